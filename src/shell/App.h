@@ -1,0 +1,18 @@
+#pragma once
+// All program-wide state lives in one App, one state struct per subsystem,
+// reached through app(). Tests build a fresh one for every case.
+#include <memory>
+
+#include "shell/ShellState.h"
+
+namespace dw {
+
+struct App {
+  ShellState shell;
+};
+
+App& app();
+// Replaces the state with a fresh one (tests, and a full restart in-process).
+void ResetApp();
+
+}  // namespace dw

@@ -1,0 +1,22 @@
+#pragma once
+// The typed settings: one field per dw.ini key, named as its key.
+#include <cstdint>
+#include <string>
+
+namespace dw {
+
+struct SettingsValues {
+  int16_t fastmode = -1;
+  bool enableclipping = true;
+  int16_t screenlimit = 0;
+  std::string skinpath;
+  bool debugmode = false;
+  bool srdebug = false;
+  bool xmdebug = false;
+  bool hddebug = false;
+  bool noformat = false;
+  std::string winamppath;
+  std::string drivemap;
+};
+
+}  // namespace dw

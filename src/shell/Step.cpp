@@ -1,0 +1,29 @@
+#include "shell/Step.h"
+
+#include <exception>
+
+namespace dw {
+namespace {
+StepLogHook& Hook() {
+  static StepLogHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetStepLogHook(StepLogHook hook) { Hook() = std::move(hook); }
+
+bool Step(std::string_view name, const std::function<void()>& fn, bool logFailure) {
+  std::string what;
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown failure";
+  }
+  if (logFailure && Hook()) Hook()("ERROR: " + std::string(name) + ": " + what);
+  return false;
+}
+
+}  // namespace dw

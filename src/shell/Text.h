@@ -1,0 +1,39 @@
+#pragma once
+// Text rules shared by every reader: UTF-8 inside, Windows-1252 fallback for
+// files that are not valid UTF-8, CR LF / CR / LF line ends, ASCII case folding.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dw::text {
+
+// Bytes as UTF-8: valid UTF-8 stays as it is, anything else is read as
+// Windows-1252. NUL bytes are kept.
+std::string DecodeBytes(std::string_view bytes);
+
+// Splits at CR LF, CR alone or LF alone. A final line end does not make an
+// extra empty line; a text without any line end is one line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Reads a whole text file as decoded lines; nullopt when it cannot be read
+// (missing, a folder, no permission).
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+// Reads a whole file's bytes, decoded; nullopt when it cannot be read.
+std::optional<std::string> ReadText(const std::string& path);
+
+char ToLowerAscii(char c);
+char ToUpperAscii(char c);
+std::string ToLower(std::string_view s);
+std::string ToUpper(std::string_view s);
+bool IEquals(std::string_view a, std::string_view b);
+// <0, 0, >0 comparing ASCII case-folded.
+int ICompare(std::string_view a, std::string_view b);
+
+// Removes leading and trailing spaces (only spaces: tabs are text).
+std::string_view TrimSpaces(std::string_view s);
+
+// Number of characters (code points) in UTF-8 text.
+size_t CharCount(std::string_view utf8);
+
+}  // namespace dw::text
