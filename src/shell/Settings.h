@@ -5,6 +5,13 @@
 
 namespace dw {
 
+// The folders that path defaults are built from (the file locations fill
+// them: program folder and data folder, each ending in "/").
+struct DefaultFolders {
+  std::string programFolder;
+  std::string dataFolder;
+};
+
 struct SettingsValues {
   int16_t fastmode = -1;
   bool enableclipping = true;
