@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit picture in memory: BGRA bytes (0xAARRGGBB as a little-endian
 // uint32_t), rows of Stride() pixels. Owns its pixels.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +27,8 @@ class Surface {
   int Stride() const { return width_; }  // in pixels
   bool Empty() const { return width_ == 0 || height_ == 0; }
 
-  uint32_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
-  const uint32_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
   uint32_t* Data() { return pixels_.data(); }
   const uint32_t* Data() const { return pixels_.data(); }
 
