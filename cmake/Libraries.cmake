@@ -1,2 +1,7 @@
 # Outside libraries the core links against. Each subsystem adds its own here,
 # and its Debian package to scripts/deps.
+
+# Platform layer: SDL2 for the window and input, zlib for PNG frame dumps.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)
