@@ -43,6 +43,9 @@ SdlDisplay::~SdlDisplay() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also lets it release what it keeps beyond its
+  // subsystems (its session-bus connection).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void SdlDisplay::Present(const Surface& frame) {

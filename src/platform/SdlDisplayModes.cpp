@@ -8,6 +8,9 @@ SdlDisplayModes::SdlDisplayModes() : video_(SDL_InitSubSystem(SDL_INIT_VIDEO) ==
 
 SdlDisplayModes::~SdlDisplayModes() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also lets it release what it keeps beyond its
+  // subsystems (its session-bus connection).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 DisplayMode SdlDisplayModes::CurrentMode() const {
