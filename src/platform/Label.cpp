@@ -11,21 +11,6 @@ void Label::SetCaption(std::string text) {
   Changed();
 }
 
-void Label::SetFont(FontSpec font) {
-  font_ = std::move(font);
-  Changed();
-}
-
-void Label::SetForeColour(uint32_t colour) {
-  fore_ = colour & 0xFFFFFFu;
-  Changed();
-}
-
-void Label::SetBackColour(uint32_t colour) {
-  back_ = colour & 0xFFFFFFu;
-  Changed();
-}
-
 void Label::SetTransparentBack(bool on) {
   transparent_ = on;
   Changed();
@@ -42,8 +27,8 @@ void Label::SetWordWrap(bool on) {
 }
 
 void Label::Paint(Surface& target) const {
-  if (!transparent_) FillRect(target, Bounds(), ArgbFromColour(back_));
-  PaintText(target, Bounds(), caption_, TextStyle{font_, fore_, align_, wordWrap_});
+  if (!transparent_) FillRect(target, Bounds(), ArgbFromColour(BackColour()));
+  PaintText(target, Bounds(), caption_, TextStyle{Font(), ForeColour(), align_, wordWrap_});
 }
 
 }  // namespace dw::platform

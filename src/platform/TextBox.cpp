@@ -86,24 +86,9 @@ void TextBox::Replace(std::string_view with) {
   if (OnChange) OnChange();
 }
 
-void TextBox::SetFont(FontSpec font) {
-  font_ = std::move(font);
-  Changed();
-}
-
-void TextBox::SetForeColour(uint32_t colour) {
-  fore_ = colour & 0xFFFFFFu;
-  Changed();
-}
-
-void TextBox::SetBackColour(uint32_t colour) {
-  back_ = colour & 0xFFFFFFu;
-  Changed();
-}
-
 void TextBox::Paint(Surface& target) const {
-  FillRect(target, Bounds(), ArgbFromColour(back_));
-  PaintText(target, Bounds(), text_, TextStyle{font_, fore_, Alignment::Left, multiLine_});
+  FillRect(target, Bounds(), ArgbFromColour(BackColour()));
+  PaintText(target, Bounds(), text_, TextStyle{Font(), ForeColour(), Alignment::Left, multiLine_});
 }
 
 void TextBox::KeyDown(int& keyCode, int shift) {

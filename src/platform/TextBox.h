@@ -4,14 +4,13 @@
 // selection; Backspace, Delete, Left, Right, Home and End edit and move.
 #include <string>
 
-#include "platform/Control.h"
-#include "platform/FontSpec.h"
+#include "platform/TextControl.h"
 
 namespace dw::platform {
 
-class TextBox : public Control {
+class TextBox : public TextControl {
  public:
-  using Control::Control;
+  using TextControl::TextControl;
 
   const std::string& Text() const { return text_; }
   // Puts the caret at the end and clears the selection. Runs OnChange.
@@ -36,12 +35,6 @@ class TextBox : public Control {
   // 0: no limit; in characters.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
-  const FontSpec& Font() const { return font_; }
-  void SetFont(FontSpec font);
-  uint32_t ForeColour() const { return fore_; }
-  void SetForeColour(uint32_t colour);
-  uint32_t BackColour() const { return back_; }
-  void SetBackColour(uint32_t colour);
 
   // Draws the back and the text; the caret is drawn with the drawing layer's
   // text measure.
@@ -61,9 +54,6 @@ class TextBox : public Control {
   bool multiLine_ = false;
   bool locked_ = false;
   int maxLength_ = 0;
-  FontSpec font_;
-  uint32_t fore_ = 0;
-  uint32_t back_ = 0xFFFFFF;
 };
 
 }  // namespace dw::platform
