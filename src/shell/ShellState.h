@@ -1,5 +1,7 @@
 #pragma once
 // The application shell's share of the program-wide state.
+#include <random>
+
 #include "shell/Settings.h"
 #include "shell/VariableStore.h"
 
@@ -9,6 +11,9 @@ struct ShellState : SettingsValues {
   VariableStore Variables;
   // The locale writes decimals with ",".
   bool DecimalComma = false;
+  // The program's one pseudo-random generator. Nothing seeds it here, so a
+  // fresh start repeats the previous start's draws unless the start-up seeds it.
+  std::mt19937 Random;
 };
 
 }  // namespace dw
