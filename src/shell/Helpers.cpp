@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cwchar>
 #include <cwctype>
 
@@ -69,12 +71,37 @@ std::wstring SortKey(std::string_view s, bool keyAfterLineFeed) {
   return key;
 }
 
+// Sorts a[first..last] by keys with the library's sort: the way out when
+// the partition sort meets an input shaped against its middle pivot.
+void SortByKeys(std::vector<std::string>& a, std::vector<std::wstring>& keys, size_t first, size_t last) {
+  std::vector<size_t> order(last - first + 1);
+  for (size_t k = 0; k < order.size(); ++k) order[k] = first + k;
+  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return keys[x] < keys[y]; });
+  std::vector<std::string> movedA;
+  std::vector<std::wstring> movedKeys;
+  movedA.reserve(order.size());
+  movedKeys.reserve(order.size());
+  for (size_t k : order) {
+    movedA.push_back(std::move(a[k]));
+    movedKeys.push_back(std::move(keys[k]));
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    a[first + k] = std::move(movedA[k]);
+    keys[first + k] = std::move(movedKeys[k]);
+  }
+}
+
 // The partition sort over a[first..last] with keys[] moving alongside.
 // Recurses into the smaller part and loops over the larger, so the depth
-// stays logarithmic whatever the input.
+// stays logarithmic; after depthLeft rounds (inputs such as an organ pipe,
+// which make the middle pivot quadratic) the rest is sorted by SortByKeys.
 void SortRange(std::vector<std::string>& a, std::vector<std::wstring>& keys, std::ptrdiff_t first,
-               std::ptrdiff_t last) {
+               std::ptrdiff_t last, int depthLeft) {
   while (first < last) {
+    if (depthLeft-- <= 0) {
+      SortByKeys(a, keys, static_cast<size_t>(first), static_cast<size_t>(last));
+      return;
+    }
     const std::wstring pivot = keys[static_cast<size_t>((first + last) / 2)];
     std::ptrdiff_t i = first, j = last;
     do {
@@ -88,10 +115,10 @@ void SortRange(std::vector<std::string>& a, std::vector<std::wstring>& keys, std
       }
     } while (i <= j);
     if (j - first < last - i) {
-      if (first < j) SortRange(a, keys, first, j);
+      if (first < j) SortRange(a, keys, first, j, depthLeft);
       first = i;
     } else {
-      if (i < last) SortRange(a, keys, i, last);
+      if (i < last) SortRange(a, keys, i, last, depthLeft);
       last = j;
     }
   }
@@ -163,7 +190,9 @@ void QuickSortStrings(std::vector<std::string>& a, std::ptrdiff_t first, std::pt
   std::vector<std::wstring> keys(a.size());
   for (std::ptrdiff_t k = first; k <= last; ++k)
     keys[static_cast<size_t>(k)] = SortKey(a[static_cast<size_t>(k)], keyAfterLineFeed);
-  SortRange(a, keys, first, last);
+  // Twice the depth a balanced sort needs.
+  const int depth = 2 * (std::bit_width(static_cast<size_t>(last - first + 1)) + 1);
+  SortRange(a, keys, first, last, depth);
 }
 
 void QuickSortStrings(std::vector<std::string>& a, bool keyAfterLineFeed) {
