@@ -89,9 +89,13 @@ std::string DocumentsFromUserDirs(const std::string& configHome, const std::stri
 std::string ProgramFolder() {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return {};
-  std::string exe(buf.data(), static_cast<size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1);
+  if (n > 0 && static_cast<size_t>(n) < buf.size()) {
+    std::string exe(buf.data(), static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+  }
+  // Without /proc the folder the program was started in stands in.
+  if (::getcwd(buf.data(), buf.size())) return WithTrailingSlash(buf.data());
+  return {};
 }
 
 std::string GetSpecialFolder(int32_t csidl) {

@@ -24,7 +24,8 @@ void InitFileManager(std::string_view programFolder, std::string_view documentsF
 // Three "FileManager: " lines to the debug log.
 void LogFileManager();
 
-// The folder of the running program, ending in "/"; empty when unknown.
+// The folder of the running program, ending in "/"; the current folder when
+// the system cannot tell.
 std::string ProgramFolder();
 
 // CSIDL_PERSONAL: the XDG documents folder (user-dirs.dirs, else
