@@ -8,6 +8,10 @@
 namespace dw {
 
 struct ShellState : SettingsValues {
+  // Starts with every setting at its default; the start-up applies them again
+  // once the real folders are known.
+  ShellState() { ApplyDefaults(*this, DefaultFolders{}); }
+
   VariableStore Variables;
   // The locale writes decimals with ",".
   bool DecimalComma = false;
