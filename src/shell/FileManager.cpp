@@ -180,9 +180,6 @@ void SetFolderVariables() {
 
 DefaultFolders DefaultFoldersFromFileManager() { return {AppFolderPath(""), DataPath("")}; }
 
-void ApplyFolderDefaults() {
-  // The settings table's ApplyDefaults is not on this branch yet; once it is,
-  // this calls ApplyDefaults(app().shell, DefaultFoldersFromFileManager()).
-}
+void ApplyFolderDefaults() { ApplyDefaults(app().shell, DefaultFoldersFromFileManager()); }
 
 }  // namespace dw

@@ -59,7 +59,8 @@ void SetFolderVariables();
 
 // The folders that settings defaults are built from.
 DefaultFolders DefaultFoldersFromFileManager();
-// Gives the typed settings their defaults from the settled folders.
+// Gives the typed settings their defaults, path defaults under the settled
+// folders (the start-up, before it reads dw.ini).
 void ApplyFolderDefaults();
 
 }  // namespace dw

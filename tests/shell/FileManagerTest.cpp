@@ -130,6 +130,17 @@ TEST_F(FileManagerTest, FolderVariablesMatchTheBuilders) {
   }
 }
 
+TEST_F(FileManagerTest, PathDefaultsLieUnderTheSettledFolders) {
+  docs.Write("Dashwright/Config/dw.ini", "");
+  InitFileManager(prog.Path(), docs.Path());
+  app().shell.Variables.Set("kept", "1");
+  ApplyFolderDefaults();
+  EXPECT_EQ(app().shell.skinpath, Profile() + "Skins/Nightpanel_Dynamic/");
+  EXPECT_EQ(app().shell.launchpath, Profile() + "Launch/");
+  EXPECT_EQ(app().shell.mpcpath, prog.Path() + "mplayerc.exe");
+  EXPECT_EQ(app().shell.Variables.Get("kept"), "1");  // only the typed settings change
+}
+
 TEST_F(FileManagerTest, LogFileManagerWritesThreeLinesOnlyWhileDebugmodeIsOn) {
   prog.Write("dw.ini", "");
   InitFileManager(prog.Path(), docs.Path());
