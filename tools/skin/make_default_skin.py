@@ -130,7 +130,7 @@ def poly(points, fill):
     return "push graphic-context fill '%s' stroke none polygon %s pop graphic-context\n" % (fill, pts)
 
 
-def lines(points, colour, width):
+def polyline(points, colour, width):
     pts = " ".join("%s,%s" % (f(px), f(py)) for px, py in points)
     return ("push graphic-context fill none stroke '%s' stroke-width %s stroke-linecap round "
             "stroke-linejoin round polyline %s pop graphic-context\n") % (colour, f(width), pts)
@@ -210,7 +210,7 @@ def icon(name, cx, cy, s, c, hole):
             poly([P(0, -0.22), P(0.38, 0.2), P(0.13, 0.2), P(0.13, 0.58), P(-0.13, 0.58),
                   P(-0.13, 0.2), P(-0.38, 0.2)], hole)
     if name == "radio":
-        return lines([P(-0.55, -0.35), P(0.55, -0.95)], c, 0.12 * k) + \
+        return polyline([P(-0.55, -0.35), P(0.55, -0.95)], c, 0.12 * k) + \
             rrect(cx - 0.95 * k, cy - 0.4 * k, 1.9 * k, 1.3 * k, 0.18 * k, c) + \
             circle(cx - 0.42 * k, cy + 0.25 * k, 0.3 * k, hole) + \
             rect(cx + 0.15 * k, cy - 0.05 * k, 0.6 * k, 0.12 * k, hole) + \
@@ -235,10 +235,10 @@ def icon(name, cx, cy, s, c, hole):
             poly([Q(-0.62, -0.22), Q(-1.05, 0), Q(-0.62, 0.22)], c)
     if name == "power":
         return ring(cx, cy, 0.72 * k, c, 0.2 * k, -50, 230) + \
-            lines([P(0, -0.95), P(0, -0.15)], c, 0.2 * k)
+            polyline([P(0, -0.95), P(0, -0.15)], c, 0.2 * k)
     if name in ("up", "down"):
         m = -1 if name == "up" else 1
-        return lines([P(-0.7, -0.35 * m), P(0, 0.35 * m), P(0.7, -0.35 * m)], c, 0.24 * k)
+        return polyline([P(-0.7, -0.35 * m), P(0, 0.35 * m), P(0.7, -0.35 * m)], c, 0.24 * k)
     if name in ("volminus", "volplus", "volmute", "speaker"):
         out = poly([P(-0.95, -0.3), P(-0.55, -0.3), P(-0.1, -0.75), P(-0.1, 0.75),
                     P(-0.55, 0.3), P(-0.95, 0.3)], c)
@@ -248,8 +248,8 @@ def icon(name, cx, cy, s, c, hole):
             out += rect(cx + 0.2 * k, cy - 0.1 * k, 0.75 * k, 0.2 * k, c) + \
                 rect(cx + 0.475 * k, cy - 0.375 * k, 0.2 * k, 0.75 * k, c)
         elif name == "volmute":
-            out += lines([P(0.25, -0.35), P(0.9, 0.35)], c, 0.18 * k) + \
-                lines([P(0.25, 0.35), P(0.9, -0.35)], c, 0.18 * k)
+            out += polyline([P(0.25, -0.35), P(0.9, 0.35)], c, 0.18 * k) + \
+                polyline([P(0.25, 0.35), P(0.9, -0.35)], c, 0.18 * k)
         else:
             out += ring(cx + 0.05 * k, cy, 0.45 * k, c, 0.14 * k, -45, 45) + \
                 ring(cx + 0.05 * k, cy, 0.8 * k, c, 0.14 * k, -45, 45)
@@ -259,22 +259,22 @@ def icon(name, cx, cy, s, c, hole):
             rect(cx - 0.12 * k, cy - 0.8 * k, 0.24 * k, 1.6 * k, c)
     if name == "backspace":
         return poly([P(-0.95, 0), P(-0.45, -0.65), P(0.95, -0.65), P(0.95, 0.65), P(-0.45, 0.65)], c) + \
-            lines([P(-0.05, -0.28), P(0.5, 0.28)], hole, 0.16 * k) + \
-            lines([P(-0.05, 0.28), P(0.5, -0.28)], hole, 0.16 * k)
+            polyline([P(-0.05, -0.28), P(0.5, 0.28)], hole, 0.16 * k) + \
+            polyline([P(-0.05, 0.28), P(0.5, -0.28)], hole, 0.16 * k)
     if name == "enter":
-        return lines([P(0.75, -0.75), P(0.75, 0.2), P(-0.6, 0.2)], c, 0.2 * k) + \
+        return polyline([P(0.75, -0.75), P(0.75, 0.2), P(-0.6, 0.2)], c, 0.2 * k) + \
             poly([P(-0.95, 0.2), P(-0.45, -0.2), P(-0.45, 0.6)], c)
     if name in ("shift", "caps"):
         top = -0.95 if name == "shift" else -1.0
         base = 0.55 if name == "shift" else 0.3
-        out = lines([P(0, top), P(0.8, -0.05), P(0.35, -0.05), P(0.35, base), P(-0.35, base),
+        out = polyline([P(0, top), P(0.8, -0.05), P(0.35, -0.05), P(0.35, base), P(-0.35, base),
                      P(-0.35, -0.05), P(-0.8, -0.05), P(0, top)], c, 0.14 * k)
         if name == "caps":
             out += rect(cx - 0.42 * k, cy + 0.58 * k, 0.84 * k, 0.2 * k, c)
         return out
     if name == "clear":
-        return lines([P(-0.6, -0.6), P(0.6, 0.6)], c, 0.22 * k) + \
-            lines([P(-0.6, 0.6), P(0.6, -0.6)], c, 0.22 * k)
+        return polyline([P(-0.6, -0.6), P(0.6, 0.6)], c, 0.22 * k) + \
+            polyline([P(-0.6, 0.6), P(0.6, -0.6)], c, 0.22 * k)
     if name == "daynight":
         return ring(cx, cy, 0.75 * k, c, 0.16 * k) + \
             "push graphic-context fill '%s' stroke none path 'M %s,%s A %s,%s 0 0,1 %s,%s Z' pop graphic-context\n" % (
@@ -300,7 +300,7 @@ def icon(name, cx, cy, s, c, hole):
         return out
     if name == "scan":
         return ring(cx - 0.15 * k, cy - 0.15 * k, 0.55 * k, c, 0.2 * k) + \
-            lines([P(0.28, 0.28), P(0.85, 0.85)], c, 0.26 * k)
+            polyline([P(0.28, 0.28), P(0.85, 0.85)], c, 0.26 * k)
     if name == "list":
         out = ""
         for i in range(3):
@@ -544,7 +544,7 @@ LIST_SEL = (17, 20, 25)
 
 
 class PlayList:
-    """The play list (23-field list line)."""
+    """The play list (23-field list line) on a dark well."""
 
     def __init__(self, rect_, size=14):
         self.rect, self.size = rect_, size
@@ -562,16 +562,12 @@ class PlayList:
             rgb(LIST_SEL), self.size, q(LABEL_FONT)), no_gesture(self.rect)]
 
 
-class BrowserList:
+class BrowserList(PlayList):
     """The browser list: its look line (display mode 1, 40 x 40 row icons) and its
     26-field list line."""
 
     def __init__(self, rect_, size=16):
-        self.rect, self.size = rect_, size
-
-    def base(self):
-        x, y, w, h = self.rect
-        return rrect(x - 4, y - 4, w + 8, h + 8, 10, WELL)
+        super().__init__(rect_, size)
 
     def lines(self):
         x, y, w, h = self.rect
@@ -634,9 +630,10 @@ class Screen:
         return names
 
 
-def sub_screen_frame(title):
-    """Top bar of every screen but the main menu: Back, title, clock, Home."""
-    return [
+def sub_screen_frame(title, *panels):
+    """Top bar of every screen but the main menu (Back, title, clock, Home) and the
+    panels below it, each given as x, y, width, height."""
+    return [panel(*p) for p in panels] + [
         top_bar(),
         Button("B_BACK", (8, 6, 120, 60), "exit", "back", "Back", icon_size=26),
         Label("L_TITLE", (144, 19, 400, 36), L_TEXT, 20, "=" + title, bold=True),
@@ -654,7 +651,7 @@ def menu_screen():
         ("B_NOTE", "osktovar;note", "pencil", "Note"),
         ("B_EXIT", "exit", "power", "Exit"),
     ]
-    items = [Deco(rect(0, 0, W, 72, BAR) + rect(0, 72, W, 2, ACCENT)),
+    items = [top_bar(),
              Deco(rect(0, 440, W, 40, BAR) + rect(0, 440, W, 1, PANEL_EDGE)
                   + icon("music", 30, 460, 18, DIM, BAR) + icon("pencil", 530, 460, 18, DIM, BAR))]
     for i, (ident, cmd, ico, cap) in enumerate(tiles):
@@ -673,9 +670,7 @@ def menu_screen():
 
 
 def audio_screen():
-    items = sub_screen_frame("Music") + [
-        panel(12, 84, 456, 384),
-        panel(480, 84, 308, 384),
+    items = sub_screen_frame("Music", (12, 84, 456, 384), (480, 84, 308, 384)) + [
         Indicator("I_STATUS", (24, 96, 64, 64), "status", "picture"),
         Label("L_TRACK", (100, 98, 356, 30), L_TEXT, 17, "trackname", bold=True),
         Label("L_ARTIST", (100, 132, 356, 24), L_DIM, 13, "tagartist"),
@@ -708,8 +703,7 @@ def audio_screen():
 
 
 def browser_screen():
-    items = sub_screen_frame("Browse") + [
-        panel(12, 84, 600, 384),
+    items = sub_screen_frame("Browse", (12, 84, 600, 384)) + [
         Label("L_PATH", (24, 91, 576, 22), L_DIM, 11, "dlpath"),
         BrowserList((24, 120, 576, 336)),
     ]
@@ -729,9 +723,7 @@ def browser_screen():
 
 
 def radio_screen():
-    items = sub_screen_frame("Radio") + [
-        panel(12, 84, 456, 384),
-        panel(480, 84, 308, 384),
+    items = sub_screen_frame("Radio", (12, 84, 456, 384), (480, 84, 308, 384)) + [
         Label("L_BAND", (28, 102, 64, 30), L_ACCENT, 16, "fmam", bold=True),
         Label("L_FREQ", (80, 88, 236, 70), L_TEXT, 44, "frequence", "right", bold=True),
         Label("L_UNIT", (326, 118, 100, 30), L_DIM, 16, "mhzkhz"),
@@ -763,9 +755,7 @@ def radio_screen():
 
 
 def settings_screen():
-    items = sub_screen_frame("Settings") + [
-        panel(12, 84, 384, 384),
-        panel(408, 84, 380, 384),
+    items = sub_screen_frame("Settings", (12, 84, 384, 384), (408, 84, 380, 384)) + [
         Label("L_PLAYHEAD", (28, 93, 200, 26), L_DIM, 14, "=Playback", bold=True),
         Label("L_SYSHEAD", (424, 93, 200, 26), L_DIM, 14, "=System", bold=True),
     ]
@@ -937,20 +927,22 @@ def crlf(lines_):
     return "".join(line + "\r\n" for line in lines_).encode("ascii")
 
 
+# Sections of a skin file, in order: the kind of item and the comment that heads it.
 SECTION_NOTES = [
-    (Button, "Buttons: code,x,y,width,height,\"command\"",
-     "Keys: code,x,y,width,height,key number,character,shifted character,\"command\""),
-    (Label, "Labels: code,x,y,width,height,red,green,blue,size,\"font\",\"value\",\"mode\"", None),
-    (Indicator, "Indicators: code,x,y,width,height,\"value\"", None),
+    (Button, "Buttons: code,x,y,width,height,\"command\""),
+    (Key, "Keys: code,x,y,width,height,key number,character,shifted character,\"command\""),
+    (Label, "Labels: code,x,y,width,height,red,green,blue,size,\"font\",\"value\",\"mode\""),
+    (Indicator, "Indicators: code,x,y,width,height,\"value\""),
     (Slider, "Sliders: code,track x,y,w,h,touch x,y,w,h,H,\"fill\",\"thumb\",thumb size,\"value\",\"\""
-             " (each followed by NG,x,y,w,h: no gesture starts on it)", None),
+             " (each followed by NG,x,y,w,h: no gesture starts on it)"),
     (PlayList, "Play list: code,x,y,w,h,text r,g,b,(6 unused),selected back r,g,b,"
-               "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)", None),
+               "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
     (BrowserList, "Browser list: look (alignment,display mode,icon w,icon h), then "
                   "code,x,y,w,h,(6 unused),folder r,g,b,file r,g,b,selected back r,g,b,"
-                  "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)", None),
-    (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\"", None),
+                  "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
+    (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\""),
 ]
+SECTION_OF = {Tile: Button}     # kinds that share another kind's section
 
 
 def skin_lines(screen):
@@ -959,25 +951,17 @@ def skin_lines(screen):
            "# Pictures: base, rest look, lit look, pressed look"
            + (", folder icon, file icon." if screen.icons else "."),
            "# Everything here is written by tools/skin/make_default_skin.py; change it there."]
-    for kind, note, key_note in SECTION_NOTES:
-        members = [i for i in screen.items if isinstance(i, kind)
-                   and (kind is not Button or not isinstance(i, Key))]
-        if kind is Indicator:
-            shown = [i for i in screen.items if isinstance(i, Button) and i.indicator]
-        else:
-            shown = []
-        if members or shown:
-            out += ["", "# " + note]
-            for item in members:
-                out += item.lines()
-            for item in shown:
-                out += item.indicator_lines()
-        if kind is Button:
-            keys = [i for i in screen.items if isinstance(i, Key)]
-            if keys:
-                out += ["", "# " + key_note]
-                for item in keys:
-                    out += item.lines()
+    for kind, note in SECTION_NOTES:
+        body = []
+        for item in screen.items:
+            if SECTION_OF.get(type(item), type(item)) is kind:
+                body += item.lines()
+        if kind is Indicator:   # buttons that also show an indicator over themselves
+            for item in screen.items:
+                if isinstance(item, Button) and item.indicator:
+                    body += item.indicator_lines()
+        if body:
+            out += ["", "# " + note] + body
     return out
 
 
