@@ -3,12 +3,16 @@
 // reached through app(). Tests build a fresh one for every case.
 #include <memory>
 
+#include "shell/DebugLog.h"
+#include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 
 namespace dw {
 
 struct App {
   ShellState shell;
+  FileLocations files;
+  DebugLogState log;
 };
 
 App& app();

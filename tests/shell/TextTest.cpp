@@ -1,0 +1,56 @@
+#include "shell/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace dw::text {
+namespace {
+
+TEST(SplitLines, EveryLineEndGivesTheSameLines) {
+  const std::vector<std::string> want = {"one", "two", "", "four"};
+  for (const char* t : {"one\ntwo\n\nfour\n", "one\rtwo\r\rfour", "one\r\ntwo\r\n\r\nfour\r\n",
+                        "one\r\ntwo\n\rfour"})
+    EXPECT_EQ(SplitLines(t), want) << t;
+  EXPECT_EQ(SplitLines("no end"), std::vector<std::string>{"no end"});
+  EXPECT_TRUE(SplitLines("").empty());
+}
+
+TEST(ReadLines, LargeLinesNulBytesAndMissingFiles) {
+  test::TempDir dir;
+  std::string big(1 << 20, 'x');
+  dir.Write("big.txt", big + "\r\nnext");
+  auto lines = ReadLines(dir / "big.txt");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[0].size(), big.size());
+
+  dir.Write("nul.txt", std::string("a\0b\nc", 5));
+  lines = ReadLines(dir / "nul.txt");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ((*lines)[0], std::string("a\0b", 3));
+
+  EXPECT_FALSE(ReadLines(dir / "missing.txt"));
+  EXPECT_FALSE(ReadLines(dir.Path()));  // a folder is no text file
+}
+
+TEST(DecodeBytes, Utf8StaysAndOtherBytesReadAsWindows1252) {
+  EXPECT_EQ(DecodeBytes("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(DecodeBytes("caf\xE9"), "caf\xC3\xA9");           // é
+  EXPECT_EQ(DecodeBytes("\x80 5"), "\xE2\x82\xAC 5");          // €
+  EXPECT_EQ(DecodeBytes("\xC3"), "\xC3\x83");                   // truncated UTF-8 is 1252
+  EXPECT_EQ(DecodeBytes("\xC0\xAF"), "\xC3\x80\xC2\xAF");       // overlong form is not UTF-8
+}
+
+TEST(CaseFolding, AsciiOnly) {
+  EXPECT_TRUE(IEquals("PauseOnVoice", "pauseonvoice"));
+  EXPECT_FALSE(IEquals("abc", "abcd"));
+  EXPECT_LT(ICompare("Apple", "banana"), 0);
+  EXPECT_GT(ICompare("b", "A"), 0);
+  EXPECT_EQ(ToLower("\xC3\x89T\xC3\xA9"), "\xC3\x89t\xC3\xA9");  // non-ASCII untouched
+  EXPECT_EQ(TrimSpaces("  a b\t "), "a b\t");
+  EXPECT_EQ(CharCount("\xC3\xA9l"), 2u);
+}
+
+}  // namespace
+}  // namespace dw::text
