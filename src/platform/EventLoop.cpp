@@ -91,6 +91,7 @@ void EventLoop::PollDescriptors(int timeoutMs) {
   }
   const int n = ::poll(fds.data(), fds.size(), timeoutMs);
   if (n <= 0) return;
+  Scope scope(*this);  // also when a wait, not DoEvents, found them ready
   for (std::size_t i = 0; i < fds.size(); ++i) {
     if (fds[i].revents == 0) continue;
     auto it = watches_.find(ids[i]);

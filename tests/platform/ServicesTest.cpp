@@ -2,6 +2,7 @@
 // the message box and the choice of display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ObjectFactory.h"
+#include "platform/Runtime.h"
 
 namespace dw::platform {
 namespace {
@@ -87,6 +89,21 @@ TEST(DisplayChoice, DwDisplayDecidesElseTheServerDoes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseDisplayKind(c.env, c.server), c.want) << (c.env ? c.env : "(unset)") << " " << c.server;
+}
+
+TEST(DisplayChoice, HeadlessRuntimeFakesTheModesAndRunsOnTheRealClock) {
+  const char* old = std::getenv("DW_DISPLAY");
+  const std::string saved = old ? old : "";
+  ::setenv("DW_DISPLAY", "headless", 1);
+  auto runtime = Runtime::Open(640, 360, false);
+  old ? ::setenv("DW_DISPLAY", saved.c_str(), 1) : ::unsetenv("DW_DISPLAY");
+  EXPECT_EQ(runtime->GetDisplay().Kind(), "headless");
+  EXPECT_EQ(runtime->GetDesktop().Width(), 640);
+  EXPECT_EQ(runtime->Modes().CurrentMode(), (DisplayMode{640, 360, 32, 60}));
+  EXPECT_TRUE(runtime->GetClock().Blocks());
+  const auto start = runtime->GetClock().Now();
+  runtime->Loop().PumpFor(std::chrono::milliseconds(20), std::chrono::milliseconds(5));
+  EXPECT_GE(runtime->GetClock().Now() - start, std::chrono::milliseconds(20));
 }
 
 }  // namespace
