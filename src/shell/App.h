@@ -7,12 +7,19 @@
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 
+namespace dw::platform {
+class Runtime;
+}
+
 namespace dw {
 
 struct App {
   ShellState shell;
   FileLocations files;
   DebugLogState log;
+  // The platform layer: event loop, clock, forms, display, factory. Owned by
+  // the program's entry (or a test); none before the start-up opens it.
+  platform::Runtime* runtime = nullptr;
 };
 
 App& app();
