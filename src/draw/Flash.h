@@ -1,0 +1,31 @@
+#pragma once
+// The host of one Flash movie on a screen. Only its place, its movie file
+// and its transparency are kept so far; playing movies is not built yet.
+#include <string>
+
+namespace dw {
+
+class Flash {
+ public:
+  // A movie starts transparent: it shows the screen behind it.
+  bool Transparent = true;
+  // Place in the screen's pixels (fractions allowed).
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+  bool Visible = false;
+
+  const std::string& Movie() const { return movie_; }
+  // Keeps the movie file; loading and playing it is not built yet.
+  void SetMovie(std::string path) { movie_ = std::move(path); }
+  // Movie variables wait for the movie player; nothing happens yet.
+  void SetVar(const std::string& /*name*/, const std::string& /*value*/) {}
+  // Copying the screen behind the movie waits for the movie player.
+  void MakeTransparent(double /*x*/, double /*y*/) {}
+
+ private:
+  std::string movie_;
+};
+
+}  // namespace dw
