@@ -1,0 +1,121 @@
+#include "platform/Blit.h"
+
+#include <cstring>
+#include <functional>
+
+#include "platform/PixelMath.h"
+#include "platform/Resample.h"
+
+namespace dw::platform {
+
+bool ClipBlit(const PixelRect& dstBounds, int& dx, int& dy, const PixelRect& srcBounds, PixelRect& srcRect) {
+  const PixelRect s = Intersect(srcRect, srcBounds);
+  if (s.Empty()) return false;
+  int x = dx + (s.x - srcRect.x);
+  int y = dy + (s.y - srcRect.y);
+  const PixelRect d = Intersect({x, y, s.w, s.h}, dstBounds);
+  if (d.Empty()) return false;
+  srcRect = {s.x + (d.x - x), s.y + (d.y - y), d.w, d.h};
+  dx = d.x;
+  dy = d.y;
+  return true;
+}
+
+void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect) {
+  PixelRect s = srcRect;
+  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
+  const size_t bytes = static_cast<size_t>(s.w) * sizeof(uint32_t);
+  // When the destination lies after the source in memory, go bottom-up so
+  // that an overlapping copy reads each row before it is overwritten.
+  const bool upward = std::greater<const uint32_t*>()(dst.Row(dy) + dx, src.Row(s.y) + s.x);
+  for (int k = 0; k < s.h; ++k) {
+    const int j = upward ? s.h - 1 - k : k;
+    std::memmove(dst.Row(dy + j) + dx, src.Row(s.y + j) + s.x, bytes);
+  }
+}
+
+void CopyWithin(Surface& surface, const PixelRect& from, int toX, int toY) {
+  Copy(surface.View(), toX, toY, surface.View(), from);
+}
+
+namespace {
+template <class Op>
+void Combine(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& s, Op op) {
+  for (int j = 0; j < s.h; ++j) {
+    uint32_t* d = dst.Row(dy + j) + dx;
+    const uint32_t* p = src.Row(s.y + j) + s.x;
+    for (int i = 0; i < s.w; ++i) d[i] = op(d[i], p[i]);
+  }
+}
+}  // namespace
+
+bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect, uint32_t rop) {
+  switch (rop) {
+    case kSrcCopy: case kSrcPaint: case kSrcAnd: case kSrcInvert:
+    case kNotSrcCopy: case kDstInvert: case kBlackness: case kWhiteness:
+      break;
+    default:
+      return false;
+  }
+  PixelRect s = srcRect;
+  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return true;
+  switch (rop) {
+    case kSrcCopy: Copy(dst, dx, dy, src, s); break;
+    case kSrcPaint: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d | p; }); break;
+    case kSrcAnd: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d & p; }); break;
+    case kSrcInvert: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d ^ p; }); break;
+    case kNotSrcCopy: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t p) { return ~p; }); break;
+    case kDstInvert: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t) { return ~d; }); break;
+    case kBlackness: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t) { return 0u; }); break;
+    case kWhiteness: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; }); break;
+    default: break;
+  }
+  return true;
+}
+
+namespace {
+Filter FilterOf(StretchMode mode) { return mode == StretchMode::Smooth ? Filter::Smooth : Filter::Nearest; }
+bool SameSize(const PixelRect& a, const PixelRect& b) { return a.w == b.w && a.h == b.h; }
+}  // namespace
+
+void Stretch(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+             StretchMode mode) {
+  if (SameSize(dstRect, srcRect)) {
+    Copy(dst, dstRect.x, dstRect.y, src, srcRect);
+    return;
+  }
+  Resample(dst, dstRect, src, srcRect, FilterOf(mode), [](uint32_t p) { return p; },
+           [](uint32_t& d, uint32_t s) { d = s; });
+}
+
+void ColourKeyBlit(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+                   uint32_t keyRgb, StretchMode mode) {
+  keyRgb &= 0xFFFFFF;
+  if (SameSize(dstRect, srcRect)) {
+    int dx = dstRect.x, dy = dstRect.y;
+    PixelRect s = srcRect;
+    if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
+    for (int j = 0; j < s.h; ++j) {
+      uint32_t* d = dst.Row(dy + j) + dx;
+      const uint32_t* p = src.Row(s.y + j) + s.x;
+      for (int i = 0; i < s.w; ++i)
+        if (RgbOf(p[i]) != keyRgb) d[i] = p[i];
+    }
+    return;
+  }
+  if (mode == StretchMode::Nearest) {
+    // Nearest sampling picks whole source pixels: a key pixel is skipped.
+    Resample(dst, dstRect, src, srcRect, Filter::Nearest, [](uint32_t p) { return p; },
+             [keyRgb](uint32_t& d, uint32_t s) {
+               if (RgbOf(s) != keyRgb) d = s;
+             });
+    return;
+  }
+  // Smooth: key pixels become transparent, the rest opaque; the filtered
+  // result goes over the destination.
+  Resample(dst, dstRect, src, srcRect, Filter::Smooth,
+           [keyRgb](uint32_t p) { return RgbOf(p) == keyRgb ? 0u : (p | 0xFF000000u); },
+           [](uint32_t& d, uint32_t s) { d = Over(s, d); });
+}
+
+}  // namespace dw::platform
