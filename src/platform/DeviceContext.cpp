@@ -24,6 +24,15 @@ DeviceContext::DeviceContext(int width, int height, uint32_t fill)
   Register();
 }
 
+DeviceContext::DeviceContext(AdoptTag, Surface&& pixels)
+    : owned_(std::make_unique<Surface>(std::move(pixels))), target_(owned_.get()) {
+  Register();
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::Adopt(Surface&& pixels) {
+  return std::unique_ptr<DeviceContext>(new DeviceContext(AdoptTag{}, std::move(pixels)));
+}
+
 void DeviceContext::Register() {
   Registry& r = Contexts();
   std::lock_guard<std::mutex> hold(r.lock);

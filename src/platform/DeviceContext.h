@@ -25,6 +25,8 @@ class DeviceContext {
   // A memory context owning its own width x height surface, every pixel
   // `fill`. Throws OutOfDrawingMemory.
   DeviceContext(int width, int height, uint32_t fill);
+  // A memory context taking over pixels made elsewhere (a loaded picture).
+  static std::unique_ptr<DeviceContext> Adopt(Surface&& pixels);
   ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
@@ -44,6 +46,8 @@ class DeviceContext {
   static Surface* SurfaceOf(Hdc handle);
 
  private:
+  struct AdoptTag {};
+  DeviceContext(AdoptTag, Surface&& pixels);
   void Register();
 
   std::unique_ptr<Surface> owned_;

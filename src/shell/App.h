@@ -3,12 +3,14 @@
 // reached through app(). Tests build a fresh one for every case.
 #include <memory>
 
+#include "draw/DrawState.h"
 #include "shell/ShellState.h"
 
 namespace dw {
 
 struct App {
   ShellState shell;
+  DrawState draw;
 };
 
 App& app();
