@@ -10,8 +10,8 @@ namespace {
 
 uint32_t KeyRgb(uint32_t keyColour) { return platform::RgbOf(platform::ArgbFromColour(keyColour)); }
 
-bool DirectChromaBlt(platform::DeviceContext& dst, const platform::PixelRect& to, platform::Surface& src,
-                     const platform::PixelRect& from, uint32_t keyRgb) {
+bool DirectChromaBlt(platform::DeviceContext& dst, const platform::Rect& to, platform::Surface& src,
+                     const platform::Rect& from, uint32_t keyRgb) {
   if (to.w != from.w || to.h != from.h) {
     if (app().shell.fastmode < 2) dst.SetStretchMode(platform::StretchMode::Smooth);
   }
@@ -26,7 +26,7 @@ bool DirectChromaBlt(platform::DeviceContext& dst, const platform::PixelRect& to
     platform::Copy(copy, 0, 0, src, from);
     source = &copy;
   }
-  const platform::PixelRect read = source == &copy ? copy.Bounds() : from;
+  const platform::Rect read = source == &copy ? copy.Bounds() : from;
   // The key test is made per pixel in one pass; the result is the one the
   // mask technique (AND with the mask, then XOR with the masked source) gives.
   platform::ColourKeyBlit(dst.Target(), to, *source, read, keyRgb, dst.GetStretchMode());
@@ -60,7 +60,7 @@ bool ChromaBlt(platform::Hdc dst, int32_t x, int32_t y, int32_t width, int32_t h
   platform::DeviceContext* from = platform::DeviceContext::Find(src);
   if (!to || !from || srcWidth < 1 || srcHeight < 1) return false;
   const uint32_t key = KeyRgb(keyColour);
-  const platform::PixelRect fromRect{srcX, srcY, srcWidth, srcHeight};
+  const platform::Rect fromRect{srcX, srcY, srcWidth, srcHeight};
   if (!viaMemory) return DirectChromaBlt(*to, {x, y, width, height}, from->Target(), fromRect, key);
   if (width < 1 || height < 1) return false;
   std::unique_ptr<platform::DeviceContext> memory;

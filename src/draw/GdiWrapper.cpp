@@ -35,8 +35,8 @@ bool GdiPlusGraphics::DrawImage(const GdiPlusBitmap& image, int32_t x, int32_t y
   return DrawImageRectRect(image.NativeImage(), {x, y, w, h}, image.Pixels().Bounds());
 }
 
-bool GdiPlusGraphics::DrawImageRectRect(platform::Hdc image, const platform::PixelRect& dstRect,
-                                        const platform::PixelRect& srcRect) {
+bool GdiPlusGraphics::DrawImageRectRect(platform::Hdc image, const platform::Rect& dstRect,
+                                        const platform::Rect& srcRect) {
   platform::Surface* dst = platform::DeviceContext::SurfaceOf(target_);
   const platform::Surface* src = platform::DeviceContext::SurfaceOf(image);
   if (!dst || !src || dstRect.Empty() || srcRect.Empty()) return false;

@@ -75,8 +75,8 @@ class GdiPlusGraphics {
   // target or image is gone or the rectangle is empty.
   bool DrawImage(const GdiPlusBitmap& image, int32_t x, int32_t y, int32_t w, int32_t h);
   // srcRect of any drawing target scaled into dstRect of the target.
-  bool DrawImageRectRect(platform::Hdc image, const platform::PixelRect& dstRect,
-                         const platform::PixelRect& srcRect);
+  bool DrawImageRectRect(platform::Hdc image, const platform::Rect& dstRect,
+                         const platform::Rect& srcRect);
   // A rectangle of one colour, 0xAARRGGBB straight alpha.
   bool FillRectangle(uint32_t argb, int32_t x, int32_t y, int32_t w, int32_t h);
 

@@ -8,12 +8,12 @@
 
 namespace dw::platform {
 
-void FillRect(SurfaceView dst, const PixelRect& r, uint32_t pixel) {
+void FillRect(SurfaceView dst, const Rect& r, uint32_t pixel) {
   const SurfaceView v = dst.Sub(r);
   for (int j = 0; j < v.Height(); ++j) std::fill_n(v.Row(j), v.Width(), pixel);
 }
 
-void BlendFillRect(SurfaceView dst, const PixelRect& r, uint32_t premultiplied) {
+void BlendFillRect(SurfaceView dst, const Rect& r, uint32_t premultiplied) {
   const SurfaceView v = dst.Sub(r);
   for (int j = 0; j < v.Height(); ++j) {
     uint32_t* d = v.Row(j);
@@ -21,9 +21,9 @@ void BlendFillRect(SurfaceView dst, const PixelRect& r, uint32_t premultiplied) 
   }
 }
 
-void BlendConstant(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect,
+void BlendConstant(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect,
                    uint8_t alpha) {
-  PixelRect s = srcRect;
+  Rect s = srcRect;
   if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
   const uint32_t inv = 255u - alpha;
   for (int j = 0; j < s.h; ++j) {
@@ -33,14 +33,14 @@ void BlendConstant(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const 
   }
 }
 
-void BlendPremultiplied(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src,
-                        const PixelRect& srcRect, uint8_t constantAlpha, StretchMode mode) {
+void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src,
+                        const Rect& srcRect, uint8_t constantAlpha, StretchMode mode) {
   if (constantAlpha == 0) return;
   const uint32_t ca = constantAlpha;
   auto store = [ca](uint32_t& d, uint32_t s) { d = Over(ca == 255 ? s : ScalePixel(s, ca), d); };
   if (dstRect.w == srcRect.w && dstRect.h == srcRect.h) {
     int dx = dstRect.x, dy = dstRect.y;
-    PixelRect s = srcRect;
+    Rect s = srcRect;
     if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
     for (int j = 0; j < s.h; ++j) {
       uint32_t* d = dst.Row(dy + j) + dx;

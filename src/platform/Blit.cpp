@@ -8,12 +8,12 @@
 
 namespace dw::platform {
 
-bool ClipBlit(const PixelRect& dstBounds, int& dx, int& dy, const PixelRect& srcBounds, PixelRect& srcRect) {
-  const PixelRect s = Intersect(srcRect, srcBounds);
+bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect) {
+  const Rect s = srcRect.Intersect(srcBounds);
   if (s.Empty()) return false;
   int x = dx + (s.x - srcRect.x);
   int y = dy + (s.y - srcRect.y);
-  const PixelRect d = Intersect({x, y, s.w, s.h}, dstBounds);
+  const Rect d = Rect{x, y, s.w, s.h}.Intersect(dstBounds);
   if (d.Empty()) return false;
   srcRect = {s.x + (d.x - x), s.y + (d.y - y), d.w, d.h};
   dx = d.x;
@@ -21,8 +21,8 @@ bool ClipBlit(const PixelRect& dstBounds, int& dx, int& dy, const PixelRect& src
   return true;
 }
 
-void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect) {
-  PixelRect s = srcRect;
+void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect) {
+  Rect s = srcRect;
   if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
   const size_t bytes = static_cast<size_t>(s.w) * sizeof(uint32_t);
   // When the destination lies after the source in memory, go bottom-up so
@@ -34,13 +34,13 @@ void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect
   }
 }
 
-void CopyWithin(Surface& surface, const PixelRect& from, int toX, int toY) {
+void CopyWithin(Surface& surface, const Rect& from, int toX, int toY) {
   Copy(surface.View(), toX, toY, surface.View(), from);
 }
 
 namespace {
 template <class Op>
-void Combine(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& s, Op op) {
+void Combine(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& s, Op op) {
   for (int j = 0; j < s.h; ++j) {
     uint32_t* d = dst.Row(dy + j) + dx;
     const uint32_t* p = src.Row(s.y + j) + s.x;
@@ -49,7 +49,7 @@ void Combine(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelR
 }
 }  // namespace
 
-bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect, uint32_t rop) {
+bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect, uint32_t rop) {
   switch (rop) {
     case kSrcCopy: case kSrcPaint: case kSrcAnd: case kSrcInvert:
     case kNotSrcCopy: case kDstInvert: case kBlackness: case kWhiteness:
@@ -57,7 +57,7 @@ bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Pix
     default:
       return false;
   }
-  PixelRect s = srcRect;
+  Rect s = srcRect;
   if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return true;
   switch (rop) {
     case kSrcCopy: Copy(dst, dx, dy, src, s); break;
@@ -75,10 +75,10 @@ bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Pix
 
 namespace {
 Filter FilterOf(StretchMode mode) { return mode == StretchMode::Smooth ? Filter::Smooth : Filter::Nearest; }
-bool SameSize(const PixelRect& a, const PixelRect& b) { return a.w == b.w && a.h == b.h; }
+bool SameSize(const Rect& a, const Rect& b) { return a.w == b.w && a.h == b.h; }
 }  // namespace
 
-void Stretch(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
              StretchMode mode) {
   if (SameSize(dstRect, srcRect)) {
     Copy(dst, dstRect.x, dstRect.y, src, srcRect);
@@ -88,12 +88,12 @@ void Stretch(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, co
            [](uint32_t& d, uint32_t s) { d = s; });
 }
 
-void ColourKeyBlit(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                    uint32_t keyRgb, StretchMode mode) {
   keyRgb &= 0xFFFFFF;
   if (SameSize(dstRect, srcRect)) {
     int dx = dstRect.x, dy = dstRect.y;
-    PixelRect s = srcRect;
+    Rect s = srcRect;
     if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
     for (int j = 0; j < s.h; ++j) {
       uint32_t* d = dst.Row(dy + j) + dx;

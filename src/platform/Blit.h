@@ -26,27 +26,27 @@ constexpr uint32_t kKeyRgb = 0xFF00FF;
 
 // srcRect of src to (dx, dy) of dst, pixel for pixel. The two may be parts of
 // one surface and may overlap.
-void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect);
+void Copy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect);
 // The same within one surface.
-void CopyWithin(Surface& surface, const PixelRect& from, int toX, int toY);
+void CopyWithin(Surface& surface, const Rect& from, int toX, int toY);
 
 // A copy combined with the destination by a raster operation (all four bytes).
 // False, and nothing drawn, for an operation not in RasterOp.
-bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const PixelRect& srcRect, uint32_t rop);
+bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect, uint32_t rop);
 
 // srcRect scaled into dstRect, replacing the pixels.
-void Stretch(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
              StretchMode mode);
 
 // srcRect into dstRect, leaving the destination as it is wherever the source
 // shows the key colour (compared on the colour bytes; alpha is ignored).
 // Equal sizes copy pixel for pixel. Stretched with the smooth filter, key
 // pixels count as fully transparent, so no key colour bleeds into the edges.
-void ColourKeyBlit(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                    uint32_t keyRgb, StretchMode mode);
 
 // Clips a same-size blit of srcRect to (dx, dy) against both bounds, moving
 // all four together. False when nothing is left.
-bool ClipBlit(const PixelRect& dstBounds, int& dx, int& dy, const PixelRect& srcBounds, PixelRect& srcRect);
+bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect);
 
 }  // namespace dw::platform

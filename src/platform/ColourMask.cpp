@@ -8,7 +8,7 @@ namespace dw::platform {
 ColourMask::ColourMask(int width, int height)
     : width_(width), height_(height), bits_(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
 
-std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const PixelRect& r, uint32_t keyRgb) {
+std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const Rect& r, uint32_t keyRgb) {
   const ConstSurfaceView v = src.Sub(r);
   if (v.Empty()) return std::nullopt;
   keyRgb &= 0xFFFFFF;
@@ -20,12 +20,12 @@ std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const PixelRec
   return mask;
 }
 
-std::vector<PixelRect> UnkeyedRectangles(const ColourMask& mask) {
-  std::vector<PixelRect> done;
+std::vector<Rect> UnkeyedRectangles(const ColourMask& mask) {
+  std::vector<Rect> done;
   // Open rectangles by their run (start, end) in the row above.
-  std::map<std::pair<int, int>, PixelRect> open;
+  std::map<std::pair<int, int>, Rect> open;
   for (int y = 0; y < mask.Height(); ++y) {
-    std::map<std::pair<int, int>, PixelRect> next;
+    std::map<std::pair<int, int>, Rect> next;
     for (int x = 0; x < mask.Width();) {
       if (mask.Keyed(x, y)) {
         ++x;
@@ -36,7 +36,7 @@ std::vector<PixelRect> UnkeyedRectangles(const ColourMask& mask) {
       const auto run = std::make_pair(start, x);
       auto it = open.find(run);
       if (it != open.end()) {
-        PixelRect grown = it->second;
+        Rect grown = it->second;
         ++grown.h;
         next[run] = grown;
         open.erase(it);

@@ -25,10 +25,10 @@ class ColourMask {
 };
 
 // The mask of r (clipped to src); nullopt when nothing of r lies inside src.
-std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const PixelRect& r, uint32_t keyRgb);
+std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const Rect& r, uint32_t keyRgb);
 
 // Rectangles covering exactly the pixels that are not keyed: runs of each row,
 // with identical runs of consecutive rows merged into one taller rectangle.
-std::vector<PixelRect> UnkeyedRectangles(const ColourMask& mask);
+std::vector<Rect> UnkeyedRectangles(const ColourMask& mask);
 
 }  // namespace dw::platform

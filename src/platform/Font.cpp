@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -36,7 +37,7 @@ struct FontFile {
 bool FindFontFile(const FontSpec& spec, FontFile& out) {
   if (!FcInit()) return false;
   FcPattern* pattern = FcPatternCreate();
-  const std::string family = spec.family.empty() ? "sans-serif" : spec.family;
+  const std::string family = spec.name.empty() ? "sans-serif" : spec.name;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -163,12 +164,12 @@ struct Font::Impl {
   }
 };
 
-std::shared_ptr<Font> Font::Open(const FontSpec& spec) {
+std::shared_ptr<Font> Font::Open(const FontSpec& spec, const FontOptions& options) {
   FT_Library lib = Library();
-  if (!lib || !(spec.points > 0) || spec.points > 1000) return nullptr;
+  if (!lib || !(spec.size > 0) || spec.size > 1000) return nullptr;
   FontFile file;
-  if (!spec.file.empty()) {
-    file = {spec.file, 0, spec.bold, spec.italic};
+  if (!options.file.empty()) {
+    file = {options.file, 0, spec.bold, spec.italic};
   } else if (!FindFontFile(spec, file)) {
     return nullptr;
   }
@@ -179,8 +180,8 @@ std::shared_ptr<Font> Font::Open(const FontSpec& spec) {
   }
   impl->path = file.path;
   impl->synthBold = file.synthBold;
-  impl->antialias = spec.antialias;
-  const auto size26 = static_cast<FT_F26Dot6>(std::lround(spec.points * 64));
+  impl->antialias = options.antialias;
+  const auto size26 = static_cast<FT_F26Dot6>(std::lround(spec.size * 64));
   if (FT_Set_Char_Size(impl->face, 0, size26, 96, 96) != 0) return nullptr;
   if (file.synthItalic) {
     FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // leans about 11 degrees
@@ -193,6 +194,7 @@ Font::Font(std::unique_ptr<Impl> impl, FontSpec spec) : impl_(std::move(impl)), 
 Font::~Font() = default;
 
 const std::string& Font::File() const { return impl_->path; }
+bool Font::Antialiased() const { return impl_->antialias; }
 int Font::PixelSize() const { return impl_->face->size->metrics.y_ppem; }
 int Font::Ascent() const { return static_cast<int>((impl_->face->size->metrics.ascender + 63) >> 6); }
 int Font::Descent() const { return static_cast<int>((-impl_->face->size->metrics.descender + 63) >> 6); }
@@ -203,9 +205,9 @@ TextSize Font::Measure(std::string_view utf8) const {
   return {static_cast<int>((width + 63) >> 6), LineHeight()};
 }
 
-void Font::DrawLine(SurfaceView dst, const PixelRect& clip, int x, int y, std::string_view utf8,
+void Font::DrawLine(SurfaceView dst, const Rect& clip, int x, int y, std::string_view utf8,
                     uint32_t colour) const {
-  const PixelRect box = Intersect(clip, dst.Bounds());
+  const Rect box = clip.Intersect(dst.Bounds());
   if (box.Empty()) return;
   const uint32_t alpha = colour >> 24;
   const int baseline = y + Ascent();
@@ -221,14 +223,23 @@ void Font::DrawLine(SurfaceView dst, const PixelRect& clip, int x, int y, std::s
     for (int j = 0; j < g.height; ++j)
       for (int i = 0; i < g.width; ++i) plot(gx + i, gy + j, g.coverage[static_cast<size_t>(j) * g.width + i]);
   });
-  if (spec_.underline) {
-    const FT_Face face = impl_->face;
-    const FT_Fixed scale = face->size->metrics.y_scale;
-    const int below = static_cast<int>(std::lround(-FT_MulFix(face->underline_position, scale) / 64.0));
-    const int thick = std::max(1, static_cast<int>(std::lround(FT_MulFix(face->underline_thickness, scale) / 64.0)));
-    const int right = x + static_cast<int>((width + 63) >> 6);
-    for (int j = 0; j < thick; ++j)
+  // Lines under and through the text: offset below the baseline and thickness.
+  const FT_Face face = impl_->face;
+  const FT_Fixed scale = face->size->metrics.y_scale;
+  auto pixels = [scale](FT_Short units) { return static_cast<int>(std::lround(FT_MulFix(units, scale) / 64.0)); };
+  const int right = x + static_cast<int>((width + 63) >> 6);
+  auto rule = [&](int below, int thick) {
+    for (int j = 0; j < std::max(thick, 1); ++j)
       for (int i = x; i < right; ++i) plot(i, baseline + below + j, 255);
+  };
+  if (spec_.underline) rule(-pixels(face->underline_position), pixels(face->underline_thickness));
+  if (spec_.strikethrough) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->yStrikeoutSize > 0) {
+      rule(-pixels(os2->yStrikeoutPosition), pixels(os2->yStrikeoutSize));
+    } else {
+      rule(-Ascent() / 3, pixels(face->underline_thickness));
+    }
   }
 }
 
@@ -273,16 +284,16 @@ std::vector<std::string_view> LayOut(const Font& font, std::string_view text, in
 
 }  // namespace
 
-void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const PixelRect& rect, uint32_t colour,
-              TextAlign align, bool wordWrap) {
+void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
+              Alignment align, bool wordWrap) {
   const int lineHeight = font.LineHeight();
   int y = rect.y;
   for (std::string_view line : LayOut(font, utf8, wordWrap ? rect.w : 0)) {
     if (y >= rect.Bottom()) break;
     const int width = font.Measure(line).width;
     int x = rect.x;
-    if (align == TextAlign::Centre) x += (rect.w - width) / 2;
-    if (align == TextAlign::Right) x += rect.w - width;
+    if (align == Alignment::Center) x += (rect.w - width) / 2;
+    if (align == Alignment::Right) x += rect.w - width;
     font.DrawLine(dst, rect, x, y, line, colour);
     y += lineHeight;
   }

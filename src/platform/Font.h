@@ -1,24 +1,23 @@
 #pragma once
 // Fonts by family name (fontconfig) drawn with FreeType: size in points at
-// 96 dots per inch, bold, italic, underline, antialiased or not. Bold and
-// italic are synthesised when the family has no such face.
+// 96 dots per inch, bold, italic, underline, strikethrough, antialiased or
+// not. Bold and italic are synthesised when the family has no such face.
+// The character set of a spec is not used: fonts here cover Unicode.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/FontSpec.h"
+#include "platform/Rect.h"
 #include "platform/Surface.h"
 
 namespace dw::platform {
 
-struct FontSpec {
-  std::string family = "Arial";  // "" asks for the default sans-serif
-  double points = 10;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
+// How a font is drawn beyond what a control asks of it.
+struct FontOptions {
   bool antialias = true;
-  // A font file to use instead of looking the family up.
+  // A font file to use instead of looking the family up (tests pin one).
   std::string file;
 };
 
@@ -28,17 +27,16 @@ struct TextSize {
   bool operator==(const TextSize&) const = default;
 };
 
-enum class TextAlign { Left, Centre, Right };
-
 class Font {
  public:
   // nullptr when no font can be found or opened.
-  static std::shared_ptr<Font> Open(const FontSpec& spec);
+  static std::shared_ptr<Font> Open(const FontSpec& spec, const FontOptions& options = {});
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   const FontSpec& Spec() const { return spec_; }
+  bool Antialiased() const;
   const std::string& File() const;  // the font file in use
   int PixelSize() const;            // the em size in pixels
   int Ascent() const;
@@ -51,7 +49,7 @@ class Font {
   // colour is 0xAARRGGBB with straight alpha; it is blended by coverage
   // (premultiplied over the pixels), so without antialiasing an opaque
   // colour lands as exactly that colour.
-  void DrawLine(SurfaceView dst, const PixelRect& clip, int x, int y, std::string_view utf8,
+  void DrawLine(SurfaceView dst, const Rect& clip, int x, int y, std::string_view utf8,
                 uint32_t colour) const;
 
   struct Impl;
@@ -66,8 +64,8 @@ class Font {
 // wordWrap, between words wherever the next word would pass the right edge
 // (a word wider than the rectangle keeps a line of its own). Each line is
 // aligned within the width; nothing is drawn outside the rectangle.
-void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const PixelRect& rect, uint32_t colour,
-              TextAlign align, bool wordWrap);
+void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
+              Alignment align, bool wordWrap);
 // The size such text takes: the widest line and the lines' total height.
 TextSize MeasureText(const Font& font, std::string_view utf8, int wrapWidth = 0);
 

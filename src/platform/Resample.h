@@ -41,11 +41,11 @@ AxisTaps BuildTaps(int srcPos, int srcLen, int clampLo, int clampHi, int dstPos,
 // load(uint32_t pixel) -> uint32_t gives the (premultiplied) value to filter;
 // store(uint32_t& d, uint32_t s) writes the result.
 template <class Load, class Store>
-void Resample(SurfaceView dst, const PixelRect& dstRect, ConstSurfaceView src, const PixelRect& srcRect,
+void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
               Filter filter, Load load, Store store) {
   if (dstRect.Empty() || srcRect.Empty()) return;
-  const PixelRect vis = Intersect(dstRect, dst.Bounds());
-  const PixelRect have = Intersect(srcRect, src.Bounds());
+  const Rect vis = dstRect.Intersect(dst.Bounds());
+  const Rect have = srcRect.Intersect(src.Bounds());
   if (vis.Empty() || have.Empty()) return;
   const AxisTaps xt = BuildTaps(srcRect.x, srcRect.w, have.x, have.Right(), dstRect.x, dstRect.w, vis.x,
                                 vis.Right(), filter);

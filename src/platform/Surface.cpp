@@ -4,19 +4,10 @@
 
 namespace dw::platform {
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  const int x0 = std::max(a.x, b.x);
-  const int y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.Right(), b.Right());
-  const int y1 = std::min(a.Bottom(), b.Bottom());
-  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 SurfaceView::SurfaceView(Surface& s) : data_(s.Data()), width_(s.Width()), height_(s.Height()), stride_(s.Stride()) {}
 
-SurfaceView SurfaceView::Sub(const PixelRect& r) const {
-  const PixelRect c = Intersect(r, Bounds());
+SurfaceView SurfaceView::Sub(const Rect& r) const {
+  const Rect c = r.Intersect(Bounds());
   if (c.Empty()) return {};
   return SurfaceView(Row(c.y) + c.x, c.w, c.h, stride_);
 }
@@ -24,8 +15,8 @@ SurfaceView SurfaceView::Sub(const PixelRect& r) const {
 ConstSurfaceView::ConstSurfaceView(const Surface& s)
     : data_(s.Data()), width_(s.Width()), height_(s.Height()), stride_(s.Stride()) {}
 
-ConstSurfaceView ConstSurfaceView::Sub(const PixelRect& r) const {
-  const PixelRect c = Intersect(r, Bounds());
+ConstSurfaceView ConstSurfaceView::Sub(const Rect& r) const {
+  const Rect c = r.Intersect(Bounds());
   if (c.Empty()) return {};
   return ConstSurfaceView(Row(c.y) + c.x, c.w, c.h, stride_);
 }

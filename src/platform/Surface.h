@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/DrawingMemory.h"
+#include "platform/Rect.h"
 
 namespace dw::platform {
 
@@ -24,19 +25,6 @@ constexpr uint32_t ColourFromArgb(uint32_t argb) {
 }
 // The colour bytes of a surface pixel, alpha dropped (0x00RRGGBB).
 constexpr uint32_t RgbOf(uint32_t argb) { return argb & 0xFFFFFF; }
-
-// A rectangle in pixels; w or h of 0 or less is empty.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  int Right() const { return x + w; }
-  int Bottom() const { return y + h; }
-  bool Empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
-PixelRect Intersect(const PixelRect& a, const PixelRect& b);
 
 class Surface;
 
@@ -52,12 +40,12 @@ class SurfaceView {
   int Height() const { return height_; }
   int Stride() const { return stride_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  PixelRect Bounds() const { return {0, 0, width_, height_}; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
   uint32_t* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
   uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // The part of r inside this view (coordinates relative to this view).
-  SurfaceView Sub(const PixelRect& r) const;
+  SurfaceView Sub(const Rect& r) const;
 
  private:
   uint32_t* data_ = nullptr;
@@ -80,11 +68,11 @@ class ConstSurfaceView {
   int Height() const { return height_; }
   int Stride() const { return stride_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  PixelRect Bounds() const { return {0, 0, width_, height_}; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
   const uint32_t* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
   uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  ConstSurfaceView Sub(const PixelRect& r) const;
+  ConstSurfaceView Sub(const Rect& r) const;
 
  private:
   const uint32_t* data_ = nullptr;
@@ -109,7 +97,7 @@ class Surface {
   int Height() const { return height_; }
   int Stride() const { return width_; }  // in pixels
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  PixelRect Bounds() const { return {0, 0, width_, height_}; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
 
   uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
   const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
@@ -127,8 +115,8 @@ class Surface {
   // Views of the whole surface or of a rectangle of it (clipped to it).
   SurfaceView View() { return SurfaceView(*this); }
   ConstSurfaceView View() const { return ConstSurfaceView(*this); }
-  SurfaceView View(const PixelRect& r) { return View().Sub(r); }
-  ConstSurfaceView View(const PixelRect& r) const { return View().Sub(r); }
+  SurfaceView View(const Rect& r) { return View().Sub(r); }
+  ConstSurfaceView View(const Rect& r) const { return View().Sub(r); }
 
  private:
   int width_ = 0;
