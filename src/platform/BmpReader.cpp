@@ -91,6 +91,7 @@ uint32_t Channel(uint32_t v, uint32_t mask) {
 PictureError DecodeDibPixels(const DibInfo& info, const uint8_t* dib, std::size_t dibSize, std::size_t bitsOffset,
                              int rows, bool keepAlpha, Surface& out) {
   if (info.compression != kBiRgb && info.compression != kBiBitFields) return PictureError::InvalidPicture;
+  if (rows > 0 && !DrawingMemoryFits(SurfaceBytes(info.width, rows))) return PictureError::OutOfMemory;
   const int64_t stride = ((int64_t{info.width} * info.bitCount + 31) / 32) * 4;
   if (rows <= 0 || bitsOffset > dibSize || stride * rows > static_cast<int64_t>(dibSize - bitsOffset))
     return PictureError::InvalidPicture;
@@ -181,6 +182,10 @@ PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out) {
   if (!DrawingMemoryFits(SurfaceBytes(info->width, std::abs(info->height)))) return PictureError::OutOfMemory;
   if (info->compression == kBiRle8 || info->compression == kBiRle4)
     return DecodeRle(*info, data, size, bitsOffset, out);
+  // A file that ends before its last row is damaged (stb would read zeros).
+  const int64_t stride = ((int64_t{info->width} * info->bitCount + 31) / 32) * 4;
+  if (static_cast<int64_t>(bitsOffset) + stride * std::abs(int64_t{info->height}) > static_cast<int64_t>(size))
+    return PictureError::InvalidPicture;
   // Alpha only where the file says its fourth byte is alpha.
   const bool keepAlpha = info->compression == kBiBitFields && info->masks[3] != 0;
   PictureError e = DecodeWithStb(data, size, out);

@@ -38,19 +38,34 @@ void* PictureRealloc(void* p, std::size_t n) {
 #include <limits>
 
 namespace dw::platform {
+namespace {
+// stb says "too large" for sizes it will not even try and "outofmem" when an
+// allocation was refused; anything else is a damaged or foreign file.
+PictureError FailureKind() {
+  const char* why = stbi_failure_reason();
+  if (why && (std::strcmp(why, "outofmem") == 0 || std::strcmp(why, "too large") == 0))
+    return PictureError::OutOfMemory;
+  return PictureError::InvalidPicture;
+}
+}  // namespace
 
 PictureError DecodeWithStb(const uint8_t* data, std::size_t size, Surface& out) {
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return PictureError::OutOfMemory;
   const int length = static_cast<int>(size);
+  // A PNG's size is read here: stb refuses big ones as "too large", but then
+  // tries the other formats and the reason is lost.
+  if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    auto be32 = [data](std::size_t at) {
+      return (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) | (uint64_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    if (be32(16) * be32(20) * 4 > DrawingMemoryCap()) return PictureError::OutOfMemory;
+  }
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &comp)) return PictureError::InvalidPicture;
+  if (!stbi_info_from_memory(data, length, &w, &h, &comp)) return FailureKind();
   // Room for the decoder's buffer and our surface, checked before either.
   if (!DrawingMemoryFits(SurfaceBytes(w, h) * 2)) return PictureError::OutOfMemory;
   stbi_uc* rgba = stbi_load_from_memory(data, length, &w, &h, &comp, 4);
-  if (!rgba) {
-    const char* why = stbi_failure_reason();
-    return why && std::strcmp(why, "outofmem") == 0 ? PictureError::OutOfMemory : PictureError::InvalidPicture;
-  }
+  if (!rgba) return FailureKind();
   const PictureError made = MakePictureSurface(w, h, out);
   if (made == PictureError::None) {
     const stbi_uc* s = rgba;
