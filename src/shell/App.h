@@ -4,12 +4,16 @@
 #include <memory>
 
 #include "draw/DrawState.h"
+#include "shell/DebugLog.h"
+#include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 
 namespace dw {
 
 struct App {
   ShellState shell;
+  FileLocations files;
+  DebugLogState log;
   DrawState draw;
 };
 

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "shell/DebugLog.h"
+
 namespace dw {
 namespace {
 StepLogHook& Hook() {
@@ -22,7 +24,10 @@ bool Step(std::string_view name, const std::function<void()>& fn, bool logFailur
   } catch (...) {
     what = "unknown failure";
   }
-  if (logFailure && Hook()) Hook()("ERROR: " + std::string(name) + ": " + what);
+  if (!logFailure) return false;
+  const std::string line = "ERROR: " + std::string(name) + ": " + what;
+  if (Hook()) Hook()(line);
+  else WriteDebugLog(line);
   return false;
 }
 

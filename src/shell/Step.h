@@ -8,7 +8,8 @@
 namespace dw {
 
 // Where "ERROR: <step>: <what>" lines go when a caller asks for them.
-// The debug log connects itself here; until then the lines are dropped.
+// Without a hook (the default, or after SetStepLogHook(nullptr)) they go to
+// the debug log.
 using StepLogHook = std::function<void(const std::string&)>;
 void SetStepLogHook(StepLogHook hook);
 

@@ -16,6 +16,12 @@ std::string DecodeBytes(std::string_view bytes);
 // extra empty line; a text without any line end is one line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The character at byte i, and i moved past it. A byte that does not start
+// a valid UTF-8 sequence gives nullopt and i moves one byte on.
+std::optional<char32_t> DecodeUtf8At(std::string_view s, size_t& i);
+// Appends one character (code point) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Reads a whole text file as decoded lines; nullopt when it cannot be read
 // (missing, a folder, no permission).
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);

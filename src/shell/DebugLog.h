@@ -1,0 +1,36 @@
+#pragma once
+// The debug log: debug.txt in the data folder, one line per entry,
+// "<date and time>: <text>", opened, appended and closed per entry so the
+// log survives a crash up to its last line. Written only while `debugmode`
+// is on.
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+// The local date and time an entry is stamped with.
+using LocalTimeSource = std::function<std::tm()>;
+
+struct DebugLogState {
+  // Empty: the system's local time. Tests and the platform clock set it.
+  LocalTimeSource now;
+};
+
+// Appends one entry. Texts holding "SR--->", "XM--->" or "HD--->" also need
+// `srdebug`, `xmdebug` or `hddebug`. An entry that cannot be written is lost
+// silently; no file stays open.
+void WriteDebugLog(std::string_view text);
+
+// At start-up, when "debugfresh" (in Variables) is true and `debugmode` is
+// on: debug.old is deleted and debug.txt becomes debug.old.
+void RotateDebugLog();
+
+// The entry line without its line end: the stamp in the general date form
+// (the locale's short date, a blank, its long time; the date alone at
+// exactly midnight), ": ", then the text with control characters written
+// as "\x" and two hex digits.
+std::string DebugLogLine(const std::tm& when, std::string_view text);
+
+}  // namespace dw

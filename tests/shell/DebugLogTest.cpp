@@ -1,0 +1,203 @@
+#include "shell/DebugLog.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+#include <stdexcept>
+
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+#include "support/AppFixture.h"
+#include "support/TempDir.h"
+
+namespace dw {
+namespace {
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+size_t OpenDescriptors() {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+
+// A Legacy-mode program folder (the log goes there) on a fake clock at
+// 15 March 2024 14:05:09, in the C locale.
+class DebugLogTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    test::AppTest::SetUp();
+    std::setlocale(LC_TIME, "C");
+    dir.Write("dw.ini", "");
+    InitFileManager(dir.Path(), dir.Path());
+    app().log.now = [this] { return now; };
+  }
+  std::string Log() const { return dir.Read("debug.txt"); }
+  bool LogExists() const { return paths::FileExists(dir / "debug.txt"); }
+
+  test::TempDir dir;
+  std::tm now = At(2024, 3, 15, 14, 5, 9);
+};
+
+TEST(DebugLogLine, GeneralDateThenTheTextWithControlCharactersSpelledOut) {
+  std::setlocale(LC_TIME, "C");
+  struct Case { std::tm when; const char* text; const char* want; };
+  const Case cases[] = {
+      {At(2024, 3, 15, 14, 5, 9), "text", "03/15/24 14:05:09: text"},
+      {At(2024, 3, 15, 0, 0, 0), "text", "03/15/24: text"},
+      {At(2024, 3, 15, 0, 0, 1), "text", "03/15/24 00:00:01: text"},
+      {At(2024, 3, 15, 14, 5, 9), "a\r\nb", "03/15/24 14:05:09: a\\x0D\\x0Ab"},
+      {At(2024, 3, 15, 14, 5, 9), "tab\there\x1F", "03/15/24 14:05:09: tab\\x09here\\x1F"},
+      {At(2024, 3, 15, 14, 5, 9), "\xC3\xA9t\xC3\xA9 ~", "03/15/24 14:05:09: \xC3\xA9t\xC3\xA9 ~"},
+      {At(2024, 3, 15, 14, 5, 9), "", "03/15/24 14:05:09: "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DebugLogLine(c.when, c.text), c.want) << c.text;
+  EXPECT_EQ(DebugLogLine(At(2024, 3, 15, 1, 2, 3), std::string("n\0ul", 4)),
+            "03/15/24 01:02:03: n\\x00ul");
+}
+
+TEST_F(DebugLogTest, NothingIsTouchedWhileDebugmodeIsOff) {
+  app().shell.srdebug = app().shell.xmdebug = app().shell.hddebug = true;
+  WriteDebugLog("Start -- Version: 1");
+  EXPECT_FALSE(LogExists());
+  dir.Write("debug.txt", "old\r\n");
+  WriteDebugLog("Start -- Version: 1");
+  EXPECT_EQ(Log(), "old\r\n");
+}
+
+TEST_F(DebugLogTest, EachEntryIsOneAppendedLine) {
+  app().shell.debugmode = true;
+  dir.Write("debug.txt", "earlier\r\n");
+  WriteDebugLog("LoadSkin: menu.skin");
+  now = At(2024, 3, 16, 0, 0, 0);
+  WriteDebugLog("Shutdown: (3)");
+  EXPECT_EQ(Log(), "earlier\r\n03/15/24 14:05:09: LoadSkin: menu.skin\r\n03/16/24: Shutdown: (3)\r\n");
+}
+
+TEST_F(DebugLogTest, AnOutsideTextCannotForgeAnEntry) {
+  app().shell.debugmode = true;
+  WriteDebugLog("DWlog: hi\r\n03/15/24 14:05:10: Shutdown: (3)");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: DWlog: hi\\x0D\\x0A03/15/24 14:05:10: Shutdown: (3)\r\n");
+}
+
+TEST_F(DebugLogTest, ReceiverTraceLinesNeedTheirOwnSwitch) {
+  struct Case { const char* text; bool sr, xm, hd; bool written; };
+  const Case cases[] = {
+      {"XM--->status", false, false, false, false},
+      {"XM--->status", false, true, false, true},
+      {"xm--->status", false, false, false, true},  // the markers are case-sensitive
+      {"Radio: SR--->tune", false, false, false, false},
+      {"Radio: SR--->tune", true, false, false, true},
+      {"HD--->seek", true, true, false, false},
+      {"HD--->seek", false, false, true, true},
+      {"SR--->XM--->both", true, false, false, false},  // each marker needs its switch
+      {"SR--->XM--->both", true, true, false, true},
+      {"Plain", false, false, false, true},
+  };
+  app().shell.debugmode = true;
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "debug.txt");
+    app().shell.srdebug = c.sr;
+    app().shell.xmdebug = c.xm;
+    app().shell.hddebug = c.hd;
+    WriteDebugLog(c.text);
+    EXPECT_EQ(LogExists(), c.written) << c.text << " sr=" << c.sr << " xm=" << c.xm << " hd=" << c.hd;
+  }
+}
+
+TEST_F(DebugLogTest, AnEntryThatCannotBeWrittenIsLostAndLeavesNoFileOpen) {
+  app().shell.debugmode = true;
+  std::filesystem::create_directory(dir / "debug.txt");  // not even root can append to a folder
+  const size_t before = OpenDescriptors();
+  for (int i = 0; i < 10000; ++i) WriteDebugLog("Lost: entry");
+  EXPECT_EQ(OpenDescriptors(), before);
+
+  // Profile mode whose profile folder does not exist: nowhere to write.
+  test::TempDir prog, docs;
+  InitFileManager(prog.Path(), docs.Path());
+  for (int i = 0; i < 10000; ++i) WriteDebugLog("Lost: entry");
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_FALSE(paths::FolderExists(docs / "Dashwright"));
+}
+
+TEST_F(DebugLogTest, NothingIsWrittenBeforeTheFoldersAreSettled) {
+  test::TempDir cwd;
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.Path());
+  app().files = FileLocations{};
+  app().shell.debugmode = true;
+  WriteDebugLog("Early: entry");
+  std::filesystem::current_path(saved);
+  EXPECT_FALSE(paths::FileExists(cwd / "debug.txt"));
+}
+
+TEST_F(DebugLogTest, AFailedStepWritesItsErrorLine) {
+  SetStepLogHook(nullptr);
+  app().shell.debugmode = true;
+  Step("LoadSkin", [] { throw std::runtime_error("bad line"); }, /*logFailure=*/true);
+  Step("Quiet", [] { throw std::runtime_error("not logged"); });
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: ERROR: LoadSkin: bad line\r\n");
+}
+
+TEST_F(DebugLogTest, RotationNeedsDebugfreshAndDebugmode) {
+  struct Case {
+    const char* debugfresh;  // nullptr: no such key
+    bool debugmode;
+    bool hasLog;
+    bool rotated;
+  };
+  const Case cases[] = {
+      {"true", true, true, true},
+      {"1", true, true, true},
+      {" True ", true, true, true},
+      {"true", false, true, false},
+      {nullptr, true, true, false},
+      {"false", true, true, false},
+      {"yes", true, true, false},  // does not convert: counts as false
+      {"true", true, false, true}, // no debug.txt yet: debug.old still goes
+  };
+  for (const auto& c : cases) {
+    const std::string label = std::string(c.debugfresh ? c.debugfresh : "(none)") +
+                              (c.debugmode ? " on" : " off") + (c.hasLog ? " log" : " nolog");
+    std::filesystem::remove(dir / "debug.txt");
+    dir.Write("debug.old", "older\r\n");
+    if (c.hasLog) dir.Write("debug.txt", "previous\r\n");
+    app().shell.Variables.Clear();
+    if (c.debugfresh) app().shell.Variables.Set("debugfresh", c.debugfresh);
+    app().shell.debugmode = c.debugmode;
+    RotateDebugLog();
+    if (!c.rotated) {
+      EXPECT_EQ(dir.Read("debug.old"), "older\r\n") << label;
+      EXPECT_EQ(LogExists(), c.hasLog) << label;
+    } else if (c.hasLog) {
+      EXPECT_EQ(dir.Read("debug.old"), "previous\r\n") << label;
+      EXPECT_FALSE(LogExists()) << label;
+    } else {
+      EXPECT_FALSE(paths::FileExists(dir / "debug.old")) << label;
+    }
+  }
+  // The next entry begins a fresh log.
+  app().shell.debugmode = true;
+  WriteDebugLog("Start -- Version: 1");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: Start -- Version: 1\r\n");
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,1268 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the shipped skin and writes its skin files.
+
+    python3 tools/skin/make_default_skin.py [output folder]
+
+The output folder defaults to skins/default/ beside this script's project. Everything
+the skin holds comes from the screen descriptions below: one description per screen
+gives both the pictures and the item lines, so a button's picture and its touch
+rectangle can never drift apart.
+
+Each screen gets four pictures of 800 x 480 pixels that line up pixel for pixel:
+  *_base.png  the screen without button faces (slider grooves and indicators "off")
+  *_off.png   the base with every button at rest
+  *_on.png    the base with every button lit, indicators "on", slider grooves lit
+  *_down.png  the base with every button pressed
+Small pictures with an alpha channel hold the slider fills and thumb, the play-state
+icons and the browser list's row icons. Fully transparent pixels carry the key colour
+&HFF00FF so that they stay transparent in a colour-keyed copy too.
+
+Needs Python 3 (standard library only), the real ImageMagick ("magick", or "convert"
+from the Debian package imagemagick) and the DejaVu fonts. The output is committed, so
+building and running the program need neither.
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import sys
+
+W, H = 800, 480
+
+# ---------------------------------------------------------------------------------
+# Look
+# ---------------------------------------------------------------------------------
+BG = "#111419"          # screen background
+BAR = "#1a1f27"         # top bar and bottom strip
+PANEL = "#171b22"       # panels behind groups of items
+PANEL_EDGE = "#262d37"
+WELL = "#13171c"        # list and text box wells
+FACE = "#262d37"        # button at rest
+FACE_EDGE = "#3a4350"
+TEXT = "#e6eaf0"        # light text and icons
+DIM = "#8d97a5"         # secondary text
+FAINT = "#5a6370"       # indicator captions when off
+GROOVE = "#2b323c"      # slider groove, switch track, lamp bars when off
+ACCENT = "#f0a020"      # amber: pressed, lit and "on"
+DARK = "#111419"        # text on amber
+DANGER = "#e2574c"      # the button that ends the program
+KEY = "#FF00FF"         # transparent key colour
+
+# Label colours as red, green, blue
+L_TEXT = (230, 234, 240)
+L_DIM = (141, 151, 165)
+L_ACCENT = (240, 160, 32)
+
+LABEL_FONT = "Arial"    # resolved through fontconfig on the running system
+
+
+def find_tool():
+    """The real ImageMagick: `magick`, else /usr/bin/convert (a `convert` elsewhere on
+    PATH may be a stand-in that draws nothing)."""
+    for cand in (["magick"], ["/usr/bin/convert"], ["convert"]):
+        exe = shutil.which(cand[0])
+        if not exe:
+            continue
+        try:
+            out = subprocess.run([exe, "-version"], capture_output=True, text=True).stdout
+        except OSError:
+            continue
+        if "ImageMagick" in out:
+            return [exe]
+    sys.exit("ImageMagick not found: apt-get install -y imagemagick")
+
+
+def find_font(pattern, fallback):
+    try:
+        out = subprocess.run(["fc-match", "-f", "%{file}", pattern],
+                             capture_output=True, text=True).stdout.strip()
+        if out and os.path.exists(out):
+            return out
+    except OSError:
+        pass
+    if os.path.exists(fallback):
+        return fallback
+    sys.exit("font not found: " + pattern)
+
+
+MAGICK = find_tool()
+FONT = find_font("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+
+_widths = {}
+
+
+def text_width(text, size):
+    key = (text, size)
+    if key not in _widths:
+        out = subprocess.run(MAGICK + ["-font", FONT, "-pointsize", str(size),
+                                       "label:" + text, "-format", "%w", "info:"],
+                             capture_output=True, text=True, check=True).stdout
+        _widths[key] = int(out.strip())
+    return _widths[key]
+
+
+# ---------------------------------------------------------------------------------
+# Drawing primitives (ImageMagick drawing commands)
+# ---------------------------------------------------------------------------------
+def f(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def rrect(x, y, w, h, r, fill, stroke=None, sw=0):
+    """Rounded rectangle covering pixels x .. x+w-1, y .. y+h-1."""
+    s = "stroke '%s' stroke-width %s" % (stroke, f(sw)) if stroke else "stroke none"
+    half = sw / 2.0 if stroke else 0.0
+    return "push graphic-context fill '%s' %s roundrectangle %s,%s %s,%s %s,%s pop graphic-context\n" % (
+        fill, s, f(x + half), f(y + half), f(x + w - 1 - half), f(y + h - 1 - half), f(r), f(r))
+
+
+def rect(x, y, w, h, fill):
+    """Plain rectangle, snapped to whole pixels so that its edges stay sharp."""
+    x0, y0 = int(round(x)), int(round(y))
+    x1, y1 = int(round(x + w)) - 1, int(round(y + h)) - 1
+    return "push graphic-context fill '%s' stroke none rectangle %d,%d %d,%d pop graphic-context\n" % (
+        fill, x0, y0, x1, y1)
+
+
+def poly(points, fill):
+    pts = " ".join("%s,%s" % (f(px), f(py)) for px, py in points)
+    return "push graphic-context fill '%s' stroke none polygon %s pop graphic-context\n" % (fill, pts)
+
+
+def polyline(points, colour, width):
+    pts = " ".join("%s,%s" % (f(px), f(py)) for px, py in points)
+    return ("push graphic-context fill none stroke '%s' stroke-width %s stroke-linecap round "
+            "stroke-linejoin round polyline %s pop graphic-context\n") % (colour, f(width), pts)
+
+
+def circle(cx, cy, r, fill):
+    return "push graphic-context fill '%s' stroke none circle %s,%s %s,%s pop graphic-context\n" % (
+        fill, f(cx), f(cy), f(cx + r), f(cy))
+
+
+def ring(cx, cy, r, colour, width, a0=0, a1=360):
+    return ("push graphic-context fill none stroke '%s' stroke-width %s stroke-linecap round "
+            "ellipse %s,%s %s,%s %s,%s pop graphic-context\n") % (
+        colour, f(width), f(cx), f(cy), f(r), f(r), f(a0), f(a1))
+
+
+def text(cx, cy, s, size, colour):
+    """Text centred on (cx, cy)."""
+    s = s.replace("\\", "\\\\").replace("'", "\\'")
+    return ("push graphic-context gravity center stroke none fill '%s' font '%s' font-size %s "
+            "text %s,%s '%s' pop graphic-context\n") % (
+        colour, FONT, f(size), f(cx - W / 2.0), f(cy - H / 2.0), s)
+
+
+def text_left(x, cy, s, size, colour):
+    """Text starting at x, centred vertically on cy."""
+    return text(x + text_width(s, size) / 2.0, cy, s, size, colour)
+
+
+# ---------------------------------------------------------------------------------
+# Icons: drawn in a box of size s centred on (cx, cy); `hole` is the colour behind
+# ---------------------------------------------------------------------------------
+def icon(name, cx, cy, s, c, hole):
+    k = s / 2.0
+
+    def P(dx, dy):
+        return (cx + dx * k, cy + dy * k)
+
+    if name == "play":
+        return poly([P(-0.7, -0.85), P(0.9, 0), P(-0.7, 0.85)], c)
+    if name == "pause":
+        return rect(cx - 0.7 * k, cy - 0.8 * k, 0.5 * k, 1.6 * k, c) + \
+            rect(cx + 0.2 * k, cy - 0.8 * k, 0.5 * k, 1.6 * k, c)
+    if name == "stop":
+        return rect(cx - 0.72 * k, cy - 0.72 * k, 1.44 * k, 1.44 * k, c)
+    if name in ("prev", "next"):
+        m = -1 if name == "prev" else 1
+        return rect(cx + m * 0.78 * k - (0.2 * k if m > 0 else 0), cy - 0.8 * k, 0.2 * k, 1.6 * k, c) + \
+            poly([P(-0.75 * m, -0.8), P(0.0, 0), P(-0.75 * m, 0.8)], c) + \
+            poly([P(0.0, -0.8), P(0.72 * m, 0), P(0.0, 0.8)], c)
+    if name in ("seekdown", "seekup"):
+        m = -1 if name == "seekdown" else 1
+        return poly([P(-0.9 * m, -0.75), P(0.0, 0), P(-0.9 * m, 0.75)], c) + \
+            poly([P(0.0, -0.75), P(0.9 * m, 0), P(0.0, 0.75)], c)
+    if name in ("left", "right", "finedown", "fineup"):
+        m = -1 if name in ("left", "finedown") else 1
+        return poly([P(-0.55 * m, -0.8), P(0.65 * m, 0), P(-0.55 * m, 0.8)], c)
+    if name == "back":
+        return poly([P(0.85, -0.18), P(-0.1, -0.18), P(-0.1, -0.6), P(-0.9, 0), P(-0.1, 0.6),
+                     P(-0.1, 0.18), P(0.85, 0.18)], c)
+    if name == "home":
+        return poly([P(0, -0.95), P(0.95, -0.05), P(0.7, -0.05), P(0.7, 0.85), P(0.22, 0.85),
+                     P(0.22, 0.3), P(-0.22, 0.3), P(-0.22, 0.85), P(-0.7, 0.85), P(-0.7, -0.05),
+                     P(-0.95, -0.05)], c)
+    if name == "music":
+        return circle(cx - 0.5 * k, cy + 0.6 * k, 0.3 * k, c) + \
+            circle(cx + 0.55 * k, cy + 0.45 * k, 0.3 * k, c) + \
+            rect(cx - 0.32 * k, cy - 0.7 * k, 0.16 * k, 1.3 * k, c) + \
+            rect(cx + 0.73 * k, cy - 0.85 * k, 0.16 * k, 1.3 * k, c) + \
+            poly([P(-0.32, -0.7), P(0.89, -0.95), P(0.89, -0.62), P(-0.32, -0.37)], c)
+    if name == "folder":
+        return poly([P(-0.95, -0.7), P(-0.25, -0.7), P(-0.08, -0.48), P(0.95, -0.48),
+                     P(0.95, 0.75), P(-0.95, 0.75)], c) + \
+            rect(cx - 0.95 * k, cy - 0.3 * k, 1.9 * k, 0.08 * k, hole)
+    if name == "folderup":
+        return icon("folder", cx, cy, s, c, hole) + \
+            poly([P(0, -0.22), P(0.38, 0.2), P(0.13, 0.2), P(0.13, 0.58), P(-0.13, 0.58),
+                  P(-0.13, 0.2), P(-0.38, 0.2)], hole)
+    if name == "radio":
+        return polyline([P(-0.55, -0.35), P(0.55, -0.95)], c, 0.12 * k) + \
+            rrect(cx - 0.95 * k, cy - 0.4 * k, 1.9 * k, 1.3 * k, 0.18 * k, c) + \
+            circle(cx - 0.42 * k, cy + 0.25 * k, 0.3 * k, hole) + \
+            rect(cx + 0.15 * k, cy - 0.05 * k, 0.6 * k, 0.12 * k, hole) + \
+            rect(cx + 0.15 * k, cy + 0.22 * k, 0.6 * k, 0.12 * k, hole) + \
+            rect(cx + 0.15 * k, cy + 0.49 * k, 0.6 * k, 0.12 * k, hole)
+    if name == "gear":
+        pts = []
+        teeth = 8
+        for i in range(teeth * 4):
+            a = 2 * math.pi * i / (teeth * 4) - math.pi / 2
+            r = 0.95 if (i % 4) in (0, 1) else 0.7
+            pts.append(P(r * math.cos(a), r * math.sin(a)))
+        return poly(pts, c) + circle(cx, cy, 0.32 * k, hole)
+    if name == "pencil":
+        a = math.radians(45)
+        ux, uy = math.cos(a), -math.sin(a)      # along the pencil, towards the top right
+        vx, vy = -uy, ux                        # across it
+
+        def Q(t, u):
+            return P(t * ux + u * vx, t * uy + u * vy)
+        return poly([Q(-0.55, -0.22), Q(0.85, -0.22), Q(0.85, 0.22), Q(-0.55, 0.22)], c) + \
+            poly([Q(-0.62, -0.22), Q(-1.05, 0), Q(-0.62, 0.22)], c)
+    if name == "power":
+        return ring(cx, cy, 0.72 * k, c, 0.2 * k, -50, 230) + \
+            polyline([P(0, -0.95), P(0, -0.15)], c, 0.2 * k)
+    if name in ("up", "down"):
+        m = -1 if name == "up" else 1
+        return polyline([P(-0.7, -0.35 * m), P(0, 0.35 * m), P(0.7, -0.35 * m)], c, 0.24 * k)
+    if name in ("volminus", "volplus", "volmute", "speaker"):
+        out = poly([P(-0.95, -0.3), P(-0.55, -0.3), P(-0.1, -0.75), P(-0.1, 0.75),
+                    P(-0.55, 0.3), P(-0.95, 0.3)], c)
+        if name == "volminus":
+            out += rect(cx + 0.2 * k, cy - 0.1 * k, 0.75 * k, 0.2 * k, c)
+        elif name == "volplus":
+            out += rect(cx + 0.2 * k, cy - 0.1 * k, 0.75 * k, 0.2 * k, c) + \
+                rect(cx + 0.475 * k, cy - 0.375 * k, 0.2 * k, 0.75 * k, c)
+        elif name == "volmute":
+            out += polyline([P(0.25, -0.35), P(0.9, 0.35)], c, 0.18 * k) + \
+                polyline([P(0.25, 0.35), P(0.9, -0.35)], c, 0.18 * k)
+        else:
+            out += ring(cx + 0.05 * k, cy, 0.45 * k, c, 0.14 * k, -45, 45) + \
+                ring(cx + 0.05 * k, cy, 0.8 * k, c, 0.14 * k, -45, 45)
+        return out
+    if name == "plus":
+        return rect(cx - 0.8 * k, cy - 0.12 * k, 1.6 * k, 0.24 * k, c) + \
+            rect(cx - 0.12 * k, cy - 0.8 * k, 0.24 * k, 1.6 * k, c)
+    if name == "backspace":
+        return poly([P(-0.95, 0), P(-0.45, -0.65), P(0.95, -0.65), P(0.95, 0.65), P(-0.45, 0.65)], c) + \
+            polyline([P(-0.05, -0.28), P(0.5, 0.28)], hole, 0.16 * k) + \
+            polyline([P(-0.05, 0.28), P(0.5, -0.28)], hole, 0.16 * k)
+    if name == "enter":
+        return polyline([P(0.75, -0.75), P(0.75, 0.2), P(-0.6, 0.2)], c, 0.2 * k) + \
+            poly([P(-0.95, 0.2), P(-0.45, -0.2), P(-0.45, 0.6)], c)
+    if name in ("shift", "caps"):
+        top = -0.95 if name == "shift" else -1.0
+        base = 0.55 if name == "shift" else 0.3
+        out = polyline([P(0, top), P(0.8, -0.05), P(0.35, -0.05), P(0.35, base), P(-0.35, base),
+                     P(-0.35, -0.05), P(-0.8, -0.05), P(0, top)], c, 0.14 * k)
+        if name == "caps":
+            out += rect(cx - 0.42 * k, cy + 0.58 * k, 0.84 * k, 0.2 * k, c)
+        return out
+    if name == "clear":
+        return polyline([P(-0.6, -0.6), P(0.6, 0.6)], c, 0.22 * k) + \
+            polyline([P(-0.6, 0.6), P(0.6, -0.6)], c, 0.22 * k)
+    if name == "daynight":
+        return ring(cx, cy, 0.75 * k, c, 0.16 * k) + \
+            "push graphic-context fill '%s' stroke none path 'M %s,%s A %s,%s 0 0,1 %s,%s Z' pop graphic-context\n" % (
+                c, f(cx), f(cy - 0.75 * k), f(0.75 * k), f(0.75 * k), f(cx), f(cy + 0.75 * k))
+    if name == "reload":
+        tip = P(0.72 * math.cos(math.radians(-20)), 0.72 * math.sin(math.radians(-20)))
+        return ring(cx, cy, 0.72 * k, c, 0.18 * k, 20, 320) + \
+            poly([(tip[0] - 0.35 * k, tip[1] - 0.05 * k), (tip[0] + 0.33 * k, tip[1] - 0.12 * k),
+                  (tip[0] + 0.05 * k, tip[1] + 0.42 * k)], c)
+    if name == "star":
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            r = 0.95 if i % 2 == 0 else 0.4
+            pts.append(P(r * math.cos(a), r * math.sin(a)))
+        return poly(pts, c)
+    if name == "keypad":
+        out = ""
+        for row in range(3):
+            for col in range(3):
+                out += rrect(cx + (-0.9 + col * 0.65) * k, cy + (-0.9 + row * 0.65) * k,
+                             0.5 * k, 0.5 * k, 0.08 * k, c)
+        return out
+    if name == "scan":
+        return ring(cx - 0.15 * k, cy - 0.15 * k, 0.55 * k, c, 0.2 * k) + \
+            polyline([P(0.28, 0.28), P(0.85, 0.85)], c, 0.26 * k)
+    if name == "list":
+        out = ""
+        for i in range(3):
+            out += rect(cx - 0.9 * k, cy + (-0.7 + i * 0.6) * k, 1.2 * k, 0.2 * k, c)
+        return out + poly([P(0.45, 0.1), P(0.95, 0.45), P(0.45, 0.8)], c)
+    raise ValueError("unknown icon " + name)
+
+
+# ---------------------------------------------------------------------------------
+# Items. Each item knows its look on the four pictures and its skin lines.
+# ---------------------------------------------------------------------------------
+def q(s):
+    return '"' + s + '"'
+
+
+def rgb(c):
+    return ",".join(str(v) for v in c)
+
+
+def hex_rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def no_gesture(rect_):
+    """An NG line: no gesture starts here, so dragging a list or a slider stays a drag."""
+    return "NG,%d,%d,%d,%d" % rect_
+
+
+STATE_LOOK = {
+    # state: (fill, edge, edge width, content colour)
+    "off": (FACE, FACE_EDGE, 2, TEXT),
+    "on": (FACE, ACCENT, 3, ACCENT),
+    "down": (ACCENT, ACCENT, 2, DARK),
+}
+
+
+def face(x, y, w, h, state, radius, draw_content, primary=False, danger=False):
+    fill, edge, ew, col = STATE_LOOK[state]
+    if state == "off" and primary:
+        col = ACCENT
+    if danger:
+        if state == "off":
+            col = DANGER
+        elif state == "on":
+            edge, col = DANGER, DANGER
+        else:
+            fill, edge, col = DANGER, DANGER, TEXT
+    return rrect(x + 1, y + 1, w - 2, h - 2, radius, fill, edge, ew) + draw_content(col, fill)
+
+
+def content(x, y, w, h, icon_name, caption, icon_size=None, caption_size=None):
+    """Icon and caption of a button: stacked in a tall button, side by side otherwise."""
+    cx, cy = x + w / 2.0, y + h / 2.0
+
+    def draw(col, hole):
+        if icon_name and not caption:
+            return icon(icon_name, cx, cy, icon_size or min(w, h) * 0.45, col, hole)
+        if caption and not icon_name:
+            return text(cx, cy, caption, caption_size or 18, col)
+        isz = icon_size or 28
+        csz = caption_size or 17
+        if h >= 76:
+            gap = 8
+            total = isz + gap + csz
+            top = cy - total / 2.0
+            return icon(icon_name, cx, top + isz / 2.0, isz, col, hole) + \
+                text(cx, top + isz + gap + csz / 2.0, caption, csz, col)
+        tw = text_width(caption, csz)
+        gap = 10
+        total = isz + gap + tw
+        left = cx - total / 2.0
+        return icon(icon_name, left + isz / 2.0, cy, isz, col, hole) + \
+            text_left(left + isz + gap, cy, caption, csz, col)
+    return draw
+
+
+class Button:
+    """A B line: a touch rectangle that runs a command when released inside it."""
+
+    def __init__(self, ident, rect_, command, icon_name=None, caption=None, icon_size=None,
+                 caption_size=None, radius=12, primary=False, danger=False, second=None,
+                 indicator=None):
+        self.ident, self.rect, self.command = ident, rect_, command
+        self.radius, self.primary, self.danger, self.second = radius, primary, danger, second
+        self.indicator = indicator   # the same rectangle also shows this indicator
+        self.draw = content(*rect_, icon_name, caption, icon_size, caption_size)
+
+    def base(self):
+        # A button that also shows an indicator keeps its rest look on the base, which
+        # is what the indicator shows when it is off.
+        return self.look("off") if self.indicator else ""
+
+    def look(self, state):
+        return face(*self.rect, state, self.radius, self.draw, self.primary, self.danger)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        line = "%s,%d,%d,%d,%d,%s" % (self.ident, x, y, w, h, q(self.command))
+        if self.second:
+            line += "," + q(self.second)
+        return [line]
+
+    def indicator_lines(self):
+        x, y, w, h = self.rect
+        return ["I_%s,%d,%d,%d,%d,%s" % (self.ident[2:], x, y, w, h, q(self.indicator))]
+
+
+class Tile(Button):
+    """A main-menu tile: a big button with an icon above its caption."""
+
+    def __init__(self, ident, rect_, command, icon_name, caption, danger=False):
+        super().__init__(ident, rect_, command, radius=18, danger=danger)
+        x, y, w, h = rect_
+        cx, cy = x + w / 2.0, y + h / 2.0
+
+        def draw(col, hole):
+            return icon(icon_name, cx, cy - 18, 66, col, hole) + text(cx, cy + 50, caption, 22, col)
+        self.draw = draw
+
+
+class Key(Button):
+    """A K line: an on-screen keyboard key that types one character (the shifted one
+    while shift or caps is on)."""
+
+    def __init__(self, ident, rect_, normal, shifted, main, corner=None, size=28):
+        super().__init__(ident, rect_, normal, radius=10)
+        self.normal, self.shifted = normal, shifted
+        x, y, w, h = rect_
+        cx, cy = x + w / 2.0, y + h / 2.0
+
+        def draw(col, hole):
+            out = text(cx, cy + 2, main, size, col)
+            if corner:
+                out += text(x + 16, y + 16, corner, 13, DIM if col == TEXT else col)
+            return out
+        self.draw = draw
+
+    # Key numbers of the keys whose character is not their own key number
+    KEY_NUMBERS = {"-": 189, ".": 190}
+
+    def lines(self):
+        x, y, w, h = self.rect
+        key_number = self.KEY_NUMBERS.get(self.normal, ord(self.normal.upper()))
+        return ["%s,%d,%d,%d,%d,%d,%d,%d,%s" % (self.ident, x, y, w, h, key_number,
+                                               ord(self.normal), ord(self.shifted),
+                                               q(self.normal))]
+
+
+class Indicator:
+    """An I line. Off is drawn on the base, on on the lit picture."""
+
+    def __init__(self, ident, rect_, code, style, caption=""):
+        self.ident, self.rect, self.code, self.style, self.caption = ident, rect_, code, style, caption
+
+    def draw(self, on):
+        x, y, w, h = self.rect
+        cx, cy = x + w / 2.0, y + h / 2.0
+        if self.style == "toggle":      # captioned box with a lamp bar
+            edge = ACCENT if on else FACE_EDGE
+            out = rrect(x + 1, y + 1, w - 2, h - 2, 12, PANEL, edge, 2)
+            out += text(cx, cy - 5, self.caption, 16, ACCENT if on else DIM)
+            out += rrect(x + 18, y + h - 14, w - 36, 6, 3, ACCENT if on else GROOVE)
+            return out
+        if self.style == "switch":      # sliding switch
+            tw, th = 84, 40
+            tx, ty = cx - tw / 2.0, cy - th / 2.0
+            out = rrect(tx, ty, tw, th, th / 2.0, ACCENT if on else GROOVE)
+            kx = tx + tw - th / 2.0 if on else tx + th / 2.0
+            out += circle(kx, cy, th / 2.0 - 5, TEXT if on else DIM)
+            return out
+        if self.style == "lamp":        # small status lamp with a word
+            if on:
+                out = rrect(x + 1, y + 1, w - 2, h - 2, h / 2.0 - 1, ACCENT)
+            else:
+                out = rrect(x + 1, y + 1, w - 2, h - 2, h / 2.0 - 1, BG, GROOVE, 2)
+            return out + text(cx, cy, self.caption, 14, DARK if on else FAINT)
+        if self.style == "picture":     # a frame the program draws a picture into
+            return rrect(x, y, w, h, 12, WELL, PANEL_EDGE, 1)
+        raise ValueError(self.style)
+
+    def base(self):
+        return self.draw(False)
+
+    def lit(self):
+        return self.draw(True)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["%s,%d,%d,%d,%d,%s" % (self.ident, x, y, w, h, q(self.code))]
+
+
+TRACK_H = 28
+GROOVE_H = 12
+THUMB_W = 20
+
+
+class Slider:
+    """A horizontal slider line: the groove is on the base, the amber fill picture and
+    the thumb are drawn by the program over it."""
+
+    def __init__(self, ident, track, touch, code, fill_name):
+        self.ident, self.track, self.touch, self.code, self.fill_name = ident, track, touch, code, fill_name
+
+    def groove(self, colour, edge=None):
+        x, y, w, h = self.track
+        gy = y + (h - GROOVE_H) / 2.0
+        return rrect(x, gy, w, GROOVE_H, GROOVE_H / 2.0, colour, edge, 2 if edge else 0)
+
+    def base(self):
+        return self.groove(GROOVE)
+
+    def lit(self):
+        return self.groove(GROOVE, ACCENT)
+
+    def lines(self):
+        tx, ty, tw, th = self.track
+        ax, ay, aw, ah = self.touch
+        return ["%s,%d,%d,%d,%d,%d,%d,%d,%d,H,%s,%s,%d,%s,%s" % (
+            self.ident, tx, ty, tw, th, ax, ay, aw, ah, q(self.fill_name), q("knob.png"),
+            THUMB_W, q(self.code), q("")), no_gesture(self.touch)]
+
+
+class Label:
+    """An L line: text the program fills in from a value code."""
+
+    def __init__(self, ident, rect_, colour, size, code, mode="left", bold=False):
+        self.ident, self.rect, self.colour, self.size = ident, rect_, colour, size
+        self.code, self.mode, self.bold = code, mode, bold
+
+    def lines(self):
+        x, y, w, h = self.rect
+        font = LABEL_FONT + (":B" if self.bold else "")
+        return ["%s,%d,%d,%d,%d,%d,%d,%d,%d,%s,%s,%s" % (
+            self.ident, x, y, w, h, *self.colour, self.size, q(font), q(self.code), q(self.mode))]
+
+
+LIST_TEXT = (230, 234, 240)
+LIST_DIR = (255, 210, 122)
+LIST_SEL_BACK = (240, 160, 32)
+LIST_SEL = (17, 20, 25)
+
+
+class PlayList:
+    """The play list (23-field list line) on a dark well."""
+
+    def __init__(self, rect_, size=14):
+        self.rect, self.size = rect_, size
+
+    def base(self):
+        x, y, w, h = self.rect
+        return rrect(x - 4, y - 4, w + 8, h + 8, 10, WELL)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        # 5-7 text, 8-13 not read, 14-16 selected background, 17-19 selected text,
+        # 20 opaque highlight, 21 font size, 22 font
+        return ["S_PL,%d,%d,%d,%d,%s,%s,%s,%s,%s,1,%d,%s" % (
+            x, y, w, h, rgb(LIST_TEXT), rgb(LIST_DIR), rgb(LIST_DIR), rgb(LIST_SEL_BACK),
+            rgb(LIST_SEL), self.size, q(LABEL_FONT)), no_gesture(self.rect)]
+
+
+class BrowserList(PlayList):
+    """The browser list: its look line (display mode 1, 40 x 40 row icons) and its
+    26-field list line."""
+
+    def __init__(self, rect_, size=16):
+        super().__init__(rect_, size)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        # 5-10 not read, 11-13 folders, 14-16 files, 17-19 selected background,
+        # 20-22 selected text, 23 opaque highlight, 24 font size, 25 font
+        return ["SD,0,1,40,40",
+                "S_DL,%d,%d,%d,%d,%s,%s,%s,%s,%s,%s,1,%d,%s" % (
+                    x, y, w, h, rgb(LIST_TEXT), rgb(LIST_DIR), rgb(LIST_DIR), rgb(LIST_TEXT),
+                    rgb(LIST_SEL_BACK), rgb(LIST_SEL), self.size, q(LABEL_FONT)),
+                no_gesture(self.rect)]
+
+
+class TextBox:
+    """A T line: the keyboard's input box."""
+
+    def __init__(self, rect_, size, name):
+        self.rect, self.size, self.name = rect_, size, name
+
+    def base(self):
+        x, y, w, h = self.rect
+        return rrect(x - 8, y - 6, w + 16, h + 12, 12, WELL, ACCENT, 2)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["T_INPUT,%d,%d,%d,%d,%s,%s,%d,%s,%s" % (
+            x, y, w, h, rgb(L_TEXT), rgb(hex_rgb(WELL)), self.size, q(LABEL_FONT), q(self.name))]
+
+
+class Deco:
+    """Drawn on every picture and nothing else: panels, bars, small icons."""
+
+    def __init__(self, mvg):
+        self.mvg = mvg
+
+    def base(self):
+        return self.mvg
+
+
+def panel(x, y, w, h):
+    return Deco(rrect(x, y, w, h, 14, PANEL, PANEL_EDGE, 1))
+
+
+def top_bar():
+    return Deco(rect(0, 0, W, 72, BAR) + rect(0, 72, W, 2, ACCENT))
+
+
+# ---------------------------------------------------------------------------------
+# Screens
+# ---------------------------------------------------------------------------------
+class Screen:
+    def __init__(self, filename, prefix, name, summary, items, icons=False):
+        self.filename, self.prefix, self.name, self.summary = filename, prefix, name, summary
+        self.items, self.icons = items, icons
+
+    def pictures(self):
+        names = [self.prefix + "_base.png", self.prefix + "_off.png",
+                 self.prefix + "_on.png", self.prefix + "_down.png"]
+        if self.icons:
+            names += ["icon_folder.png", "icon_media.png"]
+        return names
+
+
+def sub_screen_frame(title, *panels):
+    """Top bar of every screen but the main menu (Back, title, clock, Home) and the
+    panels below it, each given as x, y, width, height."""
+    return [panel(*p) for p in panels] + [
+        top_bar(),
+        Button("B_BACK", (8, 6, 120, 60), "exit", "back", "Back", icon_size=26),
+        Label("L_TITLE", (144, 19, 400, 36), L_TEXT, 20, "=" + title, bold=True),
+        Label("L_CLOCK", (600, 21, 80, 34), L_TEXT, 18, "time", "hh:nn", bold=True),
+        Button("B_HOME", (688, 6, 104, 60), "main", "home", "Home", icon_size=26),
+    ]
+
+
+def menu_screen():
+    tiles = [
+        ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
+        ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
+        ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
+        ("B_SETTINGS", "load;settings.skin", "gear", "Settings"),
+        ("B_NOTE", "osktovar;note", "pencil", "Note"),
+        ("B_EXIT", "exit", "power", "Exit"),
+    ]
+    items = [top_bar(),
+             Deco(rect(0, 440, W, 40, BAR) + rect(0, 440, W, 1, PANEL_EDGE)
+                  + icon("music", 30, 460, 18, DIM, BAR) + icon("pencil", 530, 460, 18, DIM, BAR))]
+    for i, (ident, cmd, ico, cap) in enumerate(tiles):
+        x = 16 + (i % 3) * 260
+        y = 88 + (i // 3) * 176
+        items.append(Tile(ident, (x, y, 248, 164), cmd, ico, cap, danger=(ident == "B_EXIT")))
+    items += [
+        Label("L_TITLE", (24, 16, 320, 40), L_TEXT, 22, "=Dashwright", bold=True),
+        Label("L_DATE", (424, 26, 236, 28), L_DIM, 14, "date", "dddd d mmmm"),
+        Label("L_CLOCK", (684, 17, 100, 40), L_TEXT, 22, "time", "hh:nn", bold=True),
+        Label("L_NOWPLAYING", (48, 447, 450, 28), L_TEXT, 14, "trackname"),
+        Label("L_NOTE", (548, 447, 240, 28), L_ACCENT, 14, "=$note$"),
+    ]
+    return Screen("menu.skin", "menu", "Main Menu",
+                  "main menu: the first screen, with a tile for every other screen", items)
+
+
+def audio_screen():
+    items = sub_screen_frame("Music", (12, 84, 456, 384), (480, 84, 308, 384)) + [
+        Indicator("I_STATUS", (24, 96, 64, 64), "status", "picture"),
+        Label("L_TRACK", (100, 98, 356, 30), L_TEXT, 17, "trackname", bold=True),
+        Label("L_ARTIST", (100, 132, 356, 24), L_DIM, 13, "tagartist"),
+        Label("L_POSITION", (24, 178, 70, 24), L_DIM, 12, "currenttracktime"),
+        Slider("S_SONGPOS", (100, 176, 268, TRACK_H), (100, 164, 268, 52), "songpos", "fill_songpos.png"),
+        Label("L_LENGTH", (376, 178, 80, 24), L_DIM, 12, "tracktime", "right"),
+    ]
+    for i, (ident, cmd) in enumerate([("B_PREV", "prev"), ("B_PLAY", "play"), ("B_PAUSE", "pause"),
+                                      ("B_STOP", "stop"), ("B_NEXT", "next")]):
+        items.append(Button(ident, (24 + i * 89, 228, 80, 76), cmd, cmd, icon_size=34))
+    items += [
+        Button("B_VOLDOWN", (24, 318, 80, 64), "vol-", "volminus", icon_size=34),
+        Slider("S_VOLUME", (116, 336, 252, TRACK_H), (116, 318, 252, 64), "master", "fill_volume.png"),
+        Button("B_VOLUP", (380, 318, 80, 64), "vol+", "volplus", icon_size=34),
+        Indicator("I_REPEAT", (24, 396, 104, 60), "repeat", "toggle", "Repeat"),
+        Indicator("I_SHUFFLE", (136, 396, 104, 60), "shuffle", "toggle", "Shuffle"),
+        Deco(icon("speaker", 262, 426, 20, DIM, PANEL)),
+        Label("L_VOLUME", (278, 413, 56, 28), L_TEXT, 14, "volume"),
+        Button("B_BROWSE", (340, 396, 120, 60), "load;audio_browser.skin", "folder", "Browse",
+               icon_size=24, caption_size=15),
+        Label("L_PLHEAD", (496, 93, 160, 26), L_DIM, 14, "=Playlist", bold=True),
+        Label("L_PLCOUNT", (660, 93, 112, 26), L_DIM, 14, "tracknumber||= / ||playlistcount", "right"),
+        PlayList((488, 126, 292, 262)),
+        Button("B_PGUP", (488, 400, 142, 60), "pgup", "up", icon_size=30),
+        Button("B_PGDN", (638, 400, 142, 60), "pgdown", "down", icon_size=30),
+    ]
+    return Screen("audio_player.skin", "audio", "Audio Player",
+                  "audio player: transport, track title and times, volume and the play list",
+                  items)
+
+
+def browser_screen():
+    items = sub_screen_frame("Browse", (12, 84, 600, 384)) + [
+        Label("L_PATH", (24, 91, 576, 22), L_DIM, 11, "dlpath"),
+        BrowserList((24, 120, 576, 336)),
+    ]
+    column = [
+        ("B_UP", "back", "folderup", "Up"),
+        ("B_PGUP", "pgup", "up", "Page"),
+        ("B_PGDN", "pgdown", "down", "Page"),
+        ("B_SELECT", "select", "play", "Play"),
+        ("B_ADD", "add1", "plus", "Add"),
+        ("B_PLAYER", "load;audio_player.skin", "list", "Player"),
+    ]
+    for i, (ident, cmd, ico, cap) in enumerate(column):
+        items.append(Button(ident, (624, 84 + i * 64, 164, 60), cmd, ico, cap, icon_size=24))
+    return Screen("audio_browser.skin", "browser", "Audio Browser",
+                  "browser list: folders and music files to play or add to the play list",
+                  items, icons=True)
+
+
+def radio_screen():
+    items = sub_screen_frame("Radio", (12, 84, 456, 384), (480, 84, 308, 384)) + [
+        Label("L_BAND", (28, 102, 64, 30), L_ACCENT, 16, "fmam", bold=True),
+        Label("L_FREQ", (80, 88, 236, 70), L_TEXT, 44, "frequence", "right", bold=True),
+        Label("L_UNIT", (326, 118, 100, 30), L_DIM, 16, "mhzkhz"),
+        Label("L_RDSNAME", (28, 166, 428, 30), L_TEXT, 17, "rdsname", bold=True),
+        Label("L_RDSTEXT", (28, 198, 428, 24), L_DIM, 12, "rdstext"),
+    ]
+    row1 = [("B_SEEKDOWN", "seekdown", "seekdown", "Seek"), ("B_FINEDOWN", "finedown", "finedown", "Step"),
+            ("B_FINEUP", "fineup", "fineup", "Step"), ("B_SEEKUP", "seekup", "seekup", "Seek")]
+    row2 = [("B_TUNE", "tune", "keypad", "Tune"), ("B_SCAN", "scan", "scan", "Scan"),
+            ("B_STORE", "addpreset", "star", "Store"), ("B_MUTE", "mute", "volmute", "Mute")]
+    for row, y in ((row1, 232), (row2, 320)):
+        for i, (ident, cmd, ico, cap) in enumerate(row):
+            items.append(Button(ident, (24 + i * 112, y, 100, 76), cmd, ico, cap,
+                                icon_size=26, caption_size=15))
+    items += [
+        Indicator("I_STEREO", (24, 412, 100, 40), "stereo", "lamp", "STEREO"),
+        Indicator("I_SCANNING", (136, 412, 100, 40), "scan", "lamp", "SCAN"),
+        Indicator("I_MUTED", (248, 412, 100, 40), "mastermute", "lamp", "MUTE"),
+        Label("L_PRHEAD", (496, 93, 160, 26), L_DIM, 14, "=Presets", bold=True),
+        Label("L_PRESET", (660, 93, 112, 26), L_DIM, 14, "preset", "right"),
+        PlayList((488, 126, 292, 262), size=15),
+        Button("B_PRESETDOWN", (488, 400, 142, 60), "presetdown", "left", "Preset",
+               icon_size=20, caption_size=15),
+        Button("B_PRESETUP", (638, 400, 142, 60), "presetup", "right", "Preset",
+               icon_size=20, caption_size=15),
+    ]
+    return Screen("radio_player.skin", "radio", "Radio",
+                  "radio: frequency and station texts, tuning, seeking and presets", items)
+
+
+def settings_screen():
+    items = sub_screen_frame("Settings", (12, 84, 384, 384), (408, 84, 380, 384)) + [
+        Label("L_PLAYHEAD", (28, 93, 200, 26), L_DIM, 14, "=Playback", bold=True),
+        Label("L_SYSHEAD", (424, 93, 200, 26), L_DIM, 14, "=System", bold=True),
+    ]
+    for i, (ident, cap, code) in enumerate([("REPEAT", "Repeat", "repeat"),
+                                            ("SHUFFLE", "Shuffle", "shuffle"),
+                                            ("MUTE", "Mute", "mastermute")]):
+        y = 124 + i * 68
+        items += [Label("L_" + ident, (28, y + 15, 220, 30), L_TEXT, 17, "=" + cap),
+                  Indicator("I_" + ident, (276, y, 104, 60), code, "switch")]
+    items += [
+        Label("L_DIMMER", (28, 336, 220, 26), L_TEXT, 17, "=Screen dimmer"),
+        Slider("S_DIMMER", (28, 390, 352, TRACK_H), (28, 374, 352, 60), "dimmer", "fill_dimmer.png"),
+    ]
+    info = [("VERSION", "Version", "dwver"), ("CPU", "Processor", "cpu"),
+            ("MEMORY", "Memory free", "mem"), ("SCREENS", "Screens loaded", "screencount"),
+            ("SKIN", "Skin", "=$skinname$")]
+    for i, (ident, cap, code) in enumerate(info):
+        y = 126 + i * 28
+        items += [Label("L_" + ident + "CAP", (424, y, 150, 24), L_DIM, 13, "=" + cap),
+                  Label("L_" + ident, (580, y, 196, 24), L_TEXT, 13, code)]
+    items += [
+        Button("B_DAYNIGHT", (424, 276, 168, 80), "lighting", "daynight", "Day / Night",
+               icon_size=28, caption_size=16),
+        Button("B_RELOAD", (604, 276, 168, 80), "reloadskin", "reload", "Reload skin",
+               icon_size=28, caption_size=16),
+        Button("B_QUIT", (424, 372, 348, 80), "quit", "power", "Exit Dashwright",
+               icon_size=30, caption_size=18, danger=True),
+    ]
+    return Screen("settings.skin", "settings", "Settings",
+                  "settings: repeat, shuffle, mute, screen dimmer, day/night look and system values",
+                  items)
+
+
+def osk_screen():
+    # Ten keys across: 76 pixels wide with 4 pixels between them fill the 800 pixels.
+    pitch, kw, kh, x0 = 80, 76, 72, 2
+    ys = [88, 166, 244, 322, 400]
+
+    def at(col, row):
+        return (x0 + col * pitch, ys[row], kw, kh)
+
+    items = [Deco(rect(0, 0, W, 80, BAR) + rect(0, 80, W, 1, PANEL_EDGE)),
+             TextBox((14, 16, 548, 48), 20, "osk"),
+             Button("B_CLEAR", (580, 8, 106, 64), "cleartext", "clear", "Clear", icon_size=18,
+                    caption_size=15),
+             Button("B_CANCEL", (692, 8, 106, 64), "cancel", None, "Cancel", caption_size=17)]
+    shifted_digits = dict(zip("1234567890", "+@#/%&*()="))
+    for i, d in enumerate("1234567890"):
+        items.append(Key("K_" + d, at(i, 0), d, shifted_digits[d], d, corner=shifted_digits[d]))
+    for row, letters in ((1, "qwertyuiop"), (2, "asdfghjkl"), (3, "zxcvbnm")):
+        offset = 1 if row == 3 else 0
+        for i, ch in enumerate(letters):
+            items.append(Key("K_" + ch.upper(), at(i + offset, row), ch, ch.upper(), ch.upper()))
+    y4 = ys[4]
+    items += [
+        Key("K_MINUS", at(8, 3), "-", "_", "-", corner="_"),
+        Key("K_DOT", at(9, 3), ".", ",", ".", corner=","),
+        Button("B_BACKSPACE", at(9, 2), "backspace", "backspace", icon_size=30, radius=10),
+        Button("B_SHIFT", at(0, 3), "shift", "shift", icon_size=30, radius=10, indicator="shift"),
+        Button("B_CAPS", (2, y4, 136, kh), "caps", "caps", "Caps", icon_size=22,
+               caption_size=15, radius=10, indicator="caps"),
+        Button("B_LEFT", (142, y4, 96, kh), "left", "left", icon_size=24, radius=10),
+        Button("B_SPACE", (242, y4, 316, kh), "space", None, "Space", caption_size=16, radius=10),
+        Button("B_RIGHT", (562, y4, 96, kh), "right", "right", icon_size=24, radius=10),
+        Button("B_ENTER", (662, y4, 136, kh), "enter", "enter", "Enter", icon_size=26,
+               caption_size=18, radius=10, primary=True),
+    ]
+    return Screen("osk.skin", "osk", "Keyboard",
+                  "on-screen keyboard: letters, digits, editing keys and the input box", items)
+
+
+def numosk_screen():
+    items = [Deco(rect(0, 0, W, 80, BAR) + rect(0, 80, W, 1, PANEL_EDGE)),
+             TextBox((48, 16, 704, 48), 24, "numosk")]
+    keys = "123456789.0"
+    for i, ch in enumerate(keys):
+        col, row = i % 3, i // 3
+        ident = "K_DOT" if ch == "." else "K_" + ch
+        items.append(Key(ident, (40 + col * 128, 92 + row * 96, 120, 88), ch, ch, ch, size=34))
+    items += [
+        Button("B_BACKSPACE", (296, 380, 120, 88), "backspace", "backspace", icon_size=36),
+        Button("B_CLEAR", (448, 92, 160, 88), "cleartext", "clear", "Clear", icon_size=20,
+               caption_size=16),
+        Button("B_CANCEL", (620, 92, 160, 88), "cancel", None, "Cancel", caption_size=18),
+        Button("B_ENTER", (448, 188, 332, 184), "enter", "enter", "Enter", icon_size=44,
+               caption_size=24, primary=True),
+        Button("B_LEFT", (448, 380, 160, 88), "left", "left", icon_size=28),
+        Button("B_RIGHT", (620, 380, 160, 88), "right", "right", icon_size=28),
+    ]
+    return Screen("numosk.skin", "numosk", "Number Pad",
+                  "numeric keypad: digits and a decimal point for frequencies and numbers",
+                  items)
+
+
+SCREENS = [menu_screen, audio_screen, browser_screen, radio_screen, settings_screen,
+           osk_screen, numosk_screen]
+
+
+# ---------------------------------------------------------------------------------
+# Output
+# ---------------------------------------------------------------------------------
+PNG_OPTS = ["-define", "png:exclude-chunks=date,time", "-define", "png:compression-level=9",
+            "-strip"]
+
+
+def run(args):
+    subprocess.run(MAGICK + args, check=True)
+
+
+def draw_args(mvg):
+    """Drawing commands as -draw arguments, in pieces that stay well under the
+    length limit of one argument."""
+    args, chunk = [], ""
+    for line in mvg.splitlines(True):
+        if len(chunk) + len(line) > 60000:
+            args += ["-draw", chunk]
+            chunk = ""
+        chunk += line
+    if chunk:
+        args += ["-draw", chunk]
+    return args
+
+
+def write_layers(screen, out):
+    base_mvg, looks = "", {"off": "", "on": "", "down": ""}
+    for item in screen.items:
+        if hasattr(item, "base"):
+            base_mvg += item.base()
+        if isinstance(item, Button):
+            for state in looks:
+                looks[state] += item.look(state)
+        elif isinstance(item, (Indicator, Slider)):
+            looks["on"] += item.lit()
+    base_png = os.path.join(out, screen.prefix + "_base.png")
+    run(["-size", "%dx%d" % (W, H), "xc:" + BG] + draw_args(base_mvg) + PNG_OPTS + ["PNG24:" + base_png])
+    for state, mvg in looks.items():
+        run([base_png] + draw_args(mvg) + PNG_OPTS
+            + ["PNG24:" + os.path.join(out, "%s_%s.png" % (screen.prefix, state))])
+
+
+def write_alpha_picture(path, w, h, mvg):
+    run(["-size", "%dx%d" % (w, h), "xc:none"] + draw_args(mvg)
+        + ["-background", KEY, "-alpha", "background"] + PNG_OPTS + ["PNG32:" + path])
+
+
+def write_small_pictures(out, screens):
+    # Slider fills, one per track so that no fill is stretched.
+    for screen in screens:
+        for item in screen.items:
+            if isinstance(item, Slider):
+                _, _, tw, th = item.track
+                gy = (th - GROOVE_H) / 2.0
+                write_alpha_picture(os.path.join(out, item.fill_name), tw, th,
+                                    rrect(0, gy, tw, GROOVE_H, GROOVE_H / 2.0, ACCENT))
+    write_alpha_picture(os.path.join(out, "knob.png"), THUMB_W, TRACK_H,
+                        rrect(0, 0, THUMB_W, TRACK_H, 6, TEXT, "#9aa4b1", 1)
+                        + rect(THUMB_W / 2.0 - 1, 8, 2, TRACK_H - 16, "#9aa4b1"))
+    # Play-state pictures, named after what the "status" value reads.
+    for name, ico in (("PLAY", "play"), ("PAUSE", "pause"), ("STOP", "stop")):
+        write_alpha_picture(os.path.join(out, name + ".png"), 64, 64, icon(ico, 32, 32, 34, ACCENT, WELL))
+    # Row icons of the browser list.
+    write_alpha_picture(os.path.join(out, "icon_folder.png"), 40, 40,
+                        icon("folder", 20, 20, 32, "#ffd27a", WELL))
+    write_alpha_picture(os.path.join(out, "icon_media.png"), 40, 40,
+                        icon("music", 20, 20, 30, TEXT, WELL))
+
+
+def crlf(lines_):
+    return "".join(line + "\r\n" for line in lines_).encode("ascii")
+
+
+# Sections of a skin file, in order: the kind of item and the comment that heads it.
+SECTION_NOTES = [
+    (Button, "Buttons: code,x,y,width,height,\"command\""),
+    (Key, "Keys: code,x,y,width,height,key number,character,shifted character,\"command\""),
+    (Label, "Labels: code,x,y,width,height,red,green,blue,size,\"font\",\"value\",\"mode\""),
+    (Indicator, "Indicators: code,x,y,width,height,\"value\""),
+    (Slider, "Sliders: code,track x,y,w,h,touch x,y,w,h,H,\"fill\",\"thumb\",thumb size,\"value\",\"\""
+             " (each followed by NG,x,y,w,h: no gesture starts on it)"),
+    (PlayList, "Play list: code,x,y,w,h,text r,g,b,(6 unused),selected back r,g,b,"
+               "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
+    (BrowserList, "Browser list: look (alignment,display mode,icon w,icon h), then "
+                  "code,x,y,w,h,(6 unused),folder r,g,b,file r,g,b,selected back r,g,b,"
+                  "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
+    (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\""),
+]
+SECTION_OF = {Tile: Button}     # kinds that share another kind's section
+
+
+def skin_lines(screen):
+    out = ["DASHWRIGHT SKIN", "SKINNAME=" + screen.name, ",".join(screen.pictures()),
+           "# Dashwright default skin, " + screen.summary + ".",
+           "# Pictures: base, rest look, lit look, pressed look"
+           + (", folder icon, file icon." if screen.icons else "."),
+           "# Everything here is written by tools/skin/make_default_skin.py; change it there."]
+    for kind, note in SECTION_NOTES:
+        body = []
+        for item in screen.items:
+            if SECTION_OF.get(type(item), type(item)) is kind:
+                body += item.lines()
+        if kind is Indicator:   # buttons that also show an indicator over themselves
+            for item in screen.items:
+                if isinstance(item, Button) and item.indicator:
+                    body += item.indicator_lines()
+        if body:
+            out += ["", "# " + note] + body
+    return out
+
+
+def write_settings_files(out):
+    general = ["originalwidth=%d" % W, "originalheight=%d" % H, "showwidth=%d" % W,
+               "showheight=%d" % H, "xposition=0", "yposition=0", "dimmerday=0",
+               "dimmernight=40"]
+    with open(os.path.join(out, "general.ini"), "wb") as fh:
+        fh.write(crlf(general))
+    skin_ini = ["# Settings of the default skin. Every line also becomes a variable.",
+                "skinname=Dashwright Default",
+                "preload=audio_player.skin"]
+    with open(os.path.join(out, "skin.ini"), "wb") as fh:
+        fh.write(crlf(skin_ini))
+
+
+# ---------------------------------------------------------------------------------
+# Preview: what a screen roughly looks like once the program has filled in its labels,
+# lists and sliders. Only for looking at the design; the skin does not ship it.
+# ---------------------------------------------------------------------------------
+SAMPLE = {
+    "time": "14:27", "date": "Saturday 14 December", "trackname": "Driving Through the Night",
+    "tagartist": "The Night Shift", "currenttracktime": "01:42", "tracktime": "04:05",
+    "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/",
+    "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
+    "rdstext": "Traffic news every half hour", "preset": "4", "dwver": "14/12/2025",
+    "cpu": "7%", "mem": "81%", "screencount": "4", "=$skinname$": "Dashwright Default",
+    "=$note$": "Pick up the tyres", "status": "",
+}
+SAMPLE_LIST = ["1. Morning Drive", "2. Open Road", "3. Driving Through the Night", "4. Coastline",
+               "5. Tunnel Lights", "6. Last Exit", "7. Rain on the Glass", "8. Home Again",
+               "9. Long Way Round", "10. Slow Lane"]
+PREVIEW_FONT = find_font("Liberation Sans", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")
+PREVIEW_BOLD = find_font("Liberation Sans:bold", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf")
+
+
+def preview_text(x, y, w, s, pt, colour, bold=False, align="left"):
+    px = pt * 96 / 72.0
+    col = "#%02x%02x%02x" % colour
+    font = PREVIEW_BOLD if bold else PREVIEW_FONT
+    s = s.replace("'", "\\'")
+    if align == "right":
+        grav, ox = "NorthEast", W - (x + w)
+    elif align == "center":
+        grav, ox = "North", x + w / 2.0 - W / 2.0
+    else:
+        grav, ox = "NorthWest", x
+    return ("push graphic-context gravity %s stroke none fill '%s' font '%s' font-size %s "
+            "text %s,%s '%s' pop graphic-context\n") % (grav, col, font, f(px), f(ox), f(y), s)
+
+
+def write_preview(screen, skin_dir, out):
+    off = os.path.join(skin_dir, screen.prefix + "_off.png")
+    on = os.path.join(skin_dir, screen.prefix + "_on.png")
+    args = [off]
+    mvg = ""
+    lit = 0
+    for item in screen.items:
+        if isinstance(item, Label):
+            value = item.code[1:] if item.code.startswith("=") and "$" not in item.code else \
+                SAMPLE.get(item.code, item.code)
+            align = item.mode if item.mode in ("right", "center") else "left"
+            mvg += preview_text(item.rect[0], item.rect[1], item.rect[2], value, item.size,
+                                item.colour, item.bold, align)
+        elif isinstance(item, Indicator) and item.style != "picture":
+            lit += 1
+            if lit % 2:          # every other indicator shown "on"
+                x, y, w, h = item.rect
+                args += ["(", on, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", ")",
+                         "-geometry", "+%d+%d" % (x, y), "-composite"]
+        elif isinstance(item, Slider):
+            x, y, w, h = item.track
+            v = 0.6
+            args += ["(", os.path.join(skin_dir, item.fill_name), "-crop",
+                     "%dx%d+0+0" % (int(w * v), h), "+repage", ")", "-geometry", "+%d+%d" % (x, y),
+                     "-composite", os.path.join(skin_dir, "knob.png"), "-geometry",
+                     "+%d+%d" % (x + int((w - THUMB_W) * v), y), "-composite"]
+        elif isinstance(item, (PlayList, BrowserList)):
+            x, y, w, h = item.rect
+            row = int(item.size * 96 / 72.0 * 1.15) + 4
+            icons = isinstance(item, BrowserList)
+            if icons:
+                row = 44
+            for i, s in enumerate(SAMPLE_LIST[: h // row]):
+                ty = y + i * row
+                colour = LIST_TEXT
+                if i == 2:
+                    mvg += rect(x, ty, w, row - 4, "#%02x%02x%02x" % LIST_SEL_BACK)
+                    colour = LIST_SEL
+                if icons:
+                    folder = i < 3
+                    mvg += icon("folder" if folder else "music", x + 20, ty + 20, 30,
+                                "#ffd27a" if folder else TEXT, WELL)
+                    s = ["Albums", "Favourites", "Road Trip"][i] if folder else s.split(". ")[1] + ".mp3"
+                    colour = LIST_SEL if i == 2 else (LIST_DIR if folder else LIST_TEXT)
+                    mvg += preview_text(x + 48, ty + 9, w, s, item.size, colour)
+                else:
+                    mvg += preview_text(x + 2, ty, w, s, item.size, colour)
+        elif isinstance(item, TextBox):
+            x, y, w, h = item.rect
+            mvg += rect(x, y, w, h, "#0c0e12") + preview_text(x + 6, y + 10, w, "101.1" if
+                                                              item.name == "numosk" else
+                                                              "Pick up the tyres|", item.size, L_TEXT)
+    run(args + draw_args(mvg) + ["PNG24:" + os.path.join(out, screen.prefix + "_preview.png")])
+
+
+# ---------------------------------------------------------------------------------
+# Check: read the written skin files back the way the program reads them and refuse
+# anything it would misread (a wrong field count, a code letter taken for another kind
+# of line, a missing or misshapen picture, touch areas that overlap or are too small).
+# ---------------------------------------------------------------------------------
+MIN_TOUCH_W, MIN_TOUCH_H = 76, 60      # keyboard keys are 76 wide; everything else is 80+
+
+
+def png_size(path):
+    with open(path, "rb") as fh:
+        head = fh.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is not a PNG")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def split_label(line):
+    """Label lines keep commas inside double quotes."""
+    fields, cur, quoted = [], "", False
+    for i, ch in enumerate(line):
+        if ch == '"' and i > 0:
+            quoted = not quoted
+        if ch == "," and not quoted:
+            fields.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    return fields + [cur]
+
+
+def check_skin_file(path):
+    problems = []
+    folder = os.path.dirname(path)
+    data = open(path, "rb").read()
+    try:
+        text_ = data.decode("ascii")
+    except UnicodeDecodeError:
+        return [path + ": not plain ASCII"]
+    if not text_.endswith("\r\n") or "\n" in text_.replace("\r\n", ""):
+        problems.append(path + ": every line must end in CR LF")
+    rows = text_.split("\r\n")[:-1]
+    if len(rows) < 4 or rows[0].upper() != "DASHWRIGHT SKIN" or len(rows[1]) <= 9:
+        return problems + [path + ": header, name or picture line missing"]
+    pictures = rows[2].split(",")
+    for name in pictures:
+        if not os.path.exists(os.path.join(folder, name)):
+            problems.append(path + ": missing picture " + name)
+    for name in pictures[:4]:
+        if os.path.exists(os.path.join(folder, name)) and png_size(os.path.join(folder, name)) != (W, H):
+            problems.append(path + ": %s is not %dx%d" % (name, W, H))
+    touch = []          # (kind, ident, rect) of everything a finger can hit
+
+    def rect_of(fields, first=1):
+        r = tuple(int(v) for v in fields[first:first + 4])
+        if r[0] < 0 or r[1] < 0 or r[0] + r[2] > W or r[1] + r[3] > H or r[2] <= 0 or r[3] <= 0:
+            problems.append("%s: %s lies outside the screen" % (path, fields[0]))
+        return r
+
+    def quoted(field, what):
+        if len(field) < 2 or field[0] != '"' or field[-1] != '"':
+            problems.append("%s: %s of %s is not in double quotes" % (path, what, line))
+
+    for line in rows[3:]:
+        if not line.strip() or line[0] == "#":
+            continue
+        fields = line.split(",")
+        code = line[0].upper()
+        try:
+            if code == "B":
+                if len(fields) not in (6, 7):
+                    raise ValueError("a button has 6 or 7 fields")
+                quoted(fields[5], "the command")
+                touch.append(("button", fields[0], rect_of(fields)))
+            elif code == "K":
+                if len(fields) not in (9, 10) or len(fields[8]) != 3:
+                    raise ValueError("a key has 9 fields and one quoted character")
+                for v in fields[5:8]:
+                    if int(v) <= 0:
+                        raise ValueError("key numbers and characters are above 0")
+                touch.append(("button", fields[0], rect_of(fields)))
+            elif code == "L":
+                lf = split_label(line)
+                if len(lf) != 12:
+                    raise ValueError("a label has 12 fields")
+                for i in (9, 10, 11):
+                    quoted(lf[i], "field %d" % i)
+                rect_of(lf)
+            elif code == "I":
+                if line[:2].upper() == "IL" or line[:3].upper() in ("IMG", "IDL", "INC"):
+                    raise ValueError("an indicator code may not begin IL, IMG, IDL or INC")
+                if len(fields) != 6:
+                    raise ValueError("an indicator has 6 fields")
+                quoted(fields[5], "the value")
+                touch.append(("indicator", fields[5], rect_of(fields)))
+            elif code == "S":
+                if fields[0].upper() == "SD":
+                    if len(fields) < 5:
+                        raise ValueError("a list look has at least 5 fields")
+                elif len(fields) == 15:
+                    rect_of(fields)
+                    quoted(fields[10], "the fill")
+                    quoted(fields[11], "the thumb")
+                    quoted(fields[13], "the value")
+                    for name in (fields[10], fields[11]):
+                        if not os.path.exists(os.path.join(folder, name[1:-1])):
+                            problems.append(path + ": missing picture " + name)
+                    tx, ty, tw, th = rect_of(fields)
+                    ax, ay, aw, ah = rect_of(fields, 5)
+                    if not (ax <= tx and ay <= ty and tx + tw <= ax + aw and ty + th <= ay + ah):
+                        problems.append(path + ": the track of %s lies outside its touch area" % fields[0])
+                    touch.append(("slider", fields[0], (ax, ay, aw, ah)))
+                elif len(fields) in (23, 26) and line[:2].upper() != "SC":
+                    quoted(fields[-1], "the font")
+                    touch.append(("list", fields[0], rect_of(fields)))
+                else:
+                    raise ValueError("an S line has 15 (slider), 23 or 26 (list) fields")
+            elif code == "N":
+                if line[:2].upper() != "NG" or len(fields) != 5:
+                    raise ValueError("an N line is NG,x,y,w,h")
+                rect_of(fields)
+            elif code == "T":
+                if fields[0][:3].upper() == "TMR" or len(fields) != 14:
+                    raise ValueError("a text box has 14 fields")
+                quoted(fields[12], "the font")
+                quoted(fields[13], "the name")
+                rect_of(fields)
+            else:
+                raise ValueError("no line of this skin begins with " + line[0])
+        except ValueError as err:
+            problems.append("%s: %s: %s" % (path, line, err))
+    for i, (kind, ident, r) in enumerate(touch):
+        if kind == "button" and (r[2] < MIN_TOUCH_W or r[3] < MIN_TOUCH_H):
+            problems.append("%s: %s is smaller than %dx%d" % (path, ident, MIN_TOUCH_W, MIN_TOUCH_H))
+        for kind2, ident2, r2 in touch[i + 1:]:
+            apart = (r[0] + r[2] <= r2[0] or r2[0] + r2[2] <= r[0] or
+                     r[1] + r[3] <= r2[1] or r2[1] + r2[3] <= r[1])
+            # A button may show an indicator over exactly its own rectangle.
+            own = r == r2 and {kind, kind2} == {"button", "indicator"}
+            if not apart and not own:
+                problems.append("%s: %s and %s overlap" % (path, ident, ident2))
+    return problems
+
+
+LOADER_W, LOADER_H = 419, 169
+
+
+def write_loader(out):
+    """The start-up window: its picture and the places of its version and status lines."""
+    mvg = (rect(0, 0, LOADER_W, 4, ACCENT)
+           + rrect(0, 0, LOADER_W, LOADER_H, 0, "none", PANEL_EDGE, 1)
+           + icon("music", 46, 66, 40, ACCENT, BG)
+           + "push graphic-context gravity northwest stroke none fill '%s' font '%s' font-size 34 "
+             "text 82,44 'Dashwright' pop graphic-context\n" % (TEXT, FONT)
+           + rect(16, 118, LOADER_W - 32, 1, PANEL_EDGE))
+    run(["-size", "%dx%d" % (LOADER_W, LOADER_H), "xc:" + BG] + draw_args(mvg) + PNG_OPTS
+        + ["PNG24:" + os.path.join(out, "loader.png")])
+    lines_ = ["DASHWRIGHT SKIN", "SKINNAME=Loader", "loader.png",
+              "L_VERSION,%d,12,150,18,141,151,165,9,%s,%s,%s" % (LOADER_W - 166, q(LABEL_FONT),
+                                                              q("dwver"), q("right")),
+              "L_STATUS,16,128,%d,24,230,234,240,11,%s,%s,%s" % (LOADER_W - 32, q(LABEL_FONT + ":B"),
+                                                              q("status"), q("left"))]
+    with open(os.path.join(out, "loader.skin"), "wb") as fh:
+        fh.write(crlf(lines_))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    argv = sys.argv[1:]
+    preview = None
+    if len(argv) >= 2 and argv[0] == "--preview":
+        preview = os.path.abspath(argv[1])
+        argv = argv[2:]
+    out = argv[0] if argv else os.path.join(here, "..", "..", "skins", "default")
+    out = os.path.abspath(out)
+    os.makedirs(out, exist_ok=True)
+    screens = [make() for make in SCREENS]
+    for screen in screens:
+        write_layers(screen, out)
+        with open(os.path.join(out, screen.filename), "wb") as fh:
+            fh.write(crlf(skin_lines(screen)))
+    write_small_pictures(out, screens)
+    write_settings_files(out)
+    write_loader(out)
+    problems = []
+    for screen in screens:
+        problems += check_skin_file(os.path.join(out, screen.filename))
+    if problems:
+        sys.exit("\n".join(problems))
+    print("wrote the default skin to " + out)
+    if preview:
+        os.makedirs(preview, exist_ok=True)
+        for screen in screens:
+            write_preview(screen, out, preview)
+        print("wrote previews to " + preview)
+
+
+if __name__ == "__main__":
+    main()
