@@ -23,14 +23,10 @@ void BlendFillRect(SurfaceView dst, const Rect& r, uint32_t premultiplied) {
 
 void BlendConstant(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect,
                    uint8_t alpha) {
-  Rect s = srcRect;
-  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
   const uint32_t inv = 255u - alpha;
-  for (int j = 0; j < s.h; ++j) {
-    uint32_t* d = dst.Row(dy + j) + dx;
-    const uint32_t* p = src.Row(s.y + j) + s.x;
-    for (int i = 0; i < s.w; ++i) d[i] = AddSaturate(ScalePixel(p[i], alpha), ScalePixel(d[i], inv));
-  }
+  ForEachPixelPair(dst, dx, dy, src, srcRect, [alpha, inv](uint32_t& d, uint32_t p) {
+    d = AddSaturate(ScalePixel(p, alpha), ScalePixel(d, inv));
+  });
 }
 
 void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src,
@@ -39,14 +35,7 @@ void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView s
   const uint32_t ca = constantAlpha;
   auto store = [ca](uint32_t& d, uint32_t s) { d = Over(ca == 255 ? s : ScalePixel(s, ca), d); };
   if (dstRect.w == srcRect.w && dstRect.h == srcRect.h) {
-    int dx = dstRect.x, dy = dstRect.y;
-    Rect s = srcRect;
-    if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
-    for (int j = 0; j < s.h; ++j) {
-      uint32_t* d = dst.Row(dy + j) + dx;
-      const uint32_t* p = src.Row(s.y + j) + s.x;
-      for (int i = 0; i < s.w; ++i) store(d[i], p[i]);
-    }
+    ForEachPixelPair(dst, dstRect.x, dstRect.y, src, srcRect, store);
     return;
   }
   Resample(dst, dstRect, src, srcRect, mode == StretchMode::Smooth ? Filter::Smooth : Filter::Nearest,

@@ -38,17 +38,6 @@ void CopyWithin(Surface& surface, const Rect& from, int toX, int toY) {
   Copy(surface.View(), toX, toY, surface.View(), from);
 }
 
-namespace {
-template <class Op>
-void Combine(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& s, Op op) {
-  for (int j = 0; j < s.h; ++j) {
-    uint32_t* d = dst.Row(dy + j) + dx;
-    const uint32_t* p = src.Row(s.y + j) + s.x;
-    for (int i = 0; i < s.w; ++i) d[i] = op(d[i], p[i]);
-  }
-}
-}  // namespace
-
 bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rect& srcRect, uint32_t rop) {
   switch (rop) {
     case kSrcCopy: case kSrcPaint: case kSrcAnd: case kSrcInvert:
@@ -57,17 +46,16 @@ bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rec
     default:
       return false;
   }
-  Rect s = srcRect;
-  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return true;
+  auto with = [&](auto op) { ForEachPixelPair(dst, dx, dy, src, srcRect, op); };
   switch (rop) {
-    case kSrcCopy: Copy(dst, dx, dy, src, s); break;
-    case kSrcPaint: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d | p; }); break;
-    case kSrcAnd: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d & p; }); break;
-    case kSrcInvert: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t p) { return d ^ p; }); break;
-    case kNotSrcCopy: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t p) { return ~p; }); break;
-    case kDstInvert: Combine(dst, dx, dy, src, s, [](uint32_t d, uint32_t) { return ~d; }); break;
-    case kBlackness: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t) { return 0u; }); break;
-    case kWhiteness: Combine(dst, dx, dy, src, s, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; }); break;
+    case kSrcCopy: Copy(dst, dx, dy, src, srcRect); break;
+    case kSrcPaint: with([](uint32_t& d, uint32_t p) { d |= p; }); break;
+    case kSrcAnd: with([](uint32_t& d, uint32_t p) { d &= p; }); break;
+    case kSrcInvert: with([](uint32_t& d, uint32_t p) { d ^= p; }); break;
+    case kNotSrcCopy: with([](uint32_t& d, uint32_t p) { d = ~p; }); break;
+    case kDstInvert: with([](uint32_t& d, uint32_t) { d = ~d; }); break;
+    case kBlackness: with([](uint32_t& d, uint32_t) { d = 0; }); break;
+    case kWhiteness: with([](uint32_t& d, uint32_t) { d = 0xFFFFFFFFu; }); break;
     default: break;
   }
   return true;
@@ -92,15 +80,9 @@ void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, c
                    uint32_t keyRgb, StretchMode mode) {
   keyRgb &= 0xFFFFFF;
   if (SameSize(dstRect, srcRect)) {
-    int dx = dstRect.x, dy = dstRect.y;
-    Rect s = srcRect;
-    if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
-    for (int j = 0; j < s.h; ++j) {
-      uint32_t* d = dst.Row(dy + j) + dx;
-      const uint32_t* p = src.Row(s.y + j) + s.x;
-      for (int i = 0; i < s.w; ++i)
-        if (RgbOf(p[i]) != keyRgb) d[i] = p[i];
-    }
+    ForEachPixelPair(dst, dstRect.x, dstRect.y, src, srcRect, [keyRgb](uint32_t& d, uint32_t p) {
+      if (RgbOf(p) != keyRgb) d = p;
+    });
     return;
   }
   if (mode == StretchMode::Nearest) {

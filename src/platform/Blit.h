@@ -49,4 +49,16 @@ void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, c
 // all four together. False when nothing is left.
 bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect);
 
+// Calls op(uint32_t& d, uint32_t s) for every pixel pair of a same-size blit
+// of srcRect to (dx, dy), clipped to both views.
+template <class Op>
+void ForEachPixelPair(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, Op op) {
+  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), srcRect)) return;
+  for (int j = 0; j < srcRect.h; ++j) {
+    uint32_t* d = dst.Row(dy + j) + dx;
+    const uint32_t* p = src.Row(srcRect.y + j) + srcRect.x;
+    for (int i = 0; i < srcRect.w; ++i) op(d[i], p[i]);
+  }
+}
+
 }  // namespace dw::platform
