@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,16 @@ FT_Library Library() {
   return library;
 }
 
+// Fontconfig, started once and released at exit (it keeps caches otherwise).
+bool FontconfigReady() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  return ready;
+}
+
 struct FontFile {
   std::string path;
   int index = 0;
@@ -35,7 +46,7 @@ struct FontFile {
 
 // The file fontconfig picks for the family, and which styles it lacks.
 bool FindFontFile(const FontSpec& spec, FontFile& out) {
-  if (!FcInit()) return false;
+  if (!FontconfigReady()) return false;
   FcPattern* pattern = FcPatternCreate();
   const std::string family = spec.name.empty() ? "sans-serif" : spec.name;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
