@@ -39,6 +39,7 @@ platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& 
   if (!loaded) return error;
   if (SetW == -1) SetW = loaded->Width();
   if (SetH == -1) SetH = loaded->Height();
+  if (SetW <= 0 || SetH <= 0) return platform::PictureError::InvalidArgument;
   std::shared_ptr<GdiPlusBitmap> scaled = GdiPlusBitmap::Create(SetW, SetH);
   if (!scaled) return platform::PictureError::OutOfMemory;
   GdiPlusGraphics& g = Wrapper();

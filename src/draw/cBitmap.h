@@ -35,7 +35,8 @@ class cBitmap {
   // the natural size in the caller's variable, while Width/Height report the
   // natural size. In the plain mode SetW and SetH are not used. A picture
   // that fails to load leaves the object as it was, in both modes. Answers
-  // the failure's kind (None on success).
+  // the failure's kind (None on success); a size of 0 or less asked for in
+  // fastmode -1 is an invalid argument.
   platform::PictureError FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH);
 
   // An empty picture: fully transparent in fastmode -1 (unless ForceGDI),

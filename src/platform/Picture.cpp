@@ -17,6 +17,7 @@ const char* PictureErrorText(PictureError error) {
     case PictureError::FileNotFound: return "File not found";
     case PictureError::InvalidPicture: return "Invalid picture";
     case PictureError::OutOfMemory: return "Out of memory";
+    case PictureError::InvalidArgument: return "Invalid procedure call or argument";
   }
   return "";
 }

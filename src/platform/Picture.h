@@ -15,6 +15,7 @@ enum class PictureError {
   FileNotFound,
   InvalidPicture,  // not a picture we read, damaged, or a PNG in the plain mode
   OutOfMemory,     // the picture would not fit the drawing-memory budget
+  InvalidArgument, // asked for a size of 0 or less
 };
 
 // The message text of a failure ("Invalid picture", ...); "" for None.

@@ -141,6 +141,12 @@ TEST_F(cBitmapTest, FromFileInModeMinusOneScalesToTheAskedSizeAndReportsTheNatur
   EXPECT_EQ(scaled.IMG->Width(), 400);
   EXPECT_EQ(scaled.IMG->Height(), 300);
   EXPECT_TRUE(AllPixels(PixelsOf(scaled), kRed));
+
+  w = 0;
+  h = -1;
+  EXPECT_EQ(scaled.FromFile(path, w, h), PictureError::InvalidArgument);
+  EXPECT_EQ(h, 100);
+  EXPECT_EQ(scaled.IMG->Width(), 400);  // unchanged
 }
 
 TEST_F(cBitmapTest, FromFileInThePlainModeKeepsTheNaturalSizeAndLeavesTheSizesAlone) {
