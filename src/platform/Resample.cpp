@@ -57,8 +57,9 @@ AxisTaps BuildTaps(int srcPos, int srcLen, int clampLo, int clampHi, int dstPos,
     taps.clear();
     const int64_t rel = d - dstPos;
     if (filter == Filter::Nearest) {
-      const int64_t s = srcPos + ((2 * rel + 1) * srcLen) / (2 * int64_t{dstLen});
-      taps.push_back({std::clamp(static_cast<int>(s), clampLo, clampHi - 1), 1.0});
+      // 128 bits: (2 rel + 1) * srcLen can pass 63 bits for the largest sizes.
+      const auto s = static_cast<int64_t>(srcPos + (static_cast<__int128>(2 * rel + 1) * srcLen) / (2 * int64_t{dstLen}));
+      taps.push_back({static_cast<int>(std::clamp<int64_t>(s, clampLo, clampHi - 1)), 1.0});
     } else if (filter == Filter::Box || scale > 1.0) {
       AreaTaps(taps, srcPos + rel * scale, srcPos + (rel + 1) * scale, clampLo, clampHi);
     } else {
