@@ -5,3 +5,8 @@
 # (its implementation is compiled in src/platform/StbDecode.cpp).
 pkg_check_modules(DW_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
+
+# Platform layer: SDL2 for the window and input, zlib for PNG frame dumps.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)

@@ -8,6 +8,10 @@
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 
+namespace dw::platform {
+class Runtime;
+}
+
 namespace dw {
 
 struct App {
@@ -15,6 +19,9 @@ struct App {
   FileLocations files;
   DebugLogState log;
   DrawState draw;
+  // The platform layer: event loop, clock, forms, display, factory. Owned by
+  // the program's entry (or a test); none before the start-up opens it.
+  platform::Runtime* runtime = nullptr;
 };
 
 App& app();

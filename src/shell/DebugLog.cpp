@@ -1,5 +1,7 @@
 #include "shell/DebugLog.h"
 
+#include "platform/Runtime.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,13 +78,29 @@ std::string DebugLogLine(const std::tm& when, std::string_view text) {
   return line;
 }
 
+// The local time of the platform clock (a test's fake clock moves it).
+static std::tm PlatformLocalTime(platform::Runtime& runtime) {
+  const platform::LocalDateTime t = runtime.GetClock().Local();
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  std::tm normalised = tm;
+  if (std::mktime(&normalised) != -1) tm.tm_wday = normalised.tm_wday, tm.tm_yday = normalised.tm_yday;
+  return tm;
+}
+
 void WriteDebugLog(std::string_view text) {
   const App& a = app();
   if (!a.shell.debugmode) return;
   if (!AdmittedByFilters(text, a.shell)) return;
   // Before the folders are settled there is no log file to write to.
   if (a.files.mypath.empty()) return;
-  const std::tm when = a.log.now ? a.log.now() : SystemLocalTime();
+  const std::tm when = a.log.now ? a.log.now() : a.runtime ? PlatformLocalTime(*a.runtime) : SystemLocalTime();
   AppendToFile(LogFilePath("debug.txt"), DebugLogLine(when, text) + "\r\n");
 }
 

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <bit>
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/Runtime.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -215,6 +218,15 @@ int32_t TimeToSeconds(std::string_view text) {
   else
     seconds = num::LeadingNumber(text) * 60 + num::LeadingNumber(AfterChars(text, 3));
   return num::ToInt32(seconds).value_or(0);
+}
+
+void WaitSeconds(double seconds) {
+  if (!(seconds > 0)) return;
+  // Bounded: a wait longer than a day is cut to a day.
+  const double capped = seconds < 86400.0 ? seconds : 86400.0;
+  const auto total = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(capped));
+  if (app().runtime) app().runtime->Loop().PumpFor(total, std::chrono::milliseconds(50));
+  else std::this_thread::sleep_for(total);
 }
 
 }  // namespace dw

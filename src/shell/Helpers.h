@@ -61,6 +61,12 @@ void ShuffleArray(std::vector<std::string>& a, Generator& random) {
 // The same, drawing from the program's generator.
 void ShuffleArray(std::vector<std::string>& a);
 
+// Waits the given seconds (fractions allowed) while timers, input and other
+// handlers go on running: the event loop is pumped in 50 ms slices. Measured
+// on the steady clock, so a wait across midnight lasts what it was asked.
+// Zero or less returns at once; without a platform layer it only sleeps.
+void WaitSeconds(double seconds);
+
 // "hh:mm:ss" (exactly 8 characters) or "mm:ss" as whole seconds; parts that
 // are not numbers count 0.
 int32_t TimeToSeconds(std::string_view text);

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ObjectFactory.h"
 #include "shell/Numbers.h"
 
 namespace dw {
@@ -214,7 +215,7 @@ struct SettingsValues {
   std::string PlayerName;                   // key "player"
   std::string PlayerInstanceID;             // keys "playerid", "winampclass"
   std::string SavedDisplayMode;             // display mode before "resolution" switched it
-  std::shared_ptr<void> GPSServ;            // the GPS server object; none until it is created
+  std::shared_ptr<platform::Object> GPSServ;            // the GPS server object; none until it is created
 };
 
 // A default built from one of the file locations: folder & rest.

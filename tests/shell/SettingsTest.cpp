@@ -135,7 +135,7 @@ TEST_F(SettingsTest, ApplyDefaultsUndoesEveryChangeAndCutsTheLists) {
   s().TempSensorCelsius[3] = true;
   s().PhidgetOffset[8] = 5;
   s().PlayerName = s().PlayerInstanceID = s().SavedDisplayMode = "x";
-  s().GPSServ = std::make_shared<int>(1);
+  s().GPSServ = std::make_shared<platform::Object>();
   s().gammadayred = s().gammanightblue = 200;
   ASSERT_NE(s().fastmode, fresh.fastmode);
   ASSERT_NE(s().drivemap, fresh.drivemap);

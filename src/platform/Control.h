@@ -1,0 +1,76 @@
+#pragma once
+// A control on a form: a named element (with an index, for control arrays)
+// at a rectangle in the form's pixels. Controls draw themselves into the
+// form's picture when the form is composed, and take pointer and key input
+// that the form passes on.
+#include <string>
+
+#include "platform/Events.h"
+#include "platform/Rect.h"
+#include "platform/Surface.h"
+
+namespace dw::platform {
+
+class Form;
+
+class Control {
+ public:
+  Control(Form& owner, std::string name, int index);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form& Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }
+  // Free text for the program's own use.
+  std::string Tag;
+
+  Rect Bounds() const { return bounds_; }
+  // Negative sizes count as 0.
+  virtual void SetBounds(int x, int y, int w, int h);
+  void Move(int x, int y) { SetBounds(x, y, bounds_.w, bounds_.h); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool on);
+  virtual bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool on);
+  // Brings the control above the other controls of its form.
+  void ZOrder();
+
+  bool HasFocus() const;
+  // Gives this control the keyboard focus and activates its form. Only
+  // controls that take the focus (text boxes, picture boxes) accept it.
+  void SetFocus();
+  virtual bool TakesFocus() const { return false; }
+  // Windowless controls that ignore the pointer let it reach the form.
+  virtual bool TakesPointer() const { return true; }
+
+  // Draws the control into its form's picture at Bounds().
+  virtual void Paint(Surface& /*target*/) const {}
+
+  // Key input from the form, after the form's own handlers saw it.
+  virtual void KeyDown(int& keyCode, int shift);
+  virtual void KeyUp(int& keyCode, int shift);
+  virtual void KeyPress(int& keyAscii);
+  // The form is being unloaded: stop anything that could call back.
+  virtual void Unloading() {}
+
+  MouseHandler OnMouseDown, OnMouseUp, OnMouseMove;
+  Handler OnClick, OnDblClick, OnGotFocus, OnLostFocus;
+  KeyHandler OnKeyDown, OnKeyUp;
+  CharHandler OnKeyPress;
+
+ protected:
+  // Asks the form to be drawn again.
+  void Changed();
+
+ private:
+  Form& owner_;
+  std::string name_;
+  int index_;
+  Rect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+}  // namespace dw::platform

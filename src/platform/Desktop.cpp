@@ -1,0 +1,168 @@
+#include "platform/Desktop.h"
+
+#include <algorithm>
+
+#include "platform/AsciiCase.h"
+
+namespace dw::platform {
+
+namespace {
+constexpr int kMaxSide = 16384;
+}
+
+Desktop::Desktop(EventLoop& loop, int width, int height)
+    : loop_(loop),
+      width_(std::clamp(width, 0, kMaxSide)),
+      height_(std::clamp(height, 0, kMaxSide)),
+      unloaded_(std::make_shared<std::vector<std::unique_ptr<Form>>>()) {}
+
+Desktop::~Desktop() = default;
+
+void Desktop::SetSize(int width, int height) {
+  width_ = std::clamp(width, 0, kMaxSide);
+  height_ = std::clamp(height, 0, kMaxSide);
+  Touch();
+}
+
+void Desktop::SetBackgroundColour(uint32_t colour) {
+  background_ = colour & 0xFFFFFFu;
+  Touch();
+}
+
+Form& Desktop::CreateForm(std::string className, std::string caption) {
+  auto form = std::make_unique<Form>(*this, FormHandle{nextId_++});
+  form->SetClassName(std::move(className));
+  form->SetCaption(std::move(caption));
+  Form& ref = *form;
+  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(BandStart(true)), std::move(form));
+  return ref;
+}
+
+Form* Desktop::Get(FormHandle handle) const {
+  if (!handle) return nullptr;
+  for (const auto& f : order_)
+    if (f->Handle() == handle) return f->Loaded() ? f.get() : nullptr;
+  return nullptr;
+}
+
+bool Desktop::Unload(FormHandle handle) {
+  Form* form = Get(handle);
+  if (!form) return false;
+  // From here on the form counts as unloaded, also for its own OnUnload.
+  form->loaded_ = false;
+  if (form->OnUnload) {
+    EventLoop::Scope scope(loop_);
+    form->OnUnload();
+  }
+  auto it = std::find_if(order_.begin(), order_.end(), [&](const auto& f) { return f.get() == form; });
+  form->MarkUnloaded();
+  if (active_ == handle) FormHidden(*form);
+  unloaded_->push_back(std::move(*it));
+  order_.erase(it);
+  std::weak_ptr<std::vector<std::unique_ptr<Form>>> graveyard = unloaded_;
+  loop_.DeferUntilUnwound([graveyard] {
+    if (auto forms = graveyard.lock()) forms->clear();
+  });
+  Touch();
+  return true;
+}
+
+FormHandle Desktop::Find(std::string_view className, std::string_view caption) const {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Form& f = **it;
+    if ((className.empty() || EqualsFolded(f.ClassName(), className)) &&
+        (caption.empty() || EqualsFolded(f.Caption(), caption)))
+      return f.Handle();
+  }
+  return {};
+}
+
+bool Desktop::Activate(FormHandle handle) {
+  Form* form = Get(handle);
+  if (!form || !form->Visible() || !form->Enabled()) return false;
+  if (active_ == handle) return true;
+  Form* old = Get(active_);
+  active_ = handle;
+  if (old && old->OnLostFocus) old->OnLostFocus();
+  if (active_ == handle && form->OnGotFocus) form->OnGotFocus();
+  return true;
+}
+
+std::size_t Desktop::BandStart(bool topMost) const {
+  if (!topMost) return 0;
+  std::size_t i = 0;
+  while (i < order_.size() && !order_[i]->TopMost()) ++i;
+  return i;
+}
+
+void Desktop::Raise(Form& form, bool toBack) {
+  auto it = std::find_if(order_.begin(), order_.end(), [&](const auto& f) { return f.get() == &form; });
+  if (it == order_.end()) return;
+  auto owned = std::move(*it);
+  order_.erase(it);
+  // The top-most band starts at the first top-most form; the normal band ends there.
+  const std::size_t topStart = BandStart(true);
+  std::size_t at = 0;
+  if (form.TopMost())
+    at = toBack ? topStart : order_.size();
+  else
+    at = toBack ? 0 : topStart;
+  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
+  Touch();
+}
+
+void Desktop::FormHidden(Form& form) {
+  if (active_ != form.Handle()) return;
+  active_ = {};
+  if (form.OnLostFocus) form.OnLostFocus();
+  // Like a window manager: the next visible form from the top takes over.
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    Form& f = **it;
+    if (&f != &form && f.Loaded() && f.Visible() && f.Enabled() && !f.ClickThrough()) {
+      Activate(f.Handle());
+      return;
+    }
+  }
+}
+
+FormHandle Desktop::FormAt(int x, int y) const {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Form& f = **it;
+    if (!f.Visible() || f.ClickThrough()) continue;
+    const int lx = x - f.Left(), ly = y - f.Top();
+    if (!f.InClip(lx, ly)) continue;
+    if (f.ColourKey() && (f.Image().Pixel(lx, ly) & 0xFFFFFFu) == (ArgbFromColour(*f.ColourKey()) & 0xFFFFFFu))
+      continue;
+    return f.Handle();
+  }
+  return {};
+}
+
+bool Desktop::IsFullyCovered(FormHandle handle) const {
+  auto it = std::find_if(order_.begin(), order_.end(), [&](const auto& f) { return f->Handle() == handle; });
+  if (it == order_.end()) return false;
+  const Form& target = **it;
+  const Rect seen = target.Bounds().Intersect(Rect{0, 0, width_, height_});
+  if (!target.Visible() || seen.Empty()) return true;
+  std::vector<const Form*> above;
+  for (auto a = it + 1; a != order_.end(); ++a) {
+    const Form& f = **a;
+    if (!f.Visible() || f.ClickThrough() || f.Layered()) continue;
+    // One plain form over the whole of it settles the question at once.
+    if (!f.Clip() && f.Bounds().Contains(seen)) return true;
+    if (!f.Bounds().Intersect(seen).Empty()) above.push_back(&f);
+  }
+  if (above.empty()) return false;
+  // Otherwise look pixel by pixel at what of the target can be seen.
+  for (int y = seen.y; y < seen.Bottom(); ++y) {
+    for (int x = seen.x; x < seen.Right(); ++x) {
+      if (!target.InClip(x - target.Left(), y - target.Top())) continue;
+      const bool covered = std::any_of(above.begin(), above.end(),
+                                       [&](const Form* f) { return f->InClip(x - f->Left(), y - f->Top()); });
+      if (!covered) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace dw::platform

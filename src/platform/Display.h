@@ -1,0 +1,30 @@
+#pragma once
+// Where composed frames are shown and input comes from: an SDL window on a
+// real screen, or a frame in memory (HeadlessDisplay) for tests and machines
+// without a screen.
+#include <string>
+
+#include "platform/Events.h"
+#include "platform/Surface.h"
+
+namespace dw::platform {
+
+class InputRouter;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Shows the frame (of Width() x Height()).
+  virtual void Present(const Surface& frame) = 0;
+  // Hands waiting input to the router.
+  virtual void PumpInput(InputRouter& input) = 0;
+  // "sdl" or "headless".
+  virtual std::string Kind() const = 0;
+
+  // The user closed the window.
+  Handler OnQuit;
+};
+
+}  // namespace dw::platform

@@ -1,0 +1,34 @@
+#include "platform/DisplayFactory.h"
+
+#include <cstdlib>
+
+#include "platform/AsciiCase.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/Log.h"
+#include "platform/SdlDisplay.h"
+
+namespace dw::platform {
+
+namespace {
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+std::string ChooseDisplayKind(const char* dwDisplay, bool serverReachable) {
+  if (dwDisplay && EqualsFolded(dwDisplay, "headless")) return "headless";
+  if (dwDisplay && EqualsFolded(dwDisplay, "sdl")) return "sdl";
+  return serverReachable ? "sdl" : "headless";
+}
+
+std::unique_ptr<Display> OpenDisplay(int width, int height, bool fullscreen) {
+  const std::string kind = ChooseDisplayKind(std::getenv("DW_DISPLAY"), Set("DISPLAY") || Set("WAYLAND_DISPLAY"));
+  if (kind == "sdl") {
+    if (auto sdl = SdlDisplay::Open(width, height, fullscreen)) return sdl;
+    WritePlatformLog("Display: WARNING! no SDL window, running headless");
+  }
+  return std::make_unique<HeadlessDisplay>(width, height);
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,159 @@
+#include "platform/Form.h"
+
+#include <algorithm>
+
+#include "platform/AsciiCase.h"
+#include "platform/Desktop.h"
+#include "platform/PixelLoops.h"
+
+namespace dw::platform {
+
+namespace {
+// Larger windows are refused: no display of ours is that big.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+Form::Form(Desktop& desktop, FormHandle handle) : desktop_(desktop), handle_(handle) {}
+
+Form::~Form() = default;
+
+void Form::SetBounds(int x, int y, int w, int h) {
+  const Rect r = Rect::Make(x, y, std::min(w, kMaxSide), std::min(h, kMaxSide));
+  if (r == bounds_) return;
+  if (r.w != bounds_.w || r.h != bounds_.h) {
+    Surface next(r.w, r.h);
+    next.Fill(ArgbFromColour(backColour_));
+    CopyRect(picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, next, 0, 0);
+    picture_ = std::move(next);
+  }
+  bounds_ = r;
+  Refresh();
+}
+
+void Form::Show(bool activate) {
+  if (!loaded_) return;
+  if (!visible_) {
+    visible_ = true;
+    Refresh();
+  }
+  if (activate) SetFocus();
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  desktop_.FormHidden(*this);
+  Refresh();
+}
+
+void Form::SetEnabled(bool on) {
+  enabled_ = on;
+  if (!on) desktop_.FormHidden(*this);
+}
+
+void Form::SetTopMost(bool on) {
+  topMost_ = on;
+  desktop_.Raise(*this, false);
+}
+
+void Form::ZOrder(bool toBack) { desktop_.Raise(*this, toBack); }
+
+void Form::SetFocus() { desktop_.Activate(handle_); }
+
+bool Form::HasFocus() const { return desktop_.Active() == handle_; }
+
+void Form::SetOpacity(int alpha) {
+  opacity_ = std::clamp(alpha, 0, 255);
+  Refresh();
+}
+
+void Form::SetColourKey(uint32_t colour) {
+  colourKey_ = colour & 0xFFFFFFu;
+  Refresh();
+}
+
+void Form::ClearColourKey() {
+  colourKey_.reset();
+  Refresh();
+}
+
+void Form::SetClickThrough(bool on) { clickThrough_ = on; }
+
+void Form::SetClip(Region region) {
+  clip_ = std::move(region);
+  Refresh();
+}
+
+void Form::ClearClip() {
+  clip_.reset();
+  Refresh();
+}
+
+bool Form::InClip(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bounds_.w || y >= bounds_.h) return false;
+  return !clip_ || clip_->Contains(x, y);
+}
+
+void Form::Cls() {
+  picture_.Fill(ArgbFromColour(backColour_));
+  Refresh();
+}
+
+void Form::Refresh() { desktop_.Touch(); }
+
+Control* Form::Find(std::string_view name, int index) const {
+  for (const auto& c : controls_)
+    if (c->Index() == index && EqualsFolded(c->Name(), name)) return c.get();
+  return nullptr;
+}
+
+std::vector<Control*> Form::Controls() const {
+  std::vector<Control*> out;
+  for (const auto& c : controls_) out.push_back(c.get());
+  return out;
+}
+
+void Form::SetFocusedControl(Control* control) {
+  if (control == focused_) return;
+  if (control && (&control->Owner() != this || !control->TakesFocus())) return;
+  Control* old = focused_;
+  focused_ = control;
+  if (old && old->OnLostFocus) old->OnLostFocus();
+  if (focused_ == control && control && control->OnGotFocus) control->OnGotFocus();
+  Refresh();
+}
+
+void Form::BringControlToFront(Control& control) {
+  auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == &control; });
+  if (it == controls_.end()) return;
+  std::rotate(it, it + 1, controls_.end());
+  Refresh();
+}
+
+Control* Form::ControlAt(int x, int y) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control& c = **it;
+    if (c.Visible() && c.Enabled() && c.TakesPointer() && c.Bounds().Contains(x, y)) return &c;
+  }
+  return nullptr;
+}
+
+const Surface& Form::Image() const {
+  const bool anyVisible = std::any_of(controls_.begin(), controls_.end(), [](const auto& c) { return c->Visible(); });
+  if (!anyVisible) return picture_;
+  if (image_.Width() != picture_.Width() || image_.Height() != picture_.Height())
+    image_ = Surface(picture_.Width(), picture_.Height());
+  CopyRect(picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, image_, 0, 0);
+  for (const auto& c : controls_)
+    if (c->Visible()) c->Paint(image_);
+  return image_;
+}
+
+void Form::MarkUnloaded() {
+  loaded_ = false;
+  for (auto& c : controls_) c->Unloading();
+  focused_ = nullptr;
+  Hide();
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,63 @@
+#include "platform/PixelLoops.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dw::platform {
+
+void FillRect(Surface& target, const Rect& r, uint32_t argb) {
+  const Rect cut = r.Intersect(Rect{0, 0, target.Width(), target.Height()});
+  for (int y = cut.y; y < cut.Bottom(); ++y) std::fill_n(target.Row(y) + cut.x, cut.w, argb);
+}
+
+void CopyRect(const Surface& src, const Rect& from, Surface& target, int x, int y) {
+  Rect s = from.Intersect(Rect{0, 0, src.Width(), src.Height()});
+  x += s.x - from.x;
+  y += s.y - from.y;
+  const Rect d = Rect{x, y, s.w, s.h}.Intersect(Rect{0, 0, target.Width(), target.Height()});
+  s = Rect{s.x + d.x - x, s.y + d.y - y, d.w, d.h};
+  for (int row = 0; row < d.h; ++row) std::copy_n(src.Row(s.y + row) + s.x, d.w, target.Row(d.y + row) + d.x);
+}
+
+void FrameRect(Surface& target, const Rect& r, int width, uint32_t argb) {
+  width = std::clamp(width, 0, std::min(r.w, r.h));
+  if (width == 0) return;
+  FillRect(target, Rect{r.x, r.y, r.w, width}, argb);
+  FillRect(target, Rect{r.x, r.Bottom() - width, r.w, width}, argb);
+  FillRect(target, Rect{r.x, r.y, width, r.h}, argb);
+  FillRect(target, Rect{r.Right() - width, r.y, width, r.h}, argb);
+}
+
+namespace {
+// The pixels [left, right) of row y inside the ellipse inscribed in r.
+bool EllipseSpan(const Rect& r, int y, int& left, int& right) {
+  if (r.Empty() || y < r.y || y >= r.Bottom()) return false;
+  const double a = r.w / 2.0, b = r.h / 2.0;
+  const double dy = (y + 0.5 - (r.y + b)) / b;
+  if (dy * dy > 1.0) return false;
+  const double half = a * std::sqrt(1.0 - dy * dy);
+  left = static_cast<int>(std::lround(r.x + a - half));
+  right = static_cast<int>(std::lround(r.x + a + half));
+  return true;
+}
+}  // namespace
+
+void FillEllipse(Surface& target, const Rect& r, uint32_t argb) {
+  int l = 0, rt = 0;
+  for (int y = r.y; y < r.Bottom(); ++y)
+    if (EllipseSpan(r, y, l, rt)) FillRect(target, Rect::Make(l, y, rt - l, 1), argb);
+}
+
+void FrameEllipse(Surface& target, const Rect& r, int width, uint32_t argb) {
+  if (width <= 0) return;
+  const Rect inner = Rect::Make(r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width);
+  int l = 0, rt = 0, il = 0, ir = 0;
+  for (int y = r.y; y < r.Bottom(); ++y) {
+    if (!EllipseSpan(r, y, l, rt)) continue;
+    if (!EllipseSpan(inner, y, il, ir) || ir <= il) il = ir = rt;
+    FillRect(target, Rect::Make(l, y, il - l, 1), argb);
+    FillRect(target, Rect::Make(ir, y, rt - ir, 1), argb);
+  }
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,34 @@
+#include "platform/Runtime.h"
+
+#include "platform/DisplayFactory.h"
+#include "platform/FakeDisplayModes.h"
+#include "platform/SdlDisplayModes.h"
+#include "platform/SystemClock.h"
+
+namespace dw::platform {
+
+Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display, std::unique_ptr<DisplayModes> modes)
+    : clock_(std::move(clock)),
+      loop_(std::make_unique<EventLoop>(*clock_)),
+      display_(std::move(display)),
+      modes_(std::move(modes)),
+      desktop_(std::make_unique<Desktop>(*loop_, display_->Width(), display_->Height())),
+      input_(std::make_unique<InputRouter>(*desktop_)),
+      presenter_(std::make_unique<Presenter>(*desktop_, *display_, *input_)) {
+  if (display_->Kind() == "sdl") messages_.SetDesktop(desktop_.get());
+  display_->OnQuit = [this] { loop_->Quit(); };
+}
+
+Runtime::~Runtime() = default;
+
+std::unique_ptr<Runtime> Runtime::Open(int width, int height, bool fullscreen) {
+  auto display = OpenDisplay(width, height, fullscreen);
+  std::unique_ptr<DisplayModes> modes;
+  if (display->Kind() == "sdl")
+    modes = std::make_unique<SdlDisplayModes>();
+  else
+    modes = std::make_unique<FakeDisplayModes>(DisplayMode{display->Width(), display->Height(), 32, 60});
+  return std::make_unique<Runtime>(std::make_unique<SystemClock>(), std::move(display), std::move(modes));
+}
+
+}  // namespace dw::platform

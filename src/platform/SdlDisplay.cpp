@@ -1,0 +1,69 @@
+#include "platform/SdlDisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace dw::platform {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen) {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  if (fullscreen && (width <= 0 || height <= 0)) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
+  }
+  d->width_ = std::clamp(width, 1, 16384);
+  d->height_ = std::clamp(height, 1, 16384);
+  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  d->window_ = SDL_CreateWindow("Dashwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, d->width_, d->height_,
+                                flags);
+  if (d->window_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
+  if (d->renderer_) {
+    SDL_RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
+    // Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888.
+    d->texture_ = SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width_,
+                                    d->height_);
+  }
+  if (!d->texture_) {
+    WritePlatformLog(std::string("SdlDisplay: ERROR: cannot open the window: ") + SDL_GetError());
+    return nullptr;  // the destructor releases what was made
+  }
+  return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also lets it release what it keeps beyond its
+  // subsystems (its session-bus connection).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+void SdlDisplay::Present(const Surface& frame) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride() * 4);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::PumpInput(InputRouter& input) {
+  if (!translator_ || translatorFor_ != &input) {
+    translator_ = std::make_unique<SdlInput>(input);
+    translatorFor_ = &input;
+  }
+  SDL_Event e;
+  // Bounded: a flood of events cannot keep the loop from its timers.
+  for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i) translator_->Translate(e, width_, height_, OnQuit);
+}
+
+}  // namespace dw::platform

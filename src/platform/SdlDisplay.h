@@ -1,0 +1,41 @@
+#pragma once
+// The display on a real screen: one SDL window, full-screen or of a given
+// size, showing each frame scaled to the window; SDL's input is handed to the
+// InputRouter.
+#include <memory>
+
+#include "platform/Display.h"
+#include "platform/SdlInput.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace dw::platform {
+
+class SdlDisplay : public Display {
+ public:
+  // Frames of width x height (the screen's size when 0 and full-screen);
+  // nullptr, with a log line, when SDL cannot open a window.
+  static std::unique_ptr<SdlDisplay> Open(int width, int height, bool fullscreen);
+  ~SdlDisplay() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Present(const Surface& frame) override;
+  void PumpInput(InputRouter& input) override;
+  std::string Kind() const override { return "sdl"; }
+
+ private:
+  SdlDisplay() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<SdlInput> translator_;
+  InputRouter* translatorFor_ = nullptr;
+};
+
+}  // namespace dw::platform

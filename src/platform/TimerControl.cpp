@@ -1,0 +1,21 @@
+#include "platform/TimerControl.h"
+
+#include "platform/Desktop.h"
+#include "platform/Form.h"
+
+namespace dw::platform {
+
+// A timer control starts enabled with interval 0: it runs once an interval is set.
+TimerControl::TimerControl(Form& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), timer_(owner.GetDesktop().Loop(), 0, true) {
+  SetVisible(false);
+}
+
+void TimerControl::SetEnabled(bool on) { timer_.SetEnabled(on && !unloaded_); }
+
+void TimerControl::Unloading() {
+  unloaded_ = true;
+  timer_.SetEnabled(false);
+}
+
+}  // namespace dw::platform
