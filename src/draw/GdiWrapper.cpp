@@ -69,7 +69,9 @@ bool GdiPlusGraphics::FillRectangle(uint32_t argb, int32_t x, int32_t y, int32_t
   return true;
 }
 
-std::shared_ptr<GdiPlusGlobal> CreateGdiPlusGlobal() { return std::make_shared<GdiPlusGlobal>(); }
-std::shared_ptr<GdiPlusGraphics> CreateGdiPlusGraphics() { return std::make_shared<GdiPlusGraphics>(); }
+void RegisterGdiWrapper(platform::ObjectFactory& factory) {
+  factory.Register(kGdiWrapperGlobalName, [] { return std::make_unique<GdiPlusGlobal>(); });
+  factory.Register(kGdiWrapperGraphicsName, [] { return std::make_unique<GdiPlusGraphics>(); });
+}
 
 }  // namespace dw

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "platform/DeviceContext.h"
+#include "platform/ObjectFactory.h"
 #include "platform/Picture.h"
 
 namespace dw {
 
 // The names the objects factory makes these objects under (start-up asks
-// for both when fastmode is -1).
+// for both when fastmode is -1; RegisterGdiWrapper puts them there).
 inline constexpr std::string_view kGdiWrapperGlobalName = "GDIPlusWrapper.Global";
 inline constexpr std::string_view kGdiWrapperGraphicsName = "GDIPlusWrapper.Graphics";
 
@@ -23,7 +24,7 @@ inline constexpr uint32_t kPixelFormat32bppPARGB = 0xE200B;
 
 // The wrapper's global object: its first member starts the service, its
 // second shuts it down.
-class GdiPlusGlobal {
+class GdiPlusGlobal : public platform::Object {
  public:
   // Nothing to start on this platform: always succeeds.
   bool StartUp();
@@ -61,7 +62,7 @@ class GdiPlusBitmap {
 // native image, both handles), it draws pictures scaled with the smooth
 // filter and fills rectangles. Compositing 0 blends (source over), 1 replaces
 // the covered pixels, alpha included.
-class GdiPlusGraphics {
+class GdiPlusGraphics : public platform::Object {
  public:
   void BindToDC(platform::Hdc hdc) { target_ = hdc; }
   void BindToImage(platform::Hdc image) { target_ = image; }
@@ -88,7 +89,8 @@ class GdiPlusGraphics {
   int compositing_ = 0;
 };
 
-std::shared_ptr<GdiPlusGlobal> CreateGdiPlusGlobal();
-std::shared_ptr<GdiPlusGraphics> CreateGdiPlusGraphics();
+// Makes the global object under kGdiWrapperGlobalName and the drawing
+// object under kGdiWrapperGraphicsName.
+void RegisterGdiWrapper(platform::ObjectFactory& factory);
 
 }  // namespace dw

@@ -51,4 +51,12 @@ std::vector<Rect> UnkeyedRectangles(const ColourMask& mask) {
   return done;
 }
 
+Region UnkeyedRegion(const ColourMask& mask) {
+  std::vector<std::uint8_t> inside(static_cast<std::size_t>(mask.Width()) * mask.Height());
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x)
+      inside[static_cast<std::size_t>(y) * mask.Width() + x] = mask.Keyed(x, y) ? 0 : 1;
+  return Region::FromMask(mask.Width(), mask.Height(), inside);
+}
+
 }  // namespace dw::platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Region.h"
 #include "platform/Surface.h"
 
 namespace dw::platform {
@@ -30,5 +31,8 @@ std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const Rect& r,
 // Rectangles covering exactly the pixels that are not keyed: runs of each row,
 // with identical runs of consecutive rows merged into one taller rectangle.
 std::vector<Rect> UnkeyedRectangles(const ColourMask& mask);
+
+// A window shape holding exactly the pixels that are not keyed.
+Region UnkeyedRegion(const ColourMask& mask);
 
 }  // namespace dw::platform

@@ -8,8 +8,10 @@
 namespace dw {
 namespace {
 
-TEST(GdiWrapperTest, TheGlobalObjectStartsAndShutsDown) {
-  auto global = CreateGdiPlusGlobal();
+TEST(GdiWrapperTest, TheFactoryMakesTheGlobalObjectWhichStartsAndShutsDown) {
+  platform::ObjectFactory factory;
+  RegisterGdiWrapper(factory);
+  auto global = factory.Create<GdiPlusGlobal>("gdipluswrapper.global");
   ASSERT_TRUE(global);
   EXPECT_TRUE(global->StartUp());
   EXPECT_TRUE(global->Started());
@@ -17,8 +19,11 @@ TEST(GdiWrapperTest, TheGlobalObjectStartsAndShutsDown) {
   EXPECT_FALSE(global->Started());
 }
 
-TEST(GdiWrapperTest, TheDrawingObjectScalesAnImageOverItsTarget) {
-  auto graphics = CreateGdiPlusGraphics();
+TEST(GdiWrapperTest, TheFactorysDrawingObjectScalesAnImageOverItsTarget) {
+  platform::ObjectFactory factory;
+  RegisterGdiWrapper(factory);
+  std::shared_ptr<GdiPlusGraphics> graphics = factory.Create<GdiPlusGraphics>(kGdiWrapperGraphicsName);
+  EXPECT_EQ(factory.Create<GdiPlusGraphics>(kGdiWrapperGlobalName), nullptr);  // another kind
   auto target = GdiPlusBitmap::Create(4, 4);
   auto image = GdiPlusBitmap::Create(2, 2);
   ASSERT_TRUE(graphics && target && image);

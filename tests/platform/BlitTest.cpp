@@ -220,6 +220,9 @@ TEST(ColourMaskTest, RectanglesCoverExactlyTheUnkeyedPixels) {
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 23; ++x) ASSERT_EQ(cover[y * 23 + x], s.Pixel(x, y) == kKey ? 0 : 1) << x << "," << y;
   EXPECT_LT(rects.size(), 200u);
+  const Region region = UnkeyedRegion(*mask);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) ASSERT_EQ(region.Contains(x, y), s.Pixel(x, y) != kKey);
   EXPECT_FALSE(MaskFromColourKey(s, {30, 30, 4, 4}, kKeyRgb).has_value());
 }
 

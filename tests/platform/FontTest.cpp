@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/FontTextPainter.h"
+#include "platform/TextPainter.h"
+
 namespace dw::platform {
 namespace {
 
@@ -131,6 +134,25 @@ TEST(FontTest, FamiliesResolveThroughFontconfigAndBadRequestsGiveNone) {
   EXPECT_EQ(Font::Open(arial, FontOptions{true, "/no/such/font.ttf"}), nullptr);
   // Broken UTF-8 measures and draws without trouble.
   EXPECT_GT(font->Measure("\xC3(\xFF\xE2\x82").width, 0);
+}
+
+TEST(FontTest, ControlsDrawTheirTextThroughTheInstalledPainter) {
+  InstallFontTextPainter();
+  Surface s(100, 30, kKey);
+  TextStyle style;
+  style.font.name = "DejaVu Sans";
+  style.font.size = 12;
+  style.colour = 0x0000FF;  // red, as a system colour value
+  style.alignment = Alignment::Right;
+  PaintText(s, {0, 0, 100, 30}, "Hi", style);
+  SetTextPainter(nullptr);
+  const Rect ink = Ink(s, kKey);
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_GT(ink.x, 60);
+  bool red = false;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 100; ++x) red |= s.Pixel(x, y) == 0xFFFF0000u;
+  EXPECT_TRUE(red);
 }
 
 }  // namespace
