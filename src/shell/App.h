@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "draw/DrawState.h"
+#include "screen/ScreenState.h"
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
@@ -19,6 +20,7 @@ struct App {
   FileLocations files;
   DebugLogState log;
   DrawState draw;
+  ScreenState screen;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

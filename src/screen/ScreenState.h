@@ -1,0 +1,27 @@
+#pragma once
+// The screens' share of the program-wide state: the loaded screens and the
+// hooks through which a screen reaches subsystems built later.
+#include <cstdint>
+#include <functional>
+
+#include "platform/Rect.h"
+#include "screen/ScreenRegistry.h"
+
+namespace dw {
+
+struct ScreenHooks {
+  // Refreshes a screen's labels, sliders and indicators; nothing happens
+  // while no refresh is installed.
+  std::function<void(frmSkin& screen)> UpdateScreen;
+  // Moves and sizes another program's window, given in the screen's own
+  // pixels, without changing its stacking or activating it; nothing happens
+  // while no window registry is installed.
+  std::function<void(frmSkin& screen, int32_t window, const platform::Rect& place)> MoveAppWindow;
+};
+
+struct ScreenState {
+  ScreenRegistry Loaded;
+  ScreenHooks Hooks;
+};
+
+}  // namespace dw

@@ -1,0 +1,138 @@
+// A screen's creation and release: its window and controls, the empty
+// element 0 of every table, its picture boxes and label controls.
+#include "screen/frmSkin.h"
+
+#include "draw/Flash.h"
+#include "draw/cBitmap.h"
+#include "platform/Desktop.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+#include "platform/TimerControl.h"
+#include "screen/ItemIndexError.h"
+#include "shell/Colour.h"
+
+namespace dw {
+
+namespace {
+constexpr int kHeartbeatMs = 100;
+constexpr int kPicBoxes = 6;
+}  // namespace
+
+frmSkin::frmSkin(platform::Desktop& desktop, ScreenHandle self) : self_(self) { Form_Load(desktop); }
+
+frmSkin::~frmSkin() { Form_QueryUnload(); }
+
+void frmSkin::Form_Load(platform::Desktop& desktop) {
+  platform::Form& form = desktop.CreateForm("frmSkin");
+  window_ = &form;
+  windowHandle_ = form.Handle();
+  windowDC_ = std::make_unique<platform::DeviceContext>(form.Picture());
+
+  TimerUpdate = &form.Add<platform::TimerControl>("TimerUpdate");
+  TimerUpdate->SetInterval(kHeartbeatMs);
+  TimerUpdate->SetEnabled(false);
+
+  platform::TextBox& box = form.Add<platform::TextBox>("txt", 0);
+  box.SetMultiLine(true);
+  box.SetVisible(false);
+  txt = {&box};
+
+  platform::Label& label = form.Add<platform::Label>("lblStd", 0);
+  label.SetTransparentBack(true);
+  label.SetFont(platform::FontSpec{});  // Arial 8.25
+  label.SetVisible(false);
+  lblStd = {&label};
+
+  LoadPic(5);
+  SF.push_back(std::make_unique<Flash>());
+
+  Buttons.resize(1);
+  Labels.resize(1);
+  Styles.resize(1);
+  Sliders.resize(1);
+  Indicators.resize(1);
+  SliderThumbPics.resize(1);
+  SliderStylePics.resize(1);
+  LabelControls.resize(2);
+  FocusIndex = 0;
+
+  // Fully opaque and not click-through.
+  form.SetOpacity(255);
+  form.SetClickThrough(false);
+  BindWindowEvents();
+}
+
+void frmSkin::BindWindowEvents() {
+  platform::Form& form = *window_;
+  const ScreenHandle h = self_;
+  form.OnMouseDown = [h](int b, int s, float x, float y) {
+    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
+  };
+  form.OnMouseUp = [h](int b, int s, float x, float y) {
+    if (frmSkin* f = h.Get()) f->Form_MouseUp(b, s, x, y);
+  };
+  form.OnMouseMove = [h](int b, int s, float x, float y) {
+    if (frmSkin* f = h.Get()) f->Form_MouseMove(b, s, x, y);
+  };
+  form.OnDblClick = [h] {
+    if (frmSkin* f = h.Get()) f->Form_DblClick();
+  };
+  form.OnKeyDown = [h](int& key, int shift) {
+    if (frmSkin* f = h.Get()) f->Form_KeyDown(key, shift);
+  };
+  form.OnKeyPress = [h](int& ascii) {
+    if (frmSkin* f = h.Get()) f->Form_KeyPress(ascii);
+  };
+  TimerUpdate->SetOnTimer([h] {
+    if (frmSkin* f = h.Get()) f->TimerUpdate_Timer();
+  });
+}
+
+void frmSkin::Form_QueryUnload() {
+  for (auto& layer : Layers) layer.reset();
+  for (auto& pic : SliderThumbPics) pic.reset();
+  for (auto& pic : SliderStylePics) pic.reset();
+}
+
+platform::Hdc frmSkin::hDC() const { return windowDC_ ? windowDC_->Handle() : 0; }
+
+platform::PictureBox* frmSkin::Pic(int index) const {
+  return index >= 0 && index < kPicBoxes ? picBoxes_[static_cast<size_t>(index)] : nullptr;
+}
+
+platform::PictureBox& frmSkin::LoadPic(int index) {
+  if (index < 0 || index >= kPicBoxes) throw ItemIndexError("Pic: no picture box " + std::to_string(index));
+  const auto i = static_cast<size_t>(index);
+  if (!picBoxes_[i]) {
+    platform::PictureBox& box = window_->Add<platform::PictureBox>("Pic", index);
+    box.SetBackColour(kKeyColour);
+    box.SetAutoSize(true);
+    box.SetVisible(false);
+    picBoxes_[i] = &box;
+    picDCs_[i] = std::make_unique<platform::DeviceContext>(box.Picture());
+  }
+  return *picBoxes_[i];
+}
+
+platform::Hdc frmSkin::PicDC(int index) const {
+  if (index < 0 || index >= kPicBoxes) return 0;
+  const auto& dc = picDCs_[static_cast<size_t>(index)];
+  return dc ? dc->Handle() : 0;
+}
+
+LabelControl& frmSkin::MakeLabelControl(int i) {
+  if (i < 1) throw ItemIndexError("MakeLabelControl: no label " + std::to_string(i));
+  const auto at = static_cast<size_t>(i);
+  if (LabelControls.size() <= at) LabelControls.resize(at + 1);
+  LabelControls[at] = std::make_unique<LabelControl>();
+  return *LabelControls[at];
+}
+
+const cBitmap* frmSkin::SliderThumbPic(int n) const {
+  if (n < 0 || static_cast<size_t>(n) >= SliderThumbPics.size()) return nullptr;
+  return SliderThumbPics[static_cast<size_t>(n)].get();
+}
+
+}  // namespace dw

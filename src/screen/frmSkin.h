@@ -1,0 +1,272 @@
+#pragma once
+// One screen: the window built from one skin file, with its item tables, its
+// five picture layers and its controls. The screen registry makes it (made
+// through NewScreen, reached through a ScreenHandle); the skin loader fills
+// it through the Add* members, one item line each; the rest of the system
+// reads and changes its items through the access members.
+//
+// Coordinates in the item records are design pixels (the skin's OW x OH);
+// the window shows them scaled to W x H. Every item table keeps an empty
+// element 0, so items are numbered from 1 in the order of their lines.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DeviceContext.h"
+#include "platform/FormHandle.h"
+#include "screen/ItemRecords.h"
+#include "screen/LabelControl.h"
+#include "screen/LayerRef.h"
+#include "screen/ScreenHandle.h"
+#include "screen/TextCollection.h"
+
+namespace dw {
+
+class cBitmap;
+class Flash;
+class TouchList;
+class TouchWheel;
+class lblScroll;
+class frmFadeRect;
+
+namespace platform {
+class Desktop;
+class Form;
+class Label;
+class PictureBox;
+class TextBox;
+class TimerControl;
+}  // namespace platform
+
+class frmSkin {
+ public:
+  ~frmSkin();
+  frmSkin(const frmSkin&) = delete;
+  frmSkin& operator=(const frmSkin&) = delete;
+
+  ScreenHandle Handle() const { return self_; }
+  // The window. It stays usable after an unload until the loop unwinds.
+  platform::Form& Window() const { return *window_; }
+  platform::FormHandle hWnd() const { return windowHandle_; }
+  // The window's own drawing surface as a device context.
+  platform::Hdc hDC() const;
+
+  // ---- Public variables ----
+  // The lower-cased skin file name, written when the load finished; empty
+  // while loading (such a screen is never shown).
+  std::string Tag;
+  // When the screen was last shown; the zero time for never.
+  platform::SteadyTime ShowTime{};
+  std::string Skin;  // the name line of the skin file
+  int32_t PosX = 0;
+  int32_t PosY = 0;
+  int32_t OH = 0;  // design size
+  int32_t OW = 0;
+  int32_t H = 0;   // shown size
+  int32_t W = 0;
+  std::string AppName;    // the outside program embedded in this screen
+  std::string AppWindow;  // the A line: code, then x, y, w, h in design pixels
+  bool ShowDL = false;
+  bool ShowPL = false;
+  bool ShowCL = false;
+  bool ShowTW = false;
+  TouchList* CurrControl = nullptr;  // the list the wheel and the Ctrl keys drive
+  int16_t CurrSlide = 0;
+  int32_t TVhwnd = 0;  // the embedded TV window, 0 for none
+  int32_t OldTVParent = 0;
+  std::string CoverImage;
+  int16_t IDLECount = 0;
+  int16_t IDLESet = 0;
+  int16_t TIMECount = 0;
+  int16_t TIMESet = 0;
+  bool Discardable = false;
+  int16_t Effect = 0;
+  int16_t EffectIn = 0;
+  double TransTime = 0;
+  bool ForceEffects = false;
+  // Item lines whose fields 1 to 4 are rectangles where no gesture starts.
+  TextCollection NGs;
+  bool ShowPB = false;
+  int16_t CurInList = 0;
+  int16_t LastTextbox = 0;
+
+  // ---- Controls ----
+  // The play list, browser list, phone list and custom list; the touch list
+  // puts them in place.
+  TouchList* PL = nullptr;
+  TouchList* DL = nullptr;
+  TouchList* PB = nullptr;
+  TouchList* CL = nullptr;
+  // The jog wheel, once the wheel control exists.
+  TouchWheel* TW = nullptr;
+  // The 100 ms heartbeat, disabled until the first show.
+  platform::TimerControl* TimerUpdate = nullptr;
+  // Flash movies from element 1; element 0 is never a movie.
+  std::vector<std::unique_ptr<Flash>> SF;
+  // Text boxes; the first one of a screen takes element 0.
+  std::vector<platform::TextBox*> txt;
+  // Plain label controls from element 1; element 0 is the template.
+  std::vector<platform::Label*> lblStd;
+  // Scrolling labels, once that control exists; element 0 is the screen's
+  // scrolling text.
+  std::vector<dw::lblScroll*> lblScroll{nullptr};
+  // Picture box i of the array (0 to 5), or nullptr. Box 5 is on every
+  // screen: it frames an embedded outside program.
+  platform::PictureBox* Pic(int index) const;
+  // Box i, made (hidden, key-colour back, sized by its picture) when it is
+  // missing, with a device context on its picture.
+  platform::PictureBox& LoadPic(int index);
+  platform::Hdc PicDC(int index) const;
+
+  // ---- Item members: one skin item line each ----
+  void AddBtn(const std::string& t);
+  // Changes t: each comma outside double quotes becomes the character 0.
+  void Addlbl(std::string& t);
+  void AddStyle(const std::string& t);
+  void AddSldr(const std::string& t);
+  void AddInd(const std::string& t);
+  void AddFlash(const std::string& t);
+  void AddTextbox(const std::string& t);
+
+  // ---- Item access ----
+  // Label control N's tag and caption, label N's mode text; "" for an N
+  // that names no label.
+  std::string GetTag(int N) const;
+  std::string GetCaption(int N) const;
+  std::string GetTip(int N) const;
+  // The highest index of the label controls ("1" on a screen without
+  // labels) and of the buttons, as decimal text.
+  std::string GetLabelCount() const;
+  std::string GetButtonCount() const;
+  // Nothing happens for an N that names no label.
+  void SetCaption(int N, std::string s);
+  // The ids of label and button N; ItemIndexError for an N that names none.
+  std::string GetLabelID(int N) const;
+  std::string GetButtonID(int N) const;
+  // Swap the two alternatives around ">>" of a label (then refresh the
+  // screen) or of a button's command; nothing for an N that names none.
+  void SwitchLabel(int N);
+  void SwitchButton(int N);
+  // Label control N's tag becomes the code as given; button N's command
+  // becomes the command in double quotes. ItemIndexError for a bad N.
+  void SetLabel(int N, std::string NewCode);
+  void SetButton(int N, const std::string& NewCode);
+  // Layer Index (0 to 4). ItemIndexError for an index outside 0 to 4 in the
+  // bitmap modes; in the picture-box mode layer 4 is the window and the
+  // others the picture boxes (an empty reference for a box not made).
+  LayerRef DCPic(int Index) const;
+  // Layer Index becomes the bitmap, in every mode; ItemIndexError outside 0 to 4.
+  void DCPic(int Index, std::shared_ptr<cBitmap> picture);
+  // Marks layer 0, 1 or 2 as loaded from a PNG; ItemIndexError otherwise.
+  void PNG(int Layer, bool PNGFlag);
+  bool IsPNG(int Layer) const;
+  // Label control N itself; nullptr for an N that names none.
+  LabelControl* ScrLbl(int N);
+  // Brings a rectangle of layer 4 onto the window.
+  void Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH);
+  // Keeps the embedded TV window on its place (called by the heartbeat).
+  // Raises when AppWindow holds fewer than five fields or a field that is
+  // not a number.
+  void PlaceTVWindow();
+
+  // Grows the label controls to index i and makes control i; the first show
+  // makes one per label (tests do it in its place).
+  LabelControl& MakeLabelControl(int i);
+
+  // ---- Read-only views of the private tables ----
+  const std::vector<ButtonItem>& ButtonTable() const { return Buttons; }
+  const std::vector<LabelItem>& LabelTable() const { return Labels; }
+  const std::vector<std::string>& StyleTable() const { return Styles; }
+  const std::vector<SliderItem>& SliderTable() const { return Sliders; }
+  const std::vector<IndicatorItem>& IndicatorTable() const { return Indicators; }
+  // Slider n's thumb picture, nullptr when none.
+  const cBitmap* SliderThumbPic(int n) const;
+  // The highest index of the style picture slots.
+  int SliderStyleSlots() const { return static_cast<int>(SliderStylePics.size()) - 1; }
+  bool FirstTextboxIsUsed() const { return FirstTextboxUsed; }
+
+  // ---- Members whose behaviour comes with later work ----
+  void Form_KeyDown(int& KeyCode, int Shift);
+  void Form_KeyPress(int& KeyAscii);
+  void Form_MouseDown(int Button, int Shift, float X, float Y);
+  void Form_MouseUp(int Button, int Shift, float X, float Y);
+  void Form_MouseMove(int Button, int Shift, float X, float Y);
+  void Form_DblClick();
+  void DoLabels();
+  void TimerUpdate_Timer();
+  void UpdateSliders();
+  void UpdateIndicators();
+  void ShowForm(platform::Form* Parent = nullptr, bool SelCurrent = true);
+  void DL_DBLClick(int Index);
+  void PL_DBLClick(int Index);
+  void TW_Click(int Index);
+  void SF_FlashCommand(int Index, std::string& CommandName, std::string& Parameter);
+  void StopRepeat();
+  void PrevFocus();
+  void NextFocus();
+  std::string GetIndState(const std::string& s) const;
+  void DrawInd(const std::string& s, const std::string& Fname, bool force = false);
+  void CtrlUp();
+  void CtrlDown();
+  void CtrlExec();
+  void HandleIdle(const std::string& IdleEndReason);
+  void SetIdle();
+  void IdleFade();
+  bool CheckIfVisable();
+  bool OnDesktop();
+
+ private:
+  friend class ScreenRegistry;
+  frmSkin(platform::Desktop& desktop, ScreenHandle self);
+
+  // Creation defaults: the window, its controls, the empty element 0 of
+  // every table, an opaque window.
+  void Form_Load(platform::Desktop& desktop);
+  // Releases the layers and the slider pictures (once the loop has unwound).
+  void Form_QueryUnload();
+  // Passes the window's input and the heartbeat to this screen's members,
+  // through the handle, so that an unloaded screen is never reached.
+  void BindWindowEvents();
+
+  ScreenHandle self_;
+  platform::Form* window_ = nullptr;
+  platform::FormHandle windowHandle_;
+  std::unique_ptr<platform::DeviceContext> windowDC_;
+  std::array<platform::PictureBox*, 6> picBoxes_{};
+  std::array<std::unique_ptr<platform::DeviceContext>, 6> picDCs_;
+
+  // ---- Item tables (element 0 always empty) ----
+  std::vector<ButtonItem> Buttons;
+  std::vector<LabelItem> Labels;
+  std::vector<std::string> Styles;
+  std::vector<SliderItem> Sliders;
+  std::vector<IndicatorItem> Indicators;
+  // The label controls, made at the first show; elements 0 and 1 exist
+  // (empty) before that.
+  std::vector<std::unique_ptr<LabelControl>> LabelControls;
+  std::vector<std::unique_ptr<cBitmap>> SliderThumbPics;
+  std::vector<std::unique_ptr<cBitmap>> SliderStylePics;
+  bool FirstTextboxUsed = false;
+
+  // ---- Picture layers ----
+  // 0 OFF, 1 DOWN, 2 ON, 3 EMPTY, 4 OUT; layers 3 and 0 may be one bitmap.
+  std::array<std::shared_ptr<cBitmap>, 5> Layers;
+  std::array<int16_t, 3> LayerIsPNG{};
+
+  // ---- Press, focus and heartbeat state ----
+  int16_t FocusIndex = 0;  // above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none
+  std::string PressedCommand;
+  bool TouchActive = false;
+  int16_t RepeatTicks = 0;
+  std::string HoldCommand;
+  int16_t HoldTicks = 0;
+  bool ShownBefore = false;
+  std::string TypedText;
+  frmFadeRect* FadeWindow = nullptr;
+  bool KeyHandled = false;
+};
+
+}  // namespace dw

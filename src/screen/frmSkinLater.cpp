@@ -1,0 +1,65 @@
+// Members that other parts of the system already call and whose behaviour
+// comes with later work. Each does nothing, or gives the neutral answer.
+#include "screen/frmSkin.h"
+
+namespace dw {
+
+// Key handling and the key table are not built yet.
+void frmSkin::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
+// Typed characters are not handled yet.
+void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
+// Touches on buttons, sliders and indicators are not handled yet.
+void frmSkin::Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+// Releases are not handled yet.
+void frmSkin::Form_MouseUp(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+// Pointer movement over buttons is not handled yet.
+void frmSkin::Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+// Double taps are not handled yet.
+void frmSkin::Form_DblClick() {}
+// Making the label controls at the first show is not built yet.
+void frmSkin::DoLabels() {}
+// The heartbeat's work is not built yet.
+void frmSkin::TimerUpdate_Timer() {}
+// Drawing the sliders is not built yet.
+void frmSkin::UpdateSliders() {}
+// Drawing the indicators is not built yet.
+void frmSkin::UpdateIndicators() {}
+// Showing a screen is not built yet.
+void frmSkin::ShowForm(platform::Form* /*Parent*/, bool /*SelCurrent*/) {}
+// Activating a browser list entry is not built yet.
+void frmSkin::DL_DBLClick(int /*Index*/) {}
+// Activating a play list entry is not built yet.
+void frmSkin::PL_DBLClick(int /*Index*/) {}
+// The jog wheel's presses are not handled yet.
+void frmSkin::TW_Click(int /*Index*/) {}
+// Commands from Flash movies are not handled yet.
+void frmSkin::SF_FlashCommand(int /*Index*/, std::string& /*CommandName*/, std::string& /*Parameter*/) {}
+// Button repeat is not built yet, so there is none to stop.
+void frmSkin::StopRepeat() {}
+// The focus ring is not built yet.
+void frmSkin::PrevFocus() {}
+// The focus ring is not built yet.
+void frmSkin::NextFocus() {}
+// Indicator states are not recorded yet; no indicator has one.
+std::string frmSkin::GetIndState(const std::string& /*s*/) const { return {}; }
+// Drawing indicator pictures is not built yet.
+void frmSkin::DrawInd(const std::string& /*s*/, const std::string& /*Fname*/, bool /*force*/) {}
+// Moving within the focused control is not built yet.
+void frmSkin::CtrlUp() {}
+// Moving within the focused control is not built yet.
+void frmSkin::CtrlDown() {}
+// Activating the focused control is not built yet.
+void frmSkin::CtrlExec() {}
+// The idle phase and its counter are not built yet.
+void frmSkin::HandleIdle(const std::string& /*IdleEndReason*/) {}
+// The idle phase is not built yet.
+void frmSkin::SetIdle() {}
+// Idle fading is not built yet.
+void frmSkin::IdleFade() {}
+// Whether the window is uncovered is not worked out yet: answers false and
+// leaves the dimmer alone.
+bool frmSkin::CheckIfVisable() { return false; }
+// The same answer as CheckIfVisable.
+bool frmSkin::OnDesktop() { return CheckIfVisable(); }
+
+}  // namespace dw
