@@ -245,6 +245,11 @@ TEST_F(ItemLines, TextBoxLinesSetUpTheirBoxes) {
   EXPECT_EQ(second.Font().name, "Arial");
   EXPECT_EQ(second.Tag, "contactname");
 
+  // Unscaled, a left of "12px" is 12.
+  Size(800, 480, 800, 480);
+  screen().AddTextbox(R"(T,12px,7.5,3,4)");
+  EXPECT_EQ(screen().txt[3]->Bounds(), (platform::Rect{12, 8, 3, 4}));
+
   // A bare line still makes a visible box with its fields untouched.
   const platform::TextBox& third = *screen().txt[2];
   EXPECT_EQ(third.Bounds(), (platform::Rect{}));
