@@ -6,6 +6,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
+#include "touchlist/TouchListState.h"
 
 namespace dw::platform {
 class Runtime;
@@ -17,6 +18,7 @@ struct App {
   ShellState shell;
   FileLocations files;
   DebugLogState log;
+  TouchListState touchlist;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;
