@@ -216,6 +216,31 @@ TEST_F(TouchListTest, FastModeCenterListAimsTheSelectionAtTheMiddle) {
   EXPECT_EQ(Queued(), (std::vector<std::string>{"SCRL", "CLCK30", "SCRL", "CLCK1"}));
 }
 
+TEST_F(TouchListTest, FastModeRowBookkeepingOnAddAndRemove) {
+  AddItems(3);
+  list->DisplayMode = 3;
+  list->View.LaidOut = true;
+  list->View.LastRow = 10;
+  list->View.BottomItem = 2;
+  list->AddItem("shown on a free row");
+  EXPECT_EQ(list->View.BottomItem, 3);
+  list->View.BottomItem = 10;
+  list->AddItem("no further rows");
+  EXPECT_EQ(list->View.BottomItem, 10);
+
+  // Removing a shown row of a list that now fits brings its start back up.
+  list->View.TopItem = 3;
+  list->RemoveItem(4);
+  EXPECT_EQ(list->View.TopItem, 0);
+  // A row that is neither shown nor wrapped leaves the view alone.
+  AddItems(30);
+  list->View.TopItem = 20;
+  list->View.LastRow = 5;
+  list->RemoveItem(2);
+  EXPECT_EQ(list->View.TopItem, 20);
+  EXPECT_TRUE(Queued().empty());
+}
+
 TEST_F(TouchListTest, LinesAndTopLineFollowTheDisplayMode) {
   list->View.LastRow = 7;
   list->View.TopIndex = 3;
