@@ -3,6 +3,7 @@
 // reached through app(). Tests build a fresh one for every case.
 #include <memory>
 
+#include "draw/DrawState.h"
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
@@ -18,6 +19,7 @@ struct App {
   ShellState shell;
   FileLocations files;
   DebugLogState log;
+  DrawState draw;
   TouchListState touchlist;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.

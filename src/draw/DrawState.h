@@ -1,0 +1,20 @@
+#pragma once
+// The drawing subsystem's share of the program-wide state.
+#include <memory>
+
+#include "platform/DeviceContext.h"
+
+namespace dw {
+
+class GdiPlusGraphics;
+
+struct DrawState {
+  // The one drawing object of the picture wrapper, made at start-up when
+  // fastmode is -1; every screen and cBitmap draws through it.
+  std::shared_ptr<GdiPlusGraphics> GdiWrapper;
+  // The target GdiWrapper was last bound to by the blit routines, 0 when none
+  // is recorded; anything else that binds it clears this.
+  platform::Hdc GdiWrapperHandle = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,128 @@
+#include "draw/cBitmap.h"
+
+#include "draw/ChromaBlt.h"
+#include "draw/MemDC.h"
+#include "platform/Blend.h"
+#include "platform/PixelMath.h"
+#include "shell/App.h"
+#include "shell/Colour.h"
+#include "shell/Paths.h"
+
+namespace dw {
+namespace {
+
+bool AlphaMode() { return app().shell.fastmode == -1; }
+
+// The shared drawing object; before start-up has made one (tests, tools) a
+// private one stands in, so that pictures are not left blank.
+GdiPlusGraphics& Wrapper() {
+  if (app().draw.GdiWrapper) return *app().draw.GdiWrapper;
+  static GdiPlusGraphics standIn;
+  return standIn;
+}
+
+std::string ResolvePicturePath(const std::string& name) {
+  const std::string slashed = paths::ToSlashes(name);
+  return paths::Resolve(slashed).value_or(slashed);
+}
+
+}  // namespace
+
+platform::PictureError cBitmap::FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH) {
+  const std::string path = ResolvePicturePath(Fname);
+  return AlphaMode() ? FromFileAlpha(path, SetW, SetH) : FromFilePlain(path);
+}
+
+platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& SetW, int32_t& SetH) {
+  platform::PictureError error = platform::PictureError::None;
+  std::shared_ptr<GdiPlusBitmap> loaded = GdiPlusBitmap::FromFile(path, error);
+  if (!loaded) return error;
+  if (SetW == -1) SetW = loaded->Width();
+  if (SetH == -1) SetH = loaded->Height();
+  if (SetW <= 0 || SetH <= 0) return platform::PictureError::InvalidArgument;
+  std::shared_ptr<GdiPlusBitmap> scaled = GdiPlusBitmap::Create(SetW, SetH);
+  if (!scaled) return platform::PictureError::OutOfMemory;
+  GdiPlusGraphics& g = Wrapper();
+  g.BindToImage(scaled->NativeImage());
+  g.DrawImage(*loaded, 0, 0, SetW, SetH);
+  app().draw.GdiWrapperHandle = 0;
+  width_ = loaded->Width();
+  height_ = loaded->Height();
+  IMG = std::move(scaled);
+  HasPicture = true;
+  return platform::PictureError::None;
+}
+
+platform::PictureError cBitmap::FromFilePlain(const std::string& path) {
+  platform::PictureLoad load = platform::LoadPicture(path, platform::PictureMode::KeyColour);
+  if (!load.Ok()) return load.error;
+  const int32_t w = load.picture.Width(), h = load.picture.Height();
+  if (!CreateAtSize(w, h, false)) return platform::PictureError::OutOfMemory;
+  // The new context starts in the key colour; the picture's key pixels keep it.
+  platform::DeviceContext picture(load.picture);
+  ChromaBlt(HDC(), 0, 0, w, h, picture.Handle(), 0, 0, w, h, kKeyColour, false);
+  HasPicture = true;
+  return platform::PictureError::None;
+}
+
+bool cBitmap::CreateAtSize(int32_t lDX, int32_t lDY, bool ForceGDI) {
+  if (!ForceGDI && AlphaMode()) {
+    std::shared_ptr<GdiPlusBitmap> made = GdiPlusBitmap::Create(lDX, lDY);
+    if (!made) return false;
+    IMG = std::move(made);
+  } else {
+    // The new context is made before the old one is freed, so that a
+    // failure changes nothing.
+    std::unique_ptr<platform::DeviceContext> made;
+    if (!CreateMemDC(made, lDX, lDY)) return false;
+    FreeMemDC(memDC_);
+    memDC_ = std::move(made);
+    outsideDC_ = 0;
+  }
+  height_ = lDY;
+  width_ = lDX;
+  HasPicture = true;
+  return true;
+}
+
+platform::Hdc cBitmap::HDC() const {
+  if (AlphaMode() && IMG) return IMG->NativeImage();
+  return memDC_ ? memDC_->Handle() : outsideDC_;
+}
+
+void cBitmap::SetHDC(platform::Hdc hdc) {
+  FreeMemDC(memDC_);
+  outsideDC_ = hdc;
+}
+
+void cBitmap::ResizeIMG(int32_t W, int32_t H) {
+  if (!IMG || (IMG->Width() == W && IMG->Height() == H)) return;
+  std::shared_ptr<GdiPlusBitmap> resized = GdiPlusBitmap::Create(W, H, IMG->PixelFormat());
+  if (!resized) return;
+  GdiPlusGraphics& g = Wrapper();
+  g.BindToImage(resized->NativeImage());
+  g.DrawImage(*IMG, 0, 0, W, H);
+  IMG = std::move(resized);
+  app().draw.GdiWrapperHandle = 0;
+}
+
+void cBitmap::Fill(uint32_t Color, int32_t X, int32_t Y, int32_t& W, int32_t& H) {
+  if (W == -1) W = width_;
+  if (H == -1) H = height_;
+  if (AlphaMode()) {
+    // Without IMG there is nothing of ours to bind the drawing object to.
+    if (IMG) {
+      GdiPlusGraphics& g = Wrapper();
+      g.BindToImage(IMG->NativeImage());
+      g.SetCompositingMode(1);
+      g.FillRectangle(Color, X, Y, W, H);
+      g.SetCompositingMode(0);
+    }
+    app().draw.GdiWrapperHandle = 0;
+    return;
+  }
+  if (platform::Surface* target = platform::DeviceContext::SurfaceOf(HDC()))
+    platform::FillRect(*target, {X, Y, W, H}, platform::ArgbFromColour(Color & 0xFFFFFF));
+}
+
+}  // namespace dw

@@ -1,0 +1,57 @@
+#pragma once
+// The decoders behind LoadPicture. Each writes straight (not premultiplied)
+// 0xAARRGGBB pixels and checks the size against the drawing-memory budget
+// before allocating.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/Picture.h"
+
+namespace dw::platform {
+
+// Little-endian reads; the caller has checked the length.
+inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t ReadLe32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// stb_image: PNG, JPEG, GIF (first frame) and the BMP kinds it reads.
+PictureError DecodeWithStb(const uint8_t* data, std::size_t size, Surface& out);
+
+// The bitmap information header that starts a device-independent bitmap
+// (in a BMP file after its 14-byte file header; in an icon, each image).
+struct DibInfo {
+  uint32_t headerSize = 0;
+  int32_t width = 0;
+  int32_t height = 0;  // negative: rows top first
+  uint16_t bitCount = 0;
+  uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
+  uint32_t coloursUsed = 0;
+  uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha (bit fields)
+  std::size_t paletteOffset = 0;     // from the start of the header
+  uint32_t paletteEntries = 0;
+  std::size_t paletteEntryBytes = 4;
+};
+enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3 };
+
+std::optional<DibInfo> ReadDibInfo(const uint8_t* p, std::size_t size);
+
+// A whole BMP file: stb for what it reads, our own reader for run-length
+// encoded ones. Alpha is kept only where the file declares an alpha mask.
+PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out);
+
+// Uncompressed DIB pixels (1, 4, 8, 16, 24 or 32 bits) of `rows` rows at
+// `bits`, palette from the header at `dib`. Alpha 255, except 32-bit pixels,
+// which keep their fourth byte when keepAlpha.
+PictureError DecodeDibPixels(const DibInfo& info, const uint8_t* dib, std::size_t dibSize, std::size_t bitsOffset,
+                             int rows, bool keepAlpha, Surface& out);
+
+// ICO and CUR: the largest, deepest image of the file.
+PictureError DecodeIcon(const uint8_t* data, std::size_t size, Surface& out);
+
+// Makes a width x height surface for decoding, or says why not.
+PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out);
+
+}  // namespace dw::platform

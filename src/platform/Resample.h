@@ -1,0 +1,105 @@
+#pragma once
+// The scaling engine behind every stretched draw: which source pixels, with
+// which weights, make each destination pixel. Separable: a vertical pass into
+// one row of accumulators, then a horizontal pass. The caller decides how a
+// source pixel is read (load) and how the result lands (store), so one engine
+// serves plain stretches, colour-key blits and alpha blends.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace dw::platform {
+
+enum class Filter {
+  Nearest,  // the source pixel under the destination pixel's centre
+  Smooth,   // area average when shrinking, bilinear when enlarging
+  Box,      // area average both ways: each source pixel spread over what it covers
+};
+
+// Weights of one axis, fixed point: the weights of one destination pixel sum
+// to exactly kTapOne.
+constexpr int kTapShift = 14;
+constexpr int kTapOne = 1 << kTapShift;
+
+struct AxisTaps {
+  std::vector<int> begin;   // per destination pixel, first tap (size n + 1)
+  std::vector<int> index;   // source coordinate of each tap
+  std::vector<int> weight;  // its weight
+  int Count() const { return static_cast<int>(begin.size()) - 1; }
+};
+
+// Taps for destination pixels visBegin..visEnd-1 of the span dstPos..+dstLen
+// drawn from source span srcPos..+srcLen; source indexes are clamped to
+// [clampLo, clampHi).
+AxisTaps BuildTaps(int srcPos, int srcLen, int clampLo, int clampHi, int dstPos, int dstLen, int visBegin,
+                   int visEnd, Filter filter);
+
+// Draws srcRect of src into dstRect of dst (each may reach past its surface:
+// the destination is clipped, source reads are clamped to what exists).
+// load(uint32_t pixel) -> uint32_t gives the (premultiplied) value to filter;
+// store(uint32_t& d, uint32_t s) writes the result.
+template <class Load, class Store>
+void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
+              Filter filter, Load load, Store store) {
+  if (dstRect.Empty() || srcRect.Empty()) return;
+  const Rect vis = dstRect.Intersect(dst.Bounds());
+  const Rect have = srcRect.Intersect(src.Bounds());
+  if (vis.Empty() || have.Empty()) return;
+  const AxisTaps xt = BuildTaps(srcRect.x, srcRect.w, have.x, have.Right(), dstRect.x, dstRect.w, vis.x,
+                                vis.Right(), filter);
+  const AxisTaps yt = BuildTaps(srcRect.y, srcRect.h, have.y, have.Bottom(), dstRect.y, dstRect.h, vis.y,
+                                vis.Bottom(), filter);
+  if (filter == Filter::Nearest) {
+    for (int j = 0; j < vis.h; ++j) {
+      const uint32_t* s = src.Row(yt.index[yt.begin[j]]);
+      uint32_t* d = dst.Row(vis.y + j) + vis.x;
+      for (int i = 0; i < vis.w; ++i) store(d[i], load(s[xt.index[xt.begin[i]]]));
+    }
+    return;
+  }
+  // Vertical pass over the source columns in use, into 16-bit-fraction
+  // accumulators (value << 8), then the horizontal pass into the row.
+  int xLo = have.Right(), xHi = have.x;
+  for (int idx : xt.index) {
+    xLo = std::min(xLo, idx);
+    xHi = std::max(xHi, idx + 1);
+  }
+  const int cols = xHi - xLo;
+  std::vector<uint32_t> acc(static_cast<size_t>(cols) * 4);
+  for (int j = 0; j < vis.h; ++j) {
+    std::fill(acc.begin(), acc.end(), 0u);
+    for (int t = yt.begin[j]; t < yt.begin[j + 1]; ++t) {
+      const uint32_t* s = src.Row(yt.index[t]) + xLo;
+      const uint32_t w = static_cast<uint32_t>(yt.weight[t]);
+      uint32_t* a = acc.data();
+      for (int x = 0; x < cols; ++x, a += 4) {
+        const uint32_t p = load(s[x]);
+        a[0] += (p & 0xFF) * w;
+        a[1] += ((p >> 8) & 0xFF) * w;
+        a[2] += ((p >> 16) & 0xFF) * w;
+        a[3] += (p >> 24) * w;
+      }
+    }
+    for (uint32_t& a : acc) a = (a + (1u << 5)) >> 6;  // now value << 8
+    uint32_t* d = dst.Row(vis.y + j) + vis.x;
+    for (int i = 0; i < vis.w; ++i) {
+      uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+      for (int t = xt.begin[i]; t < xt.begin[i + 1]; ++t) {
+        const uint32_t* a = acc.data() + static_cast<size_t>(xt.index[t] - xLo) * 4;
+        const uint32_t w = static_cast<uint32_t>(xt.weight[t]);
+        c0 += a[0] * w;
+        c1 += a[1] * w;
+        c2 += a[2] * w;
+        c3 += a[3] * w;
+      }
+      constexpr uint32_t kHalf = 1u << (kTapShift + 7);
+      constexpr int kShift = kTapShift + 8;
+      store(d[i], ((c0 + kHalf) >> kShift) | (((c1 + kHalf) >> kShift) << 8) |
+                      (((c2 + kHalf) >> kShift) << 16) | (((c3 + kHalf) >> kShift) << 24));
+    }
+  }
+}
+
+}  // namespace dw::platform
