@@ -8,6 +8,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
+#include "touchlist/TouchListState.h"
 
 namespace dw::platform {
 class Runtime;
@@ -20,6 +21,7 @@ struct App {
   FileLocations files;
   DebugLogState log;
   DrawState draw;
+  TouchListState touchlist;
   ScreenState screen;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.

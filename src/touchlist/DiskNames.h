@@ -1,0 +1,26 @@
+#pragma once
+// From the names a list shows to the names on disk. Rows show names re-cased
+// ("rock" shows as "Rock"), so a path built from a row is matched back to
+// the real entry before it is kept, opened or played.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+// A folder named by a skin, a command or a shortcut file, as a path inside:
+// "\" and drive letters through the drive map, made absolute, ending in "/".
+// "" stays "".
+std::string FolderText(std::string_view text);
+
+// The path of the entry of folder (ending in "/") that a row shows as
+// shown: the exact name first, then any letter case, then the entry whose
+// re-cased name is shown. shown may hold further components ("a/b"); those
+// are matched without regard to case. nullopt when nothing matches.
+std::optional<std::string> FindOnDisk(const std::string& folder, std::string_view shown);
+
+// The existing path in its on-disk letter case, or path itself when none
+// matches.
+std::string OnDiskOr(const std::string& path);
+
+}  // namespace dw

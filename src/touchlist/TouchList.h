@@ -1,0 +1,177 @@
+#pragma once
+// The finger-operated list of the skinned screens. Every screen carries four
+// (PL: playlist and channel lists, DL: the folder browser, PB: phone book,
+// CL: the custom list). The list holds typed rows (see ItemText.h), a
+// selection, and reports touches to its screen through Events, one queued
+// tag per tick of its event timer. A browser list (DL) fills itself from
+// folders, folder shortcuts (browse.dwl) and M3U playlists; any list can be
+// saved to and loaded from a list file.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Control.h"
+#include "platform/Timer.h"
+#include "touchlist/TouchListEvents.h"
+#include "touchlist/TouchListView.h"
+
+namespace dw {
+
+class TouchList : public platform::Control {
+ public:
+  // Made hidden: the skin places and shows it.
+  TouchList(platform::Form& owner, std::string name, int index);
+
+  // Settings the skin loader and the screens write directly.
+  std::string FileTypes;           // extensions a folder listing shows ("mp3,wma"; "*.*" every file)
+  bool ShowDirs = false;           // a folder browser: fills itself from `path` at its first show
+  bool ShowIcons = false;          // draw type icons
+  std::string Fname = "Arial";     // font; a trailing ":b" means bold
+  std::string FSize = "12";        // font size as text
+  int32_t SelRGB = 0xFFFF;         // text colour of the selected row
+  int32_t SelBackRGB = 0x80;       // back colour of the selected row
+  int32_t DirRGB = 0xFFFFFF;       // text colour of folder-like rows
+  int32_t FileRGB = 0xFFFFFF;      // text colour of other rows
+  int32_t DirCount = 0;            // folder-like rows a fill put at the top
+  int16_t Charset = 0;             // character set of the font
+  bool Transparency = false;       // draw over the screen's background
+  int16_t Source = 0;              // 0 folder or plain rows, 1 media library, 2 iPod, 3 iPod playlists
+  std::string UpText;              // the library or iPod category last entered
+  int16_t Alignment = 0;           // row text: 0 left, 1 right, 2 centre
+  int16_t DisplayMode = 0;         // 0-2 label modes, 3 fast display mode
+  int32_t IconHeight = 0;
+  int32_t IconWidth = 0;
+  int16_t ShowExt = -1;            // titles made from file names keep the extension
+  bool ListChanged = false;        // set by every change of the rows; cleared by its reader
+  std::string SelBMP;              // fast mode: picture of the selected row
+  std::string UnSelBMP;            // fast mode: picture of the other rows
+  std::string EndBMP;              // fast mode: picture of the end row
+  int32_t BackRGB = 0;             // back colour
+  int32_t LineColor = 0xA0A0A0;    // fast mode: separator lines
+  int16_t UseLimit = 2;            // fast mode: scrolling at the list ends; 0 none
+  int32_t MaxSpeed = 50;           // fast mode: pixels per tick at most
+  double DragForce = 0.7;          // fast mode: slowing in pixels per tick per tick
+  bool ReInit = false;             // fast mode: rebuild the surfaces on the next frame
+
+  // The screen connects these.
+  TouchListEvents Events;
+  // The drawing's view of the rows.
+  TouchListView View;
+  // When this list last reloaded the media library and the iPod database.
+  std::filesystem::file_time_type LastLibraryDate{};
+  std::filesystem::file_time_type LastIpodDate{};
+
+  // Called once by the screen before the first show, with the list's place
+  // on the screen: prepares the drawing and starts the event delivery.
+  void MakeTransparent(int32_t x, int32_t y);
+
+  // Highest item index (0 for the empty list).
+  int32_t Max() const;
+  // The selection. Setting clamps to 0..Max and queues "CLCK" & it; setting
+  // the current selection does nothing.
+  int32_t Value() const { return value_; }
+  void SetValue(int32_t n);
+  // Visible rows.
+  int32_t Lines() const;
+  // The value of the selected item.
+  std::string Text() const;
+  // Appends "LST" & item (a value, optionally LF and a display text).
+  void AddItem(std::string_view item);
+  void RemoveItem(int32_t item);
+  // Below 0 empties the list; else keeps items 0..max.
+  void Clear(int32_t max = -1);
+  // Scrolls the selection to the middle; queues "SCRL".
+  void CenterList();
+  // The folder a browser list shows, ending in "/"; "" while a playlist is
+  // shown. Setting shows that folder.
+  const std::string& path() const { return path_; }
+  void SetPath(std::string_view folder);
+
+  // Readers: "" or false for an index out of range.
+  std::string GetItem(int32_t n, bool stripNumber = false) const;
+  std::string GetDesc(int32_t n) const;
+  bool HasDesc(int32_t n) const;
+  std::string GetType(int32_t n) const;
+  // Item n becomes typ & item.
+  void SetItem(int32_t n, std::string_view item, std::string_view typ = "LST");
+  // The item on the top row.
+  int32_t TopLine() const;
+  // Opens the selected folder, shortcut or playlist; true when the list
+  // changed. False on a playable row: the screen then plays it.
+  bool GoIn();
+  // Shows the parent folder with the folder just left selected; true when
+  // it did.
+  bool GoOut();
+  // Every item text, whole, joined by CR.
+  std::string GetList() const;
+  // Throw std::runtime_error when the file cannot be written or read;
+  // loading a missing file changes nothing.
+  void SaveList(const std::string& fname);
+  void LoadList(const std::string& fname, bool plain = false);
+  // Picture files of the folder and media-file icons.
+  void SetFolderIco(std::string s) { folderIco_ = std::move(s); }
+  void SetMediaIco(std::string s) { mediaIco_ = std::move(s); }
+  const std::string& FolderIco() const { return folderIco_; }
+  const std::string& MediaIco() const { return mediaIco_; }
+  // Fast display mode: builds its surfaces (false when it cannot start),
+  // draws one frame, redraws from an item, moves the highlight.
+  bool Init();
+  void Draw();
+  void DrawList(int32_t firstItem);
+  bool Sel(int32_t index);
+  // Sorts items start..Max by their whole texts, without regard to case.
+  void SortList(int32_t start = 0);
+
+  const std::vector<std::string>& Items() const { return items_; }
+  // Tags waiting for delivery, first to go first.
+  const std::deque<std::string>& QueuedEvents() const { return EventQueue; }
+  bool DeliveringEvents() const { return TimerEvts.Enabled(); }
+
+  void Unloading() override;
+
+ private:
+  bool FastMode() const { return DisplayMode == 3; }
+  const std::string* ItemAt(int32_t n) const;
+  // Rows at the bottom of the fast-mode surface that show the list's start
+  // again after its end (never below 0).
+  int64_t WrappedRows() const;
+
+  void QueueEvent(std::string tag);
+  void DeliverNextEvent();
+
+  // Filling (TouchListFill.cpp).
+  void FillFromPath();
+  // Selects the row below the up entry when there is one, else row 0, and
+  // queues its click.
+  void SelectFirstRow();
+  bool OpenPlaylist(std::string_view name);
+  void OpenDvdFolder();
+
+  // Waiting for the drawing and the media library (TouchListDrawing.cpp).
+  void PrepareDrawing(int32_t x, int32_t y);
+  void RefreshLabels();
+  void DrawLine(int32_t row, int32_t item, bool selected);
+  void SetRowCaption(int32_t row, const std::string& caption);
+  void ClearRowIcons();
+  void UnhighlightRow();
+  void TakeSlidePicture();
+  void PageCaption();
+  int32_t TextWidth(std::string_view text);
+  void AddLibraryEntries();
+  bool OpenLibraryCategory();
+
+  std::vector<std::string> items_{""};
+  int32_t value_ = 0;
+  std::string path_;
+  std::deque<std::string> EventQueue;
+  // Delivers one queued tag per tick; started by MakeTransparent.
+  platform::Timer TimerEvts;
+  bool unloaded_ = false;
+  std::string folderIco_;
+  std::string mediaIco_;
+};
+
+}  // namespace dw
