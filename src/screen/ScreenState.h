@@ -3,8 +3,11 @@
 // hooks through which a screen reaches subsystems built later.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Rect.h"
+#include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 
 namespace dw {
@@ -22,6 +25,10 @@ struct ScreenHooks {
 struct ScreenState {
   ScreenRegistry Loaded;
   ScreenHooks Hooks;
+  // The screen list: slot 0 the main menu, slots kept without gaps.
+  std::vector<ScreenHandle> Screens;
+  // The skin file name of the screen shown now; "" until the main menu is shown.
+  std::string CurScreen;
 };
 
 }  // namespace dw
