@@ -1,0 +1,16 @@
+#pragma once
+// The skin loader's share of the program-wide state.
+#include <cstdint>
+
+#include "skin/SkinHooks.h"
+
+namespace dw {
+
+struct SkinState {
+  // The screen dimmer's level in percent of opacity, 0 to 85; every skin
+  // load takes it from the variable "dimmerlevel".
+  int16_t dimmerlevel = 0;
+  SkinLoaderHooks Hooks;
+};
+
+}  // namespace dw
