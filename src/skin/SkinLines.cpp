@@ -10,6 +10,7 @@
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
+#include "skin/SkinOptions.h"
 #include "skin/SkinText.h"
 
 namespace dw {
@@ -95,8 +96,9 @@ SkinLineKind ClassifySkinLine(std::string_view line) {
   }
 }
 
-void DispatchItemLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line) {
+void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line) {
   switch (ClassifySkinLine(line)) {
+    case SkinLineKind::Option: ApplySkinOption(screen, source, text, line); break;
     case SkinLineKind::Button: screen.AddBtn(line); break;
     case SkinLineKind::Label: screen.Addlbl(line); break;
     // A zone already there is refused as a duplicate key.
@@ -108,7 +110,8 @@ void DispatchItemLine(frmSkin& screen, const SkinSource& source, SkinText& text,
     // List looks, the phone list, pictures, the idle time, indicators,
     // Flash movies, picture indicators, timers, the wheel, text boxes, the
     // scrolling label, cut rectangles, opacity and plug-ins: their handlers
-    // are not written yet, so these lines change nothing.
+    // are not written yet, so these lines change nothing. Blank lines and
+    // comments never do.
     default: break;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Item lines of a skin file: each line after the picture line that is not
-// blank and not an option line goes to a handler chosen by its first
-// character in upper case. This file tells the kinds apart and handles the
+// The lines of a skin file after the picture line: option lines begin with
+// "/", every other line that is not blank goes to a handler chosen by its
+// first character in upper case. This file tells the kinds apart and handles the
 // buttons, labels, gesture-free zones, the program frame, styles and
 // sliders; the other kinds are recognised here and left alone until their
 // handlers exist.
@@ -41,9 +41,11 @@ enum class SkinLineKind {
 
 SkinLineKind ClassifySkinLine(std::string_view line);
 
-// Handles one item line of the screen being loaded (the line as read, not
-// trimmed; a label line's commas outside quotes become the character 0).
-void DispatchItemLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line);
+// Handles one line after the picture line of the screen being loaded, as
+// read (not trimmed): blank lines are skipped, option lines applied, item
+// lines handed to their handler. A label line's commas outside quotes
+// become the character 0.
+void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line);
 
 // The A line: stores it in AppWindow and places and colours the program
 // frame, box 5, each step on its own.

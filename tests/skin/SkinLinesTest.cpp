@@ -23,7 +23,7 @@ std::string Fields(const std::string& code, int n) {
 class SkinLinesTest : public test::SkinTest {
  protected:
   void Lines(std::initializer_list<std::string> lines) {
-    for (std::string l : lines) DispatchItemLine(screen(), source, text, l);
+    for (std::string l : lines) DispatchSkinLine(screen(), source, text, l);
   }
   platform::PictureBox& Frame() { return *screen().Pic(5); }
   SkinSource source{"", "a.skin"};
