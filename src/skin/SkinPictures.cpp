@@ -28,8 +28,7 @@ void ShowLoadError(const std::string& skinFile, const std::string& message) {
 // The full path of a picture-line name (the existing file when one matches
 // in another letter case).
 std::string FullPicturePath(const std::string& skinFolder, const std::string& name) {
-  return SkinPicturePath(skinFolder, name)
-      .value_or(paths::Join(paths::ToSlashes(skinFolder), paths::ToSlashes(name)));
+  return SkinPicturePath(skinFolder, name).value_or(paths::Join(paths::ToSlashes(skinFolder), paths::ToSlashes(name)));
 }
 
 void SetIcons(SkinLayerLoad& load) {
@@ -50,8 +49,7 @@ void DrawBaseOntoWindow(frmSkin& screen) {
   const int16_t fastmode = app().shell.fastmode;
   const platform::Hdc out = screen.DCPic(4).HDC();
   if (platform::DeviceContext* dc = platform::DeviceContext::Find(out)) {
-    dc->SetStretchMode(fastmode == 0 || fastmode == 1 ? platform::StretchMode::Smooth
-                                                      : platform::StretchMode::Nearest);
+    dc->SetStretchMode(fastmode == 0 || fastmode == 1 ? platform::StretchMode::Smooth : platform::StretchMode::Nearest);
   }
   if (screen.OW == 0 || screen.OH == 0) throw std::domain_error("Division by zero");
   const float scaleX = static_cast<float>(static_cast<double>(screen.W) / screen.OW);
@@ -102,8 +100,9 @@ bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile
 
   if (load.notes.OutOfDrawingMemory()) {
     const int highest = static_cast<int>(app().screen.Screens.size()) - 1;
-    ShowLoadError(skinFile, "You've ran out of video resources!\r\n\r\nPlease set the screen limit to a number lower than: " +
-                                std::to_string(highest));
+    ShowLoadError(skinFile,
+                  "You've ran out of video resources!\r\n\r\nPlease set the screen limit to a number lower than: " +
+                      std::to_string(highest));
     LowerScreenLimit(highest);
     return false;
   }

@@ -55,7 +55,9 @@ class SkinPicturesTest : public ScreenTest {
 
   // A w x h BMP of one colour (0xAARRGGBB) in the skin folder.
   void Bmp(const std::string& name, int w, int h, uint32_t colour) { Bmp(name, w, h, Solid(w, h, colour)); }
-  void Bmp(const std::string& name, int w, int h, const std::vector<uint32_t>& px) { skin.Write(name, Bmp24(px, w, h)); }
+  void Bmp(const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
+    skin.Write(name, Bmp24(px, w, h));
+  }
   void PngFile(const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
     skin.Write(name, Png(px, w, h));
   }

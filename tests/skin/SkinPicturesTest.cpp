@@ -1,10 +1,9 @@
-#include "skin/SkinPictures.h"
-
 #include <gtest/gtest.h>
 
 #include "draw/cBitmap.h"
 #include "platform/PictureBox.h"
 #include "skin/ScaledBlits.h"
+#include "skin/SkinPictures.h"
 #include "skin/SkinPicturesFixture.h"
 #include "support/DrawingMemoryCap.h"
 
@@ -110,9 +109,9 @@ TEST_F(SkinPicturesTest, PngNamesInThePlainModesAreLoggedAndEndTheLoadFromFastmo
     std::filesystem::remove(logDir / "debug.txt");
     app().shell.fastmode = c.fastmode;
     EXPECT_EQ(Load("base.bmp,off.bmp,lit.png,down.bmp"), c.goesOn);
-    EXPECT_EQ(LogTexts(), (std::vector<std::string>{
-                              "ERROR: Sorry without GDI+ (Fastmode=-1) .png Not Supported (lit.png)",
-                              "ERROR: Loading image file(s) for: test.skin (Invalid picture)"}));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"ERROR: Sorry without GDI+ (Fastmode=-1) .png Not Supported (lit.png)",
+                                        "ERROR: Loading image file(s) for: test.skin (Invalid picture)"}));
     EXPECT_TRUE(errors.empty());
   }
 }
@@ -197,7 +196,8 @@ TEST_F(SkinPicturesTest, TheBaseReportsItsOwnSizeAndTheBlitsAddressItsScaledPixe
   std::vector<uint32_t> px;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 800; ++x)
-      px.push_back(0xFF000080u | (static_cast<uint32_t>(x / 2 & 0xFF) << 16) | (static_cast<uint32_t>(y / 2 & 0xFF) << 8));
+      px.push_back(0xFF000080u | (static_cast<uint32_t>(x / 2 & 0xFF) << 16) |
+                   (static_cast<uint32_t>(y / 2 & 0xFF) << 8));
   Bmp("base.bmp", 800, 480, px);
   Bmp("off.bmp", 1, 1, kGreen);
   Bmp("on.bmp", 1, 1, kGreen);
@@ -266,10 +266,13 @@ TEST_F(SkinPicturesTest, ClippingCutsTheWindowToTheBasesOtherPixels) {
     const char* line;
   };
   const Case cases[] = {
-      {0, 2, kFourLooks}, {1, 2, kFourLooks}, {-2, 3, kFourLooks},
+      {0, 2, kFourLooks},
+      {1, 2, kFourLooks},
+      {-2, 3, kFourLooks},
       {0, 2, "base.bmp,BASE.bmp,on.bmp,down.bmp"},  // also when the rest look is the base
       {1, 2, "base.bmp,BASE.bmp,on.bmp,down.bmp"},
-      {-1, 1, kFourLooks}, {-1, 1, "base.bmp,BASE.bmp,on.bmp,down.bmp"},
+      {-1, 1, kFourLooks},
+      {-1, 1, "base.bmp,BASE.bmp,on.bmp,down.bmp"},
   };
   app().shell.enableclipping = true;
   for (const Case& c : cases) {
@@ -331,8 +334,10 @@ TEST_F(SkinPicturesTest, DamagedPicturesNeverCrashAndEndOnlyThePlainLoads) {
     const char* what;
     std::string bytes;
   };
-  const Case files[] = {{"empty", ""}, {"cut bmp", whole.substr(0, whole.size() / 2)},
-                        {"cut png", png.substr(0, png.size() - 20)}, {"garbage", "BM\xff\xff\xff\xff garbage"}};
+  const Case files[] = {{"empty", ""},
+                        {"cut bmp", whole.substr(0, whole.size() / 2)},
+                        {"cut png", png.substr(0, png.size() - 20)},
+                        {"garbage", "BM\xff\xff\xff\xff garbage"}};
   for (const Case& f : files) {
     skin.Write("bad.bmp", f.bytes);
     for (int16_t fastmode : {-1, 0, 1}) {
@@ -348,7 +353,8 @@ TEST_F(SkinPicturesTest, DamagedPicturesNeverCrashAndEndOnlyThePlainLoads) {
         EXPECT_EQ(WindowRgb(0, 0), 0u);  // nothing drawn from the empty base
         EXPECT_EQ(LayerRgb(0, 0, 0), 0x00FF00u);
       } else {
-        EXPECT_EQ(LogTexts(), std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (Invalid picture)"});
+        EXPECT_EQ(LogTexts(),
+                  std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (Invalid picture)"});
       }
     }
   }
