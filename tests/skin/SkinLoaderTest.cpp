@@ -79,7 +79,7 @@ TEST_F(SkinLoaderTest, TheHeaderIsTheWholeFirstLineInAnyCase) {
   skin.Write("a.skin", "DASHWRIGHT SKIN");
   EXPECT_FALSE(Load("a.skin"));  // no line end at all
   EXPECT_TRUE(errors.empty());
-  EXPECT_TRUE(LogStarting("ERROR").empty());
+  EXPECT_EQ(Log(), Names{"LoadSkin: " + skin.Path()});  // only the main menu's line from the set-up
 }
 
 TEST_F(SkinLoaderTest, LinuxAndOldMacLineEndsLoadAlike) {
