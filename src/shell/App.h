@@ -3,6 +3,7 @@
 // reached through app(). Tests build a fresh one for every case.
 #include <memory>
 
+#include "command/CommandState.h"
 #include "draw/DrawState.h"
 #include "screen/ScreenState.h"
 #include "shell/DebugLog.h"
@@ -23,6 +24,7 @@ struct App {
   DrawState draw;
   TouchListState touchlist;
   ScreenState screen;
+  CommandState command;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;
