@@ -19,15 +19,13 @@ std::string& ExpandVariables(std::string& text) {
     if (close == std::string::npos) break;
     const std::string_view name = std::string_view(text).substr(open + 1, close - open - 1);
     const std::optional<std::string> value = vars.Get(name);
-    const size_t rest = text.size() - close - 1;
-    if (value && out.size() + value->size() + rest > kMaxExpandedBytes)
-      out.append(text, open, close + 1 - open);
-    else if (value)
-      out += *value;
+    if (value && out.size() + value->size() + (text.size() - close - 1) > kMaxExpandedBytes) break;
+    if (value) out += *value;
     open = text.find('$', close + 1);
     out.append(text, close + 1, (open == std::string::npos ? text.size() : open) - close - 1);
   }
-  // An unclosed "$" and what follows it stay as written.
+  // An unclosed "$", or a reference past the bound, and what follows it stay
+  // as written.
   if (open != std::string::npos) out.append(text, open, std::string::npos);
   text = std::move(out);
   return text;
