@@ -13,7 +13,9 @@ std::string& ExpandVariables(std::string& text) {
   size_t open = text.find('$');
   if (open == std::string::npos) return text;
   const VariableStore& vars = app().shell.Variables;
-  std::string out(text, 0, open);
+  std::string out;
+  out.reserve(text.size());
+  out.append(text, 0, open);
   while (open != std::string::npos) {
     const size_t close = text.find('$', open + 1);
     if (close == std::string::npos) break;
