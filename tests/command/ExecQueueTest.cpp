@@ -185,16 +185,24 @@ TEST_F(ExecQueueTest, ACar2pcCommandIsNotLoggedAsExecuting) {
   EXPECT_THAT(LogStarting("Executing: "), ElementsAre("Executing: Car2pc;TI"));
 }
 
-TEST_F(ExecQueueTest, TheIssuingScreensHeartbeatIsOffWhileItsCommandRunsAndOnAfterwards) {
-  menu->TimerUpdate->SetEnabled(true);
-  bool during = true;
-  cs().Handlers.OwnWords.Add("look", [&](std::string&, ScreenHandle, bool&) {
-    during = Heartbeat(menu);
-    return StageResult::Done;
-  });
-  Run("\"look\"");
-  EXPECT_FALSE(during);
-  EXPECT_TRUE(Heartbeat(menu));
+// Off while the command runs, on again when the run ends: the issuing
+// screen's heartbeat, and that of a screen that called while it was busy.
+TEST_F(ExecQueueTest, AHeartbeatSwitchedOffForACommandIsOnAgainWhenTheRunEnds) {
+  ScreenHandle other = AddScreen("other.skin");
+  for (const ScreenHandle& watched : {menu, other}) {
+    SCOPED_TRACE(watched->Tag);
+    watched->TimerUpdate->SetEnabled(true);
+    bool during = true;
+    cs().Handlers = CommandHandlers();
+    cs().Handlers.OwnWords.Add("look", [&](std::string&, ScreenHandle, bool&) {
+      if (watched != menu) Exec("\"later\"", watched);
+      during = Heartbeat(watched);
+      return StageResult::Done;
+    });
+    Run("\"look\"");
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(Heartbeat(watched));
+  }
 }
 
 TEST_F(ExecQueueTest, AQueuedTextRunsWithTheCurrentScreenNotTheOneThatQueuedIt) {
@@ -242,20 +250,6 @@ TEST_F(ExecQueueTest, AnUnloadedWorkingScreenGivesWayToTheMainMenu) {
   EXPECT_THAT(screens, ElementsAre("menu.skin"));
   EXPECT_THAT(LogStarting("Leave Exec: "), ElementsAre("Leave Exec: False, menu.skin, who, False"));
   EXPECT_TRUE(Heartbeat(menu));
-}
-
-TEST_F(ExecQueueTest, AScreenThatCallsWhileBusyGetsItsHeartbeatBackWhenTheRunEnds) {
-  ScreenHandle other = AddScreen("other.skin");
-  other->TimerUpdate->SetEnabled(true);
-  bool during = true;
-  cs().Handlers.OwnWords.Add("go", [&](std::string&, ScreenHandle, bool&) {
-    Exec("\"later\"", other);
-    during = Heartbeat(other);
-    return StageResult::Done;
-  });
-  Run("\"go\"");
-  EXPECT_FALSE(during);
-  EXPECT_TRUE(Heartbeat(other));
 }
 
 TEST_F(ExecQueueTest, ACallMadeWhileAHandlerClearedBusyRunsAtOnceInsideTheRunningOne) {
