@@ -29,7 +29,8 @@ void frmDimmer::Show() {
 void frmDimmer::Hide() {
   if (OnWindowCall) OnWindowCall("Hide");
 }
-// No error screen can be up until the error overlay is built.
-bool frmDimmer::ErrorShown() const { return false; }
+// No error screen can be up until the error overlay is built, unless a
+// watcher says so.
+bool frmDimmer::ErrorShown() const { return ErrorShownWatch && ErrorShownWatch(); }
 
 }  // namespace dw

@@ -41,6 +41,8 @@ class frmDimmer {
   // Sees every call on the dimmer window as a short text ("Move 0 0 800 480",
   // "SetOpacity 102", "Show" ...); none by default.
   std::function<void(const std::string&)> OnWindowCall;
+  // Stands in for the error overlay's own state while it is not built.
+  std::function<bool()> ErrorShownWatch;
 };
 
 }  // namespace dw
