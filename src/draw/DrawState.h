@@ -2,6 +2,7 @@
 // The drawing subsystem's share of the program-wide state.
 #include <memory>
 
+#include "draw/frmDimmer.h"
 #include "platform/DeviceContext.h"
 
 namespace dw {
@@ -15,6 +16,8 @@ struct DrawState {
   // The target GdiWrapper was last bound to by the blit routines, 0 when none
   // is recorded; anything else that binds it clears this.
   platform::Hdc GdiWrapperHandle = 0;
+  // The dimmer window and its error screen.
+  frmDimmer Dimmer;
 };
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 #include "platform/Blend.h"
 #include "platform/Blit.h"
 #include "platform/PixelMath.h"
+#include "shell/App.h"
 
 namespace dw {
 
@@ -67,6 +68,12 @@ bool GdiPlusGraphics::FillRectangle(uint32_t argb, int32_t x, int32_t y, int32_t
     platform::BlendFillRect(*dst, {x, y, w, h}, pixel);
   }
   return true;
+}
+
+GdiPlusGraphics& GdiWrapperOrStandIn() {
+  if (app().draw.GdiWrapper) return *app().draw.GdiWrapper;
+  static GdiPlusGraphics standIn;
+  return standIn;
 }
 
 void RegisterGdiWrapper(platform::ObjectFactory& factory) {

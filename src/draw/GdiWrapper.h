@@ -89,6 +89,11 @@ class GdiPlusGraphics : public platform::Object {
   int compositing_ = 0;
 };
 
+// The program's drawing object (app().draw.GdiWrapper); before start-up has
+// made one (tests, tools) one private object stands in, so that pictures are
+// not left blank and every caller binds the same object.
+GdiPlusGraphics& GdiWrapperOrStandIn();
+
 // Makes the global object under kGdiWrapperGlobalName and the drawing
 // object under kGdiWrapperGraphicsName.
 void RegisterGdiWrapper(platform::ObjectFactory& factory);

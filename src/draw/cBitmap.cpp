@@ -13,14 +13,6 @@ namespace {
 
 bool AlphaMode() { return app().shell.fastmode == -1; }
 
-// The shared drawing object; before start-up has made one (tests, tools) a
-// private one stands in, so that pictures are not left blank.
-GdiPlusGraphics& Wrapper() {
-  if (app().draw.GdiWrapper) return *app().draw.GdiWrapper;
-  static GdiPlusGraphics standIn;
-  return standIn;
-}
-
 std::string ResolvePicturePath(const std::string& name) {
   const std::string slashed = paths::ToSlashes(name);
   return paths::Resolve(slashed).value_or(slashed);
@@ -42,7 +34,7 @@ platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& 
   if (SetW <= 0 || SetH <= 0) return platform::PictureError::InvalidArgument;
   std::shared_ptr<GdiPlusBitmap> scaled = GdiPlusBitmap::Create(SetW, SetH);
   if (!scaled) return platform::PictureError::OutOfMemory;
-  GdiPlusGraphics& g = Wrapper();
+  GdiPlusGraphics& g = GdiWrapperOrStandIn();
   g.BindToImage(scaled->NativeImage());
   g.DrawImage(*loaded, 0, 0, SetW, SetH);
   app().draw.GdiWrapperHandle = 0;
@@ -99,7 +91,7 @@ void cBitmap::ResizeIMG(int32_t W, int32_t H) {
   if (!IMG || (IMG->Width() == W && IMG->Height() == H)) return;
   std::shared_ptr<GdiPlusBitmap> resized = GdiPlusBitmap::Create(W, H, IMG->PixelFormat());
   if (!resized) return;
-  GdiPlusGraphics& g = Wrapper();
+  GdiPlusGraphics& g = GdiWrapperOrStandIn();
   g.BindToImage(resized->NativeImage());
   g.DrawImage(*IMG, 0, 0, W, H);
   IMG = std::move(resized);
@@ -112,7 +104,7 @@ void cBitmap::Fill(uint32_t Color, int32_t X, int32_t Y, int32_t& W, int32_t& H)
   if (AlphaMode()) {
     // Without IMG there is nothing of ours to bind the drawing object to.
     if (IMG) {
-      GdiPlusGraphics& g = Wrapper();
+      GdiPlusGraphics& g = GdiWrapperOrStandIn();
       g.BindToImage(IMG->NativeImage());
       g.SetCompositingMode(1);
       g.FillRectangle(Color, X, Y, W, H);

@@ -92,6 +92,10 @@ class frmSkin {
   bool ShowPB = false;
   int16_t CurInList = 0;
   int16_t LastTextbox = 0;
+  // Full paths of the browser list's folder and media-file icons, from the
+  // fifth and sixth pictures of the skin's picture line; "" when not named.
+  std::string FolderIcon;
+  std::string MediaIcon;
 
   // ---- Controls ----
   // The play list, browser list, phone list and custom list; the touch list

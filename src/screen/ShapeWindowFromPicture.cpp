@@ -1,0 +1,58 @@
+#include "screen/ShapeWindowFromPicture.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/Blit.h"
+#include "platform/ColourMask.h"
+#include "platform/Form.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+
+namespace dw {
+namespace {
+
+// An edge of a design rectangle on the shown scale; the edges, not the
+// sizes, are scaled so that neighbouring rectangles still meet.
+std::optional<int> ScaledEdge(int edge, int shown, int design) {
+  if (design <= 0) return std::nullopt;
+  return num::ToInt32(static_cast<double>(edge) * shown / design);
+}
+
+std::optional<std::vector<platform::Rect>> ScaledRects(const std::vector<platform::Rect>& rects,
+                                                      const frmSkin& screen) {
+  std::vector<platform::Rect> out;
+  out.reserve(rects.size());
+  for (const platform::Rect& r : rects) {
+    const auto l = ScaledEdge(r.x, screen.W, screen.OW), t = ScaledEdge(r.y, screen.H, screen.OH);
+    const auto rt = ScaledEdge(r.Right(), screen.W, screen.OW), b = ScaledEdge(r.Bottom(), screen.H, screen.OH);
+    if (!l || !t || !rt || !b) return std::nullopt;
+    out.push_back(platform::Rect::Make(*l, *t, *rt - *l, *b - *t));
+  }
+  return out;
+}
+
+void Shape(frmSkin& screen) {
+  platform::Form& window = screen.Window();
+  if (app().shell.fastmode == -1) {
+    const auto mask = platform::MaskFromColourKey(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
+    if (mask) window.SetClip(platform::Region::FromRects(screen.W, screen.H, platform::UnkeyedRectangles(*mask)));
+    return;
+  }
+  const platform::Surface* base = platform::DeviceContext::SurfaceOf(screen.DCPic(3).HDC());
+  if (!base) return;
+  const auto mask = platform::MaskFromColourKey(*base, {0, 0, screen.OW, screen.OH}, platform::kKeyRgb);
+  if (!mask) return;
+  const auto shown = ScaledRects(platform::UnkeyedRectangles(*mask), screen);
+  if (shown) window.SetClip(platform::Region::FromRects(screen.W, screen.H, *shown));
+}
+
+}  // namespace
+
+void ShapeWindowFromPicture(frmSkin& screen) {
+  Step("ShapeWindowFromPicture", [&] { Shape(screen); });
+}
+
+}  // namespace dw

@@ -1,0 +1,13 @@
+#pragma once
+// Cuts a screen window to its picture: the key colour &HFF00FF is left out.
+namespace dw {
+
+class frmSkin;
+
+// The window's region becomes the pixels of its picture that are not the key
+// colour, scaled to the shown size W x H. The picture read is the base layer
+// (layer 3) at the design size OW x OH, or, with fastmode -1, the window's own
+// surface at W x H. Nothing changes when the picture cannot be read.
+void ShapeWindowFromPicture(frmSkin& screen);
+
+}  // namespace dw

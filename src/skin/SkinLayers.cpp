@@ -1,0 +1,216 @@
+#include "skin/SkinLayers.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "draw/GdiWrapper.h"
+#include "draw/cBitmap.h"
+#include "platform/PictureBox.h"
+#include "screen/ShapeWindowFromPicture.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/Numbers.h"
+#include "shell/Text.h"
+#include "skin/PictureList.h"
+#include "skin/ScaledBlits.h"
+#include "skin/SkinBackground.h"
+
+namespace dw {
+namespace {
+
+using platform::PictureError;
+
+// Layer numbers and the picture-line positions they come from.
+constexpr int kOff = 0, kDown = 1, kOn = 2, kEmpty = 3, kOut = 4;
+constexpr size_t kBaseName = 1, kOffName = 2, kOnName = 3, kDownName = 4;
+
+// A size on the shown scale: whole numbers in, the nearest whole pixel out.
+int32_t ShownSize(int32_t own, int32_t shown, int32_t design) {
+  if (design == 0) throw std::domain_error("Division by zero");
+  const auto size = num::ToInt32(static_cast<double>(own) * shown / design);
+  if (!size) throw std::overflow_error("Overflow");
+  return *size;
+}
+
+// Loads a picture of the skin folder into bitmap (scaled to w x h with
+// fastmode -1, -1 keeping the picture's own size). False, noted, on failure.
+bool LoadInto(SkinLayerLoad& load, cBitmap& bitmap, const std::string& name, int32_t& w, int32_t& h) {
+  const auto path = SkinPicturePath(load.skinFolder, name);
+  const PictureError error = path ? bitmap.FromFile(*path, w, h) : PictureError::FileNotFound;
+  load.notes.Note(error);
+  return error == PictureError::None;
+}
+
+// The plain modes have no PNG reader; the load that follows fails as an
+// invalid picture.
+void LogPlainPng(const std::string& name) {
+  if (NamesDotPng(name)) WriteDebugLog("ERROR: Sorry without GDI+ (Fastmode=-1) .png Not Supported (" + name + ")");
+}
+
+// Layer 4 draws straight onto the window's surface, which it does not own.
+void MakeOutLayer(frmSkin& screen) {
+  auto out = std::make_shared<cBitmap>();
+  out->SetHDC(screen.hDC());
+  screen.DCPic(kOut, out);
+}
+
+void ShapeIfClipping(frmSkin& screen) {
+  if (app().shell.enableclipping) ShapeWindowFromPicture(screen);
+}
+
+// ---- fastmode -1 ----
+
+// The PNG base at its own size pw x ph over the background, as a new bitmap
+// reporting pw x ph.
+std::shared_ptr<cBitmap> ComposePngBase(SkinLayerLoad& load) {
+  auto base = std::make_shared<cBitmap>();
+  cBitmap png;  // scratch, released on return
+  int32_t pw = -1, ph = -1;
+  if (!LoadInto(load, png, load.Name(kBaseName), pw, ph)) return base;
+  const SkinBackground background = ChooseSkinBackground();
+  bool filled = false;
+  if (!background.File.empty()) {
+    int32_t w = pw, h = ph;
+    const PictureError error = base->FromFile(background.File, w, h);
+    load.notes.Note(error);  // an unreadable background falls back to the fill
+    filled = error == PictureError::None;
+  }
+  if (!filled) {
+    if (!base->CreateAtSize(pw, ph)) {
+      load.notes.Note(PictureError::OutOfMemory);
+      return base;
+    }
+    int32_t w = -1, h = -1;
+    base->Fill(background.Fill, 0, 0, w, h);
+  }
+  base->SetWidth(pw);
+  base->SetHeight(ph);
+  GdiWrapperOrStandIn().BindToImage(base->HDC());
+  app().draw.GdiWrapperHandle = base->HDC();
+  DrawBitmap(base->HDC(), 0, 0, pw, ph, png, kBlitCopy);
+  return base;
+}
+
+std::shared_ptr<cBitmap> LoadAlphaPicture(SkinLayerLoad& load, const std::string& name, int32_t w, int32_t h) {
+  auto bitmap = std::make_shared<cBitmap>();
+  LoadInto(load, *bitmap, name, w, h);
+  return bitmap;
+}
+
+// A button look at the base's shown size; its PNG flag follows its name.
+void LoadAlphaLook(SkinLayerLoad& load, int layer, const std::string& name, int32_t w, int32_t h) {
+  load.screen.DCPic(layer, LoadAlphaPicture(load, name, w, h));
+  load.screen.PNG(layer, NamesPng(name));
+}
+
+// ---- plain modes ----
+
+std::shared_ptr<cBitmap> LoadPlainBitmap(SkinLayerLoad& load, const std::string& name) {
+  LogPlainPng(name);
+  auto bitmap = std::make_shared<cBitmap>();
+  int32_t w = -1, h = -1;
+  LoadInto(load, *bitmap, name, w, h);
+  return bitmap;
+}
+
+// Gives picture box `box` the picture of name; a box whose picture cannot be
+// read is left empty.
+void GiveBoxPicture(SkinLayerLoad& load, int box, const std::string& name) {
+  LogPlainPng(name);
+  platform::PictureBox& target = load.screen.LoadPic(box);
+  const auto path = SkinPicturePath(load.skinFolder, name);
+  platform::PictureLoad picture =
+      path ? platform::LoadPicture(*path, platform::PictureMode::KeyColour) : platform::PictureLoad{};
+  if (!path) picture.error = PictureError::FileNotFound;
+  load.notes.Note(picture.error);
+  target.SetPicture(picture.Ok() ? std::move(picture.picture) : platform::Surface{});
+}
+
+}  // namespace
+
+const std::string& SkinLayerLoad::Name(size_t n) const {
+  static const std::string none;
+  return n >= 1 && n <= names.size() ? names[n - 1] : none;
+}
+
+bool SkinLayerLoad::BaseIsRestLook() const { return names.size() >= 2 && text::IEquals(names[0], names[1]); }
+
+bool SkinLayerLoad::SkipsButtonLooks() const { return text::IEquals(skinFile, "wait.skin") && names.size() != 4; }
+
+void LoadAlphaLayers(SkinLayerLoad& load) {
+  frmSkin& screen = load.screen;
+  auto base = std::make_shared<cBitmap>();
+  load.notes.Run([&] {
+    const std::string& name = load.Name(kBaseName);
+    base = NamesPng(name) ? ComposePngBase(load) : LoadAlphaPicture(load, name, -1, -1);
+    screen.DCPic(kEmpty, base);
+  });
+  // The base's pixels at the shown size; it keeps reporting its own size.
+  // Without a base the looks keep their own size.
+  int32_t w = -1, h = -1;
+  load.notes.Run([&] {
+    if (!base->IMG) return;
+    const int32_t shownW = ShownSize(base->Width(), screen.W, screen.OW);
+    const int32_t shownH = ShownSize(base->Height(), screen.H, screen.OH);
+    if (shownW <= 0 || shownH <= 0) throw std::invalid_argument("Invalid procedure call or argument");
+    base->ResizeIMG(shownW, shownH);
+    if (base->IMG->Width() != shownW || base->IMG->Height() != shownH) load.notes.Note(PictureError::OutOfMemory);
+    w = shownW;
+    h = shownH;
+  });
+  if (!load.SkipsButtonLooks()) {
+    load.notes.Run([&] {
+      if (load.BaseIsRestLook()) {
+        screen.DCPic(kOff, base);
+        screen.PNG(kOff, false);
+      } else {
+        LoadAlphaLook(load, kOff, load.Name(kOffName), w, h);
+      }
+    });
+    load.notes.Run([&] { LoadAlphaLook(load, kDown, load.Name(kDownName), w, h); });
+    load.notes.Run([&] { LoadAlphaLook(load, kOn, load.Name(kOnName), w, h); });
+  }
+  // The window is shaped once the base is on it, after the layers are drawn.
+  load.notes.Run([&] { MakeOutLayer(screen); });
+}
+
+void LoadBitmapLayers(SkinLayerLoad& load) {
+  frmSkin& screen = load.screen;
+  const bool looks = !load.SkipsButtonLooks();
+  std::shared_ptr<cBitmap> off;
+  if (looks) {
+    load.notes.Run([&] {
+      off = LoadPlainBitmap(load, load.Name(kOffName));
+      screen.DCPic(kOff, off);
+    });
+    load.notes.Run([&] { screen.DCPic(kDown, LoadPlainBitmap(load, load.Name(kDownName))); });
+    load.notes.Run([&] { screen.DCPic(kOn, LoadPlainBitmap(load, load.Name(kOnName))); });
+  }
+  load.notes.Run([&] {
+    screen.DCPic(kEmpty, off && load.BaseIsRestLook() ? off : LoadPlainBitmap(load, load.Name(kBaseName)));
+    ShapeIfClipping(screen);
+  });
+  load.notes.Run([&] { MakeOutLayer(screen); });
+}
+
+void LoadBoxLayers(SkinLayerLoad& load) {
+  frmSkin& screen = load.screen;
+  for (int box = kOff; box <= kEmpty; ++box) load.notes.Run([&] { screen.LoadPic(box); });
+  const bool looks = !load.SkipsButtonLooks();
+  if (looks) {
+    load.notes.Run([&] { GiveBoxPicture(load, kOff, load.Name(kOffName)); });
+    load.notes.Run([&] { GiveBoxPicture(load, kDown, load.Name(kDownName)); });
+    load.notes.Run([&] { GiveBoxPicture(load, kOn, load.Name(kOnName)); });
+  }
+  load.notes.Run([&] {
+    if (looks && load.BaseIsRestLook()) {
+      screen.LoadPic(kEmpty).SetPicture(screen.LoadPic(kOff).Picture());
+    } else {
+      GiveBoxPicture(load, kEmpty, load.Name(kBaseName));
+    }
+    ShapeIfClipping(screen);
+  });
+}
+
+}  // namespace dw
