@@ -3,6 +3,7 @@
 // reached through app(). Tests build a fresh one for every case.
 #include <memory>
 
+#include "command/CommandState.h"
 #include "draw/DrawState.h"
 #include "screen/ScreenState.h"
 #include "shell/DebugLog.h"
@@ -25,6 +26,7 @@ struct App {
   TouchListState touchlist;
   ScreenState screen;
   SkinState skin;
+  CommandState command;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// The dispatcher's share of the program-wide state: the queue, the event
+// list, the exec table, the flags the dispatcher reads and sets, the
+// registration tables of the handler stages and the plug-ins.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/CommandHandlers.h"
+#include "command/CommandHooks.h"
+#include "command/CommandQueue.h"
+#include "command/ExecTable.h"
+#include "command/PluginTable.h"
+#include "screen/ScreenHandle.h"
+
+namespace dw {
+
+struct CommandState {
+  dw::CommandQueue CommandQueue;
+  // Built once at start-up by BuildEventNames.
+  std::vector<std::string> EventNames;
+  // Empty until the first load: the stage then does nothing.
+  ExecTableRows ExecTable;
+
+  // RunState.Busy: an Exec call is running its command and the queue.
+  bool Busy = false;
+  // The radio's preset search runs; any command but "next" ends it.
+  bool PresetSearch = false;
+  // A radio seek runs; the next command stops it.
+  bool SeekBusy = false;
+  // "up" and "down" move the selected playlist entry.
+  bool ListMoveMode = false;
+  // What the on-screen keyboard is editing.
+  std::string OSKTarget;
+  // The built-in video player's window when the running command started
+  // (0 without video); the own word "select" reads it.
+  int32_t VideoWindow = 0;
+
+  CommandHandlers Handlers;
+  CommandHooks Hooks;
+  // The loaded plug-ins; none until the plug-in manager installs them.
+  std::unique_ptr<PluginTable> Plugins;
+
+  // Screens whose heartbeat a call switched off while another call was
+  // running; the running call switches them on again when it leaves.
+  std::vector<ScreenHandle> PausedHeartbeats;
+};
+
+}  // namespace dw

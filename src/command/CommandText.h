@@ -1,0 +1,38 @@
+#pragma once
+// The small text operations the dispatcher applies to every command: the
+// wrapper, the "||" chain, and the masking of typed keys in the log.
+// Characters are UTF-8 code points, never bytes.
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+class CommandQueue;
+
+namespace cmdtext {
+
+// Removes the first and the last character whatever they are; a text of
+// one character (or none) stays as it is.
+void StripWrapper(std::string& text);
+
+// Wraps a text in double quotes, as the dispatcher queues its own texts.
+std::string Quoted(std::string_view text);
+
+// Cuts a chain at its first "||": the text keeps the part before it and the
+// part after it goes, in double quotes, in front of the queue so that it runs
+// next. Nothing happens to a text without "||".
+void SplitChain(std::string& text, CommandQueue& queue);
+
+// Typed keys can be secrets, so a command of one character is logged as "*".
+// For a wrapped text: the one character between the wrappers (or a text of
+// one character altogether).
+std::string MaskWrapped(std::string_view wrapped);
+// For a text without its wrapper: a text of one character.
+std::string MaskBare(std::string_view text);
+
+// The byte length of the first character (1 for a byte that starts no valid
+// UTF-8 sequence); 0 for an empty text.
+size_t FirstCharLength(std::string_view text);
+
+}  // namespace cmdtext
+}  // namespace dw

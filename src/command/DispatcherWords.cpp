@@ -1,0 +1,19 @@
+#include "command/DispatcherWords.h"
+
+#include "command/ExecTable.h"
+#include "shell/App.h"
+
+namespace dw {
+namespace {
+
+// "reloadexectbl": reads the exec table again, config rows then skin rows.
+StageResult ReloadExecTable(std::string&, ScreenHandle, bool&) {
+  LoadExecTables(app().shell.skinpath);
+  return StageResult::Done;
+}
+
+}  // namespace
+
+void RegisterDispatcherWords(WordTable& words) { words.Add("reloadexectbl", ReloadExecTable); }
+
+}  // namespace dw

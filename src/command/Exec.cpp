@@ -1,0 +1,341 @@
+#include "command/Exec.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "command/CommandText.h"
+#include "command/EventNames.h"
+#include "command/ExecTable.h"
+#include "command/ExpandVariables.h"
+#include "command/HandlerStages.h"
+#include "platform/Runtime.h"
+#include "platform/TimerControl.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+// Commands that keep rewriting themselves, and queues that keep refilling
+// themselves, end at these bounds instead of holding the program.
+constexpr int kMaxRestarts = 100;
+constexpr int kMaxDrained = 10000;
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+std::string TagOf(const ScreenHandle& screen) {
+  const frmSkin* f = screen.Get();
+  return f ? f->Tag : std::string();
+}
+
+void SetHeartbeat(const ScreenHandle& screen, bool on) {
+  frmSkin* f = screen.Get();
+  if (f && f->TimerUpdate) Step("Exec", [&] { f->TimerUpdate->SetEnabled(on); });
+}
+
+// Calls an installed service of a later subsystem under the step guard.
+void CallHook(const std::function<void()>& hook) {
+  if (hook) Step("Exec", hook);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
+}
+
+// Where one command goes next.
+enum class Next { CommandStart, ExitTest, SemicolonTest, ExitPath, Drain, Leave };
+
+// One Exec call that found the dispatcher idle. Its working state lives
+// here, not in the program-wide state, so a handler that clears Busy on
+// purpose (suspending) may run a whole Exec call inside this one.
+class ExecCall {
+ public:
+  ExecCall(std::string command, ScreenHandle screen, bool& repeat)
+      : cs_(app().command), text_(std::move(command)), screen_(screen), repeat_(repeat) {}
+
+  void Run() {
+    cs_.Busy = true;
+    ResolveScreen();
+    Next next = text_.empty() ? Next::Drain : Prelude();
+    while (next != Next::Leave) next = Go(next);
+    Leave();
+  }
+
+  // Should anything escape the guarded steps, the dispatcher must not stay
+  // busy for good, nor the working screen without its heartbeat.
+  ~ExecCall() {
+    if (!left_) {
+      cs_.Busy = false;
+      SetHeartbeat(screen_, true);
+    }
+  }
+
+ private:
+  Next Go(Next next) {
+    switch (next) {
+      case Next::CommandStart: return CommandStart();
+      case Next::ExitTest: return ExitTest();
+      case Next::SemicolonTest: return SemicolonTest();
+      case Next::ExitPath: return ExitPath();
+      case Next::Drain: return Drain();
+      case Next::Leave: break;
+    }
+    return Next::Leave;
+  }
+
+  // The text Exec was given (never a queued one): the ">>" cut and the
+  // prelude.
+  Next Prelude() {
+    if (const size_t cut = text_.find(">>"); cut != std::string::npos) {
+      text_.resize(cut);
+      text_ += '"';
+    }
+    const std::string_view afterFirst = std::string_view(text_).substr(cmdtext::FirstCharLength(text_));
+    if (!StartsWithNoCase(afterFirst, "on") && !StartsWithNoCase(afterFirst, "setlabel")) {
+      if (cs_.SeekBusy) {
+        cs_.SeekBusy = false;
+        if (app().runtime) Step("Exec", [] { app().runtime->Loop().DoEvents(); });
+      }
+      if (cs_.PresetSearch && text_ != "\"next\"") CallHook(cs_.Hooks.StopRadioScan);
+    }
+    if (cs_.ListMoveMode && !KeepsListMoveMode()) cs_.ListMoveMode = false;
+    if (TagOf(screen_) == "mappoint_gps.skin") CallHook(cs_.Hooks.ResetMapIdleCounter);
+    ResolveScreen();
+    return Next::CommandStart;
+  }
+
+  // "up" and "down" (any case, or any part of "UP, DOWN") keep the list
+  // move mode on.
+  bool KeepsListMoveMode() const {
+    if (text::CharCount(text_) < 2) return false;
+    std::string inner = text_;
+    cmdtext::StripWrapper(inner);
+    return text::ToUpper("UP, DOWN").find(text::ToUpper(inner)) != std::string::npos;
+  }
+
+  // Every queued or restarted text begins here.
+  Next CommandStart() {
+    WriteDebugLog("Que Exec: " + std::string(TrueFalse(cs_.Busy)) + ", " + TagOf(screen_) + ", " +
+                  cmdtext::MaskWrapped(text_) + ", " + TrueFalse(repeat_));
+    cmdtext::StripWrapper(text_);
+    cmdtext::SplitChain(text_, cs_.CommandQueue);
+    NoteKeyboardCommand();
+    Step("Exec", [&] { ExpandVariables(text_); });
+    EventTest();
+    const std::string tag = TagOf(screen_);
+    Step("Exec", [&] { ApplyExecTable(text_, tag); });
+    ResolveScreen();
+    // An event that nothing turned into another text ends here.
+    if (!eventMarker_.empty() && eventMarker_ == text::ToLower(text_)) return Next::Drain;
+    if (!repeat_ && !text_.empty() && text_.front() == '!') {
+      repeat_ = true;
+      text_.erase(0, 1);
+    }
+    if (std::optional<Next> taken = PluginStage()) return *taken;
+    if (!text_.starts_with("car2pc;")) WriteDebugLog("Executing: " + cmdtext::MaskBare(text_));
+    cs_.VideoWindow = 0;
+    if (const auto& hook = cs_.Hooks.VideoWindow) Step("Exec", [&] { cs_.VideoWindow = hook(); });
+    return Next::ExitTest;
+  }
+
+  // "osktocmd;..." and "numosktocmd;..." tell the keyboard's "enter" which
+  // command to run with the typed text.
+  void NoteKeyboardCommand() {
+    if (StartsWithNoCase(text_, "osktocmd"))
+      cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(9, text_.size()));
+    else if (StartsWithNoCase(text_, "numosktocmd"))
+      cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(12, text_.size()));
+  }
+
+  // An event is handed to every active plug-in; their answers do not count.
+  void EventTest() {
+    eventMarker_.clear();
+    if (!IsEventName(text_)) return;
+    eventMarker_ = text::ToLower(text_);
+    PluginTable* plugins = cs_.Plugins.get();
+    for (int i = 1; plugins && i <= plugins->Count(); ++i) {
+      if (!PluginActive(*plugins, i)) continue;
+      Step("Exec", [&] { plugins->processcommand(i, text_, screen_); });
+      ResolveScreen();
+    }
+  }
+
+  // The plug-ins may take the command over: nullopt when none did.
+  std::optional<Next> PluginStage() {
+    PluginTable* plugins = cs_.Plugins.get();
+    for (int i = 1; plugins && i <= plugins->Count(); ++i) {
+      if (!PluginActive(*plugins, i)) continue;
+      int answer = 0;
+      // A plug-in that fails has answered nothing.
+      if (!Step("Exec", [&] { answer = plugins->processcommand(i, text_, screen_); })) answer = 0;
+      ResolveScreen();
+      switch (answer) {
+        case 1: return Next::ExitPath;
+        case 2: return Next::Drain;
+        case 3:
+          text_ = cmdtext::Quoted(text_);
+          return Restart(Next::CommandStart);
+        default: break;
+      }
+    }
+    return std::nullopt;
+  }
+
+  static bool PluginActive(PluginTable& plugins, int index) {
+    bool active = false;
+    Step("Exec", [&] { active = plugins.IsActive(index); });
+    return active;
+  }
+
+  // H1 and the one-word stage.
+  Next ExitTest() {
+    const std::string lower = text::ToLower(text_);
+    if (lower == "exit" || lower == "cancel" || lower == "esc") return Next::ExitPath;
+    const StageResult result = ExecSimpleCommand(text_, screen_, repeat_);
+    ResolveScreen();
+    switch (result) {
+      case StageResult::ExitPath: return Next::ExitPath;
+      case StageResult::Done: return Next::Drain;
+      case StageResult::Rerun: return Restart(Next::ExitTest);
+      case StageResult::Restart: return Restart(Next::CommandStart);
+      case StageResult::None: break;
+    }
+    return Next::SemicolonTest;
+  }
+
+  // The ";" commands, else the own words and the end of the chain.
+  Next SemicolonTest() {
+    if (text_.find(';') != std::string::npos) {
+      const StageResult result = ExecArgsCommand(text_, screen_, repeat_);
+      ResolveScreen();
+      switch (result) {
+        case StageResult::ExitPath: return Next::ExitPath;
+        case StageResult::Rerun: return Restart(Next::ExitTest);
+        case StageResult::Restart: return Restart(Next::CommandStart);
+        default: return Next::Drain;
+      }
+    }
+    const std::optional<StageResult> result = ExecOwnWord(text_, screen_, repeat_);
+    ResolveScreen();
+    if (!result) {
+      EndOfChain(text_, screen_, repeat_);
+      ResolveScreen();
+      return Next::Drain;
+    }
+    switch (*result) {
+      case StageResult::ExitPath: return Next::ExitPath;
+      case StageResult::Rerun: return Restart(Next::ExitTest);
+      default: return Next::Drain;
+    }
+  }
+
+  // Going back into the stages from the exit path counts as a restart: a
+  // word that keeps answering ExitPath could otherwise circle for ever.
+  Next ExitPath() {
+    const ExitPathNext next = TakeExitPath(text_, screen_, repeat_);
+    ResolveScreen();
+    switch (next) {
+      case ExitPathNext::ExitTest: return Restart(Next::ExitTest);
+      case ExitPathNext::SemicolonTest: return Restart(Next::SemicolonTest);
+      case ExitPathNext::Drain: break;
+    }
+    return Next::Drain;
+  }
+
+  Next Restart(Next to) {
+    if (++restarts_ <= kMaxRestarts) return to;
+    WriteDebugLog("ERROR: Exec: a command restarted more than " + std::to_string(kMaxRestarts) +
+                  " times; it ends here");
+    return Next::Drain;
+  }
+
+  // The next queued text, run with the current screen.
+  Next Drain() {
+    if (cs_.CommandQueue.Empty()) {
+      cs_.Busy = false;
+      return Next::Leave;
+    }
+    if (++drained_ > kMaxDrained) {
+      WriteDebugLog("ERROR: Exec: more than " + std::to_string(kMaxDrained) +
+                    " commands in one run; the rest waits for the next heartbeat");
+      cs_.Busy = false;
+      return Next::Leave;
+    }
+    text_ = cs_.CommandQueue.TakeFirst();
+    repeat_ = false;
+    restarts_ = 0;
+    ResolveScreen();
+    FollowCurrentScreen();
+    return Next::CommandStart;
+  }
+
+  // A queued text runs with the screen shown now, not the one that queued
+  // it; the heartbeat that is off moves along.
+  void FollowCurrentScreen() {
+    const std::string& current = app().screen.CurScreen;
+    if (TagOf(screen_) == current) return;
+    const int slot = FindScreen(current);
+    if (slot < 0) return;
+    const ScreenHandle next = app().screen.Screens[static_cast<size_t>(slot)];
+    SetHeartbeat(screen_, true);
+    screen_ = next;
+    SetHeartbeat(screen_, false);
+  }
+
+  void Leave() {
+    SetHeartbeat(screen_, true);
+    for (const ScreenHandle& paused : std::exchange(cs_.PausedHeartbeats, {})) SetHeartbeat(paused, true);
+    if (app().shell.usevoicecontrol) CallHook(cs_.Hooks.UpdateVoiceControl);
+    WriteDebugLog("Leave Exec: " + std::string(TrueFalse(cs_.Busy)) + ", " + TagOf(screen_) + ", " +
+                  cmdtext::MaskBare(text_) + ", " + TrueFalse(repeat_));
+    left_ = true;
+  }
+
+  // A stage may have unloaded the working screen: the main menu stands in.
+  void ResolveScreen() {
+    if (screen_.Get()) return;
+    const auto& screens = app().screen.Screens;
+    if (!screens.empty() && screens.front().Get()) screen_ = screens.front();
+  }
+
+  CommandState& cs_;
+  std::string text_;
+  ScreenHandle screen_;
+  bool& repeat_;
+  std::string eventMarker_;  // the lower-cased event, or empty
+  int restarts_ = 0;
+  int drained_ = 0;
+  bool left_ = false;
+};
+
+}  // namespace
+
+void Exec(std::string Command, ScreenHandle Screen, bool& Repeat) {
+  CommandState& cs = app().command;
+  WriteDebugLog("Enter Exec: " + std::string(TrueFalse(cs.Busy)) + ", " + TagOf(Screen) + ", " +
+                cmdtext::MaskWrapped(Command) + ", " + TrueFalse(Repeat));
+  SetHeartbeat(Screen, false);
+  if (cs.Busy) {
+    if (!Command.empty()) {
+      WriteDebugLog("Queued: " + cmdtext::MaskWrapped(Command));
+      cs.CommandQueue.Add(std::move(Command));
+    }
+    auto& paused = cs.PausedHeartbeats;
+    if (std::find(paused.begin(), paused.end(), Screen) == paused.end()) paused.push_back(Screen);
+    return;
+  }
+  ExecCall(std::move(Command), Screen, Repeat).Run();
+}
+
+void Exec(std::string Command, ScreenHandle Screen) {
+  bool repeat = false;
+  Exec(std::move(Command), Screen, repeat);
+}
+
+}  // namespace dw

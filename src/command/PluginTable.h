@@ -1,0 +1,26 @@
+#pragma once
+// What the dispatcher asks of the loaded plug-ins. The plug-in manager
+// provides the real table; until it exists the table is absent and both
+// plug-in loops do nothing.
+#include <string>
+
+#include "screen/ScreenHandle.h"
+
+namespace dw {
+
+class PluginTable {
+ public:
+  virtual ~PluginTable() = default;
+  // Plug-ins are numbered from 1 to Count(): global ones first, then the
+  // skin folder's. Entry 0 is never a plug-in.
+  virtual int Count() const = 0;
+  // The plug-in's active flag.
+  virtual bool IsActive(int index) const = 0;
+  // Offers a command (or an event) to plug-in index. It may rewrite the text
+  // and replace the screen; the dispatcher goes on with both as it leaves
+  // them. Answers 1 (exit path), 2 (done), 3 (run the text again from the
+  // start) or anything else (not taken).
+  virtual int processcommand(int index, std::string& command, ScreenHandle& screen) = 0;
+};
+
+}  // namespace dw
