@@ -135,8 +135,7 @@ TEST_F(SkinTextFiles, ExpandVariablesReplacesKnownNamesAndDropsUnknownOnes) {
       {"$empty$x", "x"},        {"cost $5", "cost $5"},      {"$note$ and $", "hello and $"},
       {"$$", ""},               {"no references", "no references"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ExpandSkinVariables(c.in), c.out) << c.in;
-  EXPECT_EQ(app().skin.Hooks.ExpandVariables("$note$"), "hello");  // the stand-in until the dispatcher's
+  for (const auto& c : cases) EXPECT_EQ(app().skin.Hooks.ExpandVariables(c.in), c.out) << c.in;
 }
 
 TEST_F(SkinTextFiles, IncludeLinesReadFilesOfTheSkinFolder) {
