@@ -26,6 +26,8 @@ struct CommandHooks {
   std::function<bool()> MapMonkeyOn;
   // The player state as its label shows it (the label code "status").
   std::function<std::string()> PlayerStatus;
+  // A label code's text in the given format (the labels install it).
+  std::function<std::string(const std::string& code, const std::string& format)> LabelText;
 };
 
 }  // namespace dw
