@@ -22,6 +22,8 @@ struct CommandState {
   std::vector<std::string> EventNames;
   // Empty until the first load: the stage then does nothing.
   ExecTableRows ExecTable;
+  // The key bindings, one line of keytbl.ini per row (LoadKeyTable).
+  std::vector<std::string> KeyTable;
 
   // RunState.Busy: an Exec call is running its command and the queue.
   bool Busy = false;
