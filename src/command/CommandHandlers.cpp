@@ -2,6 +2,7 @@
 
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
+#include "command/InvalidCommand.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -9,9 +10,7 @@ namespace dw {
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   UnknownVerb = [](std::string&, ScreenHandle, bool&) { return StageResult::Done; };
-  EndOfChain = [](std::string& Cmd, ScreenHandle, bool&) {
-    WriteDebugLog("Command not executed: " + cmdtext::MaskBare(Cmd));
-  };
+  EndOfChain = EndOfChainCommand;
   ExitPath = [](std::string&, ScreenHandle, bool&) { return ExitPathNext::Drain; };
 }
 

@@ -35,6 +35,8 @@ struct CommandState {
   bool ListMoveMode = false;
   // What the on-screen keyboard is editing.
   std::string OSKTarget;
+  // The on-screen keyboard's shift: 1 shifts the next typed character only.
+  int ShiftState = 0;
   // The built-in video player's window when the running command started
   // (0 without video); the own word "select" reads it.
   int32_t VideoWindow = 0;
