@@ -2,6 +2,7 @@
 
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
+#include "command/ExitPath.h"
 #include "command/InvalidCommand.h"
 #include "shell/DebugLog.h"
 
@@ -11,7 +12,7 @@ CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   UnknownVerb = [](std::string&, ScreenHandle, bool&) { return StageResult::Done; };
   EndOfChain = EndOfChainCommand;
-  ExitPath = [](std::string&, ScreenHandle, bool&) { return ExitPathNext::Drain; };
+  ExitPath = TakeExitPathCommand;
 }
 
 }  // namespace dw

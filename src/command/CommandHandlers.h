@@ -36,8 +36,7 @@ struct CommandHandlers {
   WordTable OwnWords;
   // Typed characters and the invalid-command report (EndOfChainCommand).
   EndOfChainHandler EndOfChain;
-  // "exit", "cancel", "esc" and every ExitPath answer. Until the screen
-  // history exists the command ends here.
+  // "exit", "cancel", "esc" and every ExitPath answer (TakeExitPathCommand).
   ExitPathHandler ExitPath;
 };
 

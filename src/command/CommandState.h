@@ -12,6 +12,7 @@
 #include "command/CommandQueue.h"
 #include "command/ExecTable.h"
 #include "command/PluginTable.h"
+#include "command/ScreenHistory.h"
 #include "screen/ScreenHandle.h"
 
 namespace dw {
@@ -35,6 +36,8 @@ struct CommandState {
   bool ListMoveMode = false;
   // What the on-screen keyboard is editing.
   std::string OSKTarget;
+  // The screens opened and their commands, for "exit" and the loads.
+  ScreenHistory History;
   // The on-screen keyboard's shift: 1 shifts the next typed character only.
   int ShiftState = 0;
   // The built-in video player's window when the running command started
