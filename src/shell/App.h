@@ -9,6 +9,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
+#include "skin/SkinState.h"
 #include "touchlist/TouchListState.h"
 
 namespace dw::platform {
@@ -24,6 +25,7 @@ struct App {
   DrawState draw;
   TouchListState touchlist;
   ScreenState screen;
+  SkinState skin;
   CommandState command;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.

@@ -3,7 +3,7 @@
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/Text.h"
+#include "skin/SkinFolderSettings.h"
 
 namespace dw {
 namespace {
@@ -31,12 +31,7 @@ int FindScreen(std::string_view name) {
   return -1;
 }
 
-bool IsKeptLoaded(std::string_view name) {
-  const auto& kept = app().shell.keeploaded;
-  for (size_t i = 1; i < kept.size(); ++i)
-    if (text::IEquals(text::TrimSpaces(kept[i]), name)) return true;
-  return false;
-}
+bool IsKeptLoaded(std::string_view name) { return ListHolds(app().shell.keeploaded, name); }
 
 int FindScreenToUnload(const ScreenHandle& issuing) {
   const auto& slots = app().screen.Screens;

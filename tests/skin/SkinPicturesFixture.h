@@ -8,13 +8,10 @@
 #include "draw/DrawState.h"
 #include "platform/DeviceContext.h"
 #include "platform/Form.h"
-#include "screen/ScreenFixture.h"
 #include "screen/frmSkin.h"
-#include "shell/FileManager.h"
-#include "shell/Text.h"
+#include "skin/SkinFixture.h"
 #include "skin/SkinPictures.h"
 #include "support/PictureFixtures.h"
-#include "support/TempDir.h"
 
 namespace dw {
 
@@ -31,13 +28,10 @@ constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-class SkinPicturesTest : public ScreenTest {
+class SkinPicturesTest : public SkinTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    logDir.Write("dw.ini", "");
-    InitFileManager(logDir.Path(), logDir.Path());
-    app().shell.debugmode = true;
+    SkinTest::SetUp();
     app().shell.enableclipping = false;
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
     Sized(4, 4, 4, 4);
@@ -65,16 +59,6 @@ class SkinPicturesTest : public ScreenTest {
     return std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), colour);
   }
 
-  // The debug log's texts without their time stamps.
-  std::vector<std::string> LogTexts() const {
-    std::vector<std::string> texts;
-    for (const std::string& line : text::SplitLines(logDir.Read("debug.txt"))) {
-      const size_t at = line.find(": ");
-      texts.push_back(at == std::string::npos ? line : line.substr(at + 2));
-    }
-    return texts;
-  }
-
   // Pixel (x, y) of layer i as 0x00RRGGBB (0 for a layer with nothing to read).
   uint32_t LayerRgb(int layer, int x, int y) {
     const platform::Surface* s = platform::DeviceContext::SurfaceOf(screen().DCPic(layer).HDC());
@@ -82,8 +66,6 @@ class SkinPicturesTest : public ScreenTest {
   }
   uint32_t WindowRgb(int x, int y) { return screen().Window().Picture().Pixel(x, y) & 0xFFFFFFu; }
 
-  TempDir skin;
-  TempDir logDir;
   std::vector<ErrorScrCall> errors;
 };
 

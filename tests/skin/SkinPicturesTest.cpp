@@ -42,7 +42,7 @@ TEST_F(SkinPicturesTest, MissingNamesShowOneErrorScreenAndTouchNoLayer) {
                                      "gone.bmp\r\n down.bmp\r\nextra.bmp\r\n",
                                      -1}));
   for (int layer = 0; layer < 5; ++layer) EXPECT_TRUE(screen().DCPic(layer).Empty()) << layer;
-  EXPECT_TRUE(LogTexts().empty());
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(SkinPicturesTest, SilentLoadsSkipTheCheckAndFailOnlyTheMissingPicture) {
@@ -50,7 +50,7 @@ TEST_F(SkinPicturesTest, SilentLoadsSkipTheCheckAndFailOnlyTheMissingPicture) {
   FourLooks();
   EXPECT_TRUE(Load("base.bmp,gone.bmp,on.bmp,down.bmp", "test.skin", true));
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(LogTexts(), std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (File not found)"});
+  EXPECT_EQ(Log(), std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (File not found)"});
   EXPECT_FALSE(screen().DCPic(0).Bitmap()->HasPicture);
   EXPECT_EQ(LayerRgb(1, 0, 0), 0xFFFFFFu);
   EXPECT_EQ(WindowRgb(1, 1), 0xFF0000u);
@@ -80,7 +80,7 @@ TEST_F(SkinPicturesTest, LayersAndTheWindowInEveryMode) {
     EXPECT_EQ(WindowRgb(3, 3), 0xFF0000u);
   }
   EXPECT_TRUE(errors.empty());
-  EXPECT_TRUE(LogTexts().empty());
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(SkinPicturesTest, LooksAreScaledFromTheBasesReportedSizeInAlphaMode) {
@@ -109,7 +109,7 @@ TEST_F(SkinPicturesTest, PngNamesInThePlainModesAreLoggedAndEndTheLoadFromFastmo
     std::filesystem::remove(logDir / "debug.txt");
     app().shell.fastmode = c.fastmode;
     EXPECT_EQ(Load("base.bmp,off.bmp,lit.png,down.bmp"), c.goesOn);
-    EXPECT_EQ(LogTexts(),
+    EXPECT_EQ(Log(),
               (std::vector<std::string>{"ERROR: Sorry without GDI+ (Fastmode=-1) .png Not Supported (lit.png)",
                                         "ERROR: Loading image file(s) for: test.skin (Invalid picture)"}));
     EXPECT_TRUE(errors.empty());
@@ -322,7 +322,7 @@ TEST_F(SkinPicturesTest, RunningOutOfDrawingMemoryLowersTheScreenLimit) {
                                            c.highest,
                                        -1}));
     EXPECT_EQ(app().shell.screenlimit, c.limit);
-    EXPECT_EQ(LogTexts(), std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (Out of memory)"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (Out of memory)"});
   }
 }
 
@@ -353,7 +353,7 @@ TEST_F(SkinPicturesTest, DamagedPicturesNeverCrashAndEndOnlyThePlainLoads) {
         EXPECT_EQ(WindowRgb(0, 0), 0u);  // nothing drawn from the empty base
         EXPECT_EQ(LayerRgb(0, 0, 0), 0x00FF00u);
       } else {
-        EXPECT_EQ(LogTexts(),
+        EXPECT_EQ(Log(),
                   std::vector<std::string>{"ERROR: Loading image file(s) for: test.skin (Invalid picture)"});
       }
     }

@@ -1,0 +1,54 @@
+#pragma once
+// The lines of a skin file after the picture line: option lines begin with
+// "/", every other line that is not blank goes to a handler chosen by its
+// first character in upper case. This file tells the kinds apart and handles the
+// buttons, labels, gesture-free zones, the program frame, styles and
+// sliders; the other kinds are recognised here and left alone until their
+// handlers exist.
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+class frmSkin;
+class SkinText;
+struct SkinSource;
+
+enum class SkinLineKind {
+  Blank,             // nothing but blanks
+  Option,            // begins with "/"
+  Comment,           // any other first character, or an N line that is not NG
+  Button,            // B or K
+  Label,             // L
+  GestureZone,       // NG
+  AppFrame,          // A: where an outside program's window is embedded
+  Style,             // Y
+  Slider,            // S with exactly 15 fields, code field not "SD"
+  ListLook,          // any other S line; IL while "usedx" is true
+  PhoneList,         // P
+  Picture,           // IMG
+  IdleTime,          // IDL
+  Include,           // INC
+  Indicator,         // any other I line
+  Flash,             // F
+  PictureIndicator,  // J or M
+  TimerWheelTextbox, // T
+  ScrollingLabel,    // R
+  CutRect,           // C
+  Opacity,           // V
+  PlugIn,            // X
+};
+
+SkinLineKind ClassifySkinLine(std::string_view line);
+
+// Handles one line after the picture line of the screen being loaded, as
+// read (not trimmed): blank lines are skipped, option lines applied, item
+// lines handed to their handler. A label line's commas outside quotes
+// become the character 0.
+void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line);
+
+// The A line: stores it in AppWindow and places and colours the program
+// frame, box 5, each step on its own.
+void PlaceAppFrame(frmSkin& screen, const std::string& line);
+
+}  // namespace dw
