@@ -2,6 +2,8 @@
 
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
+#include "command/ExitPath.h"
+#include "command/InvalidCommand.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -9,10 +11,8 @@ namespace dw {
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   UnknownVerb = [](std::string&, ScreenHandle, bool&) { return StageResult::Done; };
-  EndOfChain = [](std::string& Cmd, ScreenHandle, bool&) {
-    WriteDebugLog("Command not executed: " + cmdtext::MaskBare(Cmd));
-  };
-  ExitPath = [](std::string&, ScreenHandle, bool&) { return ExitPathNext::Drain; };
+  EndOfChain = EndOfChainCommand;
+  ExitPath = TakeExitPathCommand;
 }
 
 }  // namespace dw

@@ -34,11 +34,9 @@ struct CommandHandlers {
   StageHandler UnknownVerb;
   // The dispatcher's own words: the whole lower-cased text.
   WordTable OwnWords;
-  // Until typed keys and the invalid-command report exist, it logs
-  // "Command not executed: " and the text.
+  // Typed characters and the invalid-command report (EndOfChainCommand).
   EndOfChainHandler EndOfChain;
-  // "exit", "cancel", "esc" and every ExitPath answer. Until the screen
-  // history exists the command ends here.
+  // "exit", "cancel", "esc" and every ExitPath answer (TakeExitPathCommand).
   ExitPathHandler ExitPath;
 };
 

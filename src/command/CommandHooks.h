@@ -26,6 +26,17 @@ struct CommandHooks {
   std::function<bool()> MapMonkeyOn;
   // The player state as its label shows it (the label code "status").
   std::function<std::string()> PlayerStatus;
+  // A label code's text in the given format (the labels install it).
+  std::function<std::string(const std::string& code, const std::string& format)> LabelText;
+  // Sends a dialling key to the phone (the phone link installs it).
+  std::function<void(const std::string& key)> SendPhoneKey;
+  // Speaks a text when speech is on and nothing plays (speech installs it).
+  std::function<void(const std::string& text, bool duck)> SpeakText;
+  // Brings the embedded program's window forward and types a character into
+  // it, waiting until it is processed (the program embedding installs it).
+  std::function<void(const std::string& character)> SendKeystrokeToApp;
+  // Ends the program with this exit code (the shutdown sequence installs it).
+  std::function<void(int code)> Shutdown;
 };
 
 }  // namespace dw

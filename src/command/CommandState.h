@@ -12,6 +12,7 @@
 #include "command/CommandQueue.h"
 #include "command/ExecTable.h"
 #include "command/PluginTable.h"
+#include "command/ScreenHistory.h"
 #include "screen/ScreenHandle.h"
 
 namespace dw {
@@ -22,6 +23,8 @@ struct CommandState {
   std::vector<std::string> EventNames;
   // Empty until the first load: the stage then does nothing.
   ExecTableRows ExecTable;
+  // The key bindings, one line of keytbl.ini per row (LoadKeyTable).
+  std::vector<std::string> KeyTable;
 
   // RunState.Busy: an Exec call is running its command and the queue.
   bool Busy = false;
@@ -33,6 +36,10 @@ struct CommandState {
   bool ListMoveMode = false;
   // What the on-screen keyboard is editing.
   std::string OSKTarget;
+  // The screens opened and their commands, for "exit" and the loads.
+  ScreenHistory History;
+  // The on-screen keyboard's shift: 1 shifts the next typed character only.
+  int ShiftState = 0;
   // The built-in video player's window when the running command started
   // (0 without video); the own word "select" reads it.
   int32_t VideoWindow = 0;

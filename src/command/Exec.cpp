@@ -8,7 +8,7 @@
 #include "command/CommandText.h"
 #include "command/EventNames.h"
 #include "command/ExecTable.h"
-#include "command/ExpandVariables.h"
+#include "command/Variables.h"
 #include "command/HandlerStages.h"
 #include "platform/Runtime.h"
 #include "platform/TimerControl.h"

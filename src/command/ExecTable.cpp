@@ -1,7 +1,7 @@
 #include "command/ExecTable.h"
 
 #include "command/CommandText.h"
-#include "command/ExpandVariables.h"
+#include "command/Variables.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"

@@ -1,4 +1,4 @@
-#include "command/ExpandVariables.h"
+#include "command/Variables.h"
 
 #include <gtest/gtest.h>
 
