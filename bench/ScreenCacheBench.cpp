@@ -22,40 +22,31 @@
 #include "shell/App.h"
 #include "skin/ScreenList.h"
 #include "skin/SkinLoader.h"
+#include "support/HeadlessBench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SkinFolder {
+class SkinFolder : public dw::bench::ScratchFolder {
  public:
-  SkinFolder() {
-    path_ = fs::temp_directory_path() / ("dwbench-cache-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
+  SkinFolder() : ScratchFolder("dwbench-cache") {
+    const fs::path& dir = Dir();
     dw::platform::Surface s(800, 480, 0xFF203040u);
-    for (const char* name : {"base.png", "off.png", "on.png", "down.png"}) dw::platform::WritePng(s, (path_ / name).string());
-    std::ofstream(path_ / "general.ini") << "originalwidth=800\r\noriginalheight=480\r\nshowwidth=800\r\nshowheight=480\r\n";
+    for (const char* name : {"base.png", "off.png", "on.png", "down.png"}) dw::platform::WritePng(s, (dir / name).string());
+    std::ofstream(dir / "general.ini") << "originalwidth=800\r\noriginalheight=480\r\nshowwidth=800\r\nshowheight=480\r\n";
     const std::string head = "DASHWRIGHT SKIN\r\nSKINNAME=Bench\r\nbase.png,off.png,on.png,down.png\r\n";
     for (int i = 0; i < 10; ++i)
-      std::ofstream(path_ / ("s" + std::to_string(i) + ".skin")) << head << "B,0,0,10,10,\"exit\"\r\n";
-    std::ofstream(path_ / "menu.skin") << head;
+      std::ofstream(dir / ("s" + std::to_string(i) + ".skin")) << head << "B,0,0,10,10,\"exit\"\r\n";
+    std::ofstream(dir / "menu.skin") << head;
   }
-  ~SkinFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string Path() const { return path_.string() + "/"; }
-
- private:
-  fs::path path_;
 };
 
 void BM_LoadPastTheScreenLimit(benchmark::State& state) {
   static SkinFolder folder;
   dw::ResetApp();
-  dw::platform::Runtime runtime(std::make_unique<dw::platform::FakeClock>(),
-                                std::make_unique<dw::platform::HeadlessDisplay>(800, 480),
-                                std::make_unique<dw::platform::FakeDisplayModes>(dw::platform::DisplayMode{800, 480, 32, 60}));
+  auto owned = dw::bench::HeadlessRuntime();
+  dw::platform::Runtime& runtime = *owned;
   dw::App& a = dw::app();
   a.runtime = &runtime;
   a.shell.fastmode = static_cast<int16_t>(state.range(0));

@@ -21,6 +21,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"
+#include "support/HeadlessBench.h"
 
 namespace {
 
@@ -57,37 +58,27 @@ std::string ItemLines() {
   return body;
 }
 
-class SkinFolder {
+class SkinFolder : public dw::bench::ScratchFolder {
  public:
-  SkinFolder() {
-    path_ = fs::temp_directory_path() / ("dwbench-skinload-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-    WritePicture(path_ / "base.png", 0x200000);
-    WritePicture(path_ / "off.png", 0x002000);
-    WritePicture(path_ / "on.png", 0x000020);
-    WritePicture(path_ / "down.png", 0x202000);
-    WriteFile(path_ / "general.ini", "originalwidth=800\r\noriginalheight=480\r\nshowwidth=800\r\nshowheight=480\r\n");
+  SkinFolder() : ScratchFolder("dwbench-skinload") {
+    const fs::path& dir = Dir();
+    WritePicture(dir / "base.png", 0x200000);
+    WritePicture(dir / "off.png", 0x002000);
+    WritePicture(dir / "on.png", 0x000020);
+    WritePicture(dir / "down.png", 0x202000);
+    WriteFile(dir / "general.ini", "originalwidth=800\r\noriginalheight=480\r\nshowwidth=800\r\nshowheight=480\r\n");
     const std::string head = "DASHWRIGHT SKIN\r\nSKINNAME=Bench\r\nbase.png,off.png,on.png,down.png\r\n";
-    WriteFile(path_ / "menu.skin", head + "B,0,0,10,10,\"exit\"\r\n");
-    WriteFile(path_ / "common.inc", "# shared lines\r\nNG,0,440,800,40\r\nB_HOME,0,0,60,40,\"menu\"\r\n");
-    WriteFile(path_ / "screen.skin", head + ItemLines());
+    WriteFile(dir / "menu.skin", head + "B,0,0,10,10,\"exit\"\r\n");
+    WriteFile(dir / "common.inc", "# shared lines\r\nNG,0,440,800,40\r\nB_HOME,0,0,60,40,\"menu\"\r\n");
+    WriteFile(dir / "screen.skin", head + ItemLines());
   }
-  ~SkinFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string Path() const { return path_.string() + "/"; }
-
- private:
-  fs::path path_;
 };
 
 void BM_LoadSkin(benchmark::State& state) {
   static SkinFolder folder;
   dw::ResetApp();
-  dw::platform::Runtime runtime(std::make_unique<dw::platform::FakeClock>(),
-                                std::make_unique<dw::platform::HeadlessDisplay>(800, 480),
-                                std::make_unique<dw::platform::FakeDisplayModes>(dw::platform::DisplayMode{800, 480, 32, 60}));
+  auto owned = dw::bench::HeadlessRuntime();
+  dw::platform::Runtime& runtime = *owned;
   dw::App& a = dw::app();
   a.runtime = &runtime;
   a.shell.fastmode = -1;

@@ -1,0 +1,44 @@
+#pragma once
+// What the benchmarks share: a scratch folder that is removed at exit, and a
+// platform runtime on a fake clock with an in-memory display.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/FakeClock.h"
+#include "platform/FakeDisplayModes.h"
+#include "platform/HeadlessDisplay.h"
+#include "platform/Runtime.h"
+
+namespace dw::bench {
+
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Dir() const { return path_; }
+  // The folder, ending in "/".
+  std::string Path() const { return path_.string() + "/"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::unique_ptr<platform::Runtime> HeadlessRuntime(int width = 800, int height = 480) {
+  return std::make_unique<platform::Runtime>(
+      std::make_unique<platform::FakeClock>(), std::make_unique<platform::HeadlessDisplay>(width, height),
+      std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{width, height, 32, 60}));
+}
+
+}  // namespace dw::bench
