@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "draw/GdiWrapper.h"
 #include "platform/DrawingMemory.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDisplayModes.h"
@@ -44,15 +43,12 @@ class SkinFolder : public dw::bench::ScratchFolder {
 
 void BM_LoadPastTheScreenLimit(benchmark::State& state) {
   static SkinFolder folder;
-  dw::ResetApp();
-  auto owned = dw::bench::HeadlessRuntime();
+  auto owned = dw::bench::StartHeadlessApp();
   dw::platform::Runtime& runtime = *owned;
   dw::App& a = dw::app();
-  a.runtime = &runtime;
   a.shell.fastmode = static_cast<int16_t>(state.range(0));
   a.shell.skinpath = folder.Path();
   a.shell.screenlimit = 3;
-  a.draw.GdiWrapper = std::make_shared<dw::GdiPlusGraphics>();
   a.screen.Screens = {dw::NewScreen()};
   if (!dw::LoadSkin(folder.Path(), "menu.skin", *a.screen.Screens[0], true)) state.SkipWithError("menu.skin");
   a.screen.CurScreen = "menu.skin";

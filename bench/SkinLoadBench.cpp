@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "draw/GdiWrapper.h"
 #include "platform/EventLoop.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDisplayModes.h"
@@ -76,15 +75,11 @@ class SkinFolder : public dw::bench::ScratchFolder {
 
 void BM_LoadSkin(benchmark::State& state) {
   static SkinFolder folder;
-  dw::ResetApp();
-  auto owned = dw::bench::HeadlessRuntime();
+  auto owned = dw::bench::StartHeadlessApp();
   dw::platform::Runtime& runtime = *owned;
   dw::App& a = dw::app();
-  a.runtime = &runtime;
-  a.shell.fastmode = -1;
   a.shell.enableclipping = true;
   a.shell.skinpath = folder.Path();
-  a.draw.GdiWrapper = std::make_shared<dw::GdiPlusGraphics>();
   a.screen.Screens = {dw::NewScreen()};
   if (!dw::LoadSkin(folder.Path(), "menu.skin", *a.screen.Screens[0], true)) state.SkipWithError("menu.skin");
 

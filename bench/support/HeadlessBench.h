@@ -10,7 +10,9 @@
 #include "platform/FakeClock.h"
 #include "platform/FakeDisplayModes.h"
 #include "platform/HeadlessDisplay.h"
+#include "draw/GdiWrapper.h"
 #include "platform/Runtime.h"
+#include "shell/App.h"
 
 namespace dw::bench {
 
@@ -39,6 +41,17 @@ inline std::unique_ptr<platform::Runtime> HeadlessRuntime(int width = 800, int h
   return std::make_unique<platform::Runtime>(
       std::make_unique<platform::FakeClock>(), std::make_unique<platform::HeadlessDisplay>(width, height),
       std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{width, height, 32, 60}));
+}
+
+// A fresh App on a headless runtime, drawing PNG skins (the wrapper mode).
+// The caller keeps the runtime alive while the App uses it.
+inline std::unique_ptr<platform::Runtime> StartHeadlessApp() {
+  ResetApp();
+  auto runtime = HeadlessRuntime();
+  app().runtime = runtime.get();
+  app().shell.fastmode = -1;
+  app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
+  return runtime;
 }
 
 }  // namespace dw::bench
