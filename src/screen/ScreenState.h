@@ -29,6 +29,10 @@ struct ScreenState {
   std::vector<ScreenHandle> Screens;
   // The skin file name of the screen shown now; "" until the main menu is shown.
   std::string CurScreen;
+  // True while one screen is being replaced by another.
+  bool ScreenChanging = false;
+  // Forces the transition effect for the next screen change.
+  bool ForceEffectOn = false;
 };
 
 }  // namespace dw

@@ -199,6 +199,8 @@ class frmSkin {
   void Form_MouseUp(int Button, int Shift, float X, float Y);
   void Form_MouseMove(int Button, int Shift, float X, float Y);
   void Form_DblClick();
+  // The heartbeat's forced release: ends a press without running anything.
+  void ForcedRelease();
   void DoLabels();
   void TimerUpdate_Timer();
   void UpdateSliders();

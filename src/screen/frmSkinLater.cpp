@@ -16,6 +16,8 @@ void frmSkin::Form_MouseUp(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y
 void frmSkin::Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
 // Double taps are not handled yet.
 void frmSkin::Form_DblClick() {}
+// Ending a press from the heartbeat is not handled yet.
+void frmSkin::ForcedRelease() {}
 // Making the label controls at the first show is not built yet.
 void frmSkin::DoLabels() {}
 // The heartbeat's work is not built yet.
