@@ -2,6 +2,8 @@
 // handles, and freed only when the event loop has unwound.
 #include <gtest/gtest.h>
 
+#include "touchlist/TouchList.h"
+
 #include <chrono>
 #include <memory>
 
@@ -57,7 +59,13 @@ TEST_F(ScreenHandles, ANewScreenIsHiddenWithItsControlsAndEmptyTables) {
   EXPECT_FALSE(s.Pic(5)->Visible());
   EXPECT_EQ(s.Pic(0), nullptr);
   ASSERT_EQ(s.SF.size(), 1u);  // the template, never a movie
-  EXPECT_EQ(s.PL, nullptr);
+  // The four lists exist hidden, each knowing its screen.
+  for (TouchList* list : {s.PL, s.DL, s.PB, s.CL}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(list->Host, handle);
+  }
+  EXPECT_EQ(s.Window().FindAs<TouchList>("cl"), s.CL);
   EXPECT_EQ(s.TW, nullptr);
   EXPECT_NE(s.hDC(), 0u);
 }
