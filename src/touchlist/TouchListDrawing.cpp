@@ -18,6 +18,7 @@
 #include "shell/Paths.h"
 #include "shell/Text.h"
 #include "touchlist/CoverImage.h"
+#include "touchlist/DiskNames.h"
 #include "touchlist/ItemText.h"
 #include "touchlist/TouchList.h"
 
@@ -152,8 +153,10 @@ void TouchList::SetRowIcon(int32_t row, int32_t item) {
   if (IsFolderType(type)) {
     const frmSkin* host = Host.Get();
     if (DisplayMode != 0 && host) {
-      // The folder's name is everything after the type, display text included.
-      const std::string folder = path_ + items_[static_cast<size_t>(item)].substr(type.size());
+      // The folder's name is everything after the type, display text
+      // included, matched to the name on disk (rows show names re-cased).
+      const std::string shown = items_[static_cast<size_t>(item)].substr(type.size());
+      const std::string folder = FindOnDisk(path_, shown).value_or(path_ + shown);
       if (auto name = FirstCoverFile(folder, host->CoverImage)) {
         const std::string cover = folder + "/" + *name;
         if (auto picture = PictureFrom(cover)) {

@@ -22,7 +22,7 @@ constexpr int kGridRowLeft = 10;
 // A grid never holds more cells than this, however small the skin makes its icons.
 constexpr int kMostCells = 4096;
 
-// A fraction rounded as the positions are, halves to even; 0 when it does not fit.
+// A position with a fraction becomes whole as a whole: halves to even; 0 when it does not fit.
 int Rounded(double v) { return num::ToInt32(v).value_or(0); }
 
 platform::Alignment AlignmentOf(int16_t a) {
@@ -121,7 +121,7 @@ void TouchList::LayOutRowList() {
     icon0.Visible = true;
     const platform::Rect f = first.Bounds();
     const int left = icon0.Bounds.w + 2;
-    const int top = DisplayMode == 1 ? icon0.Bounds.y + Rounded((icon0.Bounds.h - f.h) / 2.0) : icon0.Bounds.y;
+    const int top = DisplayMode == 1 ? Rounded(icon0.Bounds.y + (icon0.Bounds.h - f.h) / 2.0) : icon0.Bounds.y;
     Place(first, left, top, f.w - left, f.h);
   }
   const int h = rowIcons ? icon0.Bounds.h : first.Bounds().h;
@@ -134,7 +134,7 @@ void TouchList::LayOutRowList() {
       const RowIcon& prev = imgIco[static_cast<size_t>(n - 1)];
       // In mode 1 the label is centred on its icon.
       if (DisplayMode == 1)
-        top = prev.Bounds.y + kRowGap + prev.Bounds.h + Rounded((prev.Bounds.h - above.Bounds().h) / 2.0);
+        top = Rounded(prev.Bounds.y + kRowGap + prev.Bounds.h + (prev.Bounds.h - above.Bounds().h) / 2.0);
       imgIco.push_back(RowIcon{platform::Rect{prev.Bounds.x, prev.Bounds.y + prev.Bounds.h + kRowGap, icon0.Bounds.w,
                                               icon0.Bounds.h},
                                true, "", {}});
@@ -186,7 +186,7 @@ void TouchList::LayOutIconGrid() {
     icon.Bounds.h = std::max(IconHeight, 0);
     icon.Visible = true;
     platform::Label& label = *lblLst[static_cast<size_t>(n)];
-    Place(label, icon.Bounds.x + 2 - Rounded(View.GridGapX / 2.0), icon.Bounds.y + icon.Bounds.h + 2,
+    Place(label, Rounded(icon.Bounds.x + 2 - View.GridGapX / 2.0), icon.Bounds.y + icon.Bounds.h + 2,
           IconWidth + View.GridGapX - 4, label.Bounds().h);
     label.SetAlign(AlignmentOf(Alignment));
     label.SetVisible(true);

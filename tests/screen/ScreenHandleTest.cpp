@@ -2,8 +2,6 @@
 // handles, and freed only when the event loop has unwound.
 #include <gtest/gtest.h>
 
-#include "touchlist/TouchList.h"
-
 #include <chrono>
 #include <memory>
 
@@ -18,6 +16,7 @@
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "shell/Colour.h"
+#include "touchlist/TouchList.h"
 
 namespace dw::test {
 namespace {
