@@ -50,8 +50,11 @@ void TouchList::PageCaption() {
   // Past the end: the longest tail that fits, then the start again.
   View.ScrollPos = length;
   page.clear();
-  while (TextWidth(chars[static_cast<size_t>(View.ScrollPos - 1)] + page) < w) {
-    page = chars[static_cast<size_t>(View.ScrollPos - 1)] + page;
+  for (;;) {
+    std::string longer = chars[static_cast<size_t>(View.ScrollPos - 1)];
+    longer.append(page);
+    if (TextWidth(longer) >= w) break;
+    page = std::move(longer);
     if (--View.ScrollPos < 1) {
       View.ScrollPos = 0;
       return;
