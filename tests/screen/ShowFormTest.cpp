@@ -47,6 +47,12 @@ class ShowFormTest : public ScreenTest {
   TouchList& PL() { return AddList(screen().PL, screen().ShowPL, "PL"); }
   TouchList& DL() { return AddList(screen().DL, screen().ShowDL, "DL"); }
 
+  // Writes the files under a "music" folder; answers that folder.
+  std::string Music(std::initializer_list<const char*> names) {
+    for (const char* name : names) files.Write(std::string("music/") + name, "x");
+    return files.Path() + "music/";
+  }
+
   void Playing(int32_t index, std::vector<std::string> titles, std::vector<std::string> paths = {}) {
     auto& p = app().player;
     p.Player = std::make_shared<FakePlayer>(index);
@@ -54,6 +60,8 @@ class ShowFormTest : public ScreenTest {
     p.PlaylistTitles = std::move(titles);
     p.PlaylistPaths = std::move(paths);
   }
+
+  TempDir files;
 };
 
 TEST_F(ShowFormTest, AScreenThatNeverFinishedLoadingIsUnloadedInsteadOfShown) {
@@ -190,7 +198,6 @@ TEST_F(ShowFormTest, TheXmSkinTestShowsOneChannelAndMakesXmTheSource) {
 }
 
 TEST_F(ShowFormTest, LaunchAndSkinBrowsersNeverStartWithTheUpEntry) {
-  TempDir files;
   files.Write("launch/apps/readme.txt", "x");
   files.Write("skins/default/menu.skin", "x");
   files.Write("skins/night/menu.skin", "x");
@@ -223,11 +230,7 @@ TEST_F(ShowFormTest, TheBrowserListTakesTheWheelOnlyAtTheFirstShow) {
 }
 
 TEST_F(ShowFormTest, AMusicBrowserOpensItsRememberedPlaceOrItsDefaultFolder) {
-  TempDir files;
-  files.Write("music/a/one.mp3", "x");
-  files.Write("music/a/two.mp3", "x");
-  files.Write("music/b/three.mp3", "x");
-  const std::string music = files.Path() + "music/";
+  const std::string music = Music({"a/one.mp3", "a/two.mp3", "b/three.mp3"});
   struct Case {
     const char* place;  // nullptr: no variable
     std::string folder;
@@ -256,12 +259,8 @@ TEST_F(ShowFormTest, AMusicBrowserOpensItsRememberedPlaceOrItsDefaultFolder) {
 }
 
 TEST_F(ShowFormTest, TheBrowserListFollowsThePlayingSong) {
-  TempDir files;
-  files.Write("music/a/one.mp3", "x");
-  files.Write("music/a/two.mp3", "x");
-  files.Write("music/a/three.mp3", "x");
-  const std::string folder = files.Path() + "music/a/";
-  app().shell.musicpath = files.Path() + "music/";
+  app().shell.musicpath = Music({"a/one.mp3", "a/two.mp3", "a/three.mp3"});
+  const std::string folder = app().shell.musicpath + "a/";
   app().shell.listfollowssong = true;
   app().shell.Variables.Set("musicbrowse", folder + ";0");
   screen().Tag = "audio_browser.skin";
@@ -290,7 +289,6 @@ class AlbumArtTest : public ShowFormTest {
     screen().ShowForm();
     return app().values.AlbumArtPath;
   }
-  TempDir files;
 };
 
 TEST_F(AlbumArtTest, TheParentFolderCoverStandsInForAMissingOne) {
