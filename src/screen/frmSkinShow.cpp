@@ -2,7 +2,9 @@
 // controls, label controls, Flash movies, prepared lists); every show brings
 // the lists and the album art up to date, shows the window and refreshes it.
 // Every step runs on its own: a failing step is skipped silently.
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "draw/Flash.h"
 #include "draw/LocaleCharset.h"

@@ -229,6 +229,29 @@ TEST_F(ShowFormTest, TheBrowserListTakesTheWheelOnlyAtTheFirstShow) {
   EXPECT_EQ(screen().GetFocusIndex(), -2);
 }
 
+TEST_F(ShowFormTest, ThePhoneAndCustomListsTakeTheWheelAtTheirFirstShow) {
+  for (const char* name : {"PB", "CL"}) {
+    Fresh("phone.skin");
+    const bool phone = std::string(name) == "PB";
+    TouchList& list = phone ? AddList(screen().PB, screen().ShowPB, name) : AddList(screen().CL, screen().ShowCL, name);
+    for (const char* row : {"a", "b", "c"}) list.AddItem(row);
+    list.ShowIcons = true;
+    auto& wheel = screen().Window().Add<TouchWheel>("TW");
+    screen().TW = &wheel;
+    wheel.SetValue(5);
+    screen().ShowForm();
+    EXPECT_EQ(screen().CurrControl, &list) << name;
+    EXPECT_TRUE(list.Visible()) << name;
+    EXPECT_FALSE(list.ShowIcons) << name;
+    EXPECT_EQ(wheel.Max(), 2) << name;
+    EXPECT_EQ(wheel.Value(), 0) << name;
+
+    screen().CurrControl = nullptr;
+    screen().ShowForm();
+    EXPECT_EQ(screen().CurrControl, nullptr) << name;
+  }
+}
+
 TEST_F(ShowFormTest, AMusicBrowserOpensItsRememberedPlaceOrItsDefaultFolder) {
   const std::string music = Music({"a/one.mp3", "a/two.mp3", "b/three.mp3"});
   struct Case {
