@@ -243,7 +243,7 @@ void TouchList::RefreshLabels() {
     View.ScrollPos = 0;
   }
   HighlightLabel(value_ - View.TopIndex);
-  if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag = "0";
+  if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag.assign(1, '0');  // (assigning "0" trips a false GCC 12 overlap warning)
   if (scrolled) QueueEvent("SCRL");
   IconPass();
   View.LastTopIndex = View.TopIndex;
