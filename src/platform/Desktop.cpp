@@ -24,6 +24,25 @@ void Desktop::SetSize(int width, int height) {
   Touch();
 }
 
+void Desktop::Damage(const Rect& area) {
+  const Rect on = area.Intersect(Rect{0, 0, width_, height_});
+  if (on.Empty()) return;
+  ++revision_;
+  if (damage_.Empty()) {
+    damage_ = on;
+    return;
+  }
+  const int l = std::min(damage_.x, on.x), t = std::min(damage_.y, on.y);
+  const int r = std::max(damage_.Right(), on.Right()), b = std::max(damage_.Bottom(), on.Bottom());
+  damage_ = Rect::Make(l, t, r - l, b - t);
+}
+
+Rect Desktop::TakeDamage() {
+  const Rect taken = damage_;
+  damage_ = Rect{};
+  return taken;
+}
+
 void Desktop::SetBackgroundColour(uint32_t colour) {
   background_ = colour & 0xFFFFFFu;
   Touch();

@@ -9,6 +9,7 @@
 #include "platform/Rect.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
+#include "screen/TouchServices.h"
 
 namespace dw {
 
@@ -33,6 +34,12 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
+
+  // Touch input: the services it calls, the shared redraw rectangle and the
+  // cursor position the double tap read last.
+  TouchServices Touch;
+  WorkRectangle WorkRect;
+  CursorPoint CursorPos;
 };
 
 }  // namespace dw
