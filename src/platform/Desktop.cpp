@@ -117,6 +117,7 @@ std::size_t Desktop::BandStart(bool topMost) const {
 void Desktop::Raise(Form& form, bool toBack) {
   auto it = std::find_if(order_.begin(), order_.end(), [&](const auto& f) { return f.get() == &form; });
   if (it == order_.end()) return;
+  const auto before = it - order_.begin();
   auto owned = std::move(*it);
   order_.erase(it);
   // The top-most band starts at the first top-most form; the normal band ends there.
@@ -127,7 +128,9 @@ void Desktop::Raise(Form& form, bool toBack) {
   else
     at = toBack ? 0 : topStart;
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
-  Touch();
+  // A form already in its place (every touch raises the form touched)
+  // changes nothing on the display.
+  if (static_cast<std::ptrdiff_t>(at) != before) Touch();
 }
 
 void Desktop::FormHidden(Form& form) {
