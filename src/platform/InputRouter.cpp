@@ -45,6 +45,7 @@ void InputRouter::SendPlain(const Target& t, Handler Form::*formHandler, Handler
 }
 
 void InputRouter::PointerDown(float x, float y, int button, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = TargetAt(x, y);
   Form* f = Resolve(t);
@@ -80,12 +81,14 @@ void InputRouter::PointerDown(float x, float y, int button, int shift) {
 }
 
 void InputRouter::PointerMove(float x, float y, int buttons, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = captured_.form ? captured_ : TargetAt(x, y);
   if (Form* f = Resolve(t); f && f->Enabled()) SendMouse(t, &Form::OnMouseMove, &Control::OnMouseMove, buttons, shift, x, y);
 }
 
 void InputRouter::PointerUp(float x, float y, int button, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
   if (!captured_.form || button != capturedButton_) {
     const Target t = TargetAt(x, y);

@@ -29,6 +29,15 @@ class InputRouter {
   // Defaults: 500 ms, and 2 pixels either way.
   void SetDoubleClick(Millis interval, int distance);
 
+  // Where the pointer was last reported or put, in display pixels.
+  float CursorX() const { return cursorX_; }
+  float CursorY() const { return cursorY_; }
+  // Records a pointer moved by the program (no event follows).
+  void NoteCursor(float x, float y) {
+    cursorX_ = x;
+    cursorY_ = y;
+  }
+
  private:
   struct Target {
     FormHandle form;
@@ -52,6 +61,7 @@ class InputRouter {
   bool lastClickValid_ = false;
   Millis doubleInterval_{500};
   int doubleDistance_ = 2;
+  float cursorX_ = 0, cursorY_ = 0;
 };
 
 }  // namespace dw::platform

@@ -9,6 +9,7 @@
 #include "platform/Rect.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
+#include "screen/TouchServices.h"
 
 namespace dw {
 
@@ -35,6 +36,12 @@ struct ScreenState {
   bool ForceEffectOn = false;
   // The screen is faded for idling; every show clears it.
   bool IdleFaded = false;
+
+  // Touch input: the services it calls, the shared redraw rectangle and the
+  // cursor position the double tap read last.
+  TouchServices Touch;
+  WorkRectangle WorkRect;
+  CursorPoint CursorPos;
 };
 
 }  // namespace dw
