@@ -33,6 +33,8 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
+  // The screen is faded for idling; every show clears it.
+  bool IdleFaded = false;
 };
 
 }  // namespace dw
