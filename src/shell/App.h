@@ -10,6 +10,7 @@
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 #include "skin/SkinState.h"
+#include "startup/StartupState.h"
 #include "touchlist/TouchListState.h"
 
 namespace dw::platform {
@@ -27,6 +28,7 @@ struct App {
   ScreenState screen;
   SkinState skin;
   CommandState command;
+  StartupState startup;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;
