@@ -109,6 +109,7 @@ void LoadLoaderSkin(frmLoader& loader) {
   form->SetBounds(form->Left(), form->Top(), picture.picture.Width(), picture.picture.Height());
   form->Picture() = std::move(picture.picture);
   form->Refresh();
+  loader.Centre();
 
   platform::Label* current = nullptr;
   for (size_t i = 3; i < lines->size(); ++i) {

@@ -35,7 +35,8 @@ namespace {
 constexpr const char* kTaskbar = "!Shell_TrayWnd";
 constexpr const char* kBoxTitle = "Dashwright";
 
-// The version date, 18 April 2009, in the user's short date form.
+}  // namespace
+
 std::string VersionDateText() {
   std::tm date{};
   date.tm_year = 2009 - 1900;
@@ -45,6 +46,8 @@ std::string VersionDateText() {
   const size_t n = std::strftime(text, sizeof text, "%x", &date);
   return std::string(text, n);
 }
+
+namespace {
 
 std::string ResumeLine(int n) { return ReadFileLine(CachePath("resume.ini"), n); }
 
@@ -356,7 +359,7 @@ class StartupSequence {
         loader_.SetStatus(status, false);
         auto file = paths::Resolve(shell_.skinpath + entry);
         if (!file || !paths::FileExists(*file)) return;
-        loader_.SetStatus(status);
+        loader_.RepaintStatus();
         app().screen.Screens.push_back(NewScreen());
         hooks_.LoadSkin(shell_.skinpath, entry, *app().screen.Screens.back(), true);
       });

@@ -44,7 +44,7 @@ frmLoader::frmLoader(platform::Desktop& desktop) : desktop_(desktop) {
   DrawBuiltInPicture(form.Picture());
   lblVer_ = &MakeLabel(form, "lblVer", {328, 4, 85, 17}, 9, platform::Alignment::Right, 161);
   lblStatus_ = &MakeLabel(form, "lblStatus", {4, 151, 409, 17}, 8.25, platform::Alignment::Center, 0);
-  form.Refresh();
+  Centre();
 }
 
 frmLoader::~frmLoader() { Unload(); }
@@ -55,14 +55,22 @@ void frmLoader::SetStatus(const std::string& caption, bool repaint) {
   if (!Window()) return;
   lblStatus_->SetCaption(caption);
   if (const auto& shown = app().startup.Hooks.StatusShown) shown(caption);
+  if (repaint) RepaintStatus();
+}
+
+void frmLoader::RepaintStatus() {
   const platform::Form* form = Window();
-  if (repaint && form && form->Visible() && app().runtime) app().runtime->GetPresenter().PresentNow();
+  if (form && form->Visible() && app().runtime) app().runtime->GetPresenter().PresentNow();
+}
+
+void frmLoader::Centre() {
+  if (platform::Form* form = Window())
+    form->Move((desktop_.Width() - form->Width()) / 2, (desktop_.Height() - form->Height()) / 2);
 }
 
 void frmLoader::Show() {
   platform::Form* form = Window();
   if (!form) return;
-  form->Move((desktop_.Width() - form->Width()) / 2, (desktop_.Height() - form->Height()) / 2);
   form->SetTopMost(true);
   form->Show(false);
   if (app().runtime) app().runtime->GetPresenter().PresentNow();

@@ -38,7 +38,11 @@ class frmLoader {
   // Puts a caption in the status line and, unless repaint is false,
   // repaints it at once.
   void SetStatus(const std::string& caption, bool repaint = true);
-  // Shows the window in the middle of the screen, without taking the focus.
+  // Repaints the status line at once (while the window is visible).
+  void RepaintStatus();
+  // Places the window in the middle of the screen.
+  void Centre();
+  // Shows the window, without taking the focus.
   void Show();
   void Unload();
 
@@ -48,6 +52,9 @@ class frmLoader {
   platform::Label* lblVer_ = nullptr;
   platform::Label* lblStatus_ = nullptr;
 };
+
+// The version date, 18 April 2009, in the user's short date form.
+std::string VersionDateText();
 
 // The loader's look from the skin folder's loader.skin: picture and size,
 // and the two labels' places, colours, fonts and alignment. A missing file
