@@ -22,9 +22,9 @@ bool PrivateFolder(const std::string& path) {
 }  // namespace
 
 std::string RuntimeFolder() {
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder = (xdg && *xdg) ? std::string(xdg) + "/dashwright"
-                                           : "/tmp/dashwright-" + std::to_string(::getuid());
+  std::string xdg = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  while (xdg.size() > 1 && xdg.back() == '/') xdg.pop_back();
+  const std::string folder = !xdg.empty() ? xdg + "/dashwright" : "/tmp/dashwright-" + std::to_string(::getuid());
   return PrivateFolder(folder) ? folder + "/" : std::string();
 }
 
