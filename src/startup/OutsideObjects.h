@@ -8,8 +8,9 @@
 
 namespace dw {
 
-// The player adapter, made under the player's name & ".player".
-class PlayerAdapter : public platform::Object {
+// The player adapter's start-up members; the adapter is made under the
+// player's name & ".player".
+class PlayerStarter : public platform::Object {
  public:
   virtual void SetInstanceID(const std::string& id) = 0;
   virtual void SetPath(const std::string& folder) = 0;

@@ -256,8 +256,8 @@ class StartupSequence {
   }
 
   void StartPlayer() {
-    s_.Player = CreateObject<PlayerAdapter>(shell_.PlayerName + ".player");
-    PlayerAdapter* player = s_.Player.get();
+    s_.Player = CreateObject<PlayerStarter>(shell_.PlayerName + ".player");
+    PlayerStarter* player = s_.Player.get();
     if (!player) return;
     Step("InstanceID", [&] { player->SetInstanceID(shell_.PlayerInstanceID); });
     Step("path", [&] { player->SetPath(shell_.winamppath); });

@@ -73,7 +73,7 @@ struct StartupState {
   DynEQValues DynEQ;
   std::vector<VolumeStep> VolTable{VolumeStep{}};
 
-  std::shared_ptr<PlayerAdapter> Player;
+  std::shared_ptr<PlayerStarter> Player;
   std::shared_ptr<SpeechObject> SpeechVoice;
   std::shared_ptr<PhidgetInterfaceKit> PhidgetKit;
   std::shared_ptr<platform::Object> VoiceCommands;
