@@ -19,14 +19,6 @@
 namespace dw {
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t comma; (comma = line.find(',')) != std::string_view::npos; line.remove_prefix(comma + 1))
-    fields.push_back(line.substr(0, comma));
-  fields.push_back(line);
-  return fields;
-}
-
 // The field without its first and last character, whatever they are.
 std::string_view Unquoted(std::string_view field) {
   return field.size() < 2 ? std::string_view{} : field.substr(1, field.size() - 2);
@@ -99,7 +91,7 @@ void LoadLoaderSkin(frmLoader& loader) {
   auto lines = text::ReadLines(*path);
   if (!lines || lines->size() < 3) return;
 
-  const std::string pictureName(SplitFields((*lines)[2])[0]);
+  const std::string pictureName(text::SplitAt((*lines)[2], ',')[0]);
   auto picturePath = paths::Resolve(folder + paths::ToSlashes(pictureName));
   if (!picturePath) return;
   platform::PictureLoad picture = platform::LoadPicture(*picturePath, platform::PictureMode::KeyColour);
@@ -113,7 +105,7 @@ void LoadLoaderSkin(frmLoader& loader) {
 
   platform::Label* current = nullptr;
   for (size_t i = 3; i < lines->size(); ++i) {
-    const auto fields = SplitFields((*lines)[i]);
+    const auto fields = text::SplitAt((*lines)[i], ',');
     if (fields.size() != 12) continue;
     if (!ApplyLabelLine(loader, fields, current)) return;
   }

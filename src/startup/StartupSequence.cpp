@@ -12,6 +12,7 @@
 
 #include "command/EventNames.h"
 #include "draw/GdiWrapper.h"
+#include "platform/Label.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -19,7 +20,6 @@
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
 #include "shell/SettingsReader.h"
-#include "platform/Label.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
 #include "shell/Step.h"
