@@ -1,21 +1,90 @@
-// The process entry of Dashwright. For now it settles its folders, reads
-// its settings and begins the debug log, then ends: screens come later.
+// The process entry of Dashwright: the instance test, the platform layer,
+// the start-up, then the event loop until Shutdown stops it.
+//
+// DW_DISPLAY=headless runs without a screen; DW_DUMP_FRAME=<file.png> writes
+// the composed frame there about a second after the start-up and then shuts
+// down (for checks without a screen); DW_FULLSCREEN=1 fills the screen.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
+#include "draw/GdiWrapper.h"
+#include "platform/FontTextPainter.h"
+#include "platform/PngWriter.h"
+#include "platform/Runtime.h"
+#include "platform/Timer.h"
 #include "shell/App.h"
-#include "shell/DebugLog.h"
-#include "shell/FileManager.h"
-#include "shell/SettingsReader.h"
+#include "startup/InstanceLock.h"
+#include "startup/Startup.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+bool EnvOn(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::string(v) != "0";
+}
+
+void CallShutdown() {
+  if (const auto& shutdown = dw::app().command.Hooks.Shutdown) shutdown(0);
+}
+
+// SIGINT and SIGTERM reach the loop as a readable descriptor and call
+// Shutdown from there. Answers the descriptor, -1 when none could be made.
+int WatchStopSignals(dw::platform::EventLoop& loop) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
+  const int fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (fd < 0) return -1;
+  loop.WatchFd(fd, POLLIN, [fd](short) {
+    signalfd_siginfo info{};
+    while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    }
+    CallShutdown();
+  });
+  return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
-  dw::InitFileManager();
-  dw::SetFolderVariables();
-  dw::ApplyFolderDefaults();
-  dw::AddCollectionDefaults();
-  dw::LoadSettings();
-  dw::RotateDebugLog();
-  dw::LogFileManager();
+  dw::SetCommandLine(dw::JoinCommandLine(argc, argv));
+
+  dw::InstanceLock lock;
+  if (!dw::TakeInstanceLock(lock)) return 0;
+
+  auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
+  dw::platform::InstallFontTextPainter();
+  dw::RegisterGdiWrapper(runtime->Objects());
+  dw::app().runtime = runtime.get();
+  runtime->GetDisplay().OnQuit = CallShutdown;
+  const int signals = WatchStopSignals(runtime->Loop());
+
+  dw::Main();
+
+  std::unique_ptr<dw::platform::Timer> dump;
+  if (const char* path = std::getenv("DW_DUMP_FRAME"); path && *path) {
+    dump = std::make_unique<dw::platform::Timer>(runtime->Loop(), 1000);
+    dump->SetOnTimer([&runtime, file = std::string(path)] {
+      runtime->GetPresenter().PresentNow();
+      dw::platform::WritePng(runtime->GetPresenter().Frame(), file);
+      CallShutdown();
+    });
+  }
+  if (!runtime->Loop().QuitRequested()) runtime->Loop().Run();
+
+  dump.reset();
+  dw::ResetApp();
+  runtime.reset();
+  if (signals >= 0) close(signals);
   return 0;
 }

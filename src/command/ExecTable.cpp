@@ -20,13 +20,7 @@ std::optional<std::string> WithoutQuotes(std::string_view field) {
   return std::string(field.substr(1, field.size() - 2));
 }
 
-std::vector<std::string_view> SplitAtCommas(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t comma; (comma = line.find(',')) != std::string_view::npos; line.remove_prefix(comma + 1))
-    fields.push_back(line.substr(0, comma));
-  fields.push_back(line);
-  return fields;
-}
+std::vector<std::string_view> SplitAtCommas(std::string_view line) { return text::SplitAt(line, ','); }
 
 // The rows of a file in file order; nullopt when it cannot be read.
 std::optional<ExecTableRows> ReadRows(const std::string& path) {

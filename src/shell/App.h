@@ -12,6 +12,7 @@
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 #include "skin/SkinState.h"
+#include "startup/StartupState.h"
 #include "touchlist/TouchListState.h"
 #include "values/LiveValues.h"
 
@@ -33,6 +34,7 @@ struct App {
   PlayerState player;
   RadioState radio;
   LiveValues values;
+  StartupState startup;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

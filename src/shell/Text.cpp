@@ -107,6 +107,14 @@ std::optional<std::string> ReadText(const std::string& path) {
   return DecodeBytes(ss.str());
 }
 
+std::vector<std::string_view> SplitAt(std::string_view s, char separator) {
+  std::vector<std::string_view> pieces;
+  for (size_t at; (at = s.find(separator)) != std::string_view::npos; s.remove_prefix(at + 1))
+    pieces.push_back(s.substr(0, at));
+  pieces.push_back(s);
+  return pieces;
+}
+
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   auto t = ReadText(path);
   if (!t) return std::nullopt;

@@ -28,6 +28,10 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // Reads a whole file's bytes, decoded; nullopt when it cannot be read.
 std::optional<std::string> ReadText(const std::string& path);
 
+// The pieces of s between the separators: "a,,b" gives "a", "", "b"; an
+// empty text gives one empty piece. The pieces point into s.
+std::vector<std::string_view> SplitAt(std::string_view s, char separator);
+
 char ToLowerAscii(char c);
 char ToUpperAscii(char c);
 std::string ToLower(std::string_view s);

@@ -1,0 +1,48 @@
+#pragma once
+// The outside objects the start-up creates by name through the object
+// factory, each with the members the start-up calls. A name with nothing
+// registered answers none, and the steps that use the object go on without it.
+#include <string>
+
+#include "platform/ObjectFactory.h"
+
+namespace dw {
+
+// The player adapter's start-up members; the adapter is made under the
+// player's name & ".player".
+class PlayerStarter : public platform::Object {
+ public:
+  virtual void SetInstanceID(const std::string& id) = 0;
+  virtual void SetPath(const std::string& folder) = 0;
+  // Starts or attaches to the player program; hide hides its window.
+  virtual void start(bool& hide) = 0;
+  virtual std::string getName() = 0;
+  virtual std::string GetVersion() = 0;
+  virtual void SetRepeat(bool on) = 0;
+  virtual void SetShuffle(bool on) = 0;
+};
+
+// A speech engine; the older kind reports when it has finished starting.
+class SpeechObject : public platform::Object {
+ public:
+  virtual bool Initialized() = 0;
+};
+
+// The sensor interface kit.
+class PhidgetInterfaceKit : public platform::Object {
+ public:
+  virtual void Open() = 0;
+  virtual int SensorCount() = 0;
+  virtual int inputcount() = 0;
+  virtual int OutputCount() = 0;
+};
+
+// The names the start-up asks the factory for.
+inline constexpr const char* kSpeechVoiceName = "SAPI.SpVoice";
+inline constexpr const char* kOldSpeechName = "{EEE78591-FE22-11D0-8BEF-0060081841DE}";
+inline constexpr const char* kPhidgetKitName = "Phidget21COM.PhidgetInterfaceKit";
+inline constexpr const char* kVoiceControlName = "DW_VoiceControl.VC";
+inline constexpr const char* kCpuMeterNTName = "clsCPUUsageNT";
+inline constexpr const char* kCpuMeterName = "clsCPUUsage";
+
+}  // namespace dw

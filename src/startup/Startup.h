@@ -1,0 +1,39 @@
+#pragma once
+// The process entry's side of the start-up: the instance test, the loader
+// and the restart in the same process, and the least shutdown.
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+class InstanceLock;
+
+// The whole command line as one text (arguments joined by blanks).
+std::string JoinCommandLine(int argc, char** argv);
+// The process's command line, kept for the restart in the same process.
+void SetCommandLine(std::string commandLine);
+const std::string& CommandLine();
+// The switch ("/2", "/Q") stands anywhere in the command line, any case.
+bool CommandLineHas(std::string_view switchText);
+
+// The instance test: false when another copy holds the lock and the command
+// line lacks "/2" (the process then ends at once, writing nothing). With
+// "/2" the lock is taken when it is free.
+bool TakeInstanceLock(InstanceLock& lock);
+
+// The process entry after the instance test: installs the least shutdown
+// and loads the loader, whose handler runs the start-up. Needs the platform
+// runtime in app().runtime.
+void Main();
+
+// Loads the loader window and runs the start-up (no instance test): the
+// second half of Main, and the restart in the same process.
+void LoadLoader();
+
+// The shutdown until the full one exists: close reason 0 stops the event
+// loop, which ends the process. Runs none of the shutdown stages.
+void ShutdownStandIn(int closeReason);
+// Installs it as the shell's Shutdown.
+void InstallShutdownStandIn();
+
+}  // namespace dw

@@ -1,0 +1,118 @@
+// The least forms of the neighbours the start-up calls, until their owners
+// build them, and the hooks' defaults.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "command/Exec.h"
+#include "command/KeyTable.h"
+#include "platform/Runtime.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/Paths.h"
+#include "shell/SettingsReader.h"
+#include "skin/SkinFolderSettings.h"
+#include "skin/SkinLoader.h"
+#include "startup/StartupFiles.h"
+#include "startup/frmCOM.h"
+#include "startup/frmLoader.h"
+
+extern char** environ;
+
+namespace dw {
+namespace {
+
+// Our own forms are the only windows the registry knows yet: a spec is
+// looked up as a caption.
+int32_t FindOwnWindow(const std::string& spec) {
+  if (!app().runtime) return 0;
+  return static_cast<int32_t>(app().runtime->GetDesktop().Find("", spec).id);
+}
+
+void ShowOwnWindow(const std::string& spec, bool show) {
+  if (!app().runtime) return;
+  platform::Desktop& desktop = app().runtime->GetDesktop();
+  if (platform::Form* form = desktop.Get(desktop.Find("", spec))) show ? form->Show(false) : form->Hide();
+}
+
+// Starts the program without a shell and without waiting; a missing file
+// starts nothing.
+void StartProgramHidden(const std::string& path) {
+  const std::string file = paths::ToSlashes(path);
+  if (!paths::FileExists(file)) return;
+  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = 0;
+  ::posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ);
+}
+
+}  // namespace
+
+StartupHooks::StartupHooks() {
+  InitFileManager = [] { dw::InitFileManager(); };
+  // The radio's tables come with the radio.
+  InitRadioTables = [] {};
+  // Reading the wave-out volume comes with the mixer: no device is known.
+  ReadWaveVolume = [] { return std::optional<uint32_t>{}; };
+  LoadSettings = [] { dw::LoadSettings(); };
+  LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
+  ShowAppWindow = ShowOwnWindow;
+  LoadDynEQ = [] { dw::LoadDynEQ(); };
+  LoadScreenSaverSettings = [] { dw::LoadScreenSaverSettings(); };
+  LoadKeyTable = [] { dw::LoadKeyTable(); };
+  // Keeping the gamma ramp needs XRandR support, which is not built yet.
+  SaveGamma = [] {};
+  // The serial ports come with the navigation and sensor devices.
+  OpenComPorts = [] {};
+  // The satellite and HD receivers are not built yet.
+  XMPowerON = [] {};
+  SRPowerON = [] {};
+  HDRadioPowerOn = [] {};
+  // The mixer is not built yet: there is none.
+  MixerPresent = [] { return false; };
+  OpenMixer = [] {};
+  LoadVolumeTable = [] { dw::LoadVolumeTable(); };
+  ReadMixer = [] {};
+  // The FM/AM radio is not built yet.
+  StartRadio = [](bool&) {};
+  // The media library is not built yet.
+  LoadLibraryDB = [] {};
+  // The play list starts with one empty slot.
+  EmptyPlaylist = [] {
+    app().player.PlaylistPaths.assign(1, "");
+    app().player.PlaylistTitles.assign(1, "");
+  };
+  FindAppWindow = FindOwnWindow;
+  StartHidden = StartProgramHidden;
+  LoadSkinIni = [] { dw::LoadSkinIni(); };
+  // The plug-in manager is not built yet: no global plug-ins load.
+  plgmgr_LoadGlobalPlugins = [] {};
+  LoadSkin = [](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+    return dw::LoadSkin(folder, file, screen, silent);
+  };
+  ShowForm = [](frmSkin& screen) { screen.ShowForm(nullptr, true); };
+  // The desktop's icons are another program's window, not ours to hide yet.
+  HideDesktopIcons = [] {};
+  LoadMainWindow = [] { LoadfrmCOM(); };
+  // The phone link is not built yet.
+  PhoneLinkTick = [] {};
+  // Voice control is not built yet.
+  RegisterVoiceControl = [] {};
+  // Gestures are not built yet.
+  LoadGestures = [] {};
+  // The gesture window is not built yet; it never shows.
+  LoadGestureWindow = [] {};
+  // Source volumes come with the sources: none is known.
+  GetActiveSourceVolume = [](bool&) { return int32_t{-1}; };
+  SetActiveSourceVolume = [](int32_t, bool&) {};
+  // Resuming music or radio comes with the sources.
+  CheckResume = [] {};
+  Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
+  // The receivers' checks come with the receivers.
+  CheckXMDevice = [] {};
+  CheckSRDevice = [] {};
+  CheckHDRadioDevice = [] {};
+  // The active source comes with the sources.
+  UpdateActiveSource = [] {};
+}
+
+}  // namespace dw

@@ -1,0 +1,89 @@
+#pragma once
+// The values the start-up fills for the rest of the system, the small
+// start-up files' values, and the outside objects it creates.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FormHandle.h"
+#include "startup/OutsideObjects.h"
+#include "startup/StartupHooks.h"
+
+namespace dw {
+
+// The idle fade's values (ScreenSaver.ini), at their defaults.
+struct ScreenSaverValues {
+  int16_t secondstofade = 60;
+  int16_t fadeinterval = 10;
+  int16_t maxopacity = 100;
+  bool fadeonidle = false;
+  // Steps of the idle fade, worked out from the two values above.
+  int16_t FadeSteps = 6;
+  // The idle fade's current opacity.
+  uint8_t IdleOpacity = 40;
+};
+
+// The volume-dependent equaliser boost (DynEQ.ini), at its defaults.
+struct DynEQValues {
+  bool eqboost = false;
+  double maxvol = 50;
+  double minvol = 20;
+  std::array<double, 10> EqBoostTable{30, 20, 10, 0, 0, 0, 0, 5, 10, 15};
+};
+
+// One column of the volume step table: the left and the right number.
+struct VolumeStep {
+  float left = 0;
+  float right = 0;
+  bool operator==(const VolumeStep&) const = default;
+};
+
+struct StartupState {
+  // The process's whole command line ("/2" and "/Q" are looked for in it).
+  std::string CommandLine;
+  // The desktop has no window of its own here: none.
+  platform::FormHandle DesktopWnd;
+
+  int16_t BaseVol = 0;
+  int32_t WaveVolume = 0;
+  bool ScanOn = false;
+  bool RDSAF = false;
+  bool RDSTA = false;
+  std::string TimeZoneOffset;
+  bool NTPlatform = false;
+  bool VistaPlatform = false;
+  int32_t ScreenWidth = 0;
+  int32_t ScreenHeight = 0;
+  struct {
+    int32_t x = 0;
+    int32_t y = 0;
+  } MouseParkPos;
+  std::array<int32_t, 4> Temps{};
+  std::array<int32_t, 4> Volts{};
+  bool MediaInfoPresent = false;
+  int32_t PlaylistPos = 0;
+  int16_t WasRadio = 0;
+  int32_t FadeTargetVolume = 0;
+  // Gesture lines; slot 0 stays empty.
+  std::vector<std::string> Gestures{""};
+
+  ScreenSaverValues ScreenSaver;
+  DynEQValues DynEQ;
+  std::vector<VolumeStep> VolTable{VolumeStep{}};
+
+  std::shared_ptr<PlayerStarter> Player;
+  std::shared_ptr<SpeechObject> SpeechVoice;
+  std::shared_ptr<PhidgetInterfaceKit> PhidgetKit;
+  std::shared_ptr<platform::Object> VoiceCommands;
+  std::shared_ptr<platform::Object> CPUMeter;
+  // The picture wrapper's global object while fastmode -1 drawing is on.
+  std::shared_ptr<platform::Object> GdiPlus;
+  // The main window, once loaded.
+  platform::FormHandle frmCOM;
+
+  StartupHooks Hooks;
+};
+
+}  // namespace dw

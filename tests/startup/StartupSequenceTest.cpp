@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "draw/GdiWrapper.h"
+#include "screen/frmSkin.h"
+#include "shell/SettingsReader.h"
+#include "skin/SkinLoader.h"
+#include "startup/InstanceLock.h"
+#include "startup/StartupFixture.h"
+#include "startup/frmCOM.h"
+#include "startup/frmLoader.h"
+
+namespace dw {
+namespace {
+
+using test::Names;
+
+class StartupSequenceTest : public test::StartupTest {};
+
+TEST_F(StartupSequenceTest, CaptionsFollowTheSettingsAndRememberedState) {
+  struct Case {
+    std::string ini;
+    std::string resumeLine10;
+    Names captions;
+  };
+  const Case cases[] = {
+      {"", "",
+       {"Loading Settings ...", "Starting Serial Devices ...", "Starting Mixer and Speech ...",
+        "Starting Player ..."}},
+      {"xmport=1\r\nsrport=0\r\nhdradioport=2\r\ngammamode=0\r\npreload=radio.skin\r\nphocopath=c:\\phone.exe\r\n",
+       "True",
+       {"Loading Settings ...", "Starting Serial Devices ...", "Starting XM Radio...", "Starting HD Radio...",
+        "Starting Mixer and Speech ...", "Starting Player ...", "Starting Radio ...", "Starting Gamma Panel ...",
+        "Pre-Loading: radio.skin", "Starting Phone Control ..."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    WriteIni(c.ini);
+    prog.Write("resume.ini", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + c.resumeLine10 + "\r\n");
+    WriteSkin("radio.skin");
+    captions.clear();
+    Run();
+    EXPECT_EQ(captions, c.captions);
+  }
+}
+
+TEST_F(StartupSequenceTest, AGammaPanelAlreadyOpenIsNotStartedAgain) {
+  WriteIni("gammamode=0\r\n");
+  platform.MakeForm({0, 0, 1, 1}, 0, "Other").SetCaption("Gamma Panel");
+  Run();
+  for (const std::string& c : captions) EXPECT_NE(c, "Starting Gamma Panel ...");
+  EXPECT_FALSE(Logged("Shell: \"" + prog.Path() + "gamma/gapa.exe\""));
+}
+
+TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
+  StartupHooks& h = hooks();
+  h.LoadSettings = [this] {
+    calls.push_back("LoadSettings");
+    dw::LoadSettings();
+  };
+  h.LoadLoaderSkin = [this](frmLoader&) { calls.push_back("LoadLoaderSkin"); };
+  Record(h.LoadDynEQ, "LoadDynEQ");
+  Record(h.LoadScreenSaverSettings, "LoadScreenSaverSettings");
+  Record(h.LoadKeyTable, "LoadKeyTable");
+  Record(h.OpenComPorts, "OpenComPorts");
+  Record(h.LoadSkinIni, "LoadSkinIni");
+  Record(h.plgmgr_LoadGlobalPlugins, "plgmgr_LoadGlobalPlugins");
+  h.LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+    calls.push_back("LoadSkin(" + file + (silent ? ", true)" : ", false)"));
+    return dw::LoadSkin(folder, file, screen, silent);
+  };
+  h.ShowForm = [this](frmSkin& screen) {
+    calls.push_back(std::string("ShowForm") + (&screen == app().screen.Screens[0].Get() ? "(Screens(0))" : ""));
+  };
+  Record(h.LoadMainWindow, "frmCOM");
+  Record(h.PhoneLinkTick, "PhoneLinkTick");
+  Record(h.LoadGestures, "LoadGestures");
+  Record(h.CheckResume, "CheckResume");
+  h.UpdateActiveSource = [this] {
+    const CommandQueue& q = app().command.CommandQueue;
+    calls.push_back("queue ends " + q.Item(q.Count() - 1));
+    calls.push_back("UpdateActiveSource");
+  };
+  WriteIni("preload=a.skin\r\n");
+  WriteSkin("a.skin");
+
+  Run();
+  const Names withoutSkinIni = {"LoadSettings", "LoadLoaderSkin", "LoadDynEQ", "LoadScreenSaverSettings",
+                                "LoadKeyTable", "OpenComPorts", "plgmgr_LoadGlobalPlugins",
+                                "LoadSkin(menu.skin, false)", "LoadSkin(a.skin, true)", "ShowForm(Screens(0))",
+                                "frmCOM", "PhoneLinkTick", "LoadGestures", "CheckResume",
+                                "queue ends \"ONSKINSTART\"", "UpdateActiveSource"};
+  EXPECT_EQ(calls, withoutSkinIni);
+
+  prog.Write("skin/skin.ini", "x=1\r\n");
+  calls.clear();
+  Run();
+  Names withSkinIni = withoutSkinIni;
+  withSkinIni.insert(withSkinIni.begin() + 6, "LoadSkinIni");
+  EXPECT_EQ(calls, withSkinIni);
+}
+
+TEST_F(StartupSequenceTest, TheMainMenuShowsAndTheLoaderIsGone) {
+  Main();
+  ASSERT_EQ(app().screen.Screens.size(), 1u);
+  frmSkin& menu = *app().screen.Screens[0];
+  EXPECT_EQ(menu.Tag, "menu.skin");
+  EXPECT_EQ(app().screen.CurScreen, "menu.skin");
+  EXPECT_EQ(app().command.History.Top().Screen, "menu.skin");
+  EXPECT_EQ(app().command.History.Top().Command, "main");
+  EXPECT_EQ(app().command.CommandQueue.Item(app().command.CommandQueue.Count() - 1), "\"ONSKINSTART\"");
+  EXPECT_FALSE(platform.Loop().QuitRequested());
+  EXPECT_EQ(LoaderWindow(), nullptr);
+  platform::Form* shown = platform.Desktop().Get(platform.Desktop().Find(kMainWindowClass, "Dashwright"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->Visible());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Logged("Start -- Version: " + VersionDateText()));
+  EXPECT_TRUE(Logged("OS Type: XP"));
+  // The least shutdown stops the loop.
+  app().command.Hooks.Shutdown(0);
+  EXPECT_TRUE(platform.Loop().QuitRequested());
+}
+
+TEST_F(StartupSequenceTest, AFolderWithoutAMainMenuStopsWithTheInvalidSkinBox) {
+  WriteIni("hidetaskbar=true\r\npreload=a.skin\r\n");
+  WriteSkin("a.skin");
+  std::filesystem::remove(prog / "skin/menu.skin");
+  hooks().ShowAppWindow = [this](const std::string& spec, bool show) {
+    calls.push_back(spec + (show ? " shown" : " hidden"));
+  };
+  hooks().LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+    calls.push_back("LoadSkin(" + file + ")");
+    return dw::LoadSkin(folder, file, screen, silent);
+  };
+  Record(hooks().LoadMainWindow, "frmCOM");
+  Run();
+  EXPECT_EQ(boxes, Names{skinFolder +
+                         " does not contain a valid skin! Check your settings and try again.\r\nDetails in debug.txt"});
+  EXPECT_EQ(calls, (Names{"!Shell_TrayWnd hidden", "LoadSkin(menu.skin)", "!Shell_TrayWnd shown", "Shutdown(0)"}));
+  EXPECT_EQ(LoaderWindow(), nullptr);
+  EXPECT_TRUE(app().command.CommandQueue.Empty());
+}
+
+TEST_F(StartupSequenceTest, AFailureEscapingTheSkinStepsStopsWithItsNumber) {
+  prog.Write("skin/Skin.INI", "x=1\r\n");
+  hooks().LoadSkinIni = [] { throw std::out_of_range("no such entry"); };
+  Record(hooks().LoadMainWindow, "frmCOM");
+  Run();
+  EXPECT_EQ(boxes, Names{"Error: 9, no such entry"});
+  EXPECT_EQ(calls, Names{"Shutdown(0)"});
+  EXPECT_EQ(app().screen.Screens[0]->Tag, "menu.skin");  // the main menu still loaded
+
+  // A failure caught inside an ordinary step does not count.
+  boxes.clear();
+  calls.clear();
+  hooks().LoadSkinIni = [] {};
+  hooks().LoadKeyTable = [] { throw std::runtime_error("broken"); };
+  Run();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(calls, Names{"frmCOM"});
+}
+
+TEST_F(StartupSequenceTest, TheDrawingModeFallsBackWithoutThePictureWrapper) {
+  for (bool registered : {true, false}) {
+    SCOPED_TRACE(registered);
+    if (registered) RegisterGdiWrapper(platform.Runtime().Objects());
+    else {
+      platform.Runtime().Objects().Unregister(kGdiWrapperGlobalName);
+      platform.Runtime().Objects().Unregister(kGdiWrapperGraphicsName);
+    }
+    app().draw.GdiWrapper.reset();
+    Run();
+    EXPECT_EQ(app().shell.fastmode, registered ? -1 : 0);
+    EXPECT_EQ(app().draw.GdiWrapper != nullptr, registered);
+    EXPECT_EQ(Logged("ERROR: GDI+ support is requested, but unable to create object, possible cause, "
+                     "'GDIPlusWrapper.dll' is not registerd"),
+              !registered);
+  }
+}
+
+TEST_F(StartupSequenceTest, RememberedStateComesFromResumeIni) {
+  WriteIni("dayskin=" + skinFolder + "\r\n");
+  Run();
+  EXPECT_EQ(app().command.EventNames.size(), 28u);
+  EXPECT_EQ(app().command.EventNames.at(9), "ONPLSELCLICK");
+  EXPECT_EQ(app().command.EventNames.at(15), "ONPLSELCLICK");
+  EXPECT_EQ(app().startup.WasRadio, 0);
+  EXPECT_EQ(app().startup.BaseVol, 0);
+  EXPECT_EQ(app().shell.skinpath, skinFolder);
+
+  const std::string other = prog.Path() + "other/";
+  std::filesystem::copy(prog / "skin", prog / "other");
+  prog.Write("resume.ini", "a\r\nb\r\nc\r\nd\r\n" + other + "\r\n7\r\n\r\ntrue\r\n1\r\nfalse\r\n1\r\n");
+  Run();
+  EXPECT_EQ(app().shell.skinpath, other);
+  EXPECT_EQ(app().shell.Variables.Get("skinpath"), other);
+  EXPECT_EQ(app().shell.dayskin, skinFolder);
+  EXPECT_EQ(app().startup.BaseVol, 7);
+  EXPECT_EQ(app().startup.WasRadio, 1);
+  EXPECT_TRUE(app().startup.ScanOn);
+  EXPECT_TRUE(app().startup.RDSAF);
+  EXPECT_FALSE(app().startup.RDSTA);
+}
+
+TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndAlwaysAddAScreen) {
+  WriteIni("preload=radio.skin;Loading the radio\r\npreload=missing.skin\r\npreload=broken.skin\r\n");
+  WriteSkin("radio.skin");
+  prog.Write("skin/broken.skin", "NOT A SKIN\r\n");
+  Run();
+  EXPECT_EQ(app().shell.preload, (Names{"", "radio.skin", "missing.skin", "broken.skin"}));
+  EXPECT_EQ(captions.at(4), "Loading the radio");
+  EXPECT_EQ(captions.at(5), "Pre-Loading: missing.skin");
+  EXPECT_EQ(captions.at(6), "Pre-Loading: broken.skin");
+  ASSERT_EQ(app().screen.Screens.size(), 3u);
+  EXPECT_EQ(app().screen.Screens[1]->Tag, "radio.skin");
+  EXPECT_TRUE(app().screen.Screens[2]->Tag.empty());
+}
+
+TEST_F(StartupSequenceTest, TheStartCommandRunsBeforeTheSkinStartIsQueued) {
+  hooks().Exec = [this](const std::string& command, ScreenHandle screen) {
+    calls.push_back(command + (screen == app().screen.Screens[0] ? " by Screens(0)" : ""));
+  };
+  for (const char* command : {"   ", "x"}) {
+    SCOPED_TRACE(command);
+    WriteIni(std::string("startcommand=") + command + "\r\n");
+    calls.clear();
+    app().command.CommandQueue.Clear();
+    Run();
+    EXPECT_EQ(calls, std::string(command) == "x" ? Names{"\"x\" by Screens(0)"} : Names{});
+    const CommandQueue& q = app().command.CommandQueue;
+    EXPECT_EQ(q.Item(q.Count() - 1), "\"ONSKINSTART\"");
+  }
+}
+
+TEST_F(StartupSequenceTest, ARestartRebuildsTheListsKeepsTheLockAndStaysHidden) {
+  const std::string runtime = prog.Path() + "run";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::filesystem::create_directory(runtime);
+  WriteIni("preload=a.skin\r\n");
+  WriteSkin("a.skin");
+  prog.Write("skin/skin.ini", "keeploaded=a.skin\r\npreload=b.skin\r\n");
+  WriteSkin("b.skin");
+  SetCommandLine("dashwright /q");
+  InstanceLock lock;
+  ASSERT_TRUE(TakeInstanceLock(lock));
+  bool everShown = false;
+  hooks().StatusShown = [&](const std::string&) { everShown |= LoaderWindow() && LoaderWindow()->Visible(); };
+
+  LoadLoader();
+  const Names preload = app().shell.preload;
+  const Names keeploaded = app().shell.keeploaded;
+  app().player.PlaylistPaths.push_back("/music/a.mp3");
+  app().player.PlaylistTitles.push_back("A");
+  LoadLoader();
+  EXPECT_EQ(app().player.PlaylistPaths, Names{""});
+  EXPECT_EQ(app().player.PlaylistTitles, Names{""});
+  EXPECT_EQ(app().shell.preload, preload);
+  EXPECT_EQ(app().shell.preload, (Names{"", "a.skin", "b.skin"}));
+  EXPECT_EQ(app().shell.keeploaded, keeploaded);
+  EXPECT_EQ(app().shell.keeploaded, (Names{"", "a.skin"}));
+  EXPECT_EQ(app().screen.Screens.size(), 3u);
+  EXPECT_EQ(app().startup.Gestures, Names{""});
+  EXPECT_EQ(app().command.Plugins, nullptr);
+  EXPECT_FALSE(everShown);
+  InstanceLock second;
+  EXPECT_FALSE(second.Acquire(InstanceLockPath()));
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
+  for (const char* line : {"", "x /Q y"}) {
+    SCOPED_TRACE(line);
+    bool shown = false;
+    hooks().LoadKeyTable = [&] {
+      platform::Form* loader = LoaderWindow();
+      ASSERT_NE(loader, nullptr);
+      shown = loader->Visible();
+      EXPECT_EQ(loader->Bounds(), (platform::Rect{(800 - 419) / 2, (480 - 169) / 2, 419, 169}));
+    };
+    Run(line);
+    EXPECT_EQ(shown, std::string(line).empty());
+  }
+}
+
+}  // namespace
+}  // namespace dw
