@@ -33,6 +33,9 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
+  // An idle phase was started and not ended; one flag for all screens,
+  // cleared by every screen change.
+  bool IdleFaded = false;
 };
 
 }  // namespace dw
