@@ -76,9 +76,6 @@ struct CommandHooks {
   // The windows that own a menu opened over the video and the map screens.
   std::function<platform::Form*()> VideoForm;
   std::function<platform::Form*()> MapForm;
-  // PlaylistTitles(index): the play list's entry title (while the radio is
-  // on, the presets' names from index 1); the play list installs it.
-  std::function<std::string(int32_t index)> PlaylistTitle;
 };
 
 }  // namespace dw

@@ -48,9 +48,11 @@ std::optional<std::string> LastBoxText(std::string_view tag) {
 // The selected radio preset's name.
 std::optional<std::string> SelectedPresetTitle() {
   const frmSkin* radio = LoadedScreen("radio_player.skin");
-  const auto& title = app().command.Hooks.PlaylistTitle;
-  if (!radio || !radio->PL || !title) return std::nullopt;
-  return title(radio->PL->Value() + 1);
+  if (!radio || !radio->PL) return std::nullopt;
+  const std::vector<std::string>& titles = app().player.PlaylistTitles;
+  const size_t index = static_cast<size_t>(radio->PL->Value()) + 1;
+  if (index >= titles.size()) return std::nullopt;
+  return titles[index];
 }
 
 // The starting text by purpose; nullopt keeps the box's last text.

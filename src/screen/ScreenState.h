@@ -33,8 +33,7 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
-  // An idle phase was started and not ended; one flag for all screens,
-  // cleared by every screen change.
+  // The screen is faded for idling; every show clears it.
   bool IdleFaded = false;
 };
 

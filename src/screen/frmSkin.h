@@ -223,9 +223,17 @@ class frmSkin {
   void IdleFade();
   bool CheckIfVisable();
   bool OnDesktop();
+  // ---- Showing (frmSkinShow.cpp and the files of ScreenShow) ----
+  // The play list scrolled; the browser list's row Index was selected.
+  void PL_Scrolled();
+  void DL_Click(int Index);
+  bool WasShownBefore() const { return ShownBefore; }
+  // Above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none.
+  int16_t GetFocusIndex() const { return FocusIndex; }
 
  private:
   friend class ScreenRegistry;
+  friend class ScreenShow;
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of

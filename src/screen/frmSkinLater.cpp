@@ -18,16 +18,12 @@ void frmSkin::Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /
 void frmSkin::Form_DblClick() {}
 // Ending a press from the heartbeat is not handled yet.
 void frmSkin::ForcedRelease() {}
-// Making the label controls at the first show is not built yet.
-void frmSkin::DoLabels() {}
 // The heartbeat's work is not built yet.
 void frmSkin::TimerUpdate_Timer() {}
 // Drawing the sliders is not built yet.
 void frmSkin::UpdateSliders() {}
 // Drawing the indicators is not built yet.
 void frmSkin::UpdateIndicators() {}
-// Showing a screen is not built yet.
-void frmSkin::ShowForm(platform::Form* /*Parent*/, bool /*SelCurrent*/) {}
 // Activating a browser list entry is not built yet.
 void frmSkin::DL_DBLClick(int /*Index*/) {}
 // Activating a play list entry is not built yet.
@@ -58,10 +54,9 @@ void frmSkin::HandleIdle(const std::string& /*IdleEndReason*/) {}
 void frmSkin::SetIdle() {}
 // Idle fading is not built yet.
 void frmSkin::IdleFade() {}
-// Whether the window is uncovered is not worked out yet: answers false and
-// leaves the dimmer alone.
-bool frmSkin::CheckIfVisable() { return false; }
-// The same answer as CheckIfVisable.
-bool frmSkin::OnDesktop() { return CheckIfVisable(); }
+// Filling in the titles of the play list's visible rows is not built yet.
+void frmSkin::PL_Scrolled() {}
+// Selecting a browser list row (preview, wheel link, events) is not built yet.
+void frmSkin::DL_Click(int /*Index*/) {}
 
 }  // namespace dw

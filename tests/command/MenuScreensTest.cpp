@@ -152,7 +152,7 @@ TEST_F(MenuScreensTest, TheKeyboardStartsWithTheTextItEdits) {
   radio->PL = &radio->Window().Add<TouchList>("PL", 0);
   for (const char* row : {"a", "b", "c"}) radio->PL->AddItem(row);
   radio->PL->SetValue(1);
-  Hooks().PlaylistTitle = [](int32_t i) { return "Preset " + std::to_string(i); };
+  app().player.PlaylistTitles = {"", "Preset 1", "Preset 2", "Preset 3"};
   screen->DL = &screen->Window().Add<TouchList>("DL", 0);
   for (const char* row : {"one.mp3", "two.mp3"}) screen->DL->AddItem(row);
   screen->DL->SetValue(1);
