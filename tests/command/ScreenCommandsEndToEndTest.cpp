@@ -54,8 +54,10 @@ TEST_F(ScreenCommandsEndToEndTest, AButtonLoadsTheSecondScreenAndExitComesBack) 
   EXPECT_EQ(second->Tag, "second.skin");
   EXPECT_EQ(app().screen.CurScreen, "second.skin");
   EXPECT_FALSE(menu->Window().Visible());
+  EXPECT_TRUE(second->Window().Visible());
 
   PressButton(second);
+  EXPECT_TRUE(menu->Window().Visible());
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
   EXPECT_FALSE(second->Window().Visible());
   EXPECT_EQ(cs().History.Size(), 1u);
