@@ -1,4 +1,4 @@
-// Lists the dispatcher's own words and the ";" verbs that have no handler
+// Lists the dispatcher's own words and the ";" verbs that have no written handler
 // yet, from the registration tables as a fresh start installs them.
 //   cmake --build build --target unhandled-commands
 #include <cstdio>
@@ -13,7 +13,7 @@ namespace {
 int PrintMissing(const char* title, const std::vector<std::string_view>& index, const dw::WordTable& table) {
   std::vector<std::string_view> missing;
   for (std::string_view word : index)
-    if (!table.Has(word)) missing.push_back(word);
+    if (!table.IsWritten(word)) missing.push_back(word);
   std::printf("%s without a handler: %zu of %zu\n", title, missing.size(), index.size());
   for (std::string_view word : missing) std::printf("  %.*s\n", static_cast<int>(word.size()), word.data());
   return static_cast<int>(missing.size());

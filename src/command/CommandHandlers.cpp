@@ -1,5 +1,6 @@
 #include "command/CommandHandlers.h"
 
+#include "command/ArgsCommands.h"
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
@@ -10,7 +11,9 @@ namespace dw {
 
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
-  UnknownVerb = [](std::string&, ScreenHandle, bool&) { return StageResult::Done; };
+  RegisterScreenAliases(SimpleWords);
+  RegisterArgsVerbs(ArgsVerbs);
+  UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;
 }

@@ -29,8 +29,7 @@ struct CommandHandlers {
   WordTable SimpleWords;
   // ExecArgsCommand: field 0 of the text, lower-cased.
   WordTable ArgsVerbs;
-  // A verb not in ArgsVerbs. Until the report of unknown verbs exists it
-  // finishes the command (Done).
+  // A verb not in ArgsVerbs: the unrecognised-verb path.
   StageHandler UnknownVerb;
   // The dispatcher's own words: the whole lower-cased text.
   WordTable OwnWords;

@@ -6,7 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "screen/ScreenHandle.h"
+
 namespace dw {
+
+class frmSkin;
+namespace platform {
+class Form;
+}
 
 struct CommandHooks {
   // Ends the radio's automatic preset search (the radio installs it).
@@ -37,6 +44,38 @@ struct CommandHooks {
   std::function<void(const std::string& character)> SendKeystrokeToApp;
   // Ends the program with this exit code (the shutdown sequence installs it).
   std::function<void(int code)> Shutdown;
+
+  // ---- Screen changes: services the screen commands call ----
+  // Builds a screen from a skin file in place of LoadSkin (tests watch the
+  // calls through it); while empty the real skin loader builds it.
+  std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;
+  // Leaving a screen for the one named target: overlays, browse places,
+  // stopping or switching sources (the sources install it).
+  std::function<void(ScreenHandle oldScreen, const std::string& target)> BeforeScreenChange;
+  // The sources' share of the work after a screen is shown: source flags,
+  // discarding the left screen, per-screen set-up, the active source.
+  std::function<void(ScreenHandle oldScreen, const std::string& target, bool resizeMenus)> AfterScreenChange;
+  // The snapshot window: CopyCat covers the display with a still of it,
+  // HideEx takes it away with an effect (below 0 at once, 0 fade, 1-9 wipes,
+  // 10 any of them) over seconds (the drawing installs them).
+  std::function<void()> CopyCat;
+  std::function<void(int16_t effect, double seconds)> HideEx;
+  // Window stacking: top-most or not, without moving or activating
+  // (our own forms pass their handle's id, other programs their window).
+  std::function<void(uint64_t window)> SetTopMost;
+  std::function<void(uint64_t window)> SetNotTopMost;
+  // Shows (without activating) or hides another program's window by name.
+  std::function<void(const std::string& name, bool hide)> ShowAppWindow;
+  // Moves the mouse pointer to a point of the display.
+  std::function<void(int x, int y)> SetCursorPos;
+  // Video, respectively DVD, plays through the outside video player.
+  std::function<bool()> MPCVideoOn;
+  std::function<bool()> MPCDVDOn;
+  // Switches the automatic navigation screen off (the navigation installs it).
+  std::function<void()> StopAutoGPS;
+  // The windows that own a menu opened over the video and the map screens.
+  std::function<platform::Form*()> VideoForm;
+  std::function<platform::Form*()> MapForm;
 };
 
 }  // namespace dw

@@ -44,6 +44,21 @@ struct CommandState {
   // (0 without video); the own word "select" reads it.
   int32_t VideoWindow = 0;
 
+  // ---- Screen loading ("load;", "plugin;", "menu;") ----
+  // RunState.MainScreen: the text of the last "load;" or "plugin;" ("main"
+  // before the first); LastScreen: the text of the one before it.
+  std::string MainScreen;
+  std::string LastScreen;
+  // The transition a screen with forced effects imposed at the last "load;";
+  // app().screen.ForceEffectOn says whether it is in force.
+  int16_t ForcedEffect = 0;
+  double ForcedTransTime = 0;
+  // A snapshot of the old screen covers the display and no transition has
+  // taken it away yet.
+  bool SnapshotShown = false;
+  // The window of the outside program shown over a screen; 0 for none.
+  int32_t ExtAppWnd = 0;
+
   CommandHandlers Handlers;
   CommandHooks Hooks;
   // The loaded plug-ins; none until the plug-in manager installs them.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "command/CommandFields.h"
 #include "command/Exec.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -20,16 +21,7 @@ const char* const kBuiltInRows[] = {
     "27,\"CANCEL\"", "33,\"PGUP\"", "34,\"PGDOWN\"",
 };
 
-std::vector<std::string_view> Fields(std::string_view row) {
-  std::vector<std::string_view> out;
-  size_t from = 0;
-  for (size_t at = row.find(','); at != std::string_view::npos; at = row.find(',', from)) {
-    out.push_back(row.substr(from, at - from));
-    from = at + 1;
-  }
-  out.push_back(row.substr(from));
-  return out;
-}
+std::vector<std::string_view> Fields(std::string_view row) { return SplitAt(row, ','); }
 
 }  // namespace
 

@@ -25,4 +25,10 @@ std::optional<size_t> ScreenHistory::Find(std::string_view screen) const {
   return std::nullopt;
 }
 
+bool ScreenHistory::Mentions(std::string_view part) const {
+  for (const ScreenHistoryEntry& e : entries_)
+    if (e.Screen.find(part) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace dw

@@ -29,6 +29,8 @@ class ScreenHistory {
   // counted from the newest (0); nullopt when there is none.
   std::optional<size_t> Find(std::string_view screen) const;
   size_t Size() const { return entries_.size(); }
+  // Some entry's screen name holds part (exact case, anywhere in the name).
+  bool Mentions(std::string_view part) const;
 
  private:
   std::vector<ScreenHistoryEntry> entries_;  // oldest first

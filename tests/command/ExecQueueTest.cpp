@@ -94,7 +94,7 @@ TEST_F(ExecQueueTest, EachQueuedTextStartsWithTheRepeatFlagClear) {
 }
 
 TEST_F(ExecQueueTest, TheDoubleArrowCutAppliesOnlyToTheTextExecWasGiven) {
-  cs().Handlers.ArgsVerbs.Add("load", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsVerbs.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
@@ -164,11 +164,11 @@ TEST_F(ExecQueueTest, TheMapScreenHasItsIdleCounterResetByItsCommands) {
 }
 
 TEST_F(ExecQueueTest, KeyboardCommandsNameTheKeyboardsTargetAndGoOnUnchanged) {
-  cs().Handlers.ArgsVerbs.Add("osktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsVerbs.Replace("osktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
-  cs().Handlers.ArgsVerbs.Add("numosktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsVerbs.Replace("numosktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
@@ -180,6 +180,7 @@ TEST_F(ExecQueueTest, KeyboardCommandsNameTheKeyboardsTargetAndGoOnUnchanged) {
 }
 
 TEST_F(ExecQueueTest, ACar2pcCommandIsNotLoggedAsExecuting) {
+  cs().Handlers.ArgsVerbs.Replace("car2pc", [](std::string&, ScreenHandle, bool&) { return StageResult::None; });
   Run("\"car2pc;TI\"");
   Run("\"Car2pc;TI\"");
   EXPECT_THAT(LogStarting("Executing: "), ElementsAre("Executing: Car2pc;TI"));

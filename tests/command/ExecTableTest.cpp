@@ -126,7 +126,7 @@ TEST_F(ExecTableTest, AReplacementIsExpandedRightAfterItsRow) {
 
 TEST_F(ExecTableTest, MatchingIsOnTheWholeText) {
   Words({"pause"});
-  cs().Handlers.ArgsVerbs.Add("play", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsVerbs.Replace("play", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });

@@ -17,9 +17,8 @@ class ExitPathTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     Hooks().Shutdown = [this](int code) { shutdowns.push_back(code); };
-    Words({"main"});
     for (const char* verb : {"menu", "load"})
-      cs().Handlers.ArgsVerbs.Add(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
+      cs().Handlers.ArgsVerbs.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
         seen.push_back(Cmd);
         return StageResult::Done;
       });
@@ -43,10 +42,11 @@ TEST_F(ExitPathTest, ExitGoesBackOneScreenAtATime) {
   EXPECT_THAT(seen, ElementsAre("load;a.skin"));
   app().screen.CurScreen = "a.skin";
   Run("\"EXIT\"", a);
-  EXPECT_THAT(seen, ElementsAre("load;a.skin", "main"));
+  // "main" is the main menu's load.
+  EXPECT_THAT(seen, ElementsAre("load;a.skin", "load;menu.skin"));
   // Off the menu with the bottom entry alone: "main" again, the entry stays.
   Run("\"esc\"", a);
-  EXPECT_THAT(seen, ElementsAre("load;a.skin", "main", "main"));
+  EXPECT_THAT(seen, ElementsAre("load;a.skin", "load;menu.skin", "load;menu.skin"));
   EXPECT_EQ(cs().History.Size(), 1u);
   EXPECT_EQ(cs().History.Top().Screen, "menu.skin");
   EXPECT_THAT(shutdowns, IsEmpty());

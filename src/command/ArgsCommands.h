@@ -1,0 +1,33 @@
+#pragma once
+// The 108 verbs of the ";" commands, registered in their order of
+// comparison, and the path of a verb that nothing recognises.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command/WordTable.h"
+
+namespace dw {
+
+// One family of verbs and the work it belongs to.
+struct VerbFamily {
+  std::string_view owner;
+  std::vector<std::string_view> verbs;
+};
+
+// Every verb with its family, the screen verbs first.
+const std::vector<VerbFamily>& VerbFamilies();
+
+// Registers all 108 verbs in their order of comparison: "load", "plugin"
+// and "menu" with their handlers, every other one with the stand-in of its
+// family, which takes the unrecognised-verb path until that work is written.
+void RegisterArgsVerbs(WordTable& verbs);
+
+// A verb that nothing recognises: "commandinvalid" holds the whole text,
+// "ONCOMMANDINVALID" runs next, one "Command not executed: " line. None.
+StageResult UnknownVerbCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
+
+// The one-word aliases of screen commands: "main" becomes "load;menu.skin".
+void RegisterScreenAliases(WordTable& words);
+
+}  // namespace dw

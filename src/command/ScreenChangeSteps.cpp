@@ -1,0 +1,54 @@
+#include "command/ScreenChangeSteps.h"
+
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+CommandHooks& Hooks() { return app().command.Hooks; }
+
+template <typename Fn, typename... Args>
+void Call(const Fn& hook, Args&&... args) {
+  if (hook) Step("Exec", [&] { hook(std::forward<Args>(args)...); });
+}
+
+}  // namespace
+
+void SpeakText(const std::string& text, bool duck) { Call(Hooks().SpeakText, text, duck); }
+
+void BeforeScreenChange(const ScreenHandle& oldScreen, const std::string& target) {
+  Call(Hooks().BeforeScreenChange, oldScreen, target);
+}
+
+void AfterScreenChange(const ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
+  const int slot = FindScreen(app().screen.CurScreen);
+  if (slot >= 0) {
+    if (frmSkin* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {
+      shown->IDLECount = 0;
+      shown->TIMECount = 0;
+    }
+  }
+  app().screen.IdleFaded = false;
+  Call(Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
+}
+
+void CopyCat() {
+  Call(Hooks().CopyCat);
+  app().command.SnapshotShown = true;
+}
+
+void HideEx(int16_t effect, double seconds) {
+  Call(Hooks().HideEx, effect, seconds);
+  app().command.SnapshotShown = false;
+}
+
+void SetTopMost(uint64_t window) { Call(Hooks().SetTopMost, window); }
+void SetNotTopMost(uint64_t window) { Call(Hooks().SetNotTopMost, window); }
+void ShowAppWindow(const std::string& name, bool hide) { Call(Hooks().ShowAppWindow, name, hide); }
+
+uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }
+
+}  // namespace dw
