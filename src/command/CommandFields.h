@@ -7,10 +7,6 @@
 
 namespace dw {
 
-// The pieces of text between the separators, empty pieces kept (a text
-// without the separator is one piece).
-std::vector<std::string_view> SplitAt(std::string_view text, char separator);
-
 std::vector<std::string> SplitFields(std::string_view Cmd);
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "command/CommandFields.h"
 #include "command/Exec.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -21,7 +20,7 @@ const char* const kBuiltInRows[] = {
     "27,\"CANCEL\"", "33,\"PGUP\"", "34,\"PGDOWN\"",
 };
 
-std::vector<std::string_view> Fields(std::string_view row) { return SplitAt(row, ','); }
+std::vector<std::string_view> Fields(std::string_view row) { return text::SplitAt(row, ','); }
 
 }  // namespace
 
