@@ -29,6 +29,12 @@ class InputRouter {
   // Defaults: 500 ms, and 2 pixels either way.
   void SetDoubleClick(Millis interval, int distance);
 
+  // Where the pointer was last seen (a press, move or release), in display
+  // pixels; (0, 0) before any. Putting the pointer somewhere sends no event.
+  int PointerX() const { return pointerX_; }
+  int PointerY() const { return pointerY_; }
+  void SetPointerPos(int x, int y);
+
  private:
   struct Target {
     FormHandle form;
@@ -52,6 +58,8 @@ class InputRouter {
   bool lastClickValid_ = false;
   Millis doubleInterval_{500};
   int doubleDistance_ = 2;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };
 
 }  // namespace dw::platform

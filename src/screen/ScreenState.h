@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/Rect.h"
+#include "screen/HeartbeatServices.h"
+#include "screen/HeartbeatState.h"
+#include "screen/ScreenSaverSettings.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 
@@ -33,6 +36,11 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
+  // The heartbeat's own state, the idle fading's settings, and what the
+  // heartbeat reaches of subsystems built later.
+  HeartbeatState Heartbeat;
+  ScreenSaverSettings ScreenSaver;
+  HeartbeatServices Services;
 };
 
 }  // namespace dw

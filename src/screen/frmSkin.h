@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceContext.h"
 #include "platform/FormHandle.h"
+#include "screen/HeartbeatState.h"
 #include "screen/ItemRecords.h"
 #include "screen/LabelControl.h"
 #include "screen/LayerRef.h"
@@ -223,9 +224,15 @@ class frmSkin {
   void IdleFade();
   bool CheckIfVisable();
   bool OnDesktop();
+  void PL_Scrolled();
+  void DL_Scrolled();
 
  private:
   friend class ScreenRegistry;
+  // The heartbeat's steps work on the press state; tests set that state.
+  friend class Heartbeat;
+  friend struct HeartbeatTestAccess;
+  void SetSlider(int16_t Repeat, int16_t Mode);
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of
@@ -273,6 +280,7 @@ class frmSkin {
   std::string TypedText;
   frmFadeRect* FadeWindow = nullptr;
   bool KeyHandled = false;
+  ScreenHeartbeat Beat;
 };
 
 }  // namespace dw

@@ -20,8 +20,6 @@ void frmSkin::Form_DblClick() {}
 void frmSkin::ForcedRelease() {}
 // Making the label controls at the first show is not built yet.
 void frmSkin::DoLabels() {}
-// The heartbeat's work is not built yet.
-void frmSkin::TimerUpdate_Timer() {}
 // Drawing the sliders is not built yet.
 void frmSkin::UpdateSliders() {}
 // Drawing the indicators is not built yet.
@@ -52,12 +50,12 @@ void frmSkin::CtrlUp() {}
 void frmSkin::CtrlDown() {}
 // Activating the focused control is not built yet.
 void frmSkin::CtrlExec() {}
-// The idle phase and its counter are not built yet.
-void frmSkin::HandleIdle(const std::string& /*IdleEndReason*/) {}
-// The idle phase is not built yet.
-void frmSkin::SetIdle() {}
-// Idle fading is not built yet.
-void frmSkin::IdleFade() {}
+// Reading the titles of the play list's rows in view is not built yet.
+void frmSkin::PL_Scrolled() {}
+// Reading the titles of the browser list's rows in view is not built yet.
+void frmSkin::DL_Scrolled() {}
+// Setting a slider from the pointer or a held slider button is not built yet.
+void frmSkin::SetSlider(int16_t /*Repeat*/, int16_t /*Mode*/) {}
 // Whether the window is uncovered is not worked out yet: answers false and
 // leaves the dimmer alone.
 bool frmSkin::CheckIfVisable() { return false; }
