@@ -44,14 +44,9 @@ void InputRouter::SendPlain(const Target& t, Handler Form::*formHandler, Handler
   if (h) h();
 }
 
-void InputRouter::SetPointerPos(int x, int y) {
-  pointerX_ = x;
-  pointerY_ = y;
-}
-
 void InputRouter::PointerDown(float x, float y, int button, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
-  SetPointerPos(Pixel(x), Pixel(y));
   const Target t = TargetAt(x, y);
   Form* f = Resolve(t);
   if (!f) {
@@ -86,15 +81,15 @@ void InputRouter::PointerDown(float x, float y, int button, int shift) {
 }
 
 void InputRouter::PointerMove(float x, float y, int buttons, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
-  SetPointerPos(Pixel(x), Pixel(y));
   const Target t = captured_.form ? captured_ : TargetAt(x, y);
   if (Form* f = Resolve(t); f && f->Enabled()) SendMouse(t, &Form::OnMouseMove, &Control::OnMouseMove, buttons, shift, x, y);
 }
 
 void InputRouter::PointerUp(float x, float y, int button, int shift) {
+  NoteCursor(x, y);
   EventLoop::Scope scope(desktop_.Loop());
-  SetPointerPos(Pixel(x), Pixel(y));
   if (!captured_.form || button != capturedButton_) {
     const Target t = TargetAt(x, y);
     if (Form* f = Resolve(t); f && f->Enabled() && !captured_.form)

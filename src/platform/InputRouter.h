@@ -29,11 +29,14 @@ class InputRouter {
   // Defaults: 500 ms, and 2 pixels either way.
   void SetDoubleClick(Millis interval, int distance);
 
-  // Where the pointer was last seen (a press, move or release), in display
-  // pixels; (0, 0) before any. Putting the pointer somewhere sends no event.
-  int PointerX() const { return pointerX_; }
-  int PointerY() const { return pointerY_; }
-  void SetPointerPos(int x, int y);
+  // Where the pointer was last reported or put, in display pixels.
+  float CursorX() const { return cursorX_; }
+  float CursorY() const { return cursorY_; }
+  // Records a pointer moved by the program (no event follows).
+  void NoteCursor(float x, float y) {
+    cursorX_ = x;
+    cursorY_ = y;
+  }
 
  private:
   struct Target {
@@ -58,8 +61,7 @@ class InputRouter {
   bool lastClickValid_ = false;
   Millis doubleInterval_{500};
   int doubleDistance_ = 2;
-  int pointerX_ = 0;
-  int pointerY_ = 0;
+  float cursorX_ = 0, cursorY_ = 0;
 };
 
 }  // namespace dw::platform

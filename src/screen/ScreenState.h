@@ -36,6 +36,8 @@ struct ScreenState {
   bool ScreenChanging = false;
   // Forces the transition effect for the next screen change.
   bool ForceEffectOn = false;
+  // The screen is faded for idling; every show clears it.
+  bool IdleFaded = false;
   // The heartbeat's own state, the idle fading's settings, and what the
   // heartbeat reaches of subsystems built later.
   HeartbeatState Heartbeat;

@@ -232,7 +232,7 @@ class frmSkin {
   // The heartbeat's steps work on the press state; tests set that state.
   friend class Heartbeat;
   friend struct HeartbeatTestAccess;
-  void SetSlider(int16_t Repeat, int16_t Mode);
+  void SetSlider(int Repeat, int Mode);
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of

@@ -40,7 +40,7 @@ constexpr int kDefaultRefreshTenths = 10;
 constexpr int kRepeatTick = 3;
 constexpr int kHoldTick = 10;
 constexpr int kFullScreenEdge = 50;
-constexpr int kFullScreenCursor = 100;
+constexpr float kFullScreenCursor = 100;
 
 // Held, these commands run again on every tick (the ", " after the last
 // entry belongs to the list).
@@ -194,8 +194,8 @@ class Heartbeat {
   bool FullScreenVisuReturn() {
     if (Visible() || Services().shell.MainWindowState != 0 || f_.AppName != app().shell.visuname + "FULL")
       return false;
-    const int x = app().runtime->Input().PointerX();
-    if (x <= Shared().ScreenWidth - kFullScreenEdge) return false;
+    const float x = app().runtime->Input().CursorX();
+    if (x <= static_cast<float>(Shared().ScreenWidth - kFullScreenEdge)) return false;
     Run("\"visu\"");
     Step(kStep, [&] { f_.ShowForm(nullptr, true); });
     return true;
@@ -260,7 +260,7 @@ class Heartbeat {
   void Repeat() {
     if (!PressHeld() || f_.RepeatTicks < kRepeatTick) return;
     if (text::IEquals(AfterFirst(f_.PressedCommand).substr(0, 6), "SLIDER")) {
-      const int16_t repeat = f_.RepeatTicks > kRepeatTick ? 1 : 0;
+      const int repeat = f_.RepeatTicks > kRepeatTick ? 1 : 0;
       Step(kStep, [&] { f_.SetSlider(repeat, 0); });
     } else {
       Run(f_.PressedCommand, true);
@@ -302,7 +302,7 @@ class Heartbeat {
     const std::string& visuname = app().shell.visuname;
     if (f_.AppName == visuname) {
       f_.AppName = visuname + "FULL";
-      app().runtime->Input().SetPointerPos(kFullScreenCursor, kFullScreenCursor);
+      app().runtime->Input().NoteCursor(kFullScreenCursor, kFullScreenCursor);
       Step(kStep, [&] { f_.Window().Hide(); });
     } else {
       f_.AppName = visuname;
@@ -541,7 +541,7 @@ void frmSkin::SetIdle() {
     return;
   }
   shared.IdleOpacity = *opacity;
-  shared.IdleFaded = true;
+  Screens().IdleFaded = true;
   Exec("\"IDLE\"", Handle());
 }
 
@@ -550,11 +550,11 @@ void frmSkin::HandleIdle(const std::string& IdleEndReason) {
     const auto* end = std::end(kIdleEndingReasons);
     if (std::find(std::begin(kIdleEndingReasons), end, IdleEndReason) == end) return;
     IDLECount = 0;
-    Shared().IdleFaded = false;
+    Screens().IdleFaded = false;
     Exec("\"IDLEEND\"", Handle());
     return;
   }
-  if (!Shared().IdleFaded && IDLECount < IDLESet) IDLECount = 0;
+  if (!Screens().IdleFaded && IDLECount < IDLESet) IDLECount = 0;
 }
 
 void frmSkin::IdleFade() {

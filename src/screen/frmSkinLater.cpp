@@ -55,7 +55,7 @@ void frmSkin::PL_Scrolled() {}
 // Reading the titles of the browser list's rows in view is not built yet.
 void frmSkin::DL_Scrolled() {}
 // Setting a slider from the pointer or a held slider button is not built yet.
-void frmSkin::SetSlider(int16_t /*Repeat*/, int16_t /*Mode*/) {}
+void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
 // Whether the window is uncovered is not worked out yet: answers false and
 // leaves the dimmer alone.
 bool frmSkin::CheckIfVisable() { return false; }

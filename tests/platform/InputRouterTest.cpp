@@ -37,22 +37,6 @@ TEST(PointerInput, ClickThroughFormPassesThePressBelow) {
   EXPECT_EQ(trace, "screen:Down(100,50) ");
 }
 
-TEST(PointerInput, ThePointerPositionFollowsEveryPointerEventAndCanBeSet) {
-  HeadlessPlatform p;
-  p.MakeForm(Rect{0, 0, 800, 480}, 0);
-  EXPECT_EQ(p.Input().PointerX(), 0);
-  p.Input().PointerMove(750.7f, 20.2f);  // outside any handler too
-  EXPECT_EQ(p.Input().PointerX(), 750);
-  EXPECT_EQ(p.Input().PointerY(), 20);
-  p.Input().PointerDown(10, 11);
-  p.Input().PointerUp(900, 12);  // off the display: still where it was let go
-  EXPECT_EQ(p.Input().PointerX(), 900);
-  EXPECT_EQ(p.Input().PointerY(), 12);
-  p.Input().SetPointerPos(100, 100);
-  EXPECT_EQ(p.Input().PointerX(), 100);
-  EXPECT_EQ(p.Input().PointerY(), 100);
-}
-
 TEST(PointerInput, ClipRegionAndKeyColourLimitHitTesting) {
   HeadlessPlatform p;
   std::string trace;

@@ -381,10 +381,10 @@ TEST_F(HeartbeatTest, TheRightEdgeBringsAScreenBackOverTheFullScreenVisualisatio
   Menu().AppName = "visuFULL";
   Ticks(1);  // the work area is read
   Menu().Window().Hide();
-  platform.Input().SetPointerPos(800 - 50, 10);
+  platform.Input().NoteCursor(800 - 50, 10);
   Ticks(1);
   EXPECT_EQ(ExecCount("\"visu\"", false), 0);
-  platform.Input().SetPointerPos(800 - 49, 10);
+  platform.Input().NoteCursor(800 - 49, 10);
   Ticks(1);
   EXPECT_EQ(ExecCount("\"visu\"", false), 1);
 }
@@ -398,8 +398,8 @@ TEST_F(HeartbeatTest, AWorkAreaChangeMovesTheVisualisationBetweenEmbeddedAndFull
   Ticks(1);
   EXPECT_EQ(Menu().AppName, "visuFULL");
   EXPECT_FALSE(Menu().Window().Visible());
-  EXPECT_EQ(platform.Input().PointerX(), 100);
-  EXPECT_EQ(platform.Input().PointerY(), 100);
+  EXPECT_EQ(platform.Input().CursorX(), 100);
+  EXPECT_EQ(platform.Input().CursorY(), 100);
   EXPECT_EQ(app().screen.Heartbeat.KnownScreenSize, (ScreenSize{1024, 600}));
 
   Menu().Window().Show();

@@ -45,7 +45,7 @@ TEST_F(IdleTest, TheIdlePhaseStartsAtTheIdleLineAndFadesTheVisualisationIn) {
   Seconds(1);
   EXPECT_EQ(Idles(), 1);
   EXPECT_EQ(Shared().IdleOpacity, 40);
-  EXPECT_TRUE(Shared().IdleFaded);
+  EXPECT_TRUE(app().screen.IdleFaded);
   EXPECT_THAT(opacity, IsEmpty());
   Seconds(10);
   EXPECT_THAT(opacity, ElementsAre(16));
@@ -60,7 +60,7 @@ TEST_F(IdleTest, TheIdlePhaseStartsAtTheIdleLineAndFadesTheVisualisationIn) {
   Menu().HandleIdle("Form_MouseMove");
   EXPECT_EQ(IdleEnds(), 1);
   EXPECT_EQ(Menu().IDLECount, 0);
-  EXPECT_FALSE(Shared().IdleFaded);
+  EXPECT_FALSE(app().screen.IdleFaded);
 }
 
 TEST_F(IdleTest, WithoutFadingTheCountStaysJustPastTheIdlePoint) {
@@ -91,17 +91,17 @@ TEST_F(IdleTest, OnlyTheFifteenReasonsEndAnIdlePhase) {
     SCOPED_TRACE(reason);
     Menu().HandleIdle(reason);
     EXPECT_EQ(Menu().IDLECount, 6);
-    EXPECT_TRUE(Shared().IdleFaded);
+    EXPECT_TRUE(app().screen.IdleFaded);
   }
   EXPECT_EQ(IdleEnds(), 0);
   for (const std::string& reason : ending) {
     SCOPED_TRACE(reason);
     Menu().IDLECount = 6;
-    Shared().IdleFaded = true;
+    app().screen.IdleFaded = true;
     const int before = IdleEnds();
     Menu().HandleIdle(reason);
     EXPECT_EQ(Menu().IDLECount, 0);
-    EXPECT_FALSE(Shared().IdleFaded);
+    EXPECT_FALSE(app().screen.IdleFaded);
     EXPECT_EQ(IdleEnds(), before + 1);
   }
 }
@@ -117,7 +117,7 @@ TEST_F(IdleTest, InputBeforeTheIdlePointResetsTheCountAndAtItChangesNothing) {
   Menu().HandleIdle("Form_MouseDown");
   Menu().HandleIdle("Form_KeyPress");
   EXPECT_EQ(Menu().IDLECount, 5);
-  EXPECT_TRUE(Shared().IdleFaded);
+  EXPECT_TRUE(app().screen.IdleFaded);
   EXPECT_EQ(IdleEnds(), 0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(IdleTest, AnOpacityOutsideAByteSendsNoIdleAndIsReportedOnce) {
   EXPECT_EQ(Menu().IDLECount, 5);
   Seconds(5);
   EXPECT_EQ(Menu().IDLECount, 6);  // the count goes on
-  EXPECT_FALSE(Shared().IdleFaded);
+  EXPECT_FALSE(app().screen.IdleFaded);
   Menu().HandleIdle("Form_MouseDown");
   EXPECT_EQ(Menu().IDLECount, 0);
   Seconds(20);  // the idle point comes again
