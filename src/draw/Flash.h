@@ -23,6 +23,9 @@ class Flash {
   void SetVar(const std::string& /*name*/, const std::string& /*value*/) {}
   // Copying the screen behind the movie waits for the movie player.
   void MakeTransparent(double /*x*/, double /*y*/) {}
+  // Stacking the movie among the screen's controls (1 behind them, 0 in
+  // front) waits for the movie player.
+  void ZOrder(int /*position*/) {}
 
  private:
   std::string movie_;

@@ -22,6 +22,7 @@ void Control::SetVisible(bool on) {
   visible_ = on;
   if (!on && HasFocus()) owner_.SetFocusedControl(nullptr);
   Changed();
+  if (on) Showing();
 }
 
 void Control::SetEnabled(bool on) {

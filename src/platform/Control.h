@@ -63,6 +63,9 @@ class Control {
  protected:
   // Asks the form to be drawn again.
   void Changed();
+  // The control has just become visible (controls that build themselves at
+  // their first show hook in here).
+  virtual void Showing() {}
 
  private:
   Form& owner_;

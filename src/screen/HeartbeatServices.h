@@ -46,12 +46,10 @@ struct PlaybackLink {
   uint32_t WaveVolume = 0;
 };
 
-// The FM/AM radio. Whether it is the active source is the dispatcher's
-// RadioIsActive hook; its preset search is the dispatcher's PresetSearch.
+// The FM/AM radio. Whether it is the active source and its frequency are
+// the radio's state; its preset search is the dispatcher's PresetSearch.
 struct RadioLink {
   bool RadioPowered = false;
-  // FM in 10 kHz units (above 1710), AM in kHz.
-  int32_t RadioFreq = 0;
   bool RDSPTY = false;
   bool PTYSeekPending = false;
   bool SeekUpward = false;
@@ -63,8 +61,8 @@ struct RadioLink {
   int32_t ScanCounter = -1;
   std::function<void()> PollRDS;
   std::function<void()> CheckTrafficAnnouncement;
-  std::function<int32_t()> GetRadiatorFrequency;
-  std::function<int32_t()> GetRadioWindowFrequency;
+  std::function<int16_t()> GetRadiatorFrequency;
+  std::function<int16_t()> GetRadioWindowFrequency;
   std::function<void()> HideRadioWindow;
   std::function<void()> PollShark;
   std::function<std::string()> GetRdsStationName;

@@ -42,7 +42,7 @@ struct ScreenHeartbeat {
   platform::SteadyTime LastRefreshTime{};
   platform::SteadyTime LastSecondTime{};
   // The radio frequency and programme-type switch this screen acted on last.
-  int32_t LastSeenFrequency = 0;
+  int16_t LastSeenFrequency = 0;
   bool LastSeenPTY = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/TimerControl.h"
 #include "screen/ItemIndexError.h"
 #include "shell/Colour.h"
+#include "touchlist/TouchList.h"
 
 namespace dw {
 
@@ -44,6 +45,12 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   label.SetFont(platform::FontSpec{});  // Arial 8.25
   label.SetVisible(false);
   lblStd = {&label};
+
+  // The four lists, hidden until a skin line asks for them.
+  for (auto [slot, name] : {std::pair{&PL, "PL"}, {&DL, "DL"}, {&PB, "PB"}, {&CL, "CL"}}) {
+    *slot = &form.Add<TouchList>(name);
+    (*slot)->Host = self_;
+  }
 
   LoadPic(5);
   SF.push_back(std::make_unique<Flash>());

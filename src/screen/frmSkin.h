@@ -224,11 +224,18 @@ class frmSkin {
   void IdleFade();
   bool CheckIfVisable();
   bool OnDesktop();
+  // ---- Showing (frmSkinShow.cpp and the files of ScreenShow) ----
+  // The play list scrolled; the browser list's row Index was selected.
   void PL_Scrolled();
+  void DL_Click(int Index);
   void DL_Scrolled();
+  bool WasShownBefore() const { return ShownBefore; }
+  // Above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none.
+  int16_t GetFocusIndex() const { return FocusIndex; }
 
  private:
   friend class ScreenRegistry;
+  friend class ScreenShow;
   // The heartbeat's steps work on the press state; tests set that state.
   friend class Heartbeat;
   friend struct HeartbeatTestAccess;

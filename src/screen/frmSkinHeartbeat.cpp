@@ -115,13 +115,7 @@ std::string_view AfterFirst(std::string_view command) {
   return command.substr(cmdtext::FirstCharLength(command));
 }
 
-bool RadioIsActive() {
-  const auto& hook = app().command.Hooks.RadioIsActive;
-  bool active = false;
-  if (hook) Step(kStep, [&] { active = hook(); });
-  return active;
-}
-
+bool RadioIsActive() { return app().radio.RadioIsActive; }
 
 // Repeatable: the text inside the quotes followed by a comma stands in the
 // repeat list, or the command is a preset, FM preset or volume command.
@@ -317,11 +311,11 @@ class Heartbeat {
     RadioLink& radio = Services().radio;
     switch (app().shell.radiomode) {
       case 0:
-        if (auto freq = Ask(radio.GetRadiatorFrequency)) radio.RadioFreq = *freq;
+        if (auto freq = Ask(radio.GetRadiatorFrequency)) app().radio.RadioFreq = *freq;
         Call(radio.HideRadioWindow);
         break;
       case 3:
-        if (auto freq = Ask(radio.GetRadioWindowFrequency)) radio.RadioFreq = *freq;
+        if (auto freq = Ask(radio.GetRadioWindowFrequency)) app().radio.RadioFreq = *freq;
         Call(radio.HideRadioWindow);
         break;
       case 6: Call(radio.PollShark); break;
@@ -377,7 +371,7 @@ class Heartbeat {
   void Scan() {
     RadioLink& radio = Services().radio;
     if (radio.ScanCounter < 0) return;
-    if (f_.Beat.LastSeenFrequency == radio.RadioFreq || !app().command.PresetSearch) ++radio.ScanCounter;
+    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++radio.ScanCounter;
     if (radio.ScanCounter < app().shell.scansecs) return;
     radio.ScanCounter = 0;
     Run("\"next\"");
@@ -388,11 +382,11 @@ class Heartbeat {
   void SettleFrequency() {
     if (!RadioIsActive() || app().shell.radiomode == 5) return;
     RadioLink& radio = Services().radio;
-    if (f_.Beat.LastSeenFrequency != radio.RadioFreq) {
+    if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
       Call(radio.SelectCurrentPreset);
-      f_.Beat.LastSeenFrequency = radio.RadioFreq;
-    } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && radio.RadioFreq > 1710 &&
-               radio.RadioFreq % 20 != 10) {
+      f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
+    } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
+               app().radio.RadioFreq % 20 != 10) {
       Call(radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
     }
   }
@@ -418,14 +412,14 @@ class Heartbeat {
 
   void FrequencyLabel() {
     RadioLink& radio = Services().radio;
-    if (f_.Beat.LastSeenFrequency == radio.RadioFreq) return;
-    Call(Services().refresh.SetLabelByTag, "frequence", FrequencyText(radio.RadioFreq));
-    if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = radio.RadioFreq;
+    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
+    Call(Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
+    if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     Call(radio.SelectCurrentPreset);
   }
 
   // FM in MHz with two decimals (the locale's separator), AM in kHz.
-  static std::string FrequencyText(int32_t freq) {
+  static std::string FrequencyText(int16_t freq) {
     if (freq <= 1710) return std::to_string(freq);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", freq / 100.0);

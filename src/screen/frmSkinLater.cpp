@@ -18,14 +18,10 @@ void frmSkin::Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /
 void frmSkin::Form_DblClick() {}
 // Ending a press from the heartbeat is not handled yet.
 void frmSkin::ForcedRelease() {}
-// Making the label controls at the first show is not built yet.
-void frmSkin::DoLabels() {}
 // Drawing the sliders is not built yet.
 void frmSkin::UpdateSliders() {}
 // Drawing the indicators is not built yet.
 void frmSkin::UpdateIndicators() {}
-// Showing a screen is not built yet.
-void frmSkin::ShowForm(platform::Form* /*Parent*/, bool /*SelCurrent*/) {}
 // Activating a browser list entry is not built yet.
 void frmSkin::DL_DBLClick(int /*Index*/) {}
 // Activating a play list entry is not built yet.
@@ -50,16 +46,13 @@ void frmSkin::CtrlUp() {}
 void frmSkin::CtrlDown() {}
 // Activating the focused control is not built yet.
 void frmSkin::CtrlExec() {}
-// Reading the titles of the play list's rows in view is not built yet.
+// Filling in the titles of the play list's visible rows is not built yet.
 void frmSkin::PL_Scrolled() {}
-// Reading the titles of the browser list's rows in view is not built yet.
+// Selecting a browser list row (preview, wheel link, events) is not built yet.
+void frmSkin::DL_Click(int /*Index*/) {}
+// Filling in the titles of the browser list's visible rows is not built yet.
 void frmSkin::DL_Scrolled() {}
 // Setting a slider from the pointer or a held slider button is not built yet.
 void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
-// Whether the window is uncovered is not worked out yet: answers false and
-// leaves the dimmer alone.
-bool frmSkin::CheckIfVisable() { return false; }
-// The same answer as CheckIfVisable.
-bool frmSkin::OnDesktop() { return CheckIfVisable(); }
 
 }  // namespace dw

@@ -5,12 +5,15 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "player/PlayerState.h"
+#include "radio/RadioState.h"
 #include "screen/ScreenState.h"
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
 #include "shell/ShellState.h"
 #include "skin/SkinState.h"
 #include "touchlist/TouchListState.h"
+#include "values/LiveValues.h"
 
 namespace dw::platform {
 class Runtime;
@@ -27,6 +30,9 @@ struct App {
   ScreenState screen;
   SkinState skin;
   CommandState command;
+  PlayerState player;
+  RadioState radio;
+  LiveValues values;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
+#include "skin/ListSkinLines.h"
 #include "skin/SkinOptions.h"
 #include "skin/SkinText.h"
 
@@ -107,7 +108,13 @@ void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text,
     case SkinLineKind::Style: AddStyleLine(screen, line); break;
     case SkinLineKind::Slider: screen.AddSldr(line); break;
     case SkinLineKind::Include: IncludeLine(text, source, line); break;
-    // List looks, the phone list, pictures, the idle time, indicators,
+    case SkinLineKind::ListLook:
+      if (text::ToUpperAscii(line.front()) == 'I') ApplyListLookLine(screen, line);
+      else ApplyListSLine(screen, line);
+      break;
+    case SkinLineKind::PhoneList: ApplyPhoneListLine(screen, line); break;
+    case SkinLineKind::Indicator: screen.AddInd(line); break;
+    // Pictures, the idle time,
     // Flash movies, picture indicators, timers, the wheel, text boxes, the
     // scrolling label, cut rectangles, opacity and plug-ins: their handlers
     // are not written yet, so these lines change nothing. Blank lines and

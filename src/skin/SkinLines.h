@@ -2,8 +2,8 @@
 // The lines of a skin file after the picture line: option lines begin with
 // "/", every other line that is not blank goes to a handler chosen by its
 // first character in upper case. This file tells the kinds apart and handles the
-// buttons, labels, gesture-free zones, the program frame, styles and
-// sliders; the other kinds are recognised here and left alone until their
+// buttons, labels, gesture-free zones, the program frame, styles, sliders,
+// indicators and (through ListSkinLines.h) the list lines; the other kinds are recognised here and left alone until their
 // handlers exist.
 #include <string>
 #include <string_view>

@@ -8,14 +8,27 @@
 
 namespace dw {
 
+namespace {
+// A selected caption too wide for its row shows its next part this often.
+constexpr int kPagingMs = 2500;
+}  // namespace
+
 TouchList::TouchList(platform::Form& owner, std::string name, int index)
-    : Control(owner, std::move(name), index), TimerEvts(owner.GetDesktop().Loop(), 1, false) {
+    : Control(owner, std::move(name), index),
+      TimerEvts(owner.GetDesktop().Loop(), 1, false),
+      TimerScroll(owner.GetDesktop().Loop(), kPagingMs, false) {
   SetVisible(false);
   TimerEvts.SetOnTimer([this] { DeliverNextEvent(); });
+  TimerScroll.SetOnTimer([this] { PageCaption(); });
+  OnMouseDown = [this](int button, int /*shift*/, float x, float y) { ListMouseDown(button, x, y); };
+  OnDblClick = [this] { ListDblClick(); };
 }
 
 void TouchList::MakeTransparent(int32_t x, int32_t y) {
-  PrepareDrawing(x, y);
+  if (!PrepareDrawing(x, y)) {
+    OutOfVideoResources();
+    return;
+  }
   if (FastMode() && !View.LaidOut) {
     if (items_.front().empty() && !path_.empty() && ShowDirs) FillFromPath();
     // Without the fast mode the first show lays the list out as labels.
@@ -187,6 +200,7 @@ void TouchList::DeliverNextEvent() {
 void TouchList::Unloading() {
   unloaded_ = true;
   TimerEvts.SetEnabled(false);
+  TimerScroll.SetEnabled(false);
 }
 
 }  // namespace dw

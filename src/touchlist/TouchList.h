@@ -9,14 +9,21 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Control.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
 #include "platform/Timer.h"
+#include "screen/ScreenHandle.h"
 #include "touchlist/TouchListEvents.h"
 #include "touchlist/TouchListView.h"
+#include "touchlist/RowIcon.h"
 
 namespace dw {
 
@@ -55,6 +62,11 @@ class TouchList : public platform::Control {
   int32_t MaxSpeed = 50;           // fast mode: pixels per tick at most
   double DragForce = 0.7;          // fast mode: slowing in pixels per tick per tick
   bool ReInit = false;             // fast mode: rebuild the surfaces on the next frame
+
+  // The screen this list sits on: its composed layer is copied under the
+  // rows and its cover pattern names the folder pictures. Empty on a plain
+  // form, where the form's own picture is copied instead.
+  ScreenHandle Host;
 
   // The screen connects these.
   TouchListEvents Events;
@@ -131,6 +143,27 @@ class TouchList : public platform::Control {
   bool DeliveringEvents() const { return TimerEvts.Enabled(); }
 
   void Unloading() override;
+  // The list's own surface (the copied background with the rows over it)
+  // at the list's place.
+  void Paint(platform::Surface& target) const override;
+
+  // Label display modes (TouchListLabels.cpp): the row labels from TopIndex,
+  // and the highlight moved to a row (its caption paged when too wide).
+  void RefreshLabels();
+  void HighlightLabel(int32_t row);
+  // The first show: builds the rows once, fills and highlights them.
+  void UserControl_Show();
+  // Row label n and row icon n; nullptr past the rows built.
+  const platform::Label* RowLabel(int32_t n) const;
+  const RowIcon* RowIconAt(int32_t n) const;
+  // The font text is measured and the rows are drawn with.
+  const platform::FontSpec& ListFont() const { return listFont_; }
+  bool Paging() const { return TimerScroll.Enabled(); }
+  // Width of a text in the list's font, plus 2.
+  int32_t TextWidth(std::string_view text);
+
+ protected:
+  void Showing() override;
 
  private:
   bool FastMode() const { return DisplayMode == 3; }
@@ -150,16 +183,21 @@ class TouchList : public platform::Control {
   bool OpenPlaylist(std::string_view name);
   void OpenDvdFolder();
 
-  // Waiting for the drawing and the media library (TouchListDrawing.cpp).
-  void PrepareDrawing(int32_t x, int32_t y);
-  void RefreshLabels();
+  // The drawing (TouchListDrawing.cpp): font and background copy; false
+  // when either cannot be made.
+  bool PrepareDrawing(int32_t x, int32_t y);
+  void OutOfVideoResources();
+  // Icon pictures of the first show, and a row icon's picture by the row's item.
+  void LoadIconPictures();
+  void SetRowIcon(int32_t row, int32_t item);
   void DrawLine(int32_t row, int32_t item, bool selected);
   void SetRowCaption(int32_t row, const std::string& caption);
   void ClearRowIcons();
   void UnhighlightRow();
   void TakeSlidePicture();
+  // One caption paging step (TouchListPaging.cpp).
   void PageCaption();
-  int32_t TextWidth(std::string_view text);
+  void ShowPage(const std::string& page);
   void AddLibraryEntries();
   bool OpenLibraryCategory();
 
@@ -172,6 +210,40 @@ class TouchList : public platform::Control {
   bool unloaded_ = false;
   std::string folderIco_;
   std::string mediaIco_;
+
+  // Label display modes (TouchListLabels.cpp).
+  platform::Label& NewRowLabel(int32_t n);
+  void LayOutRowList();
+  void LayOutIconGrid();
+  void ChooseTopIndex();
+  // The text colour of the item now on a row.
+  int32_t RowColour(int32_t row) const;
+  void IconPass();
+
+  // Pointer input of the label modes (TouchListTouch.cpp).
+  void ListMouseDown(int button, float x, float y);
+  void ListDblClick();
+  // The row label or icon under a point; -1 for the background.
+  int32_t RowAt(int x, int y) const;
+  int32_t BackgroundRow(int x, int y) const;
+  void RowTouch(int32_t row);
+  void RowDoubleTouch(int32_t row);
+  bool RowInRange(int32_t row) const;
+
+  // The copy of the screen under the list, the row labels and icons over it.
+  platform::Surface Background;
+  std::vector<std::unique_ptr<platform::Label>> lblLst;
+  std::vector<RowIcon> imgIco;
+  platform::Surface imgFolder, imgMedia;
+  // Pages a too-wide selected caption every 2.5 s.
+  platform::Timer TimerScroll;
+  platform::FontSpec listFont_;
+  std::shared_ptr<platform::Font> hFont;
+  // The last accepted row touch; none before the first.
+  std::optional<platform::SteadyTime> LastTouchTime;
+  // The last press, for the double click that follows it.
+  int lastDownButton_ = 0;
+  int lastDownX_ = 0, lastDownY_ = 0;
 };
 
 }  // namespace dw

@@ -1,35 +1,212 @@
-// The places where the list's drawing and the media library plug in. Until
-// they exist the list keeps its rows, selection and events without drawing.
+// The list's own surface: the copy of the screen under it taken once, the
+// measuring and drawing font, the row labels and icons painted over the
+// copy, and the places where the fast display mode and the media library
+// plug in.
+#include <algorithm>
+#include <exception>
+
+#include "platform/Blit.h"
+#include "platform/Desktop.h"
+#include "platform/DeviceContext.h"
+#include "platform/Form.h"
+#include "platform/PixelLoops.h"
+#include "platform/Picture.h"
+#include "platform/Runtime.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Paths.h"
+#include "shell/Text.h"
+#include "touchlist/CoverImage.h"
+#include "touchlist/DiskNames.h"
+#include "touchlist/ItemText.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
 
-// Copying the screen's picture under the list and making the measuring font come with the label display modes.
-void TouchList::PrepareDrawing(int32_t /*x*/, int32_t /*y*/) {}
+namespace {
 
-// Filling the row labels from TopIndex with the selection kept visible comes with the label display modes.
-void TouchList::RefreshLabels() {}
+constexpr int kIconW = 28, kIconH = 24;
+constexpr uint32_t kFolderYellow = 0xFFE0B040, kFolderEdge = 0xFF9A7420;
+constexpr uint32_t kMediaBlue = 0xFF3C78D8, kMediaWhite = 0xFFFFFFFF;
 
-// Drawing one row of the fast-mode list surface comes with the fast display mode.
-void TouchList::DrawLine(int32_t /*row*/, int32_t /*item*/, bool /*selected*/) {}
+// The pictures a row icon shows when the skin folder brings none: a folder
+// with its tab, and a page with a note on it.
+platform::Surface BuiltInFolderPicture() {
+  platform::Surface s(kIconW, kIconH, 0xFFFF00FF);
+  platform::FillRect(s, platform::Rect{2, 3, 10, 4}, kFolderEdge);
+  platform::FillRect(s, platform::Rect{1, 6, 26, 16}, kFolderYellow);
+  platform::FrameRect(s, platform::Rect{1, 6, 26, 16}, 1, kFolderEdge);
+  return s;
+}
 
-// Setting the caption of a row label comes with the label display modes.
-void TouchList::SetRowCaption(int32_t /*row*/, const std::string& /*caption*/) {}
+platform::Surface BuiltInMediaPicture() {
+  platform::Surface s(kIconW, kIconH, 0xFFFF00FF);
+  platform::FillRect(s, platform::Rect{5, 1, 18, 22}, kMediaBlue);
+  platform::FillRect(s, platform::Rect{15, 5, 2, 11}, kMediaWhite);
+  platform::FillRect(s, platform::Rect{10, 13, 6, 5}, kMediaWhite);
+  return s;
+}
 
-// Emptying the row icons comes with the label display modes.
-void TouchList::ClearRowIcons() {}
+// A picture file as a plain picture; nullopt when it cannot be read.
+std::optional<platform::Surface> PictureFrom(const std::string& path) {
+  auto found = paths::Resolve(path);
+  if (!found) return std::nullopt;
+  platform::PictureLoad load = platform::LoadPicture(*found, platform::PictureMode::KeyColour);
+  if (!load.Ok()) return std::nullopt;
+  return std::move(load.picture);
+}
 
-// Returning the highlighted row label to its normal look comes with the label display modes.
-void TouchList::UnhighlightRow() {}
+// The skin folder's picture of that name, the ".gif" before the ".ico".
+std::string SkinIconPath(const std::string& base, const std::string& current) {
+  const std::string& skin = app().shell.skinpath;
+  std::string chosen = current;
+  for (const char* ext : {".ico", ".gif"}) {
+    auto found = paths::Resolve(paths::Join(skin, base + ext));
+    if (found && paths::FileExists(*found)) chosen = *found;
+  }
+  return chosen;
+}
+
+// The composed picture of the screen the list sits on; nullptr when it has
+// none (no video memory was left for it).
+const platform::Surface* HostPicture(const TouchList& list) {
+  if (!list.Host) return &list.Owner().Picture();
+  const frmSkin* host = list.Host.Get();
+  if (!host) return nullptr;
+  try {
+    const LayerRef layer = host->DCPic(4);
+    return layer.Empty() ? nullptr : platform::DeviceContext::SurfaceOf(layer.HDC());
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void PaintRowLabel(platform::Surface& target, const platform::Label& label, const platform::Font* font) {
+  if (!label.Visible()) return;
+  if (!label.TransparentBack()) platform::FillRect(target, label.Bounds(), platform::ArgbFromColour(label.BackColour()));
+  if (font)
+    platform::DrawText(target, *font, label.Caption(), label.Bounds(), platform::ArgbFromColour(label.ForeColour()),
+                       label.Align(), false);
+}
+
+}  // namespace
+
+bool TouchList::PrepareDrawing(int32_t x, int32_t y) {
+  constexpr std::string_view kBold = ":b";
+  if (Fname.size() >= kBold.size() && text::IEquals(std::string_view(Fname).substr(Fname.size() - kBold.size()), kBold)) {
+    listFont_.bold = true;
+    Fname.resize(Fname.size() - kBold.size());
+  }
+  listFont_.name = Fname;
+  if (auto size = num::StrictNumber(FSize, app().shell.DecimalComma)) listFont_.size = static_cast<float>(*size);
+  listFont_.charset = Charset;
+
+  hFont = platform::Font::Open(listFont_);
+  if (!hFont) return false;
+  const platform::Surface* host = HostPicture(*this);
+  if (!host || host->Width() <= 0 || host->Height() <= 0) return false;
+  try {
+    Background = platform::Surface(Bounds().w, Bounds().h);
+  } catch (const std::exception&) {
+    return false;
+  }
+  platform::Copy(Background, 0, 0, *host, platform::Rect{x, y, Bounds().w, Bounds().h});
+  return true;
+}
+
+void TouchList::OutOfVideoResources() {
+  const int highest = static_cast<int>(app().screen.Screens.size()) - 1;
+  const std::string text =
+      "You've ran out of video resources! Please set the screen limit a number lower than: " + std::to_string(highest);
+  if (app().runtime) app().runtime->Messages().Show(text, "Dashwright");
+}
+
+void TouchList::Paint(platform::Surface& target) const {
+  const platform::Rect r = Bounds();
+  if (r.w <= 0 || r.h <= 0) return;
+  platform::Surface surface(r.w, r.h);
+  // Before the copy is taken the form's own picture shows through.
+  if (Background.Width() == r.w && Background.Height() == r.h)
+    platform::Copy(surface, 0, 0, Background, platform::Rect{0, 0, r.w, r.h});
+  else
+    platform::Copy(surface, 0, 0, target, r);
+  for (const RowIcon& icon : imgIco) icon.Paint(surface);
+  for (const auto& label : lblLst) PaintRowLabel(surface, *label, hFont.get());
+  platform::Copy(target, r.x, r.y, surface, platform::Rect{0, 0, r.w, r.h});
+}
+
+void TouchList::LoadIconPictures() {
+  folderIco_ = SkinIconPath("Folder", folderIco_);
+  mediaIco_ = SkinIconPath("Media", mediaIco_);
+  imgFolder = BuiltInFolderPicture();
+  imgMedia = BuiltInMediaPicture();
+  if (!folderIco_.empty())
+    if (auto p = PictureFrom(folderIco_)) imgFolder = std::move(*p);
+  if (!mediaIco_.empty())
+    if (auto p = PictureFrom(mediaIco_)) imgMedia = std::move(*p);
+}
+
+void TouchList::SetRowIcon(int32_t row, int32_t item) {
+  RowIcon& icon = imgIco[static_cast<size_t>(row)];
+  const std::string type = GetType(item);
+  if (IsFolderType(type)) {
+    const frmSkin* host = Host.Get();
+    if (DisplayMode != 0 && host) {
+      // The folder's name is everything after the type, display text
+      // included, matched to the name on disk (rows show names re-cased).
+      const std::string shown = items_[static_cast<size_t>(item)].substr(type.size());
+      const std::string folder = FindOnDisk(path_, shown).value_or(path_ + shown);
+      if (auto name = FirstCoverFile(folder, host->CoverImage)) {
+        const std::string cover = folder + "/" + *name;
+        if (auto picture = PictureFrom(cover)) {
+          icon.Tag = cover;
+          icon.Picture = std::move(*picture);
+          icon.Visible = true;
+          return;
+        }
+      }
+    }
+    if (icon.Tag != type) {
+      icon.Picture = imgFolder;
+      icon.Tag = type;
+    }
+  } else if (icon.Tag != type) {
+    icon.Picture = imgMedia;
+    icon.Tag = type;
+  }
+  icon.Visible = true;
+}
+
+void TouchList::SetRowCaption(int32_t row, const std::string& caption) {
+  if (row >= 0 && static_cast<size_t>(row) < lblLst.size()) lblLst[static_cast<size_t>(row)]->SetCaption(caption);
+}
+
+void TouchList::ClearRowIcons() {
+  for (RowIcon& icon : imgIco) {
+    icon.Visible = false;
+    icon.Tag.clear();
+  }
+  Changed();
+}
+
+void TouchList::UnhighlightRow() {
+  if (View.SelRow < 0 || static_cast<size_t>(View.SelRow) >= lblLst.size()) return;
+  platform::Label& label = *lblLst[static_cast<size_t>(View.SelRow)];
+  label.SetTransparentBack(true);
+  label.SetForeColour(static_cast<uint32_t>(RowColour(View.SelRow)));
+}
+
+int32_t TouchList::TextWidth(std::string_view text) {
+  if (!hFont) return 0;
+  return hFont->Measure(text).width + 2;
+}
 
 // Keeping a copy of the list picture for the slide between lists comes with the fast display mode.
 void TouchList::TakeSlidePicture() {}
 
-// Paging a selected caption too wide for its row comes with the label display modes.
-void TouchList::PageCaption() {}
-
-// Measuring text in the list's font comes with the label display modes; nothing is measured yet.
-int32_t TouchList::TextWidth(std::string_view /*text*/) { return 0; }
+// Drawing one row of the fast-mode list surface comes with the fast display mode.
+void TouchList::DrawLine(int32_t /*row*/, int32_t /*item*/, bool /*selected*/) {}
 
 // The media library and iPod entry points at the music root come with the media library.
 void TouchList::AddLibraryEntries() {}
@@ -37,7 +214,7 @@ void TouchList::AddLibraryEntries() {}
 // Opening media library and iPod categories comes with the media library; until then the list stays as it is.
 bool TouchList::OpenLibraryCategory() { return false; }
 
-// Building the fast-mode surfaces comes with the fast display mode; until then it cannot start.
+// The fast display mode is not built yet: it cannot start, so the list shows as a mode-0 list.
 bool TouchList::Init() { return false; }
 
 // One fast-mode frame comes with the fast display mode.

@@ -17,6 +17,9 @@ struct TouchListView {
   int32_t TopIndex = 0;
   int32_t LastTopIndex = 0;
   int32_t SelRow = 0;
+  // Mode 2: the gap between icons of a grid row and between grid rows.
+  int32_t GridGapX = 0;
+  int32_t GridGapY = 0;
   // Fast mode: the items on the first and last row, whether an end row
   // follows the last item, row pitch, the scroll position to glide to (-1:
   // none), and the slide between an old and a new list.

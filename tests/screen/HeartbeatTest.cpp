@@ -246,10 +246,6 @@ class OtherScreens : public HeartbeatTest {
       trace.push_back("LabelText " + code);
       return std::string();
     };
-    Hooks().RadioIsActive = [this] {
-      trace.push_back("RadioIsActive");
-      return false;
-    };
   }
   std::vector<std::string> trace;
 };
@@ -304,7 +300,7 @@ class RadioTest : public HeartbeatTest {
  protected:
   void SetUp() override {
     HeartbeatTest::SetUp();
-    Hooks().RadioIsActive = [] { return true; };
+    app().radio.RadioIsActive = true;
     radio().SelectCurrentPreset = [this] { trace.push_back("SelectCurrentPreset"); };
     radio().RadioFineUp = [this](bool flag) { trace.push_back(flag ? "FineUp True" : "FineUp False"); };
     radio().RadioFineDown = [this](bool flag) { trace.push_back(flag ? "FineDown True" : "FineDown False"); };
@@ -332,19 +328,19 @@ TEST_F(RadioTest, TheUsbRadiosSignalIsScaledAndHeldWithinZeroToFifteen) {
 }
 
 TEST_F(RadioTest, FMSettlesOnAnOddTenthOneFineStepASecond) {
-  radio().RadioFreq = 8760;
+  app().radio.RadioFreq = 8760;
   radio().SeekUpward = true;
   radio().RadioFineUp = [this](bool flag) {
     trace.push_back(flag ? "FineUp True" : "FineUp False");
-    radio().RadioFreq += 10;
+    app().radio.RadioFreq += 10;
   };
   Seconds(4);
-  EXPECT_EQ(radio().RadioFreq, 8770);
+  EXPECT_EQ(app().radio.RadioFreq, 8770);
   EXPECT_THAT(trace, ElementsAre("SelectCurrentPreset", "FineUp False", "frequence=87.70", "SelectCurrentPreset"));
 }
 
 TEST_F(RadioTest, AllFrequenciesOrAPresetSearchStayWhereTheyAre) {
-  radio().RadioFreq = 8760;
+  app().radio.RadioFreq = 8760;
   app().shell.allowallfreqs = true;
   Seconds(3);
   app().shell.allowallfreqs = false;

@@ -16,6 +16,7 @@
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "shell/Colour.h"
+#include "touchlist/TouchList.h"
 
 namespace dw::test {
 namespace {
@@ -57,7 +58,13 @@ TEST_F(ScreenHandles, ANewScreenIsHiddenWithItsControlsAndEmptyTables) {
   EXPECT_FALSE(s.Pic(5)->Visible());
   EXPECT_EQ(s.Pic(0), nullptr);
   ASSERT_EQ(s.SF.size(), 1u);  // the template, never a movie
-  EXPECT_EQ(s.PL, nullptr);
+  // The four lists exist hidden, each knowing its screen.
+  for (TouchList* list : {s.PL, s.DL, s.PB, s.CL}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(list->Host, handle);
+  }
+  EXPECT_EQ(s.Window().FindAs<TouchList>("cl"), s.CL);
   EXPECT_EQ(s.TW, nullptr);
   EXPECT_NE(s.hDC(), 0u);
 }

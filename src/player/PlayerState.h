@@ -1,0 +1,29 @@
+#pragma once
+// The playback subsystem's share of the program-wide state: the player
+// adapter, the play list's paths and titles, and the browser place
+// remembered when a browser screen was left.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/PlayerAdapter.h"
+
+namespace dw {
+
+struct PlayerState {
+  // None until the playback subsystem makes one.
+  std::shared_ptr<PlayerAdapter> Player;
+  // The play list's file paths and display titles, same indices; one empty
+  // slot while nothing has been read.
+  std::vector<std::string> PlaylistPaths{""};
+  std::vector<std::string> PlaylistTitles{""};
+  // The two arrays must be rebuilt before they are shown.
+  bool PlaylistStale = false;
+  // The browser list's folder and position remembered when a browser screen
+  // was left; "" when none.
+  std::string BrowsePath;
+  int32_t BrowseValue = 0;
+};
+
+}  // namespace dw

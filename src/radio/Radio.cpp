@@ -1,0 +1,30 @@
+#include "radio/Radio.h"
+
+namespace dw {
+
+// Radio cards are not driven yet.
+void StartRadio(int16_t /*flag*/) {}
+// The XM receiver is not driven yet.
+void XMActive() {}
+// The Sirius receiver is not driven yet.
+void SRActive() {}
+// The XM channel list is not built yet.
+void XMSearchList() {}
+// The Sirius channel list is not built yet.
+void SRSearchList() {}
+// XM favourites lists are not built yet.
+void XMShowFavLists() {}
+// Sirius favourites lists are not built yet.
+void SRShowFavLists() {}
+// No XM channel is tuned while the receiver is not driven.
+int16_t XMCurrentChannel() { return 0; }
+// No Sirius channel is tuned while the receiver is not driven.
+int16_t SRCurrentChannel() { return 0; }
+// Channel pictures are not looked up yet: none is found.
+std::string XMArtPath(int16_t /*channel*/) { return {}; }
+// Channel pictures are not looked up yet: none is found.
+std::string SRArtPath(int16_t /*channel*/) { return {}; }
+// Station logos are not looked up yet: none is found.
+std::string GetRadioArtPath(int32_t /*frequency*/) { return {}; }
+
+}  // namespace dw

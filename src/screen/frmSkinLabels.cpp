@@ -1,0 +1,143 @@
+// The label controls, made once at the first show: one per label record,
+// a scrolling label for the scroll modes and a plain label otherwise, placed
+// and sized for the shown size. The heartbeat starts when they are made.
+#include <memory>
+#include <string>
+
+#include "draw/lblScroll.h"
+#include "platform/Font.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/TimerControl.h"
+#include "screen/ItemFields.h"
+#include "screen/ScreenShow.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+
+namespace dw {
+
+namespace {
+
+using platform::Alignment;
+
+// A design value scaled to shown pixels, rounded; nothing when the design
+// size is 0 or the result does not fit.
+std::optional<int32_t> ShownPixels(double value, int32_t shown, int32_t design) {
+  auto scaled = items::Scaled(value, shown, design);
+  return scaled ? num::ToInt32(*scaled) : std::nullopt;
+}
+
+// The mode text unquoted and lower-cased, cut before the first "||" and
+// then before the first ">>".
+std::string ModeWord(const std::string& mode) {
+  std::string word = text::ToLower(items::Unquoted(mode).value_or(""));
+  word = word.substr(0, word.find("||"));
+  return word.substr(0, word.find(">>"));
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The height of one line of the font, or nothing when the font cannot be opened.
+std::optional<int32_t> OneLineHeight(const platform::FontSpec& spec) {
+  auto font = platform::Font::Open(spec);
+  if (!font) return std::nullopt;
+  return font->LineHeight();
+}
+
+// Grows a control array to index i and puts the control there.
+template <class T>
+void PutAt(std::vector<T*>& array, int i, T* control) {
+  const auto at = static_cast<size_t>(i);
+  if (array.size() <= at) array.resize(at + 1, nullptr);
+  array[at] = control;
+}
+
+}  // namespace
+
+void frmSkin::DoLabels() {
+  ScreenShow show(*this);
+  for (size_t i = 1; i < Labels.size(); ++i) Step("DoLabels", [&] { show.MakeLabel(static_cast<int>(i)); });
+  // The heartbeat runs from the first show on.
+  TimerUpdate->SetEnabled(true);
+}
+
+void ScreenShow::MakeLabel(int i) {
+  LabelItem& item = s_.Labels[static_cast<size_t>(i)];
+  LabelControl& record = s_.MakeLabelControl(i);
+  const bool scrolling = StartsWith(text::ToLower(item.Mode), "\"scroll");
+  dw::lblScroll* scroller = nullptr;
+  platform::Label* label = nullptr;
+  if (scrolling) {
+    scroller = &s_.Window().Add<dw::lblScroll>("lblScroll", i);
+    PutAt(s_.lblScroll, i, scroller);
+    label = scroller;
+  } else {
+    label = &s_.Window().Add<platform::Label>("lblStd", i);
+    label->SetTransparentBack(true);
+    label->SetVisible(false);
+    PutAt(s_.lblStd, i, label);
+  }
+  record.View = label;
+
+  platform::Rect box{};
+  box.x = ShownPixels(item.Left, s_.W, s_.OW).value_or(0);
+  box.y = ShownPixels(item.Top, s_.H, s_.OH).value_or(0);
+
+  platform::FontSpec font;
+  if (auto unquoted = items::Unquoted(item.FontName)) item.FontName = *unquoted;
+  if (item.FontName.size() >= 2 && text::IEquals(std::string_view(item.FontName).substr(item.FontName.size() - 2), ":B")) {
+    item.FontName.resize(item.FontName.size() - 2);
+    font.bold = true;
+  }
+  font.name = item.FontName;
+  if (auto size = items::Scaled(item.FontSize, s_.W, s_.OW)) font.size = *size;
+  label->SetFont(font);
+  label->SetForeColour(static_cast<uint32_t>(item.Colour));
+  record.Tag = items::Unquoted(item.Code).value_or("");
+  label->Tag = record.Tag;
+
+  const auto designHeight = ShownPixels(item.Height, s_.H, s_.OH);
+  // A plain label is one line of its font high.
+  auto height = scrolling ? designHeight : OneLineHeight(font);
+  box.h = (height ? height : designHeight).value_or(0);
+  box.w = ShownPixels(item.Width, s_.W, s_.OW).value_or(0);
+
+  const std::string word = ModeWord(item.Mode);
+  auto wrap = [&](Alignment a) {
+    label->SetAlign(a);
+    box.h = designHeight.value_or(box.h);
+    label->SetWordWrap(true);
+  };
+  if (word == "left" || word == "scroll-left") {
+    label->SetAlign(Alignment::Left);
+  } else if (word == "right" || word == "scroll-right") {
+    label->SetAlign(Alignment::Right);
+  } else if (word == "center" || word == "scroll-center") {
+    label->SetAlign(Alignment::Center);
+  } else if (word == "scroll-up") {
+    if (scroller) scroller->Mode = 2;
+  } else if (word == "wrap") {
+    wrap(Alignment::Left);
+  } else if (word == "wrap-right") {
+    wrap(Alignment::Right);
+  } else if (word == "wrap-center") {
+    wrap(Alignment::Center);
+  } else if (StartsWith(text::ToLower(record.Tag), "custom") || StartsWith(record.Tag, "!")) {
+    record.SetCaption(word);
+  }
+  label->SetBounds(box.x, box.y, box.w, box.h);
+
+  if (scroller) {
+    scroller->MakeTransparent(box.x, box.y);
+    scroller->ZOrder();
+    if (word != "scroll-up") scroller->Mode = app().shell.scrollmode;
+  }
+  // A fixed text.
+  if (StartsWith(record.Tag, "=")) record.SetCaption(record.Tag.substr(1));
+  record.SetVisible(true);
+}
+
+}  // namespace dw

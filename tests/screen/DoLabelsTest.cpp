@@ -1,0 +1,130 @@
+// The label controls made at a screen's first show: one per label line,
+// placed, sized, aligned and captioned from its record for the shown size.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "draw/lblScroll.h"
+#include "platform/Label.h"
+#include "platform/TimerControl.h"
+#include "screen/ScreenFixture.h"
+#include "shell/App.h"
+
+namespace dw::test {
+namespace {
+
+struct Size4 {
+  int32_t ow, oh, w, h;
+};
+constexpr Size4 kSame{800, 480, 800, 480};
+
+struct Case {
+  const char* what;
+  std::string line;  // an L line: code,x,y,w,h,r,g,b,size,"font","value","mode"
+  Size4 size = kSame;
+  std::optional<int> align{};
+  std::optional<std::string> caption{};
+  std::optional<std::string> font{};
+  std::optional<bool> bold{};
+  std::optional<double> points{};
+  std::optional<platform::Rect> bounds{};
+  std::optional<int> height{};
+  std::optional<bool> wrap{};
+  std::optional<int> scrollMode{};  // set only for scrolling labels
+};
+
+class DoLabelsTest : public ScreenTest {
+ protected:
+  // A new screen with the one label, shown once; its label control's view.
+  platform::Label& ShowOne(const Case& c) {
+    handle = NewScreen();
+    Size(c.size.ow, c.size.oh, c.size.w, c.size.h);
+    screen().Tag = "test.skin";
+    std::string line = c.line;
+    screen().Addlbl(line);
+    screen().ShowForm();
+    auto* view = dynamic_cast<platform::Label*>(screen().ScrLbl(1)->View);
+    if (!view) throw std::runtime_error("no label control");
+    return *view;
+  }
+};
+
+TEST_F(DoLabelsTest, EachLabelTakesItsLookFromItsRecord) {
+  app().shell.scrollmode = 3;
+  const Case cases[] = {
+      {.what = "centred before >>", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","center>>x")", .align = 2},
+      {.what = "fixed text", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","=Hello","left")", .align = 0,
+       .caption = "Hello"},
+      {.what = "bold font", .line = R"(L,0,0,100,20,0,0,0,10,"Arial:B","time","left")", .font = "Arial",
+       .bold = true},
+      {.what = "plain font", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","right")", .align = 1,
+       .font = "Arial", .bold = false},
+      {.what = "font size scaled", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","left")",
+       .size = {800, 480, 1000, 600}, .points = 12.5},
+      {.what = "place and width scaled", .line = R"(L,100,40,200,20,0,0,0,10,"Arial","time","scroll-left")",
+       .size = {800, 480, 1000, 600}, .bounds = platform::Rect{125, 50, 250, 25}, .scrollMode = 3},
+      {.what = "wrap height scaled", .line = R"(L,0,0,100,40,0,0,0,10,"Arial","time","wrap")",
+       .size = {800, 480, 800, 600}, .align = 0, .height = 50, .wrap = true},
+      {.what = "wrap right", .line = R"(L,0,0,100,40,0,0,0,10,"Arial","time","wrap-right||x")",
+       .size = {800, 480, 800, 600}, .align = 1, .height = 50, .wrap = true},
+      {.what = "custom code shows the mode word", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","customx","Hello>>World")",
+       .caption = "hello"},
+      {.what = "! code shows the mode word", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","!x","Some||Thing")",
+       .caption = "some"},
+      {.what = "other codes do not", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","Hello")", .caption = ""},
+      {.what = "scroll-up scrolls vertically", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-up")",
+       .scrollMode = 2},
+      {.what = "other scroll modes follow scrollmode", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-center")",
+       .align = 2, .scrollMode = 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Label& label = ShowOne(c);
+    EXPECT_TRUE(label.Visible());
+    if (c.align) { EXPECT_EQ(static_cast<int>(label.Align()), *c.align); }
+    if (c.caption) { EXPECT_EQ(screen().GetCaption(1), *c.caption); }
+    if (c.caption) { EXPECT_EQ(label.Caption(), *c.caption); }
+    if (c.font) { EXPECT_EQ(label.Font().name, *c.font); }
+    if (c.bold) { EXPECT_EQ(label.Font().bold, *c.bold); }
+    if (c.points) { EXPECT_DOUBLE_EQ(label.Font().size, *c.points); }
+    if (c.bounds) { EXPECT_EQ(label.Bounds(), *c.bounds); }
+    if (c.height) { EXPECT_EQ(label.Bounds().h, *c.height); }
+    if (c.wrap) { EXPECT_EQ(label.WordWrap(), *c.wrap); }
+    auto* scroller = dynamic_cast<lblScroll*>(&label);
+    EXPECT_EQ(scroller != nullptr, c.scrollMode.has_value());
+    if (scroller && c.scrollMode) { EXPECT_EQ(scroller->Mode, *c.scrollMode); }
+  }
+}
+
+TEST_F(DoLabelsTest, APlainLabelIsOneLineOfItsFontHigh) {
+  platform::Label& small = ShowOne({.what = "", .line = R"(L,0,0,100,60,0,0,0,8,"Arial","time","left")"});
+  const int smallHeight = small.Bounds().h;
+  platform::Label& large = ShowOne({.what = "", .line = R"(L,0,0,100,60,0,0,0,24,"Arial","time","left")"});
+  EXPECT_GT(smallHeight, 0);
+  EXPECT_LT(smallHeight, 60);  // not the design height
+  EXPECT_GT(large.Bounds().h, smallHeight);
+}
+
+TEST_F(DoLabelsTest, ControlsCarryTagColourAndStartTheHeartbeat) {
+  std::string first = R"(L,0,0,100,20,10,20,30,10,"Arial","time","left")";
+  std::string second = R"(L,0,30,100,20,255,0,0,10,"Arial","=Hi","left")";
+  screen().Tag = "test.skin";
+  screen().Addlbl(first);
+  screen().Addlbl(second);
+  EXPECT_FALSE(screen().TimerUpdate->Enabled());
+  screen().ShowForm();
+  EXPECT_TRUE(screen().TimerUpdate->Enabled());
+  EXPECT_EQ(screen().GetLabelCount(), "2");
+  EXPECT_EQ(screen().GetTag(1), "time");
+  EXPECT_EQ(screen().GetTag(2), "=Hi");
+  auto* view = dynamic_cast<platform::Label*>(screen().ScrLbl(1)->View);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ForeColour(), 0x1E140Au);
+  EXPECT_EQ(screen().lblStd.at(2), screen().ScrLbl(2)->View);
+  // The record keeps its font name unquoted.
+  EXPECT_EQ(screen().LabelTable()[1].FontName, "Arial");
+}
+
+}  // namespace
+}  // namespace dw::test

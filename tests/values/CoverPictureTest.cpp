@@ -1,0 +1,63 @@
+// Finding a track's cover picture: the pattern match and where the folder
+// of a playing path is looked for.
+#include "values/CoverPicture.h"
+
+#include <gtest/gtest.h>
+
+#include "support/AppFixture.h"
+#include "support/TempDir.h"
+
+namespace dw::test {
+namespace {
+
+TEST(MatchesWildcard, StarAndQuestionMarkMatchWholeNamesInAnyCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"cover.jpg", "*.jpg", true},   {"COVER.JPG", "*.jpg", true},    {"cover.jpeg", "*.jpg", false},
+      {"a.jpg.txt", "*.jpg", false},  {".jpg", "*.jpg", true},         {"folder.jpg", "folder.jpg", true},
+      {"folder.jpg", "f?lder.*", true}, {"flder.jpg", "f?lder.*", false}, {"abcabd", "*ab?", true},
+      {"anything", "*", true},        {"", "*", true},                 {"", "?", false},
+      {"x", "", false},               {"aaa", "a*a*a*a", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+class FindCoverPictureTest : public AppTest {
+ protected:
+  TempDir files;
+};
+
+TEST_F(FindCoverPictureTest, AnAbsolutePathIsUsedAsItStands) {
+  files.Write("m/a/b/t.mp3", "x");
+  files.Write("m/a/cover.jpg", "x");
+  EXPECT_EQ(FindCoverPicture(files.Path() + "m/a/b/t.mp3", "*.jpg", "C:/Player/"), files / "m/a/cover.jpg");
+  // Separators as the player writes them.
+  EXPECT_EQ(FindCoverPicture(files.Path() + "m\\a\\b\\t.mp3", "*.jpg", ""), files / "m/a/cover.jpg");
+}
+
+TEST_F(FindCoverPictureTest, ADriveLetterMapsThroughTheDriveMap) {
+  files.Write("a/b/t.mp3", "x");
+  files.Write("a/b/front.jpg", "x");
+  app().shell.drivemap = "M=" + files.Path();
+  EXPECT_EQ(FindCoverPicture("M:\\a\\b\\t.mp3", "*.jpg", ""), files / "a/b/front.jpg");
+}
+
+TEST_F(FindCoverPictureTest, APatternWithAFolderOrNoPatternFindsNothing) {
+  files.Write("m/cover.jpg", "x");
+  files.Write("m/x/t.mp3", "x");
+  for (const char* pattern : {"../cover.jpg", "x/../cover.jpg", "..\\cover.jpg", ""})
+    EXPECT_EQ(FindCoverPicture(files.Path() + "m/x/t.mp3", pattern, ""), "") << pattern;
+}
+
+TEST_F(FindCoverPictureTest, FoldersThatMatchThePatternAreNoPictures) {
+  files.Write("m/a/b/t.mp3", "x");
+  files.Write("m/a/b/art.jpg/inside.txt", "x");
+  EXPECT_EQ(FindCoverPicture(files.Path() + "m/a/b/t.mp3", "*.jpg", ""), "");
+}
+
+}  // namespace
+}  // namespace dw::test
