@@ -21,6 +21,10 @@ class PluginTable {
   // them. Answers 1 (exit path), 2 (done), 3 (run the text again from the
   // start) or anything else (not taken).
   virtual int processcommand(int index, std::string& command, ScreenHandle& screen) = 0;
+  // Tells plug-in index that an indicator was touched (its code in lower
+  // case, without quotes and ":b"). It may change the code; the screen goes
+  // on with the code as it is left. A plug-in without interest does nothing.
+  virtual void IndicatorClick(int /*index*/, std::string& /*code*/) {}
 };
 
 }  // namespace dw

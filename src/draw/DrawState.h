@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "draw/frmDimmer.h"
+#include "draw/frmDraw.h"
 #include "platform/DeviceContext.h"
 
 namespace dw {
@@ -18,6 +19,10 @@ struct DrawState {
   platform::Hdc GdiWrapperHandle = 0;
   // The dimmer window and its error screen.
   frmDimmer Dimmer;
+  // The gesture window, and whether it shows a gesture trail now (the
+  // screens ignore pointer moves meanwhile).
+  std::unique_ptr<frmDraw> GestureWindow = std::make_unique<frmDraw>();
+  bool GestureShown = false;
 };
 
 }  // namespace dw

@@ -20,6 +20,15 @@ class TouchWheel : public platform::Control {
   // Prepares the wheel's drawing for its current size.
   void Setup();
 
+  // The screen hit-tests the wheel itself and passes its touches on, so the
+  // pointer goes to the screen, not to this control.
+  bool TakesPointer() const override { return false; }
+  // The point passed on is relative to the wheel's top left corner. Turning,
+  // zones and the wheel's hold timer are not built yet, so these do nothing.
+  virtual void MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+  virtual void MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+  virtual void MouseUp(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+
  private:
   double max_ = 10000;
   double min_ = 0;

@@ -24,6 +24,25 @@ void Desktop::SetSize(int width, int height) {
   Touch();
 }
 
+void Desktop::Damage(const Rect& area) {
+  const Rect on = area.Intersect(Rect{0, 0, width_, height_});
+  if (on.Empty()) return;
+  ++revision_;
+  if (damage_.Empty()) {
+    damage_ = on;
+    return;
+  }
+  const int l = std::min(damage_.x, on.x), t = std::min(damage_.y, on.y);
+  const int r = std::max(damage_.Right(), on.Right()), b = std::max(damage_.Bottom(), on.Bottom());
+  damage_ = Rect::Make(l, t, r - l, b - t);
+}
+
+Rect Desktop::TakeDamage() {
+  const Rect taken = damage_;
+  damage_ = Rect{};
+  return taken;
+}
+
 void Desktop::SetBackgroundColour(uint32_t colour) {
   background_ = colour & 0xFFFFFFu;
   Touch();
@@ -98,6 +117,7 @@ std::size_t Desktop::BandStart(bool topMost) const {
 void Desktop::Raise(Form& form, bool toBack) {
   auto it = std::find_if(order_.begin(), order_.end(), [&](const auto& f) { return f.get() == &form; });
   if (it == order_.end()) return;
+  const auto before = it - order_.begin();
   auto owned = std::move(*it);
   order_.erase(it);
   // The top-most band starts at the first top-most form; the normal band ends there.
@@ -108,7 +128,9 @@ void Desktop::Raise(Form& form, bool toBack) {
   else
     at = toBack ? 0 : topStart;
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
-  Touch();
+  // A form already in its place (every touch raises the form touched)
+  // changes nothing on the display.
+  if (static_cast<std::ptrdiff_t>(at) != before) Touch();
 }
 
 void Desktop::FormHidden(Form& form) {

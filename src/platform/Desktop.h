@@ -60,7 +60,20 @@ class Desktop {
 
   // Changes with every change that alters the composed frame.
   std::uint64_t Revision() const { return revision_; }
-  void Touch() { ++revision_; }
+  // A change that may alter any part of the frame (stacking, a form shown,
+  // moved or hidden): the whole display is damaged.
+  void Touch() {
+    ++revision_;
+    damage_ = Rect{0, 0, width_, height_};
+  }
+  // A change inside one area (display pixels) only, such as one button
+  // painted again: the damage grows by its bounding box.
+  void Damage(const Rect& area);
+  // What changed since the presenter last took the damage; empty when
+  // nothing did.
+  Rect Damaged() const { return damage_; }
+  // Answers the damage and starts a new one.
+  Rect TakeDamage();
 
  private:
   friend class Form;
@@ -80,6 +93,7 @@ class Desktop {
   FormHandle active_;
   std::uint64_t nextId_ = 1;
   std::uint64_t revision_ = 1;
+  Rect damage_;
 };
 
 }  // namespace dw::platform

@@ -22,6 +22,9 @@ class Display {
   virtual void PumpInput(InputRouter& input) = 0;
   // "sdl" or "headless".
   virtual std::string Kind() const = 0;
+  // Moves the system pointer to (x, y) of the frame where the display has
+  // one to move; nothing otherwise.
+  virtual void WarpPointer(int /*x*/, int /*y*/) {}
 
   // The user closed the window.
   Handler OnQuit;

@@ -101,6 +101,12 @@ void Form::Cls() {
 
 void Form::Refresh() { desktop_.Touch(); }
 
+void Form::Refresh(const Rect& area) {
+  // Parts outside the form show nothing of it; a hidden form shows nothing.
+  const Rect inside = area.Intersect(Rect{0, 0, bounds_.w, bounds_.h});
+  if (visible_ && !inside.Empty()) desktop_.Damage(inside.Offset(bounds_.x, bounds_.y));
+}
+
 Control* Form::Find(std::string_view name, int index) const {
   for (const auto& c : controls_)
     if (c->Index() == index && EqualsFolded(c->Name(), name)) return c.get();

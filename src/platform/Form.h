@@ -97,6 +97,8 @@ class Form {
   void Cls();
   // Asks for the form to be composed again (after drawing into Picture()).
   void Refresh();
+  // The same for one area of the picture (the form's own pixels) only.
+  void Refresh(const Rect& area);
 
   // Controls, found by name (any letter case) and index.
   template <class T>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Blit.h"
+
 namespace dw::platform {
 
 Presenter::Presenter(Desktop& desktop, Display& display, InputRouter& input, int frameMs)
@@ -12,13 +14,29 @@ Presenter::Presenter(Desktop& desktop, Display& display, InputRouter& input, int
 
 Presenter::~Presenter() { desktop_.Loop().RemoveSource(source_); }
 
-void Presenter::OnTick() {
-  if (desktop_.Revision() != shownRevision_) PresentNow();
-}
+void Presenter::OnTick() { PresentChanges(); }
 
 void Presenter::PresentNow() {
   shownRevision_ = desktop_.Revision();
+  desktop_.TakeDamage();
   Compositor::Compose(desktop_, frame_);
+  display_.Present(frame_);
+}
+
+void Presenter::PresentChanges() {
+  if (desktop_.Revision() == shownRevision_) return;
+  const bool sameSize = frame_.Width() == desktop_.Width() && frame_.Height() == desktop_.Height();
+  const Rect damage = desktop_.TakeDamage();
+  if (!sameSize || damage == Rect{0, 0, desktop_.Width(), desktop_.Height()}) {
+    PresentNow();
+    return;
+  }
+  shownRevision_ = desktop_.Revision();
+  // A small change (one button pressed) composes its own rectangle only.
+  if (!damage.Empty()) {
+    const Surface part = Compositor::Capture(desktop_, damage, true);
+    Copy(frame_, damage.x, damage.y, part, Rect{0, 0, damage.w, damage.h});
+  }
   display_.Present(frame_);
 }
 

@@ -20,6 +20,9 @@ class Presenter {
 
   // Composes and presents now, changed or not.
   void PresentNow();
+  // Composes only the damaged area into the last frame and presents it;
+  // nothing when nothing changed. The frame timer does this.
+  void PresentChanges();
   // The last composed frame.
   const Surface& Frame() const { return frame_; }
 

@@ -21,6 +21,11 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display,
 
 Runtime::~Runtime() = default;
 
+void Runtime::SetCursorPos(int x, int y) {
+  input_->NoteCursor(static_cast<float>(x), static_cast<float>(y));
+  display_->WarpPointer(x, y);
+}
+
 std::unique_ptr<Runtime> Runtime::Open(int width, int height, bool fullscreen) {
   auto display = OpenDisplay(width, height, fullscreen);
   std::unique_ptr<DisplayModes> modes;

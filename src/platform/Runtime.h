@@ -39,6 +39,12 @@ class Runtime {
   MessageBox& Messages() { return messages_; }
   ObjectFactory& Objects() { return objects_; }
 
+  // The system pointer: where it was last seen, and moving it (a warp on a
+  // display that has a pointer; headless only the position is kept).
+  float CursorX() const { return input_->CursorX(); }
+  float CursorY() const { return input_->CursorY(); }
+  void SetCursorPos(int x, int y);
+
  private:
   // Members are destroyed bottom up: forms and timers before their loop.
   std::unique_ptr<Clock> clock_;

@@ -56,6 +56,18 @@ void SdlDisplay::Present(const Surface& frame) {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlDisplay::WarpPointer(int x, int y) {
+  // The frame is shown scaled to the window: the point is converted first.
+  int wx = x, wy = y;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (width_ > 0 && height_ > 0) {
+    wx = static_cast<int>(static_cast<long long>(x) * ww / width_);
+    wy = static_cast<int>(static_cast<long long>(y) * wh / height_);
+  }
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
 void SdlDisplay::PumpInput(InputRouter& input) {
   if (!translator_ || translatorFor_ != &input) {
     translator_ = std::make_unique<SdlInput>(input);

@@ -25,6 +25,7 @@ class SdlDisplay : public Display {
   void Present(const Surface& frame) override;
   void PumpInput(InputRouter& input) override;
   std::string Kind() const override { return "sdl"; }
+  void WarpPointer(int x, int y) override;
 
  private:
   SdlDisplay() = default;

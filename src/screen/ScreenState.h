@@ -12,6 +12,7 @@
 #include "screen/ScreenSaverSettings.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
+#include "screen/TouchServices.h"
 
 namespace dw {
 
@@ -43,6 +44,12 @@ struct ScreenState {
   HeartbeatState Heartbeat;
   ScreenSaverSettings ScreenSaver;
   HeartbeatServices Services;
+
+  // Touch input: the services it calls, the shared redraw rectangle and the
+  // cursor position the double tap read last.
+  TouchServices Touch;
+  WorkRectangle WorkRect;
+  CursorPoint CursorPos;
 };
 
 }  // namespace dw

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "screen/LayerRef.h"
 #include "screen/ScreenHandle.h"
 #include "screen/TextCollection.h"
+#include "screen/TouchServices.h"
 
 namespace dw {
 
@@ -233,13 +235,33 @@ class frmSkin {
   // Above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none.
   int16_t GetFocusIndex() const { return FocusIndex; }
 
+  // ---- Touch input ----
+  // The label controls' pointer events, passed on to the form with the
+  // point moved from the label's own pixels to the form's.
+  void lblStd_MouseDown(int Index, int Button, int Shift, float X, float Y);
+  void lblStd_MouseMove(int Index, int Button, int Shift, float X, float Y);
+  void lblStd_MouseUp(int Index, int Button, int Shift, float X, float Y);
+  void lblStd_DblClick(int Index);
+  // Sends the pointer events of label control Index's view to the members
+  // above; whoever gives a label control its view calls it.
+  void BindLabelEvents(int Index);
+  // The press and focus state, as the heartbeat keeps it.
+  struct PressState {
+    std::string PressedCommand;
+    int16_t FocusIndex = 0;
+    bool TouchActive = false;
+    int16_t RepeatTicks = 0;
+    std::string HoldCommand;
+    int16_t HoldTicks = 0;
+  };
+  PressState Press() const;
+
  private:
   friend class ScreenRegistry;
   friend class ScreenShow;
   // The heartbeat's steps work on the press state; tests set that state.
   friend class Heartbeat;
   friend struct HeartbeatTestAccess;
-  void SetSlider(int Repeat, int Mode);
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of
@@ -288,6 +310,41 @@ class frmSkin {
   frmFadeRect* FadeWindow = nullptr;
   bool KeyHandled = false;
   ScreenHeartbeat Beat;
+
+  // ---- Touch input helpers ----
+  // A button's or any design rectangle's edges on the screen; none without
+  // a design size.
+  struct Edges {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  std::optional<Edges> ScaledEdges(int32_t x, int32_t y, int32_t w, int32_t h) const;
+  // All four edges belong to the rectangle.
+  bool Holds(int32_t x, int32_t y, int32_t w, int32_t h, float X, float Y) const;
+  bool InButton(int i, float X, float Y) const;
+  // Button i's rectangle rounded to whole pixels (halves to even).
+  std::optional<WorkRectangle> ButtonPixels(int i) const;
+  bool IsSliderButton(int i) const;
+  // Layer L copied over button i (from layer 3 first when L is a PNG layer).
+  void PaintButtonLayer(int i, int L);
+  // Slider n's style picture and thumb at its last drawn value.
+  void PaintSliderParts(int n);
+  void PaintNormalLook(int i);
+  void PaintHighlightLook(int i);
+  // Brings button i's rectangle onto the window; SetWorkRect also records it.
+  void RedrawButton(int i, bool SetWorkRect);
+  // The text button i puts in its press text and double tap: a keyboard
+  // key's character in double quotes, else its command as stored.
+  std::string ButtonText(int i) const;
+  void ShowCurrentScreenAgain();
+  void PressButton(int i);
+  void TouchLabel(int l);
+  void TouchIndicator(int k);
+  void Release(int Button, int Shift, float X, float Y, bool Forced);
+  bool InWheel(float X, float Y) const;
+  // Sets slider CurrSlide from the pointer.
+  void SetSlider(int Repeat, int Mode);
+  float LastMoveX = 0;
+  float LastMoveY = 0;
 };
 
 }  // namespace dw

@@ -40,7 +40,7 @@ constexpr int kDefaultRefreshTenths = 10;
 constexpr int kRepeatTick = 3;
 constexpr int kHoldTick = 10;
 constexpr int kFullScreenEdge = 50;
-constexpr float kFullScreenCursor = 100;
+constexpr int kFullScreenCursor = 100;
 
 // Held, these commands run again on every tick (the ", " after the last
 // entry belongs to the list).
@@ -296,7 +296,7 @@ class Heartbeat {
     const std::string& visuname = app().shell.visuname;
     if (f_.AppName == visuname) {
       f_.AppName = visuname + "FULL";
-      app().runtime->Input().NoteCursor(kFullScreenCursor, kFullScreenCursor);
+      app().runtime->SetCursorPos(kFullScreenCursor, kFullScreenCursor);
       Step(kStep, [&] { f_.Window().Hide(); });
     } else {
       f_.AppName = visuname;

@@ -81,6 +81,8 @@ void ScreenShow::MakeLabel(int i) {
     PutAt(s_.lblStd, i, label);
   }
   record.View = label;
+  // Touches on a label reach the screen's own press handling.
+  s_.BindLabelEvents(i);
 
   platform::Rect box{};
   box.x = ShownPixels(item.Left, s_.W, s_.OW).value_or(0);

@@ -8,16 +8,8 @@ namespace dw {
 void frmSkin::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
 // Typed characters are not handled yet.
 void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
-// Touches on buttons, sliders and indicators are not handled yet.
-void frmSkin::Form_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
-// Releases are not handled yet.
-void frmSkin::Form_MouseUp(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
-// Pointer movement over buttons is not handled yet.
-void frmSkin::Form_MouseMove(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
-// Double taps are not handled yet.
-void frmSkin::Form_DblClick() {}
-// Ending a press from the heartbeat is not handled yet.
-void frmSkin::ForcedRelease() {}
+// Setting a slider from the pointer position is not built yet.
+void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
 // Drawing the sliders is not built yet.
 void frmSkin::UpdateSliders() {}
 // Drawing the indicators is not built yet.
@@ -52,7 +44,5 @@ void frmSkin::PL_Scrolled() {}
 void frmSkin::DL_Click(int /*Index*/) {}
 // Filling in the titles of the browser list's visible rows is not built yet.
 void frmSkin::DL_Scrolled() {}
-// Setting a slider from the pointer or a held slider button is not built yet.
-void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
 
 }  // namespace dw

@@ -124,22 +124,21 @@ void TouchList::LayOutRowList() {
     const int top = DisplayMode == 1 ? Rounded(icon0.Bounds.y + (icon0.Bounds.h - f.h) / 2.0) : icon0.Bounds.y;
     Place(first, left, top, f.w - left, f.h);
   }
-  const int h = rowIcons ? icon0.Bounds.h : first.Bounds().h;
+  // Copies: the tables grow below.
+  const platform::Rect iconSize = icon0.Bounds;
+  const int h = rowIcons ? iconSize.h : first.Bounds().h;
   const int32_t last = num::IntDiv(Bounds().h + 8, h + kRowGap).value_or(0) - 1;
   for (int32_t n = 1; n <= last; ++n) {
-    const platform::Label& above = *lblLst[static_cast<size_t>(n - 1)];
+    const platform::Rect above = lblLst[static_cast<size_t>(n - 1)]->Bounds();
     platform::Label& label = NewRowLabel(n);
-    int top = above.Bounds().y + above.Bounds().h + kRowGap;
+    int top = above.y + above.h + kRowGap;
     if (rowIcons) {
-      const RowIcon& prev = imgIco[static_cast<size_t>(n - 1)];
+      const platform::Rect prev = imgIco[static_cast<size_t>(n - 1)].Bounds;
       // In mode 1 the label is centred on its icon.
-      if (DisplayMode == 1)
-        top = Rounded(prev.Bounds.y + kRowGap + prev.Bounds.h + (prev.Bounds.h - above.Bounds().h) / 2.0);
-      imgIco.push_back(RowIcon{platform::Rect{prev.Bounds.x, prev.Bounds.y + prev.Bounds.h + kRowGap, icon0.Bounds.w,
-                                              icon0.Bounds.h},
-                               true, "", {}});
+      if (DisplayMode == 1) top = Rounded(prev.y + kRowGap + prev.h + (prev.h - above.h) / 2.0);
+      imgIco.push_back(RowIcon{platform::Rect{prev.x, prev.y + prev.h + kRowGap, iconSize.w, iconSize.h}, true, "", {}});
     }
-    Place(label, above.Bounds().x, top, first.Bounds().w, first.Bounds().h);
+    Place(label, above.x, top, lblLst.front()->Bounds().w, lblLst.front()->Bounds().h);
     label.SetCaption("");
     label.SetVisible(true);
   }
@@ -243,7 +242,7 @@ void TouchList::RefreshLabels() {
     View.ScrollPos = 0;
   }
   HighlightLabel(value_ - View.TopIndex);
-  if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag = "0";
+  if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag.assign(1, '0');  // the highlighted row
   if (scrolled) QueueEvent("SCRL");
   IconPass();
   View.LastTopIndex = View.TopIndex;

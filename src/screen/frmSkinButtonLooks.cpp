@@ -1,0 +1,126 @@
+// How a button looks while touched: its rectangle on the screen, the layer
+// copied over it (normal, pressed, lit), a slider's parts on top of its
+// touch area, and bringing just that rectangle onto the window.
+#include <cmath>
+
+#include "draw/cBitmap.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Text.h"
+#include "skin/ScaledBlits.h"
+
+namespace dw {
+
+namespace {
+
+constexpr int kEmptyLayer = 3;
+constexpr int kOutLayer = 4;
+constexpr double kSliderScale = 65536.0;
+
+// A whole-pixel value, halves to even; none when it does not fit.
+std::optional<int32_t> Pixel(double v) { return num::ToInt32(v); }
+
+}  // namespace
+
+std::optional<frmSkin::Edges> frmSkin::ScaledEdges(int32_t x, int32_t y, int32_t w, int32_t h) const {
+  if (OW == 0 || OH == 0) return std::nullopt;
+  // Whole products, floating quotients kept at single precision.
+  auto sx = [&](int64_t v) { return static_cast<float>(static_cast<double>(v * W) / OW); };
+  auto sy = [&](int64_t v) { return static_cast<float>(static_cast<double>(v * H) / OH); };
+  return Edges{sx(x), sy(y), sx(static_cast<int64_t>(x) + w), sy(static_cast<int64_t>(y) + h)};
+}
+
+bool frmSkin::Holds(int32_t x, int32_t y, int32_t w, int32_t h, float X, float Y) const {
+  const auto e = ScaledEdges(x, y, w, h);
+  return e && e->left <= X && X <= e->right && e->top <= Y && Y <= e->bottom;
+}
+
+bool frmSkin::InButton(int i, float X, float Y) const {
+  if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return false;
+  const ButtonItem& b = Buttons[static_cast<size_t>(i)];
+  return Holds(b.Left, b.Top, b.Width, b.Height, X, Y);
+}
+
+std::optional<WorkRectangle> frmSkin::ButtonPixels(int i) const {
+  if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return std::nullopt;
+  const ButtonItem& b = Buttons[static_cast<size_t>(i)];
+  const auto e = ScaledEdges(b.Left, b.Top, b.Width, b.Height);
+  if (!e) return std::nullopt;
+  const auto l = Pixel(e->left), t = Pixel(e->top), r = Pixel(e->right), bt = Pixel(e->bottom);
+  if (!l || !t || !r || !bt) return std::nullopt;
+  return WorkRectangle{*l, *t, *r, *bt};
+}
+
+bool frmSkin::IsSliderButton(int i) const {
+  if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return false;
+  const std::string& command = Buttons[static_cast<size_t>(i)].Command;
+  return command.size() >= 7 && text::ToUpper(command.substr(1, 6)) == "SLIDER";
+}
+
+void frmSkin::PaintButtonLayer(int i, int L) {
+  if (i < 1 || static_cast<size_t>(i) >= Buttons.size() || OW == 0 || OH == 0) return;
+  const ButtonItem b = Buttons[static_cast<size_t>(i)];
+  const auto sx = static_cast<float>(static_cast<double>(W) / OW);
+  const auto sy = static_cast<float>(static_cast<double>(H) / OH);
+  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  // A PNG layer is transparent where the button has no look: the base
+  // goes under it first.
+  if (IsPNG(L)) DrawImagePart(out, b.Left, b.Top, b.Width, b.Height, DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
+  DrawImagePart(out, b.Left, b.Top, b.Width, b.Height, DCPic(L).HDC(), sx, sy, kBlitCopy);
+}
+
+void frmSkin::PaintSliderParts(int n) {
+  if (n < 1 || static_cast<size_t>(n) >= Sliders.size() || OW == 0 || OH == 0) return;
+  const SliderItem s = Sliders[static_cast<size_t>(n)];
+  const double sx = static_cast<double>(W) / OW, sy = static_cast<double>(H) / OH;
+  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  const cBitmap* style =
+      static_cast<size_t>(n) < SliderStylePics.size() ? SliderStylePics[static_cast<size_t>(n)].get() : nullptr;
+  if (!s.Style.empty() && style) {
+    const auto x = Pixel(s.Left * sx), y = Pixel(s.Top * sy), w = Pixel(s.Width * sx), h = Pixel(s.Height * sy);
+    if (x && y && w && h) DrawBitmap(out, *x, *y, *w, *h, *style, kBlitKeyColour);
+  }
+  const cBitmap* thumb = SliderThumbPic(n);
+  if (!thumb || !thumb->HasPicture) return;
+  const double value = s.LastValue;
+  if (s.Vertical) {
+    const auto y = Pixel((s.Top + (kSliderScale - value) * (s.Height - s.ThumbSize) / kSliderScale) * sy);
+    const auto w = Pixel(s.Width * sx);
+    if (y && w) DrawBitmap(out, thumb->Left, *y, *w, s.ThumbSize, *thumb, kBlitKeyColour);
+  } else {
+    const auto x = Pixel((s.Left + (s.Width - s.ThumbSize) * value / kSliderScale) * sx);
+    const auto h = Pixel(s.Height * sy);
+    if (x && h) DrawBitmap(out, *x, thumb->Top, s.ThumbSize, *h, *thumb, kBlitKeyColour);
+  }
+}
+
+// A slider's touch area shows the base with the slider drawn on it; any
+// other button its normal layer.
+void frmSkin::PaintNormalLook(int i) {
+  if (!IsSliderButton(i)) {
+    PaintButtonLayer(i, 0);
+    return;
+  }
+  const ButtonItem& b = Buttons[static_cast<size_t>(i)];
+  if (OW == 0 || OH == 0) return;
+  DrawImagePart(DCPic(kOutLayer).HDC(), b.Left, b.Top, b.Width, b.Height, DCPic(kEmptyLayer).HDC(),
+                static_cast<float>(static_cast<double>(W) / OW), static_cast<float>(static_cast<double>(H) / OH),
+                kBlitCopy);
+  PaintSliderParts(num::ToInt16(num::LeadingNumber(b.SecondText)).value_or(0));
+}
+
+void frmSkin::PaintHighlightLook(int i) {
+  PaintButtonLayer(i, 2);
+  if (IsSliderButton(i))
+    PaintSliderParts(num::ToInt16(num::LeadingNumber(Buttons[static_cast<size_t>(i)].SecondText)).value_or(0));
+}
+
+void frmSkin::RedrawButton(int i, bool SetWorkRect) {
+  const auto r = ButtonPixels(i);
+  if (!r) return;
+  if (SetWorkRect) app().screen.WorkRect = *r;
+  Redraw(r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top);
+}
+
+}  // namespace dw
