@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/Rect.h"
+#include "screen/HeartbeatServices.h"
+#include "screen/HeartbeatState.h"
+#include "screen/ScreenSaverSettings.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 #include "screen/TouchServices.h"
@@ -36,6 +39,11 @@ struct ScreenState {
   bool ForceEffectOn = false;
   // The screen is faded for idling; every show clears it.
   bool IdleFaded = false;
+  // The heartbeat's own state, the idle fading's settings, and what the
+  // heartbeat reaches of subsystems built later.
+  HeartbeatState Heartbeat;
+  ScreenSaverSettings ScreenSaver;
+  HeartbeatServices Services;
 
   // Touch input: the services it calls, the shared redraw rectangle and the
   // cursor position the double tap read last.

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceContext.h"
 #include "platform/FormHandle.h"
+#include "screen/HeartbeatState.h"
 #include "screen/ItemRecords.h"
 #include "screen/LabelControl.h"
 #include "screen/LayerRef.h"
@@ -229,6 +230,7 @@ class frmSkin {
   // The play list scrolled; the browser list's row Index was selected.
   void PL_Scrolled();
   void DL_Click(int Index);
+  void DL_Scrolled();
   bool WasShownBefore() const { return ShownBefore; }
   // Above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none.
   int16_t GetFocusIndex() const { return FocusIndex; }
@@ -257,6 +259,9 @@ class frmSkin {
  private:
   friend class ScreenRegistry;
   friend class ScreenShow;
+  // The heartbeat's steps work on the press state; tests set that state.
+  friend class Heartbeat;
+  friend struct HeartbeatTestAccess;
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of
@@ -304,6 +309,7 @@ class frmSkin {
   std::string TypedText;
   frmFadeRect* FadeWindow = nullptr;
   bool KeyHandled = false;
+  ScreenHeartbeat Beat;
 
   // ---- Touch input helpers ----
   // A button's or any design rectangle's edges on the screen; none without

@@ -8,8 +8,6 @@ namespace dw {
 void frmSkin::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
 // Typed characters are not handled yet.
 void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
-// The heartbeat's work is not built yet.
-void frmSkin::TimerUpdate_Timer() {}
 // Setting a slider from the pointer position is not built yet.
 void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
 // Drawing the sliders is not built yet.
@@ -40,15 +38,11 @@ void frmSkin::CtrlUp() {}
 void frmSkin::CtrlDown() {}
 // Activating the focused control is not built yet.
 void frmSkin::CtrlExec() {}
-// The idle phase and its counter are not built yet.
-void frmSkin::HandleIdle(const std::string& /*IdleEndReason*/) {}
-// The idle phase is not built yet.
-void frmSkin::SetIdle() {}
-// Idle fading is not built yet.
-void frmSkin::IdleFade() {}
 // Filling in the titles of the play list's visible rows is not built yet.
 void frmSkin::PL_Scrolled() {}
 // Selecting a browser list row (preview, wheel link, events) is not built yet.
 void frmSkin::DL_Click(int /*Index*/) {}
+// Filling in the titles of the browser list's visible rows is not built yet.
+void frmSkin::DL_Scrolled() {}
 
 }  // namespace dw

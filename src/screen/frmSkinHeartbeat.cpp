@@ -1,0 +1,579 @@
+// The screen heartbeat: every 100 ms each shown screen's TimerUpdate fires.
+// Every screen polls the radio; the current screen's tick is the clock of
+// the program's periodic work (the queue, titles, held buttons, refresh,
+// radio, idle and timer seconds, TV and navigation). Also the idle phase:
+// its start (SetIdle, "IDLE"), its end on input (HandleIdle, "IDLEEND") and
+// the fading-in of the visualisation window while idle (IdleFade).
+//
+// Intervals are measured on the steady clock, so a gate that spans midnight
+// lasts its own length.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "command/CommandText.h"
+#include "command/Exec.h"
+#include "platform/Form.h"
+#include "platform/Runtime.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+using std::chrono::duration;
+using std::chrono::milliseconds;
+
+constexpr std::string_view kStep = "TimerUpdate_Timer";
+constexpr int kDefaultRefreshTenths = 10;
+constexpr int kRepeatTick = 3;
+constexpr int kHoldTick = 10;
+constexpr int kFullScreenEdge = 50;
+constexpr int kFullScreenCursor = 100;
+
+// Held, these commands run again on every tick (the ", " after the last
+// entry belongs to the list).
+constexpr std::string_view kRepeatList =
+    "VOL-, VOL+, PGUP, PGDOWN, DWPREV2, DWNEXT, AUDIOPREV, AUDIONEXT, SLIDER, FREQ+, FREQ-, TUNEUP, TUNEDOWN, "
+    "FINEUP, FINEDOWN, BROWSE, ZOOM+, ZOOM-, WEBDOWN, WEBUP, SELECT+, CTRLRIGHT, CTRLLEFT, CTRLUP, CTRLDOWN, "
+    "FFWD, FRWD, ";
+
+// Input that ends an idle phase; every other reason only resets the count
+// before the idle point.
+constexpr std::string_view kIdleEndingReasons[] = {
+    "Form_MouseDown", "Form_MouseUp", "Form_MouseMove", "DL_MouseDown", "PL_MouseDown",
+    "CL_MouseDown",   "DL_Scrolled",  "PL_Scrolled",    "CL_Scrolled",  "PL_Flick",
+    "DL_Flick",       "CL_Flick",     "PB_Flick",       "Form_KeyPress", "SetSlider",
+};
+
+ScreenState& Screens() { return app().screen; }
+HeartbeatState& Shared() { return app().screen.Heartbeat; }
+HeartbeatServices& Services() { return app().screen.Services; }
+
+// Calls an installed service under the step guard; nothing when none is.
+template <typename Fn, typename... Args>
+void Call(const Fn& service, Args&&... args) {
+  if (service) Step(kStep, [&] { service(std::forward<Args>(args)...); });
+}
+
+// The answer of an installed service; nullopt when none is installed or the
+// call fails, so the statement that wanted it is skipped.
+template <typename R, typename... P, typename... Args>
+std::optional<R> Ask(const std::function<R(P...)>& service, Args&&... args) {
+  std::optional<R> answer;
+  if (service) Step(kStep, [&] { answer = service(std::forward<Args>(args)...); });
+  return answer;
+}
+
+// A condition whose test fails lets the statements it guards run.
+bool Test(const std::function<bool()>& test) {
+  bool result = true;
+  Step(kStep, [&] { result = test(); });
+  return result;
+}
+
+std::string LabelText(const std::string& code) {
+  const auto& hook = app().command.Hooks.LabelText;
+  return hook ? hook(code, "") : std::string();
+}
+
+// A settings collection entry read as True or False; raises when the entry
+// is missing or is neither.
+bool VariableIsTrue(std::string_view key) {
+  const std::optional<std::string> value = app().shell.Variables.Get(key);
+  if (!value) throw std::out_of_range("no variable " + std::string(key));
+  const std::optional<bool> on = num::ParseSwitch(*value, app().shell.DecimalComma);
+  if (!on) throw std::invalid_argument("not a switch: " + std::string(key));
+  return *on;
+}
+
+// The whole number of an entry; nullopt when it is missing or not a number.
+std::optional<int32_t> VariableNumber(std::string_view key) {
+  const std::optional<std::string> value = app().shell.Variables.Get(key);
+  if (!value) return std::nullopt;
+  const std::optional<double> number = num::StrictNumber(*value, app().shell.DecimalComma);
+  return number ? num::ToInt32(*number) : std::nullopt;
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
+}
+
+// Characters 2 onwards of a press command: the text after its opening quote.
+std::string_view AfterFirst(std::string_view command) {
+  return command.substr(cmdtext::FirstCharLength(command));
+}
+
+bool RadioIsActive() { return app().radio.RadioIsActive; }
+
+// Repeatable: the text inside the quotes followed by a comma stands in the
+// repeat list, or the command is a preset, FM preset or volume command.
+bool IsRepeatable(const std::string& PressedCommand) {
+  std::string inner = PressedCommand;
+  cmdtext::StripWrapper(inner);
+  if (text::ToUpper(kRepeatList).find(text::ToUpper(inner + ",")) != std::string::npos) return true;
+  return StartsNoCase(PressedCommand, "\"preset") || StartsNoCase(PressedCommand, "\"fmpreset") ||
+         StartsNoCase(PressedCommand, "\"vol");
+}
+
+// A 16-bit counter stops at its top instead of wrapping.
+void Increment(int16_t& counter) {
+  if (counter < INT16_MAX) ++counter;
+}
+
+}  // namespace
+
+// One tick of one screen, step by step. Each step runs under the
+// continue-on-error guard: a failing call costs only its own step.
+class Heartbeat {
+ public:
+  explicit Heartbeat(frmSkin& screen) : f_(screen), self_(screen.Handle()) {}
+
+  void Tick() {
+    RadioPoll();
+    if (!IsCurrent()) return;
+    Step(kStep, [&] { f_.CheckIfVisable(); });
+    if (FullScreenVisuReturn()) return;
+    Call(Services().shell.RememberForegroundApp);
+    DrainQueue();
+    Title();
+    Car2PC();
+    FadeIn();
+    if (!Visible()) return;
+    LazyTags();
+    CountRepeat();
+    Repeat();
+    Hold();
+    WorkArea();
+    Step(kStep, [&] { f_.UpdateIndicators(); });
+    Radio();
+    Refresh();
+    SecondOrFrequency();
+    if (f_.Tag == "tv.skin") Step(kStep, [&] { f_.PlaceTVWindow(); });
+    IGuidance();
+    NearestZip();
+  }
+
+ private:
+  platform::SteadyTime Now() const { return app().runtime->Loop().Now(); }
+  bool Visible() const { return f_.Window().Visible(); }
+
+  void Run(std::string command, bool repeat = false) {
+    Step(kStep, [&] { Exec(std::move(command), self_, repeat); });
+  }
+
+  // Every screen's tick, current or not.
+  void RadioPoll() {
+    const RadioLink& radio = Services().radio;
+    if (Screens().CurScreen == "tv.skin" || !radio.RadioPowered || Services().shell.Hibernated) return;
+    Call(radio.PollRDS);
+    Call(radio.CheckTrafficAnnouncement);
+  }
+
+  bool IsCurrent() const { return f_.Tag == Screens().CurScreen && !Services().shell.Hibernated; }
+
+  // A screen hidden behind the full-screen visualisation comes back when the
+  // cursor reaches the right edge of the display.
+  bool FullScreenVisuReturn() {
+    if (Visible() || Services().shell.MainWindowState != 0 || f_.AppName != app().shell.visuname + "FULL")
+      return false;
+    const float x = app().runtime->Input().CursorX();
+    if (x <= static_cast<float>(Shared().ScreenWidth - kFullScreenEdge)) return false;
+    Run("\"visu\"");
+    Step(kStep, [&] { f_.ShowForm(nullptr, true); });
+    return true;
+  }
+
+  // Exec runs every queued command in order.
+  void DrainQueue() {
+    if (!app().command.CommandQueue.Empty()) Run("");
+  }
+
+  void Title() {
+    std::optional<std::string> title;
+    Step(kStep, [&] { title = LabelText("TRACKNAME"); });
+    if (!title || *title == Shared().LastTrackName) return;
+    Shared().LastTrackName = *title;
+    if (app().shell.usecar2pc) Call(Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
+    if (!app().command.PresetSearch) app().command.CommandQueue.Add("\"ONSONGSTART\"");
+  }
+
+  void Car2PC() {
+    if (!app().shell.usecar2pc) return;
+    Step(kStep, [&] {
+      const std::optional<double> number = num::StrictNumber(LabelText("TRACKNUMBER"), app().shell.DecimalComma);
+      if (const std::optional<int32_t> whole = number ? num::ToInt32(*number) : std::nullopt)
+        Shared().TrackNumber = *whole;
+    });
+    const auto& send = Services().shell.SendCopyData;
+    Call(send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
+    std::optional<std::string> time;
+    Step(kStep, [&] { time = LabelText("CAR2PCTIME"); });
+    if (time) Call(send, "DWCar2PC", "TM\t" + *time + "\r");
+  }
+
+  // The volume fade-in steps only while nothing is spoken.
+  void FadeIn() {
+    PlaybackLink& playback = Services().playback;
+    if (playback.FadeTargetVolume == 0) return;
+    const bool quiet = Test([&] {
+      if (app().shell.sapi5) {
+        if (!playback.SpeechWaitUntilDone) throw std::runtime_error("no speech voice");
+        return playback.SpeechWaitUntilDone(1);
+      }
+      if (!playback.SpeechSpeaking) throw std::runtime_error("no speech voice");
+      return !playback.SpeechSpeaking();
+    });
+    if (quiet) Call(playback.FadeInVolumeStep);
+  }
+
+  void LazyTags() {
+    if (app().shell.lazytag && f_.ShowPL) Step(kStep, [&] { f_.PL_Scrolled(); });
+    if (app().shell.lazytag && f_.ShowDL) Step(kStep, [&] { f_.DL_Scrolled(); });
+  }
+
+  bool PressHeld() const { return text::CharCount(f_.PressedCommand) > 3; }
+
+  void CountRepeat() {
+    if (PressHeld() && f_.TouchActive && IsRepeatable(f_.PressedCommand)) Increment(f_.RepeatTicks);
+  }
+
+  // From the third tick a held repeatable command runs once per tick; a
+  // preset or select command runs once and ends the press.
+  void Repeat() {
+    if (!PressHeld() || f_.RepeatTicks < kRepeatTick) return;
+    if (text::IEquals(AfterFirst(f_.PressedCommand).substr(0, 6), "SLIDER")) {
+      const int repeat = f_.RepeatTicks > kRepeatTick ? 1 : 0;
+      Step(kStep, [&] { f_.SetSlider(repeat, 0); });
+    } else {
+      Run(f_.PressedCommand, true);
+    }
+    const std::string_view after = AfterFirst(f_.PressedCommand);
+    if (text::IEquals(after.substr(0, 6), "preset") || text::IEquals(after.substr(0, 6), "select") ||
+        text::IEquals(after.substr(0, 8), "fmpreset")) {
+      Step(kStep, [&] { f_.ForcedRelease(); });
+      f_.PressedCommand.clear();
+    }
+    f_.RepeatTicks = kRepeatTick;
+  }
+
+  // On the tenth tick a pending hold text runs after "ONBTNHOLD" and the
+  // press ends without its press text.
+  void Hold() {
+    if (f_.HoldCommand.empty()) return;
+    if (f_.TouchActive) Increment(f_.HoldTicks);
+    if (f_.HoldTicks < kHoldTick) return;
+    std::string inner = f_.HoldCommand;
+    cmdtext::StripWrapper(inner);
+    f_.HoldCommand = "\"ONBTNHOLD||" + inner + "\"";
+    Run(f_.HoldCommand);
+    f_.HoldCommand.clear();
+    Step(kStep, [&] { f_.ForcedRelease(); });
+    f_.PressedCommand.clear();
+    f_.HoldTicks = kHoldTick;
+  }
+
+  // A change of the work area moves the visualisation between embedded and
+  // full screen.
+  void WorkArea() {
+    HeartbeatState& shared = Shared();
+    const platform::Desktop& desktop = app().runtime->GetDesktop();
+    shared.ScreenWidth = desktop.Width();
+    shared.ScreenHeight = desktop.Height();
+    const ScreenSize now{shared.ScreenWidth, shared.ScreenHeight};
+    if (now == shared.KnownScreenSize) return;
+    const std::string& visuname = app().shell.visuname;
+    if (f_.AppName == visuname) {
+      f_.AppName = visuname + "FULL";
+      app().runtime->SetCursorPos(kFullScreenCursor, kFullScreenCursor);
+      Step(kStep, [&] { f_.Window().Hide(); });
+    } else {
+      f_.AppName = visuname;
+      Step(kStep, [&] { f_.ShowForm(nullptr, true); });
+      Call(Services().shell.SetForeground, f_.hWnd());
+    }
+    shared.KnownScreenSize = now;
+  }
+
+  void Radio() {
+    if (!RadioIsActive()) return;
+    RadioLink& radio = Services().radio;
+    switch (app().shell.radiomode) {
+      case 0:
+        if (auto freq = Ask(radio.GetRadiatorFrequency)) app().radio.RadioFreq = *freq;
+        Call(radio.HideRadioWindow);
+        break;
+      case 3:
+        if (auto freq = Ask(radio.GetRadioWindowFrequency)) app().radio.RadioFreq = *freq;
+        Call(radio.HideRadioWindow);
+        break;
+      case 6: Call(radio.PollShark); break;
+      case 7: UsbRadio(radio); break;
+      default: break;
+    }
+    if (radio.RDSPTY != f_.Beat.LastSeenPTY) {
+      f_.Beat.LastSeenPTY = radio.RDSPTY;
+      Call(radio.RefreshRadioDisplay);
+    }
+    if (radio.PTYSeekPending) {
+      radio.PTYSeekPending = false;
+      Call(radio.RadioScanStep);
+    }
+  }
+
+  static void UsbRadio(RadioLink& radio) {
+    if (auto name = Ask(radio.GetRdsStationName)) radio.RDSName = *name;
+    if (auto rdsText = Ask(radio.GetRdsText)) radio.RDSText = *rdsText;
+    if (auto signal = Ask(radio.GetSignal)) {
+      if (auto level = num::ToInt32(15 - (*signal - 5) / 3.0)) radio.RadioSignal = std::clamp(*level, 0, 15);
+    }
+    if (auto stereo = Ask(radio.IsStereo)) radio.RadioStereo = *stereo;
+  }
+
+  // "screenrefresh" tenths of a second; outside 1 to 10, or no number, 10.
+  static int RefreshTenths() {
+    const std::optional<int32_t> tenths = VariableNumber("screenrefresh");
+    return tenths && *tenths >= 1 && *tenths <= 10 ? *tenths : kDefaultRefreshTenths;
+  }
+
+  void Refresh() {
+    if (Now() - f_.Beat.LastRefreshTime < milliseconds(100) * RefreshTenths()) return;
+    if (const auto& update = Screens().Hooks.UpdateScreen) Step(kStep, [&] { update(f_); });
+    f_.Beat.LastRefreshTime = Now();
+  }
+
+  void SecondOrFrequency() {
+    if (Now() - f_.Beat.LastSecondTime >= std::chrono::seconds(1))
+      OnceASecond();
+    else
+      FrequencyLabel();
+  }
+
+  void OnceASecond() {
+    Scan();
+    f_.Beat.LastSecondTime = Now();
+    SettleFrequency();
+    CountIdle();
+    CountTimer();
+  }
+
+  void Scan() {
+    RadioLink& radio = Services().radio;
+    if (radio.ScanCounter < 0) return;
+    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++radio.ScanCounter;
+    if (radio.ScanCounter < app().shell.scansecs) return;
+    radio.ScanCounter = 0;
+    Run("\"next\"");
+  }
+
+  // FM settles on frequencies whose tenth of a MHz is odd, one fine step a
+  // second in the direction of the last seek.
+  void SettleFrequency() {
+    if (!RadioIsActive() || app().shell.radiomode == 5) return;
+    RadioLink& radio = Services().radio;
+    if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
+      Call(radio.SelectCurrentPreset);
+      f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
+    } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
+               app().radio.RadioFreq % 20 != 10) {
+      Call(radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
+    }
+  }
+
+  void CountIdle() {
+    Increment(f_.IDLECount);
+    if (f_.IDLECount == f_.IDLESet) {
+      Step(kStep, [&] { f_.SetIdle(); });
+    } else if (f_.IDLECount > f_.IDLESet) {
+      if (Screens().ScreenSaver.fadeonidle)
+        Step(kStep, [&] { f_.IdleFade(); });
+      else
+        f_.IDLECount = static_cast<int16_t>(f_.IDLESet + 1);
+    }
+  }
+
+  void CountTimer() {
+    Increment(f_.TIMECount);
+    if (f_.TIMECount != f_.TIMESet) return;
+    f_.TIMECount = 0;
+    Run("\"TIMER\"");
+  }
+
+  void FrequencyLabel() {
+    RadioLink& radio = Services().radio;
+    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
+    Call(Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
+    if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
+    Call(radio.SelectCurrentPreset);
+  }
+
+  // FM in MHz with two decimals (the locale's separator), AM in kHz.
+  static std::string FrequencyText(int16_t freq) {
+    if (freq <= 1710) return std::to_string(freq);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", freq / 100.0);
+    std::string out = buffer;
+    if (app().shell.DecimalComma) std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+  }
+
+  // Switches to the navigation screen and back while the iGuidance program
+  // shows its guidance or speaks, and pauses the player for its voice.
+  void IGuidance() {
+    NavigationLink& nav = Services().navigation;
+    if (!Test([&] { return VariableIsTrue("igautosw") && nav.IGuidanceWnd > 0; })) return;
+    nav.IGuidanceFound = false;
+    if (Ask(Services().shell.FindChildWindow, nav.IGuidanceWnd, "AfxWnd42s", "Guidance").value_or(false))
+      nav.IGuidanceFound = true;
+    if (auto seconds = VariableNumber("lastscreenswitchtime")) nav.lastscreenswitchtime = *seconds;
+    const int measure = VoiceMeasure();
+    Shared().IGuidanceActive = nav.IGuidanceFound || measure != 0;
+    const bool onNavigation = Screens().CurScreen.find("gps") != std::string::npos;
+    const bool mayReturn = onNavigation && nav.IGAutoGPSOn && !nav.IGuidanceFound;
+
+    if (!onNavigation && nav.IGuidanceFound && !nav.IGAutoGPSOn)
+      ShowNavigation();
+    else if (mayReturn && measure == 0)
+      ReturnCheck();
+
+    if (measure > 0) {
+      if (Test([] { return VariableIsTrue("PauseOnVoice"); }) && !nav.IGPaused) {
+        RunOnCurrent("-IGPAUSE-");
+        nav.IGPaused = true;
+      }
+      if (Test([] { return VariableIsTrue("gpsOnVoice"); }) && !onNavigation) ShowNavigation();
+    } else {
+      if (nav.IGPaused) {
+        RunOnCurrent("-IGRESUME-");
+        nav.IGPaused = false;
+      }
+      if (mayReturn) ReturnCheck();
+    }
+  }
+
+  // 100 - (smaller / larger x 100) of the wave-out volume now and as saved;
+  // above 0 a navigation voice prompt is taken to be playing.
+  static int VoiceMeasure() {
+    HeartbeatState& shared = Shared();
+    if (auto volume = Ask(Services().shell.WaveOutVolume)) shared.WaveVolumeLast = *volume & 0xFFFFu;
+    const double last = shared.WaveVolumeLast;
+    const double saved = Services().playback.WaveVolume & 0xFFFFu;
+    if (last == saved) return 0;
+    const double ratio = std::min(last, saved) / std::max(last, saved);
+    return num::ToInt32(100 - ratio * 100).value_or(0);
+  }
+
+  void ShowNavigation() {
+    NavigationLink& nav = Services().navigation;
+    RunOnCurrent("-IGAUTOGPS-");
+    nav.IGAutoGPSOn = true;
+    nav.IGAutoTimer = 0;
+  }
+
+  void ReturnCheck() {
+    NavigationLink& nav = Services().navigation;
+    if (nav.IGAutoTimer > nav.lastscreenswitchtime && nav.lastscreenswitchtime > 3) {
+      RunOnCurrent("-IGAUTOGPSEXIT-");
+      nav.IGAutoGPSOn = false;
+      nav.IGAutoTimer = 0;
+    } else {
+      nav.IGAutoTimer += 0.1;
+    }
+  }
+
+  // The navigation commands go with the current screen.
+  static void RunOnCurrent(const std::string& command) {
+    Step(kStep, [&] {
+      const int slot = FindScreen(Screens().CurScreen);
+      if (slot < 0) throw std::out_of_range("no current screen");
+      Exec(command, Screens().Screens.at(static_cast<size_t>(slot)));
+    });
+  }
+
+  void NearestZip() {
+    NavigationLink& nav = Services().navigation;
+    if (!nav.GPSValid) return;
+    HeartbeatState& shared = Shared();
+    const int interval = app().shell.localdatacaptureinterval;
+    if (shared.ZipLookupTimer > interval && interval > 0) {
+      Call(nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
+      shared.ZipLookupTimer = 0;
+    } else {
+      shared.ZipLookupTimer += 0.1;
+    }
+  }
+
+  frmSkin& f_;
+  ScreenHandle self_;
+};
+
+void frmSkin::TimerUpdate_Timer() { Heartbeat(*this).Tick(); }
+
+void frmSkin::SetIdle() {
+  if (IDLESet <= 0 || IDLECount != IDLESet) return;
+  HeartbeatState& shared = Shared();
+  const std::optional<std::string> value = app().shell.Variables.Get("opacityvisu");
+  const std::optional<double> number = value ? num::StrictNumber(*value, app().shell.DecimalComma) : std::nullopt;
+  const std::optional<uint8_t> opacity = number ? num::ToByte(*number) : std::nullopt;
+  if (!opacity) {
+    // No idle phase starts while the setting is no opacity; say so once.
+    if (!shared.OpacityWarned)
+      WriteDebugLog("WARNING! SetIdle: \"opacityvisu\" is \"" + value.value_or("") +
+                    "\", not an opacity from 0 to 255; no IDLE is sent");
+    shared.OpacityWarned = true;
+    return;
+  }
+  shared.IdleOpacity = *opacity;
+  Screens().IdleFaded = true;
+  Exec("\"IDLE\"", Handle());
+}
+
+void frmSkin::HandleIdle(const std::string& IdleEndReason) {
+  if (IDLESet > 0 && IDLECount > IDLESet) {
+    const auto* end = std::end(kIdleEndingReasons);
+    if (std::find(std::begin(kIdleEndingReasons), end, IdleEndReason) == end) return;
+    IDLECount = 0;
+    Screens().IdleFaded = false;
+    Exec("\"IDLEEND\"", Handle());
+    return;
+  }
+  if (!Screens().IdleFaded && IDLECount < IDLESet) IDLECount = 0;
+}
+
+void frmSkin::IdleFade() {
+  const ScreenSaverSettings& saver = Screens().ScreenSaver;
+  HeartbeatState& shared = Shared();
+  // Where the idle point lies at or past the end of the fading, the count
+  // holds just past the idle point, so that input still ends the idle phase.
+  const int32_t hold = IDLESet >= saver.secondstofade ? IDLESet + 1 : saver.secondstofade;
+  if (IDLECount > hold) {
+    IDLECount = static_cast<int16_t>(hold);
+    return;
+  }
+  if (IDLECount > saver.secondstofade) return;
+  // A fading interval of 0 makes a step every second.
+  if (saver.fadeinterval != 0 && IDLECount % saver.fadeinterval != 0) return;
+  Step(kStep, [&] {
+    const std::optional<int32_t> base = VariableNumber("opacityvisu");
+    if (!base || saver.FadeSteps == 0) throw std::domain_error("no fading step");
+    const auto step = num::RoundHalfEven(static_cast<double>(saver.maxopacity - *base) / saver.FadeSteps);
+    if (!step) throw std::domain_error("no fading step");
+    const double next = shared.IdleOpacity + *step;
+    if (next >= 0 && next <= 255) shared.IdleOpacity = static_cast<uint8_t>(next);
+  });
+  const auto percent = num::IntDiv(shared.IdleOpacity, 3);
+  Call(Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
+}
+
+}  // namespace dw

@@ -1,0 +1,72 @@
+#pragma once
+// The main menu current, shown and beating: its TimerUpdate runs on the fake
+// clock, one tick per 100 ms. The collection defaults of the start-up are in
+// place and the work area is the one the start-up saw. Exec calls are read
+// back from the debug log's "Enter Exec: " lines.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "command/CommandFixture.h"
+#include "shell/SettingsReader.h"
+
+namespace dw {
+
+// Sets the press state as a touch-down and a release leave it.
+struct HeartbeatTestAccess {
+  static void Press(frmSkin& f, const std::string& command, const std::string& hold = "") {
+    f.PressedCommand = command;
+    f.HoldCommand = hold;
+    f.HoldTicks = 0;
+    f.RepeatTicks = 0;
+    f.TouchActive = true;
+  }
+  static void Release(frmSkin& f) {
+    f.PressedCommand.clear();
+    f.HoldCommand.clear();
+    f.RepeatTicks = 0;
+    f.TouchActive = false;
+  }
+  static const std::string& PressedCommand(const frmSkin& f) { return f.PressedCommand; }
+};
+
+namespace test {
+
+class HeartbeatTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    AddCollectionDefaults();
+    app().screen.Heartbeat.KnownScreenSize = {platform.Desktop().Width(), platform.Desktop().Height()};
+    Beat(menu);
+  }
+
+  // Shows a screen's window and starts its heartbeat.
+  static void Beat(const ScreenHandle& h) {
+    h->Window().Show();
+    h->TimerUpdate->SetEnabled(true);
+  }
+  void Ticks(int n) { platform.Loop().RunFor(std::chrono::milliseconds(100) * n); }
+  void Seconds(int n) { Ticks(10 * n); }
+
+  // The Exec calls so far, as "command, repeat flag" for the given screen.
+  std::vector<std::string> Execs(const std::string& tag = "menu.skin") const {
+    const std::string prefix = "Enter Exec: False, " + tag + ", ";
+    std::vector<std::string> out;
+    for (const std::string& line : LogStarting(prefix)) out.push_back(line.substr(prefix.size()));
+    return out;
+  }
+  // How many of them ran exactly this command with this flag.
+  int ExecCount(const std::string& command, bool repeat) const {
+    const std::string wanted = command + (repeat ? ", True" : ", False");
+    int n = 0;
+    for (const std::string& e : Execs())
+      if (e == wanted) ++n;
+    return n;
+  }
+
+  frmSkin& Menu() { return *menu; }
+};
+
+}  // namespace test
+}  // namespace dw
