@@ -27,8 +27,6 @@ struct HeartbeatState {
   bool IGuidanceActive = false;
   // Grows by 0.1 per tick while the GPS fix is valid; paces the ZIP lookup.
   double ZipLookupTimer = 0;
-  // Opacity of the visualisation window during idle fading.
-  uint8_t IdleOpacity = 40;
   // The playing track's number as last sent to the car display program.
   int32_t TrackNumber = 0;
   // The wave-out volume (left channel) read on the last iGuidance tick.

@@ -9,7 +9,7 @@
 #include "platform/Rect.h"
 #include "screen/HeartbeatServices.h"
 #include "screen/HeartbeatState.h"
-#include "screen/ScreenSaverSettings.h"
+#include "screen/ScreenSaverValues.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 #include "screen/TouchServices.h"
@@ -42,7 +42,7 @@ struct ScreenState {
   // The heartbeat's own state, the idle fading's settings, and what the
   // heartbeat reaches of subsystems built later.
   HeartbeatState Heartbeat;
-  ScreenSaverSettings ScreenSaver;
+  ScreenSaverValues ScreenSaver;
   HeartbeatServices Services;
 
   // Touch input: the services it calls, the shared redraw rectangle and the

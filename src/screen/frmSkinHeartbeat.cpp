@@ -534,7 +534,7 @@ void frmSkin::SetIdle() {
     shared.OpacityWarned = true;
     return;
   }
-  shared.IdleOpacity = *opacity;
+  Screens().ScreenSaver.IdleOpacity = *opacity;
   Screens().IdleFaded = true;
   Exec("\"IDLE\"", Handle());
 }
@@ -552,8 +552,7 @@ void frmSkin::HandleIdle(const std::string& IdleEndReason) {
 }
 
 void frmSkin::IdleFade() {
-  const ScreenSaverSettings& saver = Screens().ScreenSaver;
-  HeartbeatState& shared = Shared();
+  const ScreenSaverValues& saver = Screens().ScreenSaver;
   // Where the idle point lies at or past the end of the fading, the count
   // holds just past the idle point, so that input still ends the idle phase.
   const int32_t hold = IDLESet >= saver.secondstofade ? IDLESet + 1 : saver.secondstofade;
@@ -569,10 +568,10 @@ void frmSkin::IdleFade() {
     if (!base || saver.FadeSteps == 0) throw std::domain_error("no fading step");
     const auto step = num::RoundHalfEven(static_cast<double>(saver.maxopacity - *base) / saver.FadeSteps);
     if (!step) throw std::domain_error("no fading step");
-    const double next = shared.IdleOpacity + *step;
-    if (next >= 0 && next <= 255) shared.IdleOpacity = static_cast<uint8_t>(next);
+    const double next = Screens().ScreenSaver.IdleOpacity + *step;
+    if (next >= 0 && next <= 255) Screens().ScreenSaver.IdleOpacity = static_cast<uint8_t>(next);
   });
-  const auto percent = num::IntDiv(shared.IdleOpacity, 3);
+  const auto percent = num::IntDiv(Screens().ScreenSaver.IdleOpacity, 3);
   Call(Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
 }
 

@@ -65,7 +65,7 @@ void ApplyDynEQLine(const KeyValue& kv) {
 }
 
 void ApplyScreenSaverLine(const KeyValue& kv) {
-  ScreenSaverValues& ss = app().startup.ScreenSaver;
+  ScreenSaverValues& ss = app().screen.ScreenSaver;
   if (kv.key == "secondstofade") {
     SetInt16(ss.secondstofade, kv.value);
   } else if (kv.key == "fadeinterval") {
@@ -104,7 +104,7 @@ void LoadScreenSaverSettings() {
     for (const std::string& line : *lines)
       if (auto kv = ReadKeyValue(line)) ApplyScreenSaverLine(*kv);
 
-  ScreenSaverValues& ss = app().startup.ScreenSaver;
+  ScreenSaverValues& ss = app().screen.ScreenSaver;
   if (ss.fadeinterval != 0) {
     const double steps = static_cast<double>(ss.secondstofade) / ss.fadeinterval;
     if (auto n = num::ToInt16(steps)) ss.FadeSteps = *n;

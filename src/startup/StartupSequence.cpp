@@ -102,7 +102,7 @@ class StartupSequence {
     Step("Defaults", [&] {
       ApplyFolderDefaults();
       AddCollectionDefaults();
-      s_.ScreenSaver = ScreenSaverValues{};
+      app().screen.ScreenSaver = ScreenSaverValues{};
       if (auto base = num::StrictNumber(ResumeLine(6)))
         if (auto v = num::ToInt16(*base)) s_.BaseVol = *v;
       if (auto volume = hooks_.ReadWaveVolume()) s_.WaveVolume = WaveVolumeFromReading(*volume);
@@ -185,12 +185,15 @@ class StartupSequence {
     Step("LoadKeyTable", hooks_.LoadKeyTable);
     Step("SaveGamma", hooks_.SaveGamma);
     if (shell_.playlistpath.empty()) shell_.playlistpath = shell_.musicpath;
+    // The work area as the heartbeat will compare it.
+    HeartbeatState& area = app().screen.Heartbeat;
     if (app().runtime) {
       const platform::Desktop& desktop = app().runtime->GetDesktop();
-      s_.ScreenWidth = desktop.Width();
-      s_.ScreenHeight = desktop.Height();
+      area.ScreenWidth = desktop.Width();
+      area.ScreenHeight = desktop.Height();
+      area.KnownScreenSize = {area.ScreenWidth, area.ScreenHeight};
     }
-    s_.MouseParkPos = {s_.ScreenWidth, s_.ScreenHeight};
+    s_.MouseParkPos = {area.ScreenWidth, area.ScreenHeight};
   }
 
   void DevicesMixerSpeech() {

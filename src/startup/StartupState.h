@@ -13,18 +13,6 @@
 
 namespace dw {
 
-// The idle fade's values (ScreenSaver.ini), at their defaults.
-struct ScreenSaverValues {
-  int16_t secondstofade = 60;
-  int16_t fadeinterval = 10;
-  int16_t maxopacity = 100;
-  bool fadeonidle = false;
-  // Steps of the idle fade, worked out from the two values above.
-  int16_t FadeSteps = 6;
-  // The idle fade's current opacity.
-  uint8_t IdleOpacity = 40;
-};
-
 // The volume-dependent equaliser boost (DynEQ.ini), at its defaults.
 struct DynEQValues {
   bool eqboost = false;
@@ -54,8 +42,6 @@ struct StartupState {
   std::string TimeZoneOffset;
   bool NTPlatform = false;
   bool VistaPlatform = false;
-  int32_t ScreenWidth = 0;
-  int32_t ScreenHeight = 0;
   struct {
     int32_t x = 0;
     int32_t y = 0;
@@ -69,7 +55,6 @@ struct StartupState {
   // Gesture lines; slot 0 stays empty.
   std::vector<std::string> Gestures{""};
 
-  ScreenSaverValues ScreenSaver;
   DynEQValues DynEQ;
   std::vector<VolumeStep> VolTable{VolumeStep{}};
 

@@ -28,7 +28,7 @@ class IdleTest : public HeartbeatTest {
       opacity.push_back(percent);
     };
   }
-  ScreenSaverSettings& Saver() { return app().screen.ScreenSaver; }
+  ScreenSaverValues& Saver() { return app().screen.ScreenSaver; }
   HeartbeatState& Shared() { return app().screen.Heartbeat; }
   int Idles() const { return ExecCount("\"IDLE\"", false); }
   int IdleEnds() const { return ExecCount("\"IDLEEND\"", false); }
@@ -44,14 +44,14 @@ TEST_F(IdleTest, TheIdlePhaseStartsAtTheIdleLineAndFadesTheVisualisationIn) {
   EXPECT_EQ(Idles(), 0);
   Seconds(1);
   EXPECT_EQ(Idles(), 1);
-  EXPECT_EQ(Shared().IdleOpacity, 40);
+  EXPECT_EQ(app().screen.ScreenSaver.IdleOpacity, 40);
   EXPECT_TRUE(app().screen.IdleFaded);
   EXPECT_THAT(opacity, IsEmpty());
   Seconds(10);
   EXPECT_THAT(opacity, ElementsAre(16));
   Seconds(20);
   EXPECT_THAT(opacity, ElementsAre(16, 20, 23));
-  EXPECT_EQ(Shared().IdleOpacity, 70);
+  EXPECT_EQ(app().screen.ScreenSaver.IdleOpacity, 70);
   Seconds(15);  // the fading is over; the count stays at its end
   EXPECT_THAT(opacity, ElementsAre(16, 20, 23));
   EXPECT_EQ(Menu().IDLECount, 60);
@@ -171,7 +171,7 @@ TEST_F(IdleTest, FadingStepsKeepTheOpacityWithinAByteAndAZeroIntervalStepsEveryS
   Saver().secondstofade = 5;
   Saver().maxopacity = 1000;  // (1000 - 40) / 6 = 160 a step
   Seconds(8);
-  EXPECT_EQ(Shared().IdleOpacity, 200);  // 360 would not fit: it stays
+  EXPECT_EQ(app().screen.ScreenSaver.IdleOpacity, 200);  // 360 would not fit: it stays
   EXPECT_THAT(opacity, ElementsAre(66, 66, 66));
 }
 
@@ -182,7 +182,7 @@ TEST_F(IdleTest, WithoutFadingStepsTheOpacityStaysButTheWindowIsStillSet) {
   Saver().FadeSteps = 0;
   Saver().secondstofade = 4;
   Seconds(6);
-  EXPECT_EQ(Shared().IdleOpacity, 40);
+  EXPECT_EQ(app().screen.ScreenSaver.IdleOpacity, 40);
   EXPECT_THAT(opacity, ElementsAre(13, 13));
 }
 

@@ -53,20 +53,20 @@ TEST_F(StartupFilesTest, ScreenSaverWorksOutTheFadeSteps) {
   };
   for (const Case& c : {Case{"25", "10", 2}, Case{"35", "10", 4}, Case{"35", "0", 9}}) {
     SCOPED_TRACE(c.seconds + "/" + c.interval);
-    app().startup.ScreenSaver.FadeSteps = 9;
+    app().screen.ScreenSaver.FadeSteps = 9;
     WriteLines("ScreenSaver.ini", {"secondstofade=" + c.seconds, "fadeinterval=" + c.interval}, "\n");
     LoadScreenSaverSettings();
-    EXPECT_EQ(app().startup.ScreenSaver.FadeSteps, c.steps);
+    EXPECT_EQ(app().screen.ScreenSaver.FadeSteps, c.steps);
   }
-  app().startup.ScreenSaver.IdleOpacity = 40;
+  app().screen.ScreenSaver.IdleOpacity = 40;
   WriteLines("ScreenSaver.ini", {"defaultopacity=300", "avstransparent= yes ", "fadeonidle=true", "maxopacity=99999"},
              "\r\n");
   LoadScreenSaverSettings();
   EXPECT_EQ(app().shell.Variables.Get("opacityvisu"), "300");
   EXPECT_EQ(app().shell.Variables.Get("transparentvisu"), "yes");
-  EXPECT_EQ(app().startup.ScreenSaver.IdleOpacity, 40);
-  EXPECT_TRUE(app().startup.ScreenSaver.fadeonidle);
-  EXPECT_EQ(app().startup.ScreenSaver.maxopacity, 100);
+  EXPECT_EQ(app().screen.ScreenSaver.IdleOpacity, 40);
+  EXPECT_TRUE(app().screen.ScreenSaver.fadeonidle);
+  EXPECT_EQ(app().screen.ScreenSaver.maxopacity, 100);
 }
 
 TEST_F(StartupFilesTest, VolumeTableKeepsThePairsBeforeABadLine) {

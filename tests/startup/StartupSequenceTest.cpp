@@ -116,6 +116,14 @@ TEST_F(StartupSequenceTest, TheMainMenuShowsAndTheLoaderIsGone) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(Logged("Start -- Version: " + VersionDateText()));
   EXPECT_TRUE(Logged("OS Type: XP"));
+  // The menu is on the display and its heartbeat, started by the first show,
+  // runs the queued skin start; the work area is known, so the first tick
+  // does not take it for a change.
+  EXPECT_TRUE(menu.Window().Visible());
+  EXPECT_EQ(app().screen.Heartbeat.KnownScreenSize, (ScreenSize{800, 480}));
+  platform.Loop().RunFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(app().command.CommandQueue.Count(), 0);
+  EXPECT_TRUE(menu.Window().Visible());
   // The least shutdown stops the loop.
   app().command.Hooks.Shutdown(0);
   EXPECT_TRUE(platform.Loop().QuitRequested());
