@@ -17,10 +17,10 @@
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
-#include "touchlist/CoverImage.h"
 #include "touchlist/DiskNames.h"
 #include "touchlist/ItemText.h"
 #include "touchlist/TouchList.h"
+#include "values/CoverPicture.h"
 
 namespace dw {
 

@@ -1,10 +1,8 @@
 #include "values/CoverPicture.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <vector>
 
 #include "shell/App.h"
 #include "shell/Helpers.h"
@@ -15,30 +13,32 @@ namespace dw {
 
 namespace {
 
-// The first matching file name of folder, in name order; nothing when the
-// folder is missing or holds none.
-std::optional<std::string> FirstMatch(const std::string& folder, const std::string& pattern) {
-  std::error_code ec;
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string name = it->path().filename().string();
-    if (MatchesWildcard(name, pattern)) names.push_back(std::move(name));
-  }
-  if (names.empty()) return std::nullopt;
-  return *std::min_element(names.begin(), names.end());
-}
-
 std::optional<std::string> MatchIn(const std::string& folder, const std::string& pattern) {
   if (folder.empty()) return std::nullopt;
   auto found = paths::Resolve(paths::MapDrive(folder, app().shell.drivemap));
   if (!found) return std::nullopt;
-  auto name = FirstMatch(*found, pattern);
+  auto name = FirstCoverFile(*found, pattern);
   if (!name) return std::nullopt;
   return paths::Join(*found, *name);
 }
 
 }  // namespace
+
+std::optional<std::string> FirstCoverFile(const std::string& folder, const std::string& pattern) {
+  if (pattern.empty()) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::string> best;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    if (!it->is_regular_file(ec)) continue;
+    std::string name = it->path().filename().string();
+    if (!MatchesWildcard(name, pattern)) continue;
+    if (!best || text::ICompare(name, *best) < 0) best = std::move(name);
+  }
+  return best;
+}
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   // Greedy match with one back-track point: the last "*" seen.

@@ -31,6 +31,18 @@ class FindCoverPictureTest : public AppTest {
   TempDir files;
 };
 
+TEST_F(FindCoverPictureTest, SeveralMatchesGiveTheFirstInNameOrderWhateverTheCase) {
+  files.Write("m/b.jpg", "x");
+  files.Write("m/C.jpg", "x");
+  files.Write("m/A.JPG", "x");
+  files.Write("m/sub.jpg/x", "x");  // a folder never counts
+  EXPECT_EQ(FirstCoverFile(files / "m", "*.jpg"), "A.JPG");
+  EXPECT_EQ(FirstCoverFile(files / "m", "c*"), "C.jpg");
+  EXPECT_EQ(FirstCoverFile(files / "m", "sub.*"), std::nullopt);
+  EXPECT_EQ(FirstCoverFile(files / "m", ""), std::nullopt);
+  EXPECT_EQ(FirstCoverFile(files / "missing", "*"), std::nullopt);
+}
+
 TEST_F(FindCoverPictureTest, AnAbsolutePathIsUsedAsItStands) {
   files.Write("m/a/b/t.mp3", "x");
   files.Write("m/a/cover.jpg", "x");
