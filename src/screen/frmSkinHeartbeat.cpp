@@ -294,7 +294,9 @@ class Heartbeat {
     const ScreenSize now{shared.ScreenWidth, shared.ScreenHeight};
     if (now == shared.KnownScreenSize) return;
     const std::string& visuname = app().shell.visuname;
-    if (f_.AppName == visuname) {
+    // Only a configured visualisation goes full screen: with none, an empty
+    // AppName would otherwise match and hide the screen for good.
+    if (!visuname.empty() && f_.AppName == visuname) {
       f_.AppName = visuname + "FULL";
       app().runtime->SetCursorPos(kFullScreenCursor, kFullScreenCursor);
       Step(kStep, [&] { f_.Window().Hide(); });

@@ -1,5 +1,6 @@
-// A button's "load;" on a real skin folder through the dispatcher, and
-// "exit" back to the main menu.
+// A touch on a button's "load;" on a real skin folder, through the display's
+// input and the dispatcher, and "exit" back to the main menu; each screen is
+// seen on the composed frame.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,9 +23,10 @@ class ScreenCommandsEndToEndTest : public CommandTest {
     skins.Write("general.ini",
                 "originalwidth=80\r\noriginalheight=48\r\nshowwidth=80\r\nshowheight=48\r\n"
                 "xposition=0\r\nyposition=0\r\n");
-    skins.Write("base.bmp", Bmp24(std::vector<uint32_t>(80 * 48, 0x336699), 80, 48));
-    WriteSkin("menu.skin", "B,0,0,40,20,\"load;second.skin\"\r\n");
-    WriteSkin("Second.skin", "B,0,0,40,20,\"exit\"\r\n");
+    skins.Write("menu.bmp", Bmp24(std::vector<uint32_t>(80 * 48, kMenuRgb), 80, 48));
+    skins.Write("second.bmp", Bmp24(std::vector<uint32_t>(80 * 48, kSecondRgb), 80, 48));
+    WriteSkin("menu.skin", "menu.bmp", "B,0,0,40,20,\"load;second.skin\"\r\n");
+    WriteSkin("Second.skin", "second.bmp", "B,0,0,40,20,\"exit\"\r\n");
     // The main menu is built by the skin loader, as the start-up does.
     UnloadScreen(menu);
     menu = NewScreen();
@@ -34,29 +36,33 @@ class ScreenCommandsEndToEndTest : public CommandTest {
     menu->Window().Show();
     ClearLog();
   }
-  void WriteSkin(const std::string& name, const std::string& body) {
-    skins.Write(name, "DASHWRIGHT SKIN\r\nSKINNAME=" + name + "\r\nbase.bmp,base.bmp,base.bmp,base.bmp\r\n" + body);
+  void WriteSkin(const std::string& name, const std::string& picture, const std::string& body) {
+    const std::string layers = picture + "," + picture + "," + picture + "," + picture;
+    skins.Write(name, "DASHWRIGHT SKIN\r\nSKINNAME=" + name + "\r\n" + layers + "\r\n" + body);
   }
-  // What a press of button 1 of a screen hands to the dispatcher (the
-  // button keeps its command in double quotes).
-  void PressButton(const ScreenHandle& s) {
-    std::string command = s->ButtonTable().at(1).Command;
-    command = command.substr(1, command.size() - 2);
-    Exec("\"ONBTNPRESS||" + command + "\"", s);
+  // A finger on button 1 (top left) and off again, then one heartbeat tick.
+  void TouchButton() {
+    platform.Tap(20, 10);
+    platform.Loop().RunFor(std::chrono::milliseconds(100));
   }
+  static constexpr uint32_t kMenuRgb = 0x336699;
+  static constexpr uint32_t kSecondRgb = 0xCC3311;
   TempDir skins;
 };
 
 TEST_F(ScreenCommandsEndToEndTest, AButtonLoadsTheSecondScreenAndExitComesBack) {
-  PressButton(menu);
+  ASSERT_EQ(platform.FrameRgb(60, 30), kMenuRgb);
+  TouchButton();
   ASSERT_EQ(app().screen.Screens.size(), 2u);
   ScreenHandle second = app().screen.Screens[1];
   EXPECT_EQ(second->Tag, "second.skin");
   EXPECT_EQ(app().screen.CurScreen, "second.skin");
   EXPECT_FALSE(menu->Window().Visible());
   EXPECT_TRUE(second->Window().Visible());
+  EXPECT_EQ(platform.FrameRgb(60, 30), kSecondRgb);
 
-  PressButton(second);
+  TouchButton();
+  EXPECT_EQ(platform.FrameRgb(60, 30), kMenuRgb);
   EXPECT_TRUE(menu->Window().Visible());
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
   EXPECT_FALSE(second->Window().Visible());
@@ -64,7 +70,6 @@ TEST_F(ScreenCommandsEndToEndTest, AButtonLoadsTheSecondScreenAndExitComesBack) 
   EXPECT_EQ(cs().MainScreen, "load;menu.skin");
   EXPECT_EQ(cs().LastScreen, "load;second.skin");
 
-  // The dispatcher's lines name the three commands in their order.
   // The dispatcher's lines, in order. "main" from the history runs again
   // from the exit test (turned into "load;menu.skin" above), so it has no
   // line of its own.

@@ -407,6 +407,19 @@ TEST_F(HeartbeatTest, AWorkAreaChangeMovesTheVisualisationBetweenEmbeddedAndFull
   EXPECT_EQ(foreground.size(), 1u);
 }
 
+TEST_F(HeartbeatTest, WithoutAVisualisationAWorkAreaChangeKeepsTheScreenShown) {
+  std::vector<platform::FormHandle> foreground;
+  app().screen.Services.shell.SetForeground = [&](platform::FormHandle h) { foreground.push_back(h); };
+  ASSERT_EQ(app().shell.visuname, "");
+  ASSERT_EQ(Menu().AppName, "");
+  platform.Desktop().SetSize(1024, 600);
+  Ticks(1);
+  EXPECT_EQ(Menu().AppName, "");
+  EXPECT_TRUE(Menu().Window().Visible());
+  EXPECT_THAT(foreground, ElementsAre(Menu().hWnd()));
+  EXPECT_EQ(app().screen.Heartbeat.KnownScreenSize, (ScreenSize{1024, 600}));
+}
+
 TEST_F(HeartbeatTest, TheTVScreenPlacesItsWindowOnEveryTick) {
   std::vector<int32_t> moves;
   app().screen.Hooks.MoveAppWindow = [&](frmSkin&, int32_t window, const platform::Rect&) {
