@@ -66,8 +66,6 @@ struct CommandHooks {
   std::function<void(uint64_t window)> SetNotTopMost;
   // Shows (without activating) or hides another program's window by name.
   std::function<void(const std::string& name, bool hide)> ShowAppWindow;
-  // Moves the mouse pointer to a point of the display.
-  std::function<void(int x, int y)> SetCursorPos;
   // Video, respectively DVD, plays through the outside video player.
   std::function<bool()> MPCVideoOn;
   std::function<bool()> MPCDVDOn;

@@ -36,9 +36,12 @@ std::optional<ExecTableRows> ReadRows(const std::string& path) {
 
 // The value a context of a source names; false while its owner is absent
 // or fails.
-bool HookIsOn(const std::function<bool()>& hook) {
+// A receiver that is installed answers live; otherwise the source flag the
+// radio keeps answers.
+bool HookIsOn(const std::function<bool()>& hook, bool otherwise = false) {
+  if (!hook) return otherwise;
   bool on = false;
-  if (hook) Step("ExecTable", [&] { on = hook(); });
+  Step("ExecTable", [&] { on = hook(); });
   return on;
 }
 
@@ -51,9 +54,10 @@ class ContextTest {
   // nullopt: the context is not a source.
   std::optional<bool> SourceOn(std::string_view context) const {
     const CommandHooks& h = app().command.Hooks;
-    if (context == "xm") return HookIsOn(h.XMIsActive);
-    if (context == "sr") return HookIsOn(h.SRIsActive);
-    if (context == "fm") return HookIsOn(h.RadioIsActive);
+    const RadioState& radio = app().radio;
+    if (context == "xm") return HookIsOn(h.XMIsActive, radio.XMIsActive);
+    if (context == "sr") return HookIsOn(h.SRIsActive, radio.SRIsActive);
+    if (context == "fm") return HookIsOn(h.RadioIsActive, radio.RadioIsActive);
     if (context == "mm") return HookIsOn(h.MapMonkeyOn);
     return std::nullopt;
   }

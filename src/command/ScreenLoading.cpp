@@ -98,8 +98,8 @@ void SwitchScreens(const ScreenHandle& next, const ScreenHandle& issuing) {
 
 void MovePointerBelow(const frmSkin* issuing) {
   if (!issuing || text::ToLower(app().shell.leavemousealone) != "never") return;
-  if (const auto& move = app().command.Hooks.SetCursorPos)
-    Step("Exec", [&] { move(0, issuing->PosY + issuing->H + 1); });
+  if (platform::Runtime* runtime = app().runtime)
+    Step("Exec", [&] { runtime->SetCursorPos(0, issuing->PosY + issuing->H + 1); });
 }
 
 }  // namespace

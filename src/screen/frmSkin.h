@@ -232,8 +232,6 @@ class frmSkin {
   void DL_Click(int Index);
   void DL_Scrolled();
   bool WasShownBefore() const { return ShownBefore; }
-  // Above 0 a button; -1 PL, -2 DL, -3 PB, -4 CL; 0 none.
-  int16_t GetFocusIndex() const { return FocusIndex; }
 
   // ---- Touch input ----
   // The label controls' pointer events, passed on to the form with the

@@ -175,6 +175,23 @@ TEST_F(ExecTableTest, ContextsOfSourcesScreensAndThePlayerState) {
   }
 }
 
+TEST_F(ExecTableTest, WithoutAReceiverHookTheRadiosOwnSourceFlagsCount) {
+  app().command.ExecTable = {{"go", "on_xm", "xm"}, {"go", "on_sr", "sr"}, {"go", "on_fm", "fm"}};
+  struct Case {
+    bool RadioState::*flag;
+    const char* runs;
+  };
+  for (const Case& c : {Case{&RadioState::XMIsActive, "on_xm"}, Case{&RadioState::SRIsActive, "on_sr"},
+                        Case{&RadioState::RadioIsActive, "on_fm"}}) {
+    SCOPED_TRACE(c.runs);
+    app().radio = RadioState{};
+    app().radio.*c.flag = true;
+    unmatched.clear();
+    Run("\"go\"");
+    EXPECT_THAT(unmatched, ElementsAre(c.runs));
+  }
+}
+
 TEST_F(ExecTableTest, AScreenContextFollowsTheIssuingScreenNotTheCurrentOne) {
   ScreenHandle other = AddScreen("other.skin");
   app().screen.CurScreen = "other.skin";

@@ -222,11 +222,10 @@ TEST_F(ScreenLoadingTest, TheOldScreenIsHiddenAndThePointerMovedBelowIt) {
   menu->PosY = 10;
   menu->H = 100;
   app().shell.leavemousealone = "Never";
-  std::vector<std::pair<int, int>> moves;
-  Hooks().SetCursorPos = [&](int x, int y) { moves.emplace_back(x, y); };
   Load("load;a.skin");
   EXPECT_FALSE(menu->Window().Visible());
-  EXPECT_THAT(moves, ElementsAre(std::pair(0, 111)));
+  EXPECT_EQ(platform.Runtime().CursorX(), 0);
+  EXPECT_EQ(platform.Runtime().CursorY(), 111);
 }
 
 TEST_F(ScreenLoadingTest, DvdIsTheDvdScreenOnlyWhenTheSkinHasOne) {

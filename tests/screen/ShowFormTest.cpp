@@ -146,7 +146,7 @@ TEST_F(ShowFormTest, ThePlayListShowsNumberedProperCaseTitlesAndSelectsThePlayin
     // The playing entry is shown in proper case whatever the tag setting.
     EXPECT_EQ(pl.GetItem(1), (c.listnumbers ? "2." : "") + std::string("Beta"));
     EXPECT_EQ(screen().CurrControl, &pl);
-    EXPECT_EQ(screen().GetFocusIndex(), -1);
+    EXPECT_EQ(screen().Press().FocusIndex, -1);
     EXPECT_FALSE(app().player.PlaylistStale);
   }
 }
@@ -221,12 +221,12 @@ TEST_F(ShowFormTest, TheBrowserListTakesTheWheelOnlyAtTheFirstShow) {
   Playing(0, {"alpha", "beta"});
   screen().ShowForm();
   EXPECT_EQ(screen().CurrControl, &dl);
-  EXPECT_EQ(screen().GetFocusIndex(), -2);
+  EXPECT_EQ(screen().Press().FocusIndex, -2);
 
   screen().CurrControl = &pl;  // the user moved on
   screen().ShowForm();
   EXPECT_EQ(screen().CurrControl, &pl);
-  EXPECT_EQ(screen().GetFocusIndex(), -2);
+  EXPECT_EQ(screen().Press().FocusIndex, -2);
 }
 
 TEST_F(ShowFormTest, ThePhoneAndCustomListsTakeTheWheelAtTheirFirstShow) {
