@@ -1,0 +1,103 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dw::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Follows a chain of symbolic links to the file that really holds the data;
+// a dangling link names the file to create. Bounded: a link loop gives up.
+bool ResolveTarget(const std::string& path, std::string& target, std::string& why) {
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec || !fs::is_symlink(st)) {
+      target = p.string();
+      return true;
+    }
+    fs::path next = fs::read_symlink(p, ec);
+    if (ec) {
+      why = "cannot read the link " + p.string() + ": " + ec.message();
+      return false;
+    }
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  why = "too many symbolic links at " + path;
+  return false;
+}
+
+bool Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  std::string target, why;
+  if (!ResolveTarget(path, target, why)) return Fail(error, why);
+
+  mode_t mode;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return Fail(error, target + " is not an ordinary file");
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  const fs::path targetPath = target;
+  std::string temp = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+  if (targetPath.parent_path().empty()) temp = "." + targetPath.filename().string() + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, Errno("cannot create a new copy beside " + target));
+
+  auto abandon = [&](const std::string& reason) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, reason);
+  };
+  if (::fchmod(fd, mode) != 0) return abandon(Errno("cannot set the mode of " + temp));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon(Errno("cannot write " + temp));
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return abandon(Errno("cannot flush " + temp));
+  if (::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    return Fail(error, Errno("cannot close " + temp));
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const std::string reason = Errno("cannot rename " + temp + " over " + target);
+    ::unlink(temp.c_str());
+    return Fail(error, reason);
+  }
+  // Makes the rename itself durable; a folder that cannot be opened only
+  // loses that guarantee, not the write.
+  const std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,17 @@
+#pragma once
+// The one way the system writes a file: readers see the old file or the new
+// one, never half of either.
+#include <string>
+#include <string_view>
+
+namespace dw::platform {
+
+// Writes `bytes` as the whole content of `path`: a new copy is made in the
+// same folder with the old file's mode (0666 less the umask for a new file),
+// flushed to disk and renamed over the old one. A symbolic link is followed
+// and its target replaced, never the link. On failure the old file is
+// untouched, no temporary copy stays behind, `error` (when given) says why
+// and the answer is false.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace dw::platform
