@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/Text.h"
 
@@ -65,6 +66,24 @@ inline std::string Id3v1Block(std::string_view title, std::string_view artist = 
   };
   return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field(comment, 28) +
          '\0' + static_cast<char>(track) + static_cast<char>(genre);
+}
+
+}  // namespace dw::test
+
+namespace dw::test {
+
+// The start of an Ogg Vorbis file as far as tag readers look: a page header,
+// the identification packet and the comment packet with these "KEY=value"
+// comments, then filler up to minSize bytes.
+inline std::string OggWithComments(const std::vector<std::string>& comments, size_t minSize = 6000) {
+  std::string s = "OggS" + std::string(23, '\0') + "\x01vorbis" + std::string(22, '\x01');
+  s += "OggS" + std::string(23, '\0') + "\x03vorbis";
+  const std::string vendor = "test vendor";
+  s += Le32(static_cast<uint32_t>(vendor.size())) + vendor + Le32(static_cast<uint32_t>(comments.size()));
+  for (const auto& c : comments) s += Le32(static_cast<uint32_t>(c.size())) + c;
+  s += '\x01';
+  if (s.size() < minSize) s.resize(minSize, '\x2A');
+  return s;
 }
 
 }  // namespace dw::test
