@@ -1,7 +1,5 @@
 #include "media/ByteReader.h"
 
-#include "shell/Text.h"
-
 namespace dw {
 namespace {
 uint8_t B(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
@@ -35,15 +33,5 @@ std::string_view ByteReader::Bytes(size_t offset, size_t count) const {
 }
 
 size_t ByteReader::Find(std::string_view needle, size_t from) const { return bytes_.find(needle, from); }
-
-size_t ByteReader::FindNoCase(std::string_view needle, size_t from) const {
-  if (needle.empty() || needle.size() > bytes_.size()) return npos;
-  for (size_t i = from; i + needle.size() <= bytes_.size(); ++i) {
-    size_t k = 0;
-    while (k < needle.size() && text::ToLowerAscii(bytes_[i + k]) == text::ToLowerAscii(needle[k])) ++k;
-    if (k == needle.size()) return i;
-  }
-  return npos;
-}
 
 }  // namespace dw

@@ -26,10 +26,8 @@ class ByteReader {
   // Up to count bytes from offset, cut at the end; empty past it.
   std::string_view Bytes(size_t offset, size_t count) const;
 
-  // First occurrence of needle at or after `from`, or npos. The ASCII
-  // case-insensitive form folds letters only.
+  // First occurrence of needle at or after `from`, or npos.
   size_t Find(std::string_view needle, size_t from = 0) const;
-  size_t FindNoCase(std::string_view needle, size_t from = 0) const;
 
   static constexpr size_t npos = std::string_view::npos;
 

@@ -48,13 +48,18 @@ void clsOGGHeadReader::Get_OGG_Header(const std::string& strFileName) {
   const auto buffer = ReadHeadBuffer(strFileName);
   if (!buffer) return;
   const ByteReader head(*buffer);
-  if (head.FindNoCase("TITLE=") == ByteReader::npos) return;
+  // Keys are found without regard to case in a lower-case copy, which the
+  // library's fast search can then scan.
+  std::string folded = *buffer;
+  for (char& ch : folded) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch);
+  const ByteReader search(folded);
+  if (search.Find("title=") == ByteReader::npos) return;
 
   const std::pair<std::string_view, std::string*> keys[] = {
-      {"TITLE=", &Title}, {"ARTIST=", &Artist},     {"ALBUM=", &Album},
-      {"GENRE=", &Genre}, {"TRACKNUMBER=", &Track}, {"DATE=", &Year}};
+      {"title=", &Title}, {"artist=", &Artist},     {"album=", &Album},
+      {"genre=", &Genre}, {"tracknumber=", &Track}, {"date=", &Year}};
   for (const auto& [key, target] : keys) {
-    const size_t at = head.FindNoCase(key);
+    const size_t at = search.Find(key);
     if (at == ByteReader::npos) continue;
     // The comment's length stands in the four bytes before its key; a key
     // too near the start has none.
