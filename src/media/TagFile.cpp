@@ -8,7 +8,7 @@
 
 namespace dw {
 
-TagFile::TagFile(const std::string& path, Mode mode) {
+TagFile::TagFile(const std::string& path, Mode mode) : path_(path) {
   const int flags = mode == Mode::Read ? O_RDONLY : (O_RDWR | O_CREAT);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {

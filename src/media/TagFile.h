@@ -19,6 +19,7 @@ class TagFile {
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
+  const std::string& Path() const { return path_; }
   bool IsOpen() const { return fd_ >= 0; }
   // errno of a failed open (a folder gives EISDIR, a held lock EAGAIN).
   int OpenErrno() const { return errno_; }
@@ -30,6 +31,7 @@ class TagFile {
   std::string ReadAll() const { return ReadAt(0, static_cast<size_t>(size_)); }
 
  private:
+  std::string path_;
   int fd_ = -1;
   int errno_ = 0;
   uint64_t size_ = 0;

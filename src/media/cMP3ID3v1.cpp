@@ -1,6 +1,6 @@
 #include "media/cMP3ID3v1.h"
 
-#include <cerrno>
+#include <algorithm>
 
 #include "media/ByteReader.h"
 #include "media/GenreNames.h"
@@ -29,7 +29,10 @@ uint64_t LeadingNumber(std::string_view s) {
   return v;
 }
 
-[[noreturn]] void ThrowReadError() { throw TagError(kTagErrBadRecord, kClass, "Bad record number"); }
+// A Lyrics3 block that points before the file's start.
+[[noreturn]] void ThrowReadError(const std::string& path) {
+  throw TagError(kTagErrBadRecord, kClass, "Bad record number: the Lyrics3 block of " + path + " reaches before the file's start");
+}
 
 // UTF-8 text cut to at most width bytes without splitting a character, then
 // padded with spaces.
@@ -101,7 +104,7 @@ void cMP3ID3v1::ReadLyrics3(const TagFile& file) {
     const uint64_t span = std::min(end, kLyrics1Limit);
     const std::string before = file.ReadAt(end - span, static_cast<size_t>(span));
     const size_t at = before.size() >= kBegin.size() ? before.rfind(kBegin) : std::string::npos;
-    if (at == std::string::npos && span < kLyrics1Limit) ThrowReadError();
+    if (at == std::string::npos && span < kLyrics1Limit) ThrowReadError(file.Path());
     const size_t from = at == std::string::npos ? 0 : at;
     std::string_view text(before);
     text.remove_prefix(std::min(text.size(), from + kBegin.size()));
@@ -110,9 +113,9 @@ void cMP3ID3v1::ReadLyrics3(const TagFile& file) {
   }
 
   if (marker != "LYRICS200") return;
-  if (end < 6) ThrowReadError();
+  if (end < 6) ThrowReadError(file.Path());
   const uint64_t blockSize = LeadingNumber(file.ReadAt(end - 6, 6));
-  if (blockSize > end - 6) ThrowReadError();  // the block would begin before the file
+  if (blockSize > end - 6) ThrowReadError(file.Path());  // the block would begin before the file
   const uint64_t start = end - 6 - blockSize;
   // The whole block is at most 999,999 bytes (six digits).
   const std::string blockBytes = file.ReadAt(start, static_cast<size_t>(blockSize));

@@ -1,6 +1,9 @@
 #include "media/cMP3ID3v2.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 #include "media/ByteReader.h"
 #include "media/GenreNames.h"
@@ -147,6 +150,8 @@ std::string cMP3ID3v2::DecodeText(std::string_view data) {
   switch (encoding) {
     case 0: decoded = tagtext::SingleByte(rest); break;
     case 1: {
+      // UTF-16 is decoded directly; converting through the locale's code
+      // page and back would change nothing with UTF-8 inside.
       bool bigEndian = false;  // no byte-order mark: little-endian, as most writers do
       if (rest.size() >= 2 && rest.substr(0, 2) == "\xFE\xFF") bigEndian = true, rest.remove_prefix(2);
       else if (rest.size() >= 2 && rest.substr(0, 2) == "\xFF\xFE") rest.remove_prefix(2);
@@ -224,7 +229,8 @@ void cMP3ID3v2::ApplyGenre(const std::string& text) {
 }
 
 std::string cMP3ID3v2::Frame(int32_t index) const {
-  if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kClass, "Subscript out of range");
+  if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kClass,
+                   "Subscript out of range: frame " + std::to_string(index) + " of " + std::to_string(FrameCount()));
   return frameIds_[static_cast<size_t>(index - 1)];
 }
 
@@ -247,7 +253,7 @@ std::string cMP3ID3v2::Comment() const {
 
 uint8_t cMP3ID3v2::Genre() const {
   auto n = ToLong(genre_);
-  if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kClass, "Overflow");
+  if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kClass, "Overflow: genre number " + genre_);
   return static_cast<uint8_t>(*n);
 }
 

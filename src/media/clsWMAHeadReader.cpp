@@ -18,11 +18,17 @@ constexpr std::string_view kExtendedContentDescription{
 // are refused.
 constexpr uint32_t kFieldLimit = 32768;
 
+[[noreturn]] void ThrowPastTheBuffer(const std::string& path) {
+  throw TagError(kTagErrSubscript, kClass,
+                 "Subscript out of range: a WMA header field of " + path + " lies past the first 5001 bytes");
+}
+
 // A 16-bit length or count field that is there and below the limit.
-uint32_t Field(const ByteReader& head, size_t offset) {
+uint32_t Field(const ByteReader& head, size_t offset, const std::string& path) {
   auto v = head.U16LE(offset);
-  if (!v) throw TagError(kTagErrSubscript, kClass, "Subscript out of range");
-  if (*v >= kFieldLimit) throw TagError(kTagErrOverflow, kClass, "Overflow");
+  if (!v) ThrowPastTheBuffer(path);
+  if (*v >= kFieldLimit)
+    throw TagError(kTagErrOverflow, kClass, "Overflow: a WMA length of " + std::to_string(*v) + " in " + path);
   return *v;
 }
 
@@ -44,8 +50,8 @@ void clsWMAHeadReader::Get_WMA_Header(const std::string& strFileName) {
 
   const size_t c = head.Find(kContentDescription, 15);
   if (c != ByteReader::npos) {
-    const uint32_t titleLength = Field(head, c + 24);
-    const uint32_t authorLength = Field(head, c + 26);
+    const uint32_t titleLength = Field(head, c + 24, strFileName);
+    const uint32_t authorLength = Field(head, c + 26, strFileName);
     Title = Text(head, c + 34, titleLength);
     Artist = Text(head, c + 34 + titleLength, authorLength);
   }
@@ -53,15 +59,15 @@ void clsWMAHeadReader::Get_WMA_Header(const std::string& strFileName) {
 
   const size_t x = head.Find(kExtendedContentDescription, 15);
   if (x == ByteReader::npos) return;
-  const uint32_t count = Field(head, x + 24);
+  const uint32_t count = Field(head, x + 24, strFileName);
   size_t d = x + 26;
   for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t nameLength = Field(head, d);
+    const uint32_t nameLength = Field(head, d, strFileName);
     const std::string name = Text(head, d + 2, nameLength);
     const auto typeField = head.U16LE(d + 2 + nameLength);
-    if (!typeField) throw TagError(kTagErrSubscript, kClass, "Subscript out of range");
+    if (!typeField) ThrowPastTheBuffer(strFileName);
     const uint32_t type = *typeField & 0xFFu;  // the low byte tells
-    const uint32_t valueLength = Field(head, d + 4 + nameLength);
+    const uint32_t valueLength = Field(head, d + 4 + nameLength, strFileName);
     const size_t value = d + 6 + nameLength;
     if (type == 0) {
       std::string* target = name == "WM/AlbumTitle" ? &Album
@@ -72,7 +78,7 @@ void clsWMAHeadReader::Get_WMA_Header(const std::string& strFileName) {
       if (target) *target = Text(head, value, valueLength);
     } else if (type == 3 && name == "WM/TrackNumber") {
       auto number = head.U32LE(value);
-      if (!number) throw TagError(kTagErrSubscript, kClass, "Subscript out of range");
+      if (!number) ThrowPastTheBuffer(strFileName);
       Track = std::to_string(*number);
     }
     d = value + valueLength;

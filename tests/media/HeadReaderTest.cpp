@@ -51,6 +51,7 @@ TEST_P(HeadReaders, SixTexts) {
     } catch (const TagError& e) {
       raised = true;
       EXPECT_EQ(e.Source(), c.kind == Kind::Ogg ? "dashwright.clsOGGHeadReader" : "dashwright.clsWMAHeadReader");
+      EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
     }
     got = Values(reader);
   };

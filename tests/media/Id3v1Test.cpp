@@ -159,6 +159,7 @@ TEST_P(Lyrics3, ReadBeforeTheTag) {
     } catch (const TagError& e) {
       EXPECT_EQ(e.Number(), kTagErrBadRecord);
       EXPECT_EQ(e.Source(), "dashwright.cMP3ID3v1");
+      EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();  // a log line that says where
     }
   } else {
     tag.SetMP3File(path);
