@@ -27,6 +27,10 @@ TEST(RealFiles, Mp3FromSoxCarriesId3v23AndId3v1) {
   EXPECT_EQ(v2.ID3v2TagVersion(), 3);
   EXPECT_EQ(v2.TagPosition(), 4);
   // sox hands the UTF-8 bytes over as they are: encoding 0 holding UTF-8.
+  const std::string bytes = dir.Read("tone.mp3");
+  const size_t frame = bytes.find("TIT2");
+  ASSERT_NE(frame, std::string::npos);
+  EXPECT_EQ(bytes.substr(frame + 10, 1 + kTitle.size()), std::string(1, '\0') + kTitle);
   EXPECT_EQ(v2.FrameTag("TIT2", 1), kTitle);
   EXPECT_EQ(v2.Title(), kTitle);
   EXPECT_EQ(v2.Artist(), kArtist);
