@@ -138,31 +138,27 @@ void cMP3ID3v1::ReadLyrics3(const TagFile& file) {
 void cMP3ID3v1::Update() { WriteTag(); }
 
 void cMP3ID3v1::WriteTag() {
-  std::string bytes;
-  {
-    TagFile file(mp3File_, TagFile::Mode::ReadWriteCreate);
-    if (!file.IsOpen()) {
-      mp3File_.clear();
-      return;
-    }
-    if (file.Size() == 0)
-      throw TagError(kTagErrNotMp3, kClass, mp3File_ + " is not a valid MP3 file.");
-    if (file.Size() <= kBlock) return;
-    bytes = file.ReadAll();
-    if (bytes.size() != file.Size()) return;  // the file could not be read whole: leave it alone
-
-    const bool tagged = bytes.compare(bytes.size() - kBlock, 3, "TAG") == 0;
-    std::string fields = FixedField(title_, 30) + FixedField(artist_, 30) + FixedField(album_, 30) +
-                         FixedField(year_, 4) + FixedField(comment_, 28);
-    fields += '\0';
-    fields += static_cast<char>(track_);
-    fields += static_cast<char>(genre_);
-    if (tagged) bytes.replace(bytes.size() - 125, 125, fields);
-    else bytes += "TAG" + fields;
-    // The new content replaces the file in one rename while the lock is held,
-    // so no reader sees half a tag.
-    platform::WriteFileAtomic(mp3File_, bytes);
+  TagFile file(mp3File_, TagFile::Mode::ReadWriteCreate);  // locked until the new file is in place
+  if (!file.IsOpen()) {
+    mp3File_.clear();
+    return;
   }
+  if (file.Size() == 0) throw TagError(kTagErrNotMp3, kClass, mp3File_ + " is not a valid MP3 file.");
+  if (file.Size() <= kBlock) return;
+  std::string bytes = file.ReadAll();
+  if (bytes.size() != file.Size()) return;  // the file could not be read whole: leave it alone
+
+  const bool tagged = bytes.compare(bytes.size() - kBlock, 3, "TAG") == 0;
+  std::string fields = FixedField(title_, 30) + FixedField(artist_, 30) + FixedField(album_, 30) +
+                       FixedField(year_, 4) + FixedField(comment_, 28);
+  fields += '\0';
+  fields += static_cast<char>(track_);
+  fields += static_cast<char>(genre_);
+  if (tagged) bytes.replace(bytes.size() - 125, 125, fields);
+  else bytes += "TAG" + fields;
+  // Every other byte stays as it was; the new content replaces the file in
+  // one rename, so no reader sees half a tag.
+  platform::WriteFileAtomic(mp3File_, bytes);
 }
 
 }  // namespace dw
