@@ -10,3 +10,10 @@ target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)
+
+# Media: the MediaInfo library through its plain C interface (the tag readers
+# for ID3, Ogg and WMA are our own).
+find_path(DW_MEDIAINFO_INCLUDE MediaInfoDLL/MediaInfoDLL_Static.h REQUIRED)
+find_library(DW_MEDIAINFO_LIB mediainfo REQUIRED)
+target_include_directories(dwcore PRIVATE ${DW_MEDIAINFO_INCLUDE})
+target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})

@@ -1,0 +1,260 @@
+#include "media/cMP3ID3v2.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "media/ByteReader.h"
+#include "media/GenreNames.h"
+#include "media/TagError.h"
+#include "media/TagFile.h"
+#include "media/TagText.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+constexpr std::string_view kClass = "cMP3ID3v2";
+constexpr uint64_t kMinFile = 1000;
+constexpr uint64_t kSearchBlock = 4096;
+constexpr uint64_t kSearchStep = 4093;  // blocks overlap by three bytes
+// No frame is held in memory beyond this size.
+constexpr int64_t kMaxFrame = 4194304;
+
+std::string FrameKey(std::string_view id, int32_t n) { return text::ToLower(id) + ":" + std::to_string(n); }
+
+bool IsDecodedId(std::string_view id) {
+  for (std::string_view d : {"TYER", "TIT2", "TPE1", "TALB", "TRCK", "TCON"})
+    if (id == d) return true;
+  return false;
+}
+
+// A header that can begin a tag: version 2 to 4 and four size bytes of
+// seven bits each. "ID3" in audio data rarely passes this.
+bool IsValidHeader(std::string_view h) {
+  if (h.size() < 10 || h.substr(0, 3) != "ID3") return false;
+  const auto version = static_cast<unsigned char>(h[3]);
+  if (version < 2 || version > 4) return false;
+  for (size_t i = 6; i < 10; ++i)
+    if (static_cast<unsigned char>(h[i]) >= 0x80) return false;
+  return true;
+}
+
+// Decimal digits with an optional sign and surrounding spaces, as a 32-bit
+// number.
+std::optional<int32_t> ToLong(std::string_view s) {
+  s = text::TrimSpaces(s);
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  int32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+cMP3ID3v2::cMP3ID3v2() { Reset(); }
+
+std::string cMP3ID3v2::GenreName(uint8_t genre) { return Id3v2GenreName(genre); }
+
+void cMP3ID3v2::SetMP3File(const std::string& path) {
+  mp3File_ = path;
+  ReadID3v2Tag();
+}
+
+void cMP3ID3v2::Reset() {
+  frameIds_.clear();
+  frameTagCounts_.clear();
+  frameTags_.clear();
+  tagPosition_ = 0;
+  version_ = 0;
+  for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_, &encodedBy_,
+                         &otherGenreName_, &linkTo_, &originalArtist_, &composer_, &copyRight_, &audioURL_,
+                         &buyURL_, &artistURL_, &sncTag_})
+    s->clear();
+  genre_ = "255";
+  lyrics_.assign(1, 0);
+  iLyrics_.assign(1, 0);
+}
+
+void cMP3ID3v2::ReadID3v2Tag() {
+  Reset();
+  TagFile file(mp3File_, TagFile::Mode::Read);
+  if (!file.IsOpen()) throw OpenError(file.OpenErrno(), kClass);
+  const int64_t start = FindTag(file);
+  if (start < 0) return;
+  tagPosition_ = static_cast<int32_t>(std::min<int64_t>(start + 4, INT32_MAX));
+  const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);  // whole: FindTag checked it
+  version_ = static_cast<uint8_t>(header[3]);
+  if (version_ != 3 && version_ != 4) return;
+  ReadFrames(file, static_cast<uint64_t>(start), SyncsafeToLong(std::string_view(header).substr(6, 4)));
+}
+
+int64_t cMP3ID3v2::FindTag(const TagFile& file) {
+  const uint64_t size = file.Size();
+  if (size < kMinFile) return -1;
+  for (uint64_t start = 0;; start += kSearchStep) {
+    const bool last = start + kSearchBlock + 1 >= size;
+    // The last block stops before the file's last byte.
+    const std::string block = file.ReadAt(start, static_cast<size_t>(last ? size - 1 - start : kSearchBlock));
+    for (size_t at = block.find("ID3"); at != std::string::npos; at = block.find("ID3", at + 1))
+      if (IsValidHeader(file.ReadAt(start + at, 10))) return static_cast<int64_t>(start + at);
+    if (block.find("\xFF\xFB") != std::string::npos || last) return -1;
+  }
+}
+
+void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize) {
+  int64_t counter = 10;  // bytes of the tag consumed, header included
+  uint64_t pos = tagStart + 10;
+  for (;;) {
+    const std::string header = file.ReadAt(pos, 10);
+    if (header.size() < 10) return;  // past the file's end
+    pos += 10;
+    counter += 10;
+    const std::string_view id = std::string_view(header).substr(0, 4);
+    if (id.find('\0') != std::string_view::npos) return;  // padding
+    const std::string_view sizeBytes = std::string_view(header).substr(4, 4);
+    const int64_t size = version_ == 3 ? SwapLong(sizeBytes) : SyncsafeToLong(sizeBytes);
+    const bool lastFrame = counter + size > tagSize + 10;
+    if (size <= 0 || size > kMaxFrame) return;
+
+    // A frame running past the file keeps the bytes that are there.
+    const std::string data = file.ReadAt(pos, static_cast<size_t>(size));
+    pos += static_cast<uint64_t>(size);
+    counter += size;
+
+    std::string textId = tagtext::SingleByte(id);
+    std::string text;
+    if (id == "TXXX" || id == "USLT") {
+      (id == "TXXX" ? iLyrics_ : lyrics_).assign(data.begin(), data.end());
+      text.assign(data.size(), '\0');
+    } else if (IsDecodedId(id)) {
+      text = DecodeText(data);
+    } else {
+      text = tagtext::SingleByte(data);
+    }
+    ApplyFrame(textId, std::move(text));
+
+    // Counted from the tag's own start, so a tag behind other data keeps
+    // all its frames.
+    if (lastFrame || counter >= tagSize) return;
+  }
+}
+
+std::string cMP3ID3v2::DecodeText(std::string_view data) {
+  if (data.empty()) return {};
+  std::string decoded;
+  const auto encoding = static_cast<unsigned char>(data[0]);
+  std::string_view rest = data.substr(1);
+  switch (encoding) {
+    case 0: decoded = tagtext::SingleByte(rest); break;
+    case 1: {
+      // UTF-16 is decoded directly; converting through the locale's code
+      // page and back would change nothing with UTF-8 inside.
+      bool bigEndian = false;  // no byte-order mark: little-endian, as most writers do
+      if (rest.size() >= 2 && rest.substr(0, 2) == "\xFE\xFF") bigEndian = true, rest.remove_prefix(2);
+      else if (rest.size() >= 2 && rest.substr(0, 2) == "\xFF\xFE") rest.remove_prefix(2);
+      decoded = tagtext::Utf16(rest, bigEndian);
+      break;
+    }
+    case 2: decoded = tagtext::Utf16(rest, true); break;
+    case 3: decoded = tagtext::Utf8OrWindows1252(rest); break;
+    default: decoded = tagtext::SingleByte(data); break;  // no encoding byte
+  }
+  // Terminators, separators and line breaks go; the rest is text.
+  std::string out;
+  out.reserve(decoded.size());
+  for (char c : decoded)
+    if (static_cast<unsigned char>(c) > 0x0D) out += c;
+  return std::string(text::TrimSpaces(out));
+}
+
+int32_t cMP3ID3v2::SyncsafeToLong(std::string_view b) {
+  if (b.size() < 4) return 0;
+  auto u = [&](size_t i) { return static_cast<int32_t>(static_cast<unsigned char>(b[i]) & 0x7F); };
+  return u(0) << 21 | u(1) << 14 | u(2) << 7 | u(3);
+}
+
+int32_t cMP3ID3v2::SwapLong(std::string_view b) {
+  ByteReader r(b);
+  return static_cast<int32_t>(r.U32BE(0).value_or(0));
+}
+
+void cMP3ID3v2::ApplyFrame(const std::string& id, std::string text) {
+  const std::string key = text::ToLower(id);
+  auto [it, isNew] = frameTagCounts_.try_emplace(key, 0);
+  if (isNew) frameIds_.push_back(id);
+  ++it->second;
+  frameTags_[FrameKey(id, it->second)] = text;
+
+  if (id == "TIT2") title_ = std::move(text);
+  else if (id == "TPE1") artist_ = std::move(text);
+  else if (id == "TALB") album_ = std::move(text);
+  else if (id == "TYER") year_ = std::move(text);
+  else if (id == "TRCK") track_ = std::move(text);
+  else if (id == "TCON") ApplyGenre(text);
+  else if (id == "COMM") {
+    // Later comments are joined to the first after a NUL, CR and LF.
+    if (it->second > 1) comment_ += std::string("\0\r\n", 3) + text;
+    else comment_ = std::move(text);
+  }
+  else if (id == "TENC") encodedBy_ = std::move(text);
+  else if (id == "TCOP") copyRight_ = std::move(text);
+  else if (id == "TOPE") originalArtist_ = std::move(text);
+  else if (id == "TCOM") composer_ = std::move(text);
+  else if (id == "TSNC") sncTag_ = std::move(text);
+  else if (id == "PCNT") playCounter_ = std::move(text);
+  else if (id == "WXXX") linkTo_ = std::move(text);
+  else if (id == "WOAF") audioURL_ = std::move(text);
+  else if (id == "WOAR") artistURL_ = std::move(text);
+  else if (id == "WCOM") buyURL_ = std::move(text);
+}
+
+void cMP3ID3v2::ApplyGenre(const std::string& text) {
+  const size_t open = text.find('(');
+  const size_t close = text.find(')');
+  std::optional<int32_t> number;
+  if (open != std::string::npos && close != std::string::npos && close > open)
+    number = ToLong(std::string_view(text).substr(open + 1, close - open - 1));
+  if (!number) {
+    otherGenreName_ = text;
+    return;
+  }
+  genre_ = std::to_string(*number);
+  const std::string after = text.substr(close + 1);
+  if (!after.empty()) otherGenreName_ = after;
+  else if (*number >= 0 && *number <= 255) otherGenreName_ = GenreName(static_cast<uint8_t>(*number));
+  else otherGenreName_ = text;
+}
+
+std::string cMP3ID3v2::Frame(int32_t index) const {
+  if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kClass,
+                   "Subscript out of range: frame " + std::to_string(index) + " of " + std::to_string(FrameCount()));
+  return frameIds_[static_cast<size_t>(index - 1)];
+}
+
+int32_t cMP3ID3v2::TagsInFrame(std::string_view id) const {
+  auto it = frameTagCounts_.find(text::ToLower(id));
+  return it == frameTagCounts_.end() ? 0 : it->second;
+}
+
+std::string cMP3ID3v2::FrameTag(std::string_view id, int32_t n) const {
+  auto it = frameTags_.find(FrameKey(id, n));
+  return it == frameTags_.end() ? std::string() : it->second;
+}
+
+std::string cMP3ID3v2::Comment() const {
+  if (text::CharCount(comment_) <= 5) return comment_;
+  size_t i = 0;
+  for (int skipped = 0; skipped < 5; ++skipped) text::DecodeUtf8At(comment_, i);  // moves one character on
+  return comment_.substr(i);
+}
+
+uint8_t cMP3ID3v2::Genre() const {
+  auto n = ToLong(genre_);
+  if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kClass, "Overflow: genre number " + genre_);
+  return static_cast<uint8_t>(*n);
+}
+
+}  // namespace dw

@@ -1,0 +1,101 @@
+#pragma once
+// The ID3v2 tag of an MP3 file (versions 3 and 4 read; version 2 recognised
+// without frames): found near the file's start, its frames read into named
+// values and into the frame collections the tag editor rebuilds it from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dw {
+
+class TagFile;
+
+class cMP3ID3v2 {
+ public:
+  cMP3ID3v2();
+
+  const std::string& MP3File() const { return mp3File_; }
+  // Stores the path and reads the file anew; an open failure raises TagError.
+  void SetMP3File(const std::string& path);
+
+  bool HasID3v2Tag() const { return tagPosition_ > 0; }
+  // 1-based position of the byte after "ID3"; 0 without a tag.
+  int32_t TagPosition() const { return tagPosition_; }
+  uint8_t ID3v2TagVersion() const { return version_; }
+  uint8_t TagVersion() const { return version_; }
+
+  // Distinct frame ids in order of first appearance; Frame is 1-based and
+  // raises TagError outside 1 to FrameCount.
+  int32_t FrameCount() const { return static_cast<int32_t>(frameIds_.size()); }
+  std::string Frame(int32_t index) const;
+  // Frames with this id (case-insensitive); 0 when unknown.
+  int32_t TagsInFrame(std::string_view id) const;
+  // The stored text of the n-th frame (1-based) with this id; "" when none.
+  std::string FrameTag(std::string_view id, int32_t n) const;
+
+  const std::string& Title() const { return title_; }
+  const std::string& Artist() const { return artist_; }
+  const std::string& Album() const { return album_; }
+  const std::string& Year() const { return year_; }
+  const std::string& Track() const { return track_; }
+  // The stored COMM text less its encoding byte, language and empty
+  // description (five characters) when it is longer than that.
+  std::string Comment() const;
+  // The genre number from TCON (255 without one); raises TagError (overflow)
+  // when the stored number is outside 0 to 255.
+  uint8_t Genre() const;
+  const std::string& OtherGenreName() const { return otherGenreName_; }
+  const std::string& PlayCounter() const { return playCounter_; }
+  const std::string& EncodedBy() const { return encodedBy_; }
+  const std::string& LinkTo() const { return linkTo_; }
+  const std::string& OriginalArtist() const { return originalArtist_; }
+  const std::string& Composer() const { return composer_; }
+  const std::string& CopyRight() const { return copyRight_; }
+  const std::string& AudioURL() const { return audioURL_; }
+  const std::string& BuyURL() const { return buyURL_; }
+  const std::string& ArtistURL() const { return artistURL_; }
+  const std::string& SNCTag() const { return sncTag_; }
+  std::vector<uint8_t> Lyrics() const { return lyrics_; }
+  std::vector<uint8_t> iLyrics() const { return iLyrics_; }
+
+  static std::string GenreName(uint8_t genre);
+
+  // Tag editing and writing are not built yet: these change nothing.
+  void RemoveFrame(std::string_view /*id*/) {}
+  void AddTag(std::string_view /*id*/, std::string_view /*text*/) {}
+  void RemoveTag(std::string_view /*id*/, int32_t /*tagNumber*/) {}
+  void RemoveID3Tag() {}
+  void Update() {}
+
+  // Frame decoding, open to the tests of its rules.
+  static std::string DecodeText(std::string_view data);
+  static int32_t SyncsafeToLong(std::string_view fourBytes);
+  static int32_t SwapLong(std::string_view fourBytes);
+
+ private:
+  void Reset();
+  void ReadID3v2Tag();
+  // Offset of the "I" of a valid "ID3" header, or -1.
+  static int64_t FindTag(const TagFile& file);
+  void ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize);
+  void ApplyFrame(const std::string& id, std::string text);
+  void ApplyGenre(const std::string& text);
+
+  std::string mp3File_;
+  int32_t tagPosition_ = 0;
+  uint8_t version_ = 0;
+  std::string title_, artist_, album_, year_, comment_, genre_, track_;
+  std::string playCounter_, encodedBy_, otherGenreName_, linkTo_, originalArtist_, composer_, copyRight_,
+      audioURL_, buyURL_, artistURL_;
+  std::vector<uint8_t> lyrics_, iLyrics_;
+  std::string sncTag_;
+
+  // The frame collections; keys are ASCII case-folded.
+  std::vector<std::string> frameIds_;
+  std::unordered_map<std::string, int32_t> frameTagCounts_;
+  std::unordered_map<std::string, std::string> frameTags_;
+};
+
+}  // namespace dw

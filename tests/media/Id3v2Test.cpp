@@ -1,0 +1,331 @@
+#include "media/cMP3ID3v2.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "media/TagError.h"
+#include "support/TagBytes.h"
+#include "support/TempDir.h"
+
+namespace dw {
+namespace {
+
+using test::Id3Frame;
+using test::Id3Tag;
+using namespace std::string_literals;
+
+const std::string kCafe = "Caf\xC3\xA9";
+// Audio that holds neither "ID3" nor FF FB.
+std::string Audio(size_t n) { return std::string(n, '\x55'); }
+
+cMP3ID3v2 ReadBytes(const test::TempDir& dir, const std::string& bytes) {
+  cMP3ID3v2 tag;
+  tag.SetMP3File(dir.Write("a.mp3", bytes));
+  return tag;
+}
+
+// ---- Finding the tag -------------------------------------------------------
+
+struct FindCase {
+  const char* name;
+  std::string bytes;
+  int32_t tagPosition;  // 0: no tag
+};
+
+std::string At(size_t offset, std::string_view what, size_t total, char fill = '\x55') {
+  std::string s(total, fill);
+  s.replace(offset, what.size(), what);
+  return s;
+}
+
+const std::string kTitleTag = Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)));
+
+class Id3v2Find : public testing::TestWithParam<FindCase> {};
+
+TEST_P(Id3v2Find, TagPosition) {
+  test::TempDir dir;
+  const cMP3ID3v2 tag = ReadBytes(dir, GetParam().bytes);
+  EXPECT_EQ(tag.TagPosition(), GetParam().tagPosition);
+  EXPECT_EQ(tag.HasID3v2Tag(), GetParam().tagPosition > 0);
+  EXPECT_EQ(tag.Title(), GetParam().tagPosition > 0 ? "Word" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Id3v2Find,
+    testing::Values(
+        FindCase{"ShorterThan1000BytesHasNone", At(0, kTitleTag, 999), 0},
+        FindCase{"Of1000BytesIsFound", At(0, kTitleTag, 1000), 4},
+        FindCase{"AcrossTheFirstTwoBlocks", At(4094, kTitleTag, 6000), 4098},
+        FindCase{"InTheThirdBlock", At(9000, kTitleTag, 12000), 9004},
+        FindCase{"AudioFrameInBlockOneEndsTheSearch", At(5000, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"), 0},
+        FindCase{"TagAndAudioInOneBlockFindsTheTag", At(500, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"), 504},
+        FindCase{"StrayId3WithABadSizeIsPassedOver",
+                 At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x03\0\0\xFF\0\0\0", 10)), 2004},
+        FindCase{"StrayId3WithABadVersionIsPassedOver",
+                 At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x09\0\0\0\0\0\0", 10)), 2004},
+        FindCase{"OnlyAStrayId3IsNoTag", At(100, std::string("ID3\x03\0\0\x80\0\0\0", 10), 5000), 0},
+        FindCase{"TheLastByteIsNotSearched", At(1997, "ID3", 2000), 0},
+        FindCase{"LowerCaseIsNoTag", At(0, "id3" + kTitleTag.substr(3), 2000), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Id3v2Find, Version2IsATagWithoutFrames) {
+  test::TempDir dir;
+  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + Audio(2000));
+  EXPECT_TRUE(tag.HasID3v2Tag());
+  EXPECT_EQ(tag.ID3v2TagVersion(), 2);
+  EXPECT_EQ(tag.TagVersion(), 2);
+  EXPECT_EQ(tag.FrameCount(), 0);
+  EXPECT_EQ(tag.Title(), "");
+  EXPECT_EQ(tag.Genre(), 255);
+}
+
+TEST(Id3v2Find, OpenFailureRaisesFromItsOwnClass) {
+  test::TempDir dir;
+  cMP3ID3v2 tag;
+  try {
+    tag.SetMP3File(dir / "missing.mp3");
+    FAIL() << "no error";
+  } catch (const TagError& e) {
+    EXPECT_EQ(e.Number(), ENOENT);
+    EXPECT_EQ(e.Source(), "dashwright.cMP3ID3v2");
+  }
+  EXPECT_FALSE(tag.HasID3v2Tag());
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+struct FrameCase {
+  const char* name;
+  std::string frames;
+  int version;
+  std::function<void(const cMP3ID3v2&)> check;
+};
+
+std::string T(std::string_view id, std::string_view data, int version = 3) { return Id3Frame(id, data, version); }
+std::string Enc0(std::string_view s) { return std::string(1, '\0') + std::string(s) + std::string(1, '\0'); }
+
+class Id3v2Frames : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(Id3v2Frames, Values) {
+  test::TempDir dir;
+  const FrameCase& c = GetParam();
+  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(c.frames, c.version, 40) + Audio(2000));
+  ASSERT_TRUE(tag.HasID3v2Tag());
+  c.check(tag);
+}
+
+const std::string k200Comment = std::string("\0eng\0", 5) + std::string(195, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Id3v2Frames,
+    testing::Values(
+        FrameCase{"V4CommentOf200BytesAndTheFrameAfter", T("COMM", k200Comment, 4) + T("TIT2", Enc0("After"), 4), 4,
+                  [](const cMP3ID3v2& t) {
+                    EXPECT_EQ(T("COMM", k200Comment, 4).substr(4, 4), std::string("\0\0\x01\x48", 4));
+                    EXPECT_EQ(t.Comment(), std::string(195, 'c'));
+                    EXPECT_EQ(t.Title(), "After");
+                    EXPECT_EQ(t.FrameCount(), 2);
+                  }},
+        FrameCase{"Encoding0Utf8", T("TIT2", Enc0(kCafe)), 3, [](auto& t) { EXPECT_EQ(t.Title(), kCafe); }},
+        FrameCase{"Encoding0LoneE9", T("TIT2", ("\0\xE9"s)), 3, [](auto& t) { EXPECT_EQ(t.Title(), "\xC3\xA9"); }},
+        FrameCase{"Encoding1LittleEndianMark",
+                  T("TIT2", ("\x01\xFF\xFE"s) + test::Utf16(kCafe) + std::string(2, '\0')), 3,
+                  [](auto& t) { EXPECT_EQ(t.Title(), kCafe); }},
+        FrameCase{"Encoding1BigEndianMark",
+                  T("TIT2", ("\x01\xFE\xFF"s) + test::Utf16(kCafe, true) + std::string(2, '\0')), 3,
+                  [](auto& t) { EXPECT_EQ(t.Title(), kCafe); }},
+        FrameCase{"Encoding2BigEndian", T("TIT2", ("\x02"s) + test::Utf16(kCafe, true)), 4,
+                  [](auto& t) { EXPECT_EQ(t.Title(), kCafe); }},
+        FrameCase{"Encoding3Utf8", T("TIT2", ("\x03"s) + kCafe + std::string(1, '\0')), 4,
+                  [](auto& t) { EXPECT_EQ(t.Title(), kCafe); }},
+        FrameCase{"Encoding3InvalidByteIsWindows1252", T("TIT2", ("\x03\xE2\x82\xAC \x80"s)), 4,
+                  [](auto& t) { EXPECT_EQ(t.Title(), "\xE2\x82\xAC \xE2\x82\xAC"); }},
+        FrameCase{"Utf16SurrogatePair", T("TPE1", ("\x01\xFF\xFE"s) + test::Utf16("a\xF0\x9F\x8E\xB5")), 3,
+                  [](auto& t) { EXPECT_EQ(t.Artist(), "a\xF0\x9F\x8E\xB5"); }},
+        FrameCase{"ControlsRemovedAndBlanksTrimmed", T("TALB", Enc0(" A\r\nB\tC ")), 3,
+                  [](auto& t) { EXPECT_EQ(t.Album(), "ABC"); /* a tab is a control too */ }},
+        FrameCase{"TextFramesByName", T("TYER", Enc0("1999")) + T("TRCK", Enc0("3/12")) + T("TPE1", Enc0("Band")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Year(), "1999");
+                    EXPECT_EQ(t.Track(), "3/12");
+                    EXPECT_EQ(t.Artist(), "Band");
+                  }},
+        FrameCase{"GenreNumberAlone", T("TCON", Enc0("(17)")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 17);
+                    EXPECT_EQ(t.OtherGenreName(), "Rock");
+                  }},
+        FrameCase{"GenreNumberAndWord", T("TCON", Enc0("(17)Word")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 17);
+                    EXPECT_EQ(t.OtherGenreName(), "Word");
+                  }},
+        FrameCase{"GenreNumberAndALetter", T("TCON", Enc0("(17)x")), 3,
+                  [](auto& t) { EXPECT_EQ(t.OtherGenreName(), "x"); }},
+        FrameCase{"GenreWordAlone", T("TCON", Enc0("Word")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 255);
+                    EXPECT_EQ(t.OtherGenreName(), "Word");
+                  }},
+        FrameCase{"GenreOutOfRange", T("TCON", Enc0("(300)")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.OtherGenreName(), "(300)");
+                    try {
+                      (void)t.Genre();
+                      ADD_FAILURE() << "no error";
+                    } catch (const TagError& e) {
+                      EXPECT_EQ(e.Number(), kTagErrOverflow);
+                      EXPECT_EQ(e.Source(), "dashwright.cMP3ID3v2");
+                    }
+                  }},
+        FrameCase{"GenreNotANumberOrClosedFirst", T("TCON", Enc0("(Pop)")) + T("TCON", Enc0(")9(")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 255);
+                    EXPECT_EQ(t.OtherGenreName(), ")9(");
+                  }},
+        FrameCase{"GenreName140IsWrittenOut", T("TCON", Enc0("(140)")), 3,
+                  [](auto& t) { EXPECT_EQ(t.OtherGenreName(), "Contemporary Christian"); }},
+        FrameCase{"TwoTitlesKeepTheSecondAndCountOnce", T("TIT2", Enc0("One")) + T("TIT2", Enc0("Two")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Title(), "Two");
+                    EXPECT_EQ(t.TagsInFrame("TIT2"), 2);
+                    EXPECT_EQ(t.TagsInFrame("tit2"), 2);
+                    EXPECT_EQ(t.TagsInFrame("TPE1"), 0);
+                    EXPECT_EQ(t.FrameCount(), 1);
+                    EXPECT_EQ(t.FrameTag("TIT2", 1), "One");
+                    EXPECT_EQ(t.FrameTag("TIT2", 2), "Two");
+                  }},
+        FrameCase{"TwoCommentsJoined", T("COMM", std::string("\0eng\0one", 8)) +
+                                           T("COMM", std::string("\0eng\0two", 8)), 3,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), std::string("one\0\r\n\0eng\0two", 14)); }},
+        FrameCase{"CommentDropsFiveCharactersNotBytes", T("COMM", std::string("\x03" "eng\0H\xC3\xA9", 8)), 4,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), "H\xC3\xA9"); }},
+        FrameCase{"ShortCommentStaysWhole", T("COMM", ("\0eng"s)), 3,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), std::string("\0eng", 4)); }},
+        FrameCase{"LyricsFramesKeepTheirBytes", T("TXXX", ("\x01\x02\x03"s)) + T("USLT", ("\0eng\0la"s)), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.iLyrics(), (std::vector<uint8_t>{1, 2, 3}));
+                    EXPECT_EQ(t.FrameTag("TXXX", 1), std::string(3, '\0'));
+                    EXPECT_EQ(t.Lyrics(), (std::vector<uint8_t>{0, 'e', 'n', 'g', 0, 'l', 'a'}));
+                    EXPECT_EQ(t.FrameTag("USLT", 1), std::string(7, '\0'));
+                  }},
+        FrameCase{"RawFramesKeepEncodingAndTerminators",
+                  T("TENC", Enc0("enc")) + T("TCOP", Enc0("cop")) + T("TOPE", Enc0("ope")) + T("TCOM", Enc0("com")) +
+                      T("TSNC", Enc0("snc")) + T("PCNT", ("\0\0\0\x07"s)) + T("WXXX", Enc0("d\0http://l"s)) +
+                      T("WOAF", ("http://a"s)) + T("WOAR", ("http://r"s)) + T("WCOM", ("http://b"s)),
+                  3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.EncodedBy(), Enc0("enc"));
+                    EXPECT_EQ(t.CopyRight(), Enc0("cop"));
+                    EXPECT_EQ(t.OriginalArtist(), Enc0("ope"));
+                    EXPECT_EQ(t.Composer(), Enc0("com"));
+                    EXPECT_EQ(t.SNCTag(), Enc0("snc"));
+                    EXPECT_EQ(t.PlayCounter(), std::string("\0\0\0\x07", 4));
+                    EXPECT_EQ(t.LinkTo(), Enc0(std::string("d\0http://l", 10)));
+                    EXPECT_EQ(t.AudioURL(), "http://a");
+                    EXPECT_EQ(t.ArtistURL(), "http://r");
+                    EXPECT_EQ(t.BuyURL(), "http://b");
+                    EXPECT_EQ(t.FrameCount(), 10);
+                    EXPECT_EQ(t.Frame(1), "TENC");
+                    EXPECT_EQ(t.Frame(10), "WCOM");
+                    EXPECT_THROW((void)t.Frame(0), TagError);
+                    EXPECT_THROW((void)t.Frame(11), TagError);
+                  }},
+        FrameCase{"PaddingEndsTheFrames", T("TIT2", Enc0("A")) + std::string(10, '\0') + T("TPE1", Enc0("B")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Title(), "A");
+                    EXPECT_EQ(t.Artist(), "");
+                    EXPECT_EQ(t.FrameCount(), 1);
+                  }},
+        FrameCase{"ZeroSizeEndsTheFrames", T("TIT2", "") + T("TPE1", Enc0("B")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Artist(), "");
+                    EXPECT_EQ(t.FrameCount(), 0);
+                  }},
+        FrameCase{"UnknownFramesAreCountedOnly", T("XYZW", ("abc"s)) + T("TIT2", Enc0("A")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Frame(1), "XYZW");
+                    EXPECT_EQ(t.FrameTag("XYZW", 1), "abc");
+                    EXPECT_EQ(t.Title(), "A");
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Id3v2Frames, FrameRunningPastTheTagIsReadAndEndsIt) {
+  test::TempDir dir;
+  // The tag claims 20 bytes; the title frame is 15, the artist after it lies outside.
+  std::string tag = Id3Tag(T("TIT2", Enc0("Long")) + T("TPE1", Enc0("B")));
+  tag.replace(6, 4, test::Syncsafe(20));
+  const cMP3ID3v2 t = ReadBytes(dir, tag + Audio(2000));
+  EXPECT_EQ(t.Title(), "Long");
+  EXPECT_EQ(t.Artist(), "");
+}
+
+TEST(Id3v2Frames, HugeAndNegativeSizesEndTheFramesWithoutReading) {
+  test::TempDir dir;
+  for (uint32_t size : {0x400001u, 0x80000000u, 0xFFFFFFFFu}) {
+    std::string frames = T("TIT2", Enc0("A")) + "TPE1" + test::Be32(size) + std::string(2, '\0') + Enc0("B");
+    const cMP3ID3v2 t = ReadBytes(dir, Id3Tag(frames) + Audio(2000));
+    EXPECT_EQ(t.Title(), "A") << size;
+    EXPECT_EQ(t.FrameCount(), 1) << size;
+  }
+}
+
+TEST(Id3v2Frames, FrameRunningPastTheFileKeepsWhatIsThere) {
+  test::TempDir dir;
+  std::string tag = Id3Tag(T("TIT2", Enc0("A")) + "TPE1" + test::Be32(0x400000) + std::string(2, '\0') + "\0Band"s);
+  tag += Audio(1000);
+  const cMP3ID3v2 t = ReadBytes(dir, tag);
+  EXPECT_EQ(t.Artist(), "Band" + Audio(1000));
+}
+
+TEST(Id3v2Frames, TagBehindOtherDataKeepsEveryFrame) {
+  test::TempDir dir;
+  const std::string frames = T("TIT2", Enc0("One")) + T("TPE1", Enc0("Two")) + T("TALB", Enc0("Three"));
+  const cMP3ID3v2 t = ReadBytes(dir, Audio(300) + Id3Tag(frames) + Audio(2000));
+  EXPECT_EQ(t.TagPosition(), 304);
+  EXPECT_EQ(t.Title(), "One");
+  EXPECT_EQ(t.Artist(), "Two");
+  EXPECT_EQ(t.Album(), "Three");
+  EXPECT_EQ(t.FrameCount(), 3);
+}
+
+TEST(Id3v2Frames, ASecondFileClearsEverything) {
+  test::TempDir dir;
+  cMP3ID3v2 t;
+  t.SetMP3File(dir.Write("a.mp3", Id3Tag(T("TIT2", Enc0("A")) + T("TSNC", Enc0("s")) + T("TCON", Enc0("(1)")) +
+                                         T("TXXX", ("x"s)) + T("COMM", ("\0engxx"s))) +
+                                      Audio(2000)));
+  ASSERT_EQ(t.SNCTag(), Enc0("s"));
+  ASSERT_EQ(t.Genre(), 1);
+  t.SetMP3File(dir.Write("b.mp3", Id3Tag(T("TPE1", Enc0("B"))) + Audio(2000)));
+  EXPECT_EQ(t.Title(), "");
+  EXPECT_EQ(t.SNCTag(), "");
+  EXPECT_EQ(t.Genre(), 255);
+  EXPECT_EQ(t.OtherGenreName(), "");
+  EXPECT_EQ(t.Comment(), "");
+  EXPECT_EQ(t.iLyrics(), std::vector<uint8_t>{0});
+  EXPECT_EQ(t.TagsInFrame("TIT2"), 0);
+  EXPECT_EQ(t.FrameCount(), 1);
+  EXPECT_EQ(t.Artist(), "B");
+  t.SetMP3File(dir.Write("c.mp3", Audio(2000)));
+  EXPECT_FALSE(t.HasID3v2Tag());
+  EXPECT_EQ(t.FrameCount(), 0);
+}
+
+TEST(Id3v2Numbers, SyncsafeAndSwap) {
+  EXPECT_EQ(cMP3ID3v2::SyncsafeToLong(std::string("\x00\x00\x01\x48", 4)), 200);
+  EXPECT_EQ(cMP3ID3v2::SyncsafeToLong("\xFF\xFF\xFF\xFF"), 0x0FFFFFFF);  // top bits ignored
+  EXPECT_EQ(cMP3ID3v2::SwapLong(std::string("\x00\x00\x01\x48", 4)), 0x148);
+  EXPECT_EQ(cMP3ID3v2::SwapLong("\xFF\xFF\xFF\xFE"), -2);
+}
+
+TEST(Id3v2GenreName, Differs140Only) {
+  EXPECT_EQ(cMP3ID3v2::GenreName(140), "Contemporary Christian");
+  EXPECT_EQ(cMP3ID3v2::GenreName(17), "Rock");
+  EXPECT_EQ(cMP3ID3v2::GenreName(123), "");
+  EXPECT_EQ(cMP3ID3v2::GenreName(255), "");
+}
+
+}  // namespace
+}  // namespace dw
