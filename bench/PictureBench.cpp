@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,7 @@ void Report(benchmark::State& state, Clock::duration spent, double baselineNs) {
 }
 
 void DecodeSkinPicture(benchmark::State& state) {
-  // The project folder is the one above this file's.
-  const std::string path =
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "skins/default/menu_base.png").string();
+  const std::string path = std::string(DW_SOURCE_DIR) + "/skins/default/menu_base.png";
   const double baseline = FrameCopyNs();
   const auto start = Clock::now();
   for (auto _ : state) {
