@@ -71,7 +71,11 @@ PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, 
   if (PictureError e = MakePictureSurface(ihdr.width, ihdr.height, out); e != PictureError::None) return e;
   const int width = out.Width();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  if (int e = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+  // 8-bit RGBA files are already in the bytes we want: read as they are
+  // stored, they skip the library's per-pixel conversion.
+  const bool rgba8 = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA && ihdr.bit_depth == 8;
+  const int format = rgba8 ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+  if (int e = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
       e != 0)
     return Kind(e);
   // Interlaced rows come once per pass, each pass filling more of the row,
