@@ -1,10 +1,16 @@
 # Outside libraries the core links against. Each subsystem adds its own here,
 # and its Debian package to scripts/deps.
 
-# Drawing: fonts through fontconfig and FreeType. stb_image is header-only
-# (its implementation is compiled in src/platform/StbDecode.cpp).
+# Drawing: fonts through fontconfig and FreeType; pictures through libspng
+# (PNG), libjpeg-turbo (JPEG) and giflib (GIF, which has no pkg-config file
+# on every release, so it is found by name).
 pkg_check_modules(DW_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
+pkg_check_modules(DW_PICTURES REQUIRED IMPORTED_TARGET spng libjpeg)
+find_library(DW_GIF_LIBRARY NAMES gif REQUIRED)
+find_path(DW_GIF_INCLUDE NAMES gif_lib.h REQUIRED)
+target_link_libraries(dwcore PUBLIC PkgConfig::DW_PICTURES ${DW_GIF_LIBRARY})
+target_include_directories(dwcore PRIVATE ${DW_GIF_INCLUDE})
 
 # Platform layer: SDL2 for the window and input, zlib for PNG frame dumps.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

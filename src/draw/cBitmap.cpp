@@ -32,6 +32,16 @@ platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& 
   if (SetW == -1) SetW = loaded->Width();
   if (SetH == -1) SetH = loaded->Height();
   if (SetW <= 0 || SetH <= 0) return platform::PictureError::InvalidArgument;
+  // At its own size the decoded picture is the layer: drawing it over a
+  // new transparent one would copy it unchanged.
+  if (SetW == loaded->Width() && SetH == loaded->Height()) {
+    width_ = loaded->Width();
+    height_ = loaded->Height();
+    app().draw.GdiWrapperHandle = 0;
+    IMG = std::move(loaded);
+    HasPicture = true;
+    return platform::PictureError::None;
+  }
   std::shared_ptr<GdiPlusBitmap> scaled = GdiPlusBitmap::Create(SetW, SetH);
   if (!scaled) return platform::PictureError::OutOfMemory;
   GdiPlusGraphics& g = GdiWrapperOrStandIn();

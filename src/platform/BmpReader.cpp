@@ -1,5 +1,5 @@
 // Our own reading of device-independent bitmaps: the header, uncompressed
-// pixels (for icons, and BMP files stb refuses) and run-length encoded BMPs.
+// pixels (BMP files and icons) and run-length encoded BMPs.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -83,7 +83,8 @@ uint32_t Channel(uint32_t v, uint32_t mask) {
   const uint32_t field = mask >> shift;
   const uint32_t bits = std::min(32 - std::countl_zero(field), 32);
   const uint64_t max = (uint64_t{1} << bits) - 1;
-  return static_cast<uint32_t>((((v & mask) >> shift) * 255 + max / 2) / max);
+  // In 64 bits: a field of 25 bits or more times 255 passes 32.
+  return static_cast<uint32_t>((uint64_t{(v & mask) >> shift} * 255 + max / 2) / max);
 }
 
 }  // namespace
@@ -130,27 +131,43 @@ PictureError DecodeDibPixels(const DibInfo& info, const uint8_t* dib, std::size_
 
 namespace {
 
+// The most pixels n bytes of runs can paint: a run of two bytes paints at
+// most 255 pixels (in both the 8- and the 4-bit form). The escapes that
+// skip pixels are not counted: a picture made mostly of skipped, transparent
+// pixels is not a picture anyone draws, and counting them would let a tiny
+// file claim any size.
+uint64_t MostRunPixels(std::size_t runBytes) { return uint64_t{runBytes} / 2 * 255; }
+
 // Run-length encoded 8- and 4-bit pixels. Pixels the runs skip stay
-// transparent. A file that ends early keeps what was decoded.
+// transparent. A file that ends early keeps what was decoded. A file whose
+// runs cannot cover the size its header claims is refused before the
+// picture is allocated.
 PictureError DecodeRle(const DibInfo& info, const uint8_t* data, std::size_t size, std::size_t bitsOffset,
                        Surface& out) {
   Palette pal;
   if (!ReadPalette(info, data + 14, size - 14, pal)) return PictureError::InvalidPicture;
   const int w = info.width;
   const int h = std::abs(info.height);
-  if (PictureError e = MakePictureSurface(w, h, out); e != PictureError::None) return e;
+  if (uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) > MostRunPixels(size - bitsOffset))
+    return PictureError::InvalidPicture;
+  if (PictureError e = MakePictureSurface(w, h, out, true); e != PictureError::None) return e;
   const bool four = info.compression == kBiRle4;
+  // x stops at the right edge: runs past it paint nothing, and an unbounded
+  // count would overflow on a long file without line ends.
   int x = 0, y = 0;  // y counts from the bottom row
   auto put = [&](uint32_t index) {
-    if (x >= 0 && x < w && y < h) out.Row(h - 1 - y)[x] = pal.At(index);
-    ++x;
+    if (x < w) {
+      if (y < h) out.Row(h - 1 - y)[x] = pal.At(index);
+      ++x;
+    }
   };
   std::size_t pos = bitsOffset;
   while (pos + 2 <= size && y < h) {
     const uint8_t count = data[pos], value = data[pos + 1];
     pos += 2;
     if (count > 0) {
-      for (int k = 0; k < count; ++k) put(four ? ((k & 1) ? value & 15 : value >> 4) : value);
+      const int shown = std::min<int>(count, w - x);  // past the edge nothing is painted
+      for (int k = 0; k < shown; ++k) put(four ? ((k & 1) ? value & 15 : value >> 4) : value);
     } else if (value == 0) {
       x = 0;
       ++y;
@@ -158,13 +175,14 @@ PictureError DecodeRle(const DibInfo& info, const uint8_t* data, std::size_t siz
       break;
     } else if (value == 2) {
       if (pos + 2 > size) break;
-      x += data[pos];
+      x = std::min(x + data[pos], w);
       y += data[pos + 1];
       pos += 2;
     } else {
       const std::size_t bytes = four ? (value + 1u) / 2 : value;
       if (pos + bytes > size) break;
-      for (int k = 0; k < value; ++k) put(four ? ((k & 1) ? data[pos + k / 2] & 15 : data[pos + k / 2] >> 4)
+      const int shown = std::min<int>(value, w - x);
+      for (int k = 0; k < shown; ++k) put(four ? ((k & 1) ? data[pos + k / 2] & 15 : data[pos + k / 2] >> 4)
                                               : data[pos + k]);
       pos += (bytes + 1) & ~std::size_t{1};
     }
@@ -182,20 +200,12 @@ PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out) {
   if (!DrawingMemoryFits(SurfaceBytes(info->width, std::abs(info->height)))) return PictureError::OutOfMemory;
   if (info->compression == kBiRle8 || info->compression == kBiRle4)
     return DecodeRle(*info, data, size, bitsOffset, out);
-  // A file that ends before its last row is damaged (stb would read zeros).
-  const int64_t stride = ((int64_t{info->width} * info->bitCount + 31) / 32) * 4;
-  if (static_cast<int64_t>(bitsOffset) + stride * std::abs(int64_t{info->height}) > static_cast<int64_t>(size))
-    return PictureError::InvalidPicture;
+  // Uncompressed rows take their full size in the file, so a file that ends
+  // before its last row is damaged (and a small file cannot claim a big
+  // picture).
   // Alpha only where the file says its fourth byte is alpha.
   const bool keepAlpha = info->compression == kBiBitFields && info->masks[3] != 0;
-  PictureError e = DecodeWithStb(data, size, out);
-  if (e == PictureError::InvalidPicture) {
-    e = DecodeDibPixels(*info, data + 14, size - 14, bitsOffset - 14, std::abs(info->height), keepAlpha, out);
-  } else if (e == PictureError::None && !keepAlpha) {
-    for (int y = 0; y < out.Height(); ++y)
-      for (uint32_t* p = out.Row(y); p != out.Row(y) + out.Width(); ++p) *p |= 0xFF000000u;
-  }
-  return e;
+  return DecodeDibPixels(*info, data + 14, size - 14, bitsOffset - 14, std::abs(info->height), keepAlpha, out);
 }
 
 }  // namespace dw::platform

@@ -159,15 +159,18 @@ struct Font::Impl {
     return k.x;
   }
 
-  // Calls fn(glyph, penX in 26.6) for each character of one line.
+  // Calls fn(glyph, penX in 26.6, byte position) for each character of one
+  // line, until fn answers false. Answers the pen after the last glyph.
   template <class Fn>
   FT_Pos Walk(std::string_view text, Fn fn) const {
     FT_Pos pen = 0;
     FT_UInt previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
+      const std::size_t at = pos;
       const Glyph& g = GlyphOf(NextCodePoint(text, pos));
+      const FT_Pos before = pen;
       pen += Kerning(previous, g.index);
-      fn(g, pen);
+      if (!fn(g, pen, at, before)) return before;
       pen += g.advance;
       previous = g.index;
     }
@@ -184,7 +187,7 @@ std::shared_ptr<Font> Font::Open(const FontSpec& spec, const FontOptions& option
   } else if (!FindFontFile(spec, file)) {
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   if (FT_New_Face(lib, file.path.c_str(), file.index, &impl->face) != 0) {
     impl->face = nullptr;
     return nullptr;
@@ -201,7 +204,14 @@ std::shared_ptr<Font> Font::Open(const FontSpec& spec, const FontOptions& option
   return std::shared_ptr<Font>(new Font(std::move(impl), spec));
 }
 
-Font::Font(std::unique_ptr<Impl> impl, FontSpec spec) : impl_(std::move(impl)), spec_(std::move(spec)) {}
+Font::Font(std::shared_ptr<Impl> impl, FontSpec spec) : impl_(std::move(impl)), spec_(std::move(spec)) {}
+
+std::shared_ptr<Font> Font::WithSpec(const FontSpec& spec) const {
+  FontSpec kept = spec_;
+  kept.underline = spec.underline;
+  kept.strikethrough = spec.strikethrough;
+  return std::shared_ptr<Font>(new Font(impl_, std::move(kept)));
+}
 Font::~Font() = default;
 
 const std::string& Font::File() const { return impl_->path; }
@@ -212,8 +222,33 @@ int Font::Descent() const { return static_cast<int>((-impl_->face->size->metrics
 int Font::LineHeight() const { return Ascent() + Descent(); }
 
 TextSize Font::Measure(std::string_view utf8) const {
-  const FT_Pos width = impl_->Walk(utf8, [](const Glyph&, FT_Pos) {});
+  const FT_Pos width = impl_->Walk(utf8, [](const Glyph&, FT_Pos, std::size_t, FT_Pos) { return true; });
   return {static_cast<int>((width + 63) >> 6), LineHeight()};
+}
+
+bool Font::FitsWithin(std::string_view utf8, int maxWidth) const {
+  // Kerning may pull the pen back a little, never this far: past it the
+  // rest of the line cannot bring the width back within maxWidth.
+  constexpr FT_Pos kMostPullBack = 64 * 64;
+  const FT_Pos limit = static_cast<FT_Pos>(maxWidth) * 64;
+  bool beyond = false;
+  const FT_Pos width = impl_->Walk(utf8, [&](const Glyph&, FT_Pos pen, std::size_t, FT_Pos) {
+    beyond = pen > limit + kMostPullBack;
+    return !beyond;
+  });
+  return !beyond && static_cast<int>((width + 63) >> 6) <= maxWidth;
+}
+
+std::size_t Font::LastFittingSpace(std::string_view utf8, int maxWidth) const {
+  std::size_t fit = std::string_view::npos;
+  impl_->Walk(utf8, [&](const Glyph&, FT_Pos, std::size_t at, FT_Pos before) {
+    if (utf8[at] != ' ') return true;
+    // The text before this space is as wide as the pen before it.
+    if (static_cast<int>((before + 63) >> 6) > maxWidth) return false;
+    fit = at;
+    return true;
+  });
+  return fit;
 }
 
 void Font::DrawLine(SurfaceView dst, const Rect& clip, int x, int y, std::string_view utf8,
@@ -228,11 +263,19 @@ void Font::DrawLine(SurfaceView dst, const Rect& clip, int x, int y, std::string
     uint32_t& d = dst.Row(py)[px];
     d = Over(Premultiply((colour & 0xFFFFFF) | (a << 24)), d);
   };
-  const FT_Pos width = impl_->Walk(utf8, [&](const Glyph& g, FT_Pos pen) {
-    const int gx = x + static_cast<int>((pen + 32) >> 6) + g.left;
+  // Glyphs that start right of the clip cannot reach into it (a glyph's
+  // ink begins at most a few pixels left of its pen, allowed for by
+  // kLeftOverhang), so the walk ends there.
+  constexpr int kLeftOverhang = 64;
+  const bool lined = spec_.underline || spec_.strikethrough;
+  const FT_Pos width = impl_->Walk(utf8, [&](const Glyph& g, FT_Pos pen, std::size_t, FT_Pos) {
+    const int penX = x + static_cast<int>((pen + 32) >> 6);
+    if (!lined && penX - kLeftOverhang >= box.Right()) return false;
+    const int gx = penX + g.left;
     const int gy = baseline - g.top;
     for (int j = 0; j < g.height; ++j)
       for (int i = 0; i < g.width; ++i) plot(gx + i, gy + j, g.coverage[static_cast<size_t>(j) * g.width + i]);
+    return true;
   });
   // Lines under and through the text: offset below the baseline and thickness.
   const FT_Face face = impl_->face;
@@ -256,11 +299,12 @@ void Font::DrawLine(SurfaceView dst, const Rect& clip, int x, int y, std::string
 
 namespace {
 
-// Splits text into the lines DrawText shows.
-std::vector<std::string_view> LayOut(const Font& font, std::string_view text, int wrapWidth) {
+// Splits text into the lines DrawText shows, at most maxLines of them.
+std::vector<std::string_view> LayOut(const Font& font, std::string_view text, int wrapWidth,
+                                     std::size_t maxLines = SIZE_MAX) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
-  while (start <= text.size()) {
+  while (start <= text.size() && lines.size() < maxLines) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view para = text.substr(start, end - start);
@@ -268,14 +312,10 @@ std::vector<std::string_view> LayOut(const Font& font, std::string_view text, in
       lines.push_back(para);
     } else {
       // Greedy: take words while the line still fits.
-      while (true) {
+      while (lines.size() < maxLines) {
         std::size_t take = para.size();
-        if (font.Measure(para).width > wrapWidth) {
-          std::size_t fit = std::string_view::npos;
-          for (std::size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
-            if (font.Measure(para.substr(0, sp)).width > wrapWidth) break;
-            fit = sp;
-          }
+        if (!font.FitsWithin(para, wrapWidth)) {
+          std::size_t fit = font.LastFittingSpace(para, wrapWidth);
           if (fit == std::string_view::npos) fit = para.find(' ');  // a lone long word
           if (fit != std::string_view::npos) take = fit;
         }
@@ -298,13 +338,18 @@ std::vector<std::string_view> LayOut(const Font& font, std::string_view text, in
 void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
               Alignment align, bool wordWrap) {
   const int lineHeight = font.LineHeight();
+  if (rect.Empty()) return;
+  // Only the lines that start above the bottom edge are laid out.
+  const std::size_t shown = lineHeight > 0 ? static_cast<std::size_t>(rect.h) / lineHeight + 1 : 1;
   int y = rect.y;
-  for (std::string_view line : LayOut(font, utf8, wordWrap ? rect.w : 0)) {
+  for (std::string_view line : LayOut(font, utf8, wordWrap ? rect.w : 0, shown)) {
     if (y >= rect.Bottom()) break;
-    const int width = font.Measure(line).width;
     int x = rect.x;
-    if (align == Alignment::Center) x += (rect.w - width) / 2;
-    if (align == Alignment::Right) x += rect.w - width;
+    if (align != Alignment::Left) {
+      const int width = font.Measure(line).width;
+      if (align == Alignment::Center) x += (rect.w - width) / 2;
+      if (align == Alignment::Right) x += rect.w - width;
+    }
     font.DrawLine(dst, rect, x, y, line, colour);
     y += lineHeight;
   }

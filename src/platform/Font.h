@@ -29,8 +29,12 @@ struct TextSize {
 
 class Font {
  public:
-  // nullptr when no font can be found or opened.
+  // nullptr when no font can be found or opened. Opens a new face each
+  // time: the program asks FontCache, which opens each face once.
   static std::shared_ptr<Font> Open(const FontSpec& spec, const FontOptions& options = {});
+  // The same face and glyphs drawn with another spec's underline and
+  // strikethrough (its family, size, bold and italic are this font's).
+  std::shared_ptr<Font> WithSpec(const FontSpec& spec) const;
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -45,6 +49,13 @@ class Font {
 
   // One line (line breaks are not looked at): advance width and line height.
   TextSize Measure(std::string_view utf8) const;
+  // Whether one line is at most maxWidth wide (Measure(utf8).width <=
+  // maxWidth), reading no further than needed to tell.
+  bool FitsWithin(std::string_view utf8, int maxWidth) const;
+  // Where to break one line so that it fits maxWidth: the byte position of
+  // the last space whose text before it fits, npos when none does. Stops
+  // reading at the first space past the width.
+  std::size_t LastFittingSpace(std::string_view utf8, int maxWidth) const;
   // One line with its top-left corner at (x, y), nothing drawn outside clip.
   // colour is 0xAARRGGBB with straight alpha; it is blended by coverage
   // (premultiplied over the pixels), so without antialiasing an opaque
@@ -55,15 +66,17 @@ class Font {
   struct Impl;
 
  private:
-  explicit Font(std::unique_ptr<Impl> impl, FontSpec spec);
-  std::unique_ptr<Impl> impl_;
+  explicit Font(std::shared_ptr<Impl> impl, FontSpec spec);
+  std::shared_ptr<Impl> impl_;
   FontSpec spec_;
 };
 
 // Text in a rectangle: lines end at line breaks (CR LF, CR or LF) and, with
 // wordWrap, between words wherever the next word would pass the right edge
 // (a word wider than the rectangle keeps a line of its own). Each line is
-// aligned within the width; nothing is drawn outside the rectangle.
+// aligned within the width; nothing is drawn outside the rectangle, and
+// the text below its bottom or right of its right edge is not even laid
+// out, so a huge text costs no more than what shows.
 void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
               Alignment align, bool wordWrap);
 // The size such text takes: the widest line and the lines' total height.

@@ -12,7 +12,7 @@ namespace {
 struct IconEntry {
   std::size_t offset = 0;
   std::size_t bytes = 0;
-  int64_t area = 0;
+  uint64_t area = 0;  // unsigned: two 32-bit PNG sides multiply past int64
   int depth = 0;
 };
 
@@ -26,13 +26,13 @@ bool Describe(const uint8_t* p, std::size_t n, IconEntry& e) {
     auto be32 = [](const uint8_t* q) {
       return (uint32_t{q[0]} << 24) | (uint32_t{q[1]} << 16) | (uint32_t{q[2]} << 8) | q[3];
     };
-    e.area = int64_t{be32(p + 16)} * int64_t{be32(p + 20)};
+    e.area = uint64_t{be32(p + 16)} * be32(p + 20);
     e.depth = 32;
     return true;
   }
   const auto info = ReadDibInfo(p, n);
   if (!info) return false;
-  e.area = int64_t{info->width} * (std::abs(info->height) / 2);
+  e.area = uint64_t(static_cast<uint32_t>(info->width)) * static_cast<uint32_t>(std::abs(info->height) / 2);
   e.depth = info->bitCount;
   return true;
 }
@@ -74,7 +74,7 @@ PictureError DecodeIconBitmap(const uint8_t* p, std::size_t n, Surface& out) {
 
 }  // namespace
 
-PictureError DecodeIcon(const uint8_t* data, std::size_t size, Surface& out) {
+PictureError DecodeIcon(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
   if (size < 6) return PictureError::InvalidPicture;
   const int count = ReadLe16(data + 4);
   if (count == 0 || 6 + 16 * static_cast<std::size_t>(count) > size) return PictureError::InvalidPicture;
@@ -91,8 +91,10 @@ PictureError DecodeIcon(const uint8_t* data, std::size_t size, Surface& out) {
   }
   if (!found) return PictureError::InvalidPicture;
   const uint8_t* p = data + best.offset;
-  if (IsPng(p, best.bytes)) return DecodeWithStb(p, best.bytes, out);
-  return DecodeIconBitmap(p, best.bytes, out);
+  if (IsPng(p, best.bytes)) return DecodePng(p, best.bytes, mode, out);
+  const PictureError e = DecodeIconBitmap(p, best.bytes, out);
+  if (e == PictureError::None) FinishPicture(out, mode);
+  return e;
 }
 
 }  // namespace dw::platform

@@ -22,36 +22,39 @@ const char* PictureErrorText(PictureError error) {
   return "";
 }
 
-PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out) {
+PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out, bool cleared) {
   if (width <= 0 || height <= 0) return PictureError::InvalidPicture;
   constexpr int64_t kMaxSide = std::numeric_limits<int32_t>::max() / 4;
   if (width > kMaxSide || height > kMaxSide) return PictureError::OutOfMemory;
   if (!DrawingMemoryFits(SurfaceBytes(static_cast<int>(width), static_cast<int>(height))))
     return PictureError::OutOfMemory;
   try {
-    out = Surface(static_cast<int>(width), static_cast<int>(height));
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    out = cleared ? Surface(w, h) : Surface(w, h, Surface::Unfilled{});
   } catch (const std::bad_alloc&) {
     return PictureError::OutOfMemory;
   }
   return PictureError::None;
 }
 
-void FinishPicture(Surface& picture, PictureMode mode) {
+void FinishRow(uint32_t* p, int width, PictureMode mode) {
   const uint32_t key = ArgbFromColour(0xFF00FF);
-  for (int y = 0; y < picture.Height(); ++y) {
-    uint32_t* p = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      const uint32_t a = p[x] >> 24;
-      if (mode == PictureMode::Alpha) {
-        p[x] = Premultiply(p[x]);
-      } else if (a == 0) {
-        p[x] = key;
-      } else if (a != 255) {
-        // Drawn over the key-colour background, as a picture box shows it.
-        p[x] = Over(Premultiply(p[x]), key);
-      }
+  for (int x = 0; x < width; ++x) {
+    const uint32_t a = p[x] >> 24;
+    if (a == 255) continue;  // opaque pixels are the same in both forms
+    if (mode == PictureMode::Alpha) {
+      p[x] = Premultiply(p[x]);
+    } else if (a == 0) {
+      p[x] = key;
+    } else {
+      // Drawn over the key-colour background, as a picture box shows it.
+      p[x] = Over(Premultiply(p[x]), key);
     }
   }
+}
+
+void FinishPicture(Surface& picture, PictureMode mode) {
+  for (int y = 0; y < picture.Height(); ++y) FinishRow(picture.Row(y), picture.Width(), mode);
 }
 
 namespace {
@@ -75,24 +78,23 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
       break;
     case Format::Png:
       result.error = mode == PictureMode::KeyColour ? PictureError::InvalidPicture
-                                                    : DecodeWithStb(data, size, result.picture);
+                                                    : DecodePng(data, size, mode, result.picture);
       break;
     case Format::Jpeg:
+      result.error = DecodeJpeg(data, size, mode, result.picture);
+      break;
     case Format::Gif:
-      result.error = DecodeWithStb(data, size, result.picture);
+      result.error = DecodeGif(data, size, mode, result.picture);
       break;
     case Format::Bmp:
       result.error = DecodeBmp(data, size, result.picture);
+      if (result.Ok()) FinishPicture(result.picture, mode);
       break;
     case Format::Icon:
-      result.error = DecodeIcon(data, size, result.picture);
+      result.error = DecodeIcon(data, size, mode, result.picture);
       break;
   }
-  if (result.Ok()) {
-    FinishPicture(result.picture, mode);
-  } else {
-    result.picture = Surface();
-  }
+  if (!result.Ok()) result.picture = Surface();
   return result;
 }
 

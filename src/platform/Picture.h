@@ -44,5 +44,8 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
 
 // Turns a decoded picture (straight alpha) into the form of `mode`, in place.
 void FinishPicture(Surface& picture, PictureMode mode);
+// The same for one row, which decoders call while the row is still in the
+// cache rather than walking the whole picture again.
+void FinishRow(uint32_t* row, int width, PictureMode mode);
 
 }  // namespace dw::platform

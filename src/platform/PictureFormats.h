@@ -1,7 +1,8 @@
 #pragma once
-// The decoders behind LoadPicture. Each writes straight (not premultiplied)
-// 0xAARRGGBB pixels and checks the size against the drawing-memory budget
-// before allocating.
+// The decoders behind LoadPicture. Each checks the size against the
+// drawing-memory budget before allocating. The decoders given a `mode` hand
+// back pixels in its form (see FinishRow); the others hand back straight
+// (not premultiplied) 0xAARRGGBB pixels.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,12 @@ inline uint32_t ReadLe32(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// stb_image: PNG, JPEG, GIF (first frame) and the BMP kinds it reads.
-PictureError DecodeWithStb(const uint8_t* data, std::size_t size, Surface& out);
+// PNG through libspng.
+PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+// JPEG through libjpeg-turbo.
+PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+// GIF through giflib: the first frame on a canvas of the file's screen size.
+PictureError DecodeGif(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
 
 // The bitmap information header that starts a device-independent bitmap
 // (in a BMP file after its 14-byte file header; in an icon, each image).
@@ -38,8 +43,7 @@ enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3 };
 
 std::optional<DibInfo> ReadDibInfo(const uint8_t* p, std::size_t size);
 
-// A whole BMP file: stb for what it reads, our own reader for run-length
-// encoded ones. Alpha is kept only where the file declares an alpha mask.
+// A whole BMP file. Alpha is kept only where the file declares an alpha mask.
 PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out);
 
 // Uncompressed DIB pixels (1, 4, 8, 16, 24 or 32 bits) of `rows` rows at
@@ -48,10 +52,12 @@ PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out);
 PictureError DecodeDibPixels(const DibInfo& info, const uint8_t* dib, std::size_t dibSize, std::size_t bitsOffset,
                              int rows, bool keepAlpha, Surface& out);
 
-// ICO and CUR: the largest, deepest image of the file.
-PictureError DecodeIcon(const uint8_t* data, std::size_t size, Surface& out);
+// ICO and CUR: the largest, deepest image of the file, in the form of `mode`.
+PictureError DecodeIcon(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
 
-// Makes a width x height surface for decoding, or says why not.
-PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out);
+// Makes a width x height surface for decoding, or says why not. Its pixels
+// start transparent black when cleared, else undefined (for a decoder that
+// writes every pixel).
+PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out, bool cleared = false);
 
 }  // namespace dw::platform

@@ -28,6 +28,12 @@ Surface::Surface(int width, int height, uint32_t fill)
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
 }
 
+Surface::Surface(int width, int height, Unfilled) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  charge_ = DrawingMemoryCharge(SurfaceBytes(width_, height_));
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+}
+
 Surface::Surface(Surface&& other) noexcept
     : width_(other.width_), height_(other.height_), charge_(std::move(other.charge_)),
       pixels_(std::move(other.pixels_)) {

@@ -8,6 +8,8 @@
 // premultiplied (each colour byte already multiplied by alpha / 255).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/DrawingMemory.h"
@@ -87,6 +89,10 @@ class Surface {
   // Negative sizes count as 0. Pixels start as `fill` (default 0, transparent
   // black). Throws OutOfDrawingMemory when the budget cannot take it.
   Surface(int width, int height, uint32_t fill = 0);
+  // For a decoder that writes every pixel next: the pixels start undefined,
+  // which spares a pass over the whole picture.
+  struct Unfilled {};
+  Surface(int width, int height, Unfilled);
   Surface(const Surface&) = default;
   Surface& operator=(const Surface& other);  // all or nothing
   // A moved-from surface is empty.
@@ -121,8 +127,28 @@ class Surface {
  private:
   int width_ = 0;
   int height_ = 0;
+  // Leaves new elements uninitialised when the vector grows by resize().
+  template <class T>
+  struct DefaultInit : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = DefaultInit<U>;
+    };
+    DefaultInit() = default;
+    template <class U>
+    DefaultInit(const DefaultInit<U>&) noexcept {}  // NOLINT
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   DrawingMemoryCharge charge_;  // before pixels_: charged before allocating
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, DefaultInit<uint32_t>> pixels_;
 };
 
 }  // namespace dw::platform

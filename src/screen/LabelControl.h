@@ -3,6 +3,7 @@
 // the label's value code without quotes, its caption the text shown. View is
 // the window control that draws it, once one is made; the record passes its
 // caption and visibility on to it.
+#include <cstddef>
 #include <string>
 
 namespace dw {
@@ -12,6 +13,10 @@ class Control;
 }
 
 struct LabelControl {
+  // A longer caption is cut here with one "WARNING! " line: no screen shows
+  // more, and every layout and compose would walk the rest.
+  static constexpr std::size_t kMostCaptionBytes = 64 * 1024;
+
   std::string Tag;
   std::string Caption;
   bool Visible = true;

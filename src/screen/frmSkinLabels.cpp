@@ -6,6 +6,7 @@
 
 #include "draw/lblScroll.h"
 #include "platform/Font.h"
+#include "platform/FontCache.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/TimerControl.h"
@@ -42,7 +43,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // The height of one line of the font, or nothing when the font cannot be opened.
 std::optional<int32_t> OneLineHeight(const platform::FontSpec& spec) {
-  auto font = platform::Font::Open(spec);
+  auto font = platform::FontCache::Get(spec);
   if (!font) return std::nullopt;
   return font->LineHeight();
 }

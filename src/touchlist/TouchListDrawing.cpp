@@ -8,6 +8,7 @@
 #include "platform/Blit.h"
 #include "platform/Desktop.h"
 #include "platform/DeviceContext.h"
+#include "platform/FontCache.h"
 #include "platform/Form.h"
 #include "platform/PixelLoops.h"
 #include "platform/Picture.h"
@@ -102,7 +103,7 @@ bool TouchList::PrepareDrawing(int32_t x, int32_t y) {
   if (auto size = num::StrictNumber(FSize, app().shell.DecimalComma)) listFont_.size = static_cast<float>(*size);
   listFont_.charset = Charset;
 
-  hFont = platform::Font::Open(listFont_);
+  hFont = platform::FontCache::Get(listFont_);
   if (!hFont) return false;
   const platform::Surface* host = HostPicture(*this);
   if (!host || host->Width() <= 0 || host->Height() <= 0) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "platform/FontCache.h"
 #include "platform/Form.h"
 #include "shell/Numbers.h"
 #include "touchlist/ItemText.h"
@@ -77,7 +78,7 @@ void TouchList::UserControl_Show() {
   first.SetForeColour(static_cast<uint32_t>(FileRGB));
   first.SetFont(listFont_);
   // One text line high, as the label sizes itself to its text once.
-  const auto font = hFont ? hFont : platform::Font::Open(listFont_);
+  const auto font = hFont ? hFont : platform::FontCache::Get(listFont_);
   const int lineHeight = font ? font->LineHeight() : 0;
   const int w = Bounds().w;
   Place(first, 0, 0, Alignment == 0 ? w + 100 : w, lineHeight);

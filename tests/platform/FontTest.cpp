@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/FontCache.h"
 #include "platform/FontTextPainter.h"
 #include "platform/TextPainter.h"
 
@@ -111,6 +112,99 @@ TEST(FontTest, WordWrapBreaksBetweenWordsAndAtLineBreaks) {
   EXPECT_GT(ink.Bottom(), 2 * font->LineHeight());
   // A single word wider than the box keeps its own line.
   EXPECT_EQ(MeasureText(*font, "Incomprehensibilities", 20).height, font->LineHeight());
+}
+
+// The wrap decisions read only as far as they must, and answer what
+// measuring the whole text would.
+TEST(FontTest, FittingAnswersWhatMeasuringTheWholeLineWould) {
+  const auto font = DejaVu(12, true);
+  const std::string texts[] = {"", "one", "one two three four five", "  leading spaces", "Wide WWWW iiii AV To",
+                               "trailing  "};
+  for (const std::string& text : texts) {
+    for (int width : {0, 1, 15, 40, 70, 120, 1000}) {
+      EXPECT_EQ(font->FitsWithin(text, width), font->Measure(text).width <= width) << text << " in " << width;
+      std::size_t expected = std::string::npos;
+      for (std::size_t sp = text.find(' '); sp != std::string::npos; sp = text.find(' ', sp + 1)) {
+        if (font->Measure(text.substr(0, sp)).width > width) break;
+        expected = sp;
+      }
+      EXPECT_EQ(font->LastFittingSpace(text, width), expected) << text << " in " << width;
+    }
+  }
+}
+
+// What lies below or right of the rectangle is not drawn, so a huge text
+// shows exactly as its visible part does.
+TEST(FontTest, TextBeyondTheRectangleChangesNothingDrawn) {
+  const auto font = DejaVu(12, true);
+  const Rect box{3, 2, 90, 40};
+  const std::string shown = "Some words that wrap over a few lines in the box";
+  const std::string longWord(200'000, 'W');
+  struct Case {
+    const char* what;
+    std::string reference;  // what shows
+    std::string full;       // the same with much more beyond the edges
+    Alignment align;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"many lines below", "Some words", "Some words" + std::string(100'000, '\n') + "hidden", Alignment::Left, false},
+      {"a long line to the right", "Some " + longWord.substr(0, 30), "Some " + longWord, Alignment::Left, false},
+      {"wrapped words far below", shown, shown + " " + std::string(50'000, 'x') + std::string(20'000, ' '),
+       Alignment::Left, true},
+      {"wrapped and centred", shown, shown + "\n" + std::string(20'000, '\n') + longWord, Alignment::Center, true},
+  };
+  for (const Case& c : cases) {
+    Surface expected(100, 50, kKey), actual(100, 50, kKey);
+    DrawText(expected, *font, c.reference, box, kBlack, c.align, c.wrap);
+    DrawText(actual, *font, c.full, box, kBlack, c.align, c.wrap);
+    ASSERT_FALSE(Ink(expected, kKey).Empty()) << c.what;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << c.what << " at " << x << "," << y;
+  }
+}
+
+// One face per family, size, bold and italic for the whole program; an
+// underlined or struck-out request draws with the same face.
+TEST(FontTest, TheCacheOpensEachFaceOnce) {
+  FontCache::Clear();
+  FontSpec arial;
+  arial.size = 11;
+  const auto first = FontCache::Get(arial);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(FontCache::Get(arial).get(), first.get());
+  FontSpec upper = arial;
+  upper.name = "ARIAL";
+  ASSERT_TRUE(FontCache::Get(upper));
+  EXPECT_EQ(FontCache::Get(upper)->File(), first->File());
+  FontSpec underlined = arial;
+  underlined.underline = true;
+  const auto lined = FontCache::Get(underlined);
+  ASSERT_TRUE(lined);
+  EXPECT_TRUE(lined->Spec().underline);
+  EXPECT_FALSE(first->Spec().underline);
+  EXPECT_EQ(lined->File(), first->File());
+  EXPECT_EQ(FontCache::OpenFaces(), 1u);
+  FontSpec bold = arial;
+  bold.bold = true;
+  EXPECT_NE(FontCache::Get(bold).get(), first.get());
+  FontSpec bigger = arial;
+  bigger.size = 12;
+  EXPECT_NE(FontCache::Get(bigger).get(), first.get());
+  EXPECT_EQ(FontCache::OpenFaces(), 3u);
+  // A request no font can answer gives none, and is remembered.
+  FontSpec zero = arial;
+  zero.size = 0;
+  EXPECT_EQ(FontCache::Get(zero), nullptr);
+  EXPECT_EQ(FontCache::Get(zero), nullptr);
+  EXPECT_EQ(FontCache::OpenFaces(), 4u);
+  // Drawn underlined, the shared face still draws its line.
+  Surface plain(60, 30, kKey), under(60, 30, kKey);
+  DrawText(plain, *first, "ace", plain.Bounds(), kBlack, Alignment::Left, false);
+  DrawText(under, *lined, "ace", under.Bounds(), kBlack, Alignment::Left, false);
+  EXPECT_GT(Ink(under, kKey).Bottom(), Ink(plain, kKey).Bottom());
+  FontCache::Clear();
 }
 
 TEST(FontTest, UnderlineDrawsBelowTheBaseline) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/BmpWriter.h"
@@ -186,6 +188,11 @@ TEST(PictureTest, EveryFailureSaysItsKindAndKeepsNothing) {
   const std::string bmp = test::Bmp24({kRed, kBlue, kGreen, kWhite}, 2, 2);
   const std::string icon = test::IconFile(1, {{{2, 2}, test::IconBitmap({kRed, kRed, kRed, kRed}, 2, 2, 24, {0, 0, 0, 0})}});
   std::string hugeBmp = test::BmpFile(test::InfoHeader(60000, 60000, 24), std::string(64, '\0'));
+  const std::string jpeg = HexBytes(kJpeg);
+  std::string hugeJpeg = jpeg;  // its frame header says 60000 x 60000
+  const std::size_t frame = hugeJpeg.find("\xFF\xC0");
+  hugeJpeg.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
+  const std::string gif = test::Gif({0, 1, 2, 3}, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, -1);
   std::string hugeIcon = test::IconFile(1, {{{0, 0}, test::InfoHeader(60000, 120000, 32) + std::string(64, '\0')}});
   struct Case {
     const char* name;
@@ -203,6 +210,11 @@ TEST(PictureTest, EveryFailureSaysItsKindAndKeepsNothing) {
       {"huge.png", test::Png({kRed}, 1, 1, 60000, 60000), PictureError::OutOfMemory},
       {"huge.gif", test::Gif({0}, 1, 1, {0xFF0000}, -1, 60000, 60000), PictureError::OutOfMemory},
       {"huge.ico", hugeIcon, PictureError::OutOfMemory},
+      {"cut.jpg", jpeg.substr(0, 100), PictureError::InvalidPicture},
+      {"noise-after-magic.jpg", jpeg.substr(0, 3) + noise, PictureError::InvalidPicture},
+      {"huge.jpg", hugeJpeg, PictureError::OutOfMemory},
+      {"cut.gif", gif.substr(0, gif.size() - 8), PictureError::InvalidPicture},
+      {"noise-after-colours.gif", gif.substr(0, 6 + 7 + 12) + noise, PictureError::InvalidPicture},
   };
   const std::size_t inUse = DrawingMemoryInUse();
   for (const Case& c : cases) {
@@ -227,6 +239,134 @@ TEST(PictureTest, ALoweredCapFailsAsOutOfMemory) {
   EXPECT_EQ(Decode(bmp, PictureMode::KeyColour).error, PictureError::OutOfMemory);
   EXPECT_EQ(Decode(test::Png(std::vector<uint32_t>(100 * 100, kRed), 100, 100), PictureMode::Alpha).error,
             PictureError::OutOfMemory);
+}
+
+// A file can only hold so many pixels: a run-length BMP paints at most 255
+// per two bytes, a PNG's deflate stream unpacks at most 1032 times its size.
+// A header claiming more is refused before anything is allocated.
+TEST(PictureTest, SmallFilesCannotClaimBigPictures) {
+  const std::string palette = test::Palette({0xFF0000, 0x00FF00, 0x0000FF});
+  const std::string kilobyteOfRuns = std::string(1022, '\0') + std::string("\x00\x01", 2);
+  auto rle = [&](int w, int h, uint32_t compression, const std::string& runs) {
+    return test::BmpFile(test::InfoHeader(w, h, compression == 1 ? 8 : 4, compression, 0, 3) + palette, runs);
+  };
+  // Four bytes of runs paint at most 510 pixels.
+  const std::string fourBytes = std::string("\xFF\x01\x00\x01", 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    PictureError error;
+  };
+  const std::vector<Case> cases = {
+      {"1 KB of RLE8 claiming 4000 x 4000", rle(4000, 4000, 1, kilobyteOfRuns), PictureError::InvalidPicture},
+      {"1 KB of RLE4 claiming 4000 x 4000", rle(4000, 4000, 2, kilobyteOfRuns), PictureError::InvalidPicture},
+      {"RLE8 claiming one pixel more than its runs paint", rle(511, 1, 1, fourBytes), PictureError::InvalidPicture},
+      {"RLE8 claiming exactly what its runs paint", rle(510, 1, 1, fourBytes), PictureError::None},
+      {"small PNG claiming 4000 x 4000", test::Png({kRed}, 1, 1, 4000, 4000), PictureError::InvalidPicture},
+      {"plain BMP shorter than its rows", test::BmpFile(test::InfoHeader(4000, 4000, 1), std::string(1024, '\0')),
+       PictureError::InvalidPicture},
+  };
+  const std::size_t inUse = DrawingMemoryInUse();
+  for (const Case& c : cases) {
+    const auto load = Decode(c.bytes, PictureMode::Alpha);
+    EXPECT_EQ(load.error, c.error) << c.name;
+    EXPECT_EQ(load.picture.Empty(), c.error != PictureError::None) << c.name;
+    EXPECT_EQ(DrawingMemoryInUse(), inUse + (load.Ok() ? SurfaceBytes(510, 1) : 0)) << c.name;
+  }
+}
+
+// Runs that go on past the right edge without a line end paint nothing and
+// leave the next line where it belongs, however long they go on (the column
+// used to count on until it overflowed).
+TEST(PictureTest, EndlessRunsPastTheRightEdgeKeepTheNextLineInPlace) {
+  const std::string palette = test::Palette({0xFF0000, 0x00FF00, 0x0000FF});
+  std::string runs;
+  // 2^31 / 255 runs of 255 pixels pass the largest int.
+  constexpr std::size_t kRuns = (std::size_t{1} << 31) / 255 + 2;
+  runs.reserve(kRuns * 2 + 8);
+  for (std::size_t k = 0; k < kRuns; ++k) runs += std::string("\xFF\x00", 2);
+  runs += std::string("\x00\x00\x02\x02\x00\x01", 6);  // line end; two blue; end of bitmap
+  const auto load = Decode(test::BmpFile(test::InfoHeader(4, 2, 8, 1, 0, 3) + palette, runs), PictureMode::Alpha);
+  ASSERT_TRUE(load.Ok());
+  EXPECT_EQ(PixelsOf(load.picture), (std::vector<uint32_t>{kBlue, kBlue, 0, 0,  // top row
+                                                           kRed, kRed, kRed, kRed}));
+}
+
+// Bit-field channels of any width reach full scale: a field of 25 bits or
+// more used to overflow 32 bits on the way (found by fuzzing; the file that
+// showed it is kept).
+TEST(PictureTest, WideBitFieldChannelsReachFullScale) {
+  auto bitfields = [](uint32_t red, uint32_t green, uint32_t blue, uint32_t pixel) {
+    std::string header = test::InfoHeader(1, 1, 32, 3);
+    Put32(header, red);
+    Put32(header, green);
+    Put32(header, blue);
+    std::string bits;
+    Put32(bits, pixel);
+    return test::BmpFile(header, bits);
+  };
+  struct Case {
+    const char* name;
+    uint32_t red, green, blue, pixel, expected;
+  };
+  const Case cases[] = {
+      {"8-bit fields", 0xFF0000, 0xFF00, 0xFF, 0x00FF8000, 0xFFFF8000u},
+      {"a 32-bit red field", 0xFFFFFFFF, 0, 0, 0xFFFFFFFF, 0xFFFF0000u},
+      {"a 25-bit red field, full", 0x01FFFFFF, 0, 0, 0x01FFFFFF, 0xFFFF0000u},
+      {"a 25-bit red field, half", 0x01FFFFFF, 0, 0, 0x01000000, 0xFF800000u},
+      {"a 5-bit field", 0x7C00, 0x03E0, 0x001F, 0x7C00 | 0x001F, 0xFFFF00FFu},
+  };
+  for (const Case& c : cases) {
+    const auto load = Decode(bitfields(c.red, c.green, c.blue, c.pixel), PictureMode::Alpha);
+    ASSERT_TRUE(load.Ok()) << c.name;
+    EXPECT_EQ(load.picture.Pixel(0, 0), c.expected) << c.name;
+  }
+}
+
+TEST(PictureTest, FilesThatFuzzingFoundDecodeSafely) {
+  struct Case {
+    const char* file;
+    PictureError error;
+  };
+  const Case cases[] = {
+      // An icon whose PNG image claims 0xD3D3D3D3 x 0xD3D3D3D3: its area
+      // overflowed 64 signed bits while the largest image was chosen.
+      {"png-icon-huge-area.ico", PictureError::InvalidPicture},
+      // A bit-field BMP with masks of more than 24 bits.
+      {"bitfields-wide-mask.bmp", PictureError::None},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string(DW_SOURCE_DIR) + "/tests/fixtures/pictures/" + c.file;
+    ASSERT_TRUE(std::filesystem::exists(path)) << c.file;
+    for (PictureMode mode : {PictureMode::KeyColour, PictureMode::Alpha})
+      EXPECT_EQ(LoadPicture(path, mode).error, c.error) << c.file;
+  }
+}
+
+TEST(PictureTest, GifFramesSitOnTheirScreenInDisplayOrder) {
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  // Interlaced, one column of five rows showing 0, 1, 2, 3, 0: the file
+  // holds rows 0, 4 (pass 1 and 2), 2 (pass 3), 1, 3 (pass 4).
+  test::GifFrame interlaced;
+  interlaced.interlaced = true;
+  EXPECT_EQ(PixelsOf(Decode(test::Gif({0, 0, 2, 1, 3}, 1, 5, colours, -1, 0, 0, interlaced), PictureMode::Alpha)
+                         .picture),
+            (std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite, kRed}));
+  // A 1 x 1 frame at (1, 1) of a 3 x 2 screen: the rest is the background
+  // colour, or transparent when the background is entry 0.
+  test::GifFrame offset;
+  offset.left = 1;
+  offset.top = 1;
+  offset.background = 2;
+  EXPECT_EQ(PixelsOf(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::Alpha).picture),
+            (std::vector<uint32_t>{kBlue, kBlue, kBlue, kBlue, kWhite, kBlue}));
+  offset.background = 0;
+  EXPECT_EQ(PixelsOf(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::KeyColour).picture),
+            (std::vector<uint32_t>{kKey, kKey, kKey, kKey, kWhite, kKey}));
+  // A frame reaching past its screen is damaged.
+  offset.left = 3;
+  EXPECT_EQ(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::Alpha).error,
+            PictureError::InvalidPicture);
 }
 
 // The raw red, green and blue bytes ImageMagick reads from a file, or

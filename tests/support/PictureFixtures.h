@@ -119,13 +119,21 @@ inline std::string Png(const std::vector<uint32_t>& px, int w, int h, uint32_t c
 // A GIF of up to four colours (0xRRGGBB); index `transparent` (or -1) is
 // transparent. The LZW stream sends a clear code before every two pixels so
 // that the code size stays at 3 bits.
+// The frame of w x h at (left, top) on a screen of claimW x claimH (the
+// frame's size when 0); indices in file order (pass by pass when interlaced).
+struct GifFrame {
+  int left = 0;
+  int top = 0;
+  bool interlaced = false;
+  int background = 0;
+};
 inline std::string Gif(const std::vector<uint8_t>& indices, int w, int h, const std::vector<uint32_t>& colours,
-                       int transparent, uint32_t claimW = 0, uint32_t claimH = 0) {
+                       int transparent, uint32_t claimW = 0, uint32_t claimH = 0, GifFrame frame = {}) {
   std::string s = "GIF89a";
   Put16(s, claimW ? claimW : static_cast<uint32_t>(w));
   Put16(s, claimH ? claimH : static_cast<uint32_t>(h));
   Put8(s, 0x81);  // global table of 4 entries
-  Put8(s, 0);
+  Put8(s, static_cast<uint32_t>(frame.background));
   Put8(s, 0);
   for (int k = 0; k < 4; ++k) {
     const uint32_t c = k < static_cast<int>(colours.size()) ? colours[k] : 0;
@@ -141,11 +149,11 @@ inline std::string Gif(const std::vector<uint8_t>& indices, int w, int h, const 
     Put8(s, 0);
   }
   Put8(s, 0x2C);
-  Put16(s, 0);
-  Put16(s, 0);
+  Put16(s, static_cast<uint32_t>(frame.left));
+  Put16(s, static_cast<uint32_t>(frame.top));
   Put16(s, static_cast<uint32_t>(w));
   Put16(s, static_cast<uint32_t>(h));
-  Put8(s, 0);
+  Put8(s, frame.interlaced ? 0x40 : 0);
   Put8(s, 2);  // minimum code size
   std::vector<int> codes;
   for (size_t k = 0; k < indices.size(); ++k) {
