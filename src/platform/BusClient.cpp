@@ -57,7 +57,8 @@ std::optional<BusPacket> BusClient::Receive(std::chrono::milliseconds timeout) {
   do ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
   while (ready < 0 && errno == EINTR);
   if (ready <= 0) return std::nullopt;
-  std::vector<char> buffer(kBusMaxPacket + 1);
+  std::vector<char>& buffer = buffer_;
+  if (buffer.size() != kBusMaxPacket + 1) buffer.resize(kBusMaxPacket + 1);
   const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
   if (n <= 0) {
     if (n == 0 || (errno != EAGAIN && errno != EINTR)) hungUp_ = true;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/BusPacket.h"
 
@@ -62,6 +63,7 @@ class BusClient {
  private:
   int fd_ = -1;
   bool hungUp_ = false;
+  std::vector<char> buffer_;
 };
 
 }  // namespace dw::platform

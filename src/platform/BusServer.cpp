@@ -16,8 +16,10 @@ namespace {
 constexpr const char* kError = "ERROR: Bus: ";
 // Connections taken per wake of the listening socket.
 constexpr int kAcceptsPerWake = 128;
-// Packets read from one peer per wake, so one busy peer cannot starve others.
-constexpr int kPacketsPerWake = 32;
+// Packets read from one peer per wake: one, so a busy peer cannot starve the
+// others and no read is spent finding its queue empty (the loop comes back
+// while more is waiting).
+constexpr int kPacketsPerWake = 1;
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -155,7 +157,8 @@ int BusServer::ReceiveOne(uint64_t id, BusPacket& packet, short revents) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return -1;
   // One byte more than a packet may have, so an oversized one shows.
-  std::vector<char> buffer(kBusMaxPacket + 1);
+  std::vector<char>& buffer = buffer_;
+  if (buffer.size() != kBusMaxPacket + 1) buffer.resize(kBusMaxPacket + 1);
   iovec iov{buffer.data(), buffer.size()};
   msghdr msg{};
   msg.msg_iov = &iov;
@@ -192,17 +195,18 @@ int BusServer::ReceiveOne(uint64_t id, BusPacket& packet, short revents) {
 
 void BusServer::ReadPeer(uint64_t id, short revents) {
   const auto alive = alive_;
-  for (int i = 0; i < kPacketsPerWake; ++i) {
+  // Packets held while a text waited for its answer go first, all of them.
+  for (;;) {
     auto it = peers_.find(id);
     if (it == peers_.end()) return;
+    if (it->second.held.empty()) break;
+    BusPacket packet = std::move(it->second.held.front());
+    it->second.held.pop_front();
+    if (!HandlePacket(id, packet) || !*alive) return;
+  }
+  for (int i = 0; i < kPacketsPerWake; ++i) {
     BusPacket packet;
-    if (!it->second.held.empty()) {
-      packet = std::move(it->second.held.front());
-      it->second.held.pop_front();
-    } else {
-      const int got = ReceiveOne(id, packet, i == 0 ? revents : 0);
-      if (got <= 0) return;
-    }
+    if (ReceiveOne(id, packet, i == 0 ? revents : 0) <= 0) return;
     if (!HandlePacket(id, packet) || !*alive) return;
   }
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/BusPacket.h"
 #include "platform/EventLoop.h"
@@ -91,6 +92,8 @@ class BusServer {
   EventLoop::WatchId listenWatch_ = 0;
   unsigned long long inode_ = 0;
   std::map<uint64_t, Peer> peers_;
+  // The one receive buffer, made once.
+  std::vector<char> buffer_;
   uint64_t nextPeer_ = 1;
   SteadyTime lastRefusal_{};
   bool refusedBefore_ = false;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <utility>
 
 #include "CommandFixture.h"
@@ -58,6 +60,7 @@ struct RequestCase {
   const char* name;
   const char* text;
   std::vector<Reply> replies;
+  friend void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class COMReceiveRequests : public COMReceiveTest, public ::testing::WithParamInterface<RequestCase> {};

@@ -2,6 +2,8 @@
 // malformed packet is refused with its reason.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/BusPacket.h"
 
 namespace dw::platform {
@@ -56,6 +58,7 @@ struct Malformed {
   const char* name;
   std::string bytes;
   const char* why;
+  friend void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 };
 
 class BusPacketRefused : public ::testing::TestWithParam<Malformed> {};

@@ -2,6 +2,8 @@
 // peer closed with one line while the others are still answered), the peer
 // limit, other users, and waiting for a peer's answer.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ struct BadInput {
   const char* name;
   std::string bytes;
   const char* line;
+  friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 };
 
 class BusBadInput : public BusTest, public ::testing::WithParamInterface<BadInput> {};
@@ -212,6 +215,27 @@ TEST_F(BusTest, ATextToAPeerWaitsForItsAnswer) {
   });
   EXPECT_EQ(server->SendCopyData(peer, "PROBE", 1, "clock||12:00"), platform::BusServer::SendResult::Acked);
   answer.join();
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, TextsThatComeWhileAnAnswerIsAwaitedRunAfterIt) {
+  Open();
+  auto probe = Connect();
+  ASSERT_TRUE(Ask(*probe, platform::MakeAnnounce("", "Probe")));
+  std::thread peer([&] {
+    auto p = probe->Receive(std::chrono::milliseconds(3000));
+    probe->Send(platform::MakeCopyData("Dashwright", 1, "a"));
+    probe->Send(platform::MakeCopyData("Dashwright", 1, "b"));
+    if (p && p->kind == BusKind::CopyData) probe->Send(platform::MakeAck(1));
+  });
+  EXPECT_EQ(server->SendCopyData(server->FindWindow("Probe"), "Probe", 1, "x"),
+            platform::BusServer::SendResult::Acked);
+  peer.join();
+  // Not inside the wait: once the loop runs again, in the order sent.
+  EXPECT_TRUE(texts.empty());
+  ASSERT_TRUE(PumpUntil([&] { return texts.size() == 2; }));
+  EXPECT_EQ(texts[0].bytes, "a");
+  EXPECT_EQ(texts[1].bytes, "b");
   EXPECT_TRUE(lines.empty());
 }
 

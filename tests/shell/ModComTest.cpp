@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 
 #include "command/CommandFixture.h"
@@ -34,6 +36,7 @@ struct Terminator {
   int32_t dwData;
   std::string bytes;
   std::vector<std::string> received;  // the COMReceive lines
+  friend void PrintTo(const Terminator& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModComTerminators : public ModComTest, public ::testing::WithParamInterface<Terminator> {};
@@ -69,6 +72,7 @@ struct Power {
   std::vector<std::string> lines;
   int prepared;
   int resumed;
+  friend void PrintTo(const Power& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModComPower : public ModComTest, public ::testing::WithParamInterface<Power> {};
