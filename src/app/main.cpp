@@ -21,6 +21,7 @@
 #include "shell/App.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
+#include "startup/frmCOM.h"
 
 namespace {
 
@@ -29,9 +30,8 @@ bool EnvOn(const char* name) {
   return v && *v && std::string(v) != "0";
 }
 
-void CallShutdown() {
-  if (const auto& shutdown = dw::app().command.Hooks.Shutdown) shutdown(0);
-}
+// A close request goes through the main window's close handler.
+void CallShutdown() { dw::CloseMainWindow(); }
 
 // SIGINT and SIGTERM reach the loop as a readable descriptor and call
 // Shutdown from there. Answers the descriptor, -1 when none could be made.
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
 
   dw::InstanceLock lock;
   if (!dw::TakeInstanceLock(lock)) return 0;
+  dw::SetBusOwner(lock.Held());
 
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   dw::platform::InstallFontTextPainter();

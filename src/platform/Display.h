@@ -25,6 +25,8 @@ class Display {
   // Moves the system pointer to (x, y) of the frame where the display has
   // one to move; nothing otherwise.
   virtual void WarpPointer(int /*x*/, int /*y*/) {}
+  // Brings the display's window to the front where it has one.
+  virtual void Raise() {}
 
   // The user closed the window.
   Handler OnQuit;

@@ -56,6 +56,10 @@ void SdlDisplay::Present(const Surface& frame) {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlDisplay::Raise() {
+  if (window_) SDL_RaiseWindow(window_);
+}
+
 void SdlDisplay::WarpPointer(int x, int y) {
   // The frame is shown scaled to the window: the point is converted first.
   int wx = x, wy = y;

@@ -26,6 +26,7 @@ class SdlDisplay : public Display {
   void PumpInput(InputRouter& input) override;
   std::string Kind() const override { return "sdl"; }
   void WarpPointer(int x, int y) override;
+  void Raise() override;
 
  private:
   SdlDisplay() = default;

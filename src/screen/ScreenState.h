@@ -24,6 +24,9 @@ struct ScreenHooks {
   // pixels, without changing its stacking or activating it; nothing happens
   // while no window registry is installed.
   std::function<void(frmSkin& screen, int32_t window, const platform::Rect& place)> MoveAppWindow;
+  // An indicator's state on a screen: "True", "False" or a picture name.
+  // The indicators install it; until then every state reads "".
+  std::function<std::string(const std::string& code, ScreenHandle screen)> GetIndicatorState;
 };
 
 struct ScreenState {

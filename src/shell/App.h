@@ -10,6 +10,7 @@
 #include "screen/ScreenState.h"
 #include "shell/DebugLog.h"
 #include "shell/FileLocations.h"
+#include "shell/MainWindowState.h"
 #include "shell/ShellState.h"
 #include "skin/SkinState.h"
 #include "startup/StartupState.h"
@@ -35,6 +36,7 @@ struct App {
   RadioState radio;
   LiveValues values;
   StartupState startup;
+  MainWindowState com;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

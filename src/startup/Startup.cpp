@@ -49,6 +49,12 @@ void LoadLoader() {
 }
 
 void ShutdownStandIn(int /*closeReason*/) {
+  // Inside another program's text the shutdown only marks "BYE"; the text's
+  // handler then starts it from the main window's timer.
+  if (app().com.Tag == "SDK") {
+    app().com.Tag = "BYE";
+    return;
+  }
   if (app().runtime) app().runtime->Loop().Quit();
 }
 

@@ -30,7 +30,8 @@ void Main();
 // second half of Main, and the restart in the same process.
 void LoadLoader();
 
-// The shutdown until the full one exists: close reason 0 stops the event
+// The shutdown until the full one exists: while another program's text runs
+// ("SDK") it only marks "BYE"; otherwise close reason 0 stops the event
 // loop, which ends the process. Runs none of the shutdown stages.
 void ShutdownStandIn(int closeReason);
 // Installs it as the shell's Shutdown.

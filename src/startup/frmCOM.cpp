@@ -1,17 +1,192 @@
 #include "startup/frmCOM.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/PngWriter.h"
+#include "platform/ProgramStart.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/ModCom.h"
+#include "shell/Paths.h"
 
 namespace dw {
+namespace {
+
+// Unknown until the process entry says.
+std::optional<bool>& BusOwner() {
+  static std::optional<bool> owner;
+  return owner;
+}
+
+// 4740 x 600 twips at 15 twips a pixel.
+constexpr int kWidth = 316;
+constexpr int kHeight = 40;
+
+void CallShutdown(int reason) {
+  if (const auto& shutdown = app().command.Hooks.Shutdown) shutdown(reason);
+}
+
+bool EnvIsOne(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::string(v) == "1";
+}
+
+// Test input from the bus: pointer and keys as the display would give them,
+// and the composed frame written to $DW_FRAME_FILE (a path the starter
+// chose, never one from the socket).
+void BusInput(const platform::BusPacket& p) {
+  platform::Runtime* runtime = app().runtime;
+  if (!runtime) return;
+  platform::InputRouter& input = runtime->Input();
+  const auto x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+  const int button = p.button ? p.button : platform::kLeftButton;
+  switch (p.action) {
+    case platform::BusInputAction::PointerDown: input.PointerDown(x, y, button, p.shift); break;
+    case platform::BusInputAction::PointerMove: input.PointerMove(x, y, p.button, p.shift); break;
+    case platform::BusInputAction::PointerUp: input.PointerUp(x, y, button, p.shift); break;
+    case platform::BusInputAction::KeyDown: input.KeyDown(p.x, p.shift); break;
+    case platform::BusInputAction::KeyUp: input.KeyUp(p.x, p.shift); break;
+    case platform::BusInputAction::Frame: {
+      const char* file = std::getenv("DW_FRAME_FILE");
+      if (!file || !*file) {
+        WriteDebugLog("Bus: a frame was asked for, but DW_FRAME_FILE is not set");
+        break;
+      }
+      runtime->GetPresenter().PresentNow();
+      if (!platform::WritePng(runtime->GetPresenter().Frame(), file))
+        WriteDebugLog(std::string("Bus: the frame could not be written to ") + file);
+      break;
+    }
+  }
+}
+
+// The bus while the main window is loaded: only the lock holder binds.
+void OpenBus() {
+  if (!BusOwner().has_value() || !app().runtime) return;
+  if (!*BusOwner()) {
+    WriteDebugLog("WARNING! Bus: another copy holds the instance lock (started with /2); other programs cannot reach this one");
+    return;
+  }
+  const std::string path = BusSocketPath();
+  if (path.empty()) {
+    WriteDebugLog("WARNING! Bus: no private runtime folder ($XDG_RUNTIME_DIR/dashwright or /tmp/dashwright-<uid>, "
+                  "this user's with mode 0700); other programs cannot reach this copy");
+    return;
+  }
+  platform::BusServer::Handlers handlers;
+  handlers.CopyData = [](uint64_t, const platform::BusPacket& packet) { ReceiveBusCopyData(packet); };
+  handlers.Close = [] { CloseMainWindow(); };
+  handlers.Input = BusInput;
+  handlers.Log = [](const std::string& line) { WriteDebugLog(line); };
+  platform::BusServer::Options options;
+  options.allowInput = EnvIsOne("DW_BUS_INPUT");
+  std::string why;
+  app().com.Bus = platform::BusServer::Open(app().runtime->Loop(), path, std::move(handlers), options, &why);
+  if (!app().com.Bus) WriteDebugLog("ERROR: Bus: " + why + "; other programs cannot reach this copy");
+}
+
+// A window with that title: one of our forms or an announced bus window.
+bool WindowExists(const std::string& title) {
+  if (app().runtime && app().runtime->GetDesktop().Find("", title)) return true;
+  return app().com.Bus && app().com.Bus->FindWindow(title) != 0;
+}
+
+// Steps 3 and 4: the earlier product's program, else our own relay window.
+void RelayForEarlierName() {
+  MainWindowState& com = app().com;
+  if (WindowExists(kRelayCaption)) return;
+  const std::optional<std::string> program = paths::Resolve(AppPath("Trailhound.exe"));
+  if (program && paths::FileExists(*program)) {
+    std::string why;
+    if (platform::StartProgram(*program, {*program}, &why) < 0)
+      // The load goes on: the hook matters more than the relay.
+      WriteDebugLog("ERROR: frmCOM: " + *program + " could not be started (" + why + "); no relay window is made");
+    return;
+  }
+  platform::Form& relay = app().runtime->GetDesktop().CreateForm("STATIC", kRelayCaption);
+  com.Relay = relay.Handle();
+  com.RelayMade = true;
+}
+
+void SetForegroundWindow(platform::FormHandle window) {
+  platform::Runtime* runtime = app().runtime;
+  if (!runtime) return;
+  platform::Form* form = runtime->GetDesktop().Get(window);
+  if (!form) return;
+  form->ZOrder();
+  if (form->Visible()) runtime->GetDesktop().Activate(window);
+  // The program's own display window comes to the front of the desktop.
+  runtime->GetDisplay().Raise();
+}
+
+// The window's objects go with it: the hook, the bus and the timers.
+void UnloadMainWindowObjects() {
+  MainWindowState& com = app().com;
+  UnhookWindow();
+  com.Bus.reset();
+  com.TimerOut.reset();
+  com.PhoneTimeOut.reset();
+}
+
+}  // namespace
+
+void SetBusOwner(std::optional<bool> holdsInstanceLock) { BusOwner() = holdsInstanceLock; }
 
 void LoadfrmCOM() {
   if (!app().runtime) return;
   platform::Desktop& desktop = app().runtime->GetDesktop();
   if (desktop.Get(app().startup.frmCOM)) return;
-  // Never shown; its window state stays normal (0). The copy-data and power
-  // hooks come later.
-  app().startup.frmCOM = desktop.CreateForm(kMainWindowClass, kMainWindowCaption).Handle();
+  MainWindowState& com = app().com;
+  com.ShuttingDown = false;
+
+  // Never on the display: above and left of it, its window state normal.
+  platform::Form& form = desktop.CreateForm(kMainWindowClass, kMainWindowCaption);
+  form.SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
+  form.OnUnload = UnloadMainWindowObjects;
+  app().startup.frmCOM = form.Handle();
+
+  platform::EventLoop& loop = app().runtime->Loop();
+  com.TimerOut = std::make_unique<platform::Timer>(loop, 10, false);
+  com.TimerOut->SetOnTimer(TimerOut_Timer);
+  com.PhoneTimeOut = std::make_unique<platform::Timer>(loop, 10000, true);
+  com.PhoneTimeOut->SetOnTimer(PhoneTimeOut_Timer);
+  app().screen.Services.shell.SendCopyData = SendCopyData;
+  app().screen.Services.shell.SetForeground = SetForegroundWindow;
+  OpenBus();
+
+  RelayForEarlierName();
+  com.HookNesting = 0;
+  HookWindow();
+}
+
+void CloseMainWindow() {
+  MainWindowState& com = app().com;
+  if (!com.ShuttingDown || !app().runtime || !app().runtime->GetDesktop().Get(app().startup.frmCOM)) {
+    CallShutdown(0);
+    return;
+  }
+  UnhookWindow();
+  // The relay window stays until the process ends; it only stops relaying.
+  com.RelayMade = false;
+}
+
+void TimerOut_Timer() {
+  MainWindowState& com = app().com;
+  if (com.HookNesting > 0) return;
+  // Stopped first: the shutdown must not start twice.
+  if (com.TimerOut) com.TimerOut->SetEnabled(false);
+  CallShutdown(0);
+}
+
+void PhoneTimeOut_Timer() {
+  if (app().screen.Services.shell.Hibernated) return;
+  if (const auto& tick = app().startup.Hooks.PhoneLinkTick) tick();
 }
 
 }  // namespace dw

@@ -1,14 +1,31 @@
 #pragma once
 // The main window: hidden, titled "Dashwright", of the class every top-level
-// window of the system shares. Other programs' texts, power notices and the
-// relay window come with it later.
+// window of the system shares. While it is loaded it owns the local bus and
+// its hook takes other programs' texts and the power notices; beside it
+// lives the relay for the earlier product name.
+#include <optional>
+
 namespace dw {
 
 // The window class of the system's top-level windows.
 inline constexpr const char* kMainWindowClass = "DashwrightWindow";
 inline constexpr const char* kMainWindowCaption = "Dashwright";
 
+// The process entry says whether it holds the instance lock: only the lock
+// holder opens the bus. Never said, or unsaid again with nullopt (a library
+// use, a test): no bus and no line.
+void SetBusOwner(std::optional<bool> holdsInstanceLock);
+
 // Loads the main window; loading a loaded one changes nothing.
 void LoadfrmCOM();
+
+// A close request (the display's window, a stop signal, another program):
+// the shutdown, or, while the shutdown itself unloads the window, only the
+// hook and the relay are given back. Without a main window: the shutdown.
+void CloseMainWindow();
+
+// The deferred shutdown's tick and the phone link's tick.
+void TimerOut_Timer();
+void PhoneTimeOut_Timer();
 
 }  // namespace dw

@@ -1,0 +1,129 @@
+#include "command/COMReceive.h"
+
+#include <optional>
+#include <vector>
+
+#include "command/Exec.h"
+#include "platform/Timer.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/ModCom.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+// The screen FindScreen gives for the current screen; none when there is no
+// such slot (the step that needs it is then skipped).
+ScreenHandle CurrentScreen() {
+  const int slot = FindScreen(app().screen.CurScreen);
+  const auto& screens = app().screen.Screens;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= screens.size()) return {};
+  return screens[static_cast<std::size_t>(slot)];
+}
+
+// Tuner reports; true when the text was one (the call then ends).
+bool TunerReport(const std::string& Text) {
+  RadioLink& radio = app().screen.Services.radio;
+  RefreshLink& refresh = app().screen.Services.refresh;
+  if (Text.starts_with("rfreq;")) {
+    std::string rest;
+    for (char c : Text.substr(6))
+      if (c != ',' && c != '.') rest += c;
+    // A frequency that does not fit the 16-bit value leaves it as it is.
+    if (const std::optional<int16_t> freq = num::ToInt16(num::LeadingNumber(rest))) app().radio.RadioFreq = *freq;
+    Step("COMReceive", [] {
+      const ScreenHandle screen = CurrentScreen();
+      if (screen && screen.Loaded() && app().screen.Hooks.UpdateScreen) app().screen.Hooks.UpdateScreen(*screen);
+    });
+    if (app().radio.RadioIsActive && radio.SelectCurrentPreset) Step("COMReceive", radio.SelectCurrentPreset);
+    return true;
+  }
+  if (Text.starts_with("rdsname;")) {
+    radio.RDSName = Text.substr(8);
+    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdsname", radio.RDSName); });
+    return true;
+  }
+  if (Text.starts_with("rdstext;")) {
+    radio.RDSText = Text.substr(8);
+    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdstext", radio.RDSText); });
+    return true;
+  }
+  if (Text.starts_with("rstereo;")) {
+    radio.RadioStereo = num::LeadingNumber(Text.substr(8)) > 0;
+    return true;
+  }
+  return false;
+}
+
+std::string LabelText(const std::string& code, const std::string& format) {
+  const auto& hook = app().command.Hooks.LabelText;
+  return hook ? hook(code, format) : std::string();
+}
+
+// The answer to one request ("request;caption;code[;format]" or
+// "request;caption;INDICATOR;code"), sent to the caption's window.
+void AnswerRequest(std::string_view request, ScreenHandle screen) {
+  const std::vector<std::string_view> fields = text::SplitAt(request, ';');
+  std::string answer;
+  if (fields.size() == 4 && text::IEquals(fields[2], "INDICATOR")) {
+    const auto& hook = app().screen.Hooks.GetIndicatorState;
+    const std::string state = hook ? hook(std::string(fields[3]), screen) : std::string();
+    answer = std::string(fields[3]) + "||" + (state == "True" ? "ON" : state == "False" ? "OFF" : state);
+  } else if (fields.size() == 3) {
+    answer = LabelText(text::ToLower(fields[2]), "");
+  } else if (fields.size() == 4) {
+    answer = LabelText(text::ToLower(fields[2]), "\"" + std::string(fields[3]) + "\"");
+  }
+  // Fewer fields name no code, more are not a request form: no answer.
+  if (answer.empty()) return;
+  if (const auto& send = app().screen.Services.shell.SendCopyData)
+    send(std::string(fields[1]), std::string(fields[2]) + "||" + answer);
+}
+
+}  // namespace
+
+void COMReceive(std::string& Text) {
+  WriteDebugLog("COMReceive: " + Text);
+  if (TunerReport(Text)) return;
+  if (!Text.starts_with("car2pc;")) WriteDebugLog("SDK command: " + Text);
+  MainWindowState& com = app().com;
+  // A shutdown is pending: the text is dropped.
+  if (com.TimerOut && com.TimerOut->Enabled()) return;
+
+  com.Tag = "SDK";
+  const ScreenHandle screen = CurrentScreen();
+  for (;;) {
+    if (Text.size() >= 8 && text::IEquals(std::string_view(Text).substr(0, 8), "request;")) {
+      const std::size_t bar = Text.find("||");
+      const std::string request = Text.substr(0, bar);
+      Text = bar == std::string::npos ? std::string() : Text.substr(bar + 2);
+      Step("COMReceive", [&] { AnswerRequest(request, screen); });
+      continue;
+    }
+    if (Text.empty()) break;
+    // Commands that only set something leave the window where it is.
+    if (!(Text.size() >= 3 && text::IEquals(std::string_view(Text).substr(0, 3), "set"))) {
+      Step("COMReceive", [&] {
+        if (screen && screen.Loaded() && app().screen.Services.shell.SetForeground)
+          app().screen.Services.shell.SetForeground(screen->hWnd());
+      });
+    }
+    Step("COMReceive", [&] { Exec("\"" + Text + "\"", screen); });
+    break;
+  }
+  // A command asked to shut down: the shutdown runs from TimerOut once no
+  // outside message is handled any more.
+  if (com.Tag == "BYE") {
+    UnhookWindow();
+    app().command.CommandQueue.Clear();
+    if (com.TimerOut) com.TimerOut->SetEnabled(true);
+  }
+  com.Tag.clear();
+}
+
+}  // namespace dw

@@ -1,0 +1,53 @@
+#pragma once
+// The packets of the local bus, one per SOCK_SEQPACKET message: a kind byte,
+// then the kind's fields, each a 32-bit little-endian length and that many
+// bytes. Numbers are fields of 4 bytes (little-endian, signed). A packet is
+// at most kBusMaxPacket bytes; anything else is refused whole.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dw::platform {
+
+inline constexpr std::size_t kBusMaxPacket = 64 * 1024;
+
+enum class BusKind : uint8_t {
+  CopyData = 1,  // target title, dwData, bytes (both ways)
+  Ack = 2,       // result: the answer to every other packet
+  Announce = 3,  // class, caption: the sender is a window until it closes
+  Close = 4,     // no fields: asks the program to close
+  Input = 5,     // action, x, y, button, shift: pointer and key input
+};
+
+enum class BusInputAction : int32_t { PointerDown = 1, PointerMove = 2, PointerUp = 3, KeyDown = 4, KeyUp = 5, Frame = 6 };
+
+struct BusPacket {
+  BusKind kind = BusKind::Ack;
+  // CopyData: the target title. Announce: the class.
+  std::string title;
+  // Announce: the caption.
+  std::string caption;
+  // CopyData: dwData. Ack: the result.
+  int32_t number = 0;
+  // CopyData: the bytes carried.
+  std::string bytes;
+  // Input: x (key code for keys), y, button, shift.
+  BusInputAction action = BusInputAction::PointerDown;
+  int32_t x = 0, y = 0, button = 0, shift = 0;
+};
+
+BusPacket MakeCopyData(std::string_view title, int32_t dwData, std::string_view bytes);
+BusPacket MakeAck(int32_t result);
+BusPacket MakeAnnounce(std::string_view className, std::string_view caption);
+BusPacket MakeClose();
+BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button = 0, int32_t shift = 0);
+
+// The packet's bytes; they may exceed kBusMaxPacket (the sender checks).
+std::string EncodeBusPacket(const BusPacket& packet);
+
+// The packet in bytes, or nullopt with why it was refused ("unknown kind 9",
+// "a field length past the end" ...).
+std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* why = nullptr);
+
+}  // namespace dw::platform

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's share of the program-wide state: its message hook, the
+// relay for the earlier product name, the shutdown hand-off word, its two
+// timers and the local bus it owns while loaded.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/BusServer.h"
+#include "platform/FormHandle.h"
+#include "platform/Timer.h"
+
+namespace dw {
+
+struct MainWindowState {
+  // PrevWndProc is not 0: the hook is installed and messages reach ComWindowProc.
+  bool Hooked = false;
+  // ComWindowProc calls in progress, nested ones counted each.
+  int32_t HookNesting = 0;
+  // RelayPrevWndProc is not 0: this program made the relay window.
+  bool RelayMade = false;
+  platform::FormHandle Relay;
+  // Set by the shutdown just before it unloads the main window.
+  bool ShuttingDown = false;
+  // frmCOM.Tag: "" normally, "SDK" while another program's text runs, "BYE"
+  // when a shutdown was asked for meanwhile.
+  std::string Tag;
+  // The deferred shutdown (10 ms, off at load) and the phone link's tick
+  // (10 s, on).
+  std::unique_ptr<platform::Timer> TimerOut;
+  std::unique_ptr<platform::Timer> PhoneTimeOut;
+  // Other programs' texts, announced windows and close requests.
+  std::unique_ptr<platform::BusServer> Bus;
+
+  // Sleep and wake: the power subsystem fills these (nothing happens until then).
+  std::function<void()> PrepareForHibernate;
+  std::function<void()> ResumeFromHibernate;
+};
+
+}  // namespace dw

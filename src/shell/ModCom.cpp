@@ -1,0 +1,119 @@
+#include "shell/ModCom.h"
+
+#include "command/COMReceive.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/Text.h"
+#include "startup/InstanceLock.h"
+#include "startup/frmCOM.h"
+
+namespace dw {
+namespace {
+
+// Counts one ComWindowProc call for as long as it runs, however it ends.
+class NestingScope {
+ public:
+  NestingScope() { ++app().com.HookNesting; }
+  ~NestingScope() { --app().com.HookNesting; }
+  NestingScope(const NestingScope&) = delete;
+  NestingScope& operator=(const NestingScope&) = delete;
+};
+
+void PowerBroadcast(uint64_t wParam) {
+  MainWindowState& com = app().com;
+  switch (wParam) {
+    case PBT_APMSUSPEND:
+      WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMSUSPEND");
+      if (com.PrepareForHibernate) com.PrepareForHibernate();
+      break;
+    case PBT_APMRESUMESUSPEND:
+      WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMRESUMESUSPEND");
+      if (com.ResumeFromHibernate) com.ResumeFromHibernate();
+      break;
+    case PBT_APMRESUMEAUTOMATIC:
+      WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMRESUMEAUTOMATIC");
+      // The broadcast of "resumed" reaches our own window too, at once: the
+      // resume steps run after an automatic wake as well.
+      SendMainWindowMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, nullptr);
+      break;
+    default: WriteDebugLog("WM_POWERBROADCAST: wParam=" + std::to_string(wParam)); break;
+  }
+}
+
+// The text without its last character (a whole UTF-8 character).
+std::string DropLastCharacter(std::string text) {
+  if (text.empty()) return text;
+  std::size_t cut = text.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.erase(cut);
+  return text;
+}
+
+}  // namespace
+
+void HookWindow() { app().com.Hooked = true; }
+
+void UnhookWindow() { app().com.Hooked = false; }
+
+int64_t ComWindowProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
+  NestingScope nesting;
+  if (message == WM_COPYDATA && lParam) OnCopyData(*lParam);
+  if (message == WM_POWERBROADCAST) PowerBroadcast(wParam);
+  // The plain window procedure answers 0 to both, hooked or not.
+  return 0;
+}
+
+int64_t SendMainWindowMessage(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
+  if (!app().com.Hooked) return 0;
+  return ComWindowProc(message, wParam, lParam);
+}
+
+int64_t ForwardWndProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
+  SendMainWindowMessage(message, wParam, lParam);
+  return 0;
+}
+
+void OnCopyData(const CopyDataStruct& header) {
+  const CopyDataStruct copy = header;
+  if (copy.dwData != 1 || copy.bytes.empty()) return;
+  std::string text = DropLastCharacter(text::DecodeBytes(copy.bytes));
+  COMReceive(text);
+}
+
+bool IsOwnTitle(std::string_view title) {
+  return text::IEquals(title, kMainWindowCaption) || (app().com.RelayMade && text::IEquals(title, kRelayCaption));
+}
+
+void SendCopyData(const std::string& title, const std::string& text) {
+  if (text.empty()) return;
+  CopyDataStruct message{1, text};
+  if (text::IEquals(title, kMainWindowCaption)) {
+    SendMainWindowMessage(WM_COPYDATA, 0, &message);
+    return;
+  }
+  if (app().com.RelayMade && text::IEquals(title, kRelayCaption)) {
+    ForwardWndProc(WM_COPYDATA, 0, &message);
+    return;
+  }
+  platform::BusServer* bus = app().com.Bus.get();
+  if (!bus) return;
+  if (const uint64_t peer = bus->FindWindow(title)) bus->SendCopyData(peer, title, 1, text);
+}
+
+void ReceiveBusCopyData(const platform::BusPacket& packet) {
+  CopyDataStruct message{packet.number, packet.bytes};
+  if (text::IEquals(packet.title, kMainWindowCaption)) {
+    SendMainWindowMessage(WM_COPYDATA, 0, &message);
+  } else if (app().com.RelayMade && text::IEquals(packet.title, kRelayCaption)) {
+    ForwardWndProc(WM_COPYDATA, 0, &message);
+  } else {
+    WriteDebugLog("Bus: a text for the window \"" + packet.title + "\" reached no window of ours; dropped");
+  }
+}
+
+std::string BusSocketPath() {
+  const std::string folder = RuntimeFolder();
+  return folder.empty() ? std::string() : folder + "bus";
+}
+
+}  // namespace dw

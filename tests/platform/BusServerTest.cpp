@@ -1,0 +1,297 @@
+// The bus server on real sockets: answers, the bad-input table (each bad
+// peer closed with one line while the others are still answered), the peer
+// limit, other users, and waiting for a peer's answer.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/un.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "support/BusFixture.h"
+
+namespace dw::test {
+namespace {
+
+using platform::BusClient;
+using platform::BusKind;
+using platform::BusPacket;
+
+std::string Le(uint32_t n) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  return s;
+}
+
+TEST_F(BusTest, ATextIsAnsweredOneBeforeItIsHandedOn) {
+  Open();
+  auto c = Connect();
+  bool ackedFirst = false;
+  // The answer is already waiting on the client's socket when the text runs.
+  onText = [&](const BusPacket&) { ackedFirst = c->Receive(std::chrono::milliseconds(0)).has_value(); };
+  ASSERT_TRUE(c->Send(platform::MakeCopyData("Dashwright", 1, std::string("play\0", 5))));
+  ASSERT_TRUE(PumpUntil([&] { return !texts.empty(); }));
+  EXPECT_TRUE(ackedFirst);
+  EXPECT_EQ(texts[0].bytes, std::string("play\0", 5));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, CloseRequestsAndAnnouncementsAreAnswered) {
+  Open();
+  auto c = Connect();
+  auto a = Ask(*c, platform::MakeAnnounce("Cls", "Probe"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, BusKind::Ack);
+  EXPECT_NE(server->FindWindow("PROBE"), 0u);
+  EXPECT_EQ(server->WindowClass(server->FindWindow("probe")), "Cls");
+  EXPECT_EQ(server->FindWindow("Prob"), 0u);
+  ASSERT_TRUE(Ask(*c, platform::MakeClose()));
+  EXPECT_EQ(closeRequests, 1);
+  // A window lasts as long as its connection.
+  c->Disconnect();
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 0; }));
+  EXPECT_EQ(server->FindWindow("Probe"), 0u);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, InputIsTakenOnlyWhenAllowed) {
+  platform::BusServer::Options options;
+  options.allowInput = true;
+  Open(options);
+  auto c = Connect();
+  ASSERT_TRUE(Ask(*c, platform::MakeInput(platform::BusInputAction::PointerDown, 3, 4)));
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs[0].x, 3);
+}
+
+struct BadInput {
+  const char* name;
+  std::string bytes;
+  const char* line;
+  friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+};
+
+class BusBadInput : public BusTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BusBadInput, ClosesThatPeerWithOneLineAndRunsNothing) {
+  Open();
+  auto good = Connect();
+  auto bad = Connect();
+  ASSERT_TRUE(bad->SendRaw(GetParam().bytes));
+  EXPECT_TRUE(ClosedByServer(*bad));
+  EXPECT_TRUE(texts.empty());
+  EXPECT_TRUE(inputs.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("ERROR: Bus: ")) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().line), std::string::npos) << lines[0];
+  // The others are still answered.
+  auto a = Ask(*good, platform::MakeCopyData("Dashwright", 1, "x"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, BusKind::Ack);
+  EXPECT_EQ(texts.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusBadInput,
+    ::testing::Values(BadInput{"TruncatedHeader", std::string("\x01\x05\x00", 3), "truncated field header"},
+                      BadInput{"LengthPastTheEnd", "\x01" + Le(100) + "Dash", "field length past the end"},
+                      BadInput{"OneByteOverTheLimit", "\x01" + std::string(platform::kBusMaxPacket, 'x'),
+                               "a packet over 65536 bytes"},
+                      BadInput{"FarOverTheLimit", "\x01" + std::string(200000, 'x'), "a packet over 65536 bytes"},
+                      BadInput{"ZeroBytes", "", "an empty packet"},
+                      BadInput{"UnknownKind", "\x07" + Le(0), "unknown kind 7"},
+                      BadInput{"InputNotAllowed",
+                               platform::EncodeBusPacket(platform::MakeInput(platform::BusInputAction::KeyDown, 13, 0)),
+                               "DW_BUS_INPUT=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BusTest, TenThousandGarbagePacketsCostOneLine) {
+  Open();
+  auto bad = Connect();
+  int sent = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string garbage(1 + i % 50, static_cast<char>(0x80 + i % 100));
+    if (::send(bad->Fd(), garbage.data(), garbage.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0) {
+      if (errno != EAGAIN) break;  // the server has closed it
+      Pump(std::chrono::milliseconds(1));
+      --i;
+      continue;
+    }
+    ++sent;
+  }
+  EXPECT_GT(sent, 0);
+  EXPECT_TRUE(ClosedByServer(*bad));
+  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(BusTest, APeerThatNeverReadsItsAnswersIsClosed) {
+  Open();
+  auto lazy = Connect();
+  const std::string packet = platform::EncodeBusPacket(platform::MakeCopyData("Dashwright", 1, "x"));
+  for (int i = 0; i < 1000 && !lazy->HungUp(); ++i) {
+    while (::send(lazy->Fd(), packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0) {
+      if (errno != EAGAIN) break;
+      Pump(std::chrono::milliseconds(1));
+    }
+    if (errno == EPIPE || errno == ECONNRESET) break;
+    if (i % 50 == 0) Pump(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 0; }));
+  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_NE(lines.at(0).find("reads none of its answers"), std::string::npos) << lines[0];
+  // Every text that ran had been answered; the one whose answer could not
+  // go out did not run.
+  EXPECT_LT(texts.size(), 1000u);
+}
+
+TEST_F(BusTest, SixtyFiveClientsAtOnce) {
+  Open();
+  std::vector<std::unique_ptr<BusClient>> clients;
+  for (int i = 0; i < 70; ++i) {
+    clients.push_back(Connect());
+    runtime.Loop().DoEvents();
+  }
+  Pump(std::chrono::milliseconds(100));
+  int served = 0, refused = 0;
+  // A refused client's send fails: its connection is gone.
+  for (auto& c : clients) c->Send(platform::MakeAnnounce("", "w"));
+  Pump(std::chrono::milliseconds(200));
+  for (auto& c : clients) {
+    auto a = c->Receive(std::chrono::milliseconds(0));
+    if (a && a->kind == BusKind::Ack) ++served;
+    else if (c->HungUp() || !a) ++refused;
+  }
+  EXPECT_EQ(served, 64);
+  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(server->PeerCount(), 64u);
+  // One line a second at most, however many knock.
+  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_NE(lines.at(0).find("64 are connected already"), std::string::npos);
+}
+
+TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as user 65534";
+  // A world-open folder, so that the other user can reach the socket at all.
+  ::chmod(dir.Path().c_str(), 0777);
+  Open();
+  ::chmod(Path().c_str(), 0777);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    BusClient c;
+    if (!c.Connect(Path())) ::_exit(11);
+    c.Send(platform::MakeCopyData("Dashwright", 1, std::string("play\0", 5)));
+    auto answer = c.Receive(std::chrono::milliseconds(5000));
+    ::_exit(answer ? 12 : (c.HungUp() ? 0 : 13));
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(10));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10/11: could not become the user or connect, 12: answered";
+  EXPECT_TRUE(texts.empty());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("user id 65534"), std::string::npos) << lines[0];
+}
+
+TEST_F(BusTest, ATextToAPeerWaitsForItsAnswer) {
+  Open();
+  auto probe = Connect();
+  ASSERT_TRUE(Ask(*probe, platform::MakeAnnounce("", "Probe")));
+  const uint64_t peer = server->FindWindow("PROBE");
+  ASSERT_NE(peer, 0u);
+  // The peer answers from another thread while the server waits.
+  std::thread answer([&] {
+    auto p = probe->Receive(std::chrono::milliseconds(3000));
+    if (p && p->kind == BusKind::CopyData) probe->Send(platform::MakeAck(1));
+  });
+  EXPECT_EQ(server->SendCopyData(peer, "PROBE", 1, "clock||12:00"), platform::BusServer::SendResult::Acked);
+  answer.join();
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, TextsThatComeWhileAnAnswerIsAwaitedRunAfterIt) {
+  Open();
+  auto probe = Connect();
+  ASSERT_TRUE(Ask(*probe, platform::MakeAnnounce("", "Probe")));
+  std::thread peer([&] {
+    auto p = probe->Receive(std::chrono::milliseconds(3000));
+    probe->Send(platform::MakeCopyData("Dashwright", 1, "a"));
+    probe->Send(platform::MakeCopyData("Dashwright", 1, "b"));
+    if (p && p->kind == BusKind::CopyData) probe->Send(platform::MakeAck(1));
+  });
+  EXPECT_EQ(server->SendCopyData(server->FindWindow("Probe"), "Probe", 1, "x"),
+            platform::BusServer::SendResult::Acked);
+  peer.join();
+  // Not inside the wait: once the loop runs again, in the order sent.
+  EXPECT_TRUE(texts.empty());
+  ASSERT_TRUE(PumpUntil([&] { return texts.size() == 2; }));
+  EXPECT_EQ(texts[0].bytes, "a");
+  EXPECT_EQ(texts[1].bytes, "b");
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, APeerThatNeverAnswersIsClosedAfterTwoSeconds) {
+  Open();
+  auto mute = Connect();
+  ASSERT_TRUE(Ask(*mute, platform::MakeAnnounce("", "Mute")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server->SendCopyData(server->FindWindow("Mute"), "Mute", 1, "x"),
+            platform::BusServer::SendResult::Failed);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_LT(waited, std::chrono::milliseconds(4000));
+  EXPECT_EQ(server->PeerCount(), 0u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no answer within 2000 ms"), std::string::npos) << lines[0];
+}
+
+TEST_F(BusTest, ATextTooLongForOnePacketIsNotSent) {
+  Open();
+  auto probe = Connect();
+  ASSERT_TRUE(Ask(*probe, platform::MakeAnnounce("", "Probe")));
+  EXPECT_EQ(server->SendCopyData(server->FindWindow("Probe"), "Probe", 1, std::string(70000, 'x')),
+            platform::BusServer::SendResult::TooLong);
+  EXPECT_FALSE(probe->Receive(std::chrono::milliseconds(50)));
+  EXPECT_EQ(ErrorLines(), 1u);
+  EXPECT_EQ(server->PeerCount(), 1u);
+}
+
+TEST(BusServerOpen, APathLongerThanASocketAddressIsRefusedNotShortened) {
+  platform::Runtime runtime(std::make_unique<platform::SystemClock>(), std::make_unique<platform::HeadlessDisplay>(8, 8),
+                            std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{8, 8, 32, 60}));
+  TempDir dir;
+  const std::string path = dir / std::string(120, 'b');
+  std::string why;
+  EXPECT_FALSE(platform::BusServer::Open(runtime.Loop(), path, {}, {}, &why));
+  EXPECT_NE(why.find("more than a socket address holds"), std::string::npos) << why;
+  EXPECT_FALSE(std::filesystem::exists(path.substr(0, 107)));
+}
+
+TEST_F(BusTest, AStaleSocketIsReplacedAndTheSocketGoesWithTheServer) {
+  {
+    // A socket file left behind by a copy that died.
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", Path().c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+  }
+  Open();
+  auto c = Connect();
+  EXPECT_TRUE(Ask(*c, platform::MakeClose()));
+  server.reset();
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,145 @@
+// The main window's hook: copy-data texts (terminators, dwData, character
+// sets), power notices, the nesting count, and sending texts to our own
+// windows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <stdexcept>
+
+#include "command/CommandFixture.h"
+#include "shell/ModCom.h"
+#include "startup/frmCOM.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ModComTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    HookWindow();
+    ClearLog();
+  }
+  void SendBytes(std::string bytes, int32_t dwData = 1) {
+    CopyDataStruct message{dwData, std::move(bytes)};
+    SendMainWindowMessage(WM_COPYDATA, 0, &message);
+  }
+};
+
+struct Terminator {
+  const char* name;
+  int32_t dwData;
+  std::string bytes;
+  std::vector<std::string> received;  // the COMReceive lines
+  friend void PrintTo(const Terminator& c, std::ostream* os) { *os << c.name; }
+};
+
+class ModComTerminators : public ModComTest, public ::testing::WithParamInterface<Terminator> {};
+
+TEST_P(ModComTerminators, TheLastCharacterIsDropped) {
+  SendBytes(GetParam().bytes, GetParam().dwData);
+  std::vector<std::string> expected;
+  for (auto& t : GetParam().received) expected.push_back("COMReceive: " + t);
+  EXPECT_EQ(LogStarting("COMReceive: "), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModComTerminators,
+    ::testing::Values(Terminator{"WithZero", 1, std::string("play\0", 5), {"play"}},
+                      Terminator{"WithoutZero", 1, "play", {"pla"}},
+                      Terminator{"OtherDwData", 2, std::string("play\0", 5), {}},
+                      Terminator{"NoBytes", 1, "", {}},
+                      Terminator{"OneByte", 1, std::string("\0", 1), {""}},
+                      Terminator{"Utf8", 1, std::string("\xC3\xA9\0", 3), {"\xC3\xA9"}},
+                      Terminator{"Windows1252", 1, std::string("\xE9\0", 2), {"\xC3\xA9"}},
+                      Terminator{"Utf8WithoutZeroLosesAWholeCharacter", 1, "a\xC3\xA9", {"a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModComTest, AfterUnhookingTextsRunNothing) {
+  UnhookWindow();
+  SendBytes(std::string("play\0", 5));
+  EXPECT_THAT(LogStarting("COMReceive: "), IsEmpty());
+}
+
+struct Power {
+  const char* name;
+  uint64_t wParam;
+  std::vector<std::string> lines;
+  int prepared;
+  int resumed;
+  friend void PrintTo(const Power& c, std::ostream* os) { *os << c.name; }
+};
+
+class ModComPower : public ModComTest, public ::testing::WithParamInterface<Power> {};
+
+TEST_P(ModComPower, LogsAndRunsTheHooks) {
+  int prepared = 0, resumed = 0;
+  app().com.PrepareForHibernate = [&] { ++prepared; };
+  app().com.ResumeFromHibernate = [&] { ++resumed; };
+  SendMainWindowMessage(WM_POWERBROADCAST, GetParam().wParam, nullptr);
+  EXPECT_EQ(Log(), GetParam().lines);
+  EXPECT_EQ(prepared, GetParam().prepared);
+  EXPECT_EQ(resumed, GetParam().resumed);
+  EXPECT_EQ(app().com.HookNesting, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModComPower,
+    ::testing::Values(Power{"Suspend", 4, {"WM_POWERBROADCAST: wParam=PBT_APMSUSPEND"}, 1, 0},
+                      Power{"ResumeSuspend", 7, {"WM_POWERBROADCAST: wParam=PBT_APMRESUMESUSPEND"}, 0, 1},
+                      Power{"ResumeAutomatic",
+                            18,
+                            {"WM_POWERBROADCAST: wParam=PBT_APMRESUMEAUTOMATIC",
+                             "WM_POWERBROADCAST: wParam=PBT_APMRESUMESUSPEND"},
+                            0,
+                            1},
+                      Power{"Unknown", 10, {"WM_POWERBROADCAST: wParam=10"}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModComTest, NestingCountsEveryCallInProgressAndFallsBackWhenOneFails) {
+  std::vector<int> seen;
+  app().com.ResumeFromHibernate = [&] { seen.push_back(app().com.HookNesting); };
+  // 18 re-sends 7 to our own window from inside the first call.
+  SendMainWindowMessage(WM_POWERBROADCAST, 18, nullptr);
+  EXPECT_THAT(seen, ElementsAre(2));
+  EXPECT_EQ(app().com.HookNesting, 0);
+
+  app().com.PrepareForHibernate = [] { throw std::runtime_error("sleep failed"); };
+  EXPECT_THROW(SendMainWindowMessage(WM_POWERBROADCAST, 4, nullptr), std::runtime_error);
+  EXPECT_EQ(app().com.HookNesting, 0);
+}
+
+TEST_F(ModComTest, SendCopyDataToOurOwnWindowRunsAtOnce) {
+  Words({"pla"});
+  SendCopyData("DASHWRIGHT", "play");  // no terminator is sent: the hook drops the last letter
+  EXPECT_THAT(seen, ElementsAre("pla"));
+  SendCopyData("Dashwright", "");
+  EXPECT_THAT(LogStarting("COMReceive: "), ElementsAre("COMReceive: pla"));
+}
+
+TEST_F(ModComTest, TheRelayAnswersOnlyWhileItExists) {
+  SendCopyData("Trailhound", "play!");
+  platform::BusPacket packet = platform::MakeCopyData("trailhound", 1, std::string("next\0", 5));
+  ReceiveBusCopyData(packet);
+  EXPECT_THAT(LogStarting("COMReceive: "), IsEmpty());
+  EXPECT_THAT(Log(), ElementsAre("Bus: a text for the window \"trailhound\" reached no window of ours; dropped"));
+
+  ClearLog();
+  app().com.RelayMade = true;
+  SendCopyData("Trailhound", "play!");
+  ReceiveBusCopyData(packet);
+  EXPECT_THAT(LogStarting("COMReceive: "), ElementsAre("COMReceive: play", "COMReceive: next"));
+}
+
+TEST_F(ModComTest, ATextForAnotherTitleRunsNothing) {
+  ReceiveBusCopyData(platform::MakeCopyData("Other", 1, std::string("play\0", 5)));
+  EXPECT_THAT(Log(), ElementsAre("Bus: a text for the window \"Other\" reached no window of ours; dropped"));
+}
+
+}  // namespace
+}  // namespace dw::test

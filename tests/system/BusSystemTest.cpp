@@ -1,0 +1,118 @@
+// The real program, headless, driven by dwsend over the local bus: texts
+// run as commands, the frame follows, the terminator rule holds, input needs
+// its switch, and a close request ends the program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ProgramLauncher.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr uint32_t kMenuRgb = 0x336699;
+constexpr uint32_t kSecondRgb = 0xCC3311;
+
+uint32_t Rgb(const platform::Surface& frame, int x, int y) { return frame.Pixel(x, y) & 0xFFFFFFu; }
+
+TEST(BusSystem, ATextLoadsTheSecondScreen) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  auto before = p.Frame();
+  ASSERT_TRUE(before);
+  EXPECT_EQ(Rgb(*before, 60, 30), kMenuRgb);
+
+  EXPECT_EQ(p.Send({"load;second.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;second.skin"));
+  EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: load;second.skin"));
+  EXPECT_THAT(p.LogStarting("SDK command: "), ElementsAre("SDK command: load;second.skin"));
+  auto after = p.Frame();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(Rgb(*after, 60, 30), kSecondRgb);
+
+  // A touch on the second screen's button goes back.
+  EXPECT_EQ(p.Send({"--input", "down 10 10", "--input", "up 10 10", "--pace", "50"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: exit"));
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_FALSE(std::filesystem::exists(p.BusPath()));
+}
+
+TEST(BusSystem, TheLastCharacterOfEveryTextIsDropped) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.Send({"play"}), 0);
+  EXPECT_EQ(p.Send({"--raw", "play"}), 0);
+  EXPECT_EQ(p.Send({"--data", "2", "play"}), 0);
+  EXPECT_EQ(p.Send({"--raw", ""}), 0);
+  EXPECT_EQ(p.Send({"\xC3\xA9"}), 0);
+  EXPECT_EQ(p.Send({"--to", "dashwright", "setvar;done;1"}), 0);
+  ASSERT_TRUE(p.WaitForLog("COMReceive: setvar;done;1"));
+  EXPECT_THAT(p.LogStarting("COMReceive: "),
+              ElementsAre("COMReceive: play", "COMReceive: pla", "COMReceive: \xC3\xA9", "COMReceive: setvar;done;1"));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(BusSystem, ATextForAnotherWindowRunsNothing) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.Send({"--to", "Other", "play"}), 0);
+  // Without Trailhound.exe the relay answers for the earlier name.
+  EXPECT_EQ(p.Send({"--to", "Trailhound", "next"}), 0);
+  ASSERT_TRUE(p.WaitForLog("COMReceive: next"));
+  EXPECT_THAT(p.LogStarting("Bus: "), ElementsAre("Bus: a text for the window \"Other\" reached no window of ours; dropped"));
+  EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: next"));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(BusSystem, InputNeedsItsSwitch) {
+  ProgramLauncher p;
+  ProgramLauncher::Options options;
+  options.busInput = false;
+  ASSERT_TRUE(p.Start(options));
+  EXPECT_EQ(p.Send({"--input", "down 10 10"}), 3);
+  EXPECT_EQ(p.Send({"play"}), 0);
+  ASSERT_TRUE(p.WaitForLog("COMReceive: play"));
+  EXPECT_THAT(p.LogStarting("ERROR: Bus: "),
+              ElementsAre(::testing::HasSubstr("input refused: the program was not started with DW_BUS_INPUT=1")));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(BusSystem, TrailhoundExeIsStartedOnceAndTheRelayIsNotMade) {
+  ProgramLauncher p;
+  p.dir.Write("TRAILHOUND.EXE", "#!/bin/sh\necho started >> \"$0.marker\"\n");
+  ::chmod(p.File("TRAILHOUND.EXE").c_str(), 0755);
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.Send({"--to", "Trailhound", "next"}), 0);
+  EXPECT_EQ(p.Send({"play"}), 0);
+  ASSERT_TRUE(p.WaitForLog("COMReceive: play"));
+  EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: play"));
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_EQ(p.dir.Read("TRAILHOUND.EXE.marker"), "started\n");
+}
+
+TEST(BusSystem, DwsendExitStatuses) {
+  ProgramLauncher p;  // not started: no running copy
+  std::filesystem::create_directories(p.File("run"));
+  ::chmod(p.File("run").c_str(), 0700);
+  EXPECT_EQ(p.Send({"play"}), 1);
+  EXPECT_EQ(p.Send({}), 2);
+  EXPECT_EQ(p.Send({"--bogus", "play"}), 2);
+  EXPECT_EQ(p.Send({"--as", "Probe", "play"}), 2);
+  EXPECT_EQ(p.Send({"--input", "sideways 1 2"}), 2);
+  EXPECT_EQ(p.Send({std::string(70000, 'x')}), 2);
+  EXPECT_NE(p.dir.Read("dwsend.err").find("one packet holds at most 65536 bytes"), std::string::npos);
+}
+
+TEST(BusSystem, ACloseRequestEndsTheProgram) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.Send({"--close"}), 0);
+  EXPECT_EQ(p.WaitForExit(std::chrono::seconds(20)), 0);
+  EXPECT_FALSE(std::filesystem::exists(p.BusPath()));
+}
+
+}  // namespace
+}  // namespace dw::test
