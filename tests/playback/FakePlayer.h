@@ -1,6 +1,6 @@
 #pragma once
 // A player adapter that only answers where it is in the play list.
-#include "player/PlayerAdapter.h"
+#include "playback/PlayerAdapter.h"
 
 namespace dw::test {
 
