@@ -10,3 +10,7 @@ target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)
+
+# Playback: the player adapter plays through libmpv.
+pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+target_link_libraries(dwcore PUBLIC PkgConfig::MPV)

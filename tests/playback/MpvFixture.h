@@ -1,0 +1,67 @@
+#pragma once
+// A libmpv player in a scratch folder (Legacy mode: config, cache and the
+// debug log all lie there) on an event loop with the real clock. mpv plays
+// to its null output; with untimed it plays as fast as it can, so tracks
+// end at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/EventLoop.h"
+#include "platform/SystemClock.h"
+#include "playback/MpvPlayer.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "support/AppFixture.h"
+#include "support/AudioFiles.h"
+#include "support/TempDir.h"
+
+namespace dw::test {
+
+class MpvFixture : public AppTest {
+ protected:
+  void SetUp() override { Prepare(false); }
+  void TearDown() override {
+    player.reset();
+    AppTest::TearDown();
+  }
+
+  void Prepare(bool untimed) {
+    AppTest::SetUp();
+    dir.Write("dw.ini", "");
+    InitFileManager(dir.Path(), dir.Path());
+    app().shell.debugmode = true;
+    dir.Write("mpv.conf", untimed ? "ao=null\nao-null-untimed=yes\n" : "ao=null\n");
+  }
+
+  MpvPlayer& Start() {
+    player = std::make_unique<MpvPlayer>(loop);
+    bool hide = true;
+    player->start(hide);
+    return *player;
+  }
+  // Runs the loop until done answers true; false after limit.
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    return loop.RunUntil(done, limit);
+  }
+  void RunFor(std::chrono::milliseconds d) { loop.RunFor(d); }
+  // A WAV of ms milliseconds in the scratch folder.
+  std::string Wav(const std::string& name, int32_t ms) { return dir.Write(name, WavBytes(ms)); }
+  std::string Log() const { return dir.Read("debug.txt"); }
+  size_t LogCount(const std::string& text) const {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  TempDir dir;
+  platform::SystemClock clock;
+  platform::EventLoop loop{clock};
+  std::unique_ptr<MpvPlayer> player;
+};
+
+}  // namespace dw::test
