@@ -25,6 +25,8 @@ namespace {
 constexpr uint64_t kDuration = 1;  // the observed property
 
 constexpr int32_t kSeekStepMs = 5000;
+// How far from a position asked for a file may open before it is sought.
+constexpr int32_t kLandingSlackMs = 20;
 // Events taken in one drain; the rest wait for the next round of the loop.
 constexpr int kDrainLimit = 1000;
 
@@ -150,9 +152,16 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
     case MPV_EVENT_PLAYBACK_RESTART:
       // The file has begun, or a seek has landed: positions are mpv's again.
       if (startedId_ == entryId_ && entryId_ >= 0) {
-        heldMs_.reset();
         fileReady_ = true;
         failuresInRow_ = 0;
+        // A file opened at a position may land short of it: one exact seek
+        // follows, and its landing ends the hold.
+        if (heldMs_ && !exactSeekSent_ && std::abs(static_cast<int64_t>(MpvPosition()) - *heldMs_) > kLandingSlackMs) {
+          Seek(*heldMs_);
+          break;
+        }
+        heldMs_.reset();
+        exactSeekSent_ = false;
       }
       break;
     case MPV_EVENT_END_FILE: {
@@ -239,6 +248,9 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   command.u.list = &map;
   if (mpv_command_node(handle_, &command, nullptr) < 0) {
     Warn("WARNING! PLAYER: cannot play: " + path);
+    state_ = State::Stopped;
+    loaded_ = -1;
+    entryId_ = -1;
     return;
   }
   int64_t id = -1;
@@ -246,6 +258,7 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   loaded_ = index;
   entryId_ = id;
   fileReady_ = false;
+  exactSeekSent_ = false;
   heldMs_ = startMs;
   duration_ = 0;
   state_ = paused ? State::Paused : State::Playing;
@@ -336,19 +349,24 @@ void MpvPlayer::SetPlaylistPos(int32_t index) { list_.Select(index); }
 
 // ---- positions ----
 
+int32_t MpvPlayer::MpvPosition() {
+  double seconds = 0;
+  if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 || !std::isfinite(seconds)) return 0;
+  return ClampToInt32(std::llround(seconds * 1000));
+}
+
 int32_t MpvPlayer::GetTrackPosition() {
   if (!handle_) return 0;
   if (heldMs_) return *heldMs_;
   if (state_ == State::Stopped) return 0;
-  double seconds = 0;
-  if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 || !std::isfinite(seconds)) return 0;
-  return ClampToInt32(std::llround(seconds * 1000));
+  return MpvPosition();
 }
 
 void MpvPlayer::Seek(int32_t ms) {
   const std::string seconds = SecondsText(ms);
   const char* seek[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
   mpv_command(handle_, seek);
+  exactSeekSent_ = true;
 }
 
 void MpvPlayer::SetTrackPosition(int32_t position) {

@@ -109,7 +109,10 @@ class MpvPlayer : public PlayerAdapter {
   // The entry after the cursor at the end of a track; nullopt to stop.
   std::optional<int32_t> EntryAfterEnd();
   void StepTo(int32_t index);
+  // An exact seek; its landing ends the hold on heldMs_.
   void Seek(int32_t ms);
+  // mpv's own position in ms, 0 when it has none.
+  int32_t MpvPosition();
   void ApplyVolume();
   void ApplyEqualizer();
   void ListChanged();
@@ -131,6 +134,7 @@ class MpvPlayer : public PlayerAdapter {
   int64_t startedId_ = -1;    // the id of the last file mpv began to open
   bool fileReady_ = false;    // that file is open and can seek
   std::optional<int32_t> heldMs_;  // a position asked for and not yet reached
+  bool exactSeekSent_ = false;     // heldMs_ has been sought exactly
   double duration_ = 0;        // seconds, 0 when unknown
   int32_t failuresInRow_ = 0;  // files that would not play, one after the other
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,10 +30,17 @@ class MpvFixture : public AppTest {
   void TearDown() override {
     player.reset();
     AppTest::TearDown();
+    if (oldConfigHome_) ::setenv("XDG_CONFIG_HOME", oldConfigHome_->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
   }
 
   void Prepare(bool untimed) {
     AppTest::SetUp();
+    // The user's own application-data folder could hold a play list file
+    // that would be written: an empty one of the test's stands in.
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfigHome_ = old;
+    std::filesystem::create_directories(dir / "appdata");
+    ::setenv("XDG_CONFIG_HOME", (dir / "appdata").c_str(), 1);
     dir.Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
@@ -59,6 +69,7 @@ class MpvFixture : public AppTest {
   }
 
   TempDir dir;
+  std::optional<std::string> oldConfigHome_;
   platform::SystemClock clock;
   platform::EventLoop loop{clock};
   std::unique_ptr<MpvPlayer> player;

@@ -63,6 +63,7 @@ TEST_F(MpvPlayerTest, EveryListChangeIsInThePlayListFileWhenTheCallReturns) {
   // Nothing is left behind by the atomic writes.
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "appdata"));
   EXPECT_EQ(files, 7u);  // dw.ini mpv.conf one two list winamp copy
 }
 

@@ -154,16 +154,18 @@ TEST_P(PlayerContract, APositionAskedForReadsBackAtOnceAndAfterwards) {
   SettleAt(2000);
   // The next file is still opening: the position waits for it.
   p->NextTrack();  // plays the next entry
+  const auto asked = std::chrono::steady_clock::now();
   p->SetTrackPosition(2000);
   EXPECT_EQ(p->GetTrackPosition(), 2000);
-  p->Pause();
-  EXPECT_EQ(p->GetTrackPosition(), 2000);
   EXPECT_TRUE(Plays(1));
-  SettleAt(2000);
+  if (!IsFake()) RunFor(400ms);
+  // It plays on from 2000: no further than the time since it was asked.
   int32_t entry = -1, position = -1;
   p->GetResumeData(entry, position);
+  const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
   EXPECT_EQ(entry, 1);
-  EXPECT_NEAR(position, 2000, 50);
+  EXPECT_GE(position, 2000 - 50);
+  EXPECT_LE(position, 2000 + since.count() + 50);
 }
 
 TEST_P(PlayerContract, RemovingAnEarlierEntryMovesTheCursorDown) {
