@@ -156,8 +156,16 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
         failuresInRow_ = 0;
         // A file opened at a position may land short of it: one exact seek
         // follows, and its landing ends the hold.
-        if (heldMs_ && !exactSeekSent_ && std::abs(static_cast<int64_t>(MpvPosition()) - *heldMs_) > kLandingSlackMs) {
+        if (!heldMs_) break;
+        if (!exactSeekSent_ && std::abs(static_cast<int64_t>(MpvPosition()) - *heldMs_) > kLandingSlackMs) {
           Seek(*heldMs_);
+          break;
+        }
+        // Paused, mpv counts its output's filled buffer off the position and
+        // may answer short of where it stands: the position asked for holds
+        // until playing resumes.
+        if (state_ == State::Paused) {
+          heldLanded_ = true;
           break;
         }
         heldMs_.reset();
@@ -260,6 +268,7 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   fileReady_ = false;
   exactSeekSent_ = false;
   heldMs_ = startMs;
+  heldLanded_ = false;
   duration_ = 0;
   state_ = paused ? State::Paused : State::Playing;
 }
@@ -276,7 +285,11 @@ std::string MpvPlayer::Status() {
 void MpvPlayer::Play() {
   if (!handle_ || list_.Length() == 0) return;
   if (loaded_ == list_.Cursor() && state_ != State::Stopped) {
-    if (state_ == State::Paused && SetFlag("pause", false)) state_ = State::Playing;
+    if (state_ == State::Paused && SetFlag("pause", false)) {
+      state_ = State::Playing;
+      if (heldLanded_) heldMs_.reset();
+      heldLanded_ = false;
+    }
     return;
   }
   // A position asked for while stopped is where the file starts.
@@ -367,6 +380,7 @@ void MpvPlayer::Seek(int32_t ms) {
   const char* seek[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
   mpv_command(handle_, seek);
   exactSeekSent_ = true;
+  heldLanded_ = false;
 }
 
 void MpvPlayer::SetTrackPosition(int32_t position) {

@@ -135,6 +135,7 @@ class MpvPlayer : public PlayerAdapter {
   bool fileReady_ = false;    // that file is open and can seek
   std::optional<int32_t> heldMs_;  // a position asked for and not yet reached
   bool exactSeekSent_ = false;     // heldMs_ has been sought exactly
+  bool heldLanded_ = false;        // paused there; held until playing resumes
   double duration_ = 0;        // seconds, 0 when unknown
   int32_t failuresInRow_ = 0;  // files that would not play, one after the other
 
