@@ -74,6 +74,10 @@ class PausedPlayer {
     player_->Pause();
     player_->SetTrackPosition(2000);
     loop_.RunFor(std::chrono::milliseconds(300));
+    // Playing again lets go of the sought position: positions come from mpv.
+    player_->Play();
+    player_->Pause();
+    loop_.RunFor(std::chrono::milliseconds(100));
   }
   ~PausedPlayer() {
     player_.reset();
