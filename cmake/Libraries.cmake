@@ -23,3 +23,7 @@ find_path(DW_MEDIAINFO_INCLUDE MediaInfoDLL/MediaInfoDLL_Static.h REQUIRED)
 find_library(DW_MEDIAINFO_LIB mediainfo REQUIRED)
 target_include_directories(dwcore PRIVATE ${DW_MEDIAINFO_INCLUDE})
 target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})
+
+# Playback: the player adapter plays through libmpv.
+pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+target_link_libraries(dwcore PUBLIC PkgConfig::MPV)

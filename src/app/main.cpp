@@ -18,6 +18,7 @@
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/Timer.h"
+#include "playback/RegisterPlayer.h"
 #include "shell/App.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   dw::platform::InstallFontTextPainter();
   dw::RegisterGdiWrapper(runtime->Objects());
+  dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
   dw::app().runtime = runtime.get();
   runtime->GetDisplay().OnQuit = CallShutdown;
   const int signals = WatchStopSignals(runtime->Loop());

@@ -6,7 +6,7 @@
 
 #include "command/CommandState.h"
 #include "extensions/PluginManager.h"
-#include "player/Playlist.h"
+#include "playback/Playlist.h"
 #include "screen/ScreenShow.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "command/CommandState.h"
-#include "player/MediaTitle.h"
-#include "player/Playlist.h"
-#include "player/SourceScreens.h"
+#include "playback/MediaTitle.h"
+#include "playback/Playlist.h"
+#include "playback/SourceScreens.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
 #include "screen/frmSkin.h"

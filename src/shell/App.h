@@ -5,7 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
-#include "player/PlayerState.h"
+#include "playback/PlayerState.h"
 #include "radio/RadioState.h"
 #include "screen/ScreenState.h"
 #include "shell/DebugLog.h"

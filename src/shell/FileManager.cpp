@@ -167,6 +167,8 @@ std::string WinampPlaylistPath() {
   if (auto found = paths::Resolve(appData + "/winamp/winamp.m3u"); found && IsOrdinaryFile(*found))
     return *found;
   const ShellState& s = app().shell;
+  // Without a player folder the list lives with the other caches.
+  if (s.winamppath.empty()) return CachePath("winamp.m3u");
   return paths::MapDrive(s.winamppath, s.drivemap) + "winamp.m3u";
 }
 

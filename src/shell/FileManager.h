@@ -48,8 +48,9 @@ std::string ConfigFolder();
 std::string CacheFolder();
 
 // The player's playlist: winamp/winamp.m3u under the application-data folder
-// when that file exists, else `winamppath` followed by "winamp.m3u". Asks
-// the file system on every call.
+// when that file exists, else `winamppath` followed by "winamp.m3u", or the
+// cache folder's winamp.m3u when `winamppath` is empty. Asks the file system
+// on every call.
 std::string WinampPlaylistPath();
 
 // Sets "dwpath", "dwdatapath", "dwconfigpath" and "dwcachepath" in

@@ -1,26 +1,13 @@
 #pragma once
 // The outside objects the start-up creates by name through the object
-// factory, each with the members the start-up calls. A name with nothing
+// factory, each with the members the start-up calls (the player adapter's
+// are in playback/PlayerAdapter.h). A name with nothing
 // registered answers none, and the steps that use the object go on without it.
 #include <string>
 
 #include "platform/ObjectFactory.h"
 
 namespace dw {
-
-// The player adapter's start-up members; the adapter is made under the
-// player's name & ".player".
-class PlayerStarter : public platform::Object {
- public:
-  virtual void SetInstanceID(const std::string& id) = 0;
-  virtual void SetPath(const std::string& folder) = 0;
-  // Starts or attaches to the player program; hide hides its window.
-  virtual void start(bool& hide) = 0;
-  virtual std::string getName() = 0;
-  virtual std::string GetVersion() = 0;
-  virtual void SetRepeat(bool on) = 0;
-  virtual void SetShuffle(bool on) = 0;
-};
 
 // A speech engine; the older kind reports when it has finished starting.
 class SpeechObject : public platform::Object {

@@ -259,8 +259,8 @@ class StartupSequence {
   }
 
   void StartPlayer() {
-    s_.Player = CreateObject<PlayerStarter>(shell_.PlayerName + ".player");
-    PlayerStarter* player = s_.Player.get();
+    app().player.Player = CreateObject<PlayerAdapter>(shell_.PlayerName + ".player");
+    PlayerAdapter* player = app().player.Player.get();
     if (!player) return;
     Step("InstanceID", [&] { player->SetInstanceID(shell_.PlayerInstanceID); });
     Step("path", [&] { player->SetPath(shell_.winamppath); });
@@ -269,8 +269,8 @@ class StartupSequence {
       player->start(hide);
     });
     Step("PlayerLog", [&] { WriteDebugLog("PLAYER: " + player->getName() + " Version: " + player->GetVersion()); });
-    Step("Repeat", [&] { player->SetRepeat(shell_.audiorepeat); });
-    Step("Shuffle", [&] { player->SetShuffle(shell_.audioshuffle); });
+    Step("Repeat", [&] { player->Repeat(shell_.audiorepeat); });
+    Step("Shuffle", [&] { player->Shuffle(shell_.audioshuffle); });
   }
 
   void StartGammaProgram() {

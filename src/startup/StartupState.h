@@ -58,7 +58,6 @@ struct StartupState {
   DynEQValues DynEQ;
   std::vector<VolumeStep> VolTable{VolumeStep{}};
 
-  std::shared_ptr<PlayerStarter> Player;
   std::shared_ptr<SpeechObject> SpeechVoice;
   std::shared_ptr<PhidgetInterfaceKit> PhidgetKit;
   std::shared_ptr<platform::Object> VoiceCommands;

@@ -11,7 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/TimerControl.h"
-#include "player/FakePlayer.h"
+#include "playback/FakePlayer.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "support/TempDir.h"

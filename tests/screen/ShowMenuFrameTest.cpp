@@ -8,7 +8,7 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/FontTextPainter.h"
 #include "platform/TextPainter.h"
-#include "player/FakePlayer.h"
+#include "playback/FakePlayer.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"

@@ -195,5 +195,13 @@ TEST_F(FileManagerTest, WinampPlaylistPrefersTheCopyUnderApplicationData) {
   EXPECT_EQ(WinampPlaylistPath(), config / "winamp/winamp.m3u");
 }
 
+TEST_F(FileManagerTest, WithoutAPlayerFolderThePlayListLivesWithTheCaches) {
+  test::TempDir config;
+  ScopedEnv c("XDG_CONFIG_HOME", config.Path().c_str());
+  InitFileManager(prog.Path(), docs.Path());
+  app().shell.winamppath = "";
+  EXPECT_EQ(WinampPlaylistPath(), CachePath("winamp.m3u"));
+}
+
 }  // namespace
 }  // namespace dw

@@ -22,6 +22,7 @@ class ProgramStartTest : public ::testing::Test {
   void SetUp() override {
     home.Write("Documents/Dashwright/Config/dw.ini",
                std::string("skinpath=") + DW_SOURCE_DIR + "/skins/default/\r\ndebugmode=true\r\n");
+    home.Write("Documents/Dashwright/Config/mpv.conf", "ao=null\n");  // the player stays silent
     std::filesystem::create_directories(home / "Documents/Dashwright/Cache");
     std::filesystem::create_directories(home / "run");
   }

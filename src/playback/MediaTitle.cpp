@@ -1,4 +1,4 @@
-#include "player/MediaTitle.h"
+#include "playback/MediaTitle.h"
 
 namespace dw {
 

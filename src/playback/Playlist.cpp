@@ -1,4 +1,4 @@
-#include "player/Playlist.h"
+#include "playback/Playlist.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "player/SourceScreens.h"
+#include "playback/SourceScreens.h"
 
 namespace dw {
 

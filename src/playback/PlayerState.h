@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/PlayerAdapter.h"
+#include "playback/PlayerAdapter.h"
 
 namespace dw {
 
