@@ -53,6 +53,14 @@ frmSkin::PressState frmSkin::Press() const {
   return PressState{PressedCommand, FocusIndex, TouchActive, RepeatTicks, HoldCommand, HoldTicks};
 }
 
+// Ends a held button's repeat; the hold command and its count stay, and
+// without TouchActive the hold stops counting.
+void frmSkin::StopRepeat() {
+  TouchActive = false;
+  PressedCommand.clear();
+  RepeatTicks = 0;
+}
+
 bool frmSkin::InWheel(float X, float Y) const {
   if (!ShowTW || !TW) return false;
   // Its right edge is inside, its bottom edge is not.
