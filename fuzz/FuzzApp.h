@@ -20,22 +20,20 @@ namespace dw::fuzz {
 
 class FuzzApp {
  public:
-  // Starts one input: a new platform and App, an empty scratch folder.
+  // Starts one input: a new App, an empty scratch folder. The platform is
+  // made once: making it for every input would cost most of the run.
   void Begin() {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       std::filesystem::remove_all(entry.path());
     ResetApp();
-    platform_ = std::make_unique<test::HeadlessPlatform>();
+    if (!platform_) platform_ = std::make_unique<test::HeadlessPlatform>();
     app().runtime = &platform_->Runtime();
     dir.Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
   }
-  // Ends it: the App lets go of the platform before the platform goes.
-  void End() {
-    ResetApp();
-    platform_.reset();
-  }
+  // Ends it: whatever the input made is freed before the next one.
+  void End() { ResetApp(); }
 
   std::string Write(std::string_view name, std::string_view bytes) { return dir.Write(name, bytes); }
 
