@@ -79,8 +79,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   }
 
   const fs::path targetPath = target;
-  std::string temp = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-  if (targetPath.parent_path().empty()) temp = "." + targetPath.filename().string() + ".XXXXXX";
+  // The copy's name tells whose it is; a name near the 255-byte limit gets
+  // a short one instead, which the limit would otherwise refuse.
+  const std::string name = targetPath.filename().string();
+  const std::string tempName = (name.size() <= 200 ? "." + name : std::string(".dw-new")) + ".XXXXXX";
+  std::string temp = (targetPath.parent_path() / tempName).string();
+  if (targetPath.parent_path().empty()) temp = tempName;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, Errno("cannot create a new copy beside " + target));
 

@@ -57,6 +57,14 @@ TEST(AtomicFile, ReplacingKeepsTheOldModeAndLeavesNoCopy) {
   }
 }
 
+TEST(AtomicFile, ANameAtTheLengthLimitIsWritten) {
+  TempDir dir;
+  const std::string name(255, 'n');
+  ASSERT_TRUE(WriteFileAtomic(dir / name, "x"));
+  EXPECT_EQ(dir.Read(name), "x");
+  EXPECT_THAT(Names(dir), ElementsAre(name));
+}
+
 TEST(AtomicFile, ALinkIsFollowedAndStaysALink) {
   struct Case {
     const char* name;
