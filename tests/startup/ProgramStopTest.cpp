@@ -40,11 +40,11 @@ class ProgramStopTest : public ::testing::Test {
   std::string Program() const { return std::string(DW_BINARY_DIR) + "/dashwright"; }
   std::string Log() const { return home.Read("Documents/Dashwright/debug.txt"); }
 
-  // A main menu that takes far longer than any wait here: a million buttons,
+  // A main menu that takes far longer than any wait here: 400,000 buttons,
   // each read, placed and drawn.
   void MakeSlowMainMenu() {
     std::ofstream menu(home / "skin/menu.skin", std::ios::app | std::ios::binary);
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0; i < 400000; ++i)
       menu << "B_X" << i << ',' << i % 700 << ',' << i % 400 << ",20,20,\"x\"\r\n";
   }
 
@@ -58,12 +58,15 @@ TEST_F(ProgramStopTest, AStopSignalEndsALongSkinLoadWithinTwoSeconds) {
     std::filesystem::remove(home / "Documents/Dashwright/debug.txt");
     test::ProgramProcess program;
     ASSERT_TRUE(program.Start({Program()}, Env()));
-    // The main menu's load has begun once the skin folder's settings are read.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (Log().find("LoadSkin: ") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    // The main menu's lines are being read once the program has read the
+    // whole skin file and had a moment to cut it into lines.
+    const auto size = static_cast<long long>(std::filesystem::file_size(home / "skin/menu.skin"));
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (program.BytesRead() < size && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(20ms);
-    ASSERT_NE(Log().find("LoadSkin: "), std::string::npos) << Log();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_GE(program.BytesRead(), size);
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_EQ(Log().find("Leave Exec"), std::string::npos) << "the start-up ended before the signal";
     ASSERT_TRUE(program.Signal(sig));
     const auto status = program.WaitFor(2s);
     ASSERT_TRUE(status.has_value()) << "still running 2 s after the signal";

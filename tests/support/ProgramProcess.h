@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,6 +44,18 @@ class ProgramProcess {
     const bool ok = posix_spawn(&pid_, a[0], &actions, nullptr, a.data(), e.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     return ok;
+  }
+
+  pid_t Pid() const { return pid_; }
+  // Bytes the child has read so far (the rchar of /proc/<pid>/io); -1 when
+  // it cannot be told.
+  long long BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+      if (key == "rchar:") return value;
+    return -1;
   }
 
   bool Signal(int sig) const { return pid_ > 0 && ::kill(pid_, sig) == 0; }
