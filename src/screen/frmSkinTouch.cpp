@@ -23,7 +23,6 @@ namespace dw {
 namespace {
 
 constexpr int kDownLayer = 1;
-constexpr int kOnLayer = 2;
 constexpr std::string_view kPressEvent = "ONBTNPRESS||";
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
