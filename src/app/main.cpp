@@ -6,7 +6,6 @@
 // down (for checks without a screen); DW_FULLSCREEN=1 fills the screen.
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -17,6 +16,7 @@
 #include "platform/FontTextPainter.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
+#include "platform/StopSignals.h"
 #include "platform/Timer.h"
 #include "playback/RegisterPlayer.h"
 #include "shell/App.h"
@@ -35,19 +35,13 @@ bool EnvOn(const char* name) {
 void CallShutdown() { dw::CloseMainWindow(); }
 
 // SIGINT and SIGTERM reach the loop as a readable descriptor and call
-// Shutdown from there. Answers the descriptor, -1 when none could be made.
+// Shutdown from there; work that keeps the loop busy checks the same
+// request at each step. Answers the descriptor, -1 when none could be made.
 int WatchStopSignals(dw::platform::EventLoop& loop) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
-  const int fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+  const int fd = dw::platform::InstallStopSignals();
   if (fd < 0) return -1;
   loop.WatchFd(fd, POLLIN, [fd](short) {
-    signalfd_siginfo info{};
-    while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    }
+    dw::platform::DrainStopDescriptor(fd);
     CallShutdown();
   });
   return fd;
@@ -73,6 +67,8 @@ int main(int argc, char** argv) {
   const int signals = WatchStopSignals(runtime->Loop());
 
   dw::Main();
+  // A stop that came while the start-up kept the loop busy.
+  if (dw::platform::StopRequested()) CallShutdown();
 
   std::unique_ptr<dw::platform::Timer> dump;
   if (const char* path = std::getenv("DW_DUMP_FRAME"); path && *path) {

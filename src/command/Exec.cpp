@@ -11,6 +11,7 @@
 #include "command/Variables.h"
 #include "command/HandlerStages.h"
 #include "platform/Runtime.h"
+#include "platform/StopSignals.h"
 #include "platform/TimerControl.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -258,6 +259,11 @@ class ExecCall {
   // The next queued text, run with the current screen.
   Next Drain() {
     if (cs_.CommandQueue.Empty()) {
+      cs_.Busy = false;
+      return Next::Leave;
+    }
+    // A stop signal leaves the rest of the queue to the shutdown.
+    if (platform::StopRequested()) {
       cs_.Busy = false;
       return Next::Leave;
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -46,12 +47,11 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
   return std::move(bytes).str();
 }
 
-bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& line : lines) out << line << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+// The file replaced whole, so that a failure leaves the old one as it was.
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  return platform::WriteFileAtomic(path.string(), bytes, error);
 }
 
 // A line's key matches when its text up to and including its first "="
@@ -81,15 +81,17 @@ std::string& ExpandVariables(std::string& text) {
 
 void SaveToIni(std::string_view Key, std::string_view Line, std::string_view File) {
   const std::string base = File == "dw" ? ConfigPath("dw") : std::string(File);
-  const std::filesystem::path ini = base + ".ini", fresh = base + ".new";
+  const std::filesystem::path ini = base + ".ini";
   // Nothing may add lines to a settings file or write a line no key reads.
   if (Line.find_first_of("\r\n") != std::string_view::npos || Key.find('=') != std::string_view::npos) {
     WriteDebugLog("ERROR: SAVETOINI refused a key or line that would break " + ini.string());
     return;
   }
   std::error_code ec;
+  std::string why;
   if (!std::filesystem::exists(ini, ec)) {
-    if (!WriteLines(ini, {std::string(Line)})) WriteDebugLog("ERROR: SAVETOINI could not write " + ini.string());
+    if (!WriteLines(ini, {std::string(Line)}, &why))
+      WriteDebugLog("ERROR: SAVETOINI could not write " + ini.string() + ": " + why);
     return;
   }
   const std::optional<std::string> bytes = ReadBytes(ini);
@@ -106,14 +108,8 @@ void SaveToIni(std::string_view Key, std::string_view Line, std::string_view Fil
     matched = true;
   }
   if (!matched) lines.emplace_back(Line);
-  if (!WriteLines(fresh, lines)) {
-    if (std::filesystem::is_regular_file(fresh, ec)) std::filesystem::remove(fresh, ec);
-    WriteDebugLog("ERROR: SAVETOINI could not write " + fresh.string());
-    return;
-  }
-  std::filesystem::rename(fresh, ini, ec);
-  if (ec) {
-    WriteDebugLog("ERROR: SAVETOINI could not replace " + ini.string() + ": " + ec.message());
+  if (!WriteLines(ini, lines, &why)) {
+    WriteDebugLog("ERROR: SAVETOINI could not replace " + ini.string() + ": " + why);
     return;
   }
   WriteDebugLog("SAVETOINI: " + ini.string());

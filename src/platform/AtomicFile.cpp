@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,24 @@ bool ResolveTarget(const std::string& path, std::string& target, std::string& wh
   return false;
 }
 
+// The process's file-creation mask. Read from /proc so that no other thread
+// ever sees a zero mask; the set-and-restore form only where /proc is missing.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    try {
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    } catch (const std::exception&) {
+      break;
+    }
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
@@ -44,6 +63,7 @@ std::string Errno(const std::string& what) { return what + ": " + std::strerror(
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  if (path.empty()) return Fail(error, "no file name given");
   std::string target, why;
   if (!ResolveTarget(path, target, why)) return Fail(error, why);
 
@@ -52,15 +72,19 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   if (::stat(target.c_str(), &old) == 0) {
     if (!S_ISREG(old.st_mode)) return Fail(error, target + " is not an ordinary file");
     mode = old.st_mode & 07777;
+  } else if (errno == ENOENT) {
+    mode = 0666 & ~CurrentUmask();
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    return Fail(error, Errno("cannot look at " + target));
   }
 
   const fs::path targetPath = target;
-  std::string temp = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-  if (targetPath.parent_path().empty()) temp = "." + targetPath.filename().string() + ".XXXXXX";
+  // The copy's name tells whose it is; a name near the 255-byte limit gets
+  // a short one instead, which the limit would otherwise refuse.
+  const std::string name = targetPath.filename().string();
+  const std::string tempName = (name.size() <= 200 ? "." + name : std::string(".dw-new")) + ".XXXXXX";
+  std::string temp = (targetPath.parent_path() / tempName).string();
+  if (targetPath.parent_path().empty()) temp = tempName;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, Errno("cannot create a new copy beside " + target));
 

@@ -1,9 +1,9 @@
 #include "platform/BmpWriter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
 
 namespace dw::platform {
 namespace {
@@ -45,21 +45,8 @@ std::vector<uint8_t> EncodeBmp32(ConstSurfaceView picture) {
 }
 
 bool SaveBmp32(const std::string& path, ConstSurfaceView picture) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec) || target.filename().empty()) return false;
   const std::vector<uint8_t> bytes = EncodeBmp32(picture);
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = !fs::is_directory(target, ec) && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) fs::remove(temp, ec);
-  return ok;
+  return WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace dw::platform

@@ -2,8 +2,9 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <fstream>
+#include "platform/AtomicFile.h"
+
+#include <string_view>
 #include <vector>
 
 namespace dw::platform {
@@ -52,22 +53,7 @@ bool WritePng(const Surface& surface, const std::string& path) {
   PutChunk(file, "IDAT", packed);
   PutChunk(file, "IEND", {});
 
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
 }  // namespace dw::platform

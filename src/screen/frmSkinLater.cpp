@@ -22,8 +22,6 @@ void frmSkin::PL_DBLClick(int /*Index*/) {}
 void frmSkin::TW_Click(int /*Index*/) {}
 // Commands from Flash movies are not handled yet.
 void frmSkin::SF_FlashCommand(int /*Index*/, std::string& /*CommandName*/, std::string& /*Parameter*/) {}
-// Button repeat is not built yet, so there is none to stop.
-void frmSkin::StopRepeat() {}
 // The focus ring is not built yet.
 void frmSkin::PrevFocus() {}
 // The focus ring is not built yet.

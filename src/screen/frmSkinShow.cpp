@@ -49,8 +49,10 @@ void ScaleToShown(platform::Control& c, const frmSkin& s) {
 void ScreenShow::ScaleControls() {
   const std::pair<bool, platform::Control*> controls[] = {
       {s_.ShowTW, s_.TW}, {s_.ShowPL, s_.PL}, {s_.ShowDL, s_.DL}, {s_.ShowPB, s_.PB}, {s_.ShowCL, s_.CL}};
-  for (const auto& [shown, control] : controls)
-    if (shown && control) Step(kStep, [&] { ScaleToShown(*control, s_); });
+  for (const auto& entry : controls) {
+    platform::Control* control = entry.second;
+    if (entry.first && control) Step(kStep, [&] { ScaleToShown(*control, s_); });
+  }
 }
 
 void ScreenShow::ShowFlashMovies() {

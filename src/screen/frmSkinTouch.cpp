@@ -23,7 +23,6 @@ namespace dw {
 namespace {
 
 constexpr int kDownLayer = 1;
-constexpr int kOnLayer = 2;
 constexpr std::string_view kPressEvent = "ONBTNPRESS||";
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -51,6 +50,14 @@ std::string FocusWord(const std::string& tagLower) {
 
 frmSkin::PressState frmSkin::Press() const {
   return PressState{PressedCommand, FocusIndex, TouchActive, RepeatTicks, HoldCommand, HoldTicks};
+}
+
+// Ends a held button's repeat; the hold command and its count stay, and
+// without TouchActive the hold stops counting.
+void frmSkin::StopRepeat() {
+  TouchActive = false;
+  PressedCommand.clear();
+  RepeatTicks = 0;
 }
 
 bool frmSkin::InWheel(float X, float Y) const {

@@ -15,6 +15,8 @@ template <typename... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // A value of type T, built in place (moving a finished variant into an
 // optional makes some compilers warn about the string alternative).

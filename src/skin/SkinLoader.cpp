@@ -4,6 +4,7 @@
 
 #include "draw/frmDimmer.h"
 #include "platform/Form.h"
+#include "platform/StopSignals.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -147,6 +148,8 @@ bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSki
 
   const SkinSource source{skinFolder, skinFile};
   while (text.More()) {
+    // A stop signal cuts a long skin short: the shutdown starts at once.
+    if (platform::StopRequested()) break;
     std::string line = text.NextLine();
     Step("LoadSkin", [&] { DispatchSkinLine(screen, source, text, line); });
   }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace dw {
 namespace {
@@ -21,11 +22,24 @@ bool PrivateFolder(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> RuntimeFolderCandidates() {
+  auto base = [](const char* name) {
+    std::string folder = std::getenv(name) ? std::getenv(name) : "";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  };
+  std::vector<std::string> folders;
+  if (const std::string xdg = base("XDG_RUNTIME_DIR"); !xdg.empty()) folders.push_back(xdg + "/dashwright");
+  std::string tmp = base("TMPDIR");
+  if (tmp.empty()) tmp = "/tmp";
+  folders.push_back(tmp + "/dashwright-" + std::to_string(::getuid()));
+  return folders;
+}
+
 std::string RuntimeFolder() {
-  std::string xdg = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  while (xdg.size() > 1 && xdg.back() == '/') xdg.pop_back();
-  const std::string folder = !xdg.empty() ? xdg + "/dashwright" : "/tmp/dashwright-" + std::to_string(::getuid());
-  return PrivateFolder(folder) ? folder + "/" : std::string();
+  for (const std::string& folder : RuntimeFolderCandidates())
+    if (PrivateFolder(folder)) return folder + "/";
+  return {};
 }
 
 std::string InstanceLockPath() {
@@ -35,21 +49,26 @@ std::string InstanceLockPath() {
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::Acquire(const std::string& path) {
+InstanceLock::Result InstanceLock::TryAcquire(const std::string& path, std::string* why) {
   Release();
-  if (path.empty()) return true;
+  auto unusable = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return Result::Unusable;
+  };
+  if (path.empty()) return unusable("no private runtime folder");
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return true;
+  if (fd < 0) return unusable("cannot open " + path + ": " + std::strerror(errno));
   int rc;
   do rc = ::flock(fd, LOCK_EX | LOCK_NB);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    const bool busy = errno == EWOULDBLOCK;
+    const int err = errno;
     ::close(fd);
-    return !busy;
+    if (err == EWOULDBLOCK) return Result::HeldElsewhere;
+    return unusable("cannot lock " + path + ": " + std::strerror(err));
   }
   fd_ = fd;
-  return true;
+  return Result::Taken;
 }
 
 void InstanceLock::Release() {

@@ -4,12 +4,19 @@
 // same process keeps it). The system frees the lock of a process that dies
 // in any way, so a file left behind by a crash does not block a start.
 #include <string>
+#include <vector>
 
 namespace dw {
 
-// The per-user runtime folder: $XDG_RUNTIME_DIR/dashwright, else
-// /tmp/dashwright-<uid>. Made with mode 0700 when missing; none ("") when it
-// cannot be made or is not a folder of this user's own.
+// The folders tried for the per-user runtime folder, in order:
+// $XDG_RUNTIME_DIR/dashwright (when that is set), then
+// ${TMPDIR:-/tmp}/dashwright-<uid>.
+std::vector<std::string> RuntimeFolderCandidates();
+
+// The first candidate that is, or can be made, a folder of this user's own
+// closed to others (mode 0700 when made); none ("") when no candidate can.
+// A folder that others may open is never used: another user could take the
+// lock or the socket in it.
 std::string RuntimeFolder();
 
 class InstanceLock {
@@ -19,10 +26,14 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock on path (made when missing). False when another process
-  // (or another InstanceLock) holds it. A file that cannot be opened at all
-  // counts as no other copy: the start goes on without the lock.
-  bool Acquire(const std::string& path);
+  enum class Result { Taken, HeldElsewhere, Unusable };
+  // Takes the lock on path (made when missing, never through a symbolic
+  // link). HeldElsewhere when another process (or another InstanceLock)
+  // holds it; Unusable, with `why`, when there is no path or the file cannot
+  // be opened or locked, which must not be mistaken for "no other copy".
+  Result TryAcquire(const std::string& path, std::string* why = nullptr);
+  // True only when the lock was taken.
+  bool Acquire(const std::string& path) { return TryAcquire(path) == Result::Taken; }
   bool Held() const { return fd_ >= 0; }
   void Release();
 

@@ -1,7 +1,13 @@
 #include "startup/Startup.h"
 
+#include <cstdio>
+
 #include "platform/Runtime.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/SettingsReader.h"
+#include "shell/Step.h"
 #include "shell/Text.h"
 #include "startup/InstanceLock.h"
 #include "startup/frmLoader.h"
@@ -33,8 +39,24 @@ bool CommandLineHas(std::string_view switchText) {
 }
 
 bool TakeInstanceLock(InstanceLock& lock) {
-  const bool free = lock.Acquire(InstanceLockPath());
-  return free || CommandLineHas("/2");
+  std::string why;
+  const InstanceLock::Result result = lock.TryAcquire(InstanceLockPath(), &why);
+  if (result == InstanceLock::Result::Taken || CommandLineHas("/2")) return true;
+  if (result == InstanceLock::Result::Unusable) ReportStartRefused("no instance lock could be taken (" + why + ")");
+  return false;
+}
+
+void ReportStartRefused(const std::string& why) {
+  std::string folders;
+  for (const std::string& folder : RuntimeFolderCandidates()) folders += (folders.empty() ? "" : ", ") + folder;
+  const std::string line = "Not starting: " + why + "; it needs a folder of this user's own, closed to others: " +
+                           folders + ". Start with /2 to run without the lock.";
+  std::fprintf(stderr, "dashwright: %s\n", line.c_str());
+  // The log is not open yet this early: its folder and switch come from the
+  // settings, read here for this one line.
+  Step("InitFileManager", [] { InitFileManager(); });
+  Step("LoadSettings", [] { LoadSettings(); });
+  WriteDebugLog("ERROR: " + line);
 }
 
 void Main() {

@@ -19,7 +19,13 @@ bool CommandLineHas(std::string_view switchText);
 // The instance test: false when another copy holds the lock and the command
 // line lacks "/2" (the process then ends at once, writing nothing). With
 // "/2" the lock is taken when it is free.
+// When no lock can be taken at all (no private runtime folder), the start
+// is refused in the same way, with the reason on stderr and in the log,
+// rather than run unguarded.
 bool TakeInstanceLock(InstanceLock& lock);
+// Writes the reason a start is refused to stderr and, when it is on, to the
+// debug log.
+void ReportStartRefused(const std::string& why);
 
 // The process entry after the instance test: installs the least shutdown
 // and loads the loader, whose handler runs the start-up. Needs the platform

@@ -1,7 +1,7 @@
 // Saving, loading and sorting the rows of any list.
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/AtomicFile.h"
 
 #include "shell/App.h"
 #include "shell/Helpers.h"
@@ -20,23 +20,10 @@ std::string ListFilePath(const std::string& fname) {
   return paths::Resolve(mapped).value_or(mapped);
 }
 
-// Writes a new copy and renames it over the old file, so that a failed
-// write never leaves a half list behind.
+// Replaced whole, so that a failed write never leaves a half list behind.
 void ReplaceFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      throw std::runtime_error("SaveList: cannot write " + path);
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw std::runtime_error("SaveList: cannot replace " + path);
-  }
+  std::string why;
+  if (!platform::WriteFileAtomic(path, bytes, &why)) throw std::runtime_error("SaveList: cannot write " + path + ": " + why);
 }
 
 }  // namespace

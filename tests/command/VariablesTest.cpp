@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CommandFixture.h"
+#include "support/ChildProcess.h"
 
 namespace dw::test {
 namespace {
@@ -51,6 +53,11 @@ class SaveToIniTest : public CommandTest {
  protected:
   std::string File() const { return dir / "set"; }
   std::string Ini() const { return dir.Read("set.ini"); }
+  std::vector<std::string> Names(const std::string& sub) const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir / sub)) out.push_back(e.path().filename().string());
+    return out;
+  }
 };
 
 TEST_F(SaveToIniTest, ReplacesEveryLineOfTheKeyAndCopiesTheRest) {
@@ -87,14 +94,41 @@ TEST_F(SaveToIniTest, OtherLinesKeepTheirBytes) {
 }
 
 TEST_F(SaveToIniTest, AFailedWriteLeavesTheFileAsItWas) {
+  // A folder the writer may not change, as for an ordinary user even when
+  // the tests run as root.
   const std::string before = "key=1\nx=2";
-  dir.Write("set.ini", before);
-  std::filesystem::create_directory(dir / "set.new");  // the copy cannot be written
+  dir.Write("ro/set.ini", before);
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   ClearLog();
-  SaveToIni("key", "key=9", File());
-  EXPECT_EQ(Ini(), before);
+  const int code = RunInChild({.obeyFileModes = true}, [&] {
+    SaveToIni("key", "key=9", dir / "ro/set");
+    return 0;
+  });
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("ro/set.ini"), before);
+  EXPECT_THAT(Names("ro"), ElementsAre("set.ini"));
   ASSERT_EQ(Log().size(), 1u);
-  EXPECT_TRUE(Log()[0].starts_with("ERROR: ")) << Log()[0];
+  EXPECT_TRUE(Log()[0].starts_with("ERROR: SAVETOINI could not replace ")) << Log()[0];
+}
+
+TEST_F(SaveToIniTest, APrivateSettingsFileStaysPrivate) {
+  const std::string ini = dir.Write("dw.ini", "skin=old\r\n");
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  SaveToIni("k", "k=v", "dw");
+  EXPECT_EQ(dir.Read("dw.ini"), "skin=old\r\nk=v\r\n");
+  EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(SaveToIniTest, ALinkedSettingsFileIsWrittenThroughTheLink) {
+  std::filesystem::remove(dir / "dw.ini");
+  dir.Write("shared/dw.ini", "skin=old\r\n");
+  std::filesystem::create_symlink("shared/dw.ini", dir / "dw.ini");
+  SaveToIni("k", "k=v", "dw");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dw.ini"));
+  EXPECT_EQ(dir.Read("shared/dw.ini"), "skin=old\r\nk=v\r\n");
+  EXPECT_THAT(Names("shared"), ElementsAre("dw.ini"));
 }
 
 TEST_F(SaveToIniTest, LinesThatWouldAddLinesOrHideTheKeyAreRefused) {

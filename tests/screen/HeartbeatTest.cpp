@@ -317,7 +317,7 @@ TEST_F(RadioTest, TheUsbRadiosSignalIsScaledAndHeldWithinZeroToFifteen) {
   const std::pair<int32_t, int32_t> cases[] = {{5, 15}, {20, 10}, {50, 0}, {-10, 15}, {11, 13}, {14, 12}};
   for (const auto& [signal, level] : cases) {
     SCOPED_TRACE(signal);
-    radio().GetSignal = [signal] { return signal; };
+    radio().GetSignal = [value = signal] { return value; };
     radio().GetRdsStationName = [] { return std::string("STATION"); };
     radio().IsStereo = [] { return true; };
     Ticks(1);

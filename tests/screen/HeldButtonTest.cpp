@@ -47,6 +47,25 @@ TEST_F(HeldButton, ARepeatingButtonRunsNothingOnReleaseAndAShortTapRunsItsPressT
   EXPECT_THAT(ExecTexts(), ::testing::Not(::testing::Contains("\"VOL+\", True")));
 }
 
+TEST_F(HeldButton, StopRepeatEndsARepeatAndTheHoldCountButKeepsTheHoldCommand) {
+  Button(0, 0, 100, 50, "\"VOL+\"", "@menu;x.skin@");
+  Down(10, 10);
+  Ticks(4);
+  ASSERT_THAT(ExecTexts(), ElementsAre("\"VOL+\", True", "\"VOL+\", True"));
+  const int16_t holdTicks = Press().HoldTicks;
+  menu->StopRepeat();
+  EXPECT_FALSE(Press().TouchActive);
+  EXPECT_EQ(Press().PressedCommand, "");
+  EXPECT_EQ(Press().RepeatTicks, 0);
+  EXPECT_EQ(Press().HoldCommand, "@MENU;X.SKIN@");
+  ClearLog();
+  Ticks(10);
+  EXPECT_THAT(ExecTexts(), IsEmpty());  // neither a repeat nor the hold
+  EXPECT_EQ(Press().HoldTicks, holdTicks);
+  Up(10, 10);
+  EXPECT_THAT(PressTexts(), IsEmpty());
+}
+
 TEST_F(HeldButton, APlayButtonHeldTwoSecondsRunsOnceOnRelease) {
   Button(0, 0, 100, 50, "\"PLAY\"");
   Down(10, 10);

@@ -110,7 +110,7 @@ TEST_F(ItemAccess, IndexesThatNameNoItemRaiseTheIndexError) {
   for (const auto& [name, call] : calls) {
     EXPECT_THROW(call(screen()), ItemIndexError) << name;
     // The caller's step fails and the caller goes on.
-    EXPECT_FALSE(Step(name, [&] { call(screen()); })) << name;
+    EXPECT_FALSE(Step(name, [&, &call = call] { call(screen()); })) << name;
   }
   EXPECT_EQ(screen().GetButtonID(1), "b");
   EXPECT_EQ(screen().GetLabelID(1), "l");

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "shell/App.h"
 #include "startup/Startup.h"
 #include "support/TempDir.h"
 
@@ -33,9 +37,14 @@ TEST(CommandLine, SwitchesStandAnywhereInAnyCase) {
 
 class InstanceLockTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1); }
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+    std::filesystem::create_directory(dir / "tmp");
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
     SetCommandLine("");
   }
   test::TempDir dir;
@@ -85,10 +94,72 @@ TEST_F(InstanceLockTest, TheRuntimeFolderIsPrivate) {
   struct stat st {};
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  chmod(folder.c_str(), 0755);
-  EXPECT_EQ(RuntimeFolder(), "");  // open to others: not used
+}
+
+// A folder that others may open is passed over for the next one; when none
+// is left there is no lock to take, which is not the same as a free lock.
+TEST_F(InstanceLockTest, AFolderOpenToOthersIsNeverUsed) {
+  const std::string first = dir / "dashwright", second = dir / ("tmp/dashwright-" + std::to_string(getuid()));
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string folder;
+  } cases[] = {
+      {"first open to others", [&] { std::filesystem::create_directory(first), chmod(first.c_str(), 0755); },
+       second + "/"},
+      {"first a file", [&] { std::ofstream(first) << "x"; }, second + "/"},
+      {"first a link to a private folder",
+       [&] {
+         std::filesystem::create_directory(dir / "elsewhere"), chmod((dir / "elsewhere").c_str(), 0700);
+         std::filesystem::create_directory_symlink(dir / "elsewhere", first);
+       },
+       second + "/"},
+      {"both open to others",
+       [&] {
+         std::filesystem::create_directory(first), chmod(first.c_str(), 0755);
+         std::filesystem::create_directory(second), chmod(second.c_str(), 0777);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& path : {first, second, dir / "elsewhere"}) std::filesystem::remove_all(path);
+    c.arrange();
+    EXPECT_EQ(RuntimeFolder(), c.folder);
+    InstanceLock lock;
+    std::string why;
+    EXPECT_EQ(lock.TryAcquire(InstanceLockPath(), &why),
+              c.folder.empty() ? InstanceLock::Result::Unusable : InstanceLock::Result::Taken);
+    EXPECT_EQ(why.empty(), !c.folder.empty()) << why;
+    if (!c.folder.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(c.folder + "dashwright.lock"));
+    }
+  }
+}
+
+TEST_F(InstanceLockTest, NoUsableFolderRefusesTheStartUnlessSlashTwo) {
+  const std::string first = dir / "dashwright", second = dir / ("tmp/dashwright-" + std::to_string(getuid()));
+  for (const std::string& f : {first, second}) std::filesystem::create_directory(f), chmod(f.c_str(), 0755);
+  // The refusal reads the settings for the log: a home of the test's own.
+  const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", (dir / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+  dir.Write("home/Documents/Dashwright/Config/dw.ini", "debugmode=true\r\n");
   InstanceLock lock;
-  EXPECT_TRUE(lock.Acquire(InstanceLockPath()));  // no folder: the start goes on
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(TakeInstanceLock(lock));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Not starting: no instance lock could be taken"), std::string::npos) << err;
+  EXPECT_NE(err.find(first), std::string::npos) << err;
+  EXPECT_NE(err.find(second), std::string::npos) << err;
+  EXPECT_FALSE(lock.Held());
+  const std::string log = dir.Read("home/Documents/Dashwright/debug.txt");
+  EXPECT_NE(log.find("ERROR: Not starting: no instance lock could be taken"), std::string::npos) << log;
+  setenv("HOME", oldHome.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  ResetApp();
+  SetCommandLine("dashwright /2");
+  EXPECT_TRUE(TakeInstanceLock(lock));
 }
 
 }  // namespace

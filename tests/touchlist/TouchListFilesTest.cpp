@@ -1,4 +1,5 @@
 // List files and sorting.
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "shell/App.h"
@@ -34,6 +35,20 @@ TEST_F(TouchListTest, SaveListOfTheEmptyListWritesOneEmptyLine) {
   list->AddItem("x");
   list->LoadList(dir / "empty.lst");
   EXPECT_EQ(Rows(), (std::vector<std::string>{""}));
+}
+
+TEST_F(TouchListTest, SaveListThroughALinkKeepsTheLinkAndTheMode) {
+  const std::string real = dir.Write("lists/real.lst", "0\r\nLSTold\r\n");
+  ::chmod(real.c_str(), 0600);
+  std::filesystem::create_symlink("lists/real.lst", dir / "my.lst");
+  list->AddItem("new");
+  list->SaveList(dir / "my.lst");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "my.lst"));
+  EXPECT_EQ(dir.Read("lists/real.lst"), "0\r\nLSTnew\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "lists"), {}), 1);
 }
 
 TEST_F(TouchListTest, LoadListPlain) {

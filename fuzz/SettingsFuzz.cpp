@@ -1,0 +1,13 @@
+// dw.ini as the start-up reads it into the typed settings.
+#include "FuzzApp.h"
+#include "shell/SettingsReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static dw::fuzz::FuzzApp fuzz;
+  fuzz.Begin();
+  fuzz.Write("dw.ini", dw::fuzz::AsText(data, size));
+  dw::AddCollectionDefaults();
+  dw::LoadSettings();
+  fuzz.End();
+  return 0;
+}
