@@ -172,13 +172,13 @@ TEST_F(DebugLogTest, TheFileStaysOpenWhileTheLogIsOn) {
 // the entries from then on go to the file under the name.
 TEST(DebugLogFile, FollowsItsNameAtTheNextCheck) {
   test::TempDir dir;
-  const std::string path = (dir / "debug.txt").string();
+  const std::string path = dir / "debug.txt";
   DebugLogFile file(std::chrono::milliseconds(0));
   file.Append(path, "a\n");
   std::filesystem::remove(path);
   file.Append(path, "b\n");
   EXPECT_EQ(dir.Read("debug.txt"), "b\n");
-  std::filesystem::rename(path, (dir / "moved.txt").string());
+  std::filesystem::rename(path, dir / "moved.txt");
   dir.Write("debug.txt", "new\n");
   file.Append(path, "c\n");
   EXPECT_EQ(dir.Read("debug.txt"), "new\nc\n");
