@@ -67,7 +67,7 @@ StageResult UnknownVerbCommand(std::string& Cmd, ScreenHandle, bool&) {
   variables.Remove("commandinvalid");
   variables.Set("commandinvalid", Cmd);
   app().command.CommandQueue.AddFirst(cmdtext::Quoted("ONCOMMANDINVALID"));
-  WriteDebugLog("Command not executed: " + Cmd);
+  WriteDebugLog("Command not executed: " + cmdtext::MaskBare(Cmd));
   return StageResult::None;
 }
 

@@ -2,20 +2,46 @@
 // The commands waiting for the dispatcher: wrapped texts exactly as Exec
 // will receive them, first item next. Other subsystems append events and
 // typed keys, or put a text in front so that it runs next.
+//
+// Each text carries the exec-table rewrites behind it, so that rows which
+// feed themselves or each other end.
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace dw {
 
+// The exec-table rewrites behind a command: along its own line of descent,
+// and in its whole family (every part split off a command that came from
+// anywhere but the table, and their parts), which two rows feeding each
+// other could otherwise multiply without end. Empty for a text from outside.
+struct RewriteFamily {
+  int rewrites = 0;
+  bool dropped = false;  // one of it was dropped (and logged) already
+};
+struct RewriteCount {
+  int behind = 0;
+  std::shared_ptr<RewriteFamily> family;  // none before a rewrite
+};
+
 class CommandQueue {
  public:
+  struct Entry {
+    std::string text;
+    RewriteCount rewrites;
+  };
+
   // Appends: runs after everything already waiting.
-  void Add(std::string text) { items_.push_back(std::move(text)); }
+  void Add(std::string text, RewriteCount rewrites = {}) { items_.push_back({std::move(text), std::move(rewrites)}); }
   // Inserts before the first item (on an empty queue the same as Add).
-  void AddFirst(std::string text) { items_.push_front(std::move(text)); }
+  void AddFirst(std::string text, RewriteCount rewrites = {}) {
+    items_.push_front({std::move(text), std::move(rewrites)});
+  }
   // Removes and answers the first item; "" on an empty queue.
-  std::string TakeFirst();
+  std::string TakeFirst() { return TakeFirstEntry().text; }
+  // The same with its rewrite count.
+  Entry TakeFirstEntry();
 
   bool Empty() const { return items_.empty(); }
   std::size_t Count() const { return items_.size(); }
@@ -24,7 +50,7 @@ class CommandQueue {
   void Clear() { items_.clear(); }
 
  private:
-  std::deque<std::string> items_;
+  std::deque<Entry> items_;
 };
 
 }  // namespace dw

@@ -46,10 +46,10 @@ std::string Quoted(std::string_view text) {
   return out;
 }
 
-void SplitChain(std::string& text, CommandQueue& queue) {
+void SplitChain(std::string& text, CommandQueue& queue, const RewriteCount& rewrites) {
   const size_t bar = text.find("||");
   if (bar == std::string::npos) return;
-  queue.AddFirst(Quoted(std::string_view(text).substr(bar + 2)));
+  queue.AddFirst(Quoted(std::string_view(text).substr(bar + 2)), rewrites);
   text.resize(bar);
 }
 
@@ -57,15 +57,26 @@ std::string MaskWrapped(std::string_view wrapped) {
   if (OneChar(wrapped)) return "*";
   const size_t first = FirstCharLength(wrapped);
   const size_t last = LastCharStart(wrapped);
-  if (last > first && OneChar(wrapped.substr(first, last - first))) {
-    std::string out(wrapped.substr(0, first));
-    out += '*';
-    out += wrapped.substr(last);
-    return out;
-  }
-  return std::string(wrapped);
+  if (last <= first) return std::string(wrapped);
+  std::string out(wrapped.substr(0, first));
+  out += MaskBare(wrapped.substr(first, last - first));
+  out += wrapped.substr(last);
+  return out;
 }
 
-std::string MaskBare(std::string_view text) { return OneChar(text) ? "*" : std::string(text); }
+std::string MaskBare(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t from = 0;;) {
+    const size_t bar = text.find("||", from);
+    const std::string_view part = text.substr(from, bar == std::string_view::npos ? bar : bar - from);
+    if (OneChar(part)) out += '*';
+    else out += part;
+    if (bar == std::string_view::npos) break;
+    out += "||";
+    from = bar + 2;
+  }
+  return out;
+}
 
 }  // namespace dw::cmdtext

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace dw {
+#include "command/CommandQueue.h"
 
-class CommandQueue;
+namespace dw {
 
 namespace cmdtext {
 
@@ -20,14 +20,17 @@ std::string Quoted(std::string_view text);
 
 // Cuts a chain at its first "||": the text keeps the part before it and the
 // part after it goes, in double quotes, in front of the queue so that it runs
-// next. Nothing happens to a text without "||".
-void SplitChain(std::string& text, CommandQueue& queue);
+// next, carrying rewrites (the exec-table rewrites behind the text). Nothing
+// happens to a text without "||".
+void SplitChain(std::string& text, CommandQueue& queue, const RewriteCount& rewrites = {});
 
-// Typed keys can be secrets, so a command of one character is logged as "*".
-// For a wrapped text: the one character between the wrappers (or a text of
-// one character altogether).
+// Typed keys can be secrets, so a key's text is logged as "*": every part of
+// a "||" chain that is one character long (a key released on a screen sends
+// "ONBTNPRESS||" and the key).
+// For a wrapped text: the parts between the wrappers (or a text of one
+// character altogether).
 std::string MaskWrapped(std::string_view wrapped);
-// For a text without its wrapper: a text of one character.
+// For a text without its wrapper.
 std::string MaskBare(std::string_view text);
 
 // The byte length of the first character (1 for a byte that starts no valid

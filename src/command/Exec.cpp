@@ -30,9 +30,21 @@ constexpr int kMaxDrained = 10000;
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-std::string TagOf(const ScreenHandle& screen) {
+// The dispatcher's trace line: what & Busy & ", " & screen & ", " & text &
+// ", " & Repeat. Callers build it only while the log is on.
+std::string TraceLine(std::string_view what, bool busy, std::string_view screen, std::string_view text,
+                      bool repeat) {
+  std::string line;
+  line.reserve(what.size() + screen.size() + text.size() + 20);
+  line.append(what).append(TrueFalse(busy)).append(", ").append(screen).append(", ");
+  line.append(text).append(", ").append(TrueFalse(repeat));
+  return line;
+}
+
+const std::string& TagOf(const ScreenHandle& screen) {
+  static const std::string kNone;
   const frmSkin* f = screen.Get();
-  return f ? f->Tag : std::string();
+  return f ? f->Tag : kNone;
 }
 
 void SetHeartbeat(const ScreenHandle& screen, bool on) {
@@ -58,7 +70,7 @@ enum class Next { CommandStart, ExitTest, SemicolonTest, ExitPath, Drain, Leave 
 class ExecCall {
  public:
   ExecCall(std::string command, ScreenHandle screen, bool& repeat)
-      : cs_(app().command), text_(std::move(command)), screen_(screen), repeat_(repeat) {}
+      : cs_(app().command), text_(std::move(command)), screen_(std::move(screen)), repeat_(repeat) {}
 
   void Run() {
     cs_.Busy = true;
@@ -122,16 +134,20 @@ class ExecCall {
 
   // Every queued or restarted text begins here.
   Next CommandStart() {
-    WriteDebugLog("Que Exec: " + std::string(TrueFalse(cs_.Busy)) + ", " + TagOf(screen_) + ", " +
-                  cmdtext::MaskWrapped(text_) + ", " + TrueFalse(repeat_));
+    if (DebugLogOn())
+      WriteDebugLog(TraceLine("Que Exec: ", cs_.Busy, TagOf(screen_), cmdtext::MaskWrapped(text_), repeat_));
     cmdtext::StripWrapper(text_);
-    cmdtext::SplitChain(text_, cs_.CommandQueue);
+    cmdtext::SplitChain(text_, cs_.CommandQueue, rewrites_);
     NoteKeyboardCommand();
     Step("Exec", [&] { ExpandVariables(text_); });
     EventTest();
-    const std::string tag = TagOf(screen_);
-    Step("Exec", [&] { ApplyExecTable(text_, tag); });
+    bool kept = true;
+    if (!cs_.ExecTable.empty()) {
+      const std::string tag = TagOf(screen_);
+      Step("Exec", [&] { kept = ApplyExecTable(text_, tag, rewrites_); });
+    }
     ResolveScreen();
+    if (!kept) return Next::Drain;
     // An event that nothing turned into another text ends here.
     if (!eventMarker_.empty() && eventMarker_ == text::ToLower(text_)) return Next::Drain;
     if (!repeat_ && !text_.empty() && text_.front() == '!') {
@@ -139,7 +155,7 @@ class ExecCall {
       text_.erase(0, 1);
     }
     if (std::optional<Next> taken = PluginStage()) return *taken;
-    if (!text_.starts_with("car2pc;")) WriteDebugLog("Executing: " + cmdtext::MaskBare(text_));
+    if (!text_.starts_with("car2pc;") && DebugLogOn()) WriteDebugLog("Executing: " + cmdtext::MaskBare(text_));
     cs_.VideoWindow = 0;
     if (const auto& hook = cs_.Hooks.VideoWindow) Step("Exec", [&] { cs_.VideoWindow = hook(); });
     return Next::ExitTest;
@@ -273,7 +289,9 @@ class ExecCall {
       cs_.Busy = false;
       return Next::Leave;
     }
-    text_ = cs_.CommandQueue.TakeFirst();
+    CommandQueue::Entry next = cs_.CommandQueue.TakeFirstEntry();
+    text_ = std::move(next.text);
+    rewrites_ = std::move(next.rewrites);
     repeat_ = false;
     restarts_ = 0;
     ResolveScreen();
@@ -298,8 +316,8 @@ class ExecCall {
     SetHeartbeat(screen_, true);
     for (const ScreenHandle& paused : std::exchange(cs_.PausedHeartbeats, {})) SetHeartbeat(paused, true);
     if (app().shell.usevoicecontrol) CallHook(cs_.Hooks.UpdateVoiceControl);
-    WriteDebugLog("Leave Exec: " + std::string(TrueFalse(cs_.Busy)) + ", " + TagOf(screen_) + ", " +
-                  cmdtext::MaskBare(text_) + ", " + TrueFalse(repeat_));
+    if (DebugLogOn())
+      WriteDebugLog(TraceLine("Leave Exec: ", cs_.Busy, TagOf(screen_), cmdtext::MaskBare(text_), repeat_));
     left_ = true;
   }
 
@@ -316,6 +334,8 @@ class ExecCall {
   bool& repeat_;
   std::string eventMarker_;  // the lower-cased event, or empty
   int restarts_ = 0;
+  // The exec-table rewrites behind the text (see ApplyExecTable).
+  RewriteCount rewrites_;
   int drained_ = 0;
   bool left_ = false;
 };
@@ -324,12 +344,12 @@ class ExecCall {
 
 void Exec(std::string Command, ScreenHandle Screen, bool& Repeat) {
   CommandState& cs = app().command;
-  WriteDebugLog("Enter Exec: " + std::string(TrueFalse(cs.Busy)) + ", " + TagOf(Screen) + ", " +
-                cmdtext::MaskWrapped(Command) + ", " + TrueFalse(Repeat));
+  if (DebugLogOn())
+    WriteDebugLog(TraceLine("Enter Exec: ", cs.Busy, TagOf(Screen), cmdtext::MaskWrapped(Command), Repeat));
   SetHeartbeat(Screen, false);
   if (cs.Busy) {
     if (!Command.empty()) {
-      WriteDebugLog("Queued: " + cmdtext::MaskWrapped(Command));
+      if (DebugLogOn()) WriteDebugLog("Queued: " + cmdtext::MaskWrapped(Command));
       cs.CommandQueue.Add(std::move(Command));
     }
     auto& paused = cs.PausedHeartbeats;

@@ -1,8 +1,12 @@
 #include "command/ExecTable.h"
 
+#include <memory>
+#include <utility>
+
 #include "command/CommandText.h"
 #include "command/Variables.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
 #include "shell/Step.h"
@@ -136,23 +140,56 @@ void LoadExecTables(const std::string& skinFolder) {
     LoadExecTable(*skinFile);
 }
 
-void ApplyExecTable(std::string& text, std::string_view screenTag) {
+namespace {
+
+// Counts one rewrite; false when the command has had too many.
+bool CountRewrite(RewriteCount& rewrites) {
+  if (!rewrites.family) rewrites.family = std::make_shared<RewriteFamily>();
+  ++rewrites.family->rewrites;
+  return ++rewrites.behind <= kMaxExecTableRewrites && rewrites.family->rewrites <= kMaxFamilyRewrites;
+}
+
+}  // namespace
+
+bool ApplyExecTable(std::string& text, std::string_view screenTag, RewriteCount& rewrites) {
   CommandState& cs = app().command;
+  if (cs.ExecTable.empty()) return true;
   const ContextTest test(screenTag);
   std::string lower = text::ToLower(text);
+  // Whether the text changed since it was last cut and expanded. The text
+  // came from a split and an expansion, but that expansion may have put in a
+  // value holding "||" or "$": the first row looks once.
+  bool unsettled = true;
+  int repeats = 0;
   // By index: the table is read afresh for every row.
   for (size_t i = 0; i < cs.ExecTable.size(); ++i) {
-    bool changed = ApplyRow(cs.ExecTable[i], text, lower, test);
-    if (text.find("||") != std::string::npos) {
-      cmdtext::SplitChain(text, cs.CommandQueue);
-      changed = true;
+    if (ApplyRow(cs.ExecTable[i], text, lower, test)) {
+      if (!CountRewrite(rewrites)) {
+        if (!std::exchange(rewrites.family->dropped, true) && DebugLogOn())
+          WriteDebugLog("ERROR: Exec: the exec table keeps rewriting a command (" + std::to_string(rewrites.behind) +
+                        " times in a row, " + std::to_string(rewrites.family->rewrites) +
+                        " in its chain); it is dropped: " + cmdtext::MaskBare(text));
+        text.clear();
+        return false;
+      }
+      unsettled = true;
+      repeats = 0;
     }
-    if (text.find('$') != std::string::npos) {
+    if (!unsettled) continue;
+    cmdtext::SplitChain(text, cs.CommandQueue, rewrites);
+    unsettled = false;
+    if (text.find('$') != std::string::npos && repeats < kMaxRepeatedExpansions) {
+      const std::string before = text;
       Step("Exec", [&] { ExpandVariables(text); });
-      changed = true;
+      // A value holding a reference is expanded by the next pass.
+      if (text != before) {
+        unsettled = true;
+        ++repeats;
+      }
     }
-    if (changed) lower = text::ToLower(text);
+    lower = text::ToLower(text);
   }
+  return true;
 }
 
 }  // namespace dw

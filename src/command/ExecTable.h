@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command/CommandQueue.h"
+
 namespace dw {
 
 struct ExecTableRow {
@@ -33,10 +35,23 @@ void LoadExecTable(const std::string& Path);
 // one.
 void LoadExecTables(const std::string& skinFolder);
 
+// A command that rows keep rewriting (a row that feeds itself, such as
+// "loop" to "loop||loop") is dropped once this many rewrites lie behind it,
+// or once its family has seen kMaxFamilyRewrites.
+inline constexpr int kMaxExecTableRewrites = 100;
+inline constexpr int kMaxFamilyRewrites = 1000;
+// Expansions in a row that no row caused: a value that names itself would
+// otherwise grow the text with every row.
+inline constexpr int kMaxRepeatedExpansions = 8;
+
 // Applies every row in order to the command text of a command issued from
-// the screen tagged screenTag. After each row, matched or not, the text is
-// cut at its first "||" again (the rest goes in front of the queue) and its
-// variables are expanded again.
-void ApplyExecTable(std::string& text, std::string_view screenTag);
+// the screen tagged screenTag. After a row, the text is cut at its first
+// "||" again (the rest goes in front of the queue) and its variables are
+// expanded again; a text that neither a row nor the last expansion changed
+// is not searched again, since both would find nothing new. rewrites counts
+// the rows that replaced the text behind this command and travels with the
+// parts of its chain; past a bound the command is dropped and the answer is
+// false. The first command of a family dropped gets one "ERROR: " line.
+bool ApplyExecTable(std::string& text, std::string_view screenTag, RewriteCount& rewrites);
 
 }  // namespace dw

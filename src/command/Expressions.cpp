@@ -93,8 +93,12 @@ class Evaluator {
  public:
   explicit Evaluator(std::string_view original) : original_(original) {}
 
+  // Some part lay deeper than the bound: the whole answer is worthless.
+  bool TooDeep() const { return tooDeep_; }
+
   double Eval(std::string_view t, int depth) {
-    if (t.empty() || depth > kMaxExpressionDepth) return 0.0;
+    if (depth > kMaxExpressionDepth) tooDeep_ = true;
+    if (t.empty() || tooDeep_) return 0.0;
     size_t split = std::string_view::npos;
     int best = 0, parens = 0;
     bool afterOperator = true;
@@ -155,6 +159,7 @@ class Evaluator {
 
   std::string_view original_;
   bool noted_ = false;
+  bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -163,7 +168,12 @@ double EvaluateExpression(std::string_view Text) {
   if (Text.size() > kMaxExpressionBytes) return 0.0;
   std::string compact(Text);
   std::erase(compact, ' ');
-  return Evaluator(Text).Eval(compact, 0);
+  Evaluator evaluator(Text);
+  const double value = evaluator.Eval(compact, 0);
+  if (!evaluator.TooDeep()) return value;
+  WriteDebugLog("WARNING! EvaluateExpression: nested deeper than " + std::to_string(kMaxExpressionDepth) +
+                " levels; the expression gives 0");
+  return 0.0;
 }
 
 }  // namespace dw

@@ -8,8 +8,9 @@ namespace dw {
 // "* / & |", "^", each left-associative), else reads parentheses, signs,
 // the functions sin, cos, tan, sqr, strcomp, > >= < <=, "TRUE"/"FALSE" or a
 // number. A failing operation gives 0 and the evaluation goes on; it never
-// fails towards its caller. Texts longer than kMaxExpressionBytes, or nested
-// deeper than kMaxExpressionDepth, give 0.
+// fails towards its caller. A text longer than kMaxExpressionBytes gives 0;
+// so does one with any part nested deeper than kMaxExpressionDepth (each
+// operator split counts a level), with one "WARNING! " line.
 double EvaluateExpression(std::string_view Text);
 
 inline constexpr size_t kMaxExpressionBytes = 16 * 1024;

@@ -18,26 +18,6 @@ namespace {
 
 constexpr size_t kMaxExpandedBytes = size_t{4} << 20;
 
-// Replaces every whole occurrence of ref, left to right. False, with the
-// text unchanged, when the result would pass the size bound.
-bool ReplaceAll(std::string& text, std::string_view ref, std::string_view value) {
-  size_t count = 0;
-  for (size_t at = text.find(ref); at != std::string::npos; at = text.find(ref, at + ref.size())) ++count;
-  if (value.size() > ref.size() && text.size() + count * (value.size() - ref.size()) > kMaxExpandedBytes)
-    return false;
-  std::string out;
-  out.reserve(text.size() + count * value.size());
-  size_t from = 0;
-  for (size_t at = text.find(ref); at != std::string::npos; at = text.find(ref, from)) {
-    out.append(text, from, at - from);
-    out += value;
-    from = at + ref.size();
-  }
-  out.append(text, from, std::string::npos);
-  text = std::move(out);
-  return true;
-}
-
 std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -65,17 +45,29 @@ bool KeyMatches(std::string_view line, const std::string& keyEq) {
 }  // namespace
 
 std::string& ExpandVariables(std::string& text) {
-  const VariableStore& vars = app().shell.Variables;
   size_t p = text.find('$');
+  if (p == std::string::npos) return text;
+  const VariableStore& vars = app().shell.Variables;
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;  // text before this is in out already
   while (p != std::string::npos) {
     const size_t q = text.find('$', p + 1);
     if (q == std::string::npos) break;
-    const std::string ref = text.substr(p, q - p + 1);
-    const std::string value = vars.Get(text::ToLower(ref.substr(1, ref.size() - 2))).value_or("");
-    if (!ReplaceAll(text, ref, value)) break;
-    const size_t from = value.empty() ? p + 1 : p + value.size();
-    p = from < text.size() ? text.find('$', from) : std::string::npos;
+    const std::string* value = vars.Find(std::string_view(text).substr(p + 1, q - p - 1));
+    const size_t size = value ? value->size() : 0;
+    const size_t refSize = q - p + 1;
+    if (size > refSize && out.size() + (p - copied) + size + (text.size() - q - 1) > kMaxExpandedBytes) break;
+    out.append(text, copied, p - copied);
+    if (value) out += *value;
+    copied = q + 1;
+    // The search goes on behind the value, never inside it. Behind a
+    // reference that gave nothing, one character is passed over first.
+    const size_t next = size != 0 ? q + 1 : q + 2;
+    p = next < text.size() ? text.find('$', next) : std::string::npos;
   }
+  out.append(text, copied, std::string::npos);
+  text = std::move(out);
   return text;
 }
 

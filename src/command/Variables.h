@@ -7,12 +7,12 @@
 namespace dw {
 
 // Each "$name$" becomes the value of the variable name (any letter case);
-// a name without a variable gives nothing. Every occurrence of the same
-// reference is replaced at once; the search goes on just behind the inserted
-// value, so a "$" inside a value is not expanded in this pass. A lone "$"
-// pairs with the next "$" further on. Once a value would make the text
-// longer than 4 MiB, the expansion stops there, so values that name
-// themselves cannot grow a text without end. Answers the text.
+// a name without a variable gives nothing. One pass from left to right: the
+// search goes on just behind an inserted value, so a "$" inside a value is
+// not expanded in this pass, and one character further behind a reference
+// that gave nothing. A lone "$" pairs with the next "$" further on. Once a
+// value would make the text longer than 4 MiB, the expansion stops there.
+// Answers the text.
 std::string& ExpandVariables(std::string& text);
 
 // Stores Line (normally Key & "=" & value) in File & ".ini": every line

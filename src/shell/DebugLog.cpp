@@ -2,11 +2,9 @@
 
 #include "platform/Runtime.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "shell/App.h"
@@ -29,27 +27,6 @@ bool AdmittedByFilters(std::string_view text, const ShellState& s) {
   if (!s.xmdebug && text.find("XM--->") != std::string_view::npos) return false;
   if (!s.hddebug && text.find("HD--->") != std::string_view::npos) return false;
   return true;
-}
-
-// Appends line to the file in one write and closes it again. Anything but
-// an ordinary file (a folder, a pipe) is left alone; a failure loses the
-// entry and nothing else.
-void AppendToFile(const std::string& path, const std::string& line) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    const char* p = line.data();
-    size_t left = line.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
-  ::close(fd);
 }
 
 }  // namespace
@@ -78,8 +55,11 @@ std::string DebugLogLine(const std::tm& when, std::string_view text) {
   return line;
 }
 
-// The local time of the platform clock (a test's fake clock moves it).
+// The local time of the platform clock (a test's fake clock moves it). The
+// weekday and the day of the year come from the calendar, not from mktime,
+// which would consult the time zone files for every entry.
 static std::tm PlatformLocalTime(platform::Runtime& runtime) {
+  using namespace std::chrono;
   const platform::LocalDateTime t = runtime.GetClock().Local();
   std::tm tm{};
   tm.tm_year = t.year - 1900;
@@ -89,19 +69,32 @@ static std::tm PlatformLocalTime(platform::Runtime& runtime) {
   tm.tm_min = t.minute;
   tm.tm_sec = t.second;
   tm.tm_isdst = -1;
-  std::tm normalised = tm;
-  if (std::mktime(&normalised) != -1) tm.tm_wday = normalised.tm_wday, tm.tm_yday = normalised.tm_yday;
+  const year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
+  if (date.ok()) {
+    const sys_days d{date};
+    tm.tm_wday = static_cast<int>(weekday{d}.c_encoding());
+    tm.tm_yday = static_cast<int>((d - sys_days{year{t.year} / January / 1}).count());
+  }
   return tm;
 }
 
+// Before the folders are settled there is no log file to write to.
+bool DebugLogOn() { return app().shell.debugmode && !app().files.mypath.empty(); }
+
+void CloseDebugLog() { app().log.file.Close(); }
+
 void WriteDebugLog(std::string_view text) {
-  const App& a = app();
-  if (!a.shell.debugmode) return;
+  App& a = app();
+  if (!a.shell.debugmode) {
+    if (a.log.file.IsOpen()) a.log.file.Close();
+    return;
+  }
   if (!AdmittedByFilters(text, a.shell)) return;
-  // Before the folders are settled there is no log file to write to.
   if (a.files.mypath.empty()) return;
   const std::tm when = a.log.now ? a.log.now() : a.runtime ? PlatformLocalTime(*a.runtime) : SystemLocalTime();
-  AppendToFile(LogFilePath("debug.txt"), DebugLogLine(when, text) + "\r\n");
+  std::string line = DebugLogLine(when, text);
+  line += '\n';
+  a.log.file.Append(LogFilePath("debug.txt"), line);
 }
 
 void RotateDebugLog() {
@@ -109,6 +102,7 @@ void RotateDebugLog() {
   auto value = s.Variables.Get("debugfresh");
   bool fresh = value && num::ParseSwitch(*value, s.DecimalComma).value_or(false);
   if (!fresh || !s.debugmode || app().files.mypath.empty()) return;
+  CloseDebugLog();  // the entries after the rotation go to a new debug.txt
   const std::string old = LogFilePath("debug.old");
   ::unlink(old.c_str());  // a missing debug.old is no failure
   ::rename(LogFilePath("debug.txt").c_str(), old.c_str());  // nor a missing debug.txt

@@ -1,12 +1,15 @@
 #pragma once
 // The debug log: debug.txt in the data folder, one line per entry,
-// "<date and time>: <text>", opened, appended and closed per entry so the
-// log survives a crash up to its last line. Written only while `debugmode`
-// is on.
+// "<date and time>: <text>" ending in LF, as Linux tools expect. The file
+// stays open while the log is on and each entry is one write(), so the log
+// survives a crash up to its last line. Written only while `debugmode` is
+// on.
 #include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "shell/DebugLogFile.h"
 
 namespace dw {
 
@@ -16,12 +19,20 @@ using LocalTimeSource = std::function<std::tm()>;
 struct DebugLogState {
   // Empty: the system's local time. Tests and the platform clock set it.
   LocalTimeSource now;
+  DebugLogFile file;
 };
 
 // Appends one entry. Texts holding "SR--->", "XM--->" or "HD--->" also need
 // `srdebug`, `xmdebug` or `hddebug`. An entry that cannot be written is lost
-// silently; no file stays open.
+// silently. A call while `debugmode` is off closes the file.
 void WriteDebugLog(std::string_view text);
+
+// Whether an entry would be written at all (`debugmode` on and the folders
+// settled): callers that build costly texts ask first.
+bool DebugLogOn();
+
+// Closes debug.txt; the next entry opens it again.
+void CloseDebugLog();
 
 // At start-up, when "debugfresh" (in Variables) is true and `debugmode` is
 // on: debug.old is deleted and debug.txt becomes debug.old.

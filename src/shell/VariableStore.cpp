@@ -12,6 +12,11 @@ std::optional<std::string> VariableStore::Get(std::string_view key) const {
   return it->second.value;
 }
 
+const std::string* VariableStore::Find(std::string_view key) const {
+  auto it = entries_.find(text::ToLower(key));
+  return it == entries_.end() ? nullptr : &it->second.value;
+}
+
 bool VariableStore::Has(std::string_view key) const { return entries_.count(text::ToLower(key)) != 0; }
 
 bool VariableStore::Add(std::string_view key, std::string value) {

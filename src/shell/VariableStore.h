@@ -16,6 +16,9 @@ class VariableStore {
  public:
   // nullopt when the key is missing (callers treat that as a failed step).
   std::optional<std::string> Get(std::string_view key) const;
+  // The stored value without a copy; nullptr when the key is missing. The
+  // pointer holds until the store changes.
+  const std::string* Find(std::string_view key) const;
   bool Has(std::string_view key) const;
   // Adds a new key; false (and no change) when the key is present.
   bool Add(std::string_view key, std::string value);

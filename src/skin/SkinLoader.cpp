@@ -138,7 +138,7 @@ bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSki
   else Step("LoadSkin", [&] { CopyMainMenuGeometry(screen); });
   ScreenDefaults(screen);
 
-  SkinText text(text::ReadText(*file).value_or(std::string()));
+  SkinText text(text::ReadText(*file).value_or(std::string()), SkinText::kMaxBytes, skinFile);
   SizeSettings(screen, text.Unread());
 
   auto header = text.CutLine();

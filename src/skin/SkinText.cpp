@@ -15,96 +15,96 @@ namespace {
 constexpr std::string_view kDefine = "/DEFINE ";
 constexpr std::string_view kLineEnds = "\r\n";
 
-// Where the next "#name#" starts at or after from, the name compared
-// without regard to ASCII case; npos when none.
-size_t FindReference(std::string_view text, std::string_view lowerRef, size_t from) {
-  const size_t n = lowerRef.size();
-  for (size_t at = text.find('#', from); at != std::string_view::npos && at + n <= text.size();
-       at = text.find('#', at + 1)) {
-    size_t i = 1;
-    while (i < n && text::ToLowerAscii(text[at + i]) == lowerRef[i]) ++i;
-    if (i == n) return at;
-  }
-  return std::string_view::npos;
-}
-
-// Runs one growth of the text; the first bound a load meets gets one log line.
-template <class Growth>
-void GrowText(SkinText& text, const SkinSource& source, Growth growth) {
-  const bool hadBound = text.BoundMet().has_value();
-  const SkinText::Grow why = growth();
-  if (hadBound || why == SkinText::Grow::Done) return;
-  if (why == SkinText::Grow::TooManyIncludes)
-    WriteDebugLog("ERROR: LoadSkin: " + source.file + " includes more than " +
-                  std::to_string(SkinText::kMaxIncludes) + " files; further INC lines are ignored");
-  else
-    WriteDebugLog("ERROR: LoadSkin: the text of " + source.file + " would grow past " +
-                  std::to_string(text.MaxBytes()) +
-                  " bytes; further INC lines, and defines that would pass it, are ignored");
-}
-
 }  // namespace
 
-SkinText::Grow SkinText::Met(Grow why) {
+SkinText::SkinText(std::string text, size_t maxBytes, std::string name)
+    : maxBytes_(maxBytes), name_(std::move(name)), defineBudget_(maxBytes) {
+  pieces_.push_back({std::move(text), 0, 0});
+}
+
+SkinText::Grow SkinText::Met(Grow why, bool byDefines) {
   if (!bound_) bound_ = why;
+  bool& logged = byDefines ? defineLogged_ : includeLogged_;
+  if (logged) return why;
+  logged = true;
+  if (why == Grow::TooManyIncludes)
+    WriteDebugLog("ERROR: LoadSkin: " + name_ + " includes more than " + std::to_string(kMaxIncludes) +
+                  " files; further INC lines are ignored");
+  else if (!byDefines)
+    WriteDebugLog("ERROR: LoadSkin: the files that " + name_ + " includes would add more than " +
+                  std::to_string(maxBytes_) + " bytes; further INC lines are ignored");
+  else
+    WriteDebugLog("ERROR: LoadSkin: the defines of " + name_ + " would add more than " + std::to_string(maxBytes_) +
+                  " bytes; the references past that stay as written");
   return why;
 }
 
+void SkinText::DropReadPieces() {
+  while (pieces_.size() > 1 && pieces_.back().Left() == 0) pieces_.pop_back();
+}
+
+bool SkinText::More() const {
+  // Every piece above the bottom one has text left.
+  return pieces_.size() > 1 || pieces_.back().Left() > 1;
+}
+
+std::string SkinText::Unread() const {
+  std::string unread;
+  for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece)
+    unread.append(piece->text, piece->pos, std::string::npos);
+  return unread;
+}
+
 std::pair<size_t, size_t> SkinText::LineEnd() const {
-  const size_t at = text_.find_first_of(kLineEnds, pos_);
+  const Piece& top = pieces_.back();
+  const size_t at = top.text.find_first_of(kLineEnds, top.pos);
   if (at == std::string::npos) return {at, 0};
-  const bool crlf = text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n';
+  const bool crlf = top.text[at] == '\r' && at + 1 < top.text.size() && top.text[at + 1] == '\n';
   return {at, crlf ? 2 : 1};
 }
 
+std::string SkinText::Defined(std::string_view raw) {
+  bool exceeded = false;
+  std::string line = defines_.Expand(raw, pieces_.back().defined, defineBudget_, exceeded);
+  if (exceeded) Met(Grow::TooLarge, true);
+  return line;
+}
+
 std::optional<std::string> SkinText::CutLine() {
+  // Only the bottom piece can lack a line end: an included text gets one.
   const auto [end, width] = LineEnd();
   if (end == std::string::npos) return std::nullopt;
-  std::string line = text_.substr(pos_, end - pos_);
-  pos_ = end + width;
+  Piece& top = pieces_.back();
+  std::string line = Defined(std::string_view(top.text).substr(top.pos, end - top.pos));
+  top.pos = end + width;
+  DropReadPieces();
   return line;
 }
 
 std::string SkinText::NextLine() {
   if (auto line = CutLine()) return *line;
-  std::string rest = text_.substr(pos_);
-  pos_ = text_.size();
+  Piece& top = pieces_.back();
+  std::string rest = Defined(std::string_view(top.text).substr(top.pos));
+  top.pos = top.text.size();
+  DropReadPieces();
   return rest;
 }
 
 SkinText::Grow SkinText::Include(std::string_view included) {
-  if (bound_) return *bound_;
-  if (includes_ >= kMaxIncludes) return Met(Grow::TooManyIncludes);
-  const std::string_view unread = Unread();
-  if (included.size() + 2 + unread.size() > maxBytes_) return Met(Grow::TooLarge);
-  std::string joined;
-  joined.reserve(included.size() + 2 + unread.size());
-  joined.append(included).append("\r\n").append(unread);
-  text_ = std::move(joined);
-  pos_ = 0;
+  if (includeBound_) return *includeBound_;
+  if (includes_ >= kMaxIncludes) return *(includeBound_ = Met(Grow::TooManyIncludes, false));
+  if (includedBytes_ + included.size() + 2 > maxBytes_) return *(includeBound_ = Met(Grow::TooLarge, false));
+  includedBytes_ += included.size() + 2;
   ++includes_;
+  if (pieces_.size() > 1 && pieces_.back().Left() == 0) pieces_.pop_back();
+  std::string text;
+  text.reserve(included.size() + 2);
+  text.append(included).append("\r\n");
+  pieces_.push_back({std::move(text), 0, defines_.Count()});
   return Grow::Done;
 }
 
-SkinText::Grow SkinText::Define(std::string_view name, std::string_view value) {
-  const std::string ref = "#" + text::ToLower(name) + "#";
-  const std::string_view unread = Unread();
-  size_t at = FindReference(unread, ref, 0);
-  if (at == std::string_view::npos) return Grow::Done;
-  std::string out;
-  out.reserve(unread.size());
-  size_t from = 0;
-  for (; at != std::string_view::npos; at = FindReference(unread, ref, from)) {
-    out.append(unread, from, at - from).append(value);
-    from = at + ref.size();
-    if (out.size() > maxBytes_) return Met(Grow::TooLarge);
-  }
-  out.append(unread, from);
-  if (out.size() > maxBytes_) return Met(Grow::TooLarge);
-  text_ = std::move(out);
-  pos_ = 0;
-  return Grow::Done;
-}
+void SkinText::Define(std::string_view name, std::string value) { defines_.Add(name, std::move(value)); }
 
 bool IsSkinHeader(std::string_view line) {
   static constexpr std::array<std::string_view, 3> kHeaders = {"MOTORIUM SKIN", "TRAILHOUND SKIN",
@@ -144,14 +144,13 @@ void IncludeLine(SkinText& text, const SkinSource& source, std::string_view line
   if (!found || !paths::FileExists(*found)) return;
   auto included = text::ReadText(*found);
   if (!included) return;
-  GrowText(text, source, [&] { return text.Include(*included); });
+  text.Include(*included);
 }
 
-void DefineLine(SkinText& text, const SkinSource& source, std::string_view line) {
+void DefineLine(SkinText& text, const SkinSource&, std::string_view line) {
   auto parts = ParseDefine(line);
   if (!parts) return;
-  const std::string value = app().skin.Hooks.ExpandVariables(parts->value);
-  GrowText(text, source, [&] { return text.Define(parts->name, value); });
+  text.Define(parts->name, app().skin.Hooks.ExpandVariables(parts->value));
 }
 
 }  // namespace dw

@@ -3,13 +3,18 @@
 // CR or LF from a reading position, changed while it is read by includes
 // (another file's text put in front of the unread rest) and defines (a name
 // replaced in the unread rest). Both are bounded, so a skin that includes
-// itself or defines a name by itself cannot grow without end.
+// itself or defines a name by itself cannot grow without end, and loading
+// costs time in proportion to the text read: an include reads its file once,
+// and a define is applied to each line once, when the line is read.
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "skin/SkinDefines.h"
 
 namespace dw {
 
@@ -24,10 +29,11 @@ class SkinText {
  public:
   // At most this many included files per load.
   static constexpr size_t kMaxIncludes = 256;
-  // The unread text may not grow past this many bytes.
+  // Includes may add at most this many bytes per load, and defines as many.
   static constexpr size_t kMaxBytes = 16u << 20;
 
-  explicit SkinText(std::string text, size_t maxBytes = kMaxBytes) : text_(std::move(text)), maxBytes_(maxBytes) {}
+  // name: the skin file, for the log line of a bound met.
+  explicit SkinText(std::string text, size_t maxBytes = kMaxBytes, std::string name = {});
 
   // The next line up to its line end, the position moved past both; nothing
   // (and the position unchanged) when no line end follows.
@@ -35,33 +41,56 @@ class SkinText {
   // The next line; the rest of the text when no line end follows.
   std::string NextLine();
   // More lines to read: the position lies before the last character.
-  bool More() const { return pos_ + 1 < text_.size(); }
-  std::string_view Unread() const { return std::string_view(text_).substr(pos_); }
+  bool More() const;
+  // The text not read yet as its files hold it: the defines reach each line
+  // only as it is read.
+  std::string Unread() const;
 
   enum class Grow { Done, TooManyIncludes, TooLarge };
-  // Puts the included text and a CR LF in front of the unread text; the
-  // read part is dropped and reading starts at the new text. Once a bound
-  // has been met no further text is included.
+  // Puts the included text and a CR LF in front of the unread text; reading
+  // starts at the new text. Once an include bound has been met no further
+  // text is included; the first time one "ERROR: " line says so.
   Grow Include(std::string_view included);
-  // Replaces every "#" name "#" (name in any case) in the unread text;
-  // nothing changes when the text would grow past its bound.
-  Grow Define(std::string_view name, std::string_view value);
+  // Replaces every "#" name "#" (name in any case) in the unread text. Past
+  // the growth bound a reference stays as written; the first time one
+  // "ERROR: " line says so.
+  void Define(std::string_view name, std::string value);
   size_t MaxBytes() const { return maxBytes_; }
   // The first bound met, if any.
   std::optional<Grow> BoundMet() const { return bound_; }
 
  private:
-  // The end of the line that starts at pos_ and the length of its line end;
+  // One file's text: the skin file at the bottom, each include above the
+  // text that included it. `defined` is the number of defines made when the
+  // text entered: only later ones reach it.
+  struct Piece {
+    std::string text;
+    size_t pos = 0;
+    size_t defined = 0;
+    size_t Left() const { return text.size() - pos; }
+  };
+  // The end of the top piece's next line and the length of its line end;
   // npos when none follows.
   std::pair<size_t, size_t> LineEnd() const;
-  // Notes the first bound met.
-  Grow Met(Grow why);
+  // Drops read pieces above the bottom one, so the top piece has text left.
+  void DropReadPieces();
+  // The line with the defines that reach the top piece applied.
+  std::string Defined(std::string_view raw);
+  // Notes a bound met by an include or a define; the first of each kind
+  // gets one log line.
+  Grow Met(Grow why, bool byDefines);
 
-  std::string text_;
+  std::vector<Piece> pieces_;
+  SkinDefines defines_;
   size_t maxBytes_;
-  size_t pos_ = 0;
+  std::string name_;
   size_t includes_ = 0;
+  size_t includedBytes_ = 0;
+  size_t defineBudget_;
+  std::optional<Grow> includeBound_;
   std::optional<Grow> bound_;
+  bool includeLogged_ = false;
+  bool defineLogged_ = false;
 };
 
 // Line 1 of a skin file: one of the three headers in any case, nothing
@@ -86,12 +115,11 @@ std::optional<DefineParts> ParseDefine(std::string_view line);
 // An "INC" line: the named file (from the fifth character on, variables
 // expanded, trimmed) of the skin folder goes in front of the unread text.
 // A missing file or an empty name is ignored. Past a bound the line is
-// ignored and the first time one "ERROR: " line names the skin file.
+// ignored (SkinText::Include).
 void IncludeLine(SkinText& text, const SkinSource& source, std::string_view line);
 
 // A "/DEFINE " line: its value, with variables expanded now, replaces the
-// name in the unread text. Past the size bound the define is ignored and the
-// first time one "ERROR: " line names the skin file.
+// name in the unread text (SkinText::Define).
 void DefineLine(SkinText& text, const SkinSource& source, std::string_view line);
 
 }  // namespace dw

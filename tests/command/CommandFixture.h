@@ -17,6 +17,7 @@
 #include "shell/FileManager.h"
 #include "shell/Text.h"
 #include "support/AppFixture.h"
+#include "support/DebugLogFiles.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -64,7 +65,7 @@ class CommandTest : public AppTest {
     }
     return out;
   }
-  void ClearLog() { std::filesystem::remove(dir / "debug.txt"); }
+  void ClearLog() { RemoveDebugLog(dir / "debug.txt"); }
   std::vector<std::string> LogStarting(std::string_view prefix) const {
     std::vector<std::string> out;
     for (const std::string& line : Log())

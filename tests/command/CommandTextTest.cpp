@@ -48,7 +48,13 @@ TEST(CommandText, OneTypedCharacterIsMasked) {
   for (const Case& c : {Case{"\"s\"", "\"*\"", "\"s\""}, Case{"-s-", "-*-", "-s-"}, Case{"s", "*", "*"},
                         Case{"\"\xc3\xa9\"", "\"*\"", "\"\xc3\xa9\""}, Case{"\xc3\xa9", "*", "*"},
                         Case{"\"st\"", "\"st\"", "\"st\""}, Case{"st", "st", "st"}, Case{"\"\"", "\"\"", "\"\""},
-                        Case{"", "", ""}}) {
+                        Case{"", "", ""},
+                        // a key released on a screen comes behind its press event
+                        Case{"\"ONBTNPRESS||s\"", "\"ONBTNPRESS||*\"", "\"ONBTNPRESS||s\""},
+                        Case{"ONBTNPRESS||s", "ONBTNPRESS||s", "ONBTNPRESS||*"},
+                        Case{"\"a||b||cd\"", "\"*||*||cd\"", "\"a||*||cd\""},
+                        Case{"x||\xc3\xa9||", "x||\xc3\xa9||", "*||*||"},
+                        Case{"\"||\"", "\"||\"", "*||*"}}) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(MaskWrapped(c.in), c.wrapped);
     EXPECT_EQ(MaskBare(c.in), c.bare);

@@ -60,14 +60,14 @@ TEST_F(ExecBoundsTest, AStageThatKeepsAskingForAnotherRunEndsAfterAHundredRestar
   }
 }
 
-TEST_F(ExecBoundsTest, ARowThatRequeuesItsOwnCommandIsStoppedAndTheRestWaitsForTheNextDrain) {
+TEST_F(ExecBoundsTest, AWordThatRequeuesItselfIsStoppedAndTheRestWaitsForTheNextDrain) {
   int runs = 0;
-  cs().Handlers.OwnWords.Add("bb", [&](std::string&, ScreenHandle, bool&) {
+  cs().Handlers.OwnWords.Add("bb", [&](std::string&, ScreenHandle Screen, bool&) {
     ++runs;
+    Exec("\"bb\"", Screen);
     return StageResult::Done;
   });
-  cs().ExecTable = {{"aa", "bb||aa", ""}};
-  Run("\"aa\"");
+  Run("\"bb\"");
   EXPECT_EQ(runs, 10001);  // the given text and 10,000 from the queue
   EXPECT_EQ(LogStarting("ERROR: ").size(), 1u);
   EXPECT_FALSE(cs().Busy);
@@ -79,6 +79,98 @@ TEST_F(ExecBoundsTest, ARowThatRequeuesItsOwnCommandIsStoppedAndTheRestWaitsForT
   Run("");
   EXPECT_EQ(runs, 20001);
   EXPECT_FALSE(cs().CommandQueue.Empty());
+}
+
+// Rows that feed themselves or each other end within the one drain, with
+// one error line; a long chain that rows rewrite part by part still runs.
+TEST_F(ExecBoundsTest, ExecTableRowsThatFeedThemselvesEndWithinOneDrain) {
+  struct Case {
+    const char* name;
+    ExecTableRows rows;
+    const char* command;
+    int bRuns;        // runs of the word "bb"
+    size_t unmatched; // texts that reached the end of the chain
+  };
+  const ExecTableRow feeds{"loop", "loop||loop", ""};
+  const Case cases[] = {
+      {"a row queues a word and itself", {{"aa", "bb||aa", ""}}, "\"aa\"", kMaxExecTableRewrites, 0},
+      {"a row doubles its text", {feeds}, "\"loop\"", 0, kMaxExecTableRewrites},
+      {"two rows double it twice", {feeds, feeds}, "\"loop\"", 0, 0},
+      {"two rows feed each other", {{"x", "y||x", ""}, {"y", "x||y", ""}}, "\"x\"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLog();
+    unmatched.clear();
+    cs().Handlers = CommandHandlers();
+    RecordEndOfChain();
+    int runs = 0;
+    cs().Handlers.OwnWords.Add("bb", [&](std::string&, ScreenHandle, bool&) {
+      ++runs;
+      return StageResult::Done;
+    });
+    cs().ExecTable = c.rows;
+    Run(c.command);
+    EXPECT_EQ(runs, c.bRuns);
+    if (c.unmatched) {
+      EXPECT_EQ(unmatched.size(), c.unmatched);
+    }
+    EXPECT_LE(unmatched.size(), static_cast<size_t>(2 * kMaxFamilyRewrites));
+    const auto errors = LogStarting("ERROR: ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("keeps rewriting"));
+    ExpectSettled();
+  }
+
+  // A start-up chain of 300 parts, each turned into a word by its own row.
+  ClearLog();
+  cs().Handlers = CommandHandlers();
+  int runs = 0;
+  cs().Handlers.OwnWords.Add("bb", [&](std::string&, ScreenHandle, bool&) {
+    ++runs;
+    return StageResult::Done;
+  });
+  std::string chain;
+  cs().ExecTable = {{"onskinstart", "", ""}};
+  for (int i = 0; i < 300; ++i) {
+    chain += (i ? "||p" : "p") + std::to_string(i);
+    cs().ExecTable.push_back({"p" + std::to_string(i), "bb", ""});
+  }
+  cs().ExecTable[0].Replacement = chain;
+  Run("\"ONSKINSTART\"");
+  EXPECT_EQ(runs, 300);
+  EXPECT_THAT(LogStarting("ERROR: "), IsEmpty());
+}
+
+// A key released on a screen runs behind its press event; a 1 MiB text of
+// references expands in one pass.
+TEST_F(ExecBoundsTest, AKeyBehindItsPressEventStaysOutOfTheLog) {
+  Run("\"ONBTNPRESS||s\"");
+  cs().ExecTable = {{"key", "ONBTNPRESS||s", ""}};
+  Run("\"key\"");
+  EXPECT_THAT(unmatched, ElementsAre("s", "ONBTNPRESS", "s"));
+  for (const std::string& line : Log()) {
+    EXPECT_THAT(line, Not(HasSubstr("||s\""))) << line;
+    EXPECT_FALSE(line.ends_with("||s")) << line;
+  }
+  EXPECT_THAT(LogStarting("Enter Exec: "), ElementsAre("Enter Exec: False, menu.skin, \"ONBTNPRESS||*\", False",
+                                                      "Enter Exec: False, menu.skin, \"key\", False"));
+}
+
+TEST_F(ExecBoundsTest, AMegabyteOfReferencesExpandsInOnePass) {
+  std::string command = "\"";
+  std::string want;
+  for (int i = 0; command.size() < (1u << 20); ++i) {
+    const std::string name = "v" + std::to_string(i);
+    app().shell.Variables.Set(name, std::to_string(i % 10));
+    command += "$" + name + "$";
+    want += std::to_string(i % 10);
+  }
+  command += '"';
+  app().shell.debugmode = false;
+  Run(command);
+  ASSERT_EQ(unmatched.size(), 1u);
+  EXPECT_EQ(unmatched[0], want);
 }
 
 TEST_F(ExecBoundsTest, FailingStagesAreSkippedAndTheQueueStillDrains) {

@@ -124,6 +124,32 @@ TEST_F(ExecTableTest, AReplacementIsExpandedRightAfterItsRow) {
   EXPECT_THAT(seen, ElementsAre("hello"));
 }
 
+// Every row leaves the text cut and expanded again, so a value that holds a
+// reference or a chain is taken further by the rows after it, whether they
+// match or not; a value that names itself grows only a few passes.
+TEST_F(ExecTableTest, TheRowsBehindAValueExpandItAgainAFewTimesAtMost) {
+  app().shell.Variables.Set("name", "Bob");
+  app().shell.Variables.Set("inner", "$name$");
+  app().shell.Variables.Set("chain", "c1||c2");
+  app().shell.Variables.Set("a", "xxxxxxxxxx$a$");
+  RecordEndOfChain();
+  Words({"bob", "c1", "c2"});
+  const ExecTableRow other{"unrelated", "x", ""};
+  app().command.ExecTable = {other};
+  Run("\"$inner$\"");
+  Run("\"$chain$\"");
+  EXPECT_THAT(seen, ElementsAre("Bob", "c1", "c2"));
+
+  // The start-up event bound to a value that names itself.
+  app().command.ExecTable = {{"onskinstart", "$a$ $a$", ""}, other, other, other};
+  for (int i = 0; i < 20; ++i) app().command.ExecTable.push_back(other);
+  Run("\"ONSKINSTART\"");
+  ASSERT_EQ(unmatched.size(), 1u);
+  const std::string& grown = unmatched[0];
+  EXPECT_TRUE(grown.starts_with("xxxxxxxxxx")) << grown;
+  EXPECT_LE(grown.size(), 2 * (10 * (kMaxRepeatedExpansions + 1) + 3) + 1);
+}
+
 TEST_F(ExecTableTest, MatchingIsOnTheWholeText) {
   Words({"pause"});
   cs().Handlers.ArgsVerbs.Replace("play", [this](std::string& Cmd, ScreenHandle, bool&) {

@@ -50,6 +50,35 @@ TEST_F(ExpressionsTest, UnbalancedParenthesesAreNotedNotThrown) {
                                       "EvaluateExpression: Too many )s in '1+2))'"}));
 }
 
+// Each operator split is a level: a sum of n ones lies n - 1 levels deep.
+// Past the bound the whole expression gives 0, not just its deepest part.
+TEST_F(ExpressionsTest, PastTheDepthBoundTheWholeExpressionGivesZero) {
+  auto ones = [](int n) {
+    std::string sum = "1";
+    for (int i = 1; i < n; ++i) sum += "+1";
+    return sum;
+  };
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {ones(kMaxExpressionDepth + 1), kMaxExpressionDepth + 1},
+      {ones(kMaxExpressionDepth + 2), 0},
+      {ones(1500), 0},
+      {"5*(" + ones(1500) + ")", 0},
+      {ones(1500) + "-1500", 0},
+      {std::string(kMaxExpressionDepth, '(') + "2" + std::string(kMaxExpressionDepth, ')'), 2},
+      {std::string(kMaxExpressionDepth + 1, '(') + "2" + std::string(kMaxExpressionDepth + 1, ')'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20) + "... (" + std::to_string(c.text.size()) + " bytes)");
+    ClearLog();
+    EXPECT_EQ(EvaluateExpression(c.text), c.value);
+    EXPECT_EQ(LogStarting("WARNING! ").size(), c.value == 0 ? 1u : 0u);
+  }
+}
+
 TEST_F(ExpressionsTest, HugeInputsGiveZeroWithoutOverflowingTheStack) {
   std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
   EXPECT_EQ(EvaluateExpression(deep), 0);

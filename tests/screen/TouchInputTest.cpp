@@ -13,7 +13,9 @@ namespace dw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct RecordingWheel : TouchWheel {
   using TouchWheel::TouchWheel;
@@ -64,14 +66,18 @@ TEST_F(TouchTest, PressPaintsTheDownLayerInTheButtonOnlyAndReleaseInsideRunsTheP
   EXPECT_EQ(Press().PressedCommand, "");
 }
 
+// The key's character runs behind the press event; the log shows it masked.
 TEST_F(TouchTest, KeyboardKeySendsItsCharacterByShiftState) {
-  screen().AddBtn("K,100,100,50,50,1,97,65,\"a\"");
-  for (auto [shift, expected] : {std::pair{0, "\"ONBTNPRESS||a\", False"}, std::pair{1, "\"ONBTNPRESS||A\", False"}}) {
+  screen().AddBtn("K,100,100,50,50,1,115,83,\"s\"");
+  for (auto [shift, expected] : {std::pair{0, "s"}, std::pair{1, "S"}}) {
     ClearLog();
+    unmatched.clear();
     app().command.ShiftState = shift;
     Down(120, 120);
     Up(120, 120);
-    EXPECT_THAT(PressTexts(), ElementsAre(expected)) << "shift " << shift;
+    EXPECT_THAT(unmatched, ElementsAre(expected)) << "shift " << shift;
+    EXPECT_THAT(PressTexts(), ElementsAre("\"ONBTNPRESS||*\", False")) << "shift " << shift;
+    for (const std::string& line : Log()) EXPECT_THAT(line, Not(HasSubstr("||" + std::string(expected) + "\""))) << line;
   }
 }
 

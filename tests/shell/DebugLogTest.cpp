@@ -1,9 +1,13 @@
 #include "shell/DebugLog.h"
+#include "shell/DebugLogFile.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <clocale>
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +17,7 @@
 #include "shell/Paths.h"
 #include "shell/Step.h"
 #include "support/AppFixture.h"
+#include "support/DebugLogFiles.h"
 #include "support/TempDir.h"
 
 namespace dw {
@@ -88,13 +93,13 @@ TEST_F(DebugLogTest, EachEntryIsOneAppendedLine) {
   WriteDebugLog("LoadSkin: menu.skin");
   now = At(2024, 3, 16, 0, 0, 0);
   WriteDebugLog("Shutdown: (3)");
-  EXPECT_EQ(Log(), "earlier\r\n03/15/24 14:05:09: LoadSkin: menu.skin\r\n03/16/24: Shutdown: (3)\r\n");
+  EXPECT_EQ(Log(), "earlier\r\n03/15/24 14:05:09: LoadSkin: menu.skin\n03/16/24: Shutdown: (3)\n");
 }
 
 TEST_F(DebugLogTest, AnOutsideTextCannotForgeAnEntry) {
   app().shell.debugmode = true;
   WriteDebugLog("DWlog: hi\r\n03/15/24 14:05:10: Shutdown: (3)");
-  EXPECT_EQ(Log(), "03/15/24 14:05:09: DWlog: hi\\x0D\\x0A03/15/24 14:05:10: Shutdown: (3)\r\n");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: DWlog: hi\\x0D\\x0A03/15/24 14:05:10: Shutdown: (3)\n");
 }
 
 TEST_F(DebugLogTest, ReceiverTraceLinesNeedTheirOwnSwitch) {
@@ -113,7 +118,7 @@ TEST_F(DebugLogTest, ReceiverTraceLinesNeedTheirOwnSwitch) {
   };
   app().shell.debugmode = true;
   for (const auto& c : cases) {
-    std::filesystem::remove(dir / "debug.txt");
+    test::RemoveDebugLog(dir / "debug.txt");
     app().shell.srdebug = c.sr;
     app().shell.xmdebug = c.xm;
     app().shell.hddebug = c.hd;
@@ -137,6 +142,87 @@ TEST_F(DebugLogTest, AnEntryThatCannotBeWrittenIsLostAndLeavesNoFileOpen) {
   EXPECT_FALSE(paths::FolderExists(docs / "Dashwright"));
 }
 
+TEST_F(DebugLogTest, TheFileStaysOpenWhileTheLogIsOn) {
+  app().shell.debugmode = true;
+  WriteDebugLog("one");
+  const size_t open = OpenDescriptors();
+  for (int i = 0; i < 100; ++i) WriteDebugLog("more");
+  EXPECT_EQ(OpenDescriptors(), open);  // one descriptor, not one per entry
+
+  // Started afresh on purpose: the next entry begins the new file.
+  test::RemoveDebugLog(dir / "debug.txt");
+  WriteDebugLog("after removal");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: after removal\n");
+
+  // Another log folder: the entry goes there.
+  test::TempDir other;
+  other.Write("dw.ini", "");
+  InitFileManager(other.Path(), other.Path());
+  WriteDebugLog("moved");
+  EXPECT_EQ(other.Read("debug.txt"), "03/15/24 14:05:09: moved\n");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: after removal\n");
+
+  // Switched off: the next call lets the file go.
+  app().shell.debugmode = false;
+  WriteDebugLog("not written");
+  EXPECT_EQ(OpenDescriptors(), open - 1);
+}
+
+// Removed or replaced by someone else: found at the next name check, and
+// the entries from then on go to the file under the name.
+TEST(DebugLogFile, FollowsItsNameAtTheNextCheck) {
+  test::TempDir dir;
+  const std::string path = dir / "debug.txt";
+  DebugLogFile file(std::chrono::milliseconds(0));
+  file.Append(path, "a\n");
+  std::filesystem::remove(path);
+  file.Append(path, "b\n");
+  EXPECT_EQ(dir.Read("debug.txt"), "b\n");
+  std::filesystem::rename(path, dir / "moved.txt");
+  dir.Write("debug.txt", "new\n");
+  file.Append(path, "c\n");
+  EXPECT_EQ(dir.Read("debug.txt"), "new\nc\n");
+  EXPECT_EQ(dir.Read("moved.txt"), "b\n");
+
+  // Between checks the open file keeps the entries.
+  DebugLogFile slow(std::chrono::hours(1));
+  slow.Append(path, "d\n");
+  std::filesystem::remove(path);
+  slow.Append(path, "e\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DebugLogTest, RotationWhileOpenStartsAFreshLog) {
+  app().shell.debugmode = true;
+  app().shell.Variables.Set("debugfresh", "true");
+  WriteDebugLog("before");
+  RotateDebugLog();
+  WriteDebugLog("after");
+  EXPECT_EQ(dir.Read("debug.old"), "03/15/24 14:05:09: before\n");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: after\n");
+}
+
+// A process killed outright keeps every entry it wrote: nothing waits in a
+// buffer of ours.
+TEST_F(DebugLogTest, AKilledProcessLosesNoWrittenEntry) {
+  app().shell.debugmode = true;
+  constexpr int kEntries = 1000;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (int i = 0; i < kEntries; ++i) WriteDebugLog("Exec: entry " + std::to_string(i));
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string log = Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), kEntries);
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  EXPECT_NE(log.find("Exec: entry 999\n"), std::string::npos);
+}
+
 TEST_F(DebugLogTest, NothingIsWrittenBeforeTheFoldersAreSettled) {
   test::TempDir cwd;
   const auto saved = std::filesystem::current_path();
@@ -153,7 +239,7 @@ TEST_F(DebugLogTest, AFailedStepWritesItsErrorLine) {
   app().shell.debugmode = true;
   Step("LoadSkin", [] { throw std::runtime_error("bad line"); }, /*logFailure=*/true);
   Step("Quiet", [] { throw std::runtime_error("not logged"); });
-  EXPECT_EQ(Log(), "03/15/24 14:05:09: ERROR: LoadSkin: bad line\r\n");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: ERROR: LoadSkin: bad line\n");
 }
 
 TEST_F(DebugLogTest, RotationNeedsDebugfreshAndDebugmode) {
@@ -196,7 +282,7 @@ TEST_F(DebugLogTest, RotationNeedsDebugfreshAndDebugmode) {
   // The next entry begins a fresh log.
   app().shell.debugmode = true;
   WriteDebugLog("Start -- Version: 1");
-  EXPECT_EQ(Log(), "03/15/24 14:05:09: Start -- Version: 1\r\n");
+  EXPECT_EQ(Log(), "03/15/24 14:05:09: Start -- Version: 1\n");
 }
 
 }  // namespace

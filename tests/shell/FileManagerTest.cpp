@@ -150,9 +150,9 @@ TEST_F(FileManagerTest, LogFileManagerWritesThreeLinesOnlyWhileDebugmodeIsOn) {
   app().log.now = [] { return std::tm{}; };  // midnight: date alone
   LogFileManager();
   const std::string log = prog.Read("debug.txt");
-  EXPECT_NE(log.find(": FileManager: FileMode = Legacy\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(": FileManager: mypath = " + prog.Path() + "\r\n"), std::string::npos);
-  EXPECT_NE(log.find(": FileManager: ProfilePath = " + Profile() + "\r\n"), std::string::npos);
+  EXPECT_NE(log.find(": FileManager: FileMode = Legacy\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(": FileManager: mypath = " + prog.Path() + "\n"), std::string::npos);
+  EXPECT_NE(log.find(": FileManager: ProfilePath = " + Profile() + "\n"), std::string::npos);
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {

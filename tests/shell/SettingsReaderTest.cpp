@@ -186,7 +186,7 @@ TEST_F(SettingsReaderTest, DuplicatesAreLoggedOnlyWhenTheLogIsOn) {
        "preload=a.skin\r\npreload=b.skin\r\npreload=Menu.Skin\r\n");
   std::string log = dir.Read("prog/debug.txt");
   const std::string want =
-      ": WARNING! Duplicate \"musicpath\" setting. Previously musicpath=/a/, Now musicpath=/b/\r\n";
+      ": WARNING! Duplicate \"musicpath\" setting. Previously musicpath=/a/, Now musicpath=/b/\n";
   ASSERT_GE(log.size(), want.size());
   EXPECT_EQ(log.substr(log.size() - want.size()), want);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);

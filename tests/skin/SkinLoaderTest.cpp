@@ -270,6 +270,39 @@ TEST_F(SkinLoaderTest, ASelfIncludingSkinEndsWithOneErrorLine) {
   EXPECT_EQ(loaded().Tag, "loop.skin");
 }
 
+// A skin that includes itself and defines 400 names in each copy: every
+// copy's lines read before the defines stay, every line after them gets the
+// values.
+TEST_F(SkinLoaderTest, ASelfIncludingSkinFullOfDefinesLoadsEveryCopy) {
+  std::string body = "B,1,0,0,0,\"#n0#|#N399#\"\r\nINC loop.skin\r\n";
+  for (int i = 0; i < 400; ++i) body += "/DEFINE n" + std::to_string(i) + " v" + std::to_string(i) + "\r\n";
+  body += "B,2,0,0,0,\"#n0#|#N399#\"\r\n";
+  WriteSkin("loop.skin", body);
+  ASSERT_TRUE(Load("loop.skin"));
+  EXPECT_EQ(LogStarting("ERROR: ").size(), 1u);
+  const auto& b = loaded().ButtonTable();
+  auto count = [&](const char* command) {
+    return std::count_if(b.begin(), b.end(), [&](const ButtonItem& i) { return i.Command == command; });
+  };
+  EXPECT_EQ(count("\"#n0#|#N399#\""), 257);
+  EXPECT_EQ(count("\"v0|v399\""), 257);
+}
+
+// Includes may add 16 MiB in all; the include that would pass it and every
+// later one is ignored, with one error line.
+TEST_F(SkinLoaderTest, IncludesStopAtTheirByteBound) {
+  skin.Write("big.inc", "/" + std::string(3 << 20, 'x') + "\r\nB,1,0,0,0,\"big\"\r\n");
+  std::string body;
+  for (int i = 0; i < 8; ++i) body += "INC big.inc\r\nB,2,0,0,0,\"after\"\r\n";
+  WriteSkin("a.skin", body);
+  ASSERT_TRUE(Load("a.skin"));
+  const auto& b = loaded().ButtonTable();
+  EXPECT_EQ(std::count_if(b.begin(), b.end(), [](const ButtonItem& i) { return i.Command == "\"big\""; }), 5);
+  EXPECT_EQ(std::count_if(b.begin(), b.end(), [](const ButtonItem& i) { return i.Command == "\"after\""; }), 8);
+  EXPECT_EQ(LogStarting("ERROR: "), Names{"ERROR: LoadSkin: the files that a.skin includes would add more than "
+                                         "16777216 bytes; further INC lines are ignored"});
+}
+
 TEST_F(SkinLoaderTest, ABadLineCostsOnlyItself) {
   WriteSkin("a.skin", std::string("B,1,2,3,4,\"x\"\r\n\x01\xFF\xFE garbage\r\nA,\r\nY\r\nS,,,,,,,,,,,,,,\r\n") +
                           std::string("L\0,1\r\n", 6) + "B,5,6,7,8,\"y\"\r\n");

@@ -5,6 +5,7 @@
 #include "skin/ScaledBlits.h"
 #include "skin/SkinPictures.h"
 #include "skin/SkinPicturesFixture.h"
+#include "support/DebugLogFiles.h"
 #include "support/DrawingMemoryCap.h"
 
 namespace dw {
@@ -106,7 +107,7 @@ TEST_F(SkinPicturesTest, PngNamesInThePlainModesAreLoggedAndEndTheLoadFromFastmo
   };
   for (const Case c : {Case{0, false}, Case{1, false}, Case{-2, true}}) {
     SCOPED_TRACE(c.fastmode);
-    std::filesystem::remove(logDir / "debug.txt");
+    test::RemoveDebugLog(logDir / "debug.txt");
     app().shell.fastmode = c.fastmode;
     EXPECT_EQ(Load("base.bmp,off.bmp,lit.png,down.bmp"), c.goesOn);
     EXPECT_EQ(Log(),
@@ -307,7 +308,7 @@ TEST_F(SkinPicturesTest, RunningOutOfDrawingMemoryLowersTheScreenLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fastmode << " " << c.slots);
     errors.clear();
-    std::filesystem::remove(logDir / "debug.txt");
+    test::RemoveDebugLog(logDir / "debug.txt");
     app().shell.fastmode = c.fastmode;
     app().shell.screenlimit = 10;
     app().screen.Screens.assign(c.slots, ScreenHandle{});
@@ -342,7 +343,7 @@ TEST_F(SkinPicturesTest, DamagedPicturesNeverCrashAndEndOnlyThePlainLoads) {
     skin.Write("bad.bmp", f.bytes);
     for (int16_t fastmode : {-1, 0, 1}) {
       SCOPED_TRACE(testing::Message() << f.what << " " << fastmode);
-      std::filesystem::remove(logDir / "debug.txt");
+      test::RemoveDebugLog(logDir / "debug.txt");
       app().shell.fastmode = fastmode;
       screen().Window().Picture().Fill(kBlack);
       const bool goesOn = Load("bad.bmp,off.bmp,on.bmp,down.bmp");

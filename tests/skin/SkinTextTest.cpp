@@ -86,7 +86,7 @@ TEST(SkinText, DefineReplacesOnlyTheUnreadTextInAnyCase) {
   SkinText t("L,#COLOR#\r\n/DEFINE color 1,2,3\r\nL,#COLOR#,#Color#,#colour#\r\n");
   EXPECT_EQ(t.NextLine(), "L,#COLOR#");
   EXPECT_EQ(t.NextLine(), "/DEFINE color 1,2,3");
-  EXPECT_EQ(t.Define("color", "1,2,3"), SkinText::Grow::Done);
+  t.Define("color", "1,2,3");
   EXPECT_EQ(t.NextLine(), "L,1,2,3,1,2,3,#colour#");
   EXPECT_FALSE(t.More());
 }
@@ -98,30 +98,58 @@ TEST(SkinText, IncludedTextComesFirstAndEndsItsLastLine) {
   EXPECT_EQ(AllLines(t), (std::vector<std::string>{"B,one", "B,two", "B,after"}));
 }
 
-TEST(SkinText, GrowthIsBounded) {
+TEST(SkinText, IncludesAreBoundedByCountAndBytes) {
   SkinText t("x\r\n");
   for (size_t i = 0; i < SkinText::kMaxIncludes; ++i) ASSERT_EQ(t.Include("y"), SkinText::Grow::Done);
   EXPECT_EQ(t.Include("y"), SkinText::Grow::TooManyIncludes);
   EXPECT_EQ(t.BoundMet(), SkinText::Grow::TooManyIncludes);
 
-  // A define that doubles its own references stops at the size bound and
-  // leaves the text as it was.
+  // The bytes count over the whole load, whatever was read meanwhile.
+  SkinText b("x\r\n", 100);
+  EXPECT_EQ(b.Include(std::string(60, 'a')), SkinText::Grow::Done);
+  while (b.More()) b.NextLine();
+  EXPECT_EQ(b.Include(std::string(60, 'b')), SkinText::Grow::TooLarge);
+  EXPECT_EQ(b.Include("c"), SkinText::Grow::TooLarge);  // past the bound nothing more
+  EXPECT_FALSE(b.More());
+}
+
+// Defines that double their own references: the growth stops at the bound
+// and the references past it stay as written.
+TEST(SkinText, DefineGrowthIsBounded) {
   constexpr size_t kBytes = 64 * 1024;
-  SkinText d(std::string(1000, '-') + "#a##a#", kBytes);
-  SkinText::Grow g = SkinText::Grow::Done;
-  int rounds = 0;
-  while (g == SkinText::Grow::Done && rounds < 100) {
-    g = d.Define("a", "#a##a#");
-    ++rounds;
+  std::string skin;
+  for (int i = 0; i < 40; ++i) skin += "/DEFINE a\r\n";  // the value is given below
+  skin += "L,#a#\r\nL,#a#\r\n";
+  SkinText t(skin, kBytes);
+  std::vector<std::string> lines;
+  while (t.More()) {
+    lines.push_back(t.NextLine());
+    if (lines.back().rfind("/DEFINE ", 0) == 0) t.Define("a", "#a##a#");
   }
-  EXPECT_EQ(g, SkinText::Grow::TooLarge);
-  EXPECT_LE(d.Unread().size(), kBytes);
-  const std::string before(d.Unread());
-  EXPECT_EQ(d.Define("a", "#a##a#"), SkinText::Grow::TooLarge);
-  EXPECT_EQ(d.Unread(), before);
-  EXPECT_EQ(d.Define("a", "b"), SkinText::Grow::Done);  // one that fits still works
-  // Once a bound is met nothing more is included.
-  EXPECT_EQ(d.Include("z"), SkinText::Grow::TooLarge);
+  ASSERT_EQ(lines.size(), 42u);
+  const std::string& first = lines[40];
+  EXPECT_GT(first.size(), kBytes / 2);
+  EXPECT_LE(first.size(), kBytes + 64 * 6);
+  EXPECT_EQ(t.BoundMet(), SkinText::Grow::TooLarge);
+  EXPECT_EQ(lines[41], "L,#a#");  // the budget is spent
+}
+
+// A define acts on the text not read yet, however it got there: the rest of
+// an including file, an included file read later, a value that names a
+// later define; never on text included after it.
+TEST(SkinText, DefinesReachWhatWasUnreadWhenTheyWereRead) {
+  SkinText t("/DEFINE a 1\r\nINC\r\nL,#a#,#b#\r\n");
+  std::vector<std::string> lines;
+  while (t.More()) {
+    const std::string line = t.NextLine();
+    lines.push_back(line);
+    if (line == "/DEFINE a 1") t.Define("a", "1");
+    if (line == "INC") t.Include("L,#a#\r\n/DEFINE b #a#2\r\n/DEFINE a 3\r\nL,#A#,#b#");
+    if (line == "/DEFINE b #a#2") t.Define("b", "#a#2");
+    if (line == "/DEFINE a 3") t.Define("a", "3");
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"/DEFINE a 1", "INC", "L,#a#", "/DEFINE b #a#2", "/DEFINE a 3",
+                                            "L,3,32", "L,1,32"}));
 }
 
 class SkinTextFiles : public test::SkinTest {};
@@ -164,7 +192,7 @@ TEST_F(SkinTextFiles, IncludeLinesReadFilesOfTheSkinFolder) {
 TEST_F(SkinTextFiles, TheFirstBoundOfALoadIsLoggedOnce) {
   skin.Write("self.inc", "INC self.inc\r\nB,1\r\n");
   const SkinSource source{skin.Path(), "loop.skin"};
-  SkinText t("INC self.inc\r\n");
+  SkinText t("INC self.inc\r\n", SkinText::kMaxBytes, "loop.skin");
   size_t lines = 0;
   while (t.More() && lines < 10000) {
     const std::string line = t.NextLine();
