@@ -10,3 +10,8 @@ target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)
+
+# Pixel work: copies, blends and scaled blits on our surfaces' memory
+# (SIMD chosen at run time).
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+target_link_libraries(dwcore PUBLIC PkgConfig::PIXMAN)
