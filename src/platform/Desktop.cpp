@@ -8,6 +8,14 @@ namespace dw::platform {
 
 namespace {
 constexpr int kMaxSide = 16384;
+
+// Display pixel (x, y) lies inside the form and its region. The difference
+// is taken in 64 bits: a form placed near INT_MIN is far from every pixel.
+bool InForm(const Form& f, int x, int y) {
+  const int64_t lx = int64_t{x} - f.Left(), ly = int64_t{y} - f.Top();
+  if (lx < 0 || ly < 0 || lx >= f.Width() || ly >= f.Height()) return false;
+  return f.InClip(static_cast<int>(lx), static_cast<int>(ly));
+}
 }
 
 Desktop::Desktop(EventLoop& loop, int width, int height)
@@ -173,8 +181,8 @@ FormHandle Desktop::FormAt(int x, int y) const {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Form& f = **it;
     if (!f.Visible() || f.ClickThrough()) continue;
+    if (!InForm(f, x, y)) continue;
     const int lx = x - f.Left(), ly = y - f.Top();
-    if (!f.InClip(lx, ly)) continue;
     if (f.ColourKey() &&
         (f.ImageArea(Rect{lx, ly, 1, 1}).Pixel(0, 0) & 0xFFFFFFu) == (ArgbFromColour(*f.ColourKey()) & 0xFFFFFFu))
       continue;
@@ -201,9 +209,9 @@ bool Desktop::IsFullyCovered(FormHandle handle) const {
   // Otherwise look pixel by pixel at what of the target can be seen.
   for (int y = seen.y; y < seen.Bottom(); ++y) {
     for (int x = seen.x; x < seen.Right(); ++x) {
-      if (!target.InClip(x - target.Left(), y - target.Top())) continue;
+      if (!InForm(target, x, y)) continue;
       const bool covered = std::any_of(above.begin(), above.end(),
-                                       [&](const Form* f) { return f->InClip(x - f->Left(), y - f->Top()); });
+                                       [&](const Form* f) { return InForm(*f, x, y); });
       if (!covered) return false;
     }
   }

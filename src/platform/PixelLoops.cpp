@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Blit.h"
+
 namespace dw::platform {
 
 void FillRect(Surface& target, const Rect& r, uint32_t argb) {
@@ -11,12 +13,8 @@ void FillRect(Surface& target, const Rect& r, uint32_t argb) {
 }
 
 void CopyRect(const Surface& src, const Rect& from, Surface& target, int x, int y) {
-  Rect s = from.Intersect(Rect{0, 0, src.Width(), src.Height()});
-  x += s.x - from.x;
-  y += s.y - from.y;
-  const Rect d = Rect{x, y, s.w, s.h}.Intersect(Rect{0, 0, target.Width(), target.Height()});
-  s = Rect{s.x + d.x - x, s.y + d.y - y, d.w, d.h};
-  for (int row = 0; row < d.h; ++row) std::copy_n(src.Row(s.y + row) + s.x, d.w, target.Row(d.y + row) + d.x);
+  // The blit's clipping works in 64 bits, whatever the numbers.
+  Copy(target, x, y, src, from);
 }
 
 void FrameRect(Surface& target, const Rect& r, int width, uint32_t argb) {
