@@ -27,3 +27,8 @@ target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})
 # Playback: the player adapter plays through libmpv.
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 target_link_libraries(dwcore PUBLIC PkgConfig::MPV)
+
+# Pixel work: copies, blends and scaled blits on our surfaces' memory
+# (SIMD chosen at run time).
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+target_link_libraries(dwcore PUBLIC PkgConfig::PIXMAN)

@@ -8,6 +8,9 @@
 namespace dw {
 namespace {
 
+// In 64 bits: a place near INT_MAX plus an index must not wrap onto the picture.
+bool Inside(const platform::Surface& s, int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < s.Width() && y < s.Height(); }
+
 uint32_t KeyRgb(uint32_t keyColour) { return platform::RgbOf(platform::ArgbFromColour(keyColour)); }
 
 bool DirectChromaBlt(platform::DeviceContext& dst, const platform::Rect& to, platform::Surface& src,
@@ -46,7 +49,8 @@ std::optional<platform::ColourMask> CreateColorMask(platform::Hdc src, int32_t x
     platform::ColourMask mask(width, height);
     for (int j = 0; j < height; ++j)
       for (int i = 0; i < width; ++i)
-        mask.SetKeyed(i, j, !s->Contains(x + i, y + j) || platform::RgbOf(s->Pixel(x + i, y + j)) == key);
+        mask.SetKeyed(i, j, !Inside(*s, int64_t{x} + i, int64_t{y} + j) ||
+                                platform::RgbOf(s->Pixel(x + i, y + j)) == key);
     return mask;
   } catch (const std::bad_alloc&) {
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "platform/Blit.h"
 #include "platform/PixelMath.h"
+#include "platform/PixmanBlits.h"
 #include "platform/Resample.h"
 
 namespace dw::platform {
@@ -32,14 +33,20 @@ void BlendConstant(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const 
 void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src,
                         const Rect& srcRect, uint8_t constantAlpha, StretchMode mode) {
   if (constantAlpha == 0) return;
-  const uint32_t ca = constantAlpha;
-  auto store = [ca](uint32_t& d, uint32_t s) { d = Over(ca == 255 ? s : ScalePixel(s, ca), d); };
   if (dstRect.w == srcRect.w && dstRect.h == srcRect.h) {
-    ForEachPixelPair(dst, dstRect.x, dstRect.y, src, srcRect, store);
+    int dx = dstRect.x, dy = dstRect.y;
+    Rect s = srcRect;
+    if (ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) PixmanOver(dst, dx, dy, src.Sub(s), constantAlpha);
     return;
   }
-  Resample(dst, dstRect, src, srcRect, mode == StretchMode::Smooth ? Filter::Smooth : Filter::Nearest,
-           [](uint32_t p) { return p; }, store);
+  if (PixmanSamples(mode, dstRect, srcRect)) {
+    PixmanScale(dst, dstRect, src, srcRect,
+                mode == StretchMode::Nearest ? PixmanSampling::Nearest : PixmanSampling::Bilinear, true, constantAlpha);
+    return;
+  }
+  const uint32_t ca = constantAlpha;
+  auto store = [ca](uint32_t& d, uint32_t s) { d = Over(ca == 255 ? s : ScalePixel(s, ca), d); };
+  Resample(dst, dstRect, src, srcRect, Filter::Smooth, [](uint32_t p) { return p; }, store);
 }
 
 }  // namespace dw::platform

@@ -4,18 +4,21 @@
 #include <functional>
 
 #include "platform/PixelMath.h"
+#include "platform/PixmanBlits.h"
 #include "platform/Resample.h"
 
 namespace dw::platform {
 
 bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect) {
+  // In 64 bits: a place near INT_MAX plus a width, or INT_MIN minus an
+  // offset, would wrap around in int and let the copy run outside memory.
   const Rect s = srcRect.Intersect(srcBounds);
   if (s.Empty()) return false;
-  int x = dx + (s.x - srcRect.x);
-  int y = dy + (s.y - srcRect.y);
-  const Rect d = Rect{x, y, s.w, s.h}.Intersect(dstBounds);
+  const int64_t x = int64_t{dx} + (int64_t{s.x} - srcRect.x);
+  const int64_t y = int64_t{dy} + (int64_t{s.y} - srcRect.y);
+  const Rect d = Rect::FromEdges(x, y, x + s.w, y + s.h).Intersect(dstBounds);
   if (d.Empty()) return false;
-  srcRect = {s.x + (d.x - x), s.y + (d.y - y), d.w, d.h};
+  srcRect = {static_cast<int>(s.x + (d.x - x)), static_cast<int>(s.y + (d.y - y)), d.w, d.h};
   dx = d.x;
   dy = d.y;
   return true;
@@ -62,9 +65,15 @@ bool RasterBlit(SurfaceView dst, int dx, int dy, ConstSurfaceView src, const Rec
 }
 
 namespace {
-Filter FilterOf(StretchMode mode) { return mode == StretchMode::Smooth ? Filter::Smooth : Filter::Nearest; }
 bool SameSize(const Rect& a, const Rect& b) { return a.w == b.w && a.h == b.h; }
 }  // namespace
+
+bool PixmanSamples(StretchMode mode, const Rect& /*dstRect*/, const Rect& /*srcRect*/) {
+  // Smooth stays in our own engine: it averages areas when it shrinks, and
+  // pixman's bilinear filter weighs with 7 bits only, which moves enlarged
+  // pictures by up to 2 steps per channel against the 14-bit weights here.
+  return mode == StretchMode::Nearest;
+}
 
 void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
              StretchMode mode) {
@@ -72,17 +81,35 @@ void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const R
     Copy(dst, dstRect.x, dstRect.y, src, srcRect);
     return;
   }
-  Resample(dst, dstRect, src, srcRect, FilterOf(mode), [](uint32_t p) { return p; },
+  if (PixmanSamples(mode, dstRect, srcRect)) {
+    PixmanScale(dst, dstRect, src, srcRect,
+                mode == StretchMode::Nearest ? PixmanSampling::Nearest : PixmanSampling::Bilinear, false, 255);
+    return;
+  }
+  Resample(dst, dstRect, src, srcRect, Filter::Smooth, [](uint32_t p) { return p; },
            [](uint32_t& d, uint32_t s) { d = s; });
+}
+
+void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, uint32_t keyRgb) {
+  if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), srcRect)) return;
+  keyRgb &= 0xFFFFFF;
+  for (int j = 0; j < srcRect.h; ++j) {
+    uint32_t* __restrict d = dst.Row(dy + j) + dx;
+    const uint32_t* __restrict p = src.Row(srcRect.y + j) + srcRect.x;
+    // No branch: an all-ones mask where the source is not the key colour
+    // picks the source, so g++ turns the loop into SSE2 compares and masks.
+    for (int i = 0; i < srcRect.w; ++i) {
+      const uint32_t take = 0u - static_cast<uint32_t>((p[i] & 0xFFFFFFu) != keyRgb);
+      d[i] = (p[i] & take) | (d[i] & ~take);
+    }
+  }
 }
 
 void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                    uint32_t keyRgb, StretchMode mode) {
   keyRgb &= 0xFFFFFF;
   if (SameSize(dstRect, srcRect)) {
-    ForEachPixelPair(dst, dstRect.x, dstRect.y, src, srcRect, [keyRgb](uint32_t& d, uint32_t p) {
-      if (RgbOf(p) != keyRgb) d = p;
-    });
+    ColourKeyCopy(dst, dstRect.x, dstRect.y, src, srcRect, keyRgb);
     return;
   }
   if (mode == StretchMode::Nearest) {

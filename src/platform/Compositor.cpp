@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/Blend.h"
+#include "platform/PixelMath.h"
+
 namespace dw::platform {
 
 namespace {
-// Exact rounding of x / 255 for 0 <= x <= 255 * 255.
-inline uint32_t Div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
 inline uint32_t Blend(uint32_t src, uint32_t dst, uint32_t alpha) {
   const uint32_t inv = 255 - alpha;
   const uint32_t r = Div255(((src >> 16) & 0xFF) * alpha + ((dst >> 16) & 0xFF) * inv);
@@ -18,12 +15,35 @@ inline uint32_t Blend(uint32_t src, uint32_t dst, uint32_t alpha) {
   const uint32_t b = Div255((src & 0xFF) * alpha + (dst & 0xFF) * inv);
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
+
+// One row of an opaque form: every pixel, or (keyed) every pixel that is
+// not the key colour. Branch-free so that both loops vectorise.
+void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
+}
+void KeyedRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n, uint32_t key) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t take = 0u - static_cast<uint32_t>((src[i] & 0xFFFFFFu) != key);
+    out[i] = ((src[i] | 0xFF000000u) & take) | (out[i] & ~take);
+  }
+}
 }  // namespace
+
+Compositor::Counters& Compositor::Stats() {
+  static Counters counters;
+  return counters;
+}
 
 void Compositor::Compose(const Desktop& desktop, Surface& frame) {
   if (frame.Width() != desktop.Width() || frame.Height() != desktop.Height())
     frame = Surface(desktop.Width(), desktop.Height());
   ComposeInto(desktop, frame, 0, 0, true);
+}
+
+void Compositor::ComposeArea(const Desktop& desktop, Surface& frame, const Rect& area) {
+  const Rect cut = area.Intersect(frame.Bounds());
+  if (cut.Empty()) return;
+  ComposeInto(desktop, frame.View(cut), cut.x, cut.y, true);
 }
 
 Surface Compositor::Capture(const Desktop& desktop, const Rect& area, bool withLayered) {
@@ -32,34 +52,41 @@ Surface Compositor::Capture(const Desktop& desktop, const Rect& area, bool withL
   return out;
 }
 
-void Compositor::ComposeInto(const Desktop& desktop, Surface& target, int originX, int originY, bool withLayered) {
-  target.Fill(ArgbFromColour(desktop.BackgroundColour()));
+void Compositor::ComposeInto(const Desktop& desktop, SurfaceView target, int originX, int originY,
+                             bool withLayered) {
+  if (target.Empty()) return;
+  FillRect(target, target.Bounds(), ArgbFromColour(desktop.BackgroundColour()));
+  Stats().pixels += static_cast<std::uint64_t>(target.Width()) * static_cast<std::uint64_t>(target.Height());
   for (const auto& form : desktop.ZOrder()) {
     if (!form->Visible() || (form->Layered() && !withLayered)) continue;
     DrawForm(*form, target, originX, originY);
   }
 }
 
-void Compositor::DrawForm(const Form& form, Surface& target, int originX, int originY) {
+void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int originY) {
   const int alpha = form.Opacity();
   if (alpha == 0) return;
-  const Surface& image = form.Image();
-  const Rect shown = Rect{form.Left(), form.Top(), image.Width(), image.Height()};
-  const Rect area = shown.Intersect(Rect{originX, originY, target.Width(), target.Height()});
+  const Rect area = form.Bounds().Intersect(Rect{originX, originY, target.Width(), target.Height()});
   if (area.Empty()) return;
+  // The form's look over the area only: its picture, or the controls that
+  // overlap the area painted over a copy of it.
+  const int fromX = area.x - form.Left(), fromY = area.y - form.Top();
+  const ConstSurfaceView image = form.ImageArea(Rect{fromX, fromY, area.w, area.h});
+  if (image.Width() != area.w || image.Height() != area.h) return;
   const bool keyed = form.ColourKey().has_value();
   const uint32_t key = keyed ? (ArgbFromColour(*form.ColourKey()) & 0xFFFFFFu) : 0;
-  const Region* clip = form.Clip() ? &*form.Clip() : nullptr;
-  const int fromX = area.x - form.Left();
+  // A region holding the whole form cuts nothing: the plain path.
+  const Region* clip = form.Clip() && !form.ClipCoversForm() ? &*form.Clip() : nullptr;
+  ++(clip ? Stats().clippedForms : Stats().plainForms);
 
-  for (int y = area.y; y < area.Bottom(); ++y) {
-    const int ly = y - form.Top();
-    const uint32_t* src = image.Row(ly) + fromX;
-    uint32_t* out = target.Row(y - originY) + (area.x - originX);
+  for (int j = 0; j < area.h; ++j) {
+    const int ly = fromY + j;
+    const uint32_t* src = image.Row(j);
+    uint32_t* out = target.Row(area.y + j - originY) + (area.x - originX);
     const std::uint8_t* mask = clip ? clip->Row(ly) : nullptr;
     if (clip && !mask) continue;  // the row lies below the region
-    if (!clip && !keyed && alpha == 255) {
-      for (int i = 0; i < area.w; ++i) out[i] = src[i] | 0xFF000000u;
+    if (!clip && alpha == 255) {
+      keyed ? KeyedRow(out, src, area.w, key) : OpaqueRow(out, src, area.w);
       continue;
     }
     const int maskWidth = clip ? clip->Width() : 0;

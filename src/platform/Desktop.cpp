@@ -8,6 +8,14 @@ namespace dw::platform {
 
 namespace {
 constexpr int kMaxSide = 16384;
+
+// Display pixel (x, y) lies inside the form and its region. The difference
+// is taken in 64 bits: a form placed near INT_MIN is far from every pixel.
+bool InForm(const Form& f, int x, int y) {
+  const int64_t lx = int64_t{x} - f.Left(), ly = int64_t{y} - f.Top();
+  if (lx < 0 || ly < 0 || lx >= f.Width() || ly >= f.Height()) return false;
+  return f.InClip(static_cast<int>(lx), static_cast<int>(ly));
+}
 }
 
 Desktop::Desktop(EventLoop& loop, int width, int height)
@@ -28,19 +36,41 @@ void Desktop::Damage(const Rect& area) {
   const Rect on = area.Intersect(Rect{0, 0, width_, height_});
   if (on.Empty()) return;
   ++revision_;
-  if (damage_.Empty()) {
-    damage_ = on;
-    return;
+  damage_ = damage_.Union(on);
+  // Overlapping rectangles become one, so no pixel is composed twice.
+  Rect grown = on;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = damageRects_.begin(); it != damageRects_.end(); ++it) {
+      if (it->Intersect(grown).Empty()) continue;
+      grown = grown.Union(*it);
+      damageRects_.erase(it);
+      merged = true;
+      break;
+    }
   }
-  const int l = std::min(damage_.x, on.x), t = std::min(damage_.y, on.y);
-  const int r = std::max(damage_.Right(), on.Right()), b = std::max(damage_.Bottom(), on.Bottom());
-  damage_ = Rect::Make(l, t, r - l, b - t);
+  damageRects_.push_back(grown);
+  if (damageRects_.size() > kMaxDamageRects) damageRects_.assign(1, damage_);
 }
 
 Rect Desktop::TakeDamage() {
   const Rect taken = damage_;
   damage_ = Rect{};
+  damageRects_.clear();
   return taken;
+}
+
+std::vector<Rect> Desktop::TakeDamageRects() {
+  std::vector<Rect> taken = std::move(damageRects_);
+  damageRects_.clear();
+  damage_ = Rect{};
+  return taken;
+}
+
+Surface& Desktop::Scratch(int width, int height) const {
+  if (scratch_.Width() < width || scratch_.Height() < height)
+    scratch_ = Surface(std::max(width, scratch_.Width()), std::max(height, scratch_.Height()));
+  return scratch_;
 }
 
 void Desktop::SetBackgroundColour(uint32_t colour) {
@@ -151,9 +181,10 @@ FormHandle Desktop::FormAt(int x, int y) const {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Form& f = **it;
     if (!f.Visible() || f.ClickThrough()) continue;
+    if (!InForm(f, x, y)) continue;
     const int lx = x - f.Left(), ly = y - f.Top();
-    if (!f.InClip(lx, ly)) continue;
-    if (f.ColourKey() && (f.Image().Pixel(lx, ly) & 0xFFFFFFu) == (ArgbFromColour(*f.ColourKey()) & 0xFFFFFFu))
+    if (f.ColourKey() &&
+        (f.ImageArea(Rect{lx, ly, 1, 1}).Pixel(0, 0) & 0xFFFFFFu) == (ArgbFromColour(*f.ColourKey()) & 0xFFFFFFu))
       continue;
     return f.Handle();
   }
@@ -178,9 +209,9 @@ bool Desktop::IsFullyCovered(FormHandle handle) const {
   // Otherwise look pixel by pixel at what of the target can be seen.
   for (int y = seen.y; y < seen.Bottom(); ++y) {
     for (int x = seen.x; x < seen.Right(); ++x) {
-      if (!target.InClip(x - target.Left(), y - target.Top())) continue;
+      if (!InForm(target, x, y)) continue;
       const bool covered = std::any_of(above.begin(), above.end(),
-                                       [&](const Form* f) { return f->InClip(x - f->Left(), y - f->Top()); });
+                                       [&](const Form* f) { return InForm(*f, x, y); });
       if (!covered) return false;
     }
   }

@@ -65,6 +65,7 @@ class Desktop {
   void Touch() {
     ++revision_;
     damage_ = Rect{0, 0, width_, height_};
+    damageRects_.assign(1, damage_);
   }
   // A change inside one area (display pixels) only, such as one button
   // painted again: the damage grows by its bounding box.
@@ -74,6 +75,15 @@ class Desktop {
   Rect Damaged() const { return damage_; }
   // Answers the damage and starts a new one.
   Rect TakeDamage();
+  // The damage as the few rectangles it is made of (overlapping ones merged;
+  // past kMaxDamageRects they become their bounding box), and starts a new one.
+  std::vector<Rect> TakeDamageRects();
+  static constexpr std::size_t kMaxDamageRects = 8;
+
+  // Scratch pixels of at least width x height that the compositor lends a
+  // form to paint its controls into; one for the whole display, not one per
+  // form, so a screen costs no composed copy of itself.
+  Surface& Scratch(int width, int height) const;
 
  private:
   friend class Form;
@@ -94,6 +104,8 @@ class Desktop {
   std::uint64_t nextId_ = 1;
   std::uint64_t revision_ = 1;
   Rect damage_;
+  std::vector<Rect> damageRects_;
+  mutable Surface scratch_;
 };
 
 }  // namespace dw::platform

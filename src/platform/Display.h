@@ -18,6 +18,9 @@ class Display {
   virtual int Height() const = 0;
   // Shows the frame (of Width() x Height()).
   virtual void Present(const Surface& frame) = 0;
+  // Shows the frame of which only rows [top, bottom) changed since the last
+  // one presented; a display that cannot take part of a frame shows it all.
+  virtual void PresentRows(const Surface& frame, int /*top*/, int /*bottom*/) { Present(frame); }
   // Hands waiting input to the router.
   virtual void PumpInput(InputRouter& input) = 0;
   // "sdl" or "headless".

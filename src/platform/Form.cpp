@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/AsciiCase.h"
 #include "platform/Desktop.h"
@@ -18,7 +19,11 @@ Form::Form(Desktop& desktop, FormHandle handle) : desktop_(desktop), handle_(han
 Form::~Form() = default;
 
 void Form::SetBounds(int x, int y, int w, int h) {
-  const Rect r = Rect::Make(x, y, std::min(w, kMaxSide), std::min(h, kMaxSide));
+  w = std::clamp(w, 0, kMaxSide);
+  h = std::clamp(h, 0, kMaxSide);
+  // The far edges must fit an int too: a place read as INT_MAX moves left
+  // by the width.
+  const Rect r = Rect::Make(std::min(x, INT_MAX - w), std::min(y, INT_MAX - h), w, h);
   if (r == bounds_) return;
   if (r.w != bounds_.w || r.h != bounds_.h) {
     Surface next(r.w, r.h);
@@ -27,6 +32,7 @@ void Form::SetBounds(int x, int y, int w, int h) {
     picture_ = std::move(next);
   }
   bounds_ = r;
+  clipCovers_ = clip_ && clip_->Covers(bounds_.w, bounds_.h);
   Refresh();
 }
 
@@ -81,11 +87,13 @@ void Form::SetClickThrough(bool on) { clickThrough_ = on; }
 
 void Form::SetClip(Region region) {
   clip_ = std::move(region);
+  clipCovers_ = clip_->Covers(bounds_.w, bounds_.h);
   Refresh();
 }
 
 void Form::ClearClip() {
   clip_.reset();
+  clipCovers_ = false;
   Refresh();
 }
 
@@ -144,15 +152,17 @@ Control* Form::ControlAt(int x, int y) const {
   return nullptr;
 }
 
-const Surface& Form::Image() const {
-  const bool anyVisible = std::any_of(controls_.begin(), controls_.end(), [](const auto& c) { return c->Visible(); });
-  if (!anyVisible) return picture_;
-  if (image_.Width() != picture_.Width() || image_.Height() != picture_.Height())
-    image_ = Surface(picture_.Width(), picture_.Height());
-  CopyRect(picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, image_, 0, 0);
+ConstSurfaceView Form::ImageArea(const Rect& area) const {
+  const Rect cut = area.Intersect(picture_.Bounds());
+  auto overlaps = [&](const auto& c) { return c->Visible() && !c->Bounds().Intersect(cut).Empty(); };
+  if (cut.Empty() || std::none_of(controls_.begin(), controls_.end(), overlaps)) return picture_.View(cut);
+  // Controls paint at their own places, so the scratch reaches from the
+  // form's corner to the area's far edges; only the area is read back.
+  Surface& scratch = desktop_.Scratch(cut.Right(), cut.Bottom());
+  CopyRect(picture_, cut, scratch, cut.x, cut.y);
   for (const auto& c : controls_)
-    if (c->Visible()) c->Paint(image_);
-  return image_;
+    if (overlaps(c)) c->Paint(scratch);
+  return scratch.View().Sub(cut);
 }
 
 void Form::MarkUnloaded() {

@@ -122,8 +122,13 @@ class Form {
   // The top-most visible, enabled control under (x, y) that takes the pointer.
   Control* ControlAt(int x, int y) const;
 
-  // The picture with the visible controls drawn over it.
-  const Surface& Image() const;
+  // The picture with the visible controls drawn over it, over area (the
+  // form's pixels, cut to the form). Where no visible control overlaps the
+  // area this is the picture itself; otherwise the controls that overlap it
+  // paint into the desktop's scratch pixels, valid until the next call.
+  ConstSurfaceView ImageArea(const Rect& area) const;
+  // The region holds every pixel of the form: the form draws as if it had none.
+  bool ClipCoversForm() const { return clipCovers_; }
 
   MouseHandler OnMouseDown, OnMouseUp, OnMouseMove;
   Handler OnClick, OnDblClick, OnGotFocus, OnLostFocus;
@@ -150,11 +155,11 @@ class Form {
   std::optional<uint32_t> colourKey_;
   bool clickThrough_ = false;
   std::optional<Region> clip_;
+  bool clipCovers_ = false;
   uint32_t backColour_ = 0;
   Surface picture_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focused_ = nullptr;
-  mutable Surface image_;
 };
 
 }  // namespace dw::platform

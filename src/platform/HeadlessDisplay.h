@@ -14,11 +14,14 @@ class HeadlessDisplay : public Display {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Present(const Surface& frame) override;
+  void PresentRows(const Surface& frame, int top, int bottom) override;
   void PumpInput(InputRouter& /*input*/) override {}
   std::string Kind() const override { return "headless"; }
 
   const Surface& Frame() const { return frame_; }
   int FramesPresented() const { return presented_; }
+  // How many rows the last frame handed over (all of them for a whole frame).
+  int RowsLastPresented() const { return rowsLast_; }
   // Writes the last frame as PNG; false when none was presented or on a write error.
   bool DumpPng(const std::string& path) const;
 
@@ -27,6 +30,7 @@ class HeadlessDisplay : public Display {
   int height_;
   Surface frame_;
   int presented_ = 0;
+  int rowsLast_ = 0;
 };
 
 }  // namespace dw::platform

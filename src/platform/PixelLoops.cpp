@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Blit.h"
+
 namespace dw::platform {
 
 void FillRect(Surface& target, const Rect& r, uint32_t argb) {
@@ -11,21 +13,17 @@ void FillRect(Surface& target, const Rect& r, uint32_t argb) {
 }
 
 void CopyRect(const Surface& src, const Rect& from, Surface& target, int x, int y) {
-  Rect s = from.Intersect(Rect{0, 0, src.Width(), src.Height()});
-  x += s.x - from.x;
-  y += s.y - from.y;
-  const Rect d = Rect{x, y, s.w, s.h}.Intersect(Rect{0, 0, target.Width(), target.Height()});
-  s = Rect{s.x + d.x - x, s.y + d.y - y, d.w, d.h};
-  for (int row = 0; row < d.h; ++row) std::copy_n(src.Row(s.y + row) + s.x, d.w, target.Row(d.y + row) + d.x);
+  // The blit's clipping works in 64 bits, whatever the numbers.
+  Copy(target, x, y, src, from);
 }
 
 void FrameRect(Surface& target, const Rect& r, int width, uint32_t argb) {
   width = std::clamp(width, 0, std::min(r.w, r.h));
   if (width == 0) return;
   FillRect(target, Rect{r.x, r.y, r.w, width}, argb);
-  FillRect(target, Rect{r.x, r.Bottom() - width, r.w, width}, argb);
+  FillRect(target, Rect{r.x, ClampToInt(r.Bottom64() - width), r.w, width}, argb);
   FillRect(target, Rect{r.x, r.y, width, r.h}, argb);
-  FillRect(target, Rect{r.Right() - width, r.y, width, r.h}, argb);
+  FillRect(target, Rect{ClampToInt(r.Right64() - width), r.y, width, r.h}, argb);
 }
 
 namespace {
@@ -36,27 +34,34 @@ bool EllipseSpan(const Rect& r, int y, int& left, int& right) {
   const double dy = (y + 0.5 - (r.y + b)) / b;
   if (dy * dy > 1.0) return false;
   const double half = a * std::sqrt(1.0 - dy * dy);
-  left = static_cast<int>(std::lround(r.x + a - half));
-  right = static_cast<int>(std::lround(r.x + a + half));
+  left = ClampToInt(std::llround(r.x + a - half));
+  right = ClampToInt(std::llround(r.x + a + half));
   return true;
+}
+
+// The rows of r that lie on the target: a huge figure costs only its visible rows.
+int FirstRow(const Rect& r) { return std::max(r.y, 0); }
+int EndRow(const Rect& r, const Surface& target) {
+  return static_cast<int>(std::min<int64_t>(r.Bottom64(), target.Height()));
 }
 }  // namespace
 
 void FillEllipse(Surface& target, const Rect& r, uint32_t argb) {
   int l = 0, rt = 0;
-  for (int y = r.y; y < r.Bottom(); ++y)
-    if (EllipseSpan(r, y, l, rt)) FillRect(target, Rect::Make(l, y, rt - l, 1), argb);
+  for (int y = FirstRow(r); y < EndRow(r, target); ++y)
+    if (EllipseSpan(r, y, l, rt)) FillRect(target, Rect::FromEdges(l, y, rt, y + 1), argb);
 }
 
 void FrameEllipse(Surface& target, const Rect& r, int width, uint32_t argb) {
   if (width <= 0) return;
-  const Rect inner = Rect::Make(r.x + width, r.y + width, r.w - 2 * width, r.h - 2 * width);
+  const Rect inner = Rect::FromEdges(int64_t{r.x} + width, int64_t{r.y} + width, r.Right64() - width,
+                                     r.Bottom64() - width);
   int l = 0, rt = 0, il = 0, ir = 0;
-  for (int y = r.y; y < r.Bottom(); ++y) {
+  for (int y = FirstRow(r); y < EndRow(r, target); ++y) {
     if (!EllipseSpan(r, y, l, rt)) continue;
     if (!EllipseSpan(inner, y, il, ir) || ir <= il) il = ir = rt;
-    FillRect(target, Rect::Make(l, y, il - l, 1), argb);
-    FillRect(target, Rect::Make(ir, y, rt - ir, 1), argb);
+    FillRect(target, Rect::FromEdges(l, y, il, y + 1), argb);
+    FillRect(target, Rect::FromEdges(ir, y, rt, y + 1), argb);
   }
 }
 

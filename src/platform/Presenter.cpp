@@ -1,6 +1,7 @@
 #include "platform/Presenter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Blit.h"
 
@@ -26,18 +27,17 @@ void Presenter::PresentNow() {
 void Presenter::PresentChanges() {
   if (desktop_.Revision() == shownRevision_) return;
   const bool sameSize = frame_.Width() == desktop_.Width() && frame_.Height() == desktop_.Height();
-  const Rect damage = desktop_.TakeDamage();
+  const Rect damage = desktop_.Damaged();
+  const std::vector<Rect> damaged = desktop_.TakeDamageRects();
   if (!sameSize || damage == Rect{0, 0, desktop_.Width(), desktop_.Height()}) {
     PresentNow();
     return;
   }
   shownRevision_ = desktop_.Revision();
-  // A small change (one button pressed) composes its own rectangle only.
-  if (!damage.Empty()) {
-    const Surface part = Compositor::Capture(desktop_, damage, true);
-    Copy(frame_, damage.x, damage.y, part, Rect{0, 0, damage.w, damage.h});
-  }
-  display_.Present(frame_);
+  // A small change (one button pressed) composes its own rectangles only,
+  // straight into the frame, and only the rows they cover travel on.
+  for (const Rect& r : damaged) Compositor::ComposeArea(desktop_, frame_, r);
+  display_.PresentRows(frame_, damage.y, damage.Empty() ? damage.y : damage.Bottom());
 }
 
 }  // namespace dw::platform

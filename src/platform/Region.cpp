@@ -32,6 +32,13 @@ void Region::Set(const Rect& rect, std::uint8_t value) {
     std::fill_n(mask_.begin() + static_cast<std::ptrdiff_t>(Index(cut.x, y)), cut.w, value);
 }
 
+bool Region::Covers(int width, int height) const {
+  if (width > width_ || height > height_) return false;
+  for (int y = 0; y < height; ++y)
+    if (std::find(Row(y), Row(y) + width, std::uint8_t{0}) != Row(y) + width) return false;
+  return true;
+}
+
 bool Region::Empty() const { return std::none_of(mask_.begin(), mask_.end(), [](std::uint8_t v) { return v; }); }
 
 Rect Region::Bounds() const {

@@ -30,6 +30,8 @@ class Region {
   void Add(const Rect& r) { Set(r, 1); }
   void Subtract(const Rect& r) { Set(r, 0); }
   bool Empty() const;
+  // Every pixel of width x height lies inside.
+  bool Covers(int width, int height) const;
   // The smallest rectangle holding every inside pixel.
   Rect Bounds() const;
 

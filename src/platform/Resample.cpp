@@ -21,12 +21,18 @@ void AddTap(std::vector<Tap>& taps, int index, double weight) {
 }
 
 // Source pixels overlapping [a, b), each weighted by its share of the span.
+// What lies before lo or from hi on counts for the edge pixel in one step,
+// so a huge source span costs only the pixels that exist.
 void AreaTaps(std::vector<Tap>& taps, double a, double b, int lo, int hi) {
   const double span = b - a;
-  for (int j = static_cast<int>(std::floor(a)); j < static_cast<int>(std::ceil(b)); ++j) {
+  if (a < lo) AddTap(taps, lo, (std::min(b, static_cast<double>(lo)) - a) / span);
+  const double from = std::max(std::floor(a), static_cast<double>(lo));
+  const double to = std::min(std::ceil(b), static_cast<double>(hi));
+  for (int j = static_cast<int>(from); j < to; ++j) {
     const double overlap = std::min(b, j + 1.0) - std::max(a, static_cast<double>(j));
-    if (overlap > 0) AddTap(taps, std::clamp(j, lo, hi - 1), overlap / span);
+    if (overlap > 0) AddTap(taps, j, overlap / span);
   }
+  if (b > hi) AddTap(taps, hi - 1, (b - std::max(a, static_cast<double>(hi))) / span);
 }
 
 // Rounds weights to fixed point so that they sum to kTapOne exactly.

@@ -67,20 +67,20 @@ void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const 
     xHi = std::max(xHi, idx + 1);
   }
   const int cols = xHi - xLo;
-  std::vector<uint32_t> acc(static_cast<size_t>(cols) * 4);
+  const size_t channels = static_cast<size_t>(cols) * 4;
+  std::vector<uint32_t> acc(channels);
+  std::vector<uint32_t> loaded(static_cast<size_t>(cols));
   for (int j = 0; j < vis.h; ++j) {
     std::fill(acc.begin(), acc.end(), 0u);
     for (int t = yt.begin[j]; t < yt.begin[j + 1]; ++t) {
       const uint32_t* s = src.Row(yt.index[t]) + xLo;
       const uint32_t w = static_cast<uint32_t>(yt.weight[t]);
-      uint32_t* a = acc.data();
-      for (int x = 0; x < cols; ++x, a += 4) {
-        const uint32_t p = load(s[x]);
-        a[0] += (p & 0xFF) * w;
-        a[1] += ((p >> 8) & 0xFF) * w;
-        a[2] += ((p >> 16) & 0xFF) * w;
-        a[3] += (p >> 24) * w;
-      }
+      for (int x = 0; x < cols; ++x) loaded[static_cast<size_t>(x)] = load(s[x]);
+      // The pixels as bytes (blue, green, red, alpha on a little-endian
+      // machine): one flat multiply-add the compiler vectorises.
+      const auto* __restrict bytes = reinterpret_cast<const uint8_t*>(loaded.data());
+      uint32_t* __restrict a = acc.data();
+      for (size_t k = 0; k < channels; ++k) a[k] += bytes[k] * w;
     }
     for (uint32_t& a : acc) a = (a + (1u << 5)) >> 6;  // now value << 8
     uint32_t* d = dst.Row(vis.y + j) + vis.x;

@@ -60,6 +60,20 @@ void SdlDisplay::Raise() {
   if (window_) SDL_RaiseWindow(window_);
 }
 
+void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  top = std::clamp(top, 0, height_);
+  bottom = std::clamp(bottom, top, height_);
+  if (bottom > top) {
+    // Only the changed rows travel to the texture.
+    const SDL_Rect rows{0, top, width_, bottom - top};
+    SDL_UpdateTexture(texture_, &rows, frame.Row(top), frame.Stride() * 4);
+  }
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
 void SdlDisplay::WarpPointer(int x, int y) {
   // The frame is shown scaled to the window: the point is converted first.
   int wx = x, wy = y;

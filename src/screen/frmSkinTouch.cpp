@@ -64,7 +64,7 @@ bool frmSkin::InWheel(float X, float Y) const {
   if (!ShowTW || !TW) return false;
   // Its right edge is inside, its bottom edge is not.
   const platform::Rect b = TW->Bounds();
-  return b.x <= X && X <= b.x + b.w && b.y <= Y && Y < b.y + b.h;
+  return b.x <= X && X <= static_cast<float>(b.Right64()) && b.y <= Y && Y < static_cast<float>(b.Bottom64());
 }
 
 std::string frmSkin::ButtonText(int i) const {
@@ -278,8 +278,8 @@ void frmSkin::Form_DblClick() {
   if (FocusIndex <= 0 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return;
   if (!app().runtime) return;
   CursorPoint& cursor = app().screen.CursorPos;
-  cursor.X = static_cast<int32_t>(app().runtime->CursorX()) - PosX;
-  cursor.Y = static_cast<int32_t>(app().runtime->CursorY()) - PosY;
+  cursor.X = platform::ClampToInt(int64_t{static_cast<int32_t>(app().runtime->CursorX())} - PosX);
+  cursor.Y = platform::ClampToInt(int64_t{static_cast<int32_t>(app().runtime->CursorY())} - PosY);
   if (!InButton(FocusIndex, static_cast<float>(cursor.X), static_cast<float>(cursor.Y))) return;
   // The second tap runs the command itself: no event, no painting.
   const std::string command = ButtonText(FocusIndex);

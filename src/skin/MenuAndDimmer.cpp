@@ -52,12 +52,17 @@ void PlaceMenuForm(bool resize, frmSkin& screen) {
     if (w) window.SetBounds(window.Left(), window.Top(), *w, window.Height());
     if (h) window.SetBounds(window.Left(), window.Top(), window.Width(), *h);
   });
+  // In 64 bits: a fixed place of INT_MIN has no 32-bit magnitude, and an
+  // offset near the limit added to the centring would wrap.
+  using platform::ClampToInt;
   if (screen.PosX < 0 && screen.PosY < 0) {
-    window.Move(window.Left(), std::abs(screen.PosY));
-    window.Move(std::abs(screen.PosX), window.Top());
+    window.Move(window.Left(), ClampToInt(-int64_t{screen.PosY}));
+    window.Move(ClampToInt(-int64_t{screen.PosX}), window.Top());
   } else {
-    if (auto top = num::ToInt32((screen.H - window.Height()) / 2.0)) window.Move(window.Left(), *top + screen.PosY);
-    if (auto left = num::ToInt32((screen.W - window.Width()) / 2.0)) window.Move(*left + screen.PosX, window.Top());
+    if (auto top = num::ToInt32((screen.H - window.Height()) / 2.0))
+      window.Move(window.Left(), ClampToInt(int64_t{*top} + screen.PosY));
+    if (auto left = num::ToInt32((screen.W - window.Width()) / 2.0))
+      window.Move(ClampToInt(int64_t{*left} + screen.PosX), window.Top());
   }
 }
 

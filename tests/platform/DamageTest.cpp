@@ -2,6 +2,10 @@
 // display, and the frame timer composes only what was damaged.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/Compositor.h"
+#include "platform/Control.h"
 #include "platform/Form.h"
 #include "support/HeadlessPlatform.h"
 
@@ -35,6 +39,110 @@ TEST(Damage, PresentingChangesComposesTheDamagedAreaOnly) {
   EXPECT_EQ(p.Display().FramesPresented(), framesBefore + 1);
   p.Runtime().GetPresenter().PresentChanges();  // nothing changed since
   EXPECT_EQ(p.Display().FramesPresented(), framesBefore + 1);
+}
+
+// A control that fills its rectangle and counts how often it was painted.
+class CountingControl : public platform::Control {
+ public:
+  using Control::Control;
+  void Paint(platform::Surface& target) const override {
+    ++paints;
+    platform::FillRect(target, Bounds(), 0xFF00FF00u);
+  }
+  mutable int paints = 0;
+};
+
+struct Presented {
+  std::uint64_t pixels;
+  int rows;
+};
+
+// Presents the changes and answers how many pixels were composed and how
+// many rows went to the display.
+Presented PresentChanges(HeadlessPlatform& p) {
+  const std::uint64_t before = platform::Compositor::Stats().pixels;
+  p.Runtime().GetPresenter().PresentChanges();
+  return {platform::Compositor::Stats().pixels - before, p.Display().RowsLastPresented()};
+}
+
+TEST(Damage, ChangesAreComposedAsTheirOwnRectanglesAndOnlyTheirRowsPresented) {
+  struct Case {
+    const char* name;
+    std::vector<platform::Rect> refreshed;  // form pixels
+    std::uint64_t pixels;                   // composed
+    int rows;                               // handed to the display
+  };
+  const Case cases[] = {
+      {"one button", {{10, 10, 20, 20}}, 400, 20},
+      {"two apart", {{10, 10, 20, 20}, {700, 400, 30, 30}}, 400 + 900, 420},
+      {"overlapping, merged", {{0, 0, 20, 20}, {10, 10, 20, 20}}, 900, 30},
+      {"nine apart become their box", {{0, 0, 1, 1}, {10, 0, 1, 1}, {20, 0, 1, 1}, {30, 0, 1, 1}, {40, 0, 1, 1},
+                                       {50, 0, 1, 1}, {60, 0, 1, 1}, {70, 0, 1, 1}, {80, 0, 1, 1}}, 81, 1},
+      {"cut to the display", {{790, 470, 50, 50}}, 100, 10},
+  };
+  HeadlessPlatform p;
+  platform::Form& f = p.MakeForm(platform::Rect{0, 0, 800, 480}, 0x000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.Runtime().GetPresenter().PresentNow();
+    f.Picture().Fill(0xFFFFFFFFu);
+    for (const platform::Rect& r : c.refreshed) f.Refresh(r);
+    const Presented got = PresentChanges(p);
+    EXPECT_EQ(got.pixels, c.pixels);
+    EXPECT_EQ(got.rows, c.rows);
+    for (const platform::Rect& r : c.refreshed) {
+      EXPECT_EQ(p.Display().Frame().Pixel(r.x, r.y) & 0xFFFFFFu, 0xFFFFFFu);
+    }
+    f.Picture().Fill(0xFF000000u);
+  }
+}
+
+TEST(Damage, OnlyControlsOverlappingTheDamagePaint) {
+  HeadlessPlatform p;
+  platform::Form& f = p.MakeForm(platform::Rect{0, 0, 800, 480}, 0x000000);
+  auto& near = f.Add<CountingControl>("near");
+  near.SetBounds(0, 0, 50, 50);
+  auto& far = f.Add<CountingControl>("far");
+  far.SetBounds(600, 300, 50, 50);
+  p.Runtime().GetPresenter().PresentNow();
+  EXPECT_EQ(near.paints, 1);
+  EXPECT_EQ(far.paints, 1);
+  f.Refresh(platform::Rect{40, 40, 20, 20});
+  PresentChanges(p);
+  EXPECT_EQ(near.paints, 2);
+  EXPECT_EQ(far.paints, 1);
+  EXPECT_EQ(p.Display().Frame().Pixel(45, 45) & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(p.Display().Frame().Pixel(55, 55) & 0xFFFFFFu, 0u);
+}
+
+TEST(Damage, AShownAndHiddenFormKeepsNoComposedCopyOfItself) {
+  HeadlessPlatform p;
+  p.Runtime().GetPresenter().PresentNow();  // the frame exists before
+  platform::Form& f = p.Desktop().CreateForm("Screen");
+  f.SetBounds(0, 0, 800, 480);
+  auto& c = f.Add<CountingControl>("label");
+  c.SetBounds(10, 10, 100, 20);
+  const std::size_t loaded = platform::DrawingMemoryInUse();
+  f.Show();
+  p.Runtime().GetPresenter().PresentNow();
+  const platform::Surface& scratch = p.Desktop().Scratch(0, 0);
+  const std::size_t shared = platform::SurfaceBytes(scratch.Width(), scratch.Height());
+  // Shown and composed: the form costs only its picture; the scratch its
+  // controls were painted in belongs to the desktop, one for every form.
+  EXPECT_EQ(platform::DrawingMemoryInUse(), loaded + shared);
+  EXPECT_LE(shared, platform::SurfaceBytes(800, 480));
+  f.Hide();
+  p.Runtime().GetPresenter().PresentNow();
+  EXPECT_EQ(platform::DrawingMemoryInUse(), loaded + shared);
+  // A second screen shown over it reuses the same scratch.
+  platform::Form& g = p.Desktop().CreateForm("Screen");
+  g.SetBounds(0, 0, 800, 480);
+  g.Add<CountingControl>("label").SetBounds(700, 400, 50, 50);
+  const std::size_t both = platform::DrawingMemoryInUse();
+  g.Show();
+  f.Show();
+  p.Runtime().GetPresenter().PresentNow();
+  EXPECT_EQ(platform::DrawingMemoryInUse(), both);
 }
 
 TEST(Cursor, SetCursorPosIsWhereThePointerIsSeenUntilItMoves) {

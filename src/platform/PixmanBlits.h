@@ -1,0 +1,26 @@
+#pragma once
+// The pixel work pixman does for us, straight on our surfaces' memory (no
+// copy): source-over of premultiplied pictures with a constant alpha on top,
+// and scaled copies and blends with nearest or bilinear sampling. Callers
+// clip first; these only draw.
+#include <cstdint>
+
+#include "platform/Rect.h"
+#include "platform/Surface.h"
+
+namespace dw::platform {
+
+// src (premultiplied), each pixel first scaled by constantAlpha / 255, over
+// dst at (dx, dy). The whole of src lies inside dst there.
+void PixmanOver(SurfaceView dst, int dx, int dy, ConstSurfaceView src, uint8_t constantAlpha);
+
+enum class PixmanSampling { Nearest, Bilinear };
+
+// srcRect of src scaled into dstRect of dst; only the part of dstRect inside
+// dst is drawn, and source reads stop at the edge of srcRect's part inside
+// src (its edge pixels repeat). over: source-over with constantAlpha, else a
+// plain replacing copy.
+void PixmanScale(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
+                 PixmanSampling sampling, bool over, uint8_t constantAlpha);
+
+}  // namespace dw::platform
