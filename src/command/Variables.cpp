@@ -37,15 +37,6 @@ bool ReplaceAll(std::string& text, std::string_view ref, std::string_view value)
   return true;
 }
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
-}
-
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
@@ -92,7 +83,7 @@ void SaveToIni(std::string_view Key, std::string_view Line, std::string_view Fil
     if (!WriteLines(ini, {std::string(Line)})) WriteDebugLog("ERROR: SAVETOINI could not write " + ini.string());
     return;
   }
-  const std::optional<std::string> bytes = ReadBytes(ini);
+  const std::optional<std::string> bytes = text::ReadBytes(ini.string());
   if (!bytes) {
     WriteDebugLog("ERROR: SAVETOINI could not read " + ini.string());
     return;

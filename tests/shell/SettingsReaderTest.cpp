@@ -53,6 +53,13 @@ TEST_F(SettingsReaderTest, KeysAreExactTextBeforeTheFirstEquals) {
   EXPECT_TRUE(s().voice);
 }
 
+TEST_F(SettingsReaderTest, AByteOrderMarkDoesNotHideTheFirstLine) {
+  Load("\xEF\xBB\xBF" "debugmode=true\r\nvoice=true\r\n");
+  EXPECT_TRUE(s().debugmode);
+  EXPECT_EQ(Var("debugmode"), "true");
+  EXPECT_TRUE(s().voice);
+}
+
 struct LineCase {
   const char* line;
   std::function<void(ShellState&, const std::string& prog)> check;
