@@ -200,6 +200,31 @@ TEST_F(SettingsReaderTest, DuplicatesAreLoggedOnlyWhenTheLogIsOn) {
   EXPECT_EQ(s().preload, (std::vector<std::string>{"", "a.skin", "b.skin"}));
 }
 
+TEST_F(SettingsReaderTest, SkinFoldersReachTheDiskThroughTheDriveMapAndAnyCase) {
+  dir.Write("car/Skins/bar/menu.skin", "x");
+  const std::string bar = dir / "car/Skins/bar/";
+  struct Case { std::string ini; };
+  const Case cases[] = {
+      {"skinpath=C:\\SKINS\\Bar\\\r\ndrivemap = C = " + dir.Path() + "car ; \r\n"},
+      {"drivemap=C=" + dir.Path() + "car\r\nskinpath=c:\\skins\\bar\r\n"},
+      {"skinpath=" + dir.Path() + "CAR/SKINS/Bar/\r\n"},
+  };
+  for (const Case& c : cases) {
+    Load(c.ini);
+    EXPECT_EQ(s().skinpath, bar) << c.ini;
+    EXPECT_EQ(s().dayskin, bar) << c.ini;
+    EXPECT_EQ(Var("skinpath"), bar) << c.ini;
+  }
+}
+
+TEST_F(SettingsReaderTest, EachUnreadableDriveMapItemIsOneWarning) {
+  Load("debugmode=true\r\ndrivemap=C=/c; X ;D = /d;7=/s\r\n");
+  const std::string log = dir.Read("prog/debug.txt");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_NE(log.find("WARNING! drivemap item \"X\""), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING! drivemap item \"7=/s\""), std::string::npos) << log;
+}
+
 TEST_F(SettingsReaderTest, RunningTheStartupTwiceGivesTheSameState) {
   const char* ini = "preload=a.skin\r\nkeeploaded=b.skin\r\nskinpath=Night\r\nautogammamode=1\r\n";
   dir.Write("prog/dw.ini", ini);

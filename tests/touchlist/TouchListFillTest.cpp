@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/App.h"
+#include "shell/Helpers.h"
 #include "touchlist/DiskNames.h"
 #include "touchlist/TouchListFixture.h"
 
@@ -192,6 +193,30 @@ TEST_F(TouchListFill, GoInFindsNamesReCasedOutsideAscii) {
   EXPECT_EQ(list->path(), music + "\xC3\xA9" "cole/");
   EXPECT_TRUE(list->GoOut());
   EXPECT_EQ(list->GetItem(list->Value()), "\xC3\x89" "cole");
+}
+
+TEST_F(TouchListFill, FoldersDifferingOnlyInCaseEachOpenTheirOwn) {
+  const std::string music = Folder("music");
+  for (const char* name : {"rock", "ROCK", "Rock"}) dir.Write(std::string("music/") + name + "/" + name + ".mp3", "x");
+  list->FileTypes = "mp3";
+  list->SetPath(music);
+  for (const std::string name : {"rock", "ROCK", "Rock"}) {
+    SCOPED_TRACE(name);
+    const auto rows = Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+      return r.rfind("DIR" + name, 0) == 0 && (r.size() == name.size() + 3 || r[name.size() + 3] == '\n');
+    });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(list->GetDesc(static_cast<int32_t>(row - rows.begin())), "Rock");  // all show alike
+    list->SetValue(static_cast<int32_t>(row - rows.begin()));
+    Flush();
+    ASSERT_TRUE(list->GoIn());
+    EXPECT_EQ(list->path(), music + name + "/");
+    EXPECT_EQ(list->GetItem(1), ProperCase(name + ".mp3"));
+    Flush();
+    ASSERT_TRUE(list->GoOut());
+    EXPECT_EQ(list->Value(), row - rows.begin());  // the very row left
+  }
 }
 
 TEST_F(TouchListFill, GoOutAtTheRootGoesNowhere) {
