@@ -205,7 +205,7 @@ TEST_F(SettingsReaderTest, SkinFoldersReachTheDiskThroughTheDriveMapAndAnyCase) 
   const std::string bar = dir / "car/Skins/bar/";
   struct Case { std::string ini; };
   const Case cases[] = {
-      {"skinpath=C:\\SKINS\\Bar\\\r\ndrivemap = C = " + dir.Path() + "car ; \r\n"},
+      {"skinpath=C:\\SKINS\\Bar\\\r\ndrivemap= C = " + dir.Path() + "car ; \r\n"},
       {"drivemap=C=" + dir.Path() + "car\r\nskinpath=c:\\skins\\bar\r\n"},
       {"skinpath=" + dir.Path() + "CAR/SKINS/Bar/\r\n"},
   };

@@ -284,6 +284,8 @@ TEST_F(TouchListLabels, ACharacterWiderThanTheRowShowsEmptyPages) {
   list->AddItem("WWW");
   Show(*list);
   EXPECT_TRUE(list->Paging());
+  platform.Clock().Advance(2500ms);
+  platform.Loop().DoEvents();
   EXPECT_EQ(list->RowLabel(0)->Caption(), "");
   platform.Clock().Advance(2500ms);
   platform.Loop().DoEvents();
