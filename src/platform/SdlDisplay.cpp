@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -13,6 +15,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
     WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Without a screen SDL may fall back to a driver that shows nothing; that
+  // is no window to run on unless it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !(asked && std::string(asked) == driver)) {
+    const std::string reason = std::string("no screen, SDL found only its ") + driver + " driver";
+    if (why) *why = reason;
+    WritePlatformLog("SdlDisplay: ERROR: no video: " + reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> d(new SdlDisplay());
