@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,10 @@ struct RefreshCase {
   const char* value;  // nullptr: no entry
   std::vector<int> ticks;
 };
+
+// Test lists show a case by its name, not by its bytes (which change from run
+// to run).
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class RefreshGate : public HeartbeatTest {
  protected:
