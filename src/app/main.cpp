@@ -4,11 +4,14 @@
 // DW_DISPLAY=headless runs without a screen; DW_DUMP_FRAME=<file.png> writes
 // the composed frame there about a second after the start-up and then shuts
 // down (for checks without a screen); DW_FULLSCREEN=1 fills the screen.
+// --print-settings-file prints the dw.ini this user's run reads and ends
+// (scripts/run asks it where to write a first settings file).
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +23,8 @@
 #include "platform/Timer.h"
 #include "playback/RegisterPlayer.h"
 #include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/PlatformLogBridge.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
@@ -47,18 +52,34 @@ int WatchStopSignals(dw::platform::EventLoop& loop) {
   return fd;
 }
 
+// A headless run shows nothing: whoever started it learns so, and how it ends.
+void SayHeadless(const char* dumpFile) {
+  if (dumpFile && *dumpFile)
+    std::fprintf(stderr, "Dashwright is running headless: it ends after writing %s (or on Ctrl+C)\n", dumpFile);
+  else
+    std::fprintf(stderr, "Dashwright is running headless, without a window: Ctrl+C ends it\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
+  if (argc == 2 && std::string(argv[1]) == "--print-settings-file") {
+    dw::InitFileManager();
+    std::printf("%s\n", dw::ConfigPath("dw.ini").c_str());
+    return 0;
+  }
   dw::SetCommandLine(dw::JoinCommandLine(argc, argv));
 
   dw::InstanceLock lock;
   if (!dw::TakeInstanceLock(lock)) return 0;
   dw::SetBusOwner(lock.Held());
 
+  dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
+  const char* dumpFile = std::getenv("DW_DUMP_FRAME");
+  if (runtime->GetDisplay().Kind() == "headless") SayHeadless(dumpFile);
   dw::platform::InstallFontTextPainter();
   dw::RegisterGdiWrapper(runtime->Objects());
   dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
@@ -67,11 +88,12 @@ int main(int argc, char** argv) {
   const int signals = WatchStopSignals(runtime->Loop());
 
   dw::Main();
+  platformLog.LogReady();
   // A stop that came while the start-up kept the loop busy.
   if (dw::platform::StopRequested()) CallShutdown();
 
   std::unique_ptr<dw::platform::Timer> dump;
-  if (const char* path = std::getenv("DW_DUMP_FRAME"); path && *path) {
+  if (const char* path = dumpFile; path && *path) {
     dump = std::make_unique<dw::platform::Timer>(runtime->Loop(), 1000);
     dump->SetOnTimer([&runtime, file = std::string(path)] {
       runtime->GetPresenter().PresentNow();

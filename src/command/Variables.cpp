@@ -18,15 +18,6 @@ namespace {
 
 constexpr size_t kMaxExpandedBytes = size_t{4} << 20;
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
-}
-
 // The file replaced whole, so that a failure leaves the old one as it was.
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error) {
   std::string bytes;
@@ -86,7 +77,7 @@ void SaveToIni(std::string_view Key, std::string_view Line, std::string_view Fil
       WriteDebugLog("ERROR: SAVETOINI could not write " + ini.string() + ": " + why);
     return;
   }
-  const std::optional<std::string> bytes = ReadBytes(ini);
+  const std::optional<std::string> bytes = text::ReadBytes(ini.string());
   if (!bytes) {
     WriteDebugLog("ERROR: SAVETOINI could not read " + ini.string());
     return;

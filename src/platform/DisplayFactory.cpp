@@ -1,5 +1,6 @@
 #include "platform/DisplayFactory.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/AsciiCase.h"
@@ -25,8 +26,12 @@ std::string ChooseDisplayKind(const char* dwDisplay, bool serverReachable) {
 std::unique_ptr<Display> OpenDisplay(int width, int height, bool fullscreen) {
   const std::string kind = ChooseDisplayKind(std::getenv("DW_DISPLAY"), Set("DISPLAY") || Set("WAYLAND_DISPLAY"));
   if (kind == "sdl") {
-    if (auto sdl = SdlDisplay::Open(width, height, fullscreen)) return sdl;
-    WritePlatformLog("Display: WARNING! no SDL window, running headless");
+    std::string why;
+    if (auto sdl = SdlDisplay::Open(width, height, fullscreen, &why)) return sdl;
+    const std::string line = "Display: WARNING! no SDL window (" + why + "), running headless";
+    WritePlatformLog(line);
+    // Whoever started it on a screen must see why nothing shows.
+    std::fprintf(stderr, "Dashwright: %s\n", line.c_str());
   }
   return std::make_unique<HeadlessDisplay>(width, height);
 }

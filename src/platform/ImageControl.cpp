@@ -1,5 +1,6 @@
 #include "platform/ImageControl.h"
 
+#include "platform/Blit.h"
 #include "platform/PixelLoops.h"
 
 namespace dw::platform {
@@ -17,6 +18,10 @@ void ImageControl::SetStretch(bool on) {
 
 void ImageControl::Paint(Surface& target) const {
   const Rect r = Bounds();
+  if (stretch_ && (r.w != picture_.Width() || r.h != picture_.Height())) {
+    platform::Stretch(target, r, picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, StretchMode::Smooth);
+    return;
+  }
   CopyRect(picture_, Rect{0, 0, r.w, r.h}, target, r.x, r.y);
 }
 

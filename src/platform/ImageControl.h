@@ -14,8 +14,8 @@ class ImageControl : public Control {
   bool Stretch() const { return stretch_; }
   void SetStretch(bool on);
 
-  // Draws the picture at its own size, clipped to the control. Scaling a
-  // stretched picture to the control's size comes with the drawing layer.
+  // Draws the picture at its own size, clipped to the control; with Stretch
+  // scaled (smoothly) to the control's size.
   void Paint(Surface& target) const override;
 
  private:

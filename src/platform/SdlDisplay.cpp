@@ -3,27 +3,49 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Log.h"
 
 namespace dw::platform {
 
-std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen) {
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen, std::string* why) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = SDL_GetError();
     WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + SDL_GetError());
     return nullptr;
   }
+  // Without a screen SDL may fall back to a driver that shows nothing; that
+  // is no window to run on unless it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !(asked && std::string(asked) == driver)) {
+    const std::string reason = std::string("no screen, SDL found only its ") + driver + " driver";
+    if (why) *why = reason;
+    WritePlatformLog("SdlDisplay: ERROR: no video: " + reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   std::unique_ptr<SdlDisplay> d(new SdlDisplay());
-  if (fullscreen && (width <= 0 || height <= 0)) {
+  // Full screen is the whole screen: the frame takes the screen's size, so
+  // that one frame pixel is one screen pixel and a touch lands where it is
+  // shown.
+  if (fullscreen) {
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
   }
   d->width_ = std::clamp(width, 1, 16384);
   d->height_ = std::clamp(height, 1, 16384);
-  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  d->window_ = SDL_CreateWindow("Dashwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, d->width_, d->height_,
-                                flags);
+  // Without a window manager nobody carries out the full-screen request:
+  // the window is made borderless at the screen's corner and size, which
+  // is full screen with or without one.
+  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0;
+  const int x = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  d->window_ = SDL_CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);
   if (d->window_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
   if (d->renderer_) {
     SDL_RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
@@ -32,6 +54,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
                                     d->height_);
   }
   if (!d->texture_) {
+    if (why) *why = SDL_GetError();
     WritePlatformLog(std::string("SdlDisplay: ERROR: cannot open the window: ") + SDL_GetError());
     return nullptr;  // the destructor releases what was made
   }

@@ -3,6 +3,7 @@
 // size, showing each frame scaled to the window; SDL's input is handed to the
 // InputRouter.
 #include <memory>
+#include <string>
 
 #include "platform/Display.h"
 #include "platform/SdlInput.h"
@@ -15,9 +16,10 @@ namespace dw::platform {
 
 class SdlDisplay : public Display {
  public:
-  // Frames of width x height (the screen's size when 0 and full-screen);
-  // nullptr, with a log line, when SDL cannot open a window.
-  static std::unique_ptr<SdlDisplay> Open(int width, int height, bool fullscreen);
+  // Frames of width x height, or of the screen's size when full-screen;
+  // nullptr, with a log line, when SDL cannot open a window; why then holds
+  // SDL's reason.
+  static std::unique_ptr<SdlDisplay> Open(int width, int height, bool fullscreen, std::string* why = nullptr);
   ~SdlDisplay() override;
 
   int Width() const override { return width_; }

@@ -24,14 +24,15 @@ class Shape : public Control {
   uint32_t BorderColour() const { return border_; }
   void SetBorderColour(uint32_t colour);
 
-  // Rounded kinds are drawn with square corners; rounding comes with the
-  // drawing layer.
+  // Rounded kinds round their corners with a radius of a sixth of the
+  // figure's shorter side.
   void Paint(Surface& target) const override;
   bool TakesPointer() const override { return false; }
 
  private:
   // The figure's rectangle: squares and circles are centred in the control.
   Rect Figure() const;
+  bool Rounded() const { return kind_ == ShapeKind::RoundedRectangle || kind_ == ShapeKind::RoundedSquare; }
 
   ShapeKind kind_ = ShapeKind::Rectangle;
   bool fillSolid_ = false;

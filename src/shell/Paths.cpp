@@ -51,27 +51,51 @@ std::string ToSlashes(std::string_view path) {
   return r;
 }
 
+std::optional<DriveMapItem> ReadDriveMapItem(std::string_view item) {
+  const size_t eq = item.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const std::string_view letter = text::TrimSpaces(item.substr(0, eq));
+  const std::string_view folder = text::TrimSpaces(item.substr(eq + 1));
+  const bool isLetter = letter.size() == 1 && ((letter[0] >= 'a' && letter[0] <= 'z') ||
+                                               (letter[0] >= 'A' && letter[0] <= 'Z'));
+  if (!isLetter || folder.empty()) return std::nullopt;
+  return DriveMapItem{text::ToUpperAscii(letter[0]), ToSlashes(folder)};
+}
+
+std::vector<std::string> UnreadableDriveMapItems(std::string_view drivemap) {
+  std::vector<std::string> bad;
+  for (std::string_view item : text::SplitAt(drivemap, ';')) {
+    item = text::TrimSpaces(item);
+    if (!item.empty() && !ReadDriveMapItem(item)) bad.emplace_back(item);
+  }
+  return bad;
+}
+
 std::string MapDrive(std::string_view path, std::string_view drivemap) {
   std::string p = ToSlashes(path);
   bool hasDrive = p.size() >= 2 && p[1] == ':' &&
                   ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
   if (!hasDrive) return p;
   const char letter = text::ToUpperAscii(p[0]);
-  size_t start = 0;
-  while (start <= drivemap.size()) {
-    size_t end = drivemap.find(';', start);
-    if (end == std::string_view::npos) end = drivemap.size();
-    std::string_view item = text::TrimSpaces(drivemap.substr(start, end - start));
-    if (item.size() >= 2 && item[1] == '=' && text::ToUpperAscii(item[0]) == letter) {
-      std::string folder(text::TrimSpaces(item.substr(2)));
-      std::string rest = p.substr(2);
-      while (!folder.empty() && folder.back() == '/' && !rest.empty() && rest.front() == '/') folder.pop_back();
-      if (!rest.empty() && rest.front() != '/' && (folder.empty() || folder.back() != '/')) folder += '/';
-      return folder + rest;
-    }
-    start = end + 1;
+  for (std::string_view text : text::SplitAt(drivemap, ';')) {
+    const auto item = ReadDriveMapItem(text);
+    if (!item || item->letter != letter) continue;
+    std::string folder = item->folder;
+    std::string rest = p.substr(2);
+    while (!folder.empty() && folder.back() == '/' && !rest.empty() && rest.front() == '/') folder.pop_back();
+    if (!rest.empty() && rest.front() != '/' && (folder.empty() || folder.back() != '/')) folder += '/';
+    return folder + rest;
   }
   return p;
+}
+
+std::string ToDiskFolder(std::string_view path, std::string_view drivemap) {
+  std::string mapped = MapDrive(path, drivemap);
+  if (mapped.empty()) return mapped;
+  auto found = Resolve(mapped);
+  if (!found || !FolderExists(*found)) return mapped;
+  if (found->back() != '/') *found += '/';
+  return *found;
 }
 
 bool StaysInside(std::string_view relative) {

@@ -5,16 +5,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw::paths {
 
 // "\" becomes "/".
 std::string ToSlashes(std::string_view path);
 
+// One item of the "drivemap" text: a letter, "=", a folder; blanks around
+// either are ignored. nullopt when the item does not read so.
+struct DriveMapItem {
+  char letter;         // upper case
+  std::string folder;  // "/" separators
+};
+std::optional<DriveMapItem> ReadDriveMapItem(std::string_view item);
+// The items of a "drivemap" text that do not read, trimmed (blank ones are
+// no items).
+std::vector<std::string> UnreadableDriveMapItems(std::string_view drivemap);
+
 // A leading drive letter ("C:\" or "C:/", any case) becomes its folder from
-// the "drivemap" text ("C=/srv/car;D=/media/usb"). Unmapped letters are kept.
-// Also converts "\" to "/".
+// the "drivemap" text ("C=/srv/car; D = /media/usb"). Unmapped letters are
+// kept. Also converts "\" to "/".
 std::string MapDrive(std::string_view path, std::string_view drivemap);
+
+// A folder named by a setting as it is on disk: through the drive map, then
+// the case-insensitive walk; ends in "/". A folder that is not found is
+// answered mapped, as written.
+std::string ToDiskFolder(std::string_view path, std::string_view drivemap);
 
 // Finds an existing file or folder: the exact name first, else each
 // component matched without regard to case. A relative path is taken under

@@ -309,6 +309,20 @@ void LoadSettings() {
     }
     Store(s, l.key, l.value, s.DecimalComma);
   }
+  for (const std::string& item : paths::UnreadableDriveMapItems(s.drivemap))
+    WriteDebugLog("WARNING! drivemap item \"" + item + "\" is not a letter = folder; it is ignored");
+  SettleSettingFolders();
+}
+
+void SettleSettingFolders() {
+  auto& s = app().shell;
+  for (std::string* folder : {&s.skinpath, &s.dayskin, &s.nightskin, &s.launchpath, &s.musicpath, &s.videopath,
+                              &s.playlistpath, &s.radiatorpath, &s.winamppath})
+    if (!folder->empty()) *folder = paths::ToDiskFolder(*folder, s.drivemap);
+  const std::pair<const char*, const std::string*> skinVariables[] = {
+      {"skinpath", &s.skinpath}, {"dayskin", &s.dayskin}, {"nightskin", &s.nightskin}};
+  for (const auto& [key, folder] : skinVariables)
+    if (s.Variables.Has(key)) s.Variables.Set(key, *folder);
 }
 
 }  // namespace dw

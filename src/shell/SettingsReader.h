@@ -11,4 +11,9 @@ void AddCollectionDefaults();
 // but duplicate keys (in the debug log, when it is on).
 void LoadSettings();
 
+// The folders the settings name, as they are on disk: through the drive map,
+// then the case-insensitive walk (skinpath's "C:\Skins\bar" with
+// drivemap=C=/srv reaches "/srv/SKINS/Bar/"). Their variables follow.
+void SettleSettingFolders();
+
 }  // namespace dw

@@ -17,6 +17,8 @@ constexpr char32_t kCp1252High[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size())
@@ -96,7 +98,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
+std::optional<std::string> ReadBytes(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
@@ -104,7 +106,17 @@ std::optional<std::string> ReadText(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return DecodeBytes(ss.str());
+  std::string bytes = std::move(ss).str();
+  // Editors on Windows start UTF-8 files with a byte-order mark; it is no
+  // part of the first line. Only one is dropped: a second one is text.
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
+  return bytes;
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+  auto bytes = ReadBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeBytes(*bytes);
 }
 
 std::vector<std::string_view> SplitAt(std::string_view s, char separator) {

@@ -25,7 +25,10 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Reads a whole text file as decoded lines; nullopt when it cannot be read
 // (missing, a folder, no permission).
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
-// Reads a whole file's bytes, decoded; nullopt when it cannot be read.
+// The one reader of every text file: a whole file's bytes, a UTF-8
+// byte-order mark at the start skipped; nullopt when it cannot be read.
+std::optional<std::string> ReadBytes(const std::string& path);
+// Reads a whole file's bytes (as ReadBytes), decoded; nullopt when it cannot be read.
 std::optional<std::string> ReadText(const std::string& path);
 
 // The pieces of s between the separators: "a,,b" gives "a", "", "b"; an

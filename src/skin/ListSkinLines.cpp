@@ -32,15 +32,6 @@ constexpr SizeLayout kPlaylist{kNone, 5, 14, 17, 20, 21, 22, kNone, false};     
 constexpr SizeLayout kBrowser{11, 14, 17, 20, 23, 24, 25, kNone, false};           // 26 fields
 constexpr SizeLayout kPhone{kNone, 5, 11, 14, 17, 18, 19, 20, false};              // P line
 
-// "usedx" reads as true; a screen without it counts as allowed, as the
-// start-up gives it "true".
-bool UsedxTrue() {
-  auto v = app().shell.Variables.Get("usedx");
-  if (!v) return true;
-  auto on = num::ParseSwitch(*v, app().shell.DecimalComma);
-  return on && *on;
-}
-
 // A number field: the number the text begins with, rounded; nothing when
 // there is no field or the value does not fit.
 std::optional<int32_t> Number32(const Fields& f, size_t i) {
@@ -98,7 +89,7 @@ void ApplyBrowserLook(TouchList& list, const std::string& line) {
   if (auto v = Number16(f, 1)) list.Alignment = *v;
   if (auto v = Number16(f, 2)) {
     list.DisplayMode = *v;
-    if (list.DisplayMode == 3 && !UsedxTrue()) list.DisplayMode = 0;
+    if (list.DisplayMode == 3 && !SurfaceModeAllowed()) list.DisplayMode = 0;
   }
   if (auto v = Number32(f, 3)) list.IconWidth = *v;
   if (auto v = Number32(f, 4)) list.IconHeight = *v;
@@ -175,6 +166,12 @@ void ApplyListLookLine(frmSkin& screen, const std::string& line) {
   if (auto v = Number16(f, 5)) list->UseLimit = *v;
   if (auto v = items::Leading(items::Field(f, 6))) list->DragForce = *v / 100.0;
   if (auto v = Number32(f, 7)) list->MaxSpeed = *v;
+}
+
+bool SurfaceModeAllowed() {
+  auto v = app().shell.Variables.Get("usedx");
+  if (!v) return true;
+  return num::ParseSwitch(*v, app().shell.DecimalComma).value_or(true);
 }
 
 }  // namespace dw

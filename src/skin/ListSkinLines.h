@@ -10,6 +10,11 @@ namespace dw {
 
 class frmSkin;
 
+// The lists' surface display mode is allowed: the "usedx" variable read by
+// the switch rule of the settings; a missing value, or one that does not
+// read as a switch, keeps its start-up default, true.
+bool SurfaceModeAllowed();
+
 // An S line that is no slider: SD is the look line, 20, 23 or 26 fields a
 // size line; any other count is ignored.
 void ApplyListSLine(frmSkin& screen, const std::string& line);

@@ -25,14 +25,6 @@ bool StartsNoCase(std::string_view line, std::string_view code) {
   return line.size() >= code.size() && text::IEquals(line.substr(0, code.size()), code);
 }
 
-// "usedx" allows the lists' surface mode; a missing variable counts as true.
-bool SurfaceModeAllowed() {
-  auto v = app().shell.Variables.Get("usedx");
-  if (!v) return true;
-  auto on = num::ParseSwitch(*v, app().shell.DecimalComma);
-  return !on || *on;
-}
-
 SkinLineKind ClassifyI(std::string_view line) {
   if (StartsNoCase(line, "IL") && SurfaceModeAllowed()) return SkinLineKind::ListLook;
   if (StartsNoCase(line, "IMG")) return SkinLineKind::Picture;

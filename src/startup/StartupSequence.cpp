@@ -148,7 +148,7 @@ class StartupSequence {
     Step("ResumeSkinFolder", [&] {
       std::string folder = ResumeLine(5);
       if (folder.empty() || folder == "OVER") return;
-      folder = paths::ToSlashes(folder);
+      folder = paths::ToDiskFolder(folder, shell_.drivemap);
       if (folder.back() != '/') folder += '/';
       shell_.skinpath = folder;
       shell_.Variables.Set("skinpath", folder);

@@ -51,7 +51,10 @@ void AddEntryRows(const std::string& folder, const FileTypeFilter& filter, std::
     }
     std::error_code typeError;
     if (it->is_directory(typeError)) {
-      rows.push_back("DIR" + ProperCase(name));
+      // The row shows the name re-cased but keeps the name on disk as its
+      // value, so "rock" and "ROCK" each open their own folder.
+      const std::string shown = ProperCase(name);
+      rows.push_back(shown == name ? "DIR" + name : "DIR" + name + "\n" + shown);
       ++dirCount;
     }
   }

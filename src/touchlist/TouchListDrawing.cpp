@@ -154,9 +154,10 @@ void TouchList::SetRowIcon(int32_t row, int32_t item) {
   if (IsFolderType(type)) {
     const frmSkin* host = Host.Get();
     if (DisplayMode != 0 && host) {
-      // The folder's name is everything after the type, display text
-      // included, matched to the name on disk (rows show names re-cased).
-      const std::string shown = items_[static_cast<size_t>(item)].substr(type.size());
+      // A folder row keeps its name on disk as its value (the text it shows
+      // is re-cased); other rows are matched to the disk by what they show.
+      const std::string& row = items_[static_cast<size_t>(item)];
+      const std::string shown = type == "DIR" ? std::string(SplitItem(row).value) : row.substr(type.size());
       const std::string folder = FindOnDisk(path_, shown).value_or(path_ + shown);
       if (auto name = FirstCoverFile(folder, host->CoverImage)) {
         const std::string cover = folder + "/" + *name;

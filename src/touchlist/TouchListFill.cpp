@@ -1,5 +1,6 @@
 // Filling a browser list: showing a folder, going into folders, shortcuts
 // and playlists, and back out again.
+#include <algorithm>
 #include <string>
 
 #include "platform/Form.h"
@@ -194,10 +195,10 @@ bool TouchList::GoOut() {
     shared.ListFolder.clear();
   }
   if (FolderOfPath(path_) == path_) return false;
-  std::string left;
+  std::string left;  // the name on disk of the folder left
   // Leaving a DVD's video folder leaves the DVD folder too.
   do {
-    left = ProperCase(LastComponent(path_));
+    left = LastComponent(path_);
     path_ = FolderOfPath(path_);
   } while (text::ToUpper(left) == "VIDEO_TS" && FolderOfPath(path_) != path_);
   if (!FastMode()) {
@@ -207,13 +208,19 @@ bool TouchList::GoOut() {
   }
   value_ = 0;
   FillFromPath();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const std::string& item = items_[i];
-    if (std::string_view(item).substr(SplitItem(item).type.size()) == left) {
-      value_ = static_cast<int32_t>(i);
-      QueueEvent("CLCK" + std::to_string(i));
-      break;
-    }
+  // The row that keeps the folder's name on disk, else (a path typed in
+  // another case) the row that shows its name re-cased.
+  const std::string shown = ProperCase(left);
+  for (const bool exact : {true, false}) {
+    const auto found = std::find_if(items_.begin(), items_.end(), [&](const std::string& item) {
+      const ItemParts parts = SplitItem(item);
+      return exact ? parts.value == left : parts.desc == shown;
+    });
+    if (found == items_.end()) continue;
+    const auto i = found - items_.begin();
+    value_ = static_cast<int32_t>(i);
+    QueueEvent("CLCK" + std::to_string(i));
+    break;
   }
   if (FastMode()) {
     TakeSlidePicture();

@@ -275,8 +275,10 @@ void TouchList::HighlightLabel(int32_t row) {
     platform::Label& previous = *lblLst[static_cast<size_t>(old)];
     previous.SetTransparentBack(true);
     previous.SetForeColour(static_cast<uint32_t>(RowColour(old)));
-    // Paging may have cut its caption.
-    if (!View.ScrollText.empty() && row != old) previous.SetCaption(View.ScrollText);
+    // Paging may have cut its caption; the same row highlighted again (a
+    // double tap) also gets its whole text back, or it would page on from
+    // the page shown as if that were the caption.
+    if (!View.ScrollText.empty()) previous.SetCaption(View.ScrollText);
   }
   View.SelRow = row;
   if (row < 0 || static_cast<size_t>(row) >= lblLst.size()) return;

@@ -27,12 +27,14 @@ std::vector<std::string> Characters(const std::string& s) {
 }  // namespace
 
 void TouchList::PageCaption() {
-  if (!Owner().Visible()) return;
   double width = Bounds().w - (ShowIcons ? IconWidth + 5 : 0);
   if (DisplayMode == 2 && !lblLst.empty()) width = lblLst.front()->Bounds().w;
   const int64_t w = num::ToInt32(width).value_or(0);
   TimerScroll.SetEnabled(View.ScrollTextWidth > w);
   if (!TimerScroll.Enabled()) return;
+  // A screen shows its lists before its window: a hidden host keeps the
+  // timer going, so the caption pages from its first show, but draws nothing.
+  if (!Owner().Visible()) return;
 
   const std::vector<std::string> chars = Characters(View.ScrollText);
   const int32_t length = static_cast<int32_t>(chars.size());

@@ -79,14 +79,23 @@ TEST_F(ExpressionsTest, PastTheDepthBoundTheWholeExpressionGivesZero) {
   }
 }
 
+// "1" inside n pairs of brackets (built by appending: GCC 12 warns falsely
+// about a temporary concatenated with another).
+std::string Nested(size_t n) {
+  std::string s(n, '(');
+  s += '1';
+  s.append(n, ')');
+  return s;
+}
+
 TEST_F(ExpressionsTest, HugeInputsGiveZeroWithoutOverflowingTheStack) {
-  std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  std::string deep = Nested(100000);
   EXPECT_EQ(EvaluateExpression(deep), 0);
   std::string sum = "1";
   while (sum.size() < (1u << 20)) sum += "+1";
   EXPECT_EQ(EvaluateExpression(sum), 0);
   // Within the bounds the same shapes evaluate.
-  EXPECT_EQ(EvaluateExpression(std::string(200, '(') + "1" + std::string(200, ')')), 1);
+  EXPECT_EQ(EvaluateExpression(Nested(200)), 1);
   std::string small = "1";
   for (int i = 0; i < 300; ++i) small += "+1";
   EXPECT_EQ(EvaluateExpression(small), 301);

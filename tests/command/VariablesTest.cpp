@@ -93,6 +93,12 @@ TEST_F(SaveToIniTest, OtherLinesKeepTheirBytes) {
   EXPECT_EQ(Ini(), legacy + "\r\nkey=2\r\n");
 }
 
+TEST_F(SaveToIniTest, AKeyOnTheFirstLineAfterAByteOrderMarkIsReplaced) {
+  dir.Write("set.ini", "\xEF\xBB\xBFkey=1\r\nx=2\r\n");
+  SaveToIni("key", "key=2", File());
+  EXPECT_EQ(Ini(), "key=2\r\nx=2\r\n");
+}
+
 TEST_F(SaveToIniTest, AFailedWriteLeavesTheFileAsItWas) {
   // A folder the writer may not change, as for an ordinary user even when
   // the tests run as root.

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,14 +100,35 @@ TEST_F(EventLoopTest, ATimerMayDestroyItselfInItsCallback) {
   EXPECT_EQ(fired, 1);
 }
 
+// The loop and its clock live in storage that is scribbled over once they
+// are gone: a timer that still reached either would follow garbage pointers
+// and crash here, in the plain build too, not only under the sanitizers.
 TEST_F(EventLoopTest, ATimerOutlivingItsLoopDoesNothing) {
-  auto clock2 = std::make_unique<FakeClock>();
-  auto loop2 = std::make_unique<EventLoop>(*clock2);
-  Timer t(*loop2, 10);
-  loop2.reset();
-  t.SetInterval(20);
-  t.SetEnabled(false);
-  EXPECT_EQ(t.Interval(), 20);
+  alignas(FakeClock) unsigned char clockBytes[sizeof(FakeClock)];
+  alignas(EventLoop) unsigned char loopBytes[sizeof(EventLoop)];
+  auto* clock2 = new (clockBytes) FakeClock();
+  auto* loop2 = new (loopBytes) EventLoop(*clock2);
+  int fired = 0;
+  auto t = std::make_unique<Timer>(*loop2, 10);
+  t->SetOnTimer([&] { ++fired; });
+  loop2->~EventLoop();
+  clock2->~FakeClock();
+  std::memset(loopBytes, 0xA5, sizeof loopBytes);
+  std::memset(clockBytes, 0xA5, sizeof clockBytes);
+
+  t->SetInterval(20);
+  t->SetEnabled(false);
+  t->SetEnabled(true);
+  t->SetOnTimer([&] { ++fired; });
+  EXPECT_EQ(t->Interval(), 20);
+  EXPECT_TRUE(t->Enabled());
+  t.reset();  // leaving no table behind either
+  // The other loop runs on, untouched by the orphan.
+  Timer alive(loop, 10);
+  alive.SetOnTimer([&] { ++fired; });
+  clock.Advance(milliseconds(10));
+  loop.DoEvents();
+  EXPECT_EQ(fired, 1);
 }
 
 TEST_F(EventLoopTest, PostedEventsRunInOrderAndLaterPostsWaitARound) {

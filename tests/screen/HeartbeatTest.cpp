@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,14 @@ TEST_F(HeartbeatTest, AHoldReleasedAfterTheNinthTickNeverFires) {
 // ---- The refresh gate ----
 
 struct RefreshCase {
+  const char* name;   // the case's name in the test list
   const char* value;  // nullptr: no entry
   std::vector<int> ticks;
 };
+
+// Test lists show a case by its name, not by its bytes (which change from run
+// to run).
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class RefreshGate : public HeartbeatTest {
  protected:
@@ -130,11 +136,13 @@ TEST_P(RefreshPeriod, ScreenrefreshGivesThePeriodInTenthsElseOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RefreshPeriod,
-    ::testing::Values(RefreshCase{"0", {1, 11, 21}}, RefreshCase{"11", {1, 11, 21}}, RefreshCase{"abc", {1, 11, 21}},
-                      RefreshCase{nullptr, {1, 11, 21}}, RefreshCase{"10", {1, 11, 21}},
-                      RefreshCase{"3", {1, 4, 7, 10, 13, 16, 19, 22, 25}},
-                      RefreshCase{"1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                        23, 24, 25}}));
+    ::testing::Values(RefreshCase{"Zero", "0", {1, 11, 21}}, RefreshCase{"Eleven", "11", {1, 11, 21}},
+                      RefreshCase{"NoNumber", "abc", {1, 11, 21}}, RefreshCase{"Missing", nullptr, {1, 11, 21}},
+                      RefreshCase{"Ten", "10", {1, 11, 21}},
+                      RefreshCase{"Three", "3", {1, 4, 7, 10, 13, 16, 19, 22, 25}},
+                      RefreshCase{"One", "1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                               21, 22, 23, 24, 25}}),
+    [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RefreshGate, MidnightDoesNotBendThePeriod) {
   app().shell.Variables.Set("screenrefresh", "3");

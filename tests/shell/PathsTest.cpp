@@ -18,8 +18,33 @@ TEST(MapDrive, DriveLettersGoThroughTheMap) {
       {"E:\\a", "C=/srv/c; E=/media/usb", "/media/usb/a"},
       {"Skins\\Night\\", "C=/srv/c", "Skins/Night/"},
       {"/abs/path", "C=/srv/c", "/abs/path"},
+      {"C:\\a", " C = /srv/c ; D=/d", "/srv/c/a"},  // blanks around "=" and ";"
+      {"D:\\a", "C=/srv/c;; d =/d ;", "/d/a"},
+      {"C:\\a", "CC=/x;C=;=/y;C=/srv/c", "/srv/c/a"},   // unreadable items are passed over
   };
   for (const auto& c : cases) EXPECT_EQ(MapDrive(c.path, c.map), c.want) << c.path;
+}
+
+TEST(MapDrive, UnreadableItemsAreNamedOnce) {
+  EXPECT_EQ(UnreadableDriveMapItems(" C = /c ; ;D=/d;"), std::vector<std::string>{});
+  EXPECT_EQ(UnreadableDriveMapItems("C:/c; CC=/x ;C=;=/y;1=/z;C=/c"),
+            (std::vector<std::string>{"C:/c", "CC=/x", "C=", "=/y", "1=/z"}));
+}
+
+TEST(ToDiskFolder, DriveMapThenTheCaseInsensitiveWalkFromTheRoot) {
+  test::TempDir dir;
+  dir.Write("Skins/bar/menu.skin", "x");
+  const std::string map = "C=" + dir.Path();
+  struct Case { std::string path; std::string want; };
+  const Case cases[] = {
+      {"C:\\SKINS\\Bar\\", dir / "Skins/bar/"},
+      {"c:/skins/bar", dir / "Skins/bar/"},
+      {dir.Path() + "SKINS/Bar/", dir / "Skins/bar/"},
+      {"C:\\Skins\\none\\", dir / "Skins/none/"},  // not on disk: mapped, as written
+      {"D:\\x\\", "D:/x/"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToDiskFolder(c.path, map), c.want) << c.path;
 }
 
 TEST(Resolve, FallsBackToCaseInsensitiveComponents) {

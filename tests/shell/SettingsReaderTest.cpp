@@ -53,6 +53,13 @@ TEST_F(SettingsReaderTest, KeysAreExactTextBeforeTheFirstEquals) {
   EXPECT_TRUE(s().voice);
 }
 
+TEST_F(SettingsReaderTest, AByteOrderMarkDoesNotHideTheFirstLine) {
+  Load("\xEF\xBB\xBF" "debugmode=true\r\nvoice=true\r\n");
+  EXPECT_TRUE(s().debugmode);
+  EXPECT_EQ(Var("debugmode"), "true");
+  EXPECT_TRUE(s().voice);
+}
+
 struct LineCase {
   const char* line;
   std::function<void(ShellState&, const std::string& prog)> check;
@@ -191,6 +198,31 @@ TEST_F(SettingsReaderTest, DuplicatesAreLoggedOnlyWhenTheLogIsOn) {
   EXPECT_EQ(log.substr(log.size() - want.size()), want);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
   EXPECT_EQ(s().preload, (std::vector<std::string>{"", "a.skin", "b.skin"}));
+}
+
+TEST_F(SettingsReaderTest, SkinFoldersReachTheDiskThroughTheDriveMapAndAnyCase) {
+  dir.Write("car/Skins/bar/menu.skin", "x");
+  const std::string bar = dir / "car/Skins/bar/";
+  struct Case { std::string ini; };
+  const Case cases[] = {
+      {"skinpath=C:\\SKINS\\Bar\\\r\ndrivemap= C = " + dir.Path() + "car ; \r\n"},
+      {"drivemap=C=" + dir.Path() + "car\r\nskinpath=c:\\skins\\bar\r\n"},
+      {"skinpath=" + dir.Path() + "CAR/SKINS/Bar/\r\n"},
+  };
+  for (const Case& c : cases) {
+    Load(c.ini);
+    EXPECT_EQ(s().skinpath, bar) << c.ini;
+    EXPECT_EQ(s().dayskin, bar) << c.ini;
+    EXPECT_EQ(Var("skinpath"), bar) << c.ini;
+  }
+}
+
+TEST_F(SettingsReaderTest, EachUnreadableDriveMapItemIsOneWarning) {
+  Load("debugmode=true\r\ndrivemap=C=/c; X ;D = /d;7=/s\r\n");
+  const std::string log = dir.Read("prog/debug.txt");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_NE(log.find("WARNING! drivemap item \"X\""), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING! drivemap item \"7=/s\""), std::string::npos) << log;
 }
 
 TEST_F(SettingsReaderTest, RunningTheStartupTwiceGivesTheSameState) {

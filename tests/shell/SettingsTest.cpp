@@ -6,9 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "shell/App.h"
+#include "shell/Paths.h"
 #include "shell/Text.h"
 #include "support/AppFixture.h"
 
@@ -96,25 +99,76 @@ TEST_F(SettingsTest, PathDefaultsUseForwardSlashesAndTheGivenFolders) {
 
 // Each row's own default reaches the field it names: catches two rows
 // sharing a field, or a row whose default lands elsewhere.
-TEST_F(SettingsTest, EveryRowsDefaultEqualsItsFieldAfterApplyDefaults) {
-  int checked = 0;
-  for (const SettingRow& row : SettingRows()) {
-    std::optional<SettingValue> want = std::visit(
-        [](auto d) -> std::optional<SettingValue> {
-          using D = decltype(d);
-          if constexpr (std::is_same_v<D, std::monostate> || std::is_same_v<D, FolderDefault>)
-            return std::nullopt;  // nothing to assign, or built from folders (checked above)
-          else if constexpr (std::is_same_v<D, std::string_view>)
-            return SettingValue{std::in_place_type<std::string>, d};
-          else
-            return SettingValue{std::in_place_type<D>, d};
-        },
-        row.defaultValue);
-    if (!want) continue;
-    ++checked;
-    EXPECT_EQ(ReadSetting(s(), row), want) << row.key;
+// The defaults every setting must start with, written down apart from the
+// table they check ("" for empty; paths as the settings file writes them).
+struct ExpectedDefault { const char* key; const char* value; };
+constexpr ExpectedDefault kExpectedDefaults[] = {
+    {"nightskin", ""}, {"screentype", "1"}, {"screenlimit", "0"}, {"transition", "-1"}, {"transitiontime", "0.2"},
+    {"fadeimages", "false"}, {"fastmode", "-1"}, {"enableclipping", "true"}, {"showicons", "true"},
+    {"scrollmode", "1"}, {"disableinternat", "false"}, {"locale", "0"}, {"usegestures", "true"},
+    {"hidemouse", "false"}, {"leavemousealone", "false"}, {"hidetaskbar", "false"}, {"hidedesktop", "true"},
+    {"usedualmon", "false"}, {"lastscreenswitchtime", "0"}, {"closeapps", "false"}, {"startcommand", ""},
+    {"dimmerday", "-1"}, {"dimmernight", "-1"}, {"coverfile", "*.jpg"}, {"albumart", ""}, {"listnumbers", "true"},
+    {"noformat", "false"}, {"hidedots", "false"}, {"pathlimit", "true"}, {"groupnumbers", "false"},
+    {"circularlist", "false"}, {"singleclickaudio", "false"}, {"singleclickxm", "false"}, {"singleclicksr", "false"},
+    {"listfollowssong", "false"}, {"timeformat", ""}, {"dateformat", ""}, {"overspeed", "55"}, {"weatherunits", "u"},
+    {"localdatacaptureinterval", "0"}, {"player", ""}, {"playerid", ""}, {"winamppath", ""}, {"hideplayer", "false"},
+    {"closewinamponexit", "true"}, {"visuname", ""}, {"musicpath", "C:\\Music\\"}, {"videopath", "C:\\Video\\"},
+    {"playlistpath", ""}, {"audiofiles", ".M3U,.MP3,.WMA,.CDA,.OGG,.AAC,.MPC,.VQF,.WAV,.PCM"},
+    {"videofiles", ".AVI,.MPG,.MPEG,.RM,.RAM,.VOB,.ASF,.WMV,.MOV,.M3U"}, {"audiorepeat", "false"},
+    {"audioshuffle", "false"}, {"videoshuffle", "false"}, {"resumemusic", "0"}, {"showextensions", "true"},
+    {"titlesafter", ""}, {"useid3", "0"}, {"showid3playlist", "false"}, {"showid3browse", "false"},
+    {"id3listformat", ""}, {"id3browseformat", ""}, {"lazytag", "false"}, {"ipoddrive", ""},
+    {"builtinvideo", "false"}, {"videoautohide", "true"}, {"videohidetime", "4"}, {"nozoom", "false"},
+    {"dvdpath", "Internal"}, {"dvdname", "WinDVD"}, {"tvpresets", ""}, {"tvline", "0"}, {"resettv", ""},
+    {"usbsound", "false"}, {"soundcard", "0"}, {"mastervolmap", "0"}, {"mapvol", "0"}, {"voice", "false"},
+    {"sapi5", "true"}, {"usevoicecontrol", "false"}, {"browsertype", "1"},
+    {"browserpath", "c:\\program files\\internet explorer\\iexplore.exe"}, {"gammamode", "1"}, {"gammapath", ""},
+    {"autogammamode", "2"}, {"autoskinmode", "2"}, {"gammadaytime", "06:15"}, {"gammanighttime", "17:30"},
+    {"gpsgammamodeoffset", "30"}, {"radiomode", "0"}, {"radioline", "0"},
+    {"radiatorpath", "c:\\program files\\radiator\\"}, {"resetradio", ""}, {"uselineinplugin", "false"},
+    {"lineinpar", "line://title=Radio,srate=44100,bps=16,nch=2"}, {"allowallfreqs", "false"}, {"userbds", "false"},
+    {"seeklevel", "0"}, {"scansecs", "10"}, {"hdradioport", "0"}, {"hddebug", "false"}, {"xmport", "0"},
+    {"xmline", "0"}, {"xmlineinpar", "line://title=Radio,srate=44100,bps=16,nch=2"}, {"xmlineinplugin", "false"},
+    {"xmformat", ""}, {"xmdebug", "false"}, {"xmusecache", "false"}, {"srport", "0"}, {"srline", "0"},
+    {"srlineinpar", "line://title=Radio,srate=44100,bps=16,nch=2"}, {"srlineinplugin", "false"}, {"srformat", ""},
+    {"srdebug", "false"}, {"srusecache", "false"}, {"gpsport", "0"}, {"gpsmode", "0"}, {"gpspath", ""},
+    {"gpsname", ""}, {"gpstime", "false"}, {"mappointmap", "1"}, {"mapautozoom", "true"}, {"mapcountry", ""},
+    {"mapcity", ""}, {"mapmonkeypath", "C:\\DestinatorApps\\Map Monkey\\MapMonkey.exe"}, {"ignative", "false"},
+    {"usecar2pc", "false"}, {"vcomport", "0"}, {"tcomport", "0"}, {"tempscale", "true"}, {"temp1", "false"},
+    {"phidget1", "0"}, {"disablephidgets", "false"}, {"phocopath", ""}, {"phoconodesign", "false"},
+    {"phoconoincallevent", "false"}, {"connecthsp", "false"}, {"btdevicename", ""}, {"motophone", "false"},
+    {"phonelistspath", ""}, {"ringtone", ""}, {"smstone", ""}, {"contactspicturespath", ""},
+    {"standardphonebook", "0"}, {"maxcalllistentries", "0"}, {"phonebooksencoding", ""}, {"exitmode", "0"},
+    {"hibernateaware", "true"}, {"forcehibernate", "false"}, {"hormdrive", ""}, {"debugmode", "false"},
+};
+
+// A value as the settings file would write it: paths with "/", switches as
+// true or false, numbers as digits.
+std::string DefaultText(const SettingValue& v) {
+  return std::visit(
+      [](const auto& x) -> std::string {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::string>) return paths::ToSlashes(x);
+        else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
+        else if constexpr (std::is_same_v<T, double>) return std::to_string(x);
+        else return std::to_string(static_cast<int>(x));
+      },
+      v);
+}
+
+TEST_F(SettingsTest, EveryRowsDefaultIsTheDocumentedOne) {
+  for (const ExpectedDefault& want : kExpectedDefaults) {
+    const SettingRow* row = FindSetting(want.key);
+    ASSERT_NE(row, nullptr) << want.key;
+    const std::optional<SettingValue> have = ReadSetting(s(), *row);
+    ASSERT_TRUE(have.has_value()) << want.key;
+    if (std::holds_alternative<double>(*have)) {
+      EXPECT_DOUBLE_EQ(std::get<double>(*have), std::stod(want.value)) << want.key;
+      continue;
+    }
+    EXPECT_EQ(DefaultText(*have), paths::ToSlashes(want.value)) << want.key;
   }
-  EXPECT_GT(checked, 150);
 }
 
 TEST_F(SettingsTest, ApplyDefaultsUndoesEveryChangeAndCutsTheLists) {

@@ -34,6 +34,26 @@ TEST(ReadLines, LargeLinesNulBytesAndMissingFiles) {
   EXPECT_FALSE(ReadLines(dir.Path()));  // a folder is no text file
 }
 
+TEST(ReadLines, OneByteOrderMarkAtTheStartIsSkipped) {
+  test::TempDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case { std::string bytes; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {bom + "key=1\r\nb", {"key=1", "b"}},
+      {bom, {}},
+      {bom + bom + "x", {bom + "x"}},                 // only the first is a mark
+      {"a\n" + bom + "b", {"a", bom + "b"}},          // inside the file it is text
+      {bom + "caf\xE9", {"caf\xC3\xA9"}},             // Windows-1252 after the mark
+      {"\xEF\xBB", {"\xC3\xAF\xC2\xBB"}},            // a cut mark is text
+  };
+  for (const Case& c : cases) {
+    dir.Write("f.txt", c.bytes);
+    EXPECT_EQ(ReadLines(dir / "f.txt"), c.lines) << c.bytes;
+  }
+  dir.Write("f.txt", bom + "a");
+  EXPECT_EQ(ReadBytes(dir / "f.txt"), "a");
+}
+
 TEST(DecodeBytes, Utf8StaysAndOtherBytesReadAsWindows1252) {
   EXPECT_EQ(DecodeBytes("caf\xC3\xA9"), "caf\xC3\xA9");
   EXPECT_EQ(DecodeBytes("caf\xE9"), "caf\xC3\xA9");           // é

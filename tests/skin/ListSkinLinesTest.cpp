@@ -105,6 +105,20 @@ TEST_F(ListSkinLines, PlaylistAndWideBrowserLinesReadTheirOwnFields) {
   EXPECT_EQ(dl.Fname, "Verdana");
 }
 
+// The look line's surface mode and the IL line read "usedx" alike; a value
+// that is no switch keeps the start-up default, true.
+TEST_F(ListSkinLines, UsedxAllowsTheSurfaceModeAlikeForSdAndIlLines) {
+  struct Case { const char* usedx; bool allowed; };
+  const Case cases[] = {{"true", true}, {"FALSE", false}, {"0", false}, {"-1", true},
+                        {"maybe", true}, {"", true},       {" false ", false}};
+  for (const Case& c : cases) {
+    app().shell.Variables.Set("usedx", c.usedx);
+    Lines({"SD,0,3,1,1"});
+    EXPECT_EQ(screen().DL->DisplayMode, c.allowed ? 3 : 0) << c.usedx;
+    EXPECT_EQ(ClassifySkinLine("IL,PL,row.bmp,sel.bmp") == SkinLineKind::ListLook, c.allowed) << c.usedx;
+  }
+}
+
 TEST_F(ListSkinLines, BrowserLookLine) {
   app().shell.Variables.Set("usedx", "false");
   Lines({"SD,1,3,40,30"});

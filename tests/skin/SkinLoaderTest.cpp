@@ -69,7 +69,8 @@ TEST_F(SkinLoaderTest, TheHeaderIsTheWholeFirstLineInAnyCase) {
   const Case cases[] = {
       {"DASHWRIGHT SKIN", true},  {"dashwright skin", true},   {"Motorium Skin", true},
       {"trailhound SKIN", true},  {" DASHWRIGHT SKIN", false}, {"DASHWRIGHT SKIN ", false},
-      {"OTHER SKIN", false},
+      {"OTHER SKIN", false},      {"\xEF\xBB\xBF" "DASHWRIGHT SKIN", true},  // saved with a byte-order mark
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "DASHWRIGHT SKIN", false},
   };
   for (const auto& c : cases) {
     skin.Write("a.skin", c.first + "\r\nSKINNAME=A\r\n" + kPictures + "\r\nB,1,2,3,4,\"x\"\r\n");

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/App.h"
+#include "shell/Helpers.h"
 #include "touchlist/DiskNames.h"
 #include "touchlist/TouchListFixture.h"
 
@@ -42,8 +43,8 @@ TEST_F(TouchListFill, FolderListingOrderAndKinds) {
   dir.Write("music/browse.dwl", dir.Path() + "films;My films\r\n");
   list->FileTypes = "mp3,wma";
   list->SetPath(music);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"BRW" + dir.Path() + "films\nMy films", "DIR..", "DIRRock", "SNGA.mp3",
-                                              "SNGB.wma", "SNGX.mp3"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"BRW" + dir.Path() + "films\nMy films", "DIR..", "DIRrock\nRock",
+                                              "SNGA.mp3", "SNGB.wma", "SNGX.mp3"}));
   EXPECT_EQ(list->DirCount, 3);
   EXPECT_EQ(list->path(), music);
   // The shortcut sorts before the up entry, so row 0 stays selected.
@@ -158,12 +159,12 @@ TEST_F(TouchListFill, GoInAndOutKeepsTheFolderJustLeftSelected) {
   dir.Write("music/a.MP3", "x");
   list->FileTypes = "mp3";
   list->SetPath(music);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"DIR..", "DIRRock", "DIRRock2", "SNGA.mp3"}));
-  for (const std::string name : {"Rock", "Rock2"}) {
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"DIR..", "DIRrock\nRock", "DIRRock2", "SNGA.mp3"}));
+  for (const std::string name : {"rock\nRock", "Rock2"}) {
     SCOPED_TRACE(name);
     Select("DIR" + name);
     EXPECT_TRUE(list->GoIn());
-    EXPECT_EQ(list->path(), name == "Rock" ? music + "rock/" : music + "Rock2/");
+    EXPECT_EQ(list->path(), name == "Rock2" ? music + "Rock2/" : music + "rock/");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"DIR.."}));
     EXPECT_EQ(Queued(), (std::vector<std::string>{"CLCK0", "SCRL"}));
     Flush();
@@ -174,7 +175,7 @@ TEST_F(TouchListFill, GoInAndOutKeepsTheFolderJustLeftSelected) {
     EXPECT_EQ(Queued(), (std::vector<std::string>{"CLCK" + std::to_string(at), "SCRL"}));
   }
   // The up entry goes out.
-  Select("DIRRock");
+  Select("DIRrock\nRock");
   ASSERT_TRUE(list->GoIn());
   list->SetValue(0);
   EXPECT_TRUE(list->GoIn());
@@ -187,11 +188,35 @@ TEST_F(TouchListFill, GoInFindsNamesReCasedOutsideAscii) {
   const std::string music = Folder("music");
   Folder("music/\xC3\xA9" "cole");  // "école" shows as "École"
   list->SetPath(music);
-  Select("DIR\xC3\x89" "cole");
+  Select("DIR\xC3\xA9" "cole\n\xC3\x89" "cole");
   EXPECT_TRUE(list->GoIn());
   EXPECT_EQ(list->path(), music + "\xC3\xA9" "cole/");
   EXPECT_TRUE(list->GoOut());
-  EXPECT_EQ(list->GetItem(list->Value()), "\xC3\x89" "cole");
+  EXPECT_EQ(list->GetDesc(list->Value()), "\xC3\x89" "cole");
+}
+
+TEST_F(TouchListFill, FoldersDifferingOnlyInCaseEachOpenTheirOwn) {
+  const std::string music = Folder("music");
+  for (const char* name : {"rock", "ROCK", "Rock"}) dir.Write(std::string("music/") + name + "/" + name + ".mp3", "x");
+  list->FileTypes = "mp3";
+  list->SetPath(music);
+  for (const std::string name : {"rock", "ROCK", "Rock"}) {
+    SCOPED_TRACE(name);
+    const auto rows = Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+      return r.rfind("DIR" + name, 0) == 0 && (r.size() == name.size() + 3 || r[name.size() + 3] == '\n');
+    });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(list->GetDesc(static_cast<int32_t>(row - rows.begin())), "Rock");  // all show alike
+    list->SetValue(static_cast<int32_t>(row - rows.begin()));
+    Flush();
+    ASSERT_TRUE(list->GoIn());
+    EXPECT_EQ(list->path(), music + name + "/");
+    EXPECT_EQ(list->GetItem(1), ProperCase(name + ".mp3"));
+    Flush();
+    ASSERT_TRUE(list->GoOut());
+    EXPECT_EQ(list->Value(), row - rows.begin());  // the very row left
+  }
 }
 
 TEST_F(TouchListFill, GoOutAtTheRootGoesNowhere) {

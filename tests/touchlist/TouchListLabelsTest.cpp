@@ -2,6 +2,7 @@
 // highlight, caption paging and the touches that become list events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -21,10 +22,14 @@ class TouchListLabels : public test::TouchListTest {
  protected:
   // Height of one text line in the list's font.
   int LineHeight(const TouchList& l) const { return platform::Font::Open(l.ListFont())->LineHeight(); }
-  // Takes the background and shows the list, as the screen does at its first show.
+  // The screen's first show, in its own order: the list takes the
+  // background and shows while the window is still hidden, then the window
+  // shows.
   void Show(TouchList& l) {
+    screen->Hide();
     l.MakeTransparent(l.Bounds().x, l.Bounds().y);
     l.SetVisible(true);
+    screen->Show();
   }
   // A list of ten rows (LastRow 9) in mode 0.
   void TenRows(int items) {
@@ -226,6 +231,34 @@ TEST_F(TouchListLabels, WideCaptionsPageEveryTwoAndAHalfSeconds) {
     platform.Loop().DoEvents();
     pages.push_back(list->RowLabel(0)->Caption());
   }
+  EXPECT_EQ(pages, (std::vector<std::string>{"ABCDEFGHIJ", "ABCD", "EFGH", "GHIJ"}));
+}
+
+TEST_F(TouchListLabels, ADoubleTapOnThePagingRowKeepsPagingTheWholeCaption) {
+  list->Fname = "Liberation Mono";
+  list->MakeTransparent(0, 0);
+  const int c = list->TextWidth("AA") - list->TextWidth("A");
+  ASSERT_GT(c, 0);
+  list->SetBounds(0, 0, 5 * c + 2, 200);
+  list->AddItem("ABCDEFGHIJ");
+  Show(*list);
+  platform.Clock().Advance(2500ms);
+  platform.Loop().DoEvents();
+  platform.Clock().Advance(2500ms);
+  platform.Loop().DoEvents();
+  ASSERT_EQ(list->RowLabel(0)->Caption(), "EFGH");
+  const float y = static_cast<float>(list->RowLabel(0)->Bounds().y + 2);
+  Press(2, y);
+  Press(2, y);
+  const std::vector<std::string> tags = NewTags();
+  ASSERT_NE(std::find(tags.begin(), tags.end(), "DBCK0"), tags.end());
+  EXPECT_EQ(list->View.ScrollText, "ABCDEFGHIJ");
+  std::vector<std::string> pages{list->RowLabel(0)->Caption()};
+  for (int step = 0; step < 3; ++step) {
+    platform.Clock().Advance(2500ms);
+    platform.Loop().DoEvents();
+    pages.push_back(list->RowLabel(0)->Caption());
+  }
   EXPECT_EQ(pages, (std::vector<std::string>{"ABCD", "EFGH", "GHIJ", "ABCD"}));
 }
 
@@ -251,6 +284,8 @@ TEST_F(TouchListLabels, ACharacterWiderThanTheRowShowsEmptyPages) {
   list->AddItem("WWW");
   Show(*list);
   EXPECT_TRUE(list->Paging());
+  platform.Clock().Advance(2500ms);
+  platform.Loop().DoEvents();
   EXPECT_EQ(list->RowLabel(0)->Caption(), "");
   platform.Clock().Advance(2500ms);
   platform.Loop().DoEvents();

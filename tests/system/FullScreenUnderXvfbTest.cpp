@@ -1,0 +1,147 @@
+// The real program full screen on a bare X server (no window manager), the
+// way a car computer runs it: the window covers the screen, the main menu
+// shows where it is drawn and a click on a tile runs that tile's command.
+// Runs only under its own Xvfb of 1024 x 768 (the "sdl" labelled ctest
+// entry); skips elsewhere.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace dw {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs a helper program to its end; answers whether it succeeded.
+bool RunTool(std::vector<std::string> argv) {
+  std::vector<char*> a;
+  for (auto& s : argv) a.push_back(s.data());
+  a.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool HasTool(const std::string& name) { return RunTool({"sh", "-c", "command -v " + name + " >/dev/null"}); }
+
+class FullScreenUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under xvfb-run)";
+    if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
+    home.Write("Documents/Dashwright/Config/dw.ini",
+               std::string("skinpath=") + DW_SOURCE_DIR + "/skins/default/\r\ndebugmode=true\r\n");
+    std::filesystem::create_directories(home / "Documents/Dashwright/Cache");
+    std::filesystem::create_directories(home / "run");
+    std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + home / "run",
+                                    "DW_DISPLAY=sdl", "DW_FULLSCREEN=1", std::string("DISPLAY=") + display,
+                                    "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"};
+    if (const char* auth = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + auth);
+    std::string exe = std::string(DW_BINARY_DIR) + "/dashwright";
+    std::vector<char*> a{exe.data(), nullptr}, e;
+    for (auto& s : env) e.push_back(s.data());
+    e.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), e.data()), 0);
+  }
+  void TearDown() override {
+    if (pid > 0 && !Ended(0ms)) {
+      kill(pid, SIGTERM);
+      if (!Ended(5s)) kill(pid, SIGKILL), Ended(5s);
+    }
+  }
+
+  // The program ended within the time given.
+  bool Ended(std::chrono::milliseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    do {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = 0;
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
+  platform::Surface Capture() {
+    const std::string file = home / "screen.png";
+    std::filesystem::remove(file);
+    if (!RunTool({"import", "-window", "root", file})) return {};
+    return platform::LoadPicture(file, platform::PictureMode::Alpha).picture;
+  }
+
+  static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+
+  // The screen shows the picture's pixels at these points.
+  static bool Shows(const platform::Surface& screen, const platform::Surface& picture,
+                    const std::vector<std::pair<int, int>>& points) {
+    for (auto [x, y] : points)
+      if (Rgb(screen.Pixel(x, y)) != Rgb(picture.Pixel(x, y))) return false;
+    return true;
+  }
+
+  // Waits until the screen shows the picture at the points.
+  bool WaitUntilShown(const std::string& picture, const std::vector<std::pair<int, int>>& points,
+                      platform::Surface* last = nullptr) {
+    const auto look = platform::LoadPicture(std::string(DW_SOURCE_DIR) + "/skins/default/" + picture,
+                                            platform::PictureMode::Alpha);
+    if (!look.Ok()) return false;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+      platform::Surface screen = Capture();
+      const bool shown = Shows(screen, look.picture, points);
+      if (last) *last = std::move(screen);
+      if (shown) return true;
+      if (Ended(300ms)) return false;
+    }
+    return false;
+  }
+
+  test::TempDir home;
+  pid_t pid = 0;
+};
+
+// The main menu's tiles: design points inside each (the skin is drawn at its
+// design size from the top left corner of the screen). The middle tile of
+// the lower row is left out: the X pointer starts over it and lights it.
+const std::vector<std::pair<int, int>> kTileCentres = {{140, 170}, {400, 170}, {660, 170}, {140, 346}, {660, 346}};
+
+TEST_F(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
+  platform::Surface screen;
+  ASSERT_TRUE(WaitUntilShown("menu_off.png", kTileCentres, &screen)) << "the main menu never showed in place";
+  EXPECT_EQ(screen.Width(), 1024);
+  EXPECT_EQ(screen.Height(), 768);
+
+  // The tile shown as "Settings" opens the settings screen.
+  ASSERT_TRUE(RunTool({"xdotool", "mousemove", "140", "346", "click", "1"}));
+  // Points of the settings screen's buttons whose look differs from the menu's.
+  EXPECT_TRUE(WaitUntilShown("settings_off.png", {{508, 316}, {430, 280}, {60, 30}, {740, 30}}))
+      << "no settings screen";
+}
+
+TEST_F(FullScreenUnderXvfb, TheExitTileEndsTheProgram) {
+  ASSERT_TRUE(WaitUntilShown("menu_off.png", kTileCentres)) << "the main menu never showed in place";
+  ASSERT_TRUE(RunTool({"xdotool", "mousemove", "660", "346", "click", "1"}));
+  EXPECT_TRUE(Ended(20s));
+}
+
+}  // namespace
+}  // namespace dw
