@@ -17,3 +17,10 @@ find_path(DW_MEDIAINFO_INCLUDE MediaInfoDLL/MediaInfoDLL_Static.h REQUIRED)
 find_library(DW_MEDIAINFO_LIB mediainfo REQUIRED)
 target_include_directories(dwcore PRIVATE ${DW_MEDIAINFO_INCLUDE})
 target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})
+
+# System services: outside libraries called by function name.
+target_link_libraries(dwcore PUBLIC ${CMAKE_DL_LIBS})
+
+# Gamma ramps and display modes through XRandR when the display is X11.
+pkg_check_modules(DW_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
+target_link_libraries(dwcore PUBLIC PkgConfig::DW_X11)

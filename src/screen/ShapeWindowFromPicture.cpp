@@ -6,6 +6,7 @@
 #include "platform/Blit.h"
 #include "platform/ColourMask.h"
 #include "platform/Form.h"
+#include "screen/WindowRegion.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -34,11 +35,17 @@ std::optional<std::vector<platform::Rect>> ScaledRects(const std::vector<platfor
   return out;
 }
 
+// The key areas are taken out of the window's current region, so that
+// rectangles cut before (or after) stay cut.
+void CutKeyAreas(platform::Form& window, const platform::Region& unkeyed) {
+  window.SetClip(IntersectRegions(CurrentWindowRegion(window), unkeyed));
+}
+
 void Shape(frmSkin& screen) {
   platform::Form& window = screen.Window();
   if (app().shell.fastmode == -1) {
     const auto mask = platform::MaskFromColourKey(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
-    if (mask) window.SetClip(platform::Region::FromRects(screen.W, screen.H, platform::UnkeyedRectangles(*mask)));
+    if (mask) CutKeyAreas(window, platform::Region::FromRects(screen.W, screen.H, platform::UnkeyedRectangles(*mask)));
     return;
   }
   const platform::Surface* base = platform::DeviceContext::SurfaceOf(screen.DCPic(3).HDC());
@@ -46,7 +53,7 @@ void Shape(frmSkin& screen) {
   const auto mask = platform::MaskFromColourKey(*base, {0, 0, screen.OW, screen.OH}, platform::kKeyRgb);
   if (!mask) return;
   const auto shown = ScaledRects(platform::UnkeyedRectangles(*mask), screen);
-  if (shown) window.SetClip(platform::Region::FromRects(screen.W, screen.H, *shown));
+  if (shown) CutKeyAreas(window, platform::Region::FromRects(screen.W, screen.H, *shown));
 }
 
 }  // namespace
