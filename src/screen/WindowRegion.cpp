@@ -8,9 +8,11 @@ namespace dw {
 
 platform::Region CurrentWindowRegion(const platform::Form& window) {
   const int w = window.Width(), h = window.Height();
-  const platform::Region whole = platform::Region::FromRects(w, h, {platform::Rect::Make(0, 0, w, h)});
+  platform::Region whole = platform::Region::FromRects(w, h, {platform::Rect::Make(0, 0, w, h)});
   if (!window.Clip()) return whole;
-  return IntersectRegions(whole, *window.Clip());
+  const platform::Region& clip = *window.Clip();
+  if (clip.Width() == w && clip.Height() == h) return clip;
+  return IntersectRegions(whole, clip);
 }
 
 platform::Region IntersectRegions(const platform::Region& a, const platform::Region& b) {
