@@ -32,3 +32,10 @@ target_link_libraries(dwcore PUBLIC PkgConfig::MPV)
 # (SIMD chosen at run time).
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 target_link_libraries(dwcore PUBLIC PkgConfig::PIXMAN)
+
+# System services: outside libraries called by function name.
+target_link_libraries(dwcore PUBLIC ${CMAKE_DL_LIBS})
+
+# Gamma ramps and display modes through XRandR when the display is X11.
+pkg_check_modules(DW_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
+target_link_libraries(dwcore PUBLIC PkgConfig::DW_X11)

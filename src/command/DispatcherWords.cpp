@@ -2,6 +2,7 @@
 
 #include "command/ExecTable.h"
 #include "shell/App.h"
+#include "shell/ToggleCDDoor.h"
 
 namespace dw {
 namespace {
@@ -12,8 +13,17 @@ StageResult ReloadExecTable(std::string&, ScreenHandle, bool&) {
   return StageResult::Done;
 }
 
+// "eject": opens the CD door, the next time closes it.
+StageResult Eject(std::string&, ScreenHandle, bool&) {
+  ToggleCDDoor();
+  return StageResult::Done;
+}
+
 }  // namespace
 
-void RegisterDispatcherWords(WordTable& words) { words.Add("reloadexectbl", ReloadExecTable); }
+void RegisterDispatcherWords(WordTable& words) {
+  words.Add("reloadexectbl", ReloadExecTable);
+  words.Add("eject", Eject);
+}
 
 }  // namespace dw

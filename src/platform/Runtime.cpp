@@ -2,7 +2,10 @@
 
 #include "platform/DisplayFactory.h"
 #include "platform/FakeDisplayModes.h"
+#include "platform/RandrDisplayModes.h"
 #include "platform/SdlDisplayModes.h"
+#include "platform/XConnection.h"
+#include "platform/XRandrScreen.h"
 #include "platform/SystemClock.h"
 
 namespace dw::platform {
@@ -29,8 +32,13 @@ void Runtime::SetCursorPos(int x, int y) {
 std::unique_ptr<Runtime> Runtime::Open(int width, int height, bool fullscreen) {
   auto display = OpenDisplay(width, height, fullscreen);
   std::unique_ptr<DisplayModes> modes;
-  if (display->Kind() == "sdl")
-    modes = std::make_unique<SdlDisplayModes>();
+  if (display->Kind() == "sdl") {
+    // Modes change through XRandR where an X server answers.
+    if (auto screen = XRandrScreen::Open(XConnection::Get()))
+      modes = std::make_unique<RandrDisplayModes>(std::move(screen));
+    else
+      modes = std::make_unique<SdlDisplayModes>();
+  }
   else
     modes = std::make_unique<FakeDisplayModes>(DisplayMode{display->Width(), display->Height(), 32, 60});
   return std::make_unique<Runtime>(std::make_unique<SystemClock>(), std::move(display), std::move(modes));

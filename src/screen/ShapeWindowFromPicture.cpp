@@ -6,6 +6,7 @@
 #include "platform/Blit.h"
 #include "platform/ColourMask.h"
 #include "platform/Form.h"
+#include "screen/WindowRegion.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -34,19 +35,45 @@ std::optional<std::vector<platform::Rect>> ScaledRects(const std::vector<platfor
   return out;
 }
 
+// The key-colour runs of each row, one rectangle per run.
+std::vector<platform::Rect> KeyedRuns(const platform::ColourMask& mask) {
+  std::vector<platform::Rect> runs;
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width();) {
+      if (!mask.Keyed(x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < mask.Width() && mask.Keyed(x, y)) ++x;
+      runs.push_back(platform::Rect::Make(start, y, x - start, 1));
+    }
+  return runs;
+}
+
+// The key areas are taken out of the window's current region, so that
+// rectangles cut before (or after) stay cut.
+void CutKeyAreas(platform::Form& window, const std::vector<platform::Rect>& keyed) {
+  platform::Region region = CurrentWindowRegion(window);
+  for (const platform::Rect& r : keyed) region.Subtract(r);
+  window.SetClip(std::move(region));
+}
+
 void Shape(frmSkin& screen) {
   platform::Form& window = screen.Window();
   if (app().shell.fastmode == -1) {
     const auto mask = platform::MaskFromColourKey(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
-    if (mask) window.SetClip(platform::Region::FromRects(screen.W, screen.H, platform::UnkeyedRectangles(*mask)));
+    if (mask) CutKeyAreas(window, KeyedRuns(*mask));
     return;
   }
   const platform::Surface* base = platform::DeviceContext::SurfaceOf(screen.DCPic(3).HDC());
   if (!base) return;
   const auto mask = platform::MaskFromColourKey(*base, {0, 0, screen.OW, screen.OH}, platform::kKeyRgb);
   if (!mask) return;
-  const auto shown = ScaledRects(platform::UnkeyedRectangles(*mask), screen);
-  if (shown) window.SetClip(platform::Region::FromRects(screen.W, screen.H, *shown));
+  // Edges scale as those of the picture's other pixels would: together they
+  // still tile the window.
+  const auto shown = ScaledRects(KeyedRuns(*mask), screen);
+  if (shown) CutKeyAreas(window, *shown);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/App.h"
 
+#include "shell/SystemState.h"
+
 namespace dw {
 namespace {
 std::unique_ptr<App>& Instance() {
@@ -14,6 +16,9 @@ App& app() {
   return *p;
 }
 
-void ResetApp() { Instance() = std::make_unique<App>(); }
+void ResetApp() {
+  Instance() = std::make_unique<App>();
+  ResetSystemState();
+}
 
 }  // namespace dw

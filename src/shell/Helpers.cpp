@@ -1,9 +1,12 @@
 #include "shell/Helpers.h"
 
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <bit>
@@ -12,6 +15,7 @@
 
 #include "platform/Runtime.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
@@ -227,6 +231,15 @@ void WaitSeconds(double seconds) {
   const auto total = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(capped));
   if (app().runtime) app().runtime->Loop().PumpFor(total, std::chrono::milliseconds(50));
   else std::this_thread::sleep_for(total);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return true;
+  const int error = errno;
+  if (error == ENOENT || error == ENOTDIR) return false;
+  WriteDebugLog("File Exists Error Number: " + std::to_string(error) + " " + std::strerror(error));
+  return false;
 }
 
 }  // namespace dw

@@ -72,3 +72,13 @@ void WaitSeconds(double seconds);
 int32_t TimeToSeconds(std::string_view text);
 
 }  // namespace dw
+
+namespace dw {
+
+// True when the modification time of the file or folder at path can be read.
+// A missing file or folder gives false silently; any other failure (a
+// folder that may not be searched, a name too long, a loop of links) gives
+// false and the debug log line "File Exists Error Number: <errno> <text>".
+bool FileExists(const std::string& path);
+
+}  // namespace dw

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 
 #include "command/Exec.h"
+#include "shell/SystemState.h"
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
+#include "platform/XRandrGamma.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
+#include "shell/Gamma.h"
 #include "shell/Paths.h"
 #include "shell/SettingsReader.h"
 #include "skin/SkinFolderSettings.h"
@@ -59,8 +62,12 @@ StartupHooks::StartupHooks() {
   LoadDynEQ = [] { dw::LoadDynEQ(); };
   LoadScreenSaverSettings = [] { dw::LoadScreenSaverSettings(); };
   LoadKeyTable = [] { dw::LoadKeyTable(); };
-  // Keeping the gamma ramp needs XRandR support, which is not built yet.
-  SaveGamma = [] {};
+  SaveGamma = [] {
+    // The display's own gamma only on a real screen; headless runs have none.
+    if (!systemState().gamma && app().runtime && app().runtime->GetDisplay().Kind() == "sdl")
+      systemState().gamma = platform::OpenXGamma();
+    dw::SaveGamma();
+  };
   // The serial ports come with the navigation and sensor devices.
   OpenComPorts = [] {};
   // The satellite and HD receivers are not built yet.
