@@ -9,6 +9,7 @@
 #include "platform/FontCache.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
+#include "platform/StopSignals.h"
 #include "platform/TimerControl.h"
 #include "screen/ItemFields.h"
 #include "screen/ScreenShow.h"
@@ -60,7 +61,12 @@ void PutAt(std::vector<T*>& array, int i, T* control) {
 
 void frmSkin::DoLabels() {
   ScreenShow show(*this);
-  for (size_t i = 1; i < Labels.size(); ++i) Step("DoLabels", [&] { show.MakeLabel(static_cast<int>(i)); });
+  for (size_t i = 1; i < Labels.size(); ++i) {
+    // A screen of many thousand labels must not hold off Ctrl+C or SIGTERM:
+    // the shutdown starts at the next label instead of after the last.
+    if (platform::StopRequested()) break;
+    Step("DoLabels", [&] { show.MakeLabel(static_cast<int>(i)); });
+  }
   // The heartbeat runs from the first show on.
   TimerUpdate->SetEnabled(true);
 }

@@ -13,6 +13,7 @@
 #include "platform/Form.h"
 #include "platform/Runtime.h"
 #include "shell/ModCom.h"
+#include "startup/InstanceLock.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
 #include "support/Processes.h"
@@ -34,6 +35,12 @@ class MainWindowTest : public CommandTest {
     std::filesystem::create_directories(dir / "run");
     ::chmod((dir / "run").c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    // The second runtime folder lies below TMPDIR: kept inside the test's
+    // own folder, never the machine's /tmp.
+    if (const char* tmp = std::getenv("TMPDIR")) oldTmp = tmp;
+    hadTmp = std::getenv("TMPDIR") != nullptr;
+    std::filesystem::create_directories(dir / "tmp");
+    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
     ClearLog();
   }
   void TearDown() override {
@@ -43,6 +50,10 @@ class MainWindowTest : public CommandTest {
       ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
     else
       ::unsetenv("XDG_RUNTIME_DIR");
+    if (hadTmp)
+      ::setenv("TMPDIR", oldTmp.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
     CommandTest::TearDown();
   }
   std::string BusPath() const { return dir / "run/dashwright/bus"; }
@@ -78,6 +89,8 @@ class MainWindowTest : public CommandTest {
 
   std::string oldRuntime;
   bool hadRuntime = false;
+  std::string oldTmp;
+  bool hadTmp = false;
 };
 
 TEST_F(MainWindowTest, WithoutTrailhoundExeTheRelayIsMade) {
@@ -136,9 +149,12 @@ TEST_F(MainWindowTest, ASecondCopyWithoutTheLockOpensNoBus) {
 }
 
 TEST_F(MainWindowTest, NoPrivateRuntimeFolderMeansNoBus) {
-  // A folder others may enter is not ours to serve from.
-  std::filesystem::create_directories(dir / "run/dashwright");
-  ::chmod((dir / "run/dashwright").c_str(), 0777);
+  // Folders others may enter are not ours to serve from: both candidates
+  // are open here.
+  for (const std::string& folder : RuntimeFolderCandidates()) {
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0777);
+  }
   SetBusOwner(true);
   LoadfrmCOM();
   EXPECT_FALSE(app().com.Bus);

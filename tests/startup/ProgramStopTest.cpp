@@ -40,26 +40,29 @@ class ProgramStopTest : public ::testing::Test {
   std::string Program() const { return std::string(DW_BINARY_DIR) + "/dashwright"; }
   std::string Log() const { return home.Read("Documents/Dashwright/debug.txt"); }
 
-  // A main menu that takes far longer than any wait here: 400,000 buttons,
-  // each read, placed and drawn.
-  void MakeSlowMainMenu() {
-    std::ofstream menu(home / "skin/menu.skin", std::ios::app | std::ios::binary);
-    for (int i = 0; i < 400000; ++i)
-      menu << "B_X" << i << ',' << i % 700 << ',' << i % 400 << ",20,20,\"x\"\r\n";
+  // A start-up that takes far longer than any wait here: a main menu of
+  // 400,000 buttons, each read and placed, and eight preloaded screens as
+  // large as it.
+  void MakeSlowStartup() {
+    {
+      std::ofstream menu(home / "skin/menu.skin", std::ios::app | std::ios::binary);
+      for (int i = 0; i < 400000; ++i)
+        menu << "B_X" << i << ',' << i % 700 << ',' << i % 400 << ",20,20,\"x\"\r\n";
+    }
+    std::ofstream ini(home / "Documents/Dashwright/Config/dw.ini", std::ios::app | std::ios::binary);
+    for (int i = 1; i <= 8; ++i) {
+      const std::string name = "p" + std::to_string(i) + ".skin";
+      std::filesystem::copy_file(home / "skin/menu.skin", home / ("skin/" + name));
+      ini << "preload=" << name << "\r\n";
+    }
   }
 
-  test::TempDir home;
-};
-
-TEST_F(ProgramStopTest, AStopSignalEndsALongSkinLoadWithinTwoSeconds) {
-  MakeSlowMainMenu();
-  for (int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(strsignal(sig));
+  // Starts the program, lets it read the whole main menu and go on loading a
+  // while, then sends `sig`: the program must end within 2 s.
+  void ExpectStopWithinTwoSeconds(int sig) {
     std::filesystem::remove(home / "Documents/Dashwright/debug.txt");
     test::ProgramProcess program;
     ASSERT_TRUE(program.Start({Program()}, Env()));
-    // The main menu's lines are being read once the program has read the
-    // whole skin file and had a moment to cut it into lines.
     const auto size = static_cast<long long>(std::filesystem::file_size(home / "skin/menu.skin"));
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (program.BytesRead() < size && std::chrono::steady_clock::now() < deadline)
@@ -71,6 +74,16 @@ TEST_F(ProgramStopTest, AStopSignalEndsALongSkinLoadWithinTwoSeconds) {
     const auto status = program.WaitFor(2s);
     ASSERT_TRUE(status.has_value()) << "still running 2 s after the signal";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+
+  test::TempDir home;
+};
+
+TEST_F(ProgramStopTest, AStopSignalEndsALongSkinLoadWithinTwoSeconds) {
+  MakeSlowStartup();
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    ExpectStopWithinTwoSeconds(sig);
   }
 }
 
