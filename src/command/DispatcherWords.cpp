@@ -1,6 +1,7 @@
 #include "command/DispatcherWords.h"
 
 #include "command/ExecTable.h"
+#include "command/ScreenCaching.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -14,6 +15,10 @@ StageResult ReloadExecTable(std::string&, ScreenHandle, bool&) {
 
 }  // namespace
 
-void RegisterDispatcherWords(WordTable& words) { words.Add("reloadexectbl", ReloadExecTable); }
+void RegisterDispatcherWords(WordTable& words) {
+  words.Add("reloadexectbl", ReloadExecTable);
+  words.Add("reloadscreen", ReloadScreenWord);
+  words.Add("preloadscrns", PreloadScreensWord);
+}
 
 }  // namespace dw
