@@ -5,6 +5,7 @@
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
 #include "command/MenuScreens.h"
+#include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -48,7 +49,12 @@ const std::vector<VerbFamily>& VerbFamilies() {
 
 void RegisterArgsVerbs(WordTable& verbs) {
   const std::unordered_map<std::string_view, StageHandler> written = {
-      {"load", LoadCommand}, {"plugin", LoadCommand}, {"menu", MenuCommand}};
+      {"load", LoadCommand},
+      {"plugin", LoadCommand},
+      {"menu", MenuCommand},
+      {"reloadscreen", ReloadScreenCommand},
+      {"unloadscreen", UnloadScreenCommand},
+      {"preload", PreloadCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -18,8 +18,9 @@ struct VerbFamily {
 // Every verb with its family, the screen verbs first.
 const std::vector<VerbFamily>& VerbFamilies();
 
-// Registers all 108 verbs in their order of comparison: "load", "plugin"
-// and "menu" with their handlers, every other one with the stand-in of its
+// Registers all 108 verbs in their order of comparison: the screen verbs
+// ("load", "plugin", "menu", "reloadscreen", "unloadscreen", "preload")
+// with their handlers, every other one with the stand-in of its
 // family, which takes the unrecognised-verb path until that work is written.
 void RegisterArgsVerbs(WordTable& verbs);
 

@@ -74,6 +74,12 @@ struct CommandHooks {
   // The windows that own a menu opened over the video and the map screens.
   std::function<platform::Form*()> VideoForm;
   std::function<platform::Form*()> MapForm;
+  // Closes another program's window by name (the program embedding
+  // installs it).
+  std::function<void(const std::string& name)> CloseAppWindow;
+  // Takes the embedded navigation window off its screen while it is shown,
+  // so it survives the screen being unloaded (the navigation installs it).
+  std::function<void()> DetachIGuidance;
 };
 
 }  // namespace dw

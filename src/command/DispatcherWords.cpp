@@ -1,6 +1,7 @@
 #include "command/DispatcherWords.h"
 
 #include "command/ExecTable.h"
+#include "command/ScreenCaching.h"
 #include "shell/App.h"
 #include "shell/ToggleCDDoor.h"
 
@@ -24,6 +25,8 @@ StageResult Eject(std::string&, ScreenHandle, bool&) {
 void RegisterDispatcherWords(WordTable& words) {
   words.Add("reloadexectbl", ReloadExecTable);
   words.Add("eject", Eject);
+  words.Add("reloadscreen", ReloadScreenWord);
+  words.Add("preloadscrns", PreloadScreensWord);
 }
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
+#include "shell/Text.h"
 #include "skin/ScreenList.h"
 
 namespace dw {
@@ -48,6 +49,12 @@ void HideEx(int16_t effect, double seconds) {
 void SetTopMost(uint64_t window) { Call(Hooks().SetTopMost, window); }
 void SetNotTopMost(uint64_t window) { Call(Hooks().SetNotTopMost, window); }
 void ShowAppWindow(const std::string& name, bool hide) { Call(Hooks().ShowAppWindow, name, hide); }
+
+void CloseAppWindow(const std::string& name) { Call(Hooks().CloseAppWindow, name); }
+
+void DetachIGuidance(const frmSkin& screen) {
+  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") Call(Hooks().DetachIGuidance);
+}
 
 uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }
 

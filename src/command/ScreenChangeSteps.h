@@ -27,6 +27,12 @@ void HideEx(int16_t effect, double seconds);
 void SetTopMost(uint64_t window);
 void SetNotTopMost(uint64_t window);
 void ShowAppWindow(const std::string& name, bool hide);
+// Closes another program's window by name.
+void CloseAppWindow(const std::string& name);
+// The navigation embedded in screen keeps running when screen goes: its
+// window is taken off the screen (only for a screen hosting it while it
+// runs embedded).
+void DetachIGuidance(const frmSkin& screen);
 // A screen's window as the stacking services know it.
 uint64_t WindowId(const frmSkin& screen);
 

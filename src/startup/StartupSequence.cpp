@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "command/EventNames.h"
+#include "command/ScreenCaching.h"
 #include "draw/GdiWrapper.h"
 #include "platform/Label.h"
 #include "platform/Runtime.h"
@@ -351,6 +352,8 @@ class StartupSequence {
   }
 
   // "file;status text" shows the text; the entry keeps only the file name.
+  // Each entry is loaded as the word "preloadscrns" loads it, so a skin
+  // that does not build is logged and leaves no half-built slot.
   void PreloadScreens() {
     std::vector<std::string>& preload = shell_.preload;
     for (size_t i = 1; i < preload.size(); ++i) {
@@ -363,8 +366,9 @@ class StartupSequence {
         auto file = paths::Resolve(shell_.skinpath + entry);
         if (!file || !paths::FileExists(*file)) return;
         loader_.RepaintStatus();
-        app().screen.Screens.push_back(NewScreen());
-        hooks_.LoadSkin(shell_.skinpath, entry, *app().screen.Screens.back(), true);
+        PreloadListedScreen(entry, app().screen.Screens.at(0), [&](const std::string& name, frmSkin& screen) {
+          return hooks_.LoadSkin(shell_.skinpath, name, screen, true);
+        });
       });
     }
   }

@@ -40,7 +40,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheScreenVerbsA
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
-  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu"));
+  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "reloadscreen", "unloadscreen", "preload"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

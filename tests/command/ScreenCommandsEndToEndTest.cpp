@@ -47,6 +47,7 @@ class ScreenCommandsEndToEndTest : public CommandTest {
   }
   static constexpr uint32_t kMenuRgb = 0x336699;
   static constexpr uint32_t kSecondRgb = 0xCC3311;
+  static constexpr uint32_t kThirdRgb = 0x22AA44;
   TempDir skins;
 };
 
@@ -77,6 +78,53 @@ TEST_F(ScreenCommandsEndToEndTest, AButtonLoadsTheSecondScreenAndExitComesBack) 
   EXPECT_THAT(LogStarting("Enter Exec: "),
               ElementsAre("Enter Exec: False, menu.skin, \"ONBTNPRESS||load;second.skin\", False",
                           "Enter Exec: False, second.skin, \"ONBTNPRESS||exit\", False"));
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// The screen cache commands on the real skin loader: names outside the skin
+// folder, a skin file broken after its first load, and a rebuild seen on
+// the composed frame.
+TEST_F(ScreenCommandsEndToEndTest, CacheCommandsNeverLeaveAHalfBuiltSlot) {
+  skins.Write("bad.skin", "NOT A SKIN\r\n");
+  for (const char* cmd : {"\"preload;\"", "\"preload;../menu.skin\"", "\"preload;sub/second.skin\"",
+                          "\"preload;bad.skin\"", "\"preload;missing.skin\"", "\"unloadscreen;../second.skin\""}) {
+    SCOPED_TRACE(cmd);
+    Run(cmd);
+    EXPECT_EQ(app().screen.Screens.size(), 1u);
+    EXPECT_EQ(app().screen.CurScreen, "menu.skin");
+  }
+  Run("\"preload;Second.skin\"");
+  ASSERT_EQ(app().screen.Screens.size(), 2u);
+  ScreenHandle second = app().screen.Screens[1];
+  EXPECT_EQ(second->Tag, "second.skin");
+  EXPECT_FALSE(second->Window().Visible());
+  TouchButton();
+  ASSERT_EQ(app().screen.CurScreen, "second.skin");
+
+  // Rebuilt from the edited file: a new screen in the same slot, drawn.
+  skins.Write("menu.bmp", Bmp24(std::vector<uint32_t>(80 * 48, kThirdRgb), 80, 48));
+  WriteSkin("Second.skin", "menu.bmp", "B,0,0,40,20,\"exit\"\r\n");
+  Run("\"reloadscreen\"", second);
+  ASSERT_EQ(app().screen.Screens.size(), 2u);
+  ScreenHandle rebuilt = app().screen.Screens[1];
+  EXPECT_NE(rebuilt, second);
+  EXPECT_FALSE(second.Loaded());
+  EXPECT_TRUE(rebuilt->Window().Visible());
+  platform.Loop().RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(platform.FrameRgb(60, 30), kThirdRgb);
+
+  // Broken now: the screen shown stays, with its handle.
+  skins.Write("Second.skin", "NOT A SKIN\r\n");
+  Run("\"reloadscreen;false\"", rebuilt);
+  EXPECT_EQ(app().screen.Screens[1], rebuilt);
+  EXPECT_TRUE(rebuilt.Loaded());
+  EXPECT_TRUE(rebuilt->Window().Visible());
+  EXPECT_EQ(platform.FrameRgb(60, 30), kThirdRgb);
 }
 
 }  // namespace

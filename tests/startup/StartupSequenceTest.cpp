@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "draw/GdiWrapper.h"
@@ -210,7 +212,7 @@ TEST_F(StartupSequenceTest, RememberedStateComesFromResumeIni) {
   EXPECT_FALSE(app().startup.RDSTA);
 }
 
-TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndAlwaysAddAScreen) {
+TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndABrokenSkinLeavesNoSlot) {
   WriteIni("preload=radio.skin;Loading the radio\r\npreload=missing.skin\r\npreload=broken.skin\r\n");
   WriteSkin("radio.skin");
   prog.Write("skin/broken.skin", "NOT A SKIN\r\n");
@@ -219,9 +221,11 @@ TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndAlwaysAddAScreen) {
   EXPECT_EQ(captions.at(4), "Loading the radio");
   EXPECT_EQ(captions.at(5), "Pre-Loading: missing.skin");
   EXPECT_EQ(captions.at(6), "Pre-Loading: broken.skin");
-  ASSERT_EQ(app().screen.Screens.size(), 3u);
+  ASSERT_EQ(app().screen.Screens.size(), 2u);
   EXPECT_EQ(app().screen.Screens[1]->Tag, "radio.skin");
-  EXPECT_TRUE(app().screen.Screens[2]->Tag.empty());
+  const Names log = Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Invalid Preload Skin file: broken.skin"), 1);
+  EXPECT_FALSE(Logged("Invalid Preload Skin file: missing.skin"));
 }
 
 TEST_F(StartupSequenceTest, TheStartCommandRunsBeforeTheSkinStartIsQueued) {
