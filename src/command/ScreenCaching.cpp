@@ -8,6 +8,7 @@
 #include "command/ScreenChangeSteps.h"
 #include "command/ScreenLoading.h"
 #include "platform/Form.h"
+#include "platform/StopSignals.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -186,7 +187,10 @@ bool PreloadListedScreen(const std::string& Name, const ScreenHandle& issuing, c
 
 StageResult PreloadScreensWord(std::string&, ScreenHandle Screen, bool&) {
   const std::vector<std::string> list = app().shell.preload;  // a copy: loading may run other code
-  for (size_t i = 1; i < list.size(); ++i) PreloadListedScreen(list[i], Screen);
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (platform::StopRequested()) break;  // the shutdown starts at the next screen
+    PreloadListedScreen(list[i], Screen);
+  }
   return StageResult::Done;
 }
 

@@ -15,6 +15,7 @@
 #include "draw/GdiWrapper.h"
 #include "platform/Label.h"
 #include "platform/Runtime.h"
+#include "platform/StopSignals.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -357,6 +358,9 @@ class StartupSequence {
   void PreloadScreens() {
     std::vector<std::string>& preload = shell_.preload;
     for (size_t i = 1; i < preload.size(); ++i) {
+      // After Ctrl+C or SIGTERM no further screen is loaded: the shutdown
+      // waits for the start-up, which must not read skin after skin first.
+      if (platform::StopRequested()) break;
       Step("Preload", [&] {
         std::string entry = preload[i];
         const size_t semi = entry.find(';');
