@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Processes.h"
+
 namespace dw::test {
 
 class ProgramProcess {
@@ -31,19 +33,10 @@ class ProgramProcess {
   }
 
   // Starts argv[0] with exactly env; stderr goes to stderrFile ("" keeps it).
-  bool Start(std::vector<std::string> argv, std::vector<std::string> env, const std::string& stderrFile = "") {
-    std::vector<char*> a, e;
-    for (auto& s : argv) a.push_back(s.data());
-    for (auto& s : env) e.push_back(s.data());
-    a.push_back(nullptr);
-    e.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stderrFile.empty())
-      posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const bool ok = posix_spawn(&pid_, a[0], &actions, nullptr, a.data(), e.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
+  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::string& stderrFile = "") {
+    pid_ = Spawn(argv, env, "", stderrFile);
+    return pid_ > 0;
   }
 
   pid_t Pid() const { return pid_; }
