@@ -3,6 +3,8 @@
 // in the same run: counter "ratio" = adapter call / bare read.
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
+
+#include "platform/MpvLibrary.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -111,7 +113,7 @@ void Run(benchmark::State& state, const std::function<void(dw::MpvPlayer&)>& cal
   double seconds = 0;
   const double bare = NsPerCall(
       [&] {
-        mpv_get_property(p.Handle(), "time-pos", MPV_FORMAT_DOUBLE, &seconds);
+        dw::platform::Mpv()->get_property(p.Handle(), "time-pos", MPV_FORMAT_DOUBLE, &seconds);
         benchmark::DoNotOptimize(seconds);
       },
       20000);

@@ -24,9 +24,10 @@ find_library(DW_MEDIAINFO_LIB mediainfo REQUIRED)
 target_include_directories(dwcore PRIVATE ${DW_MEDIAINFO_INCLUDE})
 target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})
 
-# Playback: the player adapter plays through libmpv.
-pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
-target_link_libraries(dwcore PUBLIC PkgConfig::MPV)
+# Playback: the player adapter plays through libmpv, opened on first use
+# (src/platform/MpvLibrary), so only its header is needed here.
+find_path(DW_MPV_INCLUDE mpv/client.h REQUIRED)
+target_include_directories(dwcore PUBLIC ${DW_MPV_INCLUDE})
 
 # Pixel work: copies, blends and scaled blits on our surfaces' memory
 # (SIMD chosen at run time).

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/AtomicFile.h"
+#include "platform/MpvLibrary.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -65,38 +66,42 @@ bool MpvPlayer::OpenHandle() {
   const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
   if (!numeric || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
 
-  mpv_handle* h = mpv_create();
+  mpv_ = platform::Mpv();
+  if (!mpv_) return false;
+  mpv_handle* h = mpv_->create();
   if (!h) return false;
   const char* options[][2] = {{"video", "no"},         {"idle", "yes"},     {"config", "no"},
                               {"load-scripts", "no"},  {"ytdl", "no"},      {"terminal", "no"},
                               {"input-default-bindings", "no"}};
-  for (auto& [name, value] : options) mpv_set_option_string(h, name, value);
+  for (auto& [name, value] : options) mpv_->set_option_string(h, name, value);
   if (auto conf = paths::Resolve(ConfigPath("mpv.conf")); conf && paths::FileExists(*conf))
-    mpv_set_option_string(h, "include", conf->c_str());
-  if (mpv_initialize(h) < 0) {
-    mpv_terminate_destroy(h);
+    mpv_->set_option_string(h, "include", conf->c_str());
+  if (mpv_->initialize(h) < 0) {
+    mpv_->terminate_destroy(h);
     return false;
   }
   const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (fd < 0) {
-    mpv_terminate_destroy(h);
+    mpv_->terminate_destroy(h);
     return false;
   }
   handle_ = h;
   wakeFd_ = fd;
-  mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_->observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
   watch_ = loop_.WatchFd(fd, POLLIN, [this](short) { DrainEvents(); });
-  mpv_set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
-  if (char* v = mpv_get_property_string(h, "mpv-version")) {
+  mpv_->set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
+  if (char* v = mpv_->get_property_string(h, "mpv-version")) {
     version_ = v;
-    mpv_free(v);
+    mpv_->free(v);
   }
   return true;
 }
 
 void MpvPlayer::start(bool& /*hide*/) {
   if (handle_) return;
-  if (!OpenHandle()) throw std::runtime_error("mpv could not be started");
+  if (!OpenHandle())
+    throw std::runtime_error(platform::MpvLibraryError().empty() ? "mpv could not be started"
+                                                                 : platform::MpvLibraryError());
   state_ = State::Stopped;
   list_.Clear();
   // The list of the last run comes back, selected at its first entry.
@@ -110,7 +115,7 @@ void MpvPlayer::start(bool& /*hide*/) {
 void MpvPlayer::Shutdown() {
   if (!handle_) return;
   loop_.Unwatch(watch_);
-  mpv_terminate_destroy(handle_);  // mpv's thread has stopped when this returns
+  mpv_->terminate_destroy(handle_);  // mpv's thread has stopped when this returns
   handle_ = nullptr;
   ::close(wakeFd_);
   wakeFd_ = -1;
@@ -130,7 +135,7 @@ void MpvPlayer::DrainEvents() {
   }
   for (int i = 0; i < kDrainLimit; ++i) {
     if (!handle_) return;
-    mpv_event* e = mpv_wait_event(handle_, 0);
+    mpv_event* e = mpv_->wait_event(handle_, 0);
     if (e->event_id == MPV_EVENT_NONE) return;
     OnEvent(*e);
   }
@@ -226,7 +231,7 @@ std::optional<int32_t> MpvPlayer::EntryAfterEnd() {
 
 bool MpvPlayer::SetFlag(const char* name, bool on) {
   int flag = on ? 1 : 0;
-  return handle_ && mpv_set_property(handle_, name, MPV_FORMAT_FLAG, &flag) >= 0;
+  return handle_ && mpv_->set_property(handle_, name, MPV_FORMAT_FLAG, &flag) >= 0;
 }
 
 void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool keepPause) {
@@ -254,7 +259,7 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   mpv_node command;
   command.format = MPV_FORMAT_NODE_MAP;
   command.u.list = &map;
-  if (mpv_command_node(handle_, &command, nullptr) < 0) {
+  if (mpv_->command_node(handle_, &command, nullptr) < 0) {
     Warn("WARNING! PLAYER: cannot play: " + path);
     state_ = State::Stopped;
     loaded_ = -1;
@@ -262,7 +267,7 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
     return;
   }
   int64_t id = -1;
-  mpv_get_property(handle_, "playlist/0/id", MPV_FORMAT_INT64, &id);
+  mpv_->get_property(handle_, "playlist/0/id", MPV_FORMAT_INT64, &id);
   loaded_ = index;
   entryId_ = id;
   fileReady_ = false;
@@ -303,7 +308,7 @@ void MpvPlayer::Pause() {
 void MpvPlayer::StopTrack() {
   if (handle_) {
     const char* stop[] = {"stop", nullptr};
-    mpv_command(handle_, stop);
+    mpv_->command(handle_, stop);
   }
   state_ = State::Stopped;
   loaded_ = -1;
@@ -364,7 +369,7 @@ void MpvPlayer::SetPlaylistPos(int32_t index) { list_.Select(index); }
 
 int32_t MpvPlayer::MpvPosition() {
   double seconds = 0;
-  if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 || !std::isfinite(seconds)) return 0;
+  if (mpv_->get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 || !std::isfinite(seconds)) return 0;
   return ClampToInt32(std::llround(seconds * 1000));
 }
 
@@ -378,7 +383,7 @@ int32_t MpvPlayer::GetTrackPosition() {
 void MpvPlayer::Seek(int32_t ms) {
   const std::string seconds = SecondsText(ms);
   const char* seek[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
-  mpv_command(handle_, seek);
+  mpv_->command(handle_, seek);
   exactSeekSent_ = true;
   heldLanded_ = false;
 }
@@ -408,7 +413,7 @@ void MpvPlayer::GetResumeData(int32_t& index, int32_t& position) {
 void MpvPlayer::ApplyVolume() {
   if (!handle_) return;
   double percent = volume_ * 100.0 / 255.0;
-  mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &percent);
+  mpv_->set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 void MpvPlayer::SetVolume(int32_t volume) {
@@ -419,7 +424,7 @@ void MpvPlayer::SetVolume(int32_t volume) {
 void MpvPlayer::ApplyEqualizer() {
   if (!handle_) return;
   const std::string chain = eqOn_ ? eq_.FilterChain() : std::string();
-  mpv_set_property_string(handle_, "af", chain.c_str());
+  mpv_->set_property_string(handle_, "af", chain.c_str());
 }
 
 void MpvPlayer::SetPreAmp(int32_t level) {
@@ -529,7 +534,7 @@ void MpvPlayer::ExCMD(const std::string& command) {
 std::string MpvPlayer::Khz() {
   int64_t rate = 0;
   if (!handle_ || state_ == State::Stopped ||
-      mpv_get_property(handle_, "audio-params/samplerate", MPV_FORMAT_INT64, &rate) < 0)
+      mpv_->get_property(handle_, "audio-params/samplerate", MPV_FORMAT_INT64, &rate) < 0)
     throw std::runtime_error("no sample rate");
   return std::to_string(std::llround(std::nearbyint(rate / 1000.0)));
 }
@@ -537,7 +542,7 @@ std::string MpvPlayer::Khz() {
 std::string MpvPlayer::Kbps() {
   double bits = 0;
   if (!handle_ || state_ == State::Stopped ||
-      mpv_get_property(handle_, "audio-bitrate", MPV_FORMAT_DOUBLE, &bits) < 0 || !std::isfinite(bits))
+      mpv_->get_property(handle_, "audio-bitrate", MPV_FORMAT_DOUBLE, &bits) < 0 || !std::isfinite(bits))
     throw std::runtime_error("no bit rate");
   return std::to_string(std::llround(std::nearbyint(bits / 1000.0)));
 }

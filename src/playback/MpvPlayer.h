@@ -22,6 +22,9 @@
 #include "playback/PlayerList.h"
 
 struct mpv_handle;
+namespace dw::platform {
+struct MpvLibrary;
+}
 struct mpv_event;
 
 namespace dw {
@@ -120,6 +123,7 @@ class MpvPlayer : public PlayerAdapter {
   bool SetFlag(const char* name, bool on);
 
   platform::EventLoop& loop_;
+  const platform::MpvLibrary* mpv_ = nullptr;  // set with handle_
   mpv_handle* handle_ = nullptr;
   int wakeFd_ = -1;
   platform::EventLoop::WatchId watch_ = 0;

@@ -1,0 +1,35 @@
+#pragma once
+// libmpv, opened on first use instead of linked. Linked outright, its decoder
+// tree (over two hundred libraries) is mapped and relocated at every start of
+// the program and of every test process, even one that never plays a song.
+#include <mpv/client.h>
+
+#include <string>
+
+namespace dw::platform {
+
+struct MpvLibrary {
+  decltype(&::mpv_create) create;
+  decltype(&::mpv_initialize) initialize;
+  decltype(&::mpv_terminate_destroy) terminate_destroy;
+  decltype(&::mpv_set_option_string) set_option_string;
+  decltype(&::mpv_set_property) set_property;
+  decltype(&::mpv_set_property_string) set_property_string;
+  decltype(&::mpv_get_property) get_property;
+  decltype(&::mpv_get_property_string) get_property_string;
+  decltype(&::mpv_free) free;
+  decltype(&::mpv_command) command;
+  decltype(&::mpv_command_node) command_node;
+  decltype(&::mpv_observe_property) observe_property;
+  decltype(&::mpv_wait_event) wait_event;
+  decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;
+};
+
+// The opened library, or null when it cannot be opened or lacks a function;
+// the first attempt's outcome is kept, so a missing library costs one try.
+const MpvLibrary* Mpv();
+
+// Why Mpv() answered null ("" while it has not, or after success).
+const std::string& MpvLibraryError();
+
+}  // namespace dw::platform
