@@ -1,8 +1,8 @@
 // The real program full screen on a bare X server (no window manager), the
-// way a car computer runs it: the window covers the screen, the main menu
-// shows where it is drawn and a click on a tile runs that tile's command.
-// Runs only under its own Xvfb of 1024 x 768 (the "sdl" labelled ctest
-// entry); skips elsewhere.
+// way a car computer runs it, and under a window manager (a desktop PC in
+// the car): the window covers the screen, the main menu shows where it is
+// drawn and a click on a tile runs that tile's command. Runs only under its
+// own Xvfb of 1024 x 768 (the "sdl" labelled ctest entry); skips elsewhere.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -40,12 +40,35 @@ bool RunTool(std::vector<std::string> argv) {
 
 bool HasTool(const std::string& name) { return RunTool({"sh", "-c", "command -v " + name + " >/dev/null"}); }
 
-class FullScreenUnderXvfb : public ::testing::Test {
+// Starts a program with the test's own environment; answers its process id.
+pid_t Start(std::vector<std::string> argv) {
+  std::vector<char*> a;
+  for (auto& s : argv) a.push_back(s.data());
+  a.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), environ) == 0 ? pid : 0;
+}
+
+// The window manager has taken the screen: it names its check window on the root.
+bool WindowManagerRuns() {
+  return RunTool({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"});
+}
+
+// Parameter: whether a window manager runs before the program starts.
+class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under xvfb-run)";
     if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
+    if (GetParam()) {
+      if (!HasTool("openbox") || !HasTool("xprop")) GTEST_SKIP() << "needs openbox and xprop";
+      wm = Start({"openbox", "--sm-disable"});
+      ASSERT_GT(wm, 0);
+      const auto until = std::chrono::steady_clock::now() + 10s;
+      while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+      ASSERT_TRUE(WindowManagerRuns()) << "the window manager did not start";
+    }
     home.Write("Documents/Dashwright/Config/dw.ini",
                std::string("skinpath=") + DW_SOURCE_DIR + "/skins/default/\r\ndebugmode=true\r\n");
     std::filesystem::create_directories(home / "Documents/Dashwright/Cache");
@@ -64,6 +87,10 @@ class FullScreenUnderXvfb : public ::testing::Test {
     if (pid > 0 && !Ended(0ms)) {
       kill(pid, SIGTERM);
       if (!Ended(5s)) kill(pid, SIGKILL), Ended(5s);
+    }
+    if (wm > 0) {
+      kill(wm, SIGTERM);
+      waitpid(wm, nullptr, 0);
     }
   }
 
@@ -117,6 +144,7 @@ class FullScreenUnderXvfb : public ::testing::Test {
 
   test::TempDir home;
   pid_t pid = 0;
+  pid_t wm = 0;
 };
 
 // The main menu's tiles: design points inside each (the skin is drawn at its
@@ -124,7 +152,7 @@ class FullScreenUnderXvfb : public ::testing::Test {
 // the lower row is left out: the X pointer starts over it and lights it.
 const std::vector<std::pair<int, int>> kTileCentres = {{140, 170}, {400, 170}, {660, 170}, {140, 346}, {660, 346}};
 
-TEST_F(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
+TEST_P(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
   platform::Surface screen;
   ASSERT_TRUE(WaitUntilShown("menu_off.png", kTileCentres, &screen)) << "the main menu never showed in place";
   EXPECT_EQ(screen.Width(), 1024);
@@ -137,11 +165,16 @@ TEST_F(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
       << "no settings screen";
 }
 
-TEST_F(FullScreenUnderXvfb, TheExitTileEndsTheProgram) {
+TEST_P(FullScreenUnderXvfb, TheExitTileEndsTheProgram) {
   ASSERT_TRUE(WaitUntilShown("menu_off.png", kTileCentres)) << "the main menu never showed in place";
   ASSERT_TRUE(RunTool({"xdotool", "mousemove", "660", "346", "click", "1"}));
   EXPECT_TRUE(Ended(20s));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreenUnderXvfb, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Openbox" : "None");
+                         });
 
 }  // namespace
 }  // namespace dw
