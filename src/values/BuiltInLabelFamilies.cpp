@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/App.h"
+#include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
 
 namespace dw {
@@ -49,6 +50,7 @@ std::string PluginManagerValue(const LabelPart& part) {
 LabelFamilies BuiltInLabelFamilies() {
   LabelFamilies f;
   AddNamedRowsNotBuiltYet(f);
+  RegisterClockCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(
