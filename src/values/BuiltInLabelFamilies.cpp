@@ -7,6 +7,7 @@
 #include "shell/App.h"
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
+#include "values/ProgramCodes.h"
 
 namespace dw {
 
@@ -51,6 +52,7 @@ LabelFamilies BuiltInLabelFamilies() {
   LabelFamilies f;
   AddNamedRowsNotBuiltYet(f);
   RegisterClockCodes(f);
+  RegisterProgramCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(
