@@ -7,6 +7,7 @@
 #include "shell/App.h"
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
+#include "values/ListCodes.h"
 #include "values/ProgramCodes.h"
 
 namespace dw {
@@ -53,6 +54,7 @@ LabelFamilies BuiltInLabelFamilies() {
   AddNamedRowsNotBuiltYet(f);
   RegisterClockCodes(f);
   RegisterProgramCodes(f);
+  RegisterListCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(
