@@ -25,6 +25,10 @@ class PluginTable {
   // case, without quotes and ":b"). It may change the code; the screen goes
   // on with the code as it is left. A plug-in without interest does nothing.
   virtual void IndicatorClick(int /*index*/, std::string& /*code*/) {}
+  // Asks plug-in index for the text of a label code part in its format
+  // (quoted). It may change both; the built-in codes then see them as it
+  // left them. "" for a code the plug-in does not serve.
+  virtual std::string returnlabel(int /*index*/, std::string& /*code*/, std::string& /*format*/) { return {}; }
 };
 
 }  // namespace dw

@@ -3,6 +3,8 @@
 // entry's tags and the album-art picture.
 #include <string>
 
+#include "values/LabelState.h"
+
 namespace dw {
 
 struct LiveValues {
@@ -11,6 +13,8 @@ struct LiveValues {
   std::string CurrentTrackTags;
   // The picture of the "albumart" indicator; "" for none.
   std::string AlbumArtPath;
+  // The label codes' families and caches.
+  LabelState Labels;
 };
 
 }  // namespace dw

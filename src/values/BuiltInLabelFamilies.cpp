@@ -1,0 +1,66 @@
+// Every label code family of the system in its place in the table. Rows and
+// prefix slots whose work is not built yet are registered by name only (or
+// left empty) and contribute nothing until their owner fills them.
+#include <string>
+#include <string_view>
+
+#include "shell/App.h"
+#include "values/ClockCodes.h"
+#include "values/LabelFamilies.h"
+#include "values/ListCodes.h"
+#include "values/ProgramCodes.h"
+
+namespace dw {
+
+namespace {
+
+void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*> codes) {
+  for (const char* code : codes) f.Add(row, code);
+}
+
+// Codes whose values come with the player, tag, radio, sensor, place and
+// mixer codes: known by name, nothing to show yet. The rows named by a
+// range of codes (phone, track, tuner, navigation, satellite, weather, HD
+// Radio) are registered by their owners.
+void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
+  AddNames(f, LabelRow::ActiveSource, {"activesource"});
+  AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
+  AddNames(f, LabelRow::Sensors, {"temp1", "temp2", "temp3", "temp4", "volt1", "volt2", "volt3", "volt4"});
+  AddNames(f, LabelRow::Tags, {"tagartist", "tagalbum", "tagtracknumber", "taggenre", "tagyear", "tagtitle"});
+  AddNames(f, LabelRow::Radio, {"radiostatus", "radiovolume", "fmam", "mhzkhz"});
+  AddNames(f, LabelRow::Pictures, {"albumart", "coverart", "picture"});
+  AddNames(f, LabelRow::Mixer, {"mixernames", "mixervols"});
+}
+
+bool Begins(std::string_view lower, std::string_view prefix) { return lower.substr(0, prefix.size()) == prefix; }
+
+// "sld;" code: the slider's position as a horizontal slider shows it.
+std::string SliderValue(const LabelPart& part) {
+  const auto& get = app().values.Labels.GetSliderValue;
+  if (!get) return {};
+  return std::to_string(get(part.lower.substr(4), false));
+}
+
+// "pluginmgr|" key "|" name: the plug-in manager's answer.
+std::string PluginManagerValue(const LabelPart& part) {
+  const auto& info = app().values.Labels.PluginManagerInfo;
+  return info ? info(part.lower) : std::string();
+}
+
+}  // namespace
+
+LabelFamilies BuiltInLabelFamilies() {
+  LabelFamilies f;
+  AddNamedRowsNotBuiltYet(f);
+  RegisterClockCodes(f);
+  RegisterProgramCodes(f);
+  RegisterListCodes(f);
+  f.SetPrefix(
+      LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
+  f.SetPrefix(
+      LabelPrefix::PluginManager, [](std::string_view lower) { return Begins(lower, "pluginmgr|"); },
+      PluginManagerValue);
+  return f;
+}
+
+}  // namespace dw

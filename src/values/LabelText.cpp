@@ -1,0 +1,119 @@
+#include "values/LabelText.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "command/PluginTable.h"
+#include "command/Variables.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "values/LabelFormat.h"
+#include "values/SetLabelByTag.h"
+
+namespace dw {
+
+namespace {
+
+constexpr std::string_view kStep = "GetLabelText";
+
+// Which alternative a variable's value picks; a value that is no whole
+// number in range keeps 0.
+int32_t Alternative(const std::string& name) {
+  const std::string* value = app().shell.Variables.Find(name);
+  if (!value) return 0;
+  const std::string lower = text::ToLower(*value);
+  if (lower == "false") return 0;
+  if (lower == "true") return 1;
+  return num::ToInt32(num::LeadingNumber(lower)).value_or(0);
+}
+
+// Every active plug-in in table order is offered the part; the answers are
+// appended. A plug-in may rewrite the part and its format.
+void AskPlugins(std::string& part, std::string& format, std::string& result) {
+  PluginTable* plugins = app().command.Plugins.get();
+  if (!plugins) return;
+  int count = 0;
+  Step(kStep, [&] { count = plugins->Count(); });
+  for (int i = 1; i <= count; ++i) {
+    bool active = false;
+    Step(kStep, [&] { active = plugins->IsActive(i); });
+    if (active) Step(kStep, [&] { result += plugins->returnlabel(i, part, format); });
+  }
+}
+
+void ResolvePart(std::string& part, std::string& format, std::string& result) {
+  AskPlugins(part, format, result);
+  const std::string lower = text::ToLower(part);
+  const LabelFamilies& families = app().values.Labels.Families;
+  const LabelPart view{part, lower, format};
+  if (const LabelValue* value = families.Find(lower)) Step(kStep, [&] { result += (*value)(view); });
+  for (const LabelFamilies::PrefixFamily& prefix : families.Prefixes()) {
+    if (!prefix.test || !prefix.value) continue;
+    Step(kStep, [&] {
+      if (prefix.test(lower)) result += prefix.value(view);
+    });
+  }
+}
+
+// A literal is appended unless the text already ends with it, so that a
+// separator is not doubled where the value before it was empty.
+void AppendLiteral(std::string_view literal, std::string& result) {
+  if (!result.ends_with(literal)) result += literal;
+}
+
+}  // namespace
+
+std::string SelectByVariable(const std::string& code) {
+  if (code.size() < 6 || text::ToLower(std::string_view(code).substr(0, 6)) != "byvar;") return code;
+  const std::string_view rest = std::string_view(code).substr(6);
+  const size_t semicolon = rest.find(';');
+  const std::string name(rest.substr(0, semicolon));
+  if (semicolon == std::string_view::npos) return code;  // no alternatives at all
+  std::string_view alternatives = rest.substr(semicolon + 1);
+  if (alternatives.empty()) return code;
+  int32_t index = 0;
+  Step(kStep, [&] { index = Alternative(name); });
+  if (index < 0) return code;
+  for (int32_t i = 0;; ++i) {
+    const size_t next = alternatives.find("<<");
+    if (i == index) return std::string(alternatives.substr(0, next));
+    if (next == std::string_view::npos) return code;
+    alternatives.remove_prefix(next + 2);
+  }
+}
+
+std::string GetLabelText(const std::string& codeIn, const std::string& formatIn) {
+  std::string result;
+  Step(kStep, [&] {
+    std::string code(FirstCodeAlternative(codeIn));
+    const std::string format = FirstFormatAlternative(formatIn);
+    ExpandVariables(code);
+    code = SelectByVariable(code);
+
+    FormatPieces pieces(format);
+    std::string_view rest = code;
+    for (;;) {
+      const size_t bar = rest.find("||");
+      std::string part(rest.substr(0, bar));
+      if (!part.empty() && part.front() == '=') {
+        AppendLiteral(std::string_view(part).substr(1), result);
+      } else {
+        std::string partFormat = pieces.Current();
+        ResolvePart(part, partFormat, result);
+      }
+      if (bar == std::string_view::npos) break;
+      rest.remove_prefix(bar + 2);
+      pieces.Next();
+    }
+  });
+  return result;
+}
+
+void InstallLabelServices() {
+  app().command.Hooks.LabelText = GetLabelText;
+  app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
+}
+
+}  // namespace dw
