@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +28,14 @@ namespace dw {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A "Vm...:" figure of this process in kilobytes; -1 when it cannot be read.
+long StatusKilobytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  return -1;
+}
 
 // The fake adapter with its abilities switchable, answering titles of its
 // own and, when told, failing to name one entry.
@@ -217,6 +228,18 @@ TEST_F(PlaylistTitles, AHugeFileWithAMegabyteLineIsReadWhole) {
   list.reserve(3'000'000);
   for (int i = 0; i < 100'000; ++i) list += (i == 500 ? "/m/" + longName : "/m/t" + std::to_string(i) + ".mp3") + "\n";
   WritePlaylistFile(list);
+  // In a child whose peak memory is reset first: the rebuild of this 3 MB
+  // file may grow it by some tens of megabytes (more under the sanitizer),
+  // never by anything like the long line times the entries.
+  const int grownMegabytes = test::RunInChild({}, [] {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKilobytes("VmRSS:");
+    LoadPlaylistTitles(10);
+    const long peak = StatusKilobytes("VmHWM:");
+    if (before < 0 || peak < 0) return 255;
+    return static_cast<int>(std::min<long>(250, (peak - before) / 1024));
+  });
+  EXPECT_LT(grownMegabytes, 128);
   LoadPlaylistTitles(10);
   ASSERT_EQ(Paths().size(), 100'000u);
   ASSERT_EQ(Titles().size(), 100'000u);
