@@ -70,8 +70,8 @@ std::string TrackNumberText(const std::string& track) {
   std::string digits;
   for (; i < track.size() && track[i] >= '0' && track[i] <= '9'; ++i)
     if (!(digits.empty() && track[i] == '0')) digits += track[i];
-  while (digits.size() < 2) digits.insert(0, "0");
-  return digits;
+  if (digits.size() >= 2) return digits;
+  return std::string(2 - digits.size(), '0') + digits;
 }
 
 std::string GetMediaTitle(const std::string& path, bool readTags, const std::string& format, int16_t showExtensions) {
