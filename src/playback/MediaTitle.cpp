@@ -1,11 +1,95 @@
 #include "playback/MediaTitle.h"
 
-namespace dw {
+#include <array>
+#include <string_view>
+#include <utility>
 
-// Titles from tags and file names are not built yet: no title is known.
-std::string GetMediaTitle(const std::string& /*path*/, bool /*readTags*/, const std::string& /*format*/,
-                          int16_t /*showExtensions*/) {
-  return {};
+#include "playback/FileNameTitle.h"
+#include "playback/MediaTagFields.h"
+#include "shell/App.h"
+#include "shell/Paths.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+// Fills the fields in one pass over the format, so a tag that itself holds
+// "%title%" is shown as it stands and never filled in again.
+std::string FillFormat(const std::string& lowerFormat, const MediaTagFields& f, const std::string& titleOrName) {
+  const std::array<std::pair<std::string_view, const std::string*>, 6> fields = {{
+      {"%artist%", &f.artist},
+      {"%title%", &titleOrName},
+      {"%album%", &f.album},
+      {"%tracknumber%", &f.track},
+      {"%genre%", &f.genre},
+      {"%year%", &f.year},
+  }};
+  std::string out;
+  for (size_t i = 0; i < lowerFormat.size();) {
+    bool replaced = false;
+    if (lowerFormat[i] == '%') {
+      for (const auto& [name, value] : fields) {
+        if (lowerFormat.compare(i, name.size(), name) == 0) {
+          out += *value;
+          i += name.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += lowerFormat[i++];
+  }
+  return out;
+}
+
+// Bytes of the first n characters of a UTF-8 text (fewer when it is shorter).
+size_t BytesOfChars(std::string_view s, size_t n) {
+  size_t i = 0;
+  for (size_t c = 0; c < n && i < s.size(); ++c) text::DecodeUtf8At(s, i);
+  return i;
+}
+
+// An empty first field followed by " - " leaves " - rest": the blank, the
+// separator and the blank go, as often as the text begins so.
+void DropLeadingSeparators(std::string& s) {
+  while (!s.empty() && s[0] == ' ') {
+    const size_t two = BytesOfChars(s, 2);
+    if (two >= s.size() || s[two] != ' ') break;
+    s.erase(0, two + 1);
+  }
+}
+
+bool OnlyBlanks(std::string_view s) { return text::TrimSpaces(s).empty(); }
+
+}  // namespace
+
+std::string TrackNumberText(const std::string& track) {
+  if (track.find('/') == std::string::npos) return track;
+  size_t i = 0;
+  while (i < track.size() && track[i] == ' ') ++i;
+  std::string digits;
+  for (; i < track.size() && track[i] >= '0' && track[i] <= '9'; ++i)
+    if (!(digits.empty() && track[i] == '0')) digits += track[i];
+  if (digits.size() >= 2) return digits;
+  return std::string(2 - digits.size(), '0') + digits;
+}
+
+std::string GetMediaTitle(const std::string& path, bool readTags, const std::string& format, int16_t showExtensions) {
+  const ShellState& s = app().shell;
+  if (showExtensions == -1) showExtensions = s.showextensions ? 1 : 0;
+  const FileNameTitleRules rules{showExtensions == 0, true, s.titlesafter};
+  const std::string untrimmedName = UntrimmedFileNameTitle(path, rules);
+  const std::string name(text::TrimSpaces(untrimmedName));
+  if (!readTags || s.useid3 <= 0 || !paths::FileExists(path)) return name;
+
+  const MediaTagFields f = ReadMediaTagFields(path, s.useid3);
+  if (!f.tagged) return name;
+  MediaTagFields shown = f;
+  shown.track = TrackNumberText(f.track);
+  std::string title = FillFormat(text::ToLower(format.empty() ? std::string("%title%") : format), shown,
+                                 f.title.empty() ? untrimmedName : f.title);
+  DropLeadingSeparators(title);
+  return OnlyBlanks(title) ? untrimmedName : title;
 }
 
 }  // namespace dw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "playback/PlayerAdapter.h"
+#include "playback/PlaylistHooks.h"
 
 namespace dw {
 
@@ -20,6 +21,16 @@ struct PlayerState {
   std::vector<std::string> PlaylistTitles{""};
   // The two arrays must be rebuilt before they are shown.
   bool PlaylistStale = false;
+  // The name of the list the arrays were built from (a folder, an album, a
+  // list, or "On-The-Fly Playlist"); kept in tagcache.ini.
+  std::string PlaylistName;
+  // The next rebuild reads the player's play list file and its "#EXTINF"
+  // titles even when the player can list; one rebuild clears it.
+  bool ForceFilePlaylist = false;
+  // The player's play list file's modification time (nanoseconds since
+  // 1970 UTC) when the screen refresh last rebuilt the arrays; 0 before.
+  int64_t PlaylistFileTime = 0;
+  PlaylistHooks Hooks;
   // The browser list's folder and position remembered when a browser screen
   // was left; "" when none.
   std::string BrowsePath;

@@ -227,7 +227,8 @@ class StartupSequence {
     // platform layer, which is not built yet.
     Step("EmptyPlaylist", hooks_.EmptyPlaylist);
     s_.CPUMeter = CreateObject<platform::Object>(s_.NTPlatform ? kCpuMeterNTName : kCpuMeterName);
-    s_.MediaInfoPresent = paths::FileExists(AppPath("MediaInfo.dll"));
+    // The MediaInfo library is linked into the program: always there.
+    s_.MediaInfoPresent = true;
   }
 
   // The older speech engine may need up to a second to start: wait for it

@@ -48,7 +48,8 @@ struct StartupState {
   } MouseParkPos;
   std::array<int32_t, 4> Temps{};
   std::array<int32_t, 4> Volts{};
-  bool MediaInfoPresent = false;
+  // The MediaInfo library is linked in; tests switch it off.
+  bool MediaInfoPresent = true;
   int32_t PlaylistPos = 0;
   int16_t WasRadio = 0;
   int32_t FadeTargetVolume = 0;

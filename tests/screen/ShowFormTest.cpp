@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/TouchWheel.h"
@@ -19,6 +20,24 @@
 
 namespace dw::test {
 namespace {
+
+// A player that gives every entry's path and title itself, so the play
+// list's rebuild on showing keeps the titles a test sets.
+class TitledPlayer : public FakePlayer {
+ public:
+  TitledPlayer(int32_t playing, std::vector<std::string> titles, std::vector<std::string> paths)
+      : FakePlayer(playing), titles_(std::move(titles)), paths_(std::move(paths)) {}
+  int32_t GetPlaylistLength() override { return static_cast<int32_t>(titles_.size()); }
+  std::string list(int32_t index) override { return At(paths_, index); }
+  std::string Tag(int32_t index, const std::string&) override { return At(titles_, index); }
+  bool TagSupport() override { return true; }
+
+ private:
+  static std::string At(const std::vector<std::string>& v, int32_t i) {
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : std::string();
+  }
+  std::vector<std::string> titles_, paths_;
+};
 
 class ShowFormTest : public ScreenTest {
  protected:
@@ -55,8 +74,8 @@ class ShowFormTest : public ScreenTest {
 
   void Playing(int32_t index, std::vector<std::string> titles, std::vector<std::string> paths = {}) {
     auto& p = app().player;
-    p.Player = std::make_shared<FakePlayer>(index);
     if (paths.empty()) paths.resize(titles.size());
+    p.Player = std::make_shared<TitledPlayer>(index, titles, paths);
     p.PlaylistTitles = std::move(titles);
     p.PlaylistPaths = std::move(paths);
   }
