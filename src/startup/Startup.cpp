@@ -11,6 +11,7 @@
 #include "shell/Text.h"
 #include "startup/InstanceLock.h"
 #include "startup/frmLoader.h"
+#include "values/IndicatorValues.h"
 
 namespace dw {
 namespace {
@@ -61,6 +62,7 @@ void ReportStartRefused(const std::string& why) {
 
 void Main() {
   InstallShutdownStandIn();
+  InstallIndicatorStates();
   LoadLoader();
 }
 
