@@ -56,6 +56,35 @@ class IndicatorsTest : public TouchTest {
     return files.Write(name, Bmp24(std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb), w, h));
   }
 
+  // A second current screen shown at twice its design size (400 x 240),
+  // layers as in the fixture, held at the size the drawing mode keeps them.
+  ScreenHandle TwiceTheDesignSize(int16_t fastmode) {
+    app().shell.fastmode = fastmode;
+    ScreenHandle s = NewScreen();
+    s->Tag = "menu.skin";
+    s->OW = 400;
+    s->OH = 240;
+    s->W = 800;
+    s->H = 480;
+    s->Window().SetBounds(0, 0, 800, 480);
+    s->Window().Show();
+    const int lw = fastmode == -1 ? 800 : 400, lh = fastmode == -1 ? 480 : 240;
+    const uint32_t colours[] = {kOffRgb, kDownRgb, kOnRgb, kEmptyRgb};
+    for (int layer = 0; layer < 4; ++layer) {
+      auto b = std::make_shared<cBitmap>();
+      b->CreateAtSize(lw, lh);
+      int32_t w = -1, h = -1;
+      const uint32_t rgb = colours[layer];
+      b->Fill(fastmode == -1 ? 0xFF000000u | rgb : ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), 0, 0,
+              w, h);
+      s->DCPic(layer, b);
+    }
+    auto out = std::make_shared<cBitmap>();
+    out->SetHDC(s->hDC());
+    s->DCPic(4, out);
+    return s;
+  }
+
   std::map<std::string, std::string> states;
   std::vector<std::string> asked;
   TempDir files;
@@ -152,7 +181,9 @@ TEST_F(IndicatorsTest, StatesPickTheirLayer) {
       {picture, kRedRgb, kRedRgb},
       {files / "garbage.bmp", kEmptyRgb, kEmptyRgb},
       {files / "missing.bmp", kEmptyRgb, kEmptyRgb},
+      {files / "empty.bmp", kEmptyRgb, kEmptyRgb},
   };
+  files.Write("empty.bmp", Bmp24({}, 0, 0));
   files.Write("garbage.bmp", "BM not a picture");
   int x = 0;
   for (const Case& c : cases) {
@@ -272,29 +303,7 @@ TEST_F(IndicatorsTest, TwiceTheDesignSizeLooksTheSameInBothModes) {
   states = {{"a", "True"}, {"b", "False"}, {"art", art}};
   std::vector<std::vector<uint32_t>> frames;
   for (int16_t fastmode : {0, -1}) {
-    app().shell.fastmode = fastmode;
-    ScreenHandle s = NewScreen();
-    s->Tag = "menu.skin";
-    s->OW = 400;
-    s->OH = 240;
-    s->W = 800;
-    s->H = 480;
-    s->Window().SetBounds(0, 0, 800, 480);
-    s->Window().Show();
-    const int lw = fastmode == -1 ? 800 : 400, lh = fastmode == -1 ? 480 : 240;
-    const uint32_t colours[] = {kOffRgb, kDownRgb, kOnRgb, kEmptyRgb};
-    for (int layer = 0; layer < 4; ++layer) {
-      auto b = std::make_shared<cBitmap>();
-      b->CreateAtSize(lw, lh);
-      int32_t w = -1, h = -1;
-      const uint32_t rgb = colours[layer];
-      b->Fill(fastmode == -1 ? 0xFF000000u | rgb : ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), 0, 0,
-              w, h);
-      s->DCPic(layer, b);
-    }
-    auto out = std::make_shared<cBitmap>();
-    out->SetHDC(s->hDC());
-    s->DCPic(4, out);
+    ScreenHandle s = TwiceTheDesignSize(fastmode);
     s->AddInd("I,10,10,20,20,\"a\"");
     s->AddInd("I,50,10,20,20,\"b\"");
     s->AddInd("I,100,50,40,20,\"art:a\"");
@@ -309,6 +318,24 @@ TEST_F(IndicatorsTest, TwiceTheDesignSizeLooksTheSameInBothModes) {
     UnloadScreen(s);
   }
   EXPECT_EQ(frames[0], frames[1]);
+}
+
+// A PNG layer 2 is transparent where it has no picture: the base goes under it.
+TEST_F(IndicatorsTest, PngOnLayerShowsTheBaseThroughIt) {
+  app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
+  states = {{"a", "True"}};
+  for (bool png : {true, false}) {
+    ScreenHandle s = TwiceTheDesignSize(-1);
+    auto clear = std::make_shared<cBitmap>();
+    clear->CreateAtSize(800, 480);  // fully transparent
+    s->DCPic(2, clear);
+    s->PNG(2, png);
+    platform::DeviceContext::SurfaceOf(s->hDC())->Fill(0xFF000000u);
+    s->AddInd("I,10,10,20,20,\"a\"");
+    s->UpdateIndicators();
+    EXPECT_EQ(s->Window().Picture().Pixel(30, 30) & 0xFFFFFFu, png ? kEmptyRgb : kBlankRgb) << "png " << png;
+    UnloadScreen(s);
+  }
 }
 
 // The picture-file form, through the real indicator states.
