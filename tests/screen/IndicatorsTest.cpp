@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,8 @@ struct FitCase {
   int left, right;  // first and last columns of the picture
   int top, bottom;
 };
+// Cases print by name, so test lists read the same on every run.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureFit : public IndicatorsTest, public ::testing::WithParamInterface<FitCase> {};
 

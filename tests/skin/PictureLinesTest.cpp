@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct LayerCase {
   const char* field;
   int layer;
 };
+// Cases print by name, so test lists read the same on every run.
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureLayers : public PictureLinesTest, public ::testing::WithParamInterface<LayerCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ struct PluginCase {
   const char* code;
   const char* expected;
 };
+// Cases print by name, so test lists read the same on every run.
+void PrintTo(const PluginCase& c, std::ostream* os) { *os << c.name; }
 
 class PluginAnswers : public IndicatorStateTest, public ::testing::WithParamInterface<PluginCase> {};
 
@@ -111,6 +114,7 @@ struct HeadingCase {
   bool valid;
   const char* picture;
 };
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.degrees << (c.valid ? "" : " no fix"); }
 
 class Headings : public IndicatorStateTest, public ::testing::WithParamInterface<HeadingCase> {};
 
@@ -136,6 +140,7 @@ struct SpeedCase {
   double speed;
   const char* expected;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.speed; }
 
 class Speeds : public IndicatorStateTest, public ::testing::WithParamInterface<SpeedCase> {};
 

@@ -2,6 +2,7 @@
 // is up makes the machine online.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -31,6 +32,8 @@ struct RouteCase {
   std::string v6;
   bool online;
 };
+// Cases print by name, so test lists read the same on every run.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class OnlineProbe : public ::testing::TestWithParam<RouteCase> {};
 
