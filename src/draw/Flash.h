@@ -1,6 +1,7 @@
 #pragma once
 // The host of one Flash movie on a screen. Only its place, its movie file
 // and its transparency are kept so far; playing movies is not built yet.
+#include <map>
 #include <string>
 
 namespace dw {
@@ -19,8 +20,14 @@ class Flash {
   const std::string& Movie() const { return movie_; }
   // Keeps the movie file; loading and playing it is not built yet.
   void SetMovie(std::string path) { movie_ = std::move(path); }
-  // Movie variables wait for the movie player; nothing happens yet.
-  void SetVar(const std::string& /*name*/, const std::string& /*value*/) {}
+  // Movie variables are kept by name (last value wins) until the movie
+  // player, not built yet, hands them to the movie.
+  void SetVar(const std::string& name, const std::string& value) { vars_[name] = value; }
+  // A variable as last set; "" when never set.
+  std::string GetVar(const std::string& name) const {
+    const auto it = vars_.find(name);
+    return it == vars_.end() ? std::string() : it->second;
+  }
   // Copying the screen behind the movie waits for the movie player.
   void MakeTransparent(double /*x*/, double /*y*/) {}
   // Stacking the movie among the screen's controls (1 behind them, 0 in
@@ -29,6 +36,7 @@ class Flash {
 
  private:
   std::string movie_;
+  std::map<std::string, std::string> vars_;
 };
 
 }  // namespace dw

@@ -12,8 +12,6 @@ void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
 void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
 // Drawing the sliders is not built yet.
 void frmSkin::UpdateSliders() {}
-// Drawing the indicators is not built yet.
-void frmSkin::UpdateIndicators() {}
 // Activating a browser list entry is not built yet.
 void frmSkin::DL_DBLClick(int /*Index*/) {}
 // Activating a play list entry is not built yet.
@@ -26,10 +24,6 @@ void frmSkin::SF_FlashCommand(int /*Index*/, std::string& /*CommandName*/, std::
 void frmSkin::PrevFocus() {}
 // The focus ring is not built yet.
 void frmSkin::NextFocus() {}
-// Indicator states are not recorded yet; no indicator has one.
-std::string frmSkin::GetIndState(const std::string& /*s*/) const { return {}; }
-// Drawing indicator pictures is not built yet.
-void frmSkin::DrawInd(const std::string& /*s*/, const std::string& /*Fname*/, bool /*force*/) {}
 // Moving within the focused control is not built yet.
 void frmSkin::CtrlUp() {}
 // Moving within the focused control is not built yet.

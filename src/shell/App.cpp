@@ -1,6 +1,8 @@
 #include "shell/App.h"
 
+#include "screen/IndicatorGates.h"
 #include "shell/SystemState.h"
+#include "values/IndicatorValues.h"
 
 namespace dw {
 namespace {
@@ -19,6 +21,8 @@ App& app() {
 void ResetApp() {
   Instance() = std::make_unique<App>();
   ResetSystemState();
+  ResetIndicatorValues();
+  ResetIndicatorGates();
 }
 
 }  // namespace dw

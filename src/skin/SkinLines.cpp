@@ -11,6 +11,7 @@
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "skin/ListSkinLines.h"
+#include "skin/PictureSkinLines.h"
 #include "skin/SkinOptions.h"
 #include "skin/SkinText.h"
 
@@ -106,7 +107,8 @@ void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text,
       break;
     case SkinLineKind::PhoneList: ApplyPhoneListLine(screen, line); break;
     case SkinLineKind::Indicator: screen.AddInd(line); break;
-    // Pictures, the idle time,
+    case SkinLineKind::Picture: ApplyPictureLine(screen, line); break;
+    case SkinLineKind::IdleTime: ApplyIdleLine(screen, line); break;
     // Flash movies, picture indicators, timers, the wheel, text boxes, the
     // scrolling label, cut rectangles, opacity and plug-ins: their handlers
     // are not written yet, so these lines change nothing. Blank lines and

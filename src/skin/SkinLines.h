@@ -3,8 +3,9 @@
 // "/", every other line that is not blank goes to a handler chosen by its
 // first character in upper case. This file tells the kinds apart and handles the
 // buttons, labels, gesture-free zones, the program frame, styles, sliders,
-// indicators and (through ListSkinLines.h) the list lines; the other kinds are recognised here and left alone until their
-// handlers exist.
+// indicators, (through ListSkinLines.h) the list lines and (through
+// PictureSkinLines.h) the picture and idle lines; the other kinds are
+// recognised here and left alone until their handlers exist.
 #include <string>
 #include <string_view>
 

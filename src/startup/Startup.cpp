@@ -11,6 +11,7 @@
 #include "shell/Text.h"
 #include "startup/InstanceLock.h"
 #include "startup/frmLoader.h"
+#include "values/IndicatorValues.h"
 #include "values/LabelText.h"
 
 namespace dw {
@@ -63,6 +64,7 @@ void ReportStartRefused(const std::string& why) {
 void Main() {
   InstallShutdownStandIn();
   InstallLabelServices();
+  InstallIndicatorStates();
   LoadLoader();
 }
 
