@@ -1,7 +1,10 @@
 #pragma once
 // Values the screen refresh shows that other parts write: the playing
-// entry's tags and the album-art picture.
+// entry's tags and the album-art picture; and the owners the slider values
+// read.
 #include <string>
+
+#include "values/SliderServices.h"
 
 namespace dw {
 
@@ -11,6 +14,8 @@ struct LiveValues {
   std::string CurrentTrackTags;
   // The picture of the "albumart" indicator; "" for none.
   std::string AlbumArtPath;
+  // Installed by the mixer, video, phone, radio, GPS and CPU meter owners.
+  SliderServices Sliders;
 };
 
 }  // namespace dw
