@@ -2,7 +2,8 @@
 // fill-picture sliders whose value changes on every call (each slider reads
 // its picture afresh, keys out its empty part, draws background, picture
 // and thumb and brings its track onto the window), with its ratio to a
-// baseline measured in the same run: decoding those 20 pictures alone.
+// baseline measured in the same run, beside every call: decoding those 20
+// pictures alone. The benchmark's time column holds both.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,20 +72,14 @@ std::shared_ptr<cBitmap> Layer(uint32_t colour) {
 
 std::string PictureName(int i) { return "fill" + std::to_string(i) + ".bmp"; }
 
-// Nanoseconds to decode the 20 pictures once, the best of a few rounds.
-double DecodeTwentyNs(const std::string& folder) {
-  double best = 1e18;
-  for (int round = 0; round < 20; ++round) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kSliders; ++i) {
-      cBitmap b;
-      int32_t w = -1, h = -1;
-      b.FromFile(folder + PictureName(i), w, h);
-      benchmark::DoNotOptimize(b.HasPicture);
-    }
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+// Decodes the 20 pictures once.
+void DecodeTwenty(const std::string& folder) {
+  for (int i = 0; i < kSliders; ++i) {
+    cBitmap b;
+    int32_t w = -1, h = -1;
+    b.FromFile(folder + PictureName(i), w, h);
+    benchmark::DoNotOptimize(b.HasPicture);
   }
-  return best;
 }
 
 void UpdateTwentyFillSliders(benchmark::State& state) {
@@ -121,21 +116,26 @@ void UpdateTwentyFillSliders(benchmark::State& state) {
   platform::Presenter& presenter = runtime->GetPresenter();
   presenter.PresentNow();
 
-  const double baseline = DecodeTwentyNs(folder.Path());
+  // The baseline is measured beside every call, so that both see the same
+  // load on the machine.
   int32_t value = 0;
-  Clock::duration spent{};
+  Clock::duration spent{}, decoding{};
   for (auto _ : state) {
     value = (value + 2741) % 65537;  // a new value on every call
     app().shell.Variables.Set("level", std::to_string(value));
     const auto start = Clock::now();
     s.UpdateSliders();
-    spent += Clock::now() - start;
+    const auto middle = Clock::now();
+    DecodeTwenty(folder.Path());
+    decoding += Clock::now() - middle;
+    spent += middle - start;
     state.PauseTiming();
     presenter.PresentChanges();
     state.ResumeTiming();
   }
-  const double perCall =
-      std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  const double perCall = std::chrono::duration<double, std::nano>(spent).count() / runs;
+  const double baseline = std::chrono::duration<double, std::nano>(decoding).count() / runs;
   state.counters["x_decode20"] = perCall / baseline;
   state.counters["decode20_us"] = baseline / 1000.0;
   state.counters["update_us"] = perCall / 1000.0;
