@@ -33,8 +33,6 @@ std::optional<R> Read(const std::function<R()>& member) {
   return member();
 }
 
-Value Whole(std::optional<double> v) { return v ? num::ToInt32(*v) : std::nullopt; }
-
 frmSkin* CurrentScreen() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0) return nullptr;

@@ -28,11 +28,13 @@ bool WaitForLogHolding(const ProgramLauncher& p, const std::string& part) {
   }
 }
 
+// The launcher's options with the slider skin, named whole: g++ 12 raises a
+// false overread alarm on the default skin path joined at run time.
+ProgramLauncher::Options SliderSkin() { return {.skin = DW_SOURCE_DIR "/tests/fixtures/slider", .busInput = true, .args = {}}; }
+
 TEST(SliderSystem, ATouchAtThreeQuartersSetsTheVariableQueuesTheEventAndMovesTheThumb) {
   ProgramLauncher p;
-  ProgramLauncher::Options options;
-  options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/slider";
-  ASSERT_TRUE(p.Start(options));
+  ASSERT_TRUE(p.Start(SliderSkin()));
   // Track 20..180 across, thumb 16 px long: at 0 it covers 20..35.
   auto before = p.Frame();
   ASSERT_TRUE(before);
