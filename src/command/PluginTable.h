@@ -2,6 +2,7 @@
 // What the dispatcher asks of the loaded plug-ins. The plug-in manager
 // provides the real table; until it exists the table is absent and both
 // plug-in loops do nothing.
+#include <cstdint>
 #include <string>
 
 #include "screen/ScreenHandle.h"
@@ -29,6 +30,13 @@ class PluginTable {
   // (quoted). It may change both; the built-in codes then see them as it
   // left them. "" for a code the plug-in does not serve.
   virtual std::string returnlabel(int /*index*/, std::string& /*code*/, std::string& /*format*/) { return {}; }
+  // Asks plug-in index for the value (0..65536) of a slider code as the
+  // skin gives it; below 0 declines. A plug-in without sliders declines.
+  virtual int32_t ReturnSlider(int /*index*/, const std::string& /*code*/) { return -1; }
+  // Tells plug-in index that slider code was moved to value (not clamped),
+  // down being the side of the thumb the pointer lay on. Any of the three
+  // may be changed; the screen goes on with them as they are left.
+  virtual void SetSlider(int /*index*/, std::string& /*code*/, int32_t& /*value*/, bool& /*down*/) {}
 };
 
 }  // namespace dw

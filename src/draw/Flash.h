@@ -1,6 +1,7 @@
 #pragma once
-// The host of one Flash movie on a screen. Only its place, its movie file
-// and its transparency are kept so far; playing movies is not built yet.
+// The host of one Flash movie on a screen. Only its place, its movie file,
+// its transparency and its variables are kept so far; playing movies is not
+// built yet.
 #include <map>
 #include <string>
 
@@ -20,14 +21,18 @@ class Flash {
   const std::string& Movie() const { return movie_; }
   // Keeps the movie file; loading and playing it is not built yet.
   void SetMovie(std::string path) { movie_ = std::move(path); }
-  // Movie variables are kept by name (last value wins) until the movie
-  // player, not built yet, hands them to the movie.
-  void SetVar(const std::string& name, const std::string& value) { vars_[name] = value; }
-  // A variable as last set; "" when never set.
+  // Movie variables wait for the movie player: until it exists the last
+  // value of each name is kept, and the calls are counted.
+  void SetVar(const std::string& name, const std::string& value) {
+    vars_[name] = value;
+    ++setVarCalls_;
+  }
+  // The value last set for name; "" when none was.
   std::string GetVar(const std::string& name) const {
-    const auto it = vars_.find(name);
+    auto it = vars_.find(name);
     return it == vars_.end() ? std::string() : it->second;
   }
+  long long SetVarCalls() const { return setVarCalls_; }
   // Copying the screen behind the movie waits for the movie player.
   void MakeTransparent(double /*x*/, double /*y*/) {}
   // Stacking the movie among the screen's controls (1 behind them, 0 in
@@ -37,6 +42,7 @@ class Flash {
  private:
   std::string movie_;
   std::map<std::string, std::string> vars_;
+  long long setVarCalls_ = 0;
 };
 
 }  // namespace dw

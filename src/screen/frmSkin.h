@@ -23,6 +23,7 @@
 #include "screen/LabelControl.h"
 #include "screen/LayerRef.h"
 #include "screen/ScreenHandle.h"
+#include "screen/SliderTrack.h"
 #include "screen/TextCollection.h"
 #include "screen/TouchServices.h"
 
@@ -260,6 +261,8 @@ class frmSkin {
   // The heartbeat's steps work on the press state; tests set that state.
   friend class Heartbeat;
   friend struct HeartbeatTestAccess;
+  // Key steps reach SetSlider through the focus keys; tests call it.
+  friend struct SliderTestAccess;
   frmSkin(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of
@@ -339,8 +342,28 @@ class frmSkin {
   void TouchIndicator(int k);
   void Release(int Button, int Shift, float X, float Y, bool Forced);
   bool InWheel(float X, float Y) const;
-  // Sets slider CurrSlide from the pointer.
+  // ---- Sliders ----
+  // Sets slider CurrSlide from the pointer (Mode 0) or one step down (1) or
+  // up (2); Repeat says the call repeats a held touch.
   void SetSlider(int Repeat, int Mode);
+  // Slider n's track at the screen's sizes (n must name a slider).
+  SliderTrack Track(int n) const;
+  // Slider n's code without its quotes, lower-cased.
+  std::string SliderCode(int n) const;
+  // The slider whose touch area has the focus, 0 for none.
+  int FocusedSlider() const;
+  // Slider n drawn at value v into layer 4 and brought onto the window.
+  void PaintSlider(int n, int32_t v);
+  void DrawSliderBackground(int n);
+  void DrawSliderStyle(int n, int32_t v);
+  void DrawSliderThumb(int n, int32_t v);
+  // The action of a slider code: v the new value, p the pointer's place
+  // along the track in client pixels, down the side of the thumb it lay on.
+  void ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track);
+  // The slider SetSlider handled last, and the side of the thumb the
+  // pointer lay on then.
+  int16_t LastSlider = 0;
+  bool SliderStepDown = false;
   float LastMoveX = 0;
   float LastMoveY = 0;
 };

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kEmptyLayer = 3;
 constexpr int kOutLayer = 4;
-constexpr double kSliderScale = 65536.0;
 
 // A whole-pixel value, halves to even; none when it does not fit.
 std::optional<int32_t> Pixel(double v) { return num::ToInt32(v); }
@@ -73,26 +72,21 @@ void frmSkin::PaintButtonLayer(int i, int L) {
 void frmSkin::PaintSliderParts(int n) {
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size() || OW == 0 || OH == 0) return;
   const SliderItem s = Sliders[static_cast<size_t>(n)];
-  const double sx = static_cast<double>(W) / OW, sy = static_cast<double>(H) / OH;
+  const SliderTrack track = Track(n);
   const platform::Hdc out = DCPic(kOutLayer).HDC();
   const cBitmap* style =
       static_cast<size_t>(n) < SliderStylePics.size() ? SliderStylePics[static_cast<size_t>(n)].get() : nullptr;
   if (!s.Style.empty() && style) {
-    const auto x = Pixel(s.Left * sx), y = Pixel(s.Top * sy), w = Pixel(s.Width * sx), h = Pixel(s.Height * sy);
-    if (x && y && w && h) DrawBitmap(out, *x, *y, *w, *h, *style, kBlitKeyColour);
+    if (const auto r = track.Pixels())
+      DrawBitmap(out, r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top, *style, kBlitKeyColour);
   }
   const cBitmap* thumb = SliderThumbPic(n);
   if (!thumb || !thumb->HasPicture) return;
-  const double value = s.LastValue;
-  if (s.Vertical) {
-    const auto y = Pixel((s.Top + (kSliderScale - value) * (s.Height - s.ThumbSize) / kSliderScale) * sy);
-    const auto w = Pixel(s.Width * sx);
-    if (y && w) DrawBitmap(out, thumb->Left, *y, *w, s.ThumbSize, *thumb, kBlitKeyColour);
-  } else {
-    const auto x = Pixel((s.Left + (s.Width - s.ThumbSize) * value / kSliderScale) * sx);
-    const auto h = Pixel(s.Height * sy);
-    if (x && h) DrawBitmap(out, *x, thumb->Top, s.ThumbSize, *h, *thumb, kBlitKeyColour);
-  }
+  const auto place = track.ThumbPlace(s.LastValue);
+  const auto breadth = track.Breadth();
+  if (!place || !breadth) return;
+  if (s.Vertical) DrawBitmap(out, thumb->Left, *place, *breadth, s.ThumbSize, *thumb, kBlitKeyColour);
+  else DrawBitmap(out, *place, thumb->Top, s.ThumbSize, *breadth, *thumb, kBlitKeyColour);
 }
 
 // A slider's touch area shows the base with the slider drawn on it; any

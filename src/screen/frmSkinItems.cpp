@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 #include "platform/TextBox.h"
 #include "screen/ItemFields.h"
+#include "screen/StepPictureFiles.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -42,10 +43,9 @@ std::string LowerCode(const Fields& f) {
 // A file named in a skin line, under the skin folder.
 std::string SkinFile(std::string_view name) { return paths::ToSlashes(app().shell.skinpath + std::string(name)); }
 
-bool SkinFileExists(std::string_view name) {
-  auto found = paths::Resolve(SkinFile(name));
-  return found && paths::FileExists(*found);
-}
+// A style line of step pictures ("vol*.bmp") exists when one of its
+// pictures does.
+bool SkinFileExists(std::string_view name) { return StepPicturesExist(SkinFile(name)); }
 
 // A design value scaled to shown pixels and rounded, halves to even.
 std::optional<int32_t> ScaledWhole(double value, int32_t shown, int32_t design) {

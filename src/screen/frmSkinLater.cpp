@@ -8,10 +8,6 @@ namespace dw {
 void frmSkin::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
 // Typed characters are not handled yet.
 void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
-// Setting a slider from the pointer position is not built yet.
-void frmSkin::SetSlider(int /*Repeat*/, int /*Mode*/) {}
-// Drawing the sliders is not built yet.
-void frmSkin::UpdateSliders() {}
 // Activating a browser list entry is not built yet.
 void frmSkin::DL_DBLClick(int /*Index*/) {}
 // Activating a play list entry is not built yet.

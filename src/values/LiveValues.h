@@ -1,9 +1,11 @@
 #pragma once
 // Values the screen refresh shows that other parts write: the playing
-// entry's tags and the album-art picture.
+// entry's tags and the album-art picture; and the owners the slider values
+// read.
 #include <string>
 
 #include "values/LabelState.h"
+#include "values/SliderServices.h"
 
 namespace dw {
 
@@ -15,6 +17,8 @@ struct LiveValues {
   std::string AlbumArtPath;
   // The label codes' families and caches.
   LabelState Labels;
+  // Installed by the mixer, video, phone, radio, GPS and CPU meter owners.
+  SliderServices Sliders;
 };
 
 }  // namespace dw

@@ -1,0 +1,154 @@
+// Drawing the sliders: each slider whose value changed is drawn again over
+// its track (background layer, style picture, thumb) and only its track is
+// brought onto the window; every slider's value goes to the screen's Flash
+// movies on every refresh.
+#include <memory>
+
+#include "draw/Flash.h"
+#include "draw/cBitmap.h"
+#include "screen/StepPictureFiles.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScaledBlits.h"
+#include "values/GetSliderValue.h"
+
+namespace dw {
+
+namespace {
+
+constexpr const char* kStep = "UpdateSliders";
+constexpr int kOnLayer = 2;
+constexpr int kEmptyLayer = 3;
+constexpr int kOutLayer = 4;
+constexpr uint32_t kKeyColour = 0xFF00FF;
+constexpr double kFull = 65536.0;
+// Twenty step pictures numbered 0 to 19 cover the scale.
+constexpr int32_t kStepPictureSpan = 3277;
+
+std::string SkinPath(const std::string& name) { return paths::ToSlashes(app().shell.skinpath + name); }
+
+// A width or height of the key-coloured part: never below 0 (a Fill with
+// -1 would mean the whole picture).
+int32_t Extent(std::optional<int32_t> v) { return v && *v > 0 ? *v : 0; }
+
+}  // namespace
+
+SliderTrack frmSkin::Track(int n) const { return SliderTrack(Sliders[static_cast<size_t>(n)], W, OW, H, OH); }
+
+std::string frmSkin::SliderCode(int n) const {
+  const std::string& code = Sliders[static_cast<size_t>(n)].Code;
+  return code.size() < 2 ? std::string() : text::ToLower(code.substr(1, code.size() - 2));
+}
+
+int frmSkin::FocusedSlider() const {
+  if (FocusIndex < 1 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return 0;
+  const auto n = num::ToInt32(num::LeadingNumber(Buttons[static_cast<size_t>(FocusIndex)].SecondText));
+  return n.value_or(0);
+}
+
+void frmSkin::UpdateSliders() {
+  if (Tag != app().screen.CurScreen) return;
+  if (const auto& read = app().values.Sliders.ReadMixer) Step(kStep, read);
+  for (size_t i = 1; i < Sliders.size(); ++i) {
+    const int n = static_cast<int>(i);
+    const std::string code = SliderCode(n);
+    int32_t v = 0;
+    Step(kStep, [&] { v = GetSliderValue(code, Sliders[i].Vertical); });
+    if (i >= Sliders.size()) break;
+    if (v != Sliders[i].LastValue) {
+      PaintSlider(n, v);
+      Sliders[i].LastValue = v;
+    }
+    const std::string name = text::ToUpper(code), value = std::to_string(v);
+    for (size_t m = 1; m < SF.size(); ++m)
+      if (SF[m]) Step(kStep, [&] { SF[m]->SetVar(name, value); });
+  }
+}
+
+void frmSkin::PaintSlider(int n, int32_t v) {
+  const auto rect = Track(n).Pixels();
+  if (!rect) return;
+  Step(kStep, [&] { DrawSliderBackground(n); });
+  Step(kStep, [&] { DrawSliderStyle(n, v); });
+  Step(kStep, [&] { DrawSliderThumb(n, v); });
+  app().screen.WorkRect = *rect;
+  Step(kStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
+}
+
+// The focused slider shows the lit layer behind it, any other the base.
+void frmSkin::DrawSliderBackground(int n) {
+  const SliderItem& s = Sliders[static_cast<size_t>(n)];
+  const int layer = FocusedSlider() == n ? kOnLayer : kEmptyLayer;
+  const auto sx = static_cast<float>(static_cast<double>(W) / OW);
+  const auto sy = static_cast<float>(static_cast<double>(H) / OH);
+  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  // A PNG layer is transparent where it has no look: the base goes first.
+  if (layer == kOnLayer && IsPNG(kOnLayer))
+    DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
+  DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(layer).HDC(), sx, sy, kBlitCopy);
+}
+
+void frmSkin::DrawSliderStyle(int n, int32_t v) {
+  const SliderItem& s = Sliders[static_cast<size_t>(n)];
+  if (s.Style.empty() || static_cast<size_t>(n) >= SliderStylePics.size()) return;
+  const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
+  if (!style || *style > static_cast<double>(Styles.size() - 1)) return;
+  std::unique_ptr<cBitmap>& pic = SliderStylePics[static_cast<size_t>(n)];
+  if (s.Style.starts_with('"')) {
+    // A fill picture is read afresh and its empty part keyed out.
+    auto fresh = std::make_unique<cBitmap>();
+    int32_t w = -1, h = -1;
+    fresh->FromFile(SkinPath(s.Style.size() >= 2 ? s.Style.substr(1, s.Style.size() - 2) : std::string()), w, h);
+    if (fresh->HasPicture) {
+      const double pw = fresh->Width(), ph = fresh->Height();
+      if (s.Vertical) {
+        int32_t fw = fresh->Width(), fh = Extent(num::ToInt32(ph * (kFull - v) / kFull));
+        if (fh > 0) fresh->Fill(kKeyColour, 0, 0, fw, fh);
+      } else {
+        const auto x = num::ToInt32(v * pw / kFull);
+        int32_t fw = Extent(num::ToInt32((kFull - v) * pw / kFull)), fh = fresh->Height();
+        if (x && fw > 0) fresh->Fill(kKeyColour, *x, 0, fw, fh);
+      }
+    }
+    pic = std::move(fresh);
+  } else {
+    // A step picture is read only when its number changes.
+    const std::string path =
+        SkinPath(StepPictureName(Styles[static_cast<size_t>(*style)], v / kStepPictureSpan));
+    if (!pic || pic->Tag != path) {
+      auto fresh = std::make_unique<cBitmap>();
+      int32_t w = -1, h = -1;
+      fresh->FromFile(path, w, h);
+      fresh->Tag = path;
+      pic = std::move(fresh);
+    }
+  }
+  const auto rect = Track(n).Pixels();
+  if (!rect || !pic->HasPicture) return;
+  DrawBitmap(DCPic(kOutLayer).HDC(), rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top, *pic,
+             kBlitKeyColour);
+}
+
+// The thumb's length along the track is its size as written; its breadth is
+// the track's, scaled.
+void frmSkin::DrawSliderThumb(int n, int32_t v) {
+  if (static_cast<size_t>(n) >= SliderThumbPics.size() || !SliderThumbPics[static_cast<size_t>(n)]) return;
+  const SliderItem& s = Sliders[static_cast<size_t>(n)];
+  cBitmap& thumb = *SliderThumbPics[static_cast<size_t>(n)];
+  const SliderTrack track = Track(n);
+  const auto place = track.ThumbPlace(v);
+  const auto breadth = track.Breadth();
+  if (!place || !breadth) return;
+  if (s.Vertical) thumb.Top = *place;
+  else thumb.Left = *place;
+  if (!thumb.HasPicture) return;
+  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  if (s.Vertical) DrawBitmap(out, thumb.Left, thumb.Top, *breadth, s.ThumbSize, thumb, kBlitKeyColour);
+  else DrawBitmap(out, thumb.Left, thumb.Top, s.ThumbSize, *breadth, thumb, kBlitKeyColour);
+}
+
+}  // namespace dw
