@@ -321,8 +321,9 @@ TEST_F(ScreenCachingTest, AnUnwritableCacheFolderStillRebuildsTheScreen) {
       ScreenHandle rebuilt = app().screen.Screens[1];
       if (rebuilt == old || old.Loaded() || !rebuilt.Loaded() || !rebuilt->Window().Visible()) return kNotRebuilt;
       if (!rebuilt->CL) return kNoList;
+      // A fresh custom list holds one empty row; anything else came from a file.
       for (const std::string& item : Items(*rebuilt->CL))
-        if (item == "a" || item == "stale") return kCarried;
+        if (!item.empty()) return kCarried;
       return kRebuilt;
     });
     std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
