@@ -57,11 +57,14 @@ struct ListsCarried {
   bool browser = false;
   bool play = false;
   bool custom = false;
+  // The custom list's items lie in the carried-list file. Without it an
+  // older file there (one that could not be replaced) is never read.
+  bool saved = false;
   int32_t position = 0;
 };
 
 ListsCarried TakeLists(const frmSkin& old, bool keepPosition) {
-  ListsCarried carried{keepPosition, old.ShowDL, old.ShowPL, old.ShowCL, 0};
+  ListsCarried carried{keepPosition, old.ShowDL, old.ShowPL, old.ShowCL, false, 0};
   if (keepPosition && carried.browser) {
     if (old.DL) carried.position = old.DL->Value();
   } else if (keepPosition && carried.play) {
@@ -72,7 +75,11 @@ ListsCarried TakeLists(const frmSkin& old, bool keepPosition) {
     const int current = FindScreen(app().screen.CurScreen);
     if (current < 0) return carried;
     const frmSkin* shown = app().screen.Screens[static_cast<size_t>(current)].Get();
-    if (shown && shown->CL) Step("reloadscreen", [&] { shown->CL->SaveList(CarriedListFile()); }, true);
+    if (shown && shown->CL)
+      Step("reloadscreen", [&] {
+        shown->CL->SaveList(CarriedListFile());
+        carried.saved = true;
+      }, true);
   }
   return carried;
 }
@@ -88,7 +95,7 @@ void RestoreLists(frmSkin& rebuilt, const ListsCarried& carried) {
       rebuilt.PL->SetValue(carried.position);
       rebuilt.PL->CenterList();
     }
-  } else if (carried.custom && rebuilt.CL) {
+  } else if (carried.custom && carried.saved && rebuilt.CL) {
     Step("reloadscreen", [&] {
       rebuilt.CL->LoadList(CarriedListFile());
       if (carried.keepPosition) rebuilt.CL->CenterList();

@@ -37,7 +37,8 @@ const MpvLibrary* Open() {
                   Bind(lib, "mpv_set_property_string", api.set_property_string) &&
                   Bind(lib, "mpv_get_property", api.get_property) &&
                   Bind(lib, "mpv_get_property_string", api.get_property_string) &&
-                  Bind(lib, "mpv_free", api.free) && Bind(lib, "mpv_command", api.command) &&
+                  Bind(lib, "mpv_free", api.free) &&
+                  Bind(lib, "mpv_free_node_contents", api.free_node_contents) && Bind(lib, "mpv_command", api.command) &&
                   Bind(lib, "mpv_command_node", api.command_node) &&
                   Bind(lib, "mpv_observe_property", api.observe_property) &&
                   Bind(lib, "mpv_wait_event", api.wait_event) &&

@@ -259,7 +259,12 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   mpv_node command;
   command.format = MPV_FORMAT_NODE_MAP;
   command.u.list = &map;
-  if (mpv_->command_node(handle_, &command, nullptr) < 0) {
+  // The answer is taken and freed: asked for none, this libmpv allocates
+  // the answer of "loadfile" anyway and never frees it.
+  mpv_node answer;
+  const int loaded = mpv_->command_node(handle_, &command, &answer);
+  if (loaded >= 0) mpv_->free_node_contents(&answer);
+  if (loaded < 0) {
     Warn("WARNING! PLAYER: cannot play: " + path);
     state_ = State::Stopped;
     loaded_ = -1;

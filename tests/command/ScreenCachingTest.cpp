@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ScreenCommandFixture.h"
+#include "support/ChildProcess.h"
 #include "command/HandlerStages.h"
 #include "command/ScreenLoading.h"
 #include "shell/FileManager.h"
@@ -273,6 +274,61 @@ TEST_F(ScreenCachingTest, ASkinThatNoLongerLoadsLeavesTheOldScreenShown) {
   EXPECT_TRUE(loose.Loaded());
   EXPECT_EQ(app().screen.Screens[1], old);
   EXPECT_THAT(calls, ElementsAre("CopyCat", "HideEx -1 0.0"));
+}
+
+// A cache folder the custom list cannot pass through: the screen is still
+// rebuilt in its slot, its custom list starts empty and never with the items
+// of an older "~.txt" that could not be replaced. Run in a child that obeys
+// file modes, as an ordinary user would even when the tests run as root.
+TEST_F(ScreenCachingTest, AnUnwritableCacheFolderStillRebuildsTheScreen) {
+  struct Case {
+    const char* name;
+    bool cacheIsAFile;  // else a read-only folder holding an older "~.txt"
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"cache folder is a file", true, "false"},
+      {"cache folder is a file, mode true", true, "true"},
+      {"read-only cache folder with an older list", false, "false"},
+      {"read-only cache folder with an older list, mode true", false, "true"},
+  };
+  enum Outcome { kRebuilt = 0, kNotRebuilt, kSlotsChanged, kCarried, kNoList, kSetUpFailed };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Profile mode: the caches live in their own folder, apart from the
+    // program folder and its debug log.
+    const std::string docs = dir / ("docs" + std::to_string(++n));
+    const std::string cache = docs + "/Dashwright/Cache";
+    std::filesystem::create_directories(dir / "prog");
+    if (c.cacheIsAFile) {
+      dir.Write("docs" + std::to_string(n) + "/Dashwright/Cache", "not a folder");
+    } else {
+      dir.Write("docs" + std::to_string(n) + "/Dashwright/Cache/~.txt", "0\r\nstale\r\n");
+      std::filesystem::permissions(cache, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const int code = RunInChild({.obeyFileModes = true}, [&] {
+      InitFileManager(dir / "prog", docs);
+      if (CachePath("~.txt") != cache + "/~.txt") return kSetUpFailed;
+      lists["list.skin"] = "C";
+      if (LoadScreenIntoList("list.skin", true, menu) < 1) return kSetUpFailed;
+      ScreenHandle old = app().screen.Screens[1];
+      for (const char* row : {"a", "b", "c"}) old->CL->AddItem(row);
+      Shown(old);
+      const size_t slots = app().screen.Screens.size();
+      Verb(std::string("reloadscreen;") + c.mode, old);
+      if (app().screen.Screens.size() != slots) return kSlotsChanged;
+      ScreenHandle rebuilt = app().screen.Screens[1];
+      if (rebuilt == old || old.Loaded() || !rebuilt.Loaded() || !rebuilt->Window().Visible()) return kNotRebuilt;
+      if (!rebuilt->CL) return kNoList;
+      // A fresh custom list holds one empty row; anything else came from a file.
+      for (const std::string& item : Items(*rebuilt->CL))
+        if (!item.empty()) return kCarried;
+      return kRebuilt;
+    });
+    std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
+    EXPECT_EQ(code, kRebuilt);
+  }
 }
 
 TEST_F(ScreenCachingTest, TheWordReloadsTheIssuingScreenPastTheExecTable) {

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
+#include "command/HandlerStages.h"
+#include "skin/ScreenList.h"
+#include "draw/frmDimmer.h"
 #include "platform/Form.h"
+#include "shell/App.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"
 
@@ -125,6 +129,67 @@ TEST_F(ScreenCommandsEndToEndTest, CacheCommandsNeverLeaveAHalfBuiltSlot) {
   EXPECT_TRUE(rebuilt.Loaded());
   EXPECT_TRUE(rebuilt->Window().Visible());
   EXPECT_EQ(platform.FrameRgb(60, 30), kThirdRgb);
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// A skin file that is not there, through the real skin loader: "preload;"
+// logs it once and answers 2 without an error screen and without a slot;
+// "load;" of the same name shows the error screen (so the watch sees one).
+TEST_F(ScreenCommandsEndToEndTest, AMissingSkinIsLoggedNotFoundAndPreloadShowsNoErrorScreen) {
+  std::vector<ErrorScrCall> errors;
+  app().draw.Dimmer.OnErrorScr = [&](const ErrorScrCall& c) { errors.push_back(c); };
+  struct Case {
+    const char* cmd;
+    StageResult result;
+    size_t errorScreens;
+  };
+  const Case cases[] = {
+      {"preload;x.skin", StageResult::Done, 0},
+      {"PRELOAD;X.Skin", StageResult::Done, 0},
+      {"load;x.skin", StageResult::Done, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    ClearLog();
+    errors.clear();
+    std::string cmd = c.cmd;
+    bool repeat = false;
+    EXPECT_EQ(ExecArgsCommand(cmd, menu, repeat), c.result);
+    EXPECT_THAT(LogStarting("x.skin"), ElementsAre("x.skin not found."));
+    EXPECT_EQ(errors.size(), c.errorScreens);
+    ASSERT_EQ(app().screen.Screens.size(), 1u);
+    EXPECT_EQ(app().screen.CurScreen, "menu.skin");
+    EXPECT_TRUE(menu->Window().Visible());
+  }
+}
+
+// A menu rebuilt while it is open is placed as a menu again: sized by its
+// base picture and centred over the screen, not left where the loader puts
+// a full screen.
+TEST_F(ScreenCommandsEndToEndTest, AMenuRebuiltWhileOpenIsPlacedAsAMenu) {
+  skins.Write("small.bmp", Bmp24(std::vector<uint32_t>(40 * 24, kThirdRgb), 40, 24));
+  WriteSkin("small.skin", "small.bmp", "B,0,0,10,10,\"reloadscreen\"\r\n");
+  Run("\"menu;small.skin\"");
+  ASSERT_EQ(app().screen.CurScreen, "small.skin");
+  ASSERT_TRUE(app().skin.ResizeMenus);
+  ScreenHandle small = app().screen.Screens[static_cast<size_t>(FindScreen("small.skin"))];
+  const platform::Rect placed{20, 12, 40, 24};
+  ASSERT_EQ(small->Window().Bounds(), placed);
+
+  Run("\"reloadscreen\"", small);
+  ScreenHandle rebuilt = app().screen.Screens[static_cast<size_t>(FindScreen("small.skin"))];
+  ASSERT_NE(rebuilt, small);
+  EXPECT_FALSE(small.Loaded());
+  EXPECT_EQ(rebuilt->Window().Bounds(), placed);
+  EXPECT_TRUE(rebuilt->Window().Visible());
+  platform.Loop().RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(platform.FrameRgb(40, 24), kThirdRgb);  // the menu, centred
+  EXPECT_EQ(platform.FrameRgb(5, 5), kMenuRgb);     // the main menu around it
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #pragma once
-// The real program for system tests, headless in a scratch program folder
-// of its own: Legacy mode (a dw.ini beside it), its skin copied in, the
-// runtime folder (mode 0700) inside, no display, a system bus address that
-// leads nowhere. Driven through dwsend; its debug log and composed frame are
-// read back. Nothing reaches the developer's desktop or session.
+// The real program for system tests, headless in a scratch folder of its
+// own: the runtime folder (mode 0700), a second runtime folder below its
+// own TMPDIR, a home, no display, system and session bus addresses that
+// lead nowhere, the player's sound to mpv's null output. Nothing reaches the
+// developer's desktop or session.
+//
+// Two layouts, as a user's machine has them:
+//  - ProgramFolder: the program linked into the scratch folder beside a
+//    dw.ini ("Legacy": settings, debug.txt and caches in that folder);
+//  - Home: the program from the build folder, its dw.ini in the home's
+//    Documents/Dashwright/Config/, debug.txt in Documents/Dashwright/.
 //
 //   ProgramLauncher p;
 //   ASSERT_TRUE(p.Start());                 // waits for the main menu
@@ -11,10 +17,18 @@
 //   p.WaitForLog("Executing: load;second.skin");
 //   auto frame = p.Frame();
 //   EXPECT_EQ(p.Stop(), 0);
+//
+// Prepare() writes the folder without starting, for a test that edits the
+// copied skin or the dw.ini first; Launch() starts without waiting for the
+// bus, Run() starts and waits for the end.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,74 +43,126 @@ namespace dw::test {
 
 class ProgramLauncher {
  public:
+  enum class Layout { ProgramFolder, Home };
   struct Options {
-    // Copied into the program folder's "skin/" (the fixture skin by default).
+    Layout layout = Layout::ProgramFolder;
+    // Copied into the scratch folder's "skin/" (the fixture skin by default),
+    // which dw.ini's skinpath names.
     std::string skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/bus";
+    // More dw.ini lines (each ending in CR LF), after skinpath and debugmode.
+    std::string ini;
     // Pointer, key and frame input over the bus (DW_BUS_INPUT=1).
     bool busInput = true;
     std::vector<std::string> args;
-    // More dw.ini lines, each ending in CR LF.
-    std::string settings;
+    // More environment entries, "NAME=value"; one of a name already set
+    // (DW_DISPLAY, LANG, ...) takes its place, a bare "NAME" unsets it.
+    std::vector<std::string> env;
   };
 
   ProgramLauncher() { ::chmod(dir.Path().c_str(), 0700); }
-  ~ProgramLauncher() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      WaitExit(pid_, std::chrono::seconds(10));
-    }
-  }
+  ProgramLauncher(const ProgramLauncher&) = delete;
+  ProgramLauncher& operator=(const ProgramLauncher&) = delete;
+  // A program still running when the test ends is killed, never left behind.
+  ~ProgramLauncher() { Kill(); }
 
   std::string Folder() const { return dir.Path(); }
   std::string File(const std::string& name) const { return dir / name; }
+  std::string Home() const { return dir / "home"; }
+  // Where settings, and debug.txt, lie in the layout prepared.
+  std::string ConfigFolder() const {
+    return layout_ == Layout::Home ? dir / "home/Documents/Dashwright/Config" : dir / "";
+  }
+  std::string DataFolder() const {
+    return layout_ == Layout::Home ? dir / "home/Documents/Dashwright" : dir / "";
+  }
+  std::string DebugLogFile() const { return DataFolder() + "/debug.txt"; }
+  std::string IniFile() const { return ConfigFolder() + "/dw.ini"; }
+  std::string BusPath() const { return dir / "run/dashwright/bus"; }
   pid_t Pid() const { return pid_; }
+
+  // Writes the scratch folder for options (once; a later start keeps what a
+  // test changed in it).
+  void Prepare(const Options& options) {
+    if (prepared_) return;
+    prepared_ = true;
+    layout_ = options.layout;
+    std::filesystem::create_directories(dir / "skin");
+    if (!options.skin.empty())
+      std::filesystem::copy(options.skin, dir / "skin", std::filesystem::copy_options::recursive |
+                                                           std::filesystem::copy_options::overwrite_existing);
+    for (const char* folder : {"run", "tmp", "home"}) std::filesystem::create_directories(dir / folder);
+    ::chmod((dir / "run").c_str(), 0700);
+    std::filesystem::create_directories(DataFolder() + "/Cache");
+    std::filesystem::create_directories(ConfigFolder());
+    WriteFile(IniFile(), "skinpath=" + dir / "skin/" + "\r\ndebugmode=true\r\n" + options.ini);
+    WriteFile(ConfigFolder() + "/mpv.conf", "ao=null\n");  // the player stays silent
+    if (layout_ == Layout::ProgramFolder && !std::filesystem::exists(dir / "dashwright")) {
+      // The program folder is where the binary lies: a link where it can be,
+      // else a copy.
+      std::error_code ec;
+      std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright", ec);
+      if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright");
+    }
+  }
 
   // Starts the program and waits (at most limit) until its bus answers,
   // which it does from the main menu on.
   bool Start() { return Start(Options()); }
   bool Start(const Options& options, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    std::filesystem::create_directories(dir / "skin");
-    std::filesystem::copy(options.skin, dir / "skin", std::filesystem::copy_options::recursive |
-                                                         std::filesystem::copy_options::overwrite_existing);
-    dir.Write("dw.ini", "skinpath=" + dir / "skin/" + "\r\ndebugmode=true\r\n" + options.settings);
-    std::filesystem::create_directories(dir / "run");
-    std::filesystem::create_directories(dir / "home");
-    ::chmod((dir / "run").c_str(), 0700);
-    const std::string program = dir / "dashwright";
-    std::error_code ec;
-    if (!std::filesystem::exists(program)) {
-      // The program folder is where the binary lies: a link where it can be,
-      // else a copy.
-      std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dashwright", program, ec);
-      if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dashwright", program);
-    }
-    std::vector<std::string> env = Environment();
-    if (options.busInput) env.push_back("DW_BUS_INPUT=1");
-    std::vector<std::string> args = {program};
-    args.insert(args.end(), options.args.begin(), options.args.end());
-    pid_ = Spawn(args, env, dir / "stdout.txt", dir / "stderr.txt");
-    if (pid_ <= 0) return false;
+    if (!Launch(options)) return false;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       platform::BusClient probe;
       if (probe.Connect(BusPath())) return true;
-      bool ended = false;
-      WaitExit(pid_, std::chrono::milliseconds(20), &ended);
-      if (ended) {
-        pid_ = -1;
-        return false;
-      }
+      if (Ended(std::chrono::milliseconds(20))) return false;
     }
     return false;
   }
 
-  // The environment of the program and of dwsend.
-  std::vector<std::string> Environment() const {
-    return {"HOME=" + dir / "home", "XDG_RUNTIME_DIR=" + dir / "run", "DW_DISPLAY=headless",
-            "DW_FRAME_FILE=" + dir / "frame.png", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-such-bus", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+  // Starts the program and returns at once. Its stdout and stderr go to
+  // stdout.txt and stderr.txt in the scratch folder.
+  bool Launch(const Options& options) {
+    Prepare(options);
+    Kill();  // one program at a time: one still running is ended first
+    std::vector<std::string> env = Environment();
+    if (options.busInput) SetEnv(env, "DW_BUS_INPUT=1");
+    for (const std::string& entry : options.env) SetEnv(env, entry);
+    const std::string program =
+        layout_ == Layout::Home ? std::string(DW_BINARY_DIR) + "/dashwright" : dir / "dashwright";
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    status_.reset();
+    pid_ = Spawn(args, env, dir / "stdout.txt", dir / "stderr.txt");
+    return pid_ > 0;
   }
-  std::string BusPath() const { return dir / "run/dashwright/bus"; }
+
+  // Starts the program and waits for its end: its exit status, -1 when it
+  // did not start, did not end within limit (it is killed then) or died by
+  // a signal.
+  int Run(const Options& options, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+    if (!Launch(options)) return -1;
+    const int status = WaitForExit(limit);
+    if (!status_) Kill();
+    return status;
+  }
+
+  // The environment of the program and of dwsend: the scratch folder's,
+  // and the sanitizers' options of the test run (a sanitizer build reports
+  // in the child as it does in the tests).
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> env = {"HOME=" + dir / "home",
+            "XDG_RUNTIME_DIR=" + dir / "run",
+            "TMPDIR=" + dir / "tmp",
+            "DW_DISPLAY=headless",
+            "DW_FRAME_FILE=" + dir / "frame.png",
+            "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
+            "PATH=/usr/bin:/bin",
+            "LANG=C.UTF-8"};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    return env;
+  }
 
   // Runs dwsend with args; its exit status (-1 when it did not end within
   // 30 s). Its standard output goes to *out when given.
@@ -105,7 +171,12 @@ class ProgramLauncher {
     a.insert(a.end(), args.begin(), args.end());
     const pid_t pid = Spawn(a, Environment(), dir / "dwsend.out", dir / "dwsend.err");
     if (pid <= 0) return -1;
-    const int status = WaitExit(pid, std::chrono::seconds(30));
+    bool ended = false;
+    const int status = WaitExit(pid, std::chrono::seconds(30), &ended);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      WaitExit(pid, std::chrono::seconds(10));
+    }
     if (out) *out = dir.Read("dwsend.out");
     return status;
   }
@@ -113,7 +184,7 @@ class ProgramLauncher {
   // The debug log's texts, without their date stamps.
   std::vector<std::string> Log() const {
     std::vector<std::string> out;
-    std::string all = dir.Read("debug.txt");
+    const std::string all = LogText();
     std::size_t start = 0;
     while (start < all.size()) {
       std::size_t end = all.find('\n', start);
@@ -125,6 +196,11 @@ class ProgramLauncher {
       start = end + 1;
     }
     return out;
+  }
+  // The whole debug log as written ("" when there is none).
+  std::string LogText() const {
+    std::ifstream in(DebugLogFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::vector<std::string> LogStarting(const std::string& prefix) const {
     std::vector<std::string> out;
@@ -157,32 +233,73 @@ class ProgramLauncher {
     return std::move(load.picture);
   }
 
+  // Bytes the program has read so far (the rchar of /proc/<pid>/io); -1
+  // when it cannot be told.
+  long long BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+      if (key == "rchar:") return value;
+    return -1;
+  }
+
+  bool Signal(int sig) const { return pid_ > 0 && !status_ && ::kill(pid_, sig) == 0; }
+
   // Asks the program to close and waits for its exit status; a program
   // that does not end within limit is killed (-1).
   int Stop(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0 || status_) return -1;
     Send({"--close"});
-    bool ended = false;
-    const int status = WaitExit(pid_, limit, &ended);
-    if (!ended) {
-      ::kill(pid_, SIGKILL);
-      WaitExit(pid_, std::chrono::seconds(10));
-    }
-    pid_ = -1;
-    return ended ? status : -1;
+    const int status = WaitForExit(limit);
+    if (!status_) Kill();
+    return status;
   }
-  // Waits for the program to end by itself.
+  // Waits for the program to end by itself: its exit status, -1 when it
+  // runs on after limit (see Ended) or died by a signal.
   int WaitForExit(std::chrono::milliseconds limit) {
-    bool ended = false;
-    const int status = WaitExit(pid_, limit, &ended);
-    if (ended) pid_ = -1;
-    return ended ? status : -1;
+    if (!Ended(limit)) return -1;
+    return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
+  }
+  // Whether the program has ended, waiting at most limit for it.
+  bool Ended(std::chrono::milliseconds limit = std::chrono::milliseconds(0)) {
+    if (pid_ <= 0) return false;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!status_) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) status_ = status;
+      else if (done < 0 || std::chrono::steady_clock::now() >= end) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status_.has_value();
   }
 
   TempDir dir;
 
  private:
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // Sets "NAME=value" in env in place of an entry of the same name; a bare
+  // "NAME" takes that entry out.
+  static void SetEnv(std::vector<std::string>& env, const std::string& entry) {
+    const bool unset = entry.find('=') == std::string::npos;
+    const std::string name = unset ? entry + "=" : entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+    if (!unset) env.push_back(entry);
+  }
+  void Kill() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      Ended(std::chrono::seconds(10));
+    }
+  }
+
+  Layout layout_ = Layout::ProgramFolder;
+  bool prepared_ = false;
   pid_t pid_ = -1;
+  std::optional<int> status_;
 };
 
 }  // namespace dw::test

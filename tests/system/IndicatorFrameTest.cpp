@@ -23,7 +23,7 @@ TEST(IndicatorFrame, IndicatorAndPictureLineReachTheFrame) {
   ProgramLauncher program;
   ProgramLauncher::Options options;
   options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/indicators";
-  options.settings = "audiorepeat=true\r\n";
+  options.ini = "audiorepeat=true\r\n";
   ASSERT_TRUE(program.Start(options));
 
   // The heartbeat lights the indicator within a few ticks; wait for it (bounded).
