@@ -1,5 +1,7 @@
 #include "values/LabelText.h"
 
+#include "values/GetSliderValue.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -114,6 +116,7 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 void InstallLabelServices() {
   app().command.Hooks.LabelText = GetLabelText;
   app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
+  app().values.Labels.GetSliderValue = GetSliderValue;
 }
 
 }  // namespace dw

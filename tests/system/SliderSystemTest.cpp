@@ -30,7 +30,11 @@ bool WaitForLogHolding(const ProgramLauncher& p, const std::string& part) {
 
 // The launcher's options with the slider skin, named whole: g++ 12 raises a
 // false overread alarm on the default skin path joined at run time.
-ProgramLauncher::Options SliderSkin() { return {.skin = DW_SOURCE_DIR "/tests/fixtures/slider", .busInput = true, .args = {}}; }
+ProgramLauncher::Options SliderSkin() {
+  ProgramLauncher::Options options;
+  options.skin = DW_SOURCE_DIR "/tests/fixtures/slider";
+  return options;
+}
 
 TEST(SliderSystem, ATouchAtThreeQuartersSetsTheVariableQueuesTheEventAndMovesTheThumb) {
   ProgramLauncher p;

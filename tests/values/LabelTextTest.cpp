@@ -168,6 +168,13 @@ TEST_F(LabelTextTest, SliderCodeAsksTheSlidersOnceTheyAreThere) {
   EXPECT_EQ(asked.size(), 1u);
 }
 
+TEST_F(LabelTextTest, InstalledServicesReachTheRealSliderValues) {
+  InstallLabelServices();
+  app().skin.dimmerlevel = 42;
+  EXPECT_EQ(Text("sld;dimmer"), "32382");
+  EXPECT_EQ(Text("sld;nosuchslider"), "0");
+}
+
 TEST_F(LabelTextTest, PluginManagerCodeIsPassedLowerCased) {
   std::vector<std::string> asked;
   app().values.Labels.PluginManagerInfo = [&](const std::string& text) {
