@@ -40,3 +40,7 @@ target_link_libraries(dwcore PUBLIC ${CMAKE_DL_LIBS})
 # Gamma ramps and display modes through XRandR when the display is X11.
 pkg_check_modules(DW_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_X11)
+
+# The mixer on ALSA's simple mixer interface.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+target_link_libraries(dwcore PUBLIC PkgConfig::ALSA)

@@ -81,6 +81,8 @@ struct NavigationLink {
   bool GPSValid = false;
   double GPSLat = 0;
   double GPSLon = 0;
+  // The speed in knots (0 without movement or fix).
+  double GPSSpeed = 0;
   std::function<void(double lat, double lon)> FindNearestZip;
   // The embedded iGuidance program's window, 0 for none.
   int32_t IGuidanceWnd = 0;

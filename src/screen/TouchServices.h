@@ -17,11 +17,11 @@ struct TouchServices {
   // sizing and activating nothing. Empty: no program window is ever found.
   std::function<void(platform::FormHandle window, const std::string& program)> PlaceBehindApp;
 
-  // Toggles the mute of the mixer line at a 1-based position (-1 every
-  // line). Empty: there is no mixer, nothing is muted.
+  // Toggles the mute of the mixer line at a position (0 the master, -1
+  // every line). Empty: there is no mixer, nothing is muted.
   std::function<void(int16_t line)> ApplySpeedMute;
-  // The 1-based position of the mixer line of that name (any case), 0 when
-  // none. Empty: no line is found.
+  // The position of the mixer line of that name (any case), counted from
+  // 0 the master; 0 when none. Empty: no line is found.
   std::function<int16_t(const std::string& name)> FindSource;
   // Positions of the first wave-out, auxiliary, synthesizer, line-in and CD
   // lines; 0 when the mixer has none (and while there is no mixer).

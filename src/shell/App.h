@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "playback/mixer/MixerState.h"
 #include "playback/PlayerState.h"
 #include "radio/RadioState.h"
 #include "screen/ScreenState.h"
@@ -33,6 +34,7 @@ struct App {
   SkinState skin;
   CommandState command;
   PlayerState player;
+  MixerState mixer;
   RadioState radio;
   LiveValues values;
   StartupState startup;

@@ -110,6 +110,8 @@ struct SettingsValues {
   bool usbsound{};
   int32_t soundcard{};
   int16_t mastervolmap{};
+  // Our own: the ALSA control device of the mixer ("" = "hw:" & soundcard).
+  std::string mixerdevice;
   int16_t mapvol{};
   bool voice{};
   bool sapi5{};

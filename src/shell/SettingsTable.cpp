@@ -174,6 +174,7 @@ constexpr SettingRow kRows[] = {
     Row("usbsound", &V::usbsound, K::Switch, false),
     Row("soundcard", &V::soundcard, K::LongNumber, 0),
     Row("mastervolmap", &V::mastervolmap, K::Number, 0),
+    Row("mixerdevice", &V::mixerdevice, K::Text, "default"),
     Row("mapvol", &V::mapvol, K::Number, 0),
     Row("voice", &V::voice, K::Switch, false),
     Row("sapi5", &V::sapi5, K::Switch, true),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -114,8 +115,8 @@ void LoadScreenSaverSettings() {
 }
 
 void LoadVolumeTable() {
-  std::vector<VolumeStep>& table = app().startup.VolTable;
-  table.assign(1, VolumeStep{});
+  std::vector<VolTableRow>& table = app().startup.VolTable;
+  table.assign(1, VolTableRow{});
   auto lines = ConfigFileLines("voltable.ini");
   if (!lines) return;
   const bool comma = app().shell.DecimalComma;
@@ -128,10 +129,13 @@ void LoadVolumeTable() {
     auto left = VolumeNumber(std::string_view(line).substr(0, eq), comma);
     auto right = VolumeNumber(std::string_view(line).substr(eq + 1), comma);
     if (!left || !right) break;
-    table.back() = VolumeStep{*left, *right};
+    table.back() = VolTableRow{*left, *right};
     table.emplace_back();
   }
   if (table.size() > 1) table.pop_back();
+  // A step up from 100 percent finds no row then, and changes nothing.
+  const bool beyondFull = std::any_of(table.begin(), table.end(), [](const VolTableRow& row) { return row.threshold > 100; });
+  if (table.size() >= 2 && !beyondFull) WriteDebugLog("WARNING! voltable.ini: no row above 100");
 }
 
 float GetTimeZoneOffsetHours(std::time_t at) {

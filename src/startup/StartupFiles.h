@@ -25,6 +25,7 @@ void LoadScreenSaverSettings();
 // Rebuilds the volume step table from voltable.ini: one column (0, 0) when
 // the file is missing or holds no pair; the reading ends at a line without
 // "=" or with a number that does not convert, keeping the pairs before it.
+// A table in use without a row above 100 percent is warned of in the log.
 void LoadVolumeTable();
 
 // Hours to add to local time at `at` to get UTC (TZ honoured): 5 for a zone

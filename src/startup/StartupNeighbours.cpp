@@ -8,6 +8,7 @@
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
 #include "platform/XRandrGamma.h"
+#include "playback/mixer/Mixer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -54,8 +55,7 @@ StartupHooks::StartupHooks() {
   InitFileManager = [] { dw::InitFileManager(); };
   // The radio's tables come with the radio.
   InitRadioTables = [] {};
-  // Reading the wave-out volume comes with the mixer: no device is known.
-  ReadWaveVolume = [] { return std::optional<uint32_t>{}; };
+  ReadWaveVolume = [] { return dw::ReadWaveVolume(); };
   LoadSettings = [] { dw::LoadSettings(); };
   LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
   ShowAppWindow = ShowOwnWindow;
@@ -74,11 +74,10 @@ StartupHooks::StartupHooks() {
   XMPowerON = [] {};
   SRPowerON = [] {};
   HDRadioPowerOn = [] {};
-  // The mixer is not built yet: there is none.
-  MixerPresent = [] { return false; };
-  OpenMixer = [] {};
+  MixerPresent = [] { return dw::MixerPresent(); };
+  OpenMixer = [] { dw::OpenMixer(); };
   LoadVolumeTable = [] { dw::LoadVolumeTable(); };
-  ReadMixer = [] {};
+  ReadMixer = [] { dw::ReadMixer(); };
   // The FM/AM radio is not built yet.
   StartRadio = [](bool&) {};
   // The media library is not built yet.

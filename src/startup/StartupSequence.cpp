@@ -106,7 +106,7 @@ class StartupSequence {
       AddCollectionDefaults();
       app().screen.ScreenSaver = ScreenSaverValues{};
       if (auto base = num::StrictNumber(ResumeLine(6)))
-        if (auto v = num::ToInt16(*base)) s_.BaseVol = *v;
+        if (auto v = num::ToInt32(*base)) s_.BaseVol = *v;
       if (auto volume = hooks_.ReadWaveVolume()) s_.WaveVolume = WaveVolumeFromReading(*volume);
       ReadResumeSwitch(8, s_.ScanOn);
       ReadResumeSwitch(9, s_.RDSAF);

@@ -21,11 +21,12 @@ struct DynEQValues {
   std::array<double, 10> EqBoostTable{30, 20, 10, 0, 0, 0, 0, 5, 10, 15};
 };
 
-// One column of the volume step table: the left and the right number.
-struct VolumeStep {
-  float left = 0;
-  float right = 0;
-  bool operator==(const VolumeStep&) const = default;
+// One row of the volume step table (voltable.ini): below threshold percent
+// a volume step is step percent.
+struct VolTableRow {
+  float threshold = 0;
+  float step = 0;
+  bool operator==(const VolTableRow&) const = default;
 };
 
 struct StartupState {
@@ -34,7 +35,8 @@ struct StartupState {
   // The desktop has no window of its own here: none.
   platform::FormHandle DesktopWnd;
 
-  int16_t BaseVol = 0;
+  // The master volume of the speed rule "gain" at speed 0 (mixer scale).
+  int32_t BaseVol = 0;
   int32_t WaveVolume = 0;
   bool ScanOn = false;
   bool RDSAF = false;
@@ -57,7 +59,7 @@ struct StartupState {
   std::vector<std::string> Gestures{""};
 
   DynEQValues DynEQ;
-  std::vector<VolumeStep> VolTable{VolumeStep{}};
+  std::vector<VolTableRow> VolTable{VolTableRow{}};
 
   std::shared_ptr<SpeechObject> SpeechVoice;
   std::shared_ptr<PhidgetInterfaceKit> PhidgetKit;

@@ -70,7 +70,7 @@ TEST_F(StartupFilesTest, ScreenSaverWorksOutTheFadeSteps) {
 }
 
 TEST_F(StartupFilesTest, VolumeTableKeepsThePairsBeforeABadLine) {
-  using Steps = std::vector<VolumeStep>;
+  using Steps = std::vector<VolTableRow>;
   struct Case {
     std::vector<std::string> lines;
     Steps table;
