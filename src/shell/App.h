@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "phone/PhoneState.h"
 #include "playback/PlayerState.h"
 #include "radio/RadioState.h"
 #include "screen/ScreenState.h"
@@ -34,6 +35,7 @@ struct App {
   CommandState command;
   PlayerState player;
   RadioState radio;
+  PhoneState phone;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

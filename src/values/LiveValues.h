@@ -1,6 +1,6 @@
 #pragma once
 // Values the screen refresh shows that other parts write: the playing
-// entry's tags and the album-art picture.
+// entry's tags, the album-art, cover and chosen pictures.
 #include <string>
 
 namespace dw {
@@ -11,6 +11,12 @@ struct LiveValues {
   std::string CurrentTrackTags;
   // The picture of the "albumart" indicator; "" for none.
   std::string AlbumArtPath;
+  // The cover picture of the "coverart" indicator: the browser list's last
+  // selection sets it; "" for none.
+  std::string CoverArtPath;
+  // The picture last chosen in the picture viewer's browser list, which the
+  // "picture" label and indicator show.
+  std::string PicturePath;
 };
 
 }  // namespace dw
