@@ -9,6 +9,7 @@
 #include "platform/Rect.h"
 #include "screen/HeartbeatServices.h"
 #include "screen/HeartbeatState.h"
+#include "screen/ListEventServices.h"
 #include "screen/ScreenSaverValues.h"
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
@@ -53,6 +54,8 @@ struct ScreenState {
   TouchServices Touch;
   WorkRectangle WorkRect;
   CursorPoint CursorPos;
+  // What the list handlers call of subsystems built later.
+  ListEventServices Lists;
 };
 
 }  // namespace dw

@@ -69,6 +69,7 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   form.SetOpacity(255);
   form.SetClickThrough(false);
   BindWindowEvents();
+  BindListEvents();
 }
 
 void frmSkin::BindWindowEvents() {

@@ -210,8 +210,6 @@ class frmSkin {
   void UpdateSliders();
   void UpdateIndicators();
   void ShowForm(platform::Form* Parent = nullptr, bool SelCurrent = true);
-  void DL_DBLClick(int Index);
-  void PL_DBLClick(int Index);
   void TW_Click(int Index);
   void SF_FlashCommand(int Index, std::string& CommandName, std::string& Parameter);
   void StopRepeat();
@@ -227,11 +225,36 @@ class frmSkin {
   void IdleFade();
   bool CheckIfVisable();
   bool OnDesktop();
-  // ---- Showing (frmSkinShow.cpp and the files of ScreenShow) ----
-  // The play list scrolled; the browser list's row Index was selected.
+  // ---- List events (frmSkinListEvents.cpp, frmSkinPlayList.cpp,
+  // frmSkinBrowserList.cpp) ----
+  // What the screen does with each event of its four lists. Index is the
+  // row the list reports; LeftRight is true for a swipe to the right. The
+  // double taps of the play list and the browser list also serve the focus
+  // ring and the list words, which pass the selected row.
+  void PL_MouseDown(int Index);
+  void PL_Click(int Index);
+  void PL_DBLClick(int Index);
+  void PL_SelClick(int Index);
   void PL_Scrolled();
+  void PL_Flick(bool LeftRight);
+  void DL_MouseDown(int Index);
   void DL_Click(int Index);
+  void DL_DBLClick(int Index);
+  void DL_SelClick(int Index);
   void DL_Scrolled();
+  void DL_Flick(bool LeftRight);
+  void PB_MouseDown(int Index);
+  void PB_Click(int Index);
+  void PB_DBLClick(int Index);
+  void PB_Flick(bool LeftRight);
+  void CL_MouseDown(int Index);
+  void CL_Click(int Index);
+  void CL_DBLClick(int Index);
+  void CL_SelClick(int Index);
+  void CL_Scrolled();
+  void CL_Flick(bool LeftRight);
+
+  // ---- Showing (frmSkinShow.cpp and the files of ScreenShow) ----
   bool WasShownBefore() const { return ShownBefore; }
 
   // ---- Touch input ----
@@ -273,6 +296,9 @@ class frmSkin {
   // Passes the window's input and the heartbeat to this screen's members,
   // through the handle, so that an unloaded screen is never reached.
   void BindWindowEvents();
+  // Passes the four lists' events to the list members above, through the
+  // handle, so that an unloaded screen is never reached.
+  void BindListEvents();
 
   ScreenHandle self_;
   platform::Form* window_ = nullptr;

@@ -8,10 +8,6 @@ namespace dw {
 void frmSkin::Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
 // Typed characters are not handled yet.
 void frmSkin::Form_KeyPress(int& /*KeyAscii*/) {}
-// Activating a browser list entry is not built yet.
-void frmSkin::DL_DBLClick(int /*Index*/) {}
-// Activating a play list entry is not built yet.
-void frmSkin::PL_DBLClick(int /*Index*/) {}
 // The jog wheel's presses are not handled yet.
 void frmSkin::TW_Click(int /*Index*/) {}
 // Commands from Flash movies are not handled yet.
@@ -26,11 +22,5 @@ void frmSkin::CtrlUp() {}
 void frmSkin::CtrlDown() {}
 // Activating the focused control is not built yet.
 void frmSkin::CtrlExec() {}
-// Filling in the titles of the play list's visible rows is not built yet.
-void frmSkin::PL_Scrolled() {}
-// Selecting a browser list row (preview, wheel link, events) is not built yet.
-void frmSkin::DL_Click(int /*Index*/) {}
-// Filling in the titles of the browser list's visible rows is not built yet.
-void frmSkin::DL_Scrolled() {}
 
 }  // namespace dw

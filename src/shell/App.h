@@ -6,6 +6,7 @@
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
 #include "playback/mixer/MixerState.h"
+#include "phone/PhoneState.h"
 #include "playback/PlayerState.h"
 #include "radio/RadioState.h"
 #include "screen/ScreenState.h"
@@ -36,6 +37,7 @@ struct App {
   PlayerState player;
   MixerState mixer;
   RadioState radio;
+  PhoneState phone;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

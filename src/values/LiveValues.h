@@ -1,7 +1,7 @@
 #pragma once
 // Values the screen refresh shows that other parts write: the playing
-// entry's tags and the album-art picture; and the owners the slider values
-// read.
+// entry's tags, the album-art, cover and chosen pictures; and the owners the
+// slider values read.
 #include <string>
 
 #include "values/LabelState.h"
@@ -19,6 +19,12 @@ struct LiveValues {
   LabelState Labels;
   // Installed by the mixer, video, phone, radio, GPS and CPU meter owners.
   SliderServices Sliders;
+  // The cover picture of the "coverart" indicator: the browser list's last
+  // selection sets it; "" for none.
+  std::string CoverArtPath;
+  // The picture last chosen in the picture viewer's browser list, which the
+  // "picture" label and indicator show.
+  std::string PicturePath;
 };
 
 }  // namespace dw
