@@ -4,6 +4,8 @@
 
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedMute.h"
+#include "playback/mixer/SpeedVolume.h"
+#include "playback/mixer/VolumeStep.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -18,6 +20,16 @@ void InstallMixerServices() {
     if (!reading) throw std::runtime_error("no wave line");
     return *reading;
   };
+  // The sliders show and move the same table.
+  SliderServices& sliders = app().values.Sliders;
+  sliders.ReadMixer = [] { ReadMixer(); };
+  sliders.GetSourceVolume = [](int32_t position) { return GetSourceVolume(position); };
+  sliders.MixerLineCount = [] { return static_cast<int16_t>(app().mixer.MixerLineCount); };
+  sliders.GetBalance = [] { return int32_t{app().mixer.Balance}; };
+  sliders.SetBalance = [](int32_t balance) { app().mixer.Balance = static_cast<int16_t>(balance); };
+  sliders.ApplySourceVolume = [](int16_t position) { ApplySourceVolume(position); };
+  sliders.VolumeStep = [](int16_t position, bool down) { VolumeStep(position, down); };
+  sliders.MasterSliderStep = [](bool down) { MasterSliderStep(down); };
 }
 
 }  // namespace dw

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/mixer/SpeedMute.h"
+#include "values/GetSliderValue.h"
 #include "startup/StartupHooks.h"
 #include "support/MixerFixture.h"
 
@@ -58,6 +59,18 @@ TEST_F(MixerHooksTest, AnOpenMixerServesTheScreens) {
   fake->lines[2].componentType = mixerkind::WaveOut;
   fake->lines[2].volume = {7, 7};
   EXPECT_EQ(wave(), (7u << 16) | 7u);
+}
+
+TEST_F(MixerHooksTest, AnOpenMixerServesTheSliders) {
+  auto fake = Fake::WithSources(2, false);
+  fake->lines[0].volume = {32768, 32768};
+  OpenAndRead(fake);
+  EXPECT_EQ(GetSliderValue("master", false), 32768);
+  EXPECT_EQ(GetSliderValue("balance", false), 32768);
+  ASSERT_TRUE(app().values.Sliders.MasterSliderStep);
+  app().values.Sliders.MasterSliderStep(false);
+  ReadMixer();
+  EXPECT_GT(GetSliderValue("master", false), 32768) << "a step up raised the master line";
 }
 
 TEST_F(MixerHooksTest, ClosingLetsTheDeviceGoAndKeepsTheTable) {
