@@ -2,11 +2,13 @@
 
 #include <unordered_map>
 
+#include "command/ChoiceCommands.h"
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
 #include "command/MenuScreens.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
+#include "command/VariableCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -54,7 +56,14 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"menu", MenuCommand},
       {"reloadscreen", ReloadScreenCommand},
       {"unloadscreen", UnloadScreenCommand},
-      {"preload", PreloadCommand}};
+      {"preload", PreloadCommand},
+      {"setvar", SetVarCommand},
+      {"eval", EvalCommand},
+      {"setvarbycode", SetVarByCodeCommand},
+      {"setvarbyind", SetVarByIndCommand},
+      {"setvarfrom", SetVarFromCommand},
+      {"byvar", ByVarCommand},
+      {"byind", ByIndCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;
