@@ -8,6 +8,7 @@
 #include "command/MenuScreens.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
+#include "command/SettingsFileCommands.h"
 #include "command/VariableCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -63,7 +64,9 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"setvarbyind", SetVarByIndCommand},
       {"setvarfrom", SetVarFromCommand},
       {"byvar", ByVarCommand},
-      {"byind", ByIndCommand}};
+      {"byind", ByIndCommand},
+      {"savetoini", SaveToIniCommand},
+      {"savetoskin", SaveToSkinCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;
