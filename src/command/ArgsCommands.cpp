@@ -9,6 +9,7 @@
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
 #include "command/SettingsFileCommands.h"
+#include "command/TextFileCommands.h"
 #include "command/VariableCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -66,7 +67,9 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"byvar", ByVarCommand},
       {"byind", ByIndCommand},
       {"savetoini", SaveToIniCommand},
-      {"savetoskin", SaveToSkinCommand}};
+      {"savetoskin", SaveToSkinCommand},
+      {"writetofile", WriteToFileCommand},
+      {"addtofile", AddToFileCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;
