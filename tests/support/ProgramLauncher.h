@@ -35,6 +35,8 @@ class ProgramLauncher {
     // Pointer, key and frame input over the bus (DW_BUS_INPUT=1).
     bool busInput = true;
     std::vector<std::string> args;
+    // More dw.ini lines, each ended by CR LF, behind the launcher's own.
+    std::vector<std::string> iniLines;
   };
 
   ProgramLauncher() { ::chmod(dir.Path().c_str(), 0700); }
@@ -56,7 +58,9 @@ class ProgramLauncher {
     std::filesystem::create_directories(dir / "skin");
     std::filesystem::copy(options.skin, dir / "skin", std::filesystem::copy_options::recursive |
                                                          std::filesystem::copy_options::overwrite_existing);
-    dir.Write("dw.ini", "skinpath=" + dir / "skin/" + "\r\ndebugmode=true\r\n");
+    std::string ini = "skinpath=" + dir / "skin/" + "\r\ndebugmode=true\r\n";
+    for (const std::string& line : options.iniLines) ini += line + "\r\n";
+    dir.Write("dw.ini", ini);
     std::filesystem::create_directories(dir / "run");
     std::filesystem::create_directories(dir / "home");
     ::chmod((dir / "run").c_str(), 0700);
