@@ -12,10 +12,11 @@
 namespace dw {
 namespace {
 
-// Field 1 is the key as written; the value is the raw rest behind it.
+// Field 1 is the key as written; the value is the raw rest behind it. An
+// empty key names no setting: a line "=value" would only clutter the file.
 void SaveLine(const std::string& Cmd, const std::string& file) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  if (f.size() < 2) return;
+  if (f.size() < 2 || f[1].empty()) return;
   const std::string& key = f[1];
   Step("Exec", [&] { SaveToIni(key, key + "=" + PlusPlusAsChain(RawRestAfterField1(Cmd, f)), file); });
 }

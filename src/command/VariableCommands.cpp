@@ -62,10 +62,8 @@ std::string PlusPlusAsChain(std::string_view text) {
 }
 
 std::string QuotedFormatLabelText(const std::string& code, const std::string& format) {
-  std::string value;
   const auto& hook = app().command.Hooks.LabelText;
-  if (hook) Step("Exec", [&] { value = hook(code, "\"" + format + "\""); });
-  return value;
+  return hook ? hook(code, "\"" + format + "\"") : std::string();
 }
 
 StageResult SetVarCommand(std::string& Cmd, ScreenHandle, bool&) {

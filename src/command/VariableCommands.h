@@ -33,6 +33,7 @@ std::string PlusPlusAsChain(std::string_view text);
 
 // A label code's text with the format wrapped in double quotes, as a
 // label's format stands in a skin line; "" while no labels are installed.
+// A failing label service fails the caller's step.
 std::string QuotedFormatLabelText(const std::string& code, const std::string& format);
 
 }  // namespace dw

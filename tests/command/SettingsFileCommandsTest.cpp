@@ -62,8 +62,10 @@ TEST_F(SettingsFileCommandsTest, ALineThatWouldBreakTheFileIsRefused) {
     ASSERT_EQ(LogStarting("ERROR: ").size(), 1u);
     EXPECT_THAT(LogStarting("ERROR: ")[0], ::testing::StartsWith("ERROR: SAVETOINI refused"));
   }
+  // Without a key there is no setting to write.
   ClearLog();
-  Command("savetoini");
+  Command("savetoini;");
+  Command("savetoskin;;v");
   EXPECT_EQ(dir.Read("dw.ini"), kIni);
   EXPECT_THAT(LogStarting("ERROR"), IsEmpty());
   EXPECT_THAT(LogStarting("Command not executed"), IsEmpty());

@@ -162,7 +162,7 @@ TEST_F(TextFileCommandsTest, AFileBeyondTheBoundIsLeftAsItIs) {
 
 TEST_F(TextFileCommandsTest, MissingFieldsAndHugeNamesWriteNothing) {
   const std::string longName(10000, 'n');
-  for (const std::string& cmd : {std::string("writetofile"), std::string("addtofile"), std::string("addtofile;"),
+  for (const std::string& cmd : {std::string("writetofile;"), std::string("addtofile;"), std::string("addtofile;;code"),
                                  "addtofile;" + longName + ";code", "writetofile;" + longName + "/x;code"}) {
     SCOPED_TRACE(cmd.substr(0, 30));
     ClearLog();

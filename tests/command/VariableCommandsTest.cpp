@@ -160,7 +160,7 @@ TEST_F(VariableCommandsTest, ByVarRunsTheAlternativeTheValueNames) {
       {" 1 x", "load;0<<load;1", {"load;1"}},
       {"&H1", "load;0<<load;1", {"load;1"}},
       {"day", "load;0<<load;1", {"load;0"}},
-      {"1", "load;a;b++load;c", {"load;a;b++load;c"}},  // "++" kept as written
+      {"0", "load;a;b++load;c", {"load;a;b++load;c"}},  // "++" kept as written
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alternatives);
@@ -318,7 +318,8 @@ TEST_F(VariableCommandsTest, BadInputNeverCrashesAndLogsOnlyTheChoiceWarning) {
       {"setvar", 0}, {"eval", 0}, {"setvarbycode", 0}, {"setvarbyind", 0}, {"setvarfrom", 0},
       {"byvar", 0},  {"byind", 0}, {"eval;n;((((", 0}, {"eval;n;)))1+", 0}, {"byvar;x;", 0},
       {"setvarfrom;;a", 0}, {"setvar;" + longName + ";v", 0}, {"eval;" + longName + ";1+1", 0},
-      {"byvar;" + longName + ";load;a", 0}, {"setvarfrom;" + longName + ";a", 0},
+      {"byvar;" + longName + ";load;a", 1},  // its value is "2" by now
+      {"setvarfrom;" + longName + ";a", 0},
       {"byvar;n;load;a", 0}, {"byvar;big;load;a", 1}, {"byvar;nan;load;a", 1},
   };
   Vars().Set("n", "0");
@@ -332,7 +333,8 @@ TEST_F(VariableCommandsTest, BadInputNeverCrashesAndLogsOnlyTheChoiceWarning) {
     EXPECT_THAT(LogStarting("Command not executed"), IsEmpty());
     EXPECT_THAT(LogStarting("ERROR"), IsEmpty());
   }
-  EXPECT_EQ(Var(longName), "v");
+  EXPECT_EQ(Var(longName), "2");
+  EXPECT_EQ(Var("a"), "2");
   EXPECT_EQ(Var("n"), "0");
 }
 
