@@ -2,11 +2,15 @@
 
 #include <unordered_map>
 
+#include "command/ChoiceCommands.h"
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
 #include "command/MenuScreens.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
+#include "command/SettingsFileCommands.h"
+#include "command/TextFileCommands.h"
+#include "command/VariableCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -54,7 +58,18 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"menu", MenuCommand},
       {"reloadscreen", ReloadScreenCommand},
       {"unloadscreen", UnloadScreenCommand},
-      {"preload", PreloadCommand}};
+      {"preload", PreloadCommand},
+      {"setvar", SetVarCommand},
+      {"eval", EvalCommand},
+      {"setvarbycode", SetVarByCodeCommand},
+      {"setvarbyind", SetVarByIndCommand},
+      {"setvarfrom", SetVarFromCommand},
+      {"byvar", ByVarCommand},
+      {"byind", ByIndCommand},
+      {"savetoini", SaveToIniCommand},
+      {"savetoskin", SaveToSkinCommand},
+      {"writetofile", WriteToFileCommand},
+      {"addtofile", AddToFileCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -11,6 +11,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
+#include "shell/Paths.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -64,7 +65,11 @@ std::string& ExpandVariables(std::string& text) {
 
 void SaveToIni(std::string_view Key, std::string_view Line, std::string_view File) {
   const std::string base = File == "dw" ? ConfigPath("dw") : std::string(File);
-  const std::filesystem::path ini = base + ".ini";
+  // The file is found as the loaders find it: the exact name first, else
+  // the same name in another letter case. Writing the exact name beside
+  // "Skin.ini" would make a second file that the loaders then read instead.
+  std::filesystem::path ini = base + ".ini";
+  if (std::optional<std::string> existing = paths::Resolve(ini.string())) ini = *existing;
   // Nothing may add lines to a settings file or write a line no key reads.
   if (Line.find_first_of("\r\n") != std::string_view::npos || Key.find('=') != std::string_view::npos) {
     WriteDebugLog("ERROR: SAVETOINI refused a key or line that would break " + ini.string());

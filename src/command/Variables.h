@@ -18,7 +18,9 @@ std::string& ExpandVariables(std::string& text);
 // Stores Line (normally Key & "=" & value) in File & ".ini": every line
 // whose key equals Key (any letter case) is replaced by it, else it is
 // appended; a missing file is created holding it. File "dw" is dw.ini in the
-// config folder. The file is rewritten through File & ".new", renamed over
+// config folder. An existing file whose name differs only in letter case
+// is the one rewritten; a missing one is created under the exact name. The
+// file is rewritten through File & ".new", renamed over
 // the old one, so an error leaves the old file as it was. A Line holding a
 // line break, or a Key holding "=", is refused.
 void SaveToIni(std::string_view Key, std::string_view Line, std::string_view File);

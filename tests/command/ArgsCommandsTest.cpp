@@ -31,7 +31,7 @@ class ArgsCommandsTest : public CommandTest {
   }
 };
 
-TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheScreenVerbsAreWritten) {
+TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamiliesHaveHandlers) {
   const CommandHandlers handlers;
   const WordTable& verbs = handlers.ArgsVerbs;
   std::vector<std::string> index(ArgsVerbIndex().begin(), ArgsVerbIndex().end());
@@ -40,7 +40,9 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheScreenVerbsA
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
-  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "reloadscreen", "unloadscreen", "preload"));
+  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "setvar", "eval", "setvarbycode", "setvarbyind",
+                                   "setvarfrom", "byvar", "byind", "savetoini", "savetoskin", "writetofile",
+                                   "addtofile", "reloadscreen", "unloadscreen", "preload"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
@@ -79,7 +81,7 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     bool isLoad;
   };
   for (const Case& c : {Case{"LOAD;x", true}, Case{"load ;x", false}, Case{"loads;x", false},
-                        Case{"loadx;a", false}, Case{"setvar;a;b", false}}) {
+                        Case{"loadx;a", false}, Case{"car2pc;a;b", false}}) {
     SCOPED_TRACE(c.cmd);
     loads.clear();
     cs().CommandQueue.Clear();
