@@ -2,6 +2,9 @@
 // night, the screen count, the memory figures and FormatMemSize in 64 bits
 // with the user's separators.
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <chrono>
 #include <clocale>
@@ -38,7 +41,15 @@ locale_t GermanNumbers(const TempDir& folder) {
   const char* before = std::getenv("LOCPATH");
   const std::string kept = before ? before : "";
   ::setenv("LOCPATH", folder.Path().c_str(), 1);
+  // glibc keeps the path list it makes of LOCPATH for the rest of the
+  // process: not a leak of ours, so the leak check does not count it.
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_disable();
+#endif
   locale_t german = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_enable();
+#endif
   before ? ::setenv("LOCPATH", kept.c_str(), 1) : ::unsetenv("LOCPATH");
   return german;
 }
