@@ -22,7 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCodes[] = {"repeat", "shuffle", "shift", "caps",    "toppl",     "fmam",
                                   "!heat",  "mute",    "scan",  "weather", "customfan", "pty"};
@@ -59,14 +58,6 @@ class IndicatorScreen {
   std::unique_ptr<dw::platform::Runtime> runtime_;
 };
 
-template <class Fn>
-double Ns(Fn&& fn) {
-  const auto t0 = Clock::now();
-  fn();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-}
-
 void BM_UpdateIndicatorsVsStateCalls(benchmark::State& state) {
   IndicatorScreen s;
   dw::frmSkin& f = *s.screen;
@@ -78,9 +69,9 @@ void BM_UpdateIndicatorsVsStateCalls(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     s.FakeClock().Advance(std::chrono::milliseconds(200));
-    callsNs += Ns(calls);
+    callsNs += dw::bench::NsOnce(calls);
     state.ResumeTiming();
-    updateNs += Ns(update);
+    updateNs += dw::bench::NsOnce(update);
   }
   state.counters["x_state_calls"] = callsNs > 0 ? updateNs / callsNs : 0;
   state.SetItemsProcessed(state.iterations() * 60);

@@ -32,27 +32,17 @@ namespace {
 using namespace dw;
 using platform::Rect;
 using platform::Surface;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kW = 800, kH = 480;
-
-// Times fn once, in nanoseconds.
-template <class Fn>
-double Ns(Fn&& fn) {
-  const auto t0 = Clock::now();
-  fn();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-}
 
 // Runs path and baseline alternately; the benchmark's own time is the path's.
 template <class Path, class Base>
 void Ratio(benchmark::State& state, const char* counter, Path&& path, Base&& base) {
   double pathNs = 0, baseNs = 0;
   for (auto _ : state) {
-    const double p = Ns(path);
+    const double p = bench::NsOnce(path);
     state.PauseTiming();
-    baseNs += Ns(base);
+    baseNs += bench::NsOnce(base);
     state.ResumeTiming();
     pathNs += p;
   }

@@ -18,6 +18,7 @@
 #include "platform/Presenter.h"
 #include "screen/ScreenHandle.h"
 #include "screen/frmSkin.h"
+#include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"
 
 namespace {
@@ -62,14 +63,6 @@ std::string FillPicture(int w, int h, int seed) {
   return s + bits;
 }
 
-std::shared_ptr<cBitmap> Layer(uint32_t colour) {
-  auto b = std::make_shared<cBitmap>();
-  b->CreateAtSize(800, 480);
-  int32_t w = -1, h = -1;
-  b->Fill(colour, 0, 0, w, h);
-  return b;
-}
-
 std::string PictureName(int i) { return "fill" + std::to_string(i) + ".bmp"; }
 
 // Decodes the 20 pictures once.
@@ -95,19 +88,8 @@ void UpdateTwentyFillSliders(benchmark::State& state) {
   app().runtime = runtime.get();
   app().shell.fastmode = 0;
   app().shell.skinpath = folder.Path();
-  ScreenHandle handle = NewScreen();
+  ScreenHandle handle = bench::ShownColourScreen();
   frmSkin& s = *handle;
-  s.Tag = "menu.skin";
-  app().screen.CurScreen = "menu.skin";
-  s.OW = s.W = 800;
-  s.OH = s.H = 480;
-  s.Window().SetBounds(0, 0, 800, 480);
-  s.Window().Show();
-  const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
-  for (int layer = 0; layer < 4; ++layer) s.DCPic(layer, Layer(colours[layer]));
-  auto out = std::make_shared<cBitmap>();
-  out->SetHDC(s.hDC());
-  s.DCPic(4, out);
   for (int i = 0; i < kSliders; ++i) {
     const std::string x = std::to_string(10 + 38 * i);
     const std::string rect = x + ",40," + std::to_string(kPictureWidth) + "," + std::to_string(kPictureHeight);

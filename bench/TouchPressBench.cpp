@@ -7,38 +7,20 @@
 #include "platform/Form.h"
 #include "screen/ScreenHandle.h"
 #include "screen/frmSkin.h"
+#include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"
 
 namespace {
 
 using namespace dw;
 
-std::shared_ptr<cBitmap> Layer(uint32_t colour) {
-  auto b = std::make_shared<cBitmap>();
-  b->CreateAtSize(800, 480);
-  int32_t w = -1, h = -1;
-  b->Fill(colour, 0, 0, w, h);
-  return b;
-}
-
 void PressToPressedPicture(benchmark::State& state) {
   auto runtime = bench::HeadlessRuntime();
   ResetApp();
   app().runtime = runtime.get();
   app().shell.fastmode = 0;
-  ScreenHandle handle = NewScreen();
+  ScreenHandle handle = bench::ShownColourScreen();
   frmSkin& s = *handle;
-  s.Tag = "menu.skin";
-  app().screen.CurScreen = "menu.skin";
-  s.OW = s.W = 800;
-  s.OH = s.H = 480;
-  s.Window().SetBounds(0, 0, 800, 480);
-  s.Window().Show();
-  const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
-  for (int layer = 0; layer < 4; ++layer) s.DCPic(layer, Layer(colours[layer]));
-  auto out = std::make_shared<cBitmap>();
-  out->SetHDC(s.hDC());
-  s.DCPic(4, out);
   s.AddBtn("B,350,200,100,60,\"GO\"");
   platform::Presenter& presenter = runtime->GetPresenter();
   presenter.PresentNow();

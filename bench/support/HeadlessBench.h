@@ -1,7 +1,10 @@
 #pragma once
 // What the benchmarks share: a scratch folder that is removed at exit, and a
 // platform runtime on a fake clock with an in-memory display.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -52,6 +55,15 @@ inline std::unique_ptr<platform::Runtime> StartHeadlessApp() {
   app().shell.fastmode = -1;
   app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
   return runtime;
+}
+
+// Times fn once on the steady clock, in nanoseconds.
+template <class Fn>
+double NsOnce(Fn&& fn) {
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace dw::bench
