@@ -17,6 +17,7 @@
 
 #include "draw/GdiWrapper.h"
 #include "platform/FontTextPainter.h"
+#include "platform/PictureMemory.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/StopSignals.h"
@@ -63,6 +64,7 @@ void SayHeadless(const char* dumpFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dw::platform::KeepFreedPictureMemory();
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   if (argc == 2 && std::string(argv[1]) == "--print-settings-file") {
