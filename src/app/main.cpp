@@ -17,6 +17,7 @@
 
 #include "draw/GdiWrapper.h"
 #include "platform/FontTextPainter.h"
+#include "platform/MpvLibrary.h"
 #include "platform/PictureMemory.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   if (!dw::TakeInstanceLock(lock)) return 0;
   dw::SetBusOwner(lock.Held());
 
+  const dw::platform::MpvPreload mpvPreload;  // the player's library opens beside the start-up
   dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   const char* dumpFile = std::getenv("DW_DUMP_FRAME");
