@@ -13,6 +13,7 @@
 #include "platform/FakeClock.h"
 #include "platform/FakeDisplayModes.h"
 #include "platform/HeadlessDisplay.h"
+#include "platform/PictureMemory.h"
 #include "draw/GdiWrapper.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
@@ -49,6 +50,7 @@ inline std::unique_ptr<platform::Runtime> HeadlessRuntime(int width = 800, int h
 // A fresh App on a headless runtime, drawing PNG skins (the wrapper mode).
 // The caller keeps the runtime alive while the App uses it.
 inline std::unique_ptr<platform::Runtime> StartHeadlessApp() {
+  platform::KeepFreedPictureMemory();  // as the program's start does
   ResetApp();
   auto runtime = HeadlessRuntime();
   app().runtime = runtime.get();

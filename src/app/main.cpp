@@ -17,6 +17,8 @@
 
 #include "draw/GdiWrapper.h"
 #include "platform/FontTextPainter.h"
+#include "platform/MpvLibrary.h"
+#include "platform/PictureMemory.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/StopSignals.h"
@@ -63,6 +65,7 @@ void SayHeadless(const char* dumpFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dw::platform::KeepFreedPictureMemory();
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   if (argc == 2 && std::string(argv[1]) == "--print-settings-file") {
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
   if (!dw::TakeInstanceLock(lock)) return 0;
   dw::SetBusOwner(lock.Held());
 
+  const dw::platform::MpvPreload mpvPreload;  // the player's library opens beside the start-up
   dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   const char* dumpFile = std::getenv("DW_DUMP_FRAME");

@@ -13,15 +13,15 @@ namespace {
 
 bool AlphaMode() { return app().shell.fastmode == -1; }
 
-std::string ResolvePicturePath(const std::string& name) {
-  const std::string slashed = paths::ToSlashes(name);
+}  // namespace
+
+std::string cBitmap::PicturePath(const std::string& Fname) {
+  const std::string slashed = paths::ToSlashes(Fname);
   return paths::Resolve(slashed).value_or(slashed);
 }
 
-}  // namespace
-
 platform::PictureError cBitmap::FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH) {
-  const std::string path = ResolvePicturePath(Fname);
+  const std::string path = PicturePath(Fname);
   return AlphaMode() ? FromFileAlpha(path, SetW, SetH) : FromFilePlain(path);
 }
 

@@ -38,6 +38,8 @@ class cBitmap {
   // the failure's kind (None on success); a size of 0 or less asked for in
   // fastmode -1 is an invalid argument.
   platform::PictureError FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH);
+  // The file FromFile reads for Fname.
+  static std::string PicturePath(const std::string& Fname);
 
   // An empty picture: fully transparent in fastmode -1 (unless ForceGDI),
   // else a memory context all in the key colour. False, with nothing

@@ -69,7 +69,8 @@ std::vector<Rect> Desktop::TakeDamageRects() {
 
 Surface& Desktop::Scratch(int width, int height) const {
   if (scratch_.Width() < width || scratch_.Height() < height)
-    scratch_ = Surface(std::max(width, scratch_.Width()), std::max(height, scratch_.Height()));
+    // Each use writes the part it reads first, so the memory is not cleared.
+    scratch_ = Surface(std::max(width, scratch_.Width()), std::max(height, scratch_.Height()), Surface::Unfilled{});
   return scratch_;
 }
 

@@ -26,7 +26,7 @@ void Form::SetBounds(int x, int y, int w, int h) {
   const Rect r = Rect::Make(std::min(x, INT_MAX - w), std::min(y, INT_MAX - h), w, h);
   if (r == bounds_) return;
   if (r.w != bounds_.w || r.h != bounds_.h) {
-    Surface next(r.w, r.h);
+    Surface next(r.w, r.h, Surface::Unfilled{});
     next.Fill(ArgbFromColour(backColour_));
     CopyRect(picture_, Rect{0, 0, picture_.Width(), picture_.Height()}, next, 0, 0);
     picture_ = std::move(next);

@@ -57,6 +57,18 @@ const MpvLibrary* Mpv() {
   return api;
 }
 
+MpvPreload::MpvPreload() {
+  try {
+    opener_ = std::thread([] { Mpv(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the player's start opens the library itself.
+  }
+}
+
+MpvPreload::~MpvPreload() {
+  if (opener_.joinable()) opener_.join();
+}
+
 const std::string& MpvLibraryError() { return g_error; }
 
 }  // namespace dw::platform

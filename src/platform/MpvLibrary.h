@@ -5,6 +5,7 @@
 #include <mpv/client.h>
 
 #include <string>
+#include <thread>
 
 namespace dw::platform {
 
@@ -29,6 +30,21 @@ struct MpvLibrary {
 // The opened library, or null when it cannot be opened or lacks a function;
 // the first attempt's outcome is kept, so a missing library costs one try.
 const MpvLibrary* Mpv();
+
+// Opens the library on a thread of its own while the caller goes on (the
+// program's start-up, whose player start is the first to need it): mapping
+// and relocating the decoder tree then overlaps loading the skin. Mpv()
+// waits for that opening instead of starting another. Joined when destroyed.
+class MpvPreload {
+ public:
+  MpvPreload();
+  ~MpvPreload();
+  MpvPreload(const MpvPreload&) = delete;
+  MpvPreload& operator=(const MpvPreload&) = delete;
+
+ private:
+  std::thread opener_;
+};
 
 // Why Mpv() answered null ("" while it has not, or after success).
 const std::string& MpvLibraryError();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/PictureFormats.h"
+#include "platform/PicturePrefetch.h"
 #include "platform/PixelMath.h"
 
 namespace dw::platform {
@@ -99,6 +100,11 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
 }
 
 PictureLoad LoadPicture(const std::string& path, PictureMode mode) {
+  if (auto prefetched = TakePrefetched(path, mode)) return std::move(*prefetched);
+  return ReadPictureFile(path, mode);
+}
+
+PictureLoad ReadPictureFile(const std::string& path, PictureMode mode) {
   PictureLoad result;
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);

@@ -40,6 +40,9 @@ struct PictureLoad {
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{256} << 20;
 
 PictureLoad LoadPicture(const std::string& path, PictureMode mode);
+// The same, always reading and decoding the file (a prefetch's worker calls
+// it; LoadPicture first takes what a live prefetch decoded).
+PictureLoad ReadPictureFile(const std::string& path, PictureMode mode);
 PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mode);
 
 // Turns a decoded picture (straight alpha) into the form of `mode`, in place.

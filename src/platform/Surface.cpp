@@ -42,7 +42,14 @@ Surface::Surface(Surface&& other) noexcept
 }
 
 Surface& Surface::operator=(const Surface& other) {
-  if (this != &other) {
+  if (this == &other) return *this;
+  // A frame presented again and again has the same size each time: its
+  // memory is kept and written over, not given back and taken anew.
+  if (width_ == other.width_ && height_ == other.height_ && pixels_.size() == other.pixels_.size()) {
+    std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+    return *this;
+  }
+  {
     Surface copy(other);
     *this = std::move(copy);
   }

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "draw/GdiWrapper.h"
 #include "draw/cBitmap.h"
 #include "platform/PictureBox.h"
+#include "platform/PicturePrefetch.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -61,6 +64,15 @@ void ShapeIfClipping(frmSkin& screen) {
 
 // ---- fastmode -1 ----
 
+// True when every pixel covers what is under it.
+bool Opaque(const platform::Surface& pixels) {
+  uint32_t all = 0xFFFFFFFFu;
+  const uint32_t* p = pixels.Data();
+  const std::size_t n = static_cast<std::size_t>(pixels.Width()) * static_cast<std::size_t>(pixels.Height());
+  for (std::size_t k = 0; k < n; ++k) all &= p[k];
+  return (all >> 24) == 0xFFu;
+}
+
 // The PNG base at its own size pw x ph over the background, as a new bitmap
 // reporting pw x ph.
 std::shared_ptr<cBitmap> ComposePngBase(SkinLayerLoad& load) {
@@ -69,6 +81,17 @@ std::shared_ptr<cBitmap> ComposePngBase(SkinLayerLoad& load) {
   int32_t pw = -1, ph = -1;
   if (!LoadInto(load, png, load.Name(kBaseName), pw, ph)) return base;
   const SkinBackground background = ChooseSkinBackground();
+  // An opaque base hides a background fill whole: the decoded picture is
+  // the layer, with no second full-size picture to fill and draw into.
+  if (background.File.empty() && png.IMG && Opaque(png.IMG->Pixels())) {
+    base->IMG = std::move(png.IMG);
+    base->HasPicture = true;
+    base->SetWidth(pw);
+    base->SetHeight(ph);
+    GdiWrapperOrStandIn().BindToImage(base->HDC());
+    app().draw.GdiWrapperHandle = base->HDC();
+    return base;
+  }
   bool filled = false;
   if (!background.File.empty()) {
     int32_t w = pw, h = ph;
@@ -138,8 +161,25 @@ bool SkinLayerLoad::BaseIsRestLook() const { return names.size() >= 2 && text::I
 
 bool SkinLayerLoad::SkipsButtonLooks() const { return text::IEquals(skinFile, "wait.skin") && names.size() != 4; }
 
+// The files of the layers LoadAlphaLayers reads, in its order.
+std::vector<std::string> AlphaLayerFiles(const SkinLayerLoad& load) {
+  std::vector<size_t> names{kBaseName};
+  if (!load.SkipsButtonLooks()) {
+    if (!load.BaseIsRestLook()) names.push_back(kOffName);
+    names.push_back(kDownName);
+    names.push_back(kOnName);
+  }
+  std::vector<std::string> files;
+  for (size_t n : names)
+    if (auto path = SkinPicturePath(load.skinFolder, load.Name(n))) files.push_back(cBitmap::PicturePath(*path));
+  return files;
+}
+
 void LoadAlphaLayers(SkinLayerLoad& load) {
   frmSkin& screen = load.screen;
+  // Decoding is most of a first visit: the layers decode side by side while
+  // the steps below take them in their order, errors and notes unchanged.
+  const platform::PicturePrefetch prefetch(AlphaLayerFiles(load), platform::PictureMode::Alpha);
   auto base = std::make_shared<cBitmap>();
   load.notes.Run([&] {
     const std::string& name = load.Name(kBaseName);

@@ -190,6 +190,27 @@ TEST_F(SkinPicturesTest, PngBaseIsComposedOverTheBackground) {
   }
 }
 
+TEST_F(SkinPicturesTest, AnOpaquePngBaseHidesTheBackgroundFillAndOneSeeThroughPixelDoesNot) {
+  app().shell.fastmode = -1;
+  FourLooks();
+  Sized(2, 1, 2, 1);
+  app().shell.Variables.Set("background", "RGB102030");
+  struct Case {
+    uint32_t second;  // the base's second pixel
+    uint32_t shown;   // 0x00RRGGBB of the layer there
+  };
+  const Case cases[] = {{0xFF00FF00u, 0x00FF00u}, {0x0000FF00u, 0x102030u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    PngFile("base.png", 2, 1, {0xFFFF0000u, c.second});
+    ASSERT_TRUE(Load("base.png,off.bmp,on.bmp,down.bmp"));
+    EXPECT_EQ(LayerRgb(3, 0, 0), 0xFF0000u);
+    EXPECT_EQ(LayerRgb(3, 1, 0), c.shown);
+    EXPECT_EQ(screen().DCPic(3).Width(), 2);
+    EXPECT_EQ(WindowRgb(1, 0), c.shown);
+  }
+}
+
 TEST_F(SkinPicturesTest, TheBaseReportsItsOwnSizeAndTheBlitsAddressItsScaledPixels) {
   // Base pixel (x, y) has red x / 2 and green y / 2 (in 2 x 2 blocks), so
   // that halving it keeps exact values.

@@ -1,0 +1,94 @@
+#include "platform/PicturePrefetch.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <filesystem>
+
+#include "platform/Picture.h"
+#include "support/PictureFixtures.h"
+#include "support/TempDir.h"
+
+namespace dw::platform {
+namespace {
+
+class PicturePrefetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) < 2)
+      GTEST_SKIP() << "one usable core: nothing is decoded ahead";
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) { return dir.Write(name, bytes); }
+
+  test::TempDir dir;
+};
+
+// Two 2 x 1 pictures, one with a half-transparent pixel (premultiplied on load).
+const std::vector<uint32_t> kFirst{0xFFFF0000u, 0x800000FFu};
+const std::vector<uint32_t> kSecond{0xFF00FF00u, 0xFFFFFFFFu};
+
+TEST_F(PicturePrefetchTest, LoadsTakeTheDecodedPicturesOnceAndInTheirMode) {
+  const std::string a = Write("a.png", test::Png(kFirst, 2, 1));
+  const std::string b = Write("b.png", test::Png(kSecond, 2, 1));
+  const PictureLoad alone = ReadPictureFile(a, PictureMode::Alpha);
+  ASSERT_TRUE(alone.Ok());
+
+  PicturePrefetch prefetch({a, b, a}, PictureMode::Alpha);
+  EXPECT_EQ(prefetch.Started(), 2u);  // a path named twice decodes once
+  prefetch.Finish();
+  // Removed after the prefetch began: only a prefetched result can load.
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+  EXPECT_EQ(LoadPicture(b, PictureMode::KeyColour).error, PictureError::FileNotFound);  // other mode
+  const PictureLoad first = LoadPicture(a, PictureMode::Alpha);
+  ASSERT_TRUE(first.Ok());
+  for (int x = 0; x < 2; ++x) EXPECT_EQ(first.picture.Pixel(x, 0), alone.picture.Pixel(x, 0)) << x;
+  EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());
+  EXPECT_EQ(LoadPicture(a, PictureMode::Alpha).error, PictureError::FileNotFound);  // taken already
+}
+
+TEST_F(PicturePrefetchTest, AFailedDecodeLeavesTheLoadToFindItsOwnError) {
+  const std::string bad = Write("bad.png", "\x89PNG\r\n\x1a\nbroken");
+  const std::string good = Write("good.png", test::Png(kSecond, 2, 1));
+  PicturePrefetch prefetch({bad, good}, PictureMode::Alpha);
+  prefetch.Finish();
+  // Mended between the prefetch and the load: the load reads the file again.
+  Write("bad.png", test::Png(kFirst, 2, 1));
+  EXPECT_TRUE(LoadPicture(bad, PictureMode::Alpha).Ok());
+}
+
+TEST_F(PicturePrefetchTest, ALoadOutsideAnyPrefetchOrAfterItEndsReadsTheFile) {
+  const std::string a = Write("a.png", test::Png(kFirst, 2, 1));
+  const std::string b = Write("b.png", test::Png(kSecond, 2, 1));
+  {
+    PicturePrefetch one({a}, PictureMode::Alpha);
+    EXPECT_EQ(one.Started(), 0u);  // a single picture gains nothing
+    PicturePrefetch untaken({a, b}, PictureMode::Alpha);
+  }  // the untaken decodes are waited for and dropped
+  std::filesystem::remove(a);
+  EXPECT_EQ(LoadPicture(a, PictureMode::Alpha).error, PictureError::FileNotFound);
+}
+
+TEST_F(PicturePrefetchTest, NestedPrefetchesBothHandOver) {
+  const std::string a = Write("a.png", test::Png(kFirst, 2, 1));
+  const std::string b = Write("b.png", test::Png(kSecond, 2, 1));
+  const std::string c = Write("c.png", test::Png(kFirst, 2, 1));
+  PicturePrefetch outer({a, b}, PictureMode::Alpha);
+  {
+    PicturePrefetch inner({b, c}, PictureMode::Alpha);
+    outer.Finish();
+    inner.Finish();
+    for (const auto& p : {a, b, c}) std::filesystem::remove(p);
+    EXPECT_TRUE(LoadPicture(a, PictureMode::Alpha).Ok());  // from the outer one
+    EXPECT_TRUE(LoadPicture(c, PictureMode::Alpha).Ok());
+    EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());
+    EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());  // the outer one's copy
+    EXPECT_FALSE(LoadPicture(b, PictureMode::Alpha).Ok());
+  }
+}
+
+}  // namespace
+}  // namespace dw::platform
