@@ -6,6 +6,7 @@
 // serves plain stretches, colour-key blits and alpha blends.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Surface.h"
@@ -36,13 +37,83 @@ struct AxisTaps {
 AxisTaps BuildTaps(int srcPos, int srcLen, int clampLo, int clampHi, int dstPos, int dstLen, int visBegin,
                    int visEnd, Filter filter);
 
+// Four channel sums of 14-bit taps over value << 8, rounded to a pixel.
+inline uint32_t PackTaps(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
+  constexpr uint32_t kHalf = 1u << (kTapShift + 7);
+  constexpr int kShift = kTapShift + 8;
+  return ((c0 + kHalf) >> kShift) | (((c1 + kHalf) >> kShift) << 8) | (((c2 + kHalf) >> kShift) << 16) |
+         (((c3 + kHalf) >> kShift) << 24);
+}
+
+// The horizontal pass when no destination pixel has more than two taps (any
+// enlargement): the two accumulators of each pixel are gathered into two
+// rows, and one flat multiply-add over the channels, which the compiler
+// vectorises, gives the same sums as the general loop.
+class TapPairs {
+ public:
+  static bool Fit(const AxisTaps& taps) {
+    for (int i = 0; i < taps.Count(); ++i) {
+      const int count = taps.begin[static_cast<size_t>(i) + 1] - taps.begin[static_cast<size_t>(i)];
+      if (count < 1 || count > 2) return false;
+    }
+    return taps.Count() > 0;
+  }
+
+  TapPairs(const AxisTaps& taps, int firstColumn) {
+    const size_t n = static_cast<size_t>(taps.Count());
+    first_.resize(n);
+    second_.resize(n);
+    weightFirst_.resize(n * 4);
+    weightSecond_.resize(n * 4);
+    gatherFirst_.resize(n * 4);
+    gatherSecond_.resize(n * 4);
+    sums_.resize(n * 4);
+    for (size_t i = 0; i < n; ++i) {
+      const int b = taps.begin[i], count = taps.begin[i + 1] - b;
+      const size_t firstTap = static_cast<size_t>(b);
+      first_[i] = static_cast<size_t>(taps.index[firstTap] - firstColumn) * 4;
+      // A pixel with one tap reads its accumulator twice, the second time
+      // with weight 0.
+      second_[i] = count == 2 ? static_cast<size_t>(taps.index[firstTap + 1] - firstColumn) * 4 : first_[i];
+      const uint32_t w0 = static_cast<uint32_t>(taps.weight[firstTap]);
+      const uint32_t w1 = count == 2 ? static_cast<uint32_t>(taps.weight[firstTap + 1]) : 0u;
+      for (size_t ch = 0; ch < 4; ++ch) {
+        weightFirst_[i * 4 + ch] = w0;
+        weightSecond_[i * 4 + ch] = w1;
+      }
+    }
+  }
+
+  template <class Store>
+  void Blend(const uint32_t* acc, uint32_t* d, Store& store) {
+    const size_t n = first_.size();
+    for (size_t i = 0; i < n; ++i) {
+      std::copy_n(acc + first_[i], 4, gatherFirst_.data() + i * 4);
+      std::copy_n(acc + second_[i], 4, gatherSecond_.data() + i * 4);
+    }
+    const uint32_t* __restrict g0 = gatherFirst_.data();
+    const uint32_t* __restrict g1 = gatherSecond_.data();
+    const uint32_t* __restrict w0 = weightFirst_.data();
+    const uint32_t* __restrict w1 = weightSecond_.data();
+    uint32_t* __restrict sums = sums_.data();
+    for (size_t k = 0; k < n * 4; ++k) sums[k] = g0[k] * w0[k] + g1[k] * w1[k];
+    for (size_t i = 0; i < n; ++i)
+      store(d[i], PackTaps(sums[i * 4], sums[i * 4 + 1], sums[i * 4 + 2], sums[i * 4 + 3]));
+  }
+
+ private:
+  std::vector<size_t> first_, second_;
+  std::vector<uint32_t> weightFirst_, weightSecond_, gatherFirst_, gatherSecond_, sums_;
+};
+
 // Draws srcRect of src into dstRect of dst (each may reach past its surface:
 // the destination is clipped, source reads are clamped to what exists).
 // load(uint32_t pixel) -> uint32_t gives the (premultiplied) value to filter;
-// store(uint32_t& d, uint32_t s) writes the result.
+// store(uint32_t& d, uint32_t s) writes the result. pairedTaps false keeps
+// enlargements on the general loop (tests compare the two).
 template <class Load, class Store>
 void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
-              Filter filter, Load load, Store store) {
+              Filter filter, Load load, Store store, bool pairedTaps = true) {
   if (dstRect.Empty() || srcRect.Empty()) return;
   const Rect vis = dstRect.Intersect(dst.Bounds());
   const Rect have = srcRect.Intersect(src.Bounds());
@@ -68,6 +139,8 @@ void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const 
   }
   const int cols = xHi - xLo;
   const size_t channels = static_cast<size_t>(cols) * 4;
+  std::optional<TapPairs> pairs;
+  if (pairedTaps && TapPairs::Fit(xt)) pairs.emplace(xt, xLo);
   std::vector<uint32_t> acc(channels);
   std::vector<uint32_t> loaded(static_cast<size_t>(cols));
   for (int j = 0; j < vis.h; ++j) {
@@ -84,6 +157,10 @@ void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const 
     }
     for (uint32_t& a : acc) a = (a + (1u << 5)) >> 6;  // now value << 8
     uint32_t* d = dst.Row(vis.y + j) + vis.x;
+    if (pairs) {
+      pairs->Blend(acc.data(), d, store);
+      continue;
+    }
     for (int i = 0; i < vis.w; ++i) {
       uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
       for (int t = xt.begin[i]; t < xt.begin[i + 1]; ++t) {
@@ -94,10 +171,7 @@ void Resample(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const 
         c2 += a[2] * w;
         c3 += a[3] * w;
       }
-      constexpr uint32_t kHalf = 1u << (kTapShift + 7);
-      constexpr int kShift = kTapShift + 8;
-      store(d[i], ((c0 + kHalf) >> kShift) | (((c1 + kHalf) >> kShift) << 8) |
-                      (((c2 + kHalf) >> kShift) << 16) | (((c3 + kHalf) >> kShift) << 24));
+      store(d[i], PackTaps(c0, c1, c2, c3));
     }
   }
 }

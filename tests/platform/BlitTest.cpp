@@ -7,6 +7,7 @@
 #include "platform/Blend.h"
 #include "platform/ColourMask.h"
 #include "platform/PixelMath.h"
+#include "platform/Resample.h"
 
 namespace dw::platform {
 namespace {
@@ -100,6 +101,31 @@ TEST(BlitTest, SmoothStretchAveragesWhenShrinkingAndBlendsWhenEnlarging) {
   for (int x = 1; x < 8; ++x) EXPECT_GE(wide.Pixel(x, 0) & 0xFF, wide.Pixel(x - 1, 0) & 0xFF);
   EXPECT_GT(wide.Pixel(3, 0) & 0xFF, 0u);
   EXPECT_LT(wide.Pixel(3, 0) & 0xFF, 255u);
+}
+
+TEST(BlitTest, EnlargementsTakeTheShortPathToTheSamePixels) {
+  // Random pictures and rectangles, partly outside both surfaces, through
+  // the paired-tap horizontal pass and the general one: byte for byte equal.
+  std::mt19937 rng(7);
+  auto keep = [](uint32_t p) { return p; };
+  auto over = [](uint32_t& d, uint32_t s) { d = Over(s, d); };
+  int paired = 0;
+  for (int k = 0; k < 300; ++k) {
+    const int sw = 1 + static_cast<int>(rng() % 40), sh = 1 + static_cast<int>(rng() % 40);
+    Surface src(sw, sh);
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) src.Row(y)[x] = Premultiply(static_cast<uint32_t>(rng()));
+    const Rect to{static_cast<int>(rng() % 40) - 20, static_cast<int>(rng() % 40) - 20,
+                  1 + static_cast<int>(rng() % 120), 1 + static_cast<int>(rng() % 120)};
+    const Rect from{static_cast<int>(rng() % static_cast<unsigned>(sw)), static_cast<int>(rng() % static_cast<unsigned>(sh)),
+                    1 + static_cast<int>(rng() % static_cast<unsigned>(sw)), 1 + static_cast<int>(rng() % static_cast<unsigned>(sh))};
+    Surface a(100, 100, 0xFF102030u), b(100, 100, 0xFF102030u);
+    Resample(a, to, src, from, Filter::Smooth, keep, over, true);
+    Resample(b, to, src, from, Filter::Smooth, keep, over, false);
+    if (to.w >= from.w) ++paired;
+    ASSERT_TRUE(std::equal(a.Data(), a.Data() + 100 * 100, b.Data())) << "case " << k;
+  }
+  EXPECT_GT(paired, 100);  // enlargements were among the cases
 }
 
 TEST(BlitTest, StretchPartlyOutsideDrawsTheVisiblePartOfTheSameMapping) {
