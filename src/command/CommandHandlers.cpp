@@ -5,6 +5,7 @@
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
 #include "command/InvalidCommand.h"
+#include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -13,6 +14,7 @@ CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
+  RegisterAudioVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

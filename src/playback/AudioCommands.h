@@ -1,0 +1,12 @@
+#pragma once
+// Puts the audio side's commands in the dispatcher's tables: the verbs of
+// the ";" commands that drive presets, volume, balance, mute and speech,
+// and the one-word volume, mute and equaliser words.
+#include "command/WordTable.h"
+
+namespace dw {
+
+// Takes the place of the verbs' stand-ins in the ";" command table.
+void RegisterAudioVerbs(WordTable& verbs);
+
+}  // namespace dw
