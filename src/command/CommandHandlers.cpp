@@ -12,6 +12,7 @@ namespace dw {
 
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
+  RegisterAudioWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);

@@ -1,9 +1,25 @@
 #include "playback/AudioCommands.h"
 
+#include "playback/EqualizerWords.h"
 #include "playback/mixer/PresetCommand.h"
+#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeWords.h"
 
 namespace dw {
 
-void RegisterAudioVerbs(WordTable& verbs) { verbs.Add("preset", PresetCommand); }
+void RegisterAudioVerbs(WordTable& verbs) {
+  verbs.Add("preset", PresetCommand);
+  verbs.Add("setbalance", SetBalanceCommand);
+  verbs.Add("setvol", SetVolCommand);
+  verbs.Add("setvolume", SetVolumeCommand);
+  verbs.Add("vol+", VolumeStepCommand);
+  verbs.Add("vol-", VolumeStepCommand);
+  verbs.Add("mute", MuteLineCommand);
+}
+
+void RegisterAudioWords(WordTable& words) {
+  RegisterVolumeWords(words);
+  RegisterEqualizerWords(words);
+}
 
 }  // namespace dw

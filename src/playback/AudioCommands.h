@@ -8,5 +8,7 @@ namespace dw {
 
 // Takes the place of the verbs' stand-ins in the ";" command table.
 void RegisterAudioVerbs(WordTable& verbs);
+// Adds the one-word commands to the dispatcher's own words.
+void RegisterAudioWords(WordTable& words);
 
 }  // namespace dw
