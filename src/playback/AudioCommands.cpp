@@ -1,6 +1,7 @@
 #include "playback/AudioCommands.h"
 
 #include "playback/EqualizerWords.h"
+#include "playback/SpeechCommands.h"
 #include "playback/mixer/PresetCommand.h"
 #include "playback/mixer/VolumeCommands.h"
 #include "playback/mixer/VolumeWords.h"
@@ -9,6 +10,8 @@ namespace dw {
 
 void RegisterAudioVerbs(WordTable& verbs) {
   verbs.Add("preset", PresetCommand);
+  verbs.Add("say", SayCommand);
+  verbs.Add("talk", TalkCommand);
   verbs.Add("setbalance", SetBalanceCommand);
   verbs.Add("setvol", SetVolCommand);
   verbs.Add("setvolume", SetVolumeCommand);

@@ -40,7 +40,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
-  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "preset", "setbalance", "setvol",
+  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol",
                                    "setvolume", "vol+", "vol-", "mute", "setvar", "eval", "setvarbycode",
                                    "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin",
                                    "writetofile", "addtofile", "reloadscreen", "unloadscreen", "preload"));
