@@ -5,14 +5,17 @@
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
 #include "command/InvalidCommand.h"
+#include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
 
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
+  RegisterAudioWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
+  RegisterAudioVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

@@ -57,6 +57,9 @@ int32_t GetLineControl(const MixerDeviceLine& line, MixerControlType type);
 int32_t MasterPosition();
 // The last position of the table; -1 while there is none.
 int32_t LastMixerPosition();
+// The last position offered to others: MixerLineCount + 2 when the card has
+// tone controls, else MixerLineCount (never beyond the table).
+int32_t LastOfferedPosition();
 
 // The wave line's volume as the device reports it now: low 16 bits the left
 // channel, high 16 the right. Opens the device for this one read when the

@@ -147,14 +147,6 @@ void ReadDevice(MixerBackend& device) {
   for (int32_t k = 0; k < s.MixerLineCount; ++k) ReadSource(device, k);
 }
 
-// The last entry offered to others: the tone entries only when the card has
-// tone controls.
-int32_t LastOfferedPosition() {
-  const MixerState& s = State();
-  const int32_t last = s.ToneControls ? s.MixerLineCount + 2 : s.MixerLineCount;
-  return std::min(last, LastMixerPosition());
-}
-
 void CommonEnd() {
   MixerState& s = State();
   if (s.MixerReported && app().startup.DynEQ.eqboost) {
@@ -180,6 +172,12 @@ void CommonEnd() {
 }
 
 }  // namespace
+
+int32_t LastOfferedPosition() {
+  const MixerState& s = State();
+  const int32_t last = s.ToneControls ? s.MixerLineCount + 2 : s.MixerLineCount;
+  return std::min(last, LastMixerPosition());
+}
 
 void ReadMixer() {
   MixerState& s = State();

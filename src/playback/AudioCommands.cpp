@@ -1,0 +1,28 @@
+#include "playback/AudioCommands.h"
+
+#include "playback/EqualizerWords.h"
+#include "playback/SpeechCommands.h"
+#include "playback/mixer/PresetCommand.h"
+#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeWords.h"
+
+namespace dw {
+
+void RegisterAudioVerbs(WordTable& verbs) {
+  verbs.Add("preset", PresetCommand);
+  verbs.Add("say", SayCommand);
+  verbs.Add("talk", TalkCommand);
+  verbs.Add("setbalance", SetBalanceCommand);
+  verbs.Add("setvol", SetVolCommand);
+  verbs.Add("setvolume", SetVolumeCommand);
+  verbs.Add("vol+", VolumeStepCommand);
+  verbs.Add("vol-", VolumeStepCommand);
+  verbs.Add("mute", MuteLineCommand);
+}
+
+void RegisterAudioWords(WordTable& words) {
+  RegisterVolumeWords(words);
+  RegisterEqualizerWords(words);
+}
+
+}  // namespace dw

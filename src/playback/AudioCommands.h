@@ -1,0 +1,14 @@
+#pragma once
+// Puts the audio side's commands in the dispatcher's tables: the verbs of
+// the ";" commands that drive presets, volume, balance, mute and speech,
+// and the one-word volume, mute and equaliser words.
+#include "command/WordTable.h"
+
+namespace dw {
+
+// Takes the place of the verbs' stand-ins in the ";" command table.
+void RegisterAudioVerbs(WordTable& verbs);
+// Adds the one-word commands to the dispatcher's own words.
+void RegisterAudioWords(WordTable& words);
+
+}  // namespace dw
