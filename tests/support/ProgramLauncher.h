@@ -147,7 +147,7 @@ class ProgramLauncher {
   }
 
   // The environment of the program and of dwsend: the scratch folder's,
-  // and the sanitizers' options of the test run (a sanitizer build reports
+  // the test's ALSA configuration, and the sanitizers' options of the test run (a sanitizer build reports
   // in the child as it does in the tests).
   std::vector<std::string> Environment() const {
     std::vector<std::string> env = {"HOME=" + dir / "home",
@@ -159,7 +159,9 @@ class ProgramLauncher {
             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
             "PATH=/usr/bin:/bin",
             "LANG=C.UTF-8"};
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    // The test's ALSA configuration too: the program's mixer then finds the
+    // test's device, or none, never this machine's sound card.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ALSA_CONFIG_PATH"})
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     return env;
   }

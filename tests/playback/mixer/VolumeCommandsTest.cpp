@@ -79,12 +79,12 @@ TEST_F(VolumeCommandsTest, StepsEachKindOfTargetAndAlwaysRefreshesTheScreen) {
          EXPECT_THAT(t.player->calls, IsEmpty());
        }},
       {"vol+;FREQ0", none, [](T& t) { EXPECT_THAT(t.player->calls, IsEmpty()); }},
-      {"vol+;BALANCE", [](T& t) { app().mixer.Balance = 98; },
+      {"vol+;BALANCE", [](T&) { app().mixer.Balance = 98; },
        [](T& t) {
          EXPECT_EQ(app().mixer.Balance, 100);
          EXPECT_THAT(t.card->writes, ElementsAre(Write{FakeMixerBackend::VolumeId(0), {0, kVolHalf}}));
        }},
-      {"VOL-;balance", [](T& t) { app().mixer.Balance = 3; }, [](T& t) { EXPECT_EQ(app().mixer.Balance, 0); }},
+      {"VOL-;balance", [](T&) { app().mixer.Balance = 3; }, [](T&) { EXPECT_EQ(app().mixer.Balance, 0); }},
       {"vol+;MASTER", none,
        [](T& t) { EXPECT_THAT(t.Volumes(), ElementsAre(kVolFiftyFive, kVolHalf, kVolHalf, 0, 0)); }},
       {"vol-;Master", [](T&) { app().shell.mastervolmap = -1; },
