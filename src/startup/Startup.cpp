@@ -13,6 +13,7 @@
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
+#include "values/ScreenRefresh.h"
 
 namespace dw {
 namespace {
@@ -65,6 +66,7 @@ void Main() {
   InstallShutdownStandIn();
   InstallLabelServices();
   InstallIndicatorStates();
+  InstallScreenRefresh();
   LoadLoader();
 }
 
