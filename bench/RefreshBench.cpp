@@ -98,14 +98,15 @@ void BM_RefreshHundredLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshHundredLabels);
 
-// The labels' codes through the resolver alone, nanoseconds per pass; the
-// best of five rounds of passes.
-double ResolveOnlyNs(const HundredLabels& s, int passes) {
+// Nanoseconds per pass of fn, the best of five rounds of passes: the
+// refresh and the resolver alone are timed alike, so that the load of a
+// shared machine weighs on both the same.
+template <typename Fn>
+double BestNsPerPass(int passes, const Fn& fn) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     const double start = ThreadNs();
-    for (int p = 0; p < passes; ++p)
-      for (const auto& [code, format] : s.tags) benchmark::DoNotOptimize(dw::GetLabelText(code, format));
+    for (int p = 0; p < passes; ++p) fn();
     best = std::min(best, (ThreadNs() - start) / passes);
   }
   return best;
@@ -115,10 +116,11 @@ void BM_RefreshUnchangedLabels(benchmark::State& state) {
   HundredLabels s(false);
   dw::UpdateScreen(*s.screen);  // every label gets its text once
   const uint64_t writes = s.CaptionWrites();
-  const double start = ThreadNs();
   for (auto _ : state) dw::UpdateScreen(*s.screen);
-  const double refreshNs = (ThreadNs() - start) / static_cast<double>(state.iterations());
-  const double resolveNs = ResolveOnlyNs(s, 200);
+  const double refreshNs = BestNsPerPass(200, [&] { dw::UpdateScreen(*s.screen); });
+  const double resolveNs = BestNsPerPass(200, [&] {
+    for (const auto& [code, format] : s.tags) benchmark::DoNotOptimize(dw::GetLabelText(code, format));
+  });
   state.counters["caption_writes"] = static_cast<double>(s.CaptionWrites() - writes);
   state.counters["refresh_us"] = refreshNs / 1e3;
   state.counters["resolve_only_us"] = resolveNs / 1e3;

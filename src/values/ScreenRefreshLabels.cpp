@@ -1,6 +1,7 @@
 // The refresh's last step: every label gets the text of its code, written
 // only when it changed, and the screen's Flash movies get each label's
 // text, or a custom list's rows once when that list changed.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,11 @@ void ScreenRefresh::Labels() {
   if (!s) return;
   int count = 0;
   Step(kStep, [&] { count = std::stoi(s->GetLabelCount()); });
-  for (int n = 1; n <= count; ++n) {
-    Step(kStep, [&] { RefreshLabel(*s, n); });
+  int n = 1;
+  // Held by reference, the step's function needs no allocation per label.
+  auto one = [&] { RefreshLabel(*s, n); };
+  for (; n <= count; ++n) {
+    Step(kStep, std::ref(one));
     // A code's resolution may have unloaded the screen.
     s = handle_.Get();
     if (!s) return;
@@ -66,11 +70,13 @@ void ScreenRefresh::RefreshLabel(frmSkin& s, int n) {
     PassToMovies(s, n, tag, tag);
     return;
   }
-  const std::string code = StartsNoCase(tag, kByIndicator) ? ChooseByIndicator(tag) : tag;
+  std::string chosen;
+  const bool byIndicator = StartsNoCase(tag, kByIndicator);
+  if (byIndicator) chosen = ChooseByIndicator(tag);
   // The indicator's state and the code's resolution may unload the screen
   // (a plug-in, a command); outside the event loop it is freed at once.
-  if (Gone()) return;
-  std::string text = GetLabelText(code, s.GetTip(n));
+  if (byIndicator && Gone()) return;
+  std::string text = GetLabelText(byIndicator ? chosen : tag, s.GetTip(n));
   if (Gone()) return;
   // An unchanged caption is not written, so its label is not drawn again.
   label = s.ScrLbl(n);
