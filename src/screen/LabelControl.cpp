@@ -28,6 +28,7 @@ void LabelControl::SetCaption(std::string text) {
   }
   if (auto* label = dynamic_cast<platform::Label*>(View)) label->SetCaption(text);
   Caption = std::move(text);
+  ++CaptionWrites;
 }
 
 void LabelControl::SetVisible(bool on) {

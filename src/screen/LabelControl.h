@@ -4,6 +4,7 @@
 // the window control that draws it, once one is made; the record passes its
 // caption and visibility on to it.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace dw {
@@ -21,6 +22,8 @@ struct LabelControl {
   std::string Caption;
   bool Visible = true;
   platform::Control* View = nullptr;
+  // How many times a caption was written; every write redraws the label.
+  uint64_t CaptionWrites = 0;
 
   void SetCaption(std::string text);
   void SetVisible(bool on);

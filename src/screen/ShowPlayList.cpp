@@ -2,6 +2,7 @@
 // radio sources stand in for it on their screens; otherwise it shows the
 // player's play list, refilled when it differs from the titles, with the
 // playing entry selected.
+#include <algorithm>
 #include <string>
 
 #include "command/CommandState.h"
@@ -31,6 +32,21 @@ std::string EntryPrefix(int32_t i) { return app().shell.listnumbers ? std::to_st
 const std::string* TitleAt(int32_t i) {
   const auto& titles = app().player.PlaylistTitles;
   return i >= 0 && static_cast<size_t>(i) < titles.size() ? &titles[static_cast<size_t>(i)] : nullptr;
+}
+
+// The copy of an empty player list is one empty slot: it shows no row.
+bool PlaylistIsEmpty() {
+  const auto& player = app().player;
+  return player.PlaylistPaths.size() <= 1 && player.PlaylistTitles.size() <= 1 &&
+         (player.PlaylistPaths.empty() || player.PlaylistPaths[0].empty()) &&
+         (player.PlaylistTitles.empty() || player.PlaylistTitles[0].empty());
+}
+
+// The first row the list shows when it matches the titles.
+std::string ExpectedFirstRow() {
+  if (PlaylistIsEmpty()) return {};
+  const std::string* title = TitleAt(0);
+  return EntryPrefix(0) + (title ? *title : std::string());
 }
 
 }  // namespace
@@ -74,10 +90,9 @@ void ScreenShow::ShowXmOrSirius(bool& isActive, int16_t port, void (*activate)()
 void ScreenShow::ShowMusicPlayList(bool selCurrent) {
   TouchList& pl = *s_.PL;
   auto& player = app().player;
-  const std::string* firstTitle = TitleAt(0);
-  const int32_t upper = static_cast<int32_t>(player.PlaylistTitles.size()) - 1;
-  if (pl.GetItem(0) != EntryPrefix(0) + (firstTitle ? *firstTitle : std::string()) || pl.Max() != upper ||
-      player.PlaylistStale)
+  // An empty list's Max() is 0, as a list of one row's.
+  const int32_t upper = std::max<int32_t>(static_cast<int32_t>(player.PlaylistTitles.size()) - 1, 0);
+  if (pl.GetItem(0) != ExpectedFirstRow() || pl.Max() != upper || player.PlaylistStale)
     RefillPlayList();
 
   std::string& target = app().command.OSKTarget;
@@ -99,7 +114,8 @@ void ScreenShow::RefillPlayList() {
   pl.Clear();
   if (player.PlaylistStale) Step(kStep, [&] { LoadPlaylistTitles(pl.Lines()); });
   const bool asTagged = app().shell.showid3playlist;
-  for (size_t i = 0; i < player.PlaylistTitles.size(); ++i) {
+  const size_t rows = PlaylistIsEmpty() ? 0 : player.PlaylistTitles.size();
+  for (size_t i = 0; i < rows; ++i) {
     const auto row = static_cast<int32_t>(i);
     const std::string& title = player.PlaylistTitles[i];
     std::string shown;

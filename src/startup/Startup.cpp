@@ -14,6 +14,7 @@
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
+#include "values/ScreenRefresh.h"
 
 namespace dw {
 namespace {
@@ -67,6 +68,7 @@ void Main() {
   InstallLabelServices();
   InstallIndicatorStates();
   InstallEqualizerServices();
+  InstallScreenRefresh();
   LoadLoader();
 }
 

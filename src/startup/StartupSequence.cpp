@@ -248,7 +248,7 @@ class StartupSequence {
     Step("FirstScreen", [&] { app().screen.Screens.assign(1, NewScreen()); });
     loader_.SetStatus("Starting Player ...");
     Step("Player", [&] { StartPlayer(); });
-    s_.PlaylistPos = -1;
+    app().values.Refresh.PlaylistPos = -1;
     if (s_.RDSTA) {
       loader_.SetStatus("Starting Radio ...");
       Step("StartRadio", [&] {

@@ -52,7 +52,6 @@ struct StartupState {
   std::array<int32_t, 4> Volts{};
   // The MediaInfo library is linked in; tests switch it off.
   bool MediaInfoPresent = true;
-  int32_t PlaylistPos = 0;
   int16_t WasRadio = 0;
   int32_t FadeTargetVolume = 0;
   // Gesture lines; slot 0 stays empty.

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "values/LabelState.h"
+#include "values/RefreshState.h"
 #include "values/SliderServices.h"
 
 namespace dw {
 
 struct LiveValues {
   // The playing entry's artist, album, track number, genre, year and title,
-  // separated by the character 0; rewritten when the play list is refilled.
+  // separated by the character 0; rewritten at every song change and when the
+  // play list is refilled.
   std::string CurrentTrackTags;
   // The picture of the "albumart" indicator; "" for none.
   std::string AlbumArtPath;
@@ -25,6 +27,8 @@ struct LiveValues {
   // The picture last chosen in the picture viewer's browser list, which the
   // "picture" label and indicator show.
   std::string PicturePath;
+  // The screen refresh's song-change state and the services it calls.
+  RefreshState Refresh;
 };
 
 }  // namespace dw

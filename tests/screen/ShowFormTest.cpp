@@ -205,6 +205,25 @@ TEST_F(ShowFormTest, WithoutAPlayerThePlayListStillShowsItsTitles) {
   EXPECT_EQ(app().values.AlbumArtPath, "");
 }
 
+TEST_F(ShowFormTest, AnEmptyPlayerListShowsNoRowUntilItHoldsEntries) {
+  app().shell.listnumbers = true;
+  TouchList& pl = PL();
+  Playing(0, {});
+  app().player.PlaylistTitles = {""};
+  app().player.PlaylistPaths = {""};
+  screen().ShowForm();
+  EXPECT_EQ(pl.GetList(), "") << "no \"1.\" row";
+  EXPECT_EQ(pl.GetItem(0), "");
+  screen().ShowForm();
+  EXPECT_EQ(pl.GetList(), "");
+
+  app().player.PlaylistTitles = {"one"};
+  app().player.PlaylistPaths = {"/m/one.mp3"};
+  screen().ShowForm();
+  EXPECT_EQ(pl.GetItem(0), "1.One");
+  EXPECT_EQ(pl.Max(), 0);
+}
+
 TEST_F(ShowFormTest, TheXmSkinTestShowsOneChannelAndMakesXmTheSource) {
   screen().Tag = "xm.skin";
   app().shell.xmport = -1;

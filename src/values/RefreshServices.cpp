@@ -1,0 +1,17 @@
+#include "playback/mixer/Mixer.h"
+#include "playback/mixer/SpeedVolume.h"
+#include "radio/Radio.h"
+#include "shell/Gamma.h"
+#include "skin/MenuAndDimmer.h"
+#include "values/RefreshState.h"
+
+namespace dw {
+
+RefreshServices::RefreshServices()
+    : ApplySourceVolume([](int32_t position) { dw::ApplySourceVolume(position); }),
+      UpdateSpeedVolume([] { dw::UpdateSpeedVolume(); }),
+      SetGamma([](int16_t red, int16_t green, int16_t blue) { dw::SetGamma(red, green, blue); }),
+      SetDimmerLevel([](int level, bool force) { dw::SetDimmerLevel(level, force); }),
+      GetRadioArtPath([](int32_t frequency) { return dw::GetRadioArtPath(frequency); }) {}
+
+}  // namespace dw

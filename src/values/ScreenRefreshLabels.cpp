@@ -1,0 +1,123 @@
+// The refresh's last step: every label gets the text of its code, written
+// only when it changed, and the screen's Flash movies get each label's
+// text, or a custom list's rows once when that list changed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "draw/Flash.h"
+#include "screen/LabelControl.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "touchlist/TouchList.h"
+#include "values/LabelText.h"
+#include "values/ScreenRefresh.h"
+
+namespace dw {
+
+namespace {
+
+constexpr const char* kStep = "UpdateScreen";
+constexpr std::string_view kByIndicator = "byind;";
+constexpr std::string_view kCustom = "custom";
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
+}
+
+// "!" tags and the "custom" tags carry values the movies or plug-ins set;
+// the refresh leaves their captions alone.
+bool IsUnresolved(std::string_view tag) { return tag.starts_with('!') || StartsNoCase(tag, kCustom); }
+
+// The custom list a movie value names; nullptr for any other value.
+TouchList* CustomList(const frmSkin& s, const std::string& lowerValue) {
+  if (lowerValue == "custompl") return s.PL;
+  if (lowerValue == "customdl") return s.DL;
+  if (lowerValue == "custompb") return s.PB;
+  if (lowerValue == "customcl") return s.CL;
+  return nullptr;
+}
+
+bool IsCustomListValue(const std::string& lowerValue) {
+  return lowerValue == "custompl" || lowerValue == "customdl" || lowerValue == "custompb" ||
+         lowerValue == "customcl";
+}
+
+}  // namespace
+
+void ScreenRefresh::Labels() {
+  frmSkin* s = handle_.Get();
+  if (!s) return;
+  int count = 0;
+  Step(kStep, [&] { count = std::stoi(s->GetLabelCount()); });
+  int n = 1;
+  // Held by reference, the step's function needs no allocation per label.
+  auto one = [&] { RefreshLabel(*s, n); };
+  for (; n <= count; ++n) {
+    Step(kStep, std::ref(one));
+    // A code's resolution may have unloaded the screen.
+    s = handle_.Get();
+    if (!s) return;
+  }
+}
+
+void ScreenRefresh::RefreshLabel(frmSkin& s, int n) {
+  LabelControl* label = s.ScrLbl(n);
+  const std::string tag = label ? label->Tag : std::string();
+  if (IsUnresolved(tag)) {
+    PassToMovies(s, n, tag, tag);
+    return;
+  }
+  std::string chosen;
+  const bool byIndicator = StartsNoCase(tag, kByIndicator);
+  if (byIndicator) chosen = ChooseByIndicator(tag);
+  // The indicator's state and the code's resolution may unload the screen
+  // (a plug-in, a command); outside the event loop it is freed at once.
+  if (byIndicator && Gone()) return;
+  std::string text = GetLabelText(byIndicator ? chosen : tag, s.GetTip(n));
+  if (Gone()) return;
+  // An unchanged caption is not written, so its label is not drawn again.
+  label = s.ScrLbl(n);
+  if (label && text != label->Caption) label->SetCaption(text);
+  PassToMovies(s, n, tag, text);
+}
+
+std::string ScreenRefresh::ChooseByIndicator(const std::string& tag) const {
+  // "byind;" code ";" text-when-off "<<" text-when-on
+  const std::string_view rest = std::string_view(tag).substr(kByIndicator.size());
+  const size_t semicolon = rest.find(';');
+  const std::string indicator(rest.substr(0, semicolon));
+  const std::string_view choices = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+  std::string state;
+  if (const auto& read = app().screen.Hooks.GetIndicatorState) state = read(indicator, handle_);
+  const bool on = !(state.empty() || state == "False");
+  const size_t split = choices.find("<<");
+  if (!on) return std::string(choices.substr(0, split));
+  if (split == std::string_view::npos) return tag;  // no text for "on": the whole tag
+  const std::string_view second = choices.substr(split + 2);
+  return std::string(second.substr(0, second.find("<<")));
+}
+
+void ScreenRefresh::PassToMovies(frmSkin& s, int n, const std::string& tag, const std::string& value) {
+  if (s.SF.size() <= 1) return;
+  const std::string lower = text::ToLower(value);
+  const std::string name = text::ToUpper(tag);
+  for (size_t k = 1; k < s.SF.size(); ++k) {
+    Flash* movie = s.SF[k].get();
+    if (!movie) continue;
+    if (IsCustomListValue(lower)) {
+      // A changed list goes to the lowest movie only: its flag is cleared there.
+      TouchList* list = CustomList(s, lower);
+      if (list && list->ListChanged) {
+        Step(kStep, [&] { movie->SetVar(name, list->GetList()); });
+        list->ListChanged = false;
+      }
+    } else {
+      Step(kStep, [&] { movie->SetVar(name, s.GetCaption(n)); });
+    }
+  }
+}
+
+}  // namespace dw
