@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Runtime.h"
+#include "playback/Resume.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -65,6 +66,7 @@ void Main() {
   InstallShutdownStandIn();
   InstallLabelServices();
   InstallIndicatorStates();
+  InstallResume();
   LoadLoader();
 }
 
