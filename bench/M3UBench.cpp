@@ -71,15 +71,28 @@ void BM_SavePlaylistM3U_10000(benchmark::State& state) {
   const std::string ours = lists.Path("saved.m3u");
   const std::string baseline = lists.Path("baseline.m3u");
   double oursSeconds = 0, baselineSeconds = 0;
+  bool baselineFirst = true;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    dw::platform::WriteFileAtomic(baseline, lists.Bytes());
-    const auto t1 = std::chrono::steady_clock::now();
-    std::string name = ours;
-    dw::SavePlaylistM3U(name, -1);
-    const auto t2 = std::chrono::steady_clock::now();
-    baselineSeconds += Seconds(t0, t1);
-    oursSeconds += Seconds(t1, t2);
+    // Turn about: the second of two flushes in a row may wait for the first.
+    auto timeBaseline = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      dw::platform::WriteFileAtomic(baseline, lists.Bytes());
+      baselineSeconds += Seconds(t0, std::chrono::steady_clock::now());
+    };
+    auto timeOurs = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      std::string name = ours;
+      dw::SavePlaylistM3U(name, -1);
+      oursSeconds += Seconds(t0, std::chrono::steady_clock::now());
+    };
+    if (baselineFirst) {
+      timeBaseline();
+      timeOurs();
+    } else {
+      timeOurs();
+      timeBaseline();
+    }
+    baselineFirst = !baselineFirst;
   }
   std::ifstream in(ours, std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(in), {}};

@@ -13,18 +13,39 @@ std::string OneLine(std::string_view text) {
   return s;
 }
 
+namespace {
+
+// Appends text as part of one line: CR and LF become blanks.
+void AppendOneLine(std::string& out, std::string_view text) {
+  const size_t from = out.size();
+  out.append(text);
+  for (size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+}
+
+}  // namespace
+
 void AppendM3UEntry(std::string& out, std::string_view path, std::string_view title) {
   if (!title.empty()) {
     out += "#EXTINF:0,";
-    out += OneLine(title);
+    AppendOneLine(out, title);
     out += "\r\n";
   }
-  out += OneLine(path);
+  AppendOneLine(out, path);
   out += "\r\n";
 }
 
+size_t M3USize(const std::vector<std::string>& paths, const std::vector<std::string>& titles) {
+  size_t n = sizeof "#EXTM3U\r\n";
+  for (const std::string& p : paths) n += p.size() + 2;
+  for (const std::string& t : titles) n += t.empty() ? 0 : t.size() + sizeof "#EXTINF:0,\r\n";
+  return n;
+}
+
 std::string M3UText(const std::vector<std::string>& paths, const std::vector<std::string>& titles) {
-  std::string out = "#EXTM3U\r\n";
+  std::string out;
+  out.reserve(M3USize(paths, titles));
+  out = "#EXTM3U\r\n";
   for (size_t i = 0; i < paths.size(); ++i)
     AppendM3UEntry(out, paths[i], i < titles.size() ? std::string_view(titles[i]) : std::string_view());
   return out;

@@ -5,6 +5,7 @@
 // give the title of the next path line (the text after their first ","),
 // other lines beginning with "#" are comments, blank lines name nothing,
 // every other line is one entry's path.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ std::string OneLine(std::string_view text);
 
 // Appends one entry's lines to a list's text.
 void AppendM3UEntry(std::string& out, std::string_view path, std::string_view title);
+
+// The bytes the whole text of these entries takes, at most (to reserve).
+size_t M3USize(const std::vector<std::string>& paths, const std::vector<std::string>& titles);
 
 // The whole text of a list of these entries (titles past the end of titles
 // count as empty).

@@ -52,7 +52,9 @@ void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
   if (!EndsWithM3U(filePath)) filePath += ".m3u";
   PlayerState& p = app().player;
   const bool skips = skipIndex >= 0 && static_cast<size_t>(skipIndex) < p.PlaylistPaths.size();
-  std::string out = "#EXTM3U\r\n";
+  std::string out;
+  out.reserve(M3USize(p.PlaylistPaths, p.PlaylistTitles));
+  out = "#EXTM3U\r\n";
   for (size_t i = 0; i < p.PlaylistPaths.size(); ++i) {
     if (skips && i == static_cast<size_t>(skipIndex)) continue;
     AppendM3UEntry(out, p.PlaylistPaths[i], i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
