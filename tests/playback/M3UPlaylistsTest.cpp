@@ -216,6 +216,12 @@ TEST_F(DirListPlaylist, FilesFirstThenFoldersWithoutUpShortcutsOrLibraryRows) {
   EXPECT_EQ(PlayerListFile(), music + "a.wav\r\n" + music + "b.wav\r\n" + music + "c.wav\r\n" + music + "x\r\n" +
                                   music + "y\r\n");
   EXPECT_EQ(result, 1);
+  // A library entry in the shortcut's place is left out as well.
+  ASSERT_EQ(list().GetType(0), "BRW");
+  list().SetItem(0, "Artists", "DBE");
+  EXPECT_EQ(PlaylistFromDirList(*screen), 1);
+  EXPECT_EQ(PlayerListFile(), music + "a.wav\r\n" + music + "b.wav\r\n" + music + "c.wav\r\n" + music + "x\r\n" +
+                                  music + "y\r\n");
 }
 
 TEST_F(DirListPlaylist, TheResultIsTheSelectedRowsOwnPlaceNotATextMatch) {
