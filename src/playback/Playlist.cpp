@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "playback/FileNameTitle.h"
+#include "playback/M3UFile.h"
 #include "playback/MediaTitle.h"
 #include "playback/TagCache.h"
 #include "shell/App.h"
@@ -57,8 +58,8 @@ std::string EntryPath(std::string_view line, const std::string& folder) {
   return entry;
 }
 
-// File mode: the player's play list file, when there is one. Blank lines
-// name no entry, as in the player's own list.
+// File mode: the player's play list file, when there is one, read by the
+// M3U rules ("#EXTINF" titles only while ForceFilePlaylist is set).
 void BuildFromFile(int32_t tagLines) {
   const auto file = paths::Resolve(WinampPlaylistPath());
   if (!file || !paths::FileExists(*file)) return;
@@ -70,21 +71,12 @@ void BuildFromFile(int32_t tagLines) {
   const FileNameTitleRules nameRules{!s.showextensions, false, s.titlesafter};
   std::vector<std::string> paths;
   std::vector<std::string> titles;
-  std::string pending;
-  for (const std::string& raw : *lines) {
-    const std::string_view line = text::TrimSpaces(raw);
-    if (line.empty()) continue;
-    if (line.substr(0, 7) == "#EXTINF" && p.ForceFilePlaylist) {
-      const size_t comma = line.find(',');
-      pending = comma == std::string_view::npos ? std::string() : std::string(line.substr(comma + 1));
-      continue;
-    }
-    if (line[0] == '#') continue;
+  for (M3UEntry& entry : ParseM3U(*lines, p.ForceFilePlaylist)) {
     const auto i = static_cast<int32_t>(paths.size());
-    paths.push_back(EntryPath(line, folder));
-    titles.emplace_back();
-    if (!pending.empty()) titles.back() = std::exchange(pending, std::string());
-    else if (ReadsTags(i, tagLines)) Step(kStep, [&] { titles.back() = TitleFromTags(paths.back()); });
+    paths.push_back(EntryPath(entry.path, folder));
+    titles.push_back(std::move(entry.title));
+    if (titles.back().empty() && ReadsTags(i, tagLines))
+      Step(kStep, [&] { titles.back() = TitleFromTags(paths.back()); });
     if (s.useid3 < 1) titles.back() = FileNameTitle(paths.back(), nameRules);
   }
   if (paths.empty()) {

@@ -4,6 +4,7 @@
 
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
+#include "playback/Resume.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -69,6 +70,7 @@ void Main() {
   InstallIndicatorStates();
   InstallEqualizerServices();
   InstallScreenRefresh();
+  InstallResume();
   LoadLoader();
 }
 

@@ -8,6 +8,7 @@
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
 #include "platform/XRandrGamma.h"
+#include "playback/Resume.h"
 #include "playback/mixer/Mixer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -110,8 +111,7 @@ StartupHooks::StartupHooks() {
   // Source volumes come with the sources: none is known.
   GetActiveSourceVolume = [](bool&) { return int32_t{-1}; };
   SetActiveSourceVolume = [](int32_t, bool&) {};
-  // Resuming music or radio comes with the sources.
-  CheckResume = [] {};
+  CheckResume = [] { dw::CheckResume(); };
   Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
   // The receivers' checks come with the receivers.
   CheckXMDevice = [] {};

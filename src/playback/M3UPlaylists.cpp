@@ -1,0 +1,93 @@
+#include "playback/M3UPlaylists.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "playback/M3UFile.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/Paths.h"
+#include "shell/Text.h"
+#include "touchlist/DiskNames.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+bool EndsWithM3U(const std::string& name) {
+  return name.size() >= 4 && text::ToLower(std::string_view(name).substr(name.size() - 4)) == ".m3u";
+}
+
+// Where a named list goes on disk: "\" and drive letters mapped, an existing
+// file of another letter case written in place.
+std::string DiskPath(const std::string& name) {
+  const std::string mapped = paths::MapDrive(name, app().shell.drivemap);
+  if (auto found = paths::Resolve(mapped); found && paths::FileExists(*found)) return *found;
+  return mapped;
+}
+
+void WriteList(const std::string& procedure, const std::string& file, const std::string& bytes) {
+  std::string error;
+  if (!platform::WriteFileAtomic(file, bytes, &error))
+    WriteDebugLog("ERROR: " + procedure + ": cannot write " + file + ": " + error);
+}
+
+// Both arrays close the gap at index; a single entry stays.
+void RemoveEntry(std::vector<std::string>& a, size_t index) {
+  if (a.size() > 1 && index < a.size()) a.erase(a.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool IsShortcutOrLibraryRow(std::string_view type) {
+  return text::IEquals(type, "BRW") || text::IEquals(type, "DBE");
+}
+
+}  // namespace
+
+void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
+  if (filePath.empty()) return;
+  if (!EndsWithM3U(filePath)) filePath += ".m3u";
+  PlayerState& p = app().player;
+  const bool skips = skipIndex >= 0 && static_cast<size_t>(skipIndex) < p.PlaylistPaths.size();
+  std::string out;
+  out.reserve(M3USize(p.PlaylistPaths, p.PlaylistTitles));
+  out = "#EXTM3U\r\n";
+  for (size_t i = 0; i < p.PlaylistPaths.size(); ++i) {
+    if (skips && i == static_cast<size_t>(skipIndex)) continue;
+    AppendM3UEntry(out, p.PlaylistPaths[i], i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
+  }
+  WriteList("SavePlaylistM3U", DiskPath(filePath), out);
+  if (!skips) return;
+  // The only entry cannot go: the arrays always hold one.
+  if (p.PlaylistPaths.size() == 1) return;
+  RemoveEntry(p.PlaylistPaths, static_cast<size_t>(skipIndex));
+  RemoveEntry(p.PlaylistTitles, static_cast<size_t>(skipIndex));
+}
+
+int32_t PlaylistFromDirList(frmSkin& screen) {
+  std::string out;
+  int32_t result = 0;
+  if (const TouchList* dl = screen.DL) {
+    const std::string& folder = dl->path();
+    // Rows show names re-cased: the line names the entry as it is on disk.
+    auto write = [&](int32_t i) {
+      const std::string name = dl->GetItem(i);
+      if (name.empty()) return;  // the empty list's one row
+      const std::string path =
+          folder.empty() ? OnDiskOr(name) : FindOnDisk(folder, name).value_or(paths::Join(folder, name));
+      AppendM3UEntry(out, path, "");
+    };
+    const int32_t dirCount = std::max<int32_t>(dl->DirCount, 0);
+    for (int32_t i = dirCount; i <= dl->Max(); ++i) write(i);
+    for (int32_t j = 0; j < dirCount && j <= dl->Max(); ++j)
+      if (!IsShortcutOrLibraryRow(dl->GetType(j)) && dl->GetItem(j) != "..") write(j);
+    if (dl->Value() >= dirCount && dl->Value() <= dl->Max()) result = dl->Value() - dirCount;
+  }
+  WriteList("PlaylistFromDirList", WinampPlaylistPath(), out);
+  return result;
+}
+
+}  // namespace dw

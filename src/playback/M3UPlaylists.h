@@ -1,0 +1,28 @@
+#pragma once
+// The two writers of M3U play lists: the program's copy of the play list
+// saved to a named file, and the player's play list file built from a
+// browser list's folder.
+#include <cstdint>
+#include <string>
+
+namespace dw {
+
+class frmSkin;
+
+// Writes PlaylistPaths and PlaylistTitles as an M3U list to filePath.
+// A name that does not end in ".m3u" (any case) gets ".m3u" appended, and
+// the caller's variable holds the new name. An empty name writes nothing.
+// skipIndex -1 writes every entry; an index of the list leaves that entry
+// out of the file and out of both arrays (the arrays change also when the
+// file cannot be written; the only entry stays in the arrays). An index
+// past the list writes every entry and removes nothing.
+void SavePlaylistM3U(std::string& filePath, int32_t skipIndex);
+
+// Writes the player's play list file from the screen's browser list: the
+// list's file rows from the top file down, then its folder rows other than
+// "..", shortcuts and library entries, each as the list's folder followed by
+// the row's name as it is on disk. Answers the selected row's place among
+// the file rows (0 for the first), 0 when the selection is no file row.
+int32_t PlaylistFromDirList(frmSkin& screen);
+
+}  // namespace dw
