@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr uint32_t kSecondRgb = 0xCC3311;
+constexpr uint32_t kChosenScreenRgb = 0xCC3311;
 
 TEST(ScriptingSystem, AStartCommandChoosesTheScreenAndWritesItsFiles) {
   ProgramLauncher p;
@@ -29,7 +29,7 @@ TEST(ScriptingSystem, AStartCommandChoosesTheScreenAndWritesItsFiles) {
 
   auto frame = p.Frame();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->Pixel(60, 30) & 0xFFFFFFu, kSecondRgb);
+  EXPECT_EQ(frame->Pixel(60, 30) & 0xFFFFFFu, kChosenScreenRgb);
   EXPECT_THAT(p.LogStarting("Executing: load;"), ElementsAre("Executing: load;second.skin"));
 
   const std::string ini = p.dir.Read("dw.ini");
