@@ -2,10 +2,16 @@
 
 #include <unordered_map>
 
+#include "command/ButtonCommands.h"
 #include "command/ChoiceCommands.h"
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
+#include "command/FlashCommands.h"
+#include "command/GestureZoneCommands.h"
+#include "command/IndicatorCommands.h"
+#include "command/LabelCommands.h"
 #include "command/MenuScreens.h"
+#include "command/PictureCommands.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
 #include "command/SettingsFileCommands.h"
@@ -69,7 +75,22 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"savetoini", SaveToIniCommand},
       {"savetoskin", SaveToSkinCommand},
       {"writetofile", WriteToFileCommand},
-      {"addtofile", AddToFileCommand}};
+      {"addtofile", AddToFileCommand},
+      {"switchlabel", SwitchLabelCommand},
+      {"switchbutton", SwitchButtonCommand},
+      {"setbutton", SetButtonCommand},
+      {"setbuttonid", SetButtonIdCommand},
+      {"setlabel", SetLabelCommand},
+      {"setlabelcode", SetLabelCodeCommand},
+      {"setlabelcodeid", SetLabelCodeIdCommand},
+      {"showlabel", ShowLabelCommand},
+      {"setind", SetIndCommand},
+      {"loadimg", LoadImgCommand},
+      {"ldimg", LdImgCommand},
+      {"setflashvar", SetFlashVarCommand},
+      {"showflash", ShowFlashCommand},
+      {"addng", AddNGCommand},
+      {"delng", DelNGCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -40,10 +40,13 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
-  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol",
-                                   "setvolume", "vol+", "vol-", "mute", "setvar", "eval", "setvarbycode",
-                                   "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin",
-                                   "writetofile", "addtofile", "reloadscreen", "unloadscreen", "preload"));
+  EXPECT_THAT(written,
+              ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
+                          "vol+", "vol-", "mute", "switchlabel", "switchbutton", "setbutton", "setbuttonid",
+                          "setlabel", "setlabelcode", "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar",
+                          "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
+                          "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
+                          "delng", "reloadscreen", "unloadscreen", "preload"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
