@@ -4,6 +4,7 @@
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
+#include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
 #include "shell/DebugLog.h"
 
@@ -11,6 +12,7 @@ namespace dw {
 
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
+  RegisterFocusWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
