@@ -11,7 +11,9 @@
 //                                                  pointer and key input (the program
 //                                                  must run with DW_BUS_INPUT=1):
 //                                                  down|move|up X Y [BUTTON [SHIFT]],
-//                                                  keydown|keyup CODE [SHIFT], frame
+//                                                  keydown|keyup CODE [SHIFT],
+//                                                  keypress CHARCODE (a typed character),
+//                                                  frame
 //
 // Exit status: 0 every packet was answered, 1 no running copy, 2 usage or a
 // text too long for one packet, 3 no answer within 5 s (or the program
@@ -53,7 +55,7 @@ bool ParseInt(const std::string& s, long long low, long long high, long long& ou
   return true;
 }
 
-// "down 10 20", "keydown 13 1", "frame" ...
+// "down 10 20", "keydown 13 1", "keypress 34", "frame" ...
 bool ParseInput(const std::string& line, BusPacket& packet) {
   std::istringstream in(line);
   std::string word;
@@ -78,6 +80,11 @@ bool ParseInput(const std::string& line, BusPacket& packet) {
     if (n.empty() || n.size() > 2) return false;
     packet = dw::platform::MakeInput(word == "keydown" ? BusInputAction::KeyDown : BusInputAction::KeyUp, at(0), 0, 0,
                                      at(1));
+    return true;
+  }
+  if (word == "keypress") {
+    if (n.size() != 1) return false;
+    packet = dw::platform::MakeInput(BusInputAction::KeyPress, at(0), 0);
     return true;
   }
   if (word == "frame" && n.empty()) {
@@ -125,7 +132,8 @@ int main(int argc, char** argv) {
       close = true;
     } else if (a == "--input") {
       BusPacket packet;
-      if (!value(v) || !ParseInput(v, packet)) return Usage("--input needs 'down|move|up X Y [BUTTON [SHIFT]]', 'keydown|keyup CODE [SHIFT]' or 'frame'");
+      if (!value(v) || !ParseInput(v, packet)) return Usage("--input needs 'down|move|up X Y [BUTTON [SHIFT]]', 'keydown|keyup CODE [SHIFT]', "
+                     "'keypress CHARCODE' or 'frame'");
       inputs.push_back(packet);
     } else if (a == "--pace") {
       if (!value(v) || !ParseInt(v, 0, 60000, paceMs)) return Usage("--pace needs milliseconds (0 to 60000)");

@@ -4,6 +4,7 @@
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
+#include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
 #include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
@@ -13,6 +14,7 @@ namespace dw {
 CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   RegisterAudioWords(OwnWords);
+  RegisterFocusWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);

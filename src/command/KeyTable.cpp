@@ -48,10 +48,11 @@ void LoadKeyTable() {
 std::optional<std::string> FindKeyCommand(int32_t code, std::string_view screenTag) {
   for (const std::string& row : app().command.KeyTable) {
     const std::vector<std::string_view> f = Fields(row);
-    if (f.size() < 2) continue;
     const std::optional<double> rowCode = num::StrictNumber(f[0]);
     if (!rowCode || *rowCode != code) continue;
     if (f.size() == 3 && !text::IEquals(text::TrimSpaces(f[2]), screenTag)) continue;
+    // A row without a command still takes the key: it binds it to nothing.
+    if (f.size() < 2) return std::nullopt;
     return std::string(text::TrimSpaces(f[1]));
   }
   return std::nullopt;

@@ -21,7 +21,8 @@ int32_t KeyCode(bool shift, bool ctrl, bool alt, int32_t virtualKey);
 void LoadKeyTable();
 
 // The command (quotes included) of the first row for this code that applies
-// on a screen with this tag; nullopt when no row matches.
+// on a screen with this tag; nullopt when no row matches or that row has no
+// command.
 std::optional<std::string> FindKeyCommand(int32_t code, std::string_view screenTag);
 
 // Hands the bound command to Exec for the pressing screen. False when the

@@ -166,7 +166,7 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
       int32_t action = 0;
       if (!number(0, action) || !number(1, p.x) || !number(2, p.y) || !number(3, p.button) || !number(4, p.shift))
         return refuse("a number field not 4 bytes long");
-      if (action < 1 || action > 6) return refuse("unknown input action " + std::to_string(action));
+      if (action < 1 || action > 7) return refuse("unknown input action " + std::to_string(action));
       p.action = static_cast<BusInputAction>(action);
       break;
     }

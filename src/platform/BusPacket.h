@@ -20,7 +20,15 @@ enum class BusKind : uint8_t {
   Input = 5,     // action, x, y, button, shift: pointer and key input
 };
 
-enum class BusInputAction : int32_t { PointerDown = 1, PointerMove = 2, PointerUp = 3, KeyDown = 4, KeyUp = 5, Frame = 6 };
+enum class BusInputAction : int32_t {
+  PointerDown = 1,
+  PointerMove = 2,
+  PointerUp = 3,
+  KeyDown = 4,
+  KeyUp = 5,
+  Frame = 6,
+  KeyPress = 7,  // a typed character: its code in x
+};
 
 struct BusPacket {
   BusKind kind = BusKind::Ack;
@@ -32,7 +40,7 @@ struct BusPacket {
   int32_t number = 0;
   // CopyData: the bytes carried.
   std::string bytes;
-  // Input: x (key code for keys), y, button, shift.
+  // Input: x (key code for keys, character code for a key press), y, button, shift.
   BusInputAction action = BusInputAction::PointerDown;
   int32_t x = 0, y = 0, button = 0, shift = 0;
 };

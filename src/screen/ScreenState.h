@@ -14,6 +14,7 @@
 #include "screen/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 #include "screen/TouchServices.h"
+#include "screen/VideoFormStandIn.h"
 
 namespace dw {
 
@@ -56,6 +57,8 @@ struct ScreenState {
   CursorPoint CursorPos;
   // What the list handlers call of subsystems built later.
   ListEventServices Lists;
+  // The video form's share that keys reach, until that form is built.
+  VideoFormStandIn frmMP;
 };
 
 }  // namespace dw

@@ -38,6 +38,7 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   platform::TextBox& box = form.Add<platform::TextBox>("txt", 0);
   box.SetMultiLine(true);
   box.SetVisible(false);
+  BindTextboxFocus(box);
   txt = {&box};
 
   platform::Label& label = form.Add<platform::Label>("lblStd", 0);

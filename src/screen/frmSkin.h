@@ -267,6 +267,8 @@ class frmSkin {
   // Sends the pointer events of label control Index's view to the members
   // above; whoever gives a label control its view calls it.
   void BindLabelEvents(int Index);
+  // Text box Index took the focus: the on-screen keyboard types into it.
+  void txt_GotFocus(int Index);
   // The press and focus state, as the heartbeat keeps it.
   struct PressState {
     std::string PressedCommand;
@@ -299,6 +301,8 @@ class frmSkin {
   // Passes the four lists' events to the list members above, through the
   // handle, so that an unloaded screen is never reached.
   void BindListEvents();
+  // Passes a text box's GotFocus to txt_GotFocus, through the handle.
+  void BindTextboxFocus(platform::TextBox& box);
 
   ScreenHandle self_;
   platform::Form* window_ = nullptr;
@@ -368,6 +372,17 @@ class frmSkin {
   void TouchIndicator(int k);
   void Release(int Button, int Shift, float X, float Y, bool Forced);
   bool InWheel(float X, float Y) const;
+  // ---- Focus ring ----
+  int ButtonCount() const;
+  // A shown list becomes the current list; answers whether it is shown.
+  bool ListTakes(bool shown, TouchList* list);
+  // The focus goes to button n (above 0) or to list n (below 1).
+  void MoveFocus(int n);
+  // Button i's normal look when it gives the focus to a list.
+  void PaintLostFocus(int i);
+  // The focused slider one step (SetSlider's mode), else the current list
+  // by listStep items.
+  void StepFocused(int sliderMode, int listStep);
   // ---- Sliders ----
   // Sets slider CurrSlide from the pointer (Mode 0) or one step down (1) or
   // up (2); Repeat says the call repeats a held touch.

@@ -198,6 +198,7 @@ void frmSkin::AddTextbox(const std::string& t) {
     box = &window_->Add<platform::TextBox>("txt", static_cast<int>(txt.size()));
     box->SetMultiLine(true);
     box->SetVisible(false);
+    BindTextboxFocus(*box);
     txt.push_back(box);
   }
   FirstTextboxUsed = true;

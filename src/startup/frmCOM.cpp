@@ -52,6 +52,7 @@ void BusInput(const platform::BusPacket& p) {
     case platform::BusInputAction::PointerUp: input.PointerUp(x, y, button, p.shift); break;
     case platform::BusInputAction::KeyDown: input.KeyDown(p.x, p.shift); break;
     case platform::BusInputAction::KeyUp: input.KeyUp(p.x, p.shift); break;
+    case platform::BusInputAction::KeyPress: input.KeyPress(p.x); break;
     case platform::BusInputAction::Frame: {
       const char* file = std::getenv("DW_FRAME_FILE");
       if (!file || !*file) {

@@ -2,7 +2,9 @@
 // A platform runtime on a fake clock and an in-memory display, with helpers
 // to make plain forms, inject input and read back the composed frame.
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/FakeClock.h"
 #include "platform/FakeDisplayModes.h"
@@ -58,16 +60,37 @@ class HeadlessPlatform {
     if (character) Input().KeyPress(character);
     Input().KeyUp(keyCode, shift);
   }
-  // Types ASCII text: each letter as its key (upper-case letters with Shift).
+  // Types ASCII text: each character as its key on a US keyboard (upper-case
+  // letters and the upper signs of the punctuation keys with Shift).
   void Type(std::string_view text) {
     for (char c : text) {
       const bool upper = c >= 'A' && c <= 'Z';
-      const int vk = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
-      Key(vk, upper ? platform::kShiftKey : 0, static_cast<unsigned char>(c));
+      int vk = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+      int shift = upper ? platform::kShiftKey : 0;
+      if (const auto key = PunctuationKey(c)) {
+        vk = key->first;
+        shift = key->second ? platform::kShiftKey : 0;
+      }
+      Key(vk, shift, static_cast<unsigned char>(c));
     }
   }
 
  private:
+  // The virtual key of a punctuation character and whether it needs Shift;
+  // their codes are not their characters (34, the double quote, is Page Down).
+  static std::optional<std::pair<int, bool>> PunctuationKey(char c) {
+    static constexpr struct {
+      char c;
+      int vk;
+      bool shift;
+    } kKeys[] = {{';', 186, false}, {':', 186, true}, {'=', 187, false}, {'+', 187, true}, {',', 188, false},
+                 {'<', 188, true},  {'-', 189, false}, {'_', 189, true},  {'.', 190, false}, {'>', 190, true},
+                 {'/', 191, false}, {'?', 191, true},  {'\'', 222, false}, {'"', 222, true}};
+    for (const auto& k : kKeys)
+      if (k.c == c) return std::pair{k.vk, k.shift};
+    return std::nullopt;
+  }
+
   platform::FakeClock* clock_;
   platform::HeadlessDisplay* display_;
   platform::FakeDisplayModes* modes_;

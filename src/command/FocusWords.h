@@ -1,0 +1,11 @@
+#pragma once
+// The dispatcher's focus words: "ctrlleft", "ctrlright", "ctrlup",
+// "ctrldown" and "ctrlexec" drive the focus ring of the screen that issued
+// them. The default key table binds the arrow keys and Enter to them.
+#include "command/WordTable.h"
+
+namespace dw {
+
+void RegisterFocusWords(WordTable& words);
+
+}  // namespace dw
