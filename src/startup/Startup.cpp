@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Runtime.h"
+#include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -63,6 +64,7 @@ void ReportStartRefused(const std::string& why) {
 
 void Main() {
   InstallShutdownStandIn();
+  appwindows::InstallAppWindowServices();
   InstallLabelServices();
   InstallIndicatorStates();
   LoadLoader();

@@ -40,7 +40,8 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
-  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "setvar", "eval", "setvarbycode", "setvarbyind",
+  EXPECT_THAT(written, ElementsAre("load", "plugin", "menu", "sendmsg", "showwindow", "activate", "settopmost",
+                                   "transparent", "sendkey", "closewindow", "setvar", "eval", "setvarbycode", "setvarbyind",
                                    "setvarfrom", "byvar", "byind", "savetoini", "savetoskin", "writetofile",
                                    "addtofile", "reloadscreen", "unloadscreen", "preload"));
   // Each verb belongs to exactly one family.
