@@ -87,8 +87,12 @@ void BM_FindAppWindowOver200XWindows(benchmark::State& state) {
     return;
   }
   OtherPrograms programs;
-  if (!programs.Ready() || !dw::platform::XConnection::Get()) {
+  if (!programs.Ready()) {
     state.SkipWithError("the X server does not answer");
+    return;
+  }
+  if (!dw::platform::XConnection::Get()) {
+    state.SkipWithError("the program's X connection does not open");
     return;
   }
   dw::ResetApp();
