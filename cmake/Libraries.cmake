@@ -38,7 +38,9 @@ target_link_libraries(dwcore PUBLIC PkgConfig::PIXMAN)
 target_link_libraries(dwcore PUBLIC ${CMAKE_DL_LIBS})
 
 # Gamma ramps and display modes through XRandR when the display is X11.
-pkg_check_modules(DW_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
+# Other programs' windows: their shape (XShape), input region (XFixes) and
+# typed keys (XTest).
+pkg_check_modules(DW_X11 REQUIRED IMPORTED_TARGET x11 xrandr xext xfixes xtst)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_X11)
 
 # The mixer on ALSA's simple mixer interface.

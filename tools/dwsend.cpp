@@ -5,7 +5,12 @@
 //                                                  (default "Dashwright"), dwData N (1)
 //   dwsend --as CAPTION [--class C] --wait SECONDS [TEXT]
 //                                                  be a window: print each text it
-//                                                  receives, one a line, for SECONDS
+//                                                  receives, one a line, for SECONDS,
+//                                                  and what the program does to it
+//                                                  ("@show", "@hide", "@close",
+//                                                  "@move X Y W H", "@topmost 1|0",
+//                                                  "@opacity ALPHA CLICKTHROUGH",
+//                                                  "@keys TEXT", "@foreground")
 //   dwsend --close                                 ask the program to close
 //   dwsend --input 'down X Y' [--input ...] [--pace MS]
 //                                                  pointer and key input (the program
@@ -193,6 +198,10 @@ int main(int argc, char** argv) {
       auto packet = client.Receive(left);
       if (!packet) {
         if (client.HungUp()) break;
+        continue;
+      }
+      if (packet->kind == dw::platform::BusKind::Action) {
+        PrintText(*packet);
         continue;
       }
       if (packet->kind != dw::platform::BusKind::CopyData) continue;

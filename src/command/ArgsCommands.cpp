@@ -17,6 +17,7 @@
 #include "command/SettingsFileCommands.h"
 #include "command/TextFileCommands.h"
 #include "command/VariableCommands.h"
+#include "command/WindowCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -90,7 +91,14 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"setflashvar", SetFlashVarCommand},
       {"showflash", ShowFlashCommand},
       {"addng", AddNGCommand},
-      {"delng", DelNGCommand}};
+      {"delng", DelNGCommand},
+      {"sendmsg", SendMsgCommand},
+      {"showwindow", ShowWindowCommand},
+      {"activate", ActivateCommand},
+      {"settopmost", SetTopMostCommand},
+      {"transparent", TransparentCommand},
+      {"sendkey", SendKeyCommand},
+      {"closewindow", CloseWindowCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

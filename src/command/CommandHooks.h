@@ -24,7 +24,7 @@ struct CommandHooks {
   // current (voice control installs it; called only while it is switched on).
   std::function<void()> UpdateVoiceControl;
   // The built-in video player's window while video is active, else 0.
-  std::function<int32_t()> VideoWindow;
+  std::function<uint64_t()> VideoWindow;
   // The active source and the Map Monkey link, for the exec table's
   // contexts "xm", "sr", "fm" and "mm".
   std::function<bool()> XMIsActive;

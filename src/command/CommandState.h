@@ -42,7 +42,7 @@ struct CommandState {
   int ShiftState = 0;
   // The built-in video player's window when the running command started
   // (0 without video); the own word "select" reads it.
-  int32_t VideoWindow = 0;
+  uint64_t VideoWindow = 0;
 
   // ---- Screen loading ("load;", "plugin;", "menu;") ----
   // RunState.MainScreen: the text of the last "load;" or "plugin;" ("main"
@@ -57,7 +57,7 @@ struct CommandState {
   // taken it away yet.
   bool SnapshotShown = false;
   // The window of the outside program shown over a screen; 0 for none.
-  int32_t ExtAppWnd = 0;
+  uint64_t ExtAppWnd = 0;
 
   CommandHandlers Handlers;
   CommandHooks Hooks;

@@ -36,7 +36,8 @@ class BusClient {
 
   enum class Result { Acked, TimedOut, Closed };
   // Sends a packet and waits for its ack. Copy-data packets that come
-  // meanwhile are answered with 1 and given to onText.
+  // meanwhile are answered with 1 and given to onText; window actions are
+  // given to onText too (they take no answer).
   template <typename OnText>
   Result Request(const BusPacket& packet, std::chrono::milliseconds timeout, OnText&& onText) {
     if (!Send(packet)) return Result::Closed;
@@ -52,6 +53,8 @@ class BusClient {
       if (reply->kind == BusKind::Ack) return Result::Acked;
       if (reply->kind == BusKind::CopyData) {
         Send(MakeAck(1));
+        onText(*reply);
+      } else if (reply->kind == BusKind::Action) {
         onText(*reply);
       }
     }

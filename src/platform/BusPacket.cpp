@@ -52,6 +52,7 @@ std::size_t FieldCount(BusKind kind) {
     case BusKind::Announce: return 2;
     case BusKind::Close: return 0;
     case BusKind::Input: return 5;
+    case BusKind::Action: return 1;
   }
   return 0;
 }
@@ -99,6 +100,13 @@ BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button,
   return p;
 }
 
+BusPacket MakeAction(std::string_view text) {
+  BusPacket p;
+  p.kind = BusKind::Action;
+  p.bytes = text;
+  return p;
+}
+
 std::string EncodeBusPacket(const BusPacket& p) {
   std::string out(1, static_cast<char>(p.kind));
   switch (p.kind) {
@@ -120,6 +128,7 @@ std::string EncodeBusPacket(const BusPacket& p) {
       PutNumber(out, p.button);
       PutNumber(out, p.shift);
       break;
+    case BusKind::Action: PutField(out, p.bytes); break;
   }
   return out;
 }
@@ -133,7 +142,7 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
   if (bytes.empty()) return refuse("an empty packet");
   if (bytes.size() > kBusMaxPacket) return refuse("a packet over " + std::to_string(kBusMaxPacket) + " bytes");
   const auto kindByte = static_cast<uint8_t>(bytes[0]);
-  if (kindByte < 1 || kindByte > 5) return refuse("unknown kind " + std::to_string(kindByte));
+  if (kindByte < 1 || kindByte > 6) return refuse("unknown kind " + std::to_string(kindByte));
   const auto kind = static_cast<BusKind>(kindByte);
   std::vector<std::string_view> f;
   if (!SplitFields(bytes.substr(1), f, reason)) return refuse(reason);
@@ -170,6 +179,7 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
       p.action = static_cast<BusInputAction>(action);
       break;
     }
+    case BusKind::Action: p.bytes = f[0]; break;
   }
   return p;
 }

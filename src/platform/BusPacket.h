@@ -18,6 +18,8 @@ enum class BusKind : uint8_t {
   Announce = 3,  // class, caption: the sender is a window until it closes
   Close = 4,     // no fields: asks the program to close
   Input = 5,     // action, x, y, button, shift: pointer and key input
+  Action = 6,    // text: what the program did to an announced window
+                 // ("@show", "@move X Y W H" ...); only the program sends it
 };
 
 enum class BusInputAction : int32_t {
@@ -38,7 +40,7 @@ struct BusPacket {
   std::string caption;
   // CopyData: dwData. Ack: the result.
   int32_t number = 0;
-  // CopyData: the bytes carried.
+  // CopyData: the bytes carried. Action: its text.
   std::string bytes;
   // Input: x (key code for keys, character code for a key press), y, button, shift.
   BusInputAction action = BusInputAction::PointerDown;
@@ -50,6 +52,7 @@ BusPacket MakeAck(int32_t result);
 BusPacket MakeAnnounce(std::string_view className, std::string_view caption);
 BusPacket MakeClose();
 BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button = 0, int32_t shift = 0);
+BusPacket MakeAction(std::string_view text);
 
 // The packet's bytes; they may exceed kBusMaxPacket (the sender checks).
 std::string EncodeBusPacket(const BusPacket& packet);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,37 @@ uint64_t BusServer::FindWindow(std::string_view caption) const {
 std::string BusServer::WindowClass(uint64_t id) const {
   auto it = peers_.find(id);
   return it == peers_.end() ? std::string() : it->second.className;
+}
+
+std::string BusServer::WindowCaption(uint64_t id) const {
+  auto it = peers_.find(id);
+  return it == peers_.end() ? std::string() : it->second.caption;
+}
+
+bool BusServer::IsWindow(uint64_t id) const {
+  auto it = peers_.find(id);
+  return it != peers_.end() && it->second.announced;
+}
+
+std::vector<uint64_t> BusServer::Windows() const {
+  std::vector<std::pair<uint64_t, uint64_t>> order;
+  for (auto& [id, peer] : peers_)
+    if (peer.announced) order.emplace_back(peer.announcedAs, id);
+  std::sort(order.begin(), order.end());
+  std::vector<uint64_t> out;
+  out.reserve(order.size());
+  for (auto& [seq, id] : order) out.push_back(id);
+  return out;
+}
+
+bool BusServer::SendAction(uint64_t id, std::string_view text) {
+  if (!IsWindow(id)) return false;
+  const BusPacket packet = MakeAction(text);
+  if (EncodeBusPacket(packet).size() > kBusMaxPacket) {
+    Log(std::string(kError) + "an action of " + std::to_string(text.size()) + " bytes does not fit in one packet; not sent");
+    return false;
+  }
+  return SendTo(id, packet, "telling a window what was done to it");
 }
 
 void BusServer::AcceptAll() {
@@ -221,6 +253,7 @@ bool BusServer::HandlePacket(uint64_t id, const BusPacket& packet) {
     case BusKind::Announce:
       it->second.className = packet.title;
       it->second.caption = packet.caption;
+      if (!it->second.announced) it->second.announcedAs = nextAnnouncement_++;
       it->second.announced = true;
       return SendTo(id, MakeAck(1), "the answer to an announcement");
     case BusKind::CopyData: {
@@ -246,6 +279,9 @@ bool BusServer::HandlePacket(uint64_t id, const BusPacket& packet) {
       if (handlers_.Input) handlers_.Input(packet);
       return *alive && peers_.count(id);
     }
+    case BusKind::Action:
+      ClosePeer(id, "an action packet, which only the program sends");
+      return false;
   }
   return true;
 }

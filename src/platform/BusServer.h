@@ -55,6 +55,14 @@ class BusServer {
   uint64_t FindWindow(std::string_view caption) const;
   // The class a peer announced, "" when it announced none.
   std::string WindowClass(uint64_t peer) const;
+  // The caption a peer announced, "" when it announced none.
+  std::string WindowCaption(uint64_t peer) const;
+  // The peers that announced a window, in the order they announced it.
+  std::vector<uint64_t> Windows() const;
+  bool IsWindow(uint64_t peer) const;
+  // Tells an announced window what was done to it ("@hide"); not answered.
+  // False when the peer is gone or its socket is full (it is then closed).
+  bool SendAction(uint64_t peer, std::string_view text);
 
   enum class SendResult { Acked, NoPeer, TooLong, Failed };
   // Sends a copy-data packet to the peer and waits for its ack, at most
@@ -69,6 +77,8 @@ class BusServer {
     std::string className;
     std::string caption;
     bool announced = false;
+    // Orders the windows by their first announcement.
+    uint64_t announcedAs = 0;
     // Packets that came while SendCopyData waited for an ack.
     std::deque<BusPacket> held;
   };
@@ -95,6 +105,7 @@ class BusServer {
   // The one receive buffer, made once.
   std::vector<char> buffer_;
   uint64_t nextPeer_ = 1;
+  uint64_t nextAnnouncement_ = 1;
   SteadyTime lastRefusal_{};
   bool refusedBefore_ = false;
   // Cleared when the server goes, so a handler that destroyed it does not

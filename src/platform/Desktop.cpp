@@ -164,6 +164,21 @@ void Desktop::Raise(Form& form, bool toBack) {
   if (static_cast<std::ptrdiff_t>(at) != before) Touch();
 }
 
+bool Desktop::PlaceBehind(FormHandle handle, FormHandle other) {
+  Form* form = Get(handle);
+  Form* behind = Get(other);
+  if (!form || !behind || form == behind || form->TopMost() != behind->TopMost()) return false;
+  auto at = [&](const Form* f) {
+    return std::find_if(order_.begin(), order_.end(), [&](const auto& p) { return p.get() == f; });
+  };
+  auto it = at(form);
+  auto owned = std::move(*it);
+  order_.erase(it);
+  order_.insert(at(behind), std::move(owned));
+  Touch();
+  return true;
+}
+
 void Desktop::FormHidden(Form& form) {
   if (active_ != form.Handle()) return;
   active_ = {};

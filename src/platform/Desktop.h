@@ -44,6 +44,9 @@ class Desktop {
 
   // Loaded forms, bottom first: the normal band, then the top-most band.
   const std::vector<std::unique_ptr<Form>>& ZOrder() const { return order_; }
+  // Puts a form directly behind another of its band; false (nothing moved)
+  // for an unknown form or one of the other band.
+  bool PlaceBehind(FormHandle handle, FormHandle other);
   // The form that takes key input; none when no form is active.
   FormHandle Active() const { return active_; }
   // Activates a visible, enabled form; false otherwise.

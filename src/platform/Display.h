@@ -30,6 +30,9 @@ class Display {
   virtual void WarpPointer(int /*x*/, int /*y*/) {}
   // Brings the display's window to the front where it has one.
   virtual void Raise() {}
+  // The X window that shows the frame; 0 where there is none (headless, or
+  // SDL on another video driver).
+  virtual unsigned long XWindow() const { return 0; }
 
   // The user closed the window.
   Handler OnQuit;

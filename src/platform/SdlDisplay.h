@@ -30,6 +30,7 @@ class SdlDisplay : public Display {
   std::string Kind() const override { return "sdl"; }
   void WarpPointer(int x, int y) override;
   void Raise() override;
+  unsigned long XWindow() const override;
 
  private:
   SdlDisplay() = default;

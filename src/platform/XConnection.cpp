@@ -14,8 +14,14 @@ Display* connection = nullptr;
 // Once broken, never reopened in this run: a dead server stays dead.
 bool broken = false;
 bool errorLogged = false;
+int trapDepth = 0;
+unsigned long trappedErrors = 0;
 
 int OnError(Display* display, XErrorEvent* event) {
+  if (trapDepth > 0) {
+    ++trappedErrors;
+    return 0;
+  }
   if (!errorLogged) {
     char text[256] = {};
     XGetErrorText(display, event->error_code, text, sizeof text);
@@ -47,6 +53,21 @@ Display* XConnection::Get() {
   connection = XOpenDisplay(name);
   if (connection) XSetIOErrorExitHandler(connection, OnIoExit, nullptr);
   return connection;
+}
+
+XErrorTrap::XErrorTrap(Display* display, bool syncAtEnd)
+    : display_(display), syncAtEnd_(syncAtEnd), before_(trappedErrors) {
+  ++trapDepth;
+}
+
+XErrorTrap::~XErrorTrap() {
+  if (display_ && syncAtEnd_ && !broken) XSync(display_, False);
+  --trapDepth;
+}
+
+bool XErrorTrap::Failed() {
+  if (display_ && !broken) XSync(display_, False);
+  return broken || trappedErrors != before_;
 }
 
 void XConnection::Close() {

@@ -17,4 +17,24 @@ class XConnection {
   static void Close();
 };
 
+// While one lives, X errors are counted instead of logged: asking about a
+// window that may have gone is no fault. Nests. A trap around requests that
+// wait for their reply anyway needs no wait of its own at the end
+// (syncAtEnd false): their errors have come in by then.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(_XDisplay* display, bool syncAtEnd = true);
+  ~XErrorTrap();
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  // Waits for the server to answer what was sent, then tells whether any
+  // request since the trap was set failed.
+  bool Failed();
+
+ private:
+  _XDisplay* display_;
+  bool syncAtEnd_;
+  unsigned long before_;
+};
+
 }  // namespace dw::platform

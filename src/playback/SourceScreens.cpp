@@ -5,9 +5,6 @@ namespace dw {
 // TV mode is not built yet.
 void TVEnter(frmSkin& /*screen*/) {}
 
-// Placing the embedded program's window is not built yet.
-void PlaceAppWindow(frmSkin& /*screen*/) {}
-
 // Reading favorites.ini into the browser list is not built yet.
 void LoadFavorites() {}
 

@@ -17,7 +17,7 @@ struct ShellLink {
   // From the preparation for hibernation until the resume.
   bool Hibernated = false;
   // The embedded visualisation's window, 0 for none.
-  int32_t VisuWnd = 0;
+  uint64_t VisuWnd = 0;
   // The hidden main window's state: 0 normal, 1 minimised, 2 maximised.
   int16_t MainWindowState = 0;
   // Remembers the foreground window when it is not one of ours.
@@ -26,9 +26,9 @@ struct ShellLink {
   std::function<void(const std::string& caption, const std::string& text)> SendCopyData;
   std::function<void(platform::FormHandle window)> SetForeground;
   // True when the window or a window below it has that class and text.
-  std::function<bool(int32_t window, const std::string& className, const std::string& text)> FindChildWindow;
+  std::function<bool(uint64_t window, const std::string& className, const std::string& text)> FindChildWindow;
   // Percent 100 or more makes the window opaque and clickable again.
-  std::function<void(int32_t window, int32_t percent, bool clickThrough)> SetWindowOpacity;
+  std::function<void(uint64_t window, int32_t percent, bool clickThrough)> SetWindowOpacity;
   // The wave-out volume: low 16 bits the left channel.
   std::function<uint32_t()> WaveOutVolume;
 };
@@ -85,7 +85,7 @@ struct NavigationLink {
   double GPSSpeed = 0;
   std::function<void(double lat, double lon)> FindNearestZip;
   // The embedded iGuidance program's window, 0 for none.
-  int32_t IGuidanceWnd = 0;
+  uint64_t IGuidanceWnd = 0;
   bool IGuidanceFound = false;
   // The automatic switch to the navigation screen is in force.
   bool IGAutoGPSOn = false;

@@ -22,6 +22,7 @@
 #include "platform/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
+#include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -288,9 +289,7 @@ class Heartbeat {
   // full screen.
   void WorkArea() {
     HeartbeatState& shared = Shared();
-    const platform::Desktop& desktop = app().runtime->GetDesktop();
-    shared.ScreenWidth = desktop.Width();
-    shared.ScreenHeight = desktop.Height();
+    appwindows::WorkAreaEdges(shared.ScreenWidth, shared.ScreenHeight);
     const ScreenSize now{shared.ScreenWidth, shared.ScreenHeight};
     if (now == shared.KnownScreenSize) return;
     const std::string& visuname = app().shell.visuname;

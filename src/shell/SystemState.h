@@ -3,10 +3,16 @@
 // unless a test or the start-up puts others in), the saved gamma ramp and
 // the CD door flag.
 #include <memory>
+#include <string>
 
 #include "platform/CdDoor.h"
 #include "platform/GammaDevice.h"
 #include "platform/MemoryReader.h"
+#include "platform/WindowHandle.h"
+
+namespace dw::platform {
+class WindowRegistry;
+}
 
 namespace dw {
 
@@ -23,6 +29,14 @@ struct SystemState {
   bool GammaSaved = false;
   // Starts closed, so the first "eject" opens the door.
   bool CDDoorOpen = false;
+  // Every window the program can act on; made on first use.
+  std::shared_ptr<platform::WindowRegistry> windows;
+  // The window finder's search, rewritten by every search.
+  struct {
+    std::string SearchCaption;
+    std::string SearchClass;
+    platform::WindowHandle FoundWindow = 0;
+  } finder;
 };
 
 // The one SystemState of the program; ResetApp() makes it fresh with the

@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
+#include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -66,6 +67,7 @@ void ReportStartRefused(const std::string& why) {
 
 void Main() {
   InstallShutdownStandIn();
+  appwindows::InstallAppWindowServices();
   InstallLabelServices();
   InstallIndicatorStates();
   InstallEqualizerServices();

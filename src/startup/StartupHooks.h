@@ -44,7 +44,7 @@ struct StartupHooks {
   // Empties the play list's paths and titles to one empty slot each.
   std::function<void()> EmptyPlaylist;
   // The window of another program by window spec; 0 when none is found.
-  std::function<int32_t(const std::string& spec)> FindAppWindow;
+  std::function<uint64_t(const std::string& spec)> FindAppWindow;
   // Starts a program with a hidden window, not waiting for it.
   std::function<void(const std::string& path)> StartHidden;
   std::function<void()> LoadSkinIni;

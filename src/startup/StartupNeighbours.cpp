@@ -12,6 +12,7 @@
 #include "playback/mixer/Mixer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/AppWindows.h"
 #include "shell/FileManager.h"
 #include "shell/Gamma.h"
 #include "shell/Paths.h"
@@ -27,18 +28,6 @@ extern char** environ;
 namespace dw {
 namespace {
 
-// Our own forms are the only windows the registry knows yet: a spec is
-// looked up as a caption.
-int32_t FindOwnWindow(const std::string& spec) {
-  if (!app().runtime) return 0;
-  return static_cast<int32_t>(app().runtime->GetDesktop().Find("", spec).id);
-}
-
-void ShowOwnWindow(const std::string& spec, bool show) {
-  if (!app().runtime) return;
-  platform::Desktop& desktop = app().runtime->GetDesktop();
-  if (platform::Form* form = desktop.Get(desktop.Find("", spec))) show ? form->Show(false) : form->Hide();
-}
 
 // Starts the program without a shell and without waiting; a missing file
 // starts nothing.
@@ -59,7 +48,7 @@ StartupHooks::StartupHooks() {
   ReadWaveVolume = [] { return dw::ReadWaveVolume(); };
   LoadSettings = [] { dw::LoadSettings(); };
   LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
-  ShowAppWindow = ShowOwnWindow;
+  ShowAppWindow = [](const std::string& spec, bool show) { appwindows::ShowAppWindow(spec, !show); };
   LoadDynEQ = [] { dw::LoadDynEQ(); };
   LoadScreenSaverSettings = [] { dw::LoadScreenSaverSettings(); };
   LoadKeyTable = [] { dw::LoadKeyTable(); };
@@ -88,7 +77,7 @@ StartupHooks::StartupHooks() {
     app().player.PlaylistPaths.assign(1, "");
     app().player.PlaylistTitles.assign(1, "");
   };
-  FindAppWindow = FindOwnWindow;
+  FindAppWindow = [](const std::string& spec) { return appwindows::FindAppWindow(spec); };
   StartHidden = StartProgramHidden;
   LoadSkinIni = [] { dw::LoadSkinIni(); };
   // The plug-in manager is not built yet: no global plug-ins load.
@@ -97,8 +86,8 @@ StartupHooks::StartupHooks() {
     return dw::LoadSkin(folder, file, screen, silent);
   };
   ShowForm = [](frmSkin& screen) { screen.ShowForm(nullptr, true); };
-  // The desktop's icons are another program's window, not ours to hide yet.
-  HideDesktopIcons = [] {};
+  // The desktop's icons are the desktop window's (a desktop-type X window).
+  HideDesktopIcons = [] { appwindows::ShowAppWindow("!Progman", true); };
   LoadMainWindow = [] { LoadfrmCOM(); };
   // The phone link is not built yet.
   PhoneLinkTick = [] {};

@@ -17,6 +17,7 @@
 #include "platform/Runtime.h"
 #include "platform/StopSignals.h"
 #include "screen/frmSkin.h"
+#include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -190,9 +191,7 @@ class StartupSequence {
     // The work area as the heartbeat will compare it.
     HeartbeatState& area = app().screen.Heartbeat;
     if (app().runtime) {
-      const platform::Desktop& desktop = app().runtime->GetDesktop();
-      area.ScreenWidth = desktop.Width();
-      area.ScreenHeight = desktop.Height();
+      appwindows::WorkAreaEdges(area.ScreenWidth, area.ScreenHeight);
       area.KnownScreenSize = {area.ScreenWidth, area.ScreenHeight};
     }
     s_.MouseParkPos = {area.ScreenWidth, area.ScreenHeight};

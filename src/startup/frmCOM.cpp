@@ -9,6 +9,7 @@
 #include "platform/PngWriter.h"
 #include "platform/ProgramStart.h"
 #include "platform/Runtime.h"
+#include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -115,17 +116,6 @@ void RelayForEarlierName() {
   com.RelayMade = true;
 }
 
-void SetForegroundWindow(platform::FormHandle window) {
-  platform::Runtime* runtime = app().runtime;
-  if (!runtime) return;
-  platform::Form* form = runtime->GetDesktop().Get(window);
-  if (!form) return;
-  form->ZOrder();
-  if (form->Visible()) runtime->GetDesktop().Activate(window);
-  // The program's own display window comes to the front of the desktop.
-  runtime->GetDisplay().Raise();
-}
-
 // The window's objects go with it: the hook, the bus and the timers.
 void UnloadMainWindowObjects() {
   MainWindowState& com = app().com;
@@ -158,7 +148,7 @@ void LoadfrmCOM() {
   com.PhoneTimeOut = std::make_unique<platform::Timer>(loop, 10000, true);
   com.PhoneTimeOut->SetOnTimer(PhoneTimeOut_Timer);
   app().screen.Services.shell.SendCopyData = SendCopyData;
-  app().screen.Services.shell.SetForeground = SetForegroundWindow;
+  app().screen.Services.shell.SetForeground = [](platform::FormHandle window) { appwindows::SetForeground(window.id); };
   OpenBus();
 
   RelayForEarlierName();

@@ -44,6 +44,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
               ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
                           "vol+", "vol-", "mute", "switchlabel", "switchbutton", "setbutton", "setbuttonid",
                           "setlabel", "setlabelcode", "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar",
+                          "sendmsg", "showwindow", "activate", "settopmost", "transparent", "sendkey", "closewindow",
                           "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
                           "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
                           "delng", "reloadscreen", "unloadscreen", "preload"));
