@@ -92,9 +92,9 @@ int StillX(int16_t alignment, int32_t width, int32_t extent) {
 }  // namespace
 
 lblScroll::lblScroll(platform::Form& owner, std::string name, int index)
-    : Control(owner, std::move(name), index), font_(DefaultFont()), timer_(owner.GetDesktop().Loop(), kStepMs, false) {
+    : Control(owner, std::move(name), index), font_(DefaultFont()), Timer1(owner.GetDesktop().Loop(), kStepMs, false) {
   SetVisible(false);
-  timer_.SetOnTimer([this] { Timer1_Timer(); });
+  Timer1.SetOnTimer([this] { Timer1_Timer(); });
   OnMouseDown = [this](int b, int s, float x, float y) { UserControl_MouseDown(b, s, x, y); };
   OnClick = [this] { UserControl_Click(); };
   OnGotFocus = [this] { UserControl_GotFocus(); };
@@ -122,9 +122,9 @@ void lblScroll::SetCaption(std::string text) {
   }
   Step(kStep, [&] { Timer1_Timer(); });
   // The first movement comes a rest after the new text.
-  timer_.SetEnabled(false);
-  timer_.SetInterval(kRestMs);
-  timer_.SetEnabled(true);
+  Timer1.SetEnabled(false);
+  Timer1.SetInterval(kRestMs);
+  Timer1.SetEnabled(true);
 }
 
 // ---- Font ----
@@ -210,21 +210,21 @@ void lblScroll::SwitchTimer() {
   else if (Mode >= 0 && Mode <= 1)
     on = textExtent_ > Width();
   // Mode 3, and modes no label knows, stand still.
-  timer_.SetEnabled(on);
+  Timer1.SetEnabled(on);
 }
 
 void lblScroll::Timer1_Timer() {
   font_.charset = Charset;
   SwitchTimer();
-  if (!Owner().Visible() && timer_.Enabled()) return;
+  if (!Owner().Visible() && Timer1.Enabled()) return;
   const int32_t w = Width(), h = Height();
-  if (buffer_.Width() != w || buffer_.Height() != h) return;  // no memory for the buffer
+  if (PicBuffer.Width() != w || PicBuffer.Height() != h) return;  // no memory for the buffer
   if (BackgroundCopy)
     if (const platform::Surface* saved = platform::DeviceContext::SurfaceOf(BackgroundCopy->HDC()))
-      platform::Copy(buffer_, 0, 0, *saved, platform::Rect{0, 0, w, h});
+      platform::Copy(PicBuffer, 0, 0, *saved, platform::Rect{0, 0, w, h});
   const platform::Font* face = Face();
   if (face) {
-    if (!timer_.Enabled())
+    if (!Timer1.Enabled())
       PrintStill(*face);
     else if (Mode == 0)
       PingPongStep(*face);
@@ -233,14 +233,14 @@ void lblScroll::Timer1_Timer() {
     else if (Mode == 2)
       VerticalStep(*face);
   }
-  platform::Copy(surface_, 0, 0, buffer_, platform::Rect{0, 0, w, h});
+  platform::Copy(surface_, 0, 0, PicBuffer, platform::Rect{0, 0, w, h});
   Owner().Refresh(Bounds());
-  if (Mode == 2) timer_.SetInterval(kVerticalStepMs);
+  if (Mode == 2) Timer1.SetInterval(kVerticalStepMs);
   if (Mode == 1) NextMarqueeInterval();
 }
 
 void lblScroll::Print(const platform::Font& face, int x, int y, const std::string& text) {
-  face.DrawLine(buffer_, buffer_.Bounds(), x, y, text, platform::ArgbFromColour(foreColor_));
+  face.DrawLine(PicBuffer, PicBuffer.Bounds(), x, y, text, platform::ArgbFromColour(foreColor_));
 }
 
 void lblScroll::PrintStill(const platform::Font& face) {
@@ -259,7 +259,7 @@ void lblScroll::PrintStill(const platform::Font& face) {
 }
 
 void lblScroll::PingPongStep(const platform::Font& face) {
-  timer_.SetInterval(kStepMs);
+  Timer1.SetInterval(kStepMs);
   Print(face, textOffset_, 0, caption_);
   // The swing turns where the text's left edge meets the control's left
   // edge and where the right edges meet, and rests there.
@@ -267,10 +267,10 @@ void lblScroll::PingPongStep(const platform::Font& face) {
   const int32_t rightEnd = Width() - textExtent_;
   if (textOffset_ >= leftEnd) {
     Speed = static_cast<int16_t>(-std::min<int32_t>(Magnitude(Speed), INT16_MAX));
-    timer_.SetInterval(kRestMs);
+    Timer1.SetInterval(kRestMs);
   } else if (textOffset_ <= rightEnd) {
     Speed = static_cast<int16_t>(std::min<int32_t>(Magnitude(Speed), INT16_MAX));
-    timer_.SetInterval(kRestMs);
+    Timer1.SetInterval(kRestMs);
   }
   textOffset_ = std::clamp<int32_t>(textOffset_ + Speed, rightEnd, leftEnd);
 }
@@ -284,11 +284,11 @@ void lblScroll::MarqueeStep(const platform::Font& face) {
 }
 
 void lblScroll::NextMarqueeInterval() {
-  int interval = timer_.Interval();
+  int interval = Timer1.Interval();
   if (interval > kMarqueeStartMs) interval = kMarqueeStartMs;
   const double faster = interval - interval / 10.0;
   interval = faster > kStepMs ? static_cast<int>(std::nearbyint(faster)) : kStepMs;
-  timer_.SetInterval(interval);
+  Timer1.SetInterval(interval);
 }
 
 void lblScroll::VerticalStep(const platform::Font& face) {
@@ -324,13 +324,13 @@ void lblScroll::VerticalStep(const platform::Font& face) {
 void lblScroll::SetBounds(int x, int y, int w, int h) {
   Control::SetBounds(x, y, w, h);
   const platform::Rect r = Bounds();
-  if (buffer_.Width() == r.w && buffer_.Height() == r.h) return;
+  if (PicBuffer.Width() == r.w && PicBuffer.Height() == r.h) return;
   try {
     // The control's own background is black until a step draws.
-    buffer_ = platform::Surface(r.w, r.h, 0xFF000000u);
+    PicBuffer = platform::Surface(r.w, r.h, 0xFF000000u);
     surface_ = platform::Surface(r.w, r.h, 0xFF000000u);
   } catch (const std::exception&) {
-    buffer_ = platform::Surface();
+    PicBuffer = platform::Surface();
     surface_ = platform::Surface();
     WriteDebugLog("lblScroll: no memory for a label of " + std::to_string(r.w) + " x " + std::to_string(r.h));
   }
@@ -342,7 +342,7 @@ void lblScroll::Paint(platform::Surface& target) const {
   platform::Copy(target, r.x, r.y, surface_, platform::Rect{0, 0, r.w, r.h});
 }
 
-void lblScroll::Unloading() { timer_.SetEnabled(false); }
+void lblScroll::Unloading() { Timer1.SetEnabled(false); }
 
 // ---- Presses and focus ----
 

@@ -87,11 +87,11 @@ class lblScroll : public platform::Control {
   const std::vector<std::string>& WrappedLines() const { return wrappedLines_; }
   int32_t ParentX() const { return parentX_; }
   int32_t ParentY() const { return parentY_; }
-  bool Moving() const { return timer_.Enabled(); }
-  int StepInterval() const { return timer_.Interval(); }
+  bool Moving() const { return Timer1.Enabled(); }
+  int StepInterval() const { return Timer1.Interval(); }
   // The hidden buffer as the last step left it, and whether a background
   // was saved.
-  const platform::Surface& Buffer() const { return buffer_; }
+  const platform::Surface& Buffer() const { return PicBuffer; }
   bool HasBackground() const;
 
   // The animation step: what the timer runs, and each new caption once.
@@ -136,9 +136,9 @@ class lblScroll : public platform::Control {
   std::shared_ptr<platform::Font> face_;
   platform::FontSpec faceSpec_;
 
-  platform::Timer timer_;
+  platform::Timer Timer1;
   std::unique_ptr<cBitmap> BackgroundCopy;
-  platform::Surface buffer_;   // the hidden buffer every step draws into
+  platform::Surface PicBuffer;   // the hidden buffer every step draws into
   platform::Surface surface_;  // what the control shows
   // The focus handed on by a press raised Click already: its click does not.
   bool focusClicked_ = false;
