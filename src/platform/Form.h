@@ -12,6 +12,7 @@
 
 #include "platform/Control.h"
 #include "platform/Events.h"
+#include "platform/FontSpec.h"
 #include "platform/FormHandle.h"
 #include "platform/Rect.h"
 #include "platform/Region.h"
@@ -39,6 +40,8 @@ class Form {
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   // Free text for the program's own use.
   std::string Tag;
+  // The form's own font (its character set follows the user's language).
+  FontSpec Font;
 
   Rect Bounds() const { return bounds_; }
   int Left() const { return bounds_.x; }

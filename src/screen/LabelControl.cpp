@@ -1,5 +1,6 @@
 #include "screen/LabelControl.h"
 
+#include "draw/lblScroll.h"
 #include "platform/Label.h"
 #include "shell/DebugLog.h"
 
@@ -27,6 +28,7 @@ void LabelControl::SetCaption(std::string text) {
                   std::to_string(text.size()));
   }
   if (auto* label = dynamic_cast<platform::Label*>(View)) label->SetCaption(text);
+  if (auto* scroller = dynamic_cast<lblScroll*>(View)) scroller->SetCaption(text);
   Caption = std::move(text);
   ++CaptionWrites;
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FontSpec.h"
+#include "platform/Rect.h"
+
 namespace dw {
 
 class frmSkin;
 class TouchList;
+class lblScroll;
 
 class ScreenShow {
  public:
@@ -38,6 +42,9 @@ class ScreenShow {
   void RefreshScreen();
   // DoLabels' work for label i: its control made and set from its record.
   void MakeLabel(int i);
+  // Label i as a scrolling label at box, over the screen's picture.
+  dw::lblScroll& MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
+                                    const platform::FontSpec& font, uint32_t colour, const std::string& tag);
 
  private:
   // The wheel drives list: its Max, Min 0 and the value.

@@ -42,6 +42,13 @@ std::string ModeWord(const std::string& mode) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+bool IsLayoutWord(std::string_view word) {
+  for (std::string_view known : {"left", "right", "center", "scroll-left", "scroll-right", "scroll-center", "scroll-up",
+                                 "wrap", "wrap-right", "wrap-center"})
+    if (word == known) return true;
+  return false;
+}
+
 // The height of one line of the font, or nothing when the font cannot be opened.
 std::optional<int32_t> OneLineHeight(const platform::FontSpec& spec) {
   auto font = platform::FontCache::Get(spec);
@@ -75,25 +82,12 @@ void ScreenShow::MakeLabel(int i) {
   LabelItem& item = s_.Labels[static_cast<size_t>(i)];
   LabelControl& record = s_.MakeLabelControl(i);
   const bool scrolling = StartsWith(text::ToLower(item.Mode), "\"scroll");
-  dw::lblScroll* scroller = nullptr;
-  platform::Label* label = nullptr;
-  if (scrolling) {
-    scroller = &s_.Window().Add<dw::lblScroll>("lblScroll", i);
-    PutAt(s_.lblScroll, i, scroller);
-    label = scroller;
-  } else {
-    label = &s_.Window().Add<platform::Label>("lblStd", i);
-    label->SetTransparentBack(true);
-    label->SetVisible(false);
-    PutAt(s_.lblStd, i, label);
-  }
-  record.View = label;
-  // Touches on a label reach the screen's own press handling.
-  s_.BindLabelEvents(i);
 
   platform::Rect box{};
   box.x = ShownPixels(item.Left, s_.W, s_.OW).value_or(0);
   box.y = ShownPixels(item.Top, s_.H, s_.OH).value_or(0);
+  box.w = ShownPixels(item.Width, s_.W, s_.OW).value_or(0);
+  const auto designHeight = ShownPixels(item.Height, s_.H, s_.OH);
 
   platform::FontSpec font;
   if (auto unquoted = items::Unquoted(item.FontName)) item.FontName = *unquoted;
@@ -103,50 +97,79 @@ void ScreenShow::MakeLabel(int i) {
   }
   font.name = item.FontName;
   if (auto size = items::Scaled(item.FontSize, s_.W, s_.OW)) font.size = *size;
-  label->SetFont(font);
-  label->SetForeColour(static_cast<uint32_t>(item.Colour));
   record.Tag = items::Unquoted(item.Code).value_or("");
-  label->Tag = record.Tag;
-
-  const auto designHeight = ShownPixels(item.Height, s_.H, s_.OH);
-  // A plain label is one line of its font high.
-  auto height = scrolling ? designHeight : OneLineHeight(font);
-  box.h = (height ? height : designHeight).value_or(0);
-  box.w = ShownPixels(item.Width, s_.W, s_.OW).value_or(0);
-
   const std::string word = ModeWord(item.Mode);
-  auto wrap = [&](Alignment a) {
-    label->SetAlign(a);
-    box.h = designHeight.value_or(box.h);
-    label->SetWordWrap(true);
-  };
-  if (word == "left" || word == "scroll-left") {
-    label->SetAlign(Alignment::Left);
-  } else if (word == "right" || word == "scroll-right") {
-    label->SetAlign(Alignment::Right);
-  } else if (word == "center" || word == "scroll-center") {
-    label->SetAlign(Alignment::Center);
-  } else if (word == "scroll-up") {
-    if (scroller) scroller->Mode = 2;
-  } else if (word == "wrap") {
-    wrap(Alignment::Left);
-  } else if (word == "wrap-right") {
-    wrap(Alignment::Right);
-  } else if (word == "wrap-center") {
-    wrap(Alignment::Center);
-  } else if (StartsWith(text::ToLower(record.Tag), "custom") || StartsWith(record.Tag, "!")) {
-    record.SetCaption(word);
-  }
-  label->SetBounds(box.x, box.y, box.w, box.h);
 
-  if (scroller) {
-    scroller->MakeTransparent(box.x, box.y);
-    scroller->ZOrder();
-    if (word != "scroll-up") scroller->Mode = app().shell.scrollmode;
+  if (scrolling) {
+    box.h = designHeight.value_or(0);
+    record.View = &MakeScrollingLabel(i, word, box, font, static_cast<uint32_t>(item.Colour), record.Tag);
+  } else {
+    platform::Label* label = &s_.Window().Add<platform::Label>("lblStd", i);
+    label->SetTransparentBack(true);
+    label->SetVisible(false);
+    PutAt(s_.lblStd, i, label);
+    record.View = label;
+    // Touches on a label reach the screen's own press handling.
+    s_.BindLabelEvents(i);
+    label->SetFont(font);
+    label->SetForeColour(static_cast<uint32_t>(item.Colour));
+    label->Tag = record.Tag;
+    // A plain label is one line of its font high.
+    const auto height = OneLineHeight(font);
+    box.h = (height ? height : designHeight).value_or(0);
+    auto wrap = [&](Alignment a) {
+      label->SetAlign(a);
+      box.h = designHeight.value_or(box.h);
+      label->SetWordWrap(true);
+    };
+    if (word == "left") {
+      label->SetAlign(Alignment::Left);
+    } else if (word == "right") {
+      label->SetAlign(Alignment::Right);
+    } else if (word == "center") {
+      label->SetAlign(Alignment::Center);
+    } else if (word == "wrap") {
+      wrap(Alignment::Left);
+    } else if (word == "wrap-right") {
+      wrap(Alignment::Right);
+    } else if (word == "wrap-center") {
+      wrap(Alignment::Center);
+    }
+    label->SetBounds(box.x, box.y, box.w, box.h);
   }
+  // A mode word that is no layout is the text of a custom or "!" label.
+  if (!IsLayoutWord(word) && (StartsWith(text::ToLower(record.Tag), "custom") || StartsWith(record.Tag, "!")))
+    record.SetCaption(word);
   // A fixed text.
   if (StartsWith(record.Tag, "=")) record.SetCaption(record.Tag.substr(1));
   record.SetVisible(true);
+}
+
+dw::lblScroll& ScreenShow::MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
+                                              const platform::FontSpec& font, uint32_t colour,
+                                              const std::string& tag) {
+  dw::lblScroll& scroller = s_.Window().Add<dw::lblScroll>("lblScroll", i);
+  PutAt(s_.lblScroll, i, &scroller);
+  scroller.Host = s_.Handle();
+  // Its touch-downs reach the screen where they happened; it passes no release.
+  const ScreenHandle h = s_.Handle();
+  scroller.ParentMouseDown = [h](int b, int s, float x, float y) {
+    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
+  };
+  scroller.SetBounds(box.x, box.y, box.w, box.h);
+  scroller.SetFontBold(font.bold);
+  scroller.SetFontName(font.name);
+  // The label's font takes whole points.
+  scroller.SetFontSize(num::ToInt16(font.size).value_or(0));
+  scroller.SetForeColor(colour);
+  scroller.Tag = tag;
+  if (word == "scroll-left") scroller.Alignment = 0;
+  if (word == "scroll-right") scroller.Alignment = 1;
+  if (word == "scroll-center") scroller.Alignment = 2;
+  scroller.Mode = word == "scroll-up" ? 2 : app().shell.scrollmode;
+  scroller.MakeTransparent(box.x, box.y);
+  scroller.ZOrder();
+  return scroller;
 }
 
 }  // namespace dw

@@ -13,6 +13,9 @@
 namespace dw::test {
 namespace {
 
+// The text a scrolling label has from its creation until one is set.
+constexpr const char* kUntouched = "N/A";
+
 class BrowserPreview : public ListEventTest {
  protected:
   void SetUp() override {
@@ -98,8 +101,8 @@ TEST_F(BrowserPreview, AHugeFileShowsItsStartOnly) {
   big[kPreviewBytes] = '\xA9';
   files.Write("music/b/notes.txt", big);
   Tap({"DIR..", "DIRb"}, 1);
-  EXPECT_EQ(Caption().size(), kPreviewBytes - 1);
-  EXPECT_EQ(Caption().find_first_not_of('a'), std::string::npos);
+  // The reader stops at its limit; the label keeps the first 5000 characters.
+  EXPECT_EQ(Caption(), std::string(lblScroll::kMostCaptionCharacters, 'a'));
 }
 
 TEST_F(BrowserPreview, TheLabelIsLeftAloneWhenHiddenOrMissingAndAPatternWithAFolderMatchesNothing) {
@@ -157,7 +160,7 @@ TEST_F(BrowserPreview, LibraryRowsClearTheCoverOrLookInTheSongsFolder) {
   app().values.CoverArtPath = "old";
   Tap({"DBGRock", "DBAAlbum"}, 0);
   EXPECT_EQ(app().values.CoverArtPath, "");
-  EXPECT_EQ(Caption(), "");
+  EXPECT_EQ(Caption(), kUntouched);
 
   Tap({"DBGRock", "DBL" + files.Path() + "lib/x/song.mp3\nSong"}, 1);
   EXPECT_EQ(app().values.CoverArtPath, files.Path() + "lib/x/cover.jpg");
@@ -175,7 +178,7 @@ TEST_F(BrowserPreview, WithoutFoldersOnlyTheWheelAndThePictureViewerFollowTheTap
   Tap({"SNGPic.jpg"}, 0);
   EXPECT_EQ(app().values.PicturePath, music + "pic.jpg");
   EXPECT_EQ(app().values.CoverArtPath, "old");
-  EXPECT_EQ(Caption(), "");
+  EXPECT_EQ(Caption(), kUntouched);
   EXPECT_EQ(s().CurrControl, &DL());
   EXPECT_EQ(Calls(), (std::vector<std::string>{"idle DL_Click"}));
 

@@ -2,9 +2,11 @@
 // placed, sized, aligned and captioned from its record for the shown size.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "draw/cBitmap.h"
 #include "draw/lblScroll.h"
 #include "platform/Label.h"
 #include "platform/TimerControl.h"
@@ -31,11 +33,16 @@ struct Case {
   std::optional<platform::Rect> bounds{};
   std::optional<int> height{};
   std::optional<bool> wrap{};
-  std::optional<int> scrollMode{};  // set only for scrolling labels
 };
 
 class DoLabelsTest : public ScreenTest {
  protected:
+  // The screen's composed picture, layer 4, is its window's own picture.
+  void GiveLayer4() {
+    auto out = std::make_shared<cBitmap>();
+    out->SetHDC(screen().hDC());
+    screen().DCPic(4, out);
+  }
   // A new screen with the one label, shown once; its label control's view.
   platform::Label& ShowOne(const Case& c) {
     handle = NewScreen();
@@ -62,8 +69,6 @@ TEST_F(DoLabelsTest, EachLabelTakesItsLookFromItsRecord) {
        .font = "Arial", .bold = false},
       {.what = "font size scaled", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","left")",
        .size = {800, 480, 1000, 600}, .points = 12.5},
-      {.what = "place and width scaled", .line = R"(L,100,40,200,20,0,0,0,10,"Arial","time","scroll-left")",
-       .size = {800, 480, 1000, 600}, .bounds = platform::Rect{125, 50, 250, 25}, .scrollMode = 3},
       {.what = "wrap height scaled", .line = R"(L,0,0,100,40,0,0,0,10,"Arial","time","wrap")",
        .size = {800, 480, 800, 600}, .align = 0, .height = 50, .wrap = true},
       {.what = "wrap right", .line = R"(L,0,0,100,40,0,0,0,10,"Arial","time","wrap-right||x")",
@@ -73,10 +78,6 @@ TEST_F(DoLabelsTest, EachLabelTakesItsLookFromItsRecord) {
       {.what = "! code shows the mode word", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","!x","Some||Thing")",
        .caption = "some"},
       {.what = "other codes do not", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","Hello")", .caption = ""},
-      {.what = "scroll-up scrolls vertically", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-up")",
-       .scrollMode = 2},
-      {.what = "other scroll modes follow scrollmode", .line = R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-center")",
-       .align = 2, .scrollMode = 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,10 +92,72 @@ TEST_F(DoLabelsTest, EachLabelTakesItsLookFromItsRecord) {
     if (c.bounds) { EXPECT_EQ(label.Bounds(), *c.bounds); }
     if (c.height) { EXPECT_EQ(label.Bounds().h, *c.height); }
     if (c.wrap) { EXPECT_EQ(label.WordWrap(), *c.wrap); }
-    auto* scroller = dynamic_cast<lblScroll*>(&label);
-    EXPECT_EQ(scroller != nullptr, c.scrollMode.has_value());
-    if (scroller && c.scrollMode) { EXPECT_EQ(scroller->Mode, *c.scrollMode); }
   }
+}
+
+TEST_F(DoLabelsTest, EachScrollingLabelTakesItsLookFromItsRecordOverTheScreensPicture) {
+  app().shell.scrollmode = 1;
+  struct ScrollCase {
+    const char* what;
+    std::string line;
+    Size4 size;
+    platform::Rect bounds;
+    int16_t alignment, mode;
+    const char* font;
+    bool bold;
+    double points;  // whole points
+    const char* caption;
+  };
+  const ScrollCase cases[] = {
+      {"left, place and size scaled", R"(L,100,40,200,20,10,20,30,10,"Arial","time","scroll-left")",
+       {800, 480, 1000, 600}, {125, 50, 250, 25}, 0, 1, "Arial", false, 12, "N/A"},
+      {"right, bold, a fixed text", R"(L,0,0,100,20,0,0,0,11,"DejaVu Sans:B","=Hello","scroll-right")", kSame,
+       {0, 0, 100, 20}, 1, 1, "DejaVu Sans", true, 11, "Hello"},
+      {"centred", R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-center||x")", kSame, {0, 0, 100, 20}, 2, 1,
+       "Arial", false, 10, "N/A"},
+      {"up scrolls vertically whatever scrollmode says", R"(L,0,0,100,20,0,0,0,10,"Arial","time","scroll-up")",
+       kSame, {0, 0, 100, 20}, 0, 2, "Arial", false, 10, "N/A"},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    handle = NewScreen();
+    Size(c.size.ow, c.size.oh, c.size.w, c.size.h);
+    GiveLayer4();
+    screen().Tag = "test.skin";
+    std::string line = c.line;
+    screen().Addlbl(line);
+    screen().ShowForm();
+    auto* scroller = dynamic_cast<lblScroll*>(screen().ScrLbl(1)->View);
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(screen().lblScroll.at(1), scroller);
+    EXPECT_TRUE(scroller->Visible());
+    EXPECT_EQ(scroller->Bounds(), c.bounds);
+    EXPECT_EQ(scroller->Alignment, c.alignment);
+    EXPECT_EQ(scroller->Mode, c.mode);
+    EXPECT_EQ(scroller->Font().name, c.font);
+    EXPECT_EQ(scroller->Font().bold, c.bold);
+    EXPECT_DOUBLE_EQ(scroller->Font().size, c.points);
+    EXPECT_EQ(scroller->Caption(), c.caption);
+    EXPECT_EQ(scroller->Tag, screen().GetTag(1));
+    // The screen's picture under it was saved: no box told of missing video memory.
+    EXPECT_TRUE(scroller->HasBackground());
+    EXPECT_EQ(scroller->ParentX(), c.bounds.x);
+    EXPECT_EQ(scroller->ParentY(), c.bounds.y);
+  }
+}
+
+TEST_F(DoLabelsTest, AScrollingLabelTakesItsColourAndTheTextOfItsRecord) {
+  std::string line = R"(L,0,0,100,20,10,20,30,10,"Arial","=Hi","scroll-left")";
+  GiveLayer4();
+  screen().Tag = "test.skin";
+  screen().Addlbl(line);
+  screen().ShowForm();
+  auto* scroller = dynamic_cast<lblScroll*>(screen().ScrLbl(1)->View);
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_EQ(scroller->ForeColor(), 0x1E140Au);
+  screen().SetCaption(1, "Changed");
+  EXPECT_EQ(scroller->Caption(), "Changed");
+  EXPECT_EQ(screen().GetCaption(1), "Changed");
 }
 
 TEST_F(DoLabelsTest, APlainLabelIsOneLineOfItsFontHigh) {

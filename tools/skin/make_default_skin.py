@@ -662,7 +662,7 @@ def menu_screen():
         Label("L_TITLE", (24, 16, 320, 40), L_TEXT, 22, "=Dashwright", bold=True),
         Label("L_DATE", (424, 26, 236, 28), L_DIM, 14, "date", "dddd d mmmm"),
         Label("L_CLOCK", (684, 17, 100, 40), L_TEXT, 22, "time", "hh:nn", bold=True),
-        Label("L_NOWPLAYING", (48, 447, 450, 28), L_TEXT, 14, "trackname"),
+        Label("L_NOWPLAYING", (48, 447, 450, 28), L_TEXT, 14, "trackname", "scroll-left"),
         Label("L_NOTE", (548, 447, 240, 28), L_ACCENT, 14, "=$note$"),
     ]
     return Screen("menu.skin", "menu", "Main Menu",
@@ -672,8 +672,8 @@ def menu_screen():
 def audio_screen():
     items = sub_screen_frame("Music", (12, 84, 456, 384), (480, 84, 308, 384)) + [
         Indicator("I_STATUS", (24, 96, 64, 64), "status", "picture"),
-        Label("L_TRACK", (100, 98, 356, 30), L_TEXT, 17, "trackname", bold=True),
-        Label("L_ARTIST", (100, 132, 356, 24), L_DIM, 13, "tagartist"),
+        Label("L_TRACK", (100, 98, 356, 30), L_TEXT, 17, "trackname", "scroll-left", bold=True),
+        Label("L_ARTIST", (100, 132, 356, 24), L_DIM, 13, "tagartist", "scroll-left"),
         Label("L_POSITION", (24, 178, 70, 24), L_DIM, 12, "currenttracktime"),
         Slider("S_SONGPOS", (100, 176, 268, TRACK_H), (100, 164, 268, 52), "songpos", "fill_songpos.png"),
         Label("L_LENGTH", (376, 178, 80, 24), L_DIM, 12, "tracktime", "right"),
@@ -704,7 +704,7 @@ def audio_screen():
 
 def browser_screen():
     items = sub_screen_frame("Browse", (12, 84, 600, 384)) + [
-        Label("L_PATH", (24, 91, 576, 22), L_DIM, 11, "dlpath"),
+        Label("L_PATH", (24, 91, 576, 22), L_DIM, 11, "dlpath", "scroll-left"),
         BrowserList((24, 120, 576, 336)),
     ]
     column = [
@@ -728,7 +728,7 @@ def radio_screen():
         Label("L_FREQ", (80, 88, 236, 70), L_TEXT, 44, "frequence", "right", bold=True),
         Label("L_UNIT", (326, 118, 100, 30), L_DIM, 16, "mhzkhz"),
         Label("L_RDSNAME", (28, 166, 428, 30), L_TEXT, 17, "rdsname", bold=True),
-        Label("L_RDSTEXT", (28, 198, 428, 24), L_DIM, 12, "rdstext"),
+        Label("L_RDSTEXT", (28, 198, 428, 24), L_DIM, 12, "rdstext", "scroll-left"),
     ]
     row1 = [("B_SEEKDOWN", "seekdown", "seekdown", "Seek"), ("B_FINEDOWN", "finedown", "finedown", "Step"),
             ("B_FINEUP", "fineup", "fineup", "Step"), ("B_SEEKUP", "seekup", "seekup", "Seek")]
