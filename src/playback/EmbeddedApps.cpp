@@ -5,13 +5,10 @@
 
 #include "platform/EventLoop.h"
 #include "platform/Runtime.h"
-#include "platform/SendKeys.h"
-#include "platform/WindowRegistry.h"
 #include "playback/SourceScreens.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
-#include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -20,15 +17,12 @@ namespace {
 
 using appwindows::GetWindowCaption;
 using appwindows::SetForeground;
-using appwindows::WindowList;
 
 // Brings the window forward and types the keys; a part of the notation
 // that means nothing is skipped with one line.
 void TypeInto(platform::WindowHandle window, const std::string& keys) {
   SetForeground(window);
-  for (const std::string& problem : platform::ParseSendKeys(keys).problems)
-    WriteDebugLog("SendKeysToApp: " + problem + " skipped");
-  WindowList().TypeKeys(window, keys);
+  appwindows::TypeKeys(window, keys);
 }
 
 // Field i of the window line scaled to shown pixels and offset, rounded

@@ -338,6 +338,12 @@ void RememberForegroundApp() {
   app().command.ExtAppWnd = front;
 }
 
+void TypeKeys(WindowHandle window, const std::string& keys) {
+  for (const std::string& problem : platform::ParseSendKeys(keys).problems)
+    WriteDebugLog("SendKeysToApp: " + problem + " skipped");
+  WindowList().TypeKeys(window, keys);
+}
+
 void InstallAppWindowServices() {
   ShellLink& shell = app().screen.Services.shell;
   shell.RememberForegroundApp = RememberForegroundApp;
@@ -354,6 +360,14 @@ void InstallAppWindowServices() {
   hooks.CloseAppWindow = CloseAppWindow;
   // The on-screen keyboard types one character as itself.
   hooks.SendKeystrokeToApp = [](const std::string& character) { SendKeysToApp(platform::LiteralSendKeys(character)); };
+  // The refresh keeps a screen's program over its rectangle and confirms
+  // the route program's warning box.
+  RefreshServices& refresh = app().values.Refresh.Services;
+  refresh.EmbedAppWindow = [](const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height,
+                              platform::FormHandle screen) { EmbedAppWindow(name, left, top, width, height, screen.id); };
+  refresh.GetWindowCaption = GetWindowCaption;
+  refresh.SetForeground = SetForeground;
+  refresh.SendKeysToApp = TypeKeys;
 }
 
 }  // namespace dw::appwindows

@@ -52,6 +52,9 @@ void SetWindowOpacity(platform::WindowHandle window, int32_t percent, bool click
 void SetForeground(platform::WindowHandle window);
 void PressKey(int virtualKey);
 void PostKey(platform::WindowHandle window, int virtualKey);
+// Types keys in the send-keys notation into the window, without bringing it
+// forward; a part of the notation that means nothing is skipped with one line.
+void TypeKeys(platform::WindowHandle window, const std::string& keys);
 
 std::string GetWindowCaption(platform::WindowHandle window);
 std::string GetTopLevelCaption(platform::WindowHandle window);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/FormHandle.h"
+#include "platform/WindowHandle.h"
 
 namespace dw {
 
@@ -37,12 +38,12 @@ struct RefreshServices {
       EmbedAppWindow;
   // The caption of another program's window (the window registry installs
   // it; until then no caption is known).
-  std::function<std::string(int32_t window)> GetWindowCaption;
+  std::function<std::string(platform::WindowHandle window)> GetWindowCaption;
   // Brings another program's window to the front (the window registry).
-  std::function<void(int32_t window)> SetForeground;
+  std::function<void(platform::WindowHandle window)> SetForeground;
   // Types keys ("{ENTER}") into another program's window and waits until
   // they are processed (the window registry installs it).
-  std::function<void(int32_t window, const std::string& keys)> SendKeysToApp;
+  std::function<void(platform::WindowHandle window, const std::string& keys)> SendKeysToApp;
   // Writes a mixer line's stored volume to the device again.
   std::function<void(int32_t position)> ApplySourceVolume;
 

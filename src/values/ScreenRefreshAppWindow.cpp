@@ -55,7 +55,7 @@ void ScreenRefresh::PlaceAppWindow() {
     Step(kStep, [&] { services.ApplySourceVolume(app().mixer.MixerWaveLine); });
   if (name == "routis" && services.GetWindowCaption) {
     Step(kStep, [&] {
-      const int32_t window = app().command.ExtAppWnd;
+      const platform::WindowHandle window = app().command.ExtAppWnd;
       if (services.GetWindowCaption(window) != "Warning") return;
       if (services.SetForeground) services.SetForeground(window);
       if (services.SendKeysToApp) services.SendKeysToApp(window, "{ENTER}");

@@ -69,17 +69,28 @@ TEST(ItemCommandsSystem, ALabelPushedOverTheBusIsDrawn) {
   ProgramLauncher p;
   ProgramLauncher::Options options;
   options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/labels";
+  p.Prepare(options);
+  // The green label carries a "custom" code: its text is whatever a program
+  // pushes, which the once-a-second refresh leaves alone.
+  p.dir.Write("skin/menu.skin",
+              "DASHWRIGHT SKIN\r\nSKINNAME=Pushed label\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n"
+              "L_SCREEN,10,8,180,30,255,0,0,16,\"Arial:B\",\"dwscreen\",\"left\"\r\n"
+              "L_PUSHED,10,45,180,30,0,255,0,16,\"Arial:B\",\"customnote\",\"left\"\r\n");
   ASSERT_TRUE(p.Start(options));
-  // The green label's code is one no family knows: it starts empty.
   auto before = p.Frame();
   ASSERT_TRUE(before);
   EXPECT_FALSE(FrameHoldsRgb(*before, 10, 45, 180, 30, kGreen));
-  EXPECT_EQ(p.Send({"setlabel;NOSUCHCODE;Hello"}), 0);
-  ASSERT_TRUE(p.WaitForLog("Executing: setlabel;NOSUCHCODE;Hello"));
+  EXPECT_EQ(p.Send({"setlabel;CustomNote;Hello"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: setlabel;CustomNote;Hello"));
   auto after = FrameWhen(p, [&](const platform::Surface& f) { return FrameHoldsRgb(f, 10, 45, 180, 30, kGreen); });
   ASSERT_TRUE(after);
   EXPECT_TRUE(FrameHoldsRgb(*after, 10, 45, 180, 30, kGreen));
   EXPECT_FALSE(FrameHoldsRgb(*after, 10, 8, 180, 30, kGreen)) << "the other labels keep their texts";
+  // Past the next refresh the pushed text is still drawn.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  auto later = p.Frame();
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(FrameHoldsRgb(*later, 10, 45, 180, 30, kGreen));
   EXPECT_THAT(p.LogStarting("Command not executed"), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "playback/FakePlayer.h"
+#include "shell/AppWindows.h"
+#include "support/WindowScene.h"
 #include "values/ScreenRefreshFixture.h"
 
 namespace dw::test {
@@ -128,6 +130,27 @@ TEST_F(RefreshAppWindowTest, TheRouteProgramsWarningIsConfirmedWithEnter) {
   caption = "warning";
   Refresh();
   EXPECT_THAT(WindowTrace(), Not(Contains(StartsWith("SendKeysToApp"))));
+}
+
+// With the window registry's own services, the route program's warning box
+// is an X window: its whole handle (back end in the top byte) reaches the
+// registry, which brings it forward and types Enter into it.
+class RefreshRegistryTest : public WindowScene<RefreshAppWindowTest> {};
+
+TEST_F(RefreshRegistryTest, TheWarningBoxOfAnXProgramIsConfirmedThroughTheRegistry) {
+  appwindows::InstallAppWindowServices();
+  x->Add(1, "Warning", {"routis"});
+  x->Add(2, "Routis map", {"routis"});
+  screen().AppName = "Routis";
+  screen().AppWindow = "v,0,0,8,6";
+  app().command.ExtAppWnd = X(1);
+  Refresh();
+  EXPECT_THAT(x->calls, testing::IsSupersetOf({"Foreground 1", "Keys 1 {ENTER}"}));
+  EXPECT_EQ(x->windows.at(1).typed, "{ENTER}");
+  x->calls.clear();
+  app().command.ExtAppWnd = X(2);
+  Refresh();
+  EXPECT_THAT(x->calls, Not(Contains(StartsWith("Keys"))));
 }
 
 // ---- Player window, voice control, speed volume ----

@@ -34,12 +34,12 @@ class ScreenRefreshTest : public ScreenTest {
       trace.push_back("EmbedAppWindow " + name + " " + std::to_string(l) + " " + std::to_string(t) + " " +
                       std::to_string(w) + " " + std::to_string(h));
     };
-    sv.GetWindowCaption = [this](int32_t) {
+    sv.GetWindowCaption = [this](platform::WindowHandle) {
       trace.push_back("GetWindowCaption");
       return caption;
     };
-    sv.SetForeground = [this](int32_t w) { trace.push_back("SetForeground " + std::to_string(w)); };
-    sv.SendKeysToApp = [this](int32_t w, const std::string& keys) {
+    sv.SetForeground = [this](platform::WindowHandle w) { trace.push_back("SetForeground " + std::to_string(w)); };
+    sv.SendKeysToApp = [this](platform::WindowHandle w, const std::string& keys) {
       trace.push_back("SendKeysToApp " + std::to_string(w) + " " + keys);
     };
     sv.ApplySourceVolume = [this](int32_t line) { trace.push_back("ApplySourceVolume " + std::to_string(line)); };

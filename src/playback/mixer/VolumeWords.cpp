@@ -10,9 +10,9 @@
 namespace dw {
 namespace {
 
-// The video screen's SetHandles and its idle counter SC back to 0: nothing
-// until the video screen is built.
-void TouchVideoControls() {}
+// The video screen's idle counter back to 0, so its controls stay up a while
+// longer (bringing them up, SetHandles, comes with the video screen itself).
+void TouchVideoControls() { app().screen.frmMP.SC = 0; }
 
 // The volume shows on the video screen's controls: they are brought up and
 // kept up a while longer.

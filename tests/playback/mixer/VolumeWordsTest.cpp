@@ -1,7 +1,6 @@
 // The one-word volume commands "vol+", "vol-", "mute" and "mastermute"
 // through the dispatcher: on the master line or every line, the video
-// screen's controls touched while video is active (not built yet), then a
-// refresh.
+// screen's idle counter set back while video is active, then a refresh.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -47,14 +46,23 @@ TEST_F(VolumeWordsTest, WithMasterMapMinusOneEveryLineSteps) {
   EXPECT_EQ(card->lines[2].mute, 1);
 }
 
-// The video screen's controls are not built yet: while video is the active
-// source the words still act and refresh.
-TEST_F(VolumeWordsTest, WhileVideoIsActiveTheWordsStillActAndRefresh) {
+// While video is the active source each word keeps the video screen's
+// controls up (its idle counter back to 0), acts and refreshes.
+TEST_F(VolumeWordsTest, WhileVideoIsActiveTheWordsKeepTheVideoControlsUp) {
   app().touchlist.VideoIsActive = true;
-  for (const char* word : {"\"vol+\"", "\"vol-\"", "\"mute\"", "\"mastermute\""}) Run(word);
+  for (const char* word : {"\"vol+\"", "\"vol-\"", "\"mute\"", "\"mastermute\""}) {
+    app().screen.frmMP.SC = 7;
+    Run(word);
+    EXPECT_EQ(app().screen.frmMP.SC, 0) << word;
+  }
   EXPECT_EQ(events.size(), 4u);
   EXPECT_EQ(card->lines[0].mute, 0);  // muted and unmuted
   EXPECT_EQ(card->lines[0].volume[0], 32768);  // up and down again
+  // Without video the counter is left alone.
+  app().touchlist.VideoIsActive = false;
+  app().screen.frmMP.SC = 7;
+  Run("\"vol+\"");
+  EXPECT_EQ(app().screen.frmMP.SC, 7);
 }
 
 TEST_F(VolumeWordsTest, MuteReadsTheCardFirstSoAnotherProgramsMuteIsToggledBack) {
