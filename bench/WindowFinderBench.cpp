@@ -4,7 +4,7 @@
 // floor: the server's list of windows and each window's name fetched once
 // (XQueryTree, XFetchName). The counter "times_name_fetch" is the finder's
 // time over the floor's (1 = as fast; the goal is at most 3). Needs an X
-// server of its own: run it as `xvfb-run -a build/WindowFinderBench`;
+// server of its own: run it as `tests/support/with-xvfb.sh 1024x768x24 build/WindowFinderBench`;
 // without DISPLAY it reports an error and measures nothing.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Runs only where a display server is reachable (ctest runs it under
-// xvfb-run as the "sdl" labelled entry); skips elsewhere.
+// its own Xvfb as the "sdl" labelled entry); skips elsewhere.
 #include "platform/SdlDisplay.h"
 
 #include <SDL2/SDL.h>

@@ -59,7 +59,7 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under xvfb-run)";
+    if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under its own Xvfb)";
     if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
     if (GetParam()) {
       if (!HasTool("openbox") || !HasTool("xprop")) GTEST_SKIP() << "needs openbox and xprop";

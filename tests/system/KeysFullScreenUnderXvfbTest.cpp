@@ -2,7 +2,7 @@
 // server is told to press: the right arrow lights the first button on the
 // screen, Enter runs that button's command, and a command typed between
 // double quotes runs. Runs only under the "sdl" labelled ctest entry's
-// xvfb-run; skips elsewhere.
+// own Xvfb; skips elsewhere.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -30,7 +30,7 @@ class KeysFullScreenUnderXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under xvfb-run)";
+    if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under its own Xvfb)";
     x11 = {std::string("DISPLAY=") + display, "PATH=/usr/bin:/bin"};
     if (const char* auth = std::getenv("XAUTHORITY")) x11.push_back(std::string("XAUTHORITY=") + auth);
     if (!Tool({"sh", "-c", "command -v import && command -v xdotool"}))
