@@ -173,10 +173,14 @@ TEST_F(SkinReloadTest, ManyReloadsKeepOneScreenForTheEmbeddedProgram) {
     platform.Loop().DoEvents();  // unloaded screens are freed
   };
 
+  const size_t menuAlone = platform::DrawingMemoryInUse();
   reloadWithNaviEmbedded();
   ASSERT_THAT(app().skin.KeptScreens, SizeIs(1));
   const size_t screensLoaded = app().screen.Loaded.Count();
   const size_t memory = platform::DrawingMemoryInUse();
+  // The kept screen holds its window's picture and no more.
+  const platform::Form& keptWindow = app().skin.KeptScreens[0]->Window();
+  EXPECT_LE(memory - menuAlone, platform::SurfaceBytes(keptWindow.Width(), keptWindow.Height()));
   for (int i = 0; i < 9; ++i) reloadWithNaviEmbedded();
 
   ASSERT_THAT(app().skin.KeptScreens, SizeIs(1));
