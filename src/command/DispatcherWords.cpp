@@ -2,6 +2,7 @@
 
 #include "command/ExecTable.h"
 #include "command/ScreenCaching.h"
+#include "command/SkinReloadWords.h"
 #include "shell/App.h"
 #include "shell/ToggleCDDoor.h"
 
@@ -27,6 +28,7 @@ void RegisterDispatcherWords(WordTable& words) {
   words.Add("eject", Eject);
   words.Add("reloadscreen", ReloadScreenWord);
   words.Add("preloadscrns", PreloadScreensWord);
+  words.Add("reloadskin", ReloadSkinWord);
 }
 
 }  // namespace dw

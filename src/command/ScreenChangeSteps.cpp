@@ -5,6 +5,7 @@
 #include "shell/Step.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
+#include "skin/SkinLoader.h"
 
 namespace dw {
 namespace {
@@ -34,6 +35,11 @@ void AfterScreenChange(const ScreenHandle& oldScreen, const std::string& target,
   }
   app().screen.IdleFaded = false;
   Call(Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
+}
+
+bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  const auto& hook = Hooks().LoadSkin;
+  return hook ? hook(folder, file, screen, silent) : LoadSkin(folder, file, screen, silent);
 }
 
 void CopyCat() {

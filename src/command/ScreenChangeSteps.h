@@ -20,6 +20,9 @@ void BeforeScreenChange(const ScreenHandle& oldScreen, const std::string& target
 // timer counts afresh and no idle phase is in force; then the sources'
 // share of the work.
 void AfterScreenChange(const ScreenHandle& oldScreen, const std::string& target, bool resizeMenus);
+// Builds a screen from a skin file through the installed loader hook, else
+// with the skin loader.
+bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent);
 // Covers the display with a still of it, so the switch below is not seen.
 void CopyCat();
 // Takes the still away with an effect over seconds.

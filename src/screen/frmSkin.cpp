@@ -105,6 +105,14 @@ void frmSkin::Form_QueryUnload() {
   for (auto& pic : SliderStylePics) pic.reset();
 }
 
+void frmSkin::ReleaseForKeeping() {
+  TimerUpdate->Unloading();
+  Form_QueryUnload();
+  // Box 5 frames the other program's window and stays.
+  for (int i = 0; i < kPicBoxes - 1; ++i)
+    if (platform::PictureBox* box = picBoxes_[static_cast<size_t>(i)]) box->SetPicture(platform::Surface());
+}
+
 platform::Hdc frmSkin::hDC() const { return windowDC_ ? windowDC_->Handle() : 0; }
 
 platform::PictureBox* frmSkin::Pic(int index) const {

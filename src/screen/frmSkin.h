@@ -175,6 +175,10 @@ class frmSkin {
   LabelControl* ScrLbl(int N);
   // Brings a rectangle of layer 4 onto the window.
   void Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH);
+  // Leaves only the window, for a screen that outlives a skin folder switch
+  // because another program lives on in it: the heartbeat stops for good
+  // and the picture layers, slider pictures and layer boxes are released.
+  void ReleaseForKeeping();
   // Keeps the embedded TV window on its place (called by the heartbeat).
   // Raises when AppWindow holds fewer than five fields or a field that is
   // not a number.

@@ -12,6 +12,7 @@
 #include "shell/Paths.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/FileInFolder.h"
 #include "skin/SkinFolderSettings.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPictures.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr int16_t kLargestDimmerLevel = 85;
 // The name line's first nine characters are a label of any kind.
 constexpr size_t kNameLabelChars = 9;
-
-// A file of the skin folder, found without regard to case; nothing when
-// there is none or the name would leave the folder.
-std::optional<std::string> FileInFolder(const std::string& folder, const std::string& name) {
-  auto found = paths::Resolve(name, folder, true);
-  if (!found || !paths::FileExists(*found)) return std::nullopt;
-  return found;
-}
 
 void ShowLoadError(const std::string& skinFile, const std::string& message) {
   app().draw.Dimmer.ErrorScr("Dashwright screen loading error!", "While loading: " + skinFile, message, -1);
@@ -154,6 +147,7 @@ bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSki
     Step("LoadSkin", [&] { DispatchSkinLine(screen, source, text, line); });
   }
   Complete(screen, skinFile);
+  if (mainMenu) app().skin.LoadedSkinPath = skinFolder;
   return true;
 }
 

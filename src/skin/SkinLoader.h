@@ -19,7 +19,8 @@ inline constexpr const char* kMainMenuSkin = "menu.skin";
 // True when the screen is complete; false when it must not be shown (a
 // missing file, a header that is not a skin's, pictures that failed). With
 // silent, a missing skin file or picture shows no error screen. Nothing is
-// undone on false; the caller disposes of the screen.
+// undone on false; the caller disposes of the screen. A main menu that
+// loads makes its folder the LoadedSkinPath.
 bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent);
 
 }  // namespace dw

@@ -1,8 +1,13 @@
 #pragma once
 // The skin loader's share of the program-wide state.
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "screen/ScreenHandle.h"
 #include "skin/SkinHooks.h"
+#include "skin/SkinSwitchHooks.h"
 
 namespace dw {
 
@@ -15,6 +20,20 @@ struct SkinState {
   // Set by the menu command while it places a menu screen.
   bool ResizeMenus = false;
   SkinLoaderHooks Hooks;
+
+  // ---- Skin folder switches ----
+  // The folder whose main menu loaded last: a switch that cannot use the
+  // folder asked for stays with, or goes back to, this one.
+  std::string LoadedSkinPath;
+  // Screens that outlived a switch because another program lives on in
+  // their window; only the window is left of each.
+  std::vector<ScreenHandle> KeptScreens;
+  // Folders the automatic day/night switch was refused, each reported once:
+  // false for a folder that failed the check (asked again at every switch),
+  // true for one whose main menu did not load (not tried again
+  // automatically, only by a command).
+  std::map<std::string, bool> RefusedAutoFolders;
+  SkinSwitchHooks Switch;
 };
 
 }  // namespace dw

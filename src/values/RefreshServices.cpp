@@ -2,6 +2,7 @@
 #include "playback/mixer/SpeedVolume.h"
 #include "radio/Radio.h"
 #include "shell/Gamma.h"
+#include "skin/ChangeSkin.h"
 #include "skin/MenuAndDimmer.h"
 #include "values/RefreshState.h"
 
@@ -12,6 +13,7 @@ RefreshServices::RefreshServices()
       UpdateSpeedVolume([] { dw::UpdateSpeedVolume(); }),
       SetGamma([](int16_t red, int16_t green, int16_t blue) { dw::SetGamma(red, green, blue); }),
       SetDimmerLevel([](int level, bool force) { dw::SetDimmerLevel(level, force); }),
+      ChangeSkin([](const std::string& which, frmSkin& screen) { return dw::ChangeSkin(which, screen, true); }),
       GetRadioArtPath([](int32_t frequency) { return dw::GetRadioArtPath(frequency); }) {}
 
 }  // namespace dw
