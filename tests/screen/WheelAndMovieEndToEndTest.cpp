@@ -67,7 +67,9 @@ TEST_F(WheelAndMovieEndToEndTest, TheMoviesCommandAndTheWheelsCentreKeyBothLoadT
   Tick();
   EXPECT_EQ(app().screen.CurScreen, "second.skin");
 
-  Run("\"load;menu.skin\"");
+  // Back to the menu as the second screen's button would go.
+  ASSERT_EQ(app().screen.Screens.size(), 2u);
+  Run("\"load;menu.skin\"", app().screen.Screens[1]);
   ASSERT_EQ(app().screen.CurScreen, "menu.skin");
   platform.Tap(200, 150);  // the wheel's centre
   EXPECT_EQ(app().screen.CurScreen, "second.skin");

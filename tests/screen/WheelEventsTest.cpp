@@ -122,13 +122,13 @@ TEST_F(WheelEventsTest, EmptyFieldsShortLinesAndUnknownZonesRunNothing) {
   for (int index : {18, 100, -1}) Menu().TW_Click(index);
   wheel->Tag += ",\"extra\",\"more\"";  // index 18 would find a field now
   Menu().TW_Click(18);
-  wheel->Tag = "W,100,100,300,300,\"a\"";
+  wheel->Tag = "W,100,100,300,300,\"again\"";
   Menu().TW_Click(4);
   Menu().TW_Click(0);
-  EXPECT_EQ(ExecCount("\"a\"", false), 1);
+  EXPECT_EQ(ExecCount("\"again\"", false), 1);
   wheel->Tag = "";
   Menu().TW_Click(4);
-  EXPECT_THAT(Execs(), ElementsAre("\"a\", False"));
+  EXPECT_THAT(Execs(), ElementsAre("\"again\", False"));
 }
 
 }  // namespace
