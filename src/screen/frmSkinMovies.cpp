@@ -3,6 +3,7 @@
 // a movie acts as a touch on the screen at that point.
 #include "draw/Flash.h"
 #include "platform/Form.h"
+#include "screen/IndexedPointerEvents.h"
 #include "screen/frmSkin.h"
 
 namespace dw {
@@ -13,15 +14,7 @@ Flash& frmSkin::NewMovie() {
   movie.SetVisible(false);
   movie.Host = self_;
   const ScreenHandle h = self_;
-  movie.OnMouseDown = [h, index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->SF_MouseDown(index, b, s, x, y);
-  };
-  movie.OnMouseMove = [h, index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->SF_MouseMove(index, b, s, x, y);
-  };
-  movie.OnMouseUp = [h, index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->SF_MouseUp(index, b, s, x, y);
-  };
+  BindIndexedPointer(movie, h, index, &frmSkin::SF_MouseDown, &frmSkin::SF_MouseMove, &frmSkin::SF_MouseUp);
   movie.FlashCommand = [h, index](std::string& command, std::string& parameter) {
     if (frmSkin* f = h.Get()) f->SF_FlashCommand(index, command, parameter);
   };
