@@ -18,6 +18,8 @@
 //                                                  down|move|up X Y [BUTTON [SHIFT]],
 //                                                  keydown|keyup CODE [SHIFT],
 //                                                  keypress CHARCODE (a typed character),
+//                                                  fscommand INDEX COMMAND [PARAMETER] (movie
+//                                                  INDEX of the current screen sends COMMAND),
 //                                                  frame
 //
 // Exit status: 0 every packet was answered, 1 no running copy, 2 usage or a
@@ -60,11 +62,23 @@ bool ParseInt(const std::string& s, long long low, long long high, long long& ou
   return true;
 }
 
+// "fscommand 1 load;second.skin": the command is one word, the parameter
+// the rest of the line.
+bool ParseMovieCommand(std::istringstream& in, BusPacket& packet) {
+  std::string index, command, parameter;
+  long long movie = 0;
+  if (!(in >> index >> command) || !ParseInt(index, INT32_MIN, INT32_MAX, movie)) return false;
+  std::getline(in >> std::ws, parameter);
+  packet = dw::platform::MakeMovieCommand(static_cast<int32_t>(movie), command, parameter);
+  return true;
+}
+
 // "down 10 20", "keydown 13 1", "keypress 34", "frame" ...
 bool ParseInput(const std::string& line, BusPacket& packet) {
   std::istringstream in(line);
   std::string word;
   in >> word;
+  if (word == "fscommand") return ParseMovieCommand(in, packet);
   std::vector<long long> n;
   std::string item;
   while (in >> item) {
@@ -138,7 +152,11 @@ int main(int argc, char** argv) {
     } else if (a == "--input") {
       BusPacket packet;
       if (!value(v) || !ParseInput(v, packet)) return Usage("--input needs 'down|move|up X Y [BUTTON [SHIFT]]', 'keydown|keyup CODE [SHIFT]', "
-                     "'keypress CHARCODE' or 'frame'");
+                     "'keypress CHARCODE', 'fscommand INDEX COMMAND [PARAMETER]' or 'frame'");
+      if (dw::platform::EncodeBusPacket(packet).size() > dw::platform::kBusMaxPacket) {
+        std::cerr << "dwsend: one packet holds at most " << dw::platform::kBusMaxPacket << " bytes\n";
+        return 2;
+      }
       inputs.push_back(packet);
     } else if (a == "--pace") {
       if (!value(v) || !ParseInt(v, 0, 60000, paceMs)) return Usage("--pace needs milliseconds (0 to 60000)");

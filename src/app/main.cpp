@@ -21,6 +21,7 @@
 #include "platform/PictureMemory.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
+#include "platform/SimulatedMoviePlayer.h"
 #include "platform/StopSignals.h"
 #include "platform/Timer.h"
 #include "playback/RegisterPlayer.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   dw::platform::InstallFontTextPainter();
   dw::RegisterGdiWrapper(runtime->Objects());
   dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
+  dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
   dw::app().runtime = runtime.get();
   runtime->GetDisplay().OnQuit = CallShutdown;
   const int signals = WatchStopSignals(runtime->Loop());

@@ -18,7 +18,7 @@ StageResult SetFlashVarCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::string upper = text::ToUpper(*name);
   // Element 0 is the template the movies are made from, never a movie.
   for (size_t i = 1; i < screen->SF.size(); ++i)
-    if (Flash* movie = screen->SF[i].get()) Step("Exec", [&] { movie->SetVar(upper, std::string(*value)); });
+    if (Flash* movie = screen->SF[i]) Step("Exec", [&] { movie->SetVar(upper, std::string(*value)); });
   return StageResult::None;
 }
 
@@ -29,9 +29,7 @@ StageResult ShowFlashCommand(std::string& Cmd, ScreenHandle, bool&) {
   frmSkin* screen = itemargs::CurrentScreen();
   if (!n || !visible || !screen) return StageResult::None;
   if (*n < 1 || static_cast<size_t>(*n) >= screen->SF.size()) return StageResult::None;
-  // Showing the movie's picture on the window waits for the movie player;
-  // until then the movie keeps the visibility it was given.
-  if (Flash* movie = screen->SF[static_cast<size_t>(*n)].get()) movie->Visible = *visible;
+  if (Flash* movie = screen->SF[static_cast<size_t>(*n)]) movie->SetVisible(*visible);
   return StageResult::None;
 }
 

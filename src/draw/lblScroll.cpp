@@ -7,6 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "draw/OutOfVideoResources.h"
 #include "draw/ScrollLines.h"
 #include "draw/cBitmap.h"
 #include "platform/Blit.h"
@@ -194,12 +195,7 @@ void lblScroll::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
   }
 }
 
-void lblScroll::OutOfVideoResources() const {
-  const int highest = static_cast<int>(app().screen.Screens.size()) - 1;
-  const std::string text =
-      "You've ran out of video resources! Please set the screen limit a number lower than: " + std::to_string(highest);
-  if (app().runtime) app().runtime->Messages().Show(text, "Dashwright");
-}
+void lblScroll::OutOfVideoResources() const { ShowOutOfVideoResources(); }
 
 // ---- The animation step ----
 

@@ -100,6 +100,13 @@ BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button,
   return p;
 }
 
+BusPacket MakeMovieCommand(int32_t movie, std::string_view command, std::string_view parameter) {
+  BusPacket p = MakeInput(BusInputAction::MovieCommand, movie, 0);
+  p.title = command;
+  p.bytes = parameter;
+  return p;
+}
+
 BusPacket MakeAction(std::string_view text) {
   BusPacket p;
   p.kind = BusKind::Action;
@@ -127,6 +134,10 @@ std::string EncodeBusPacket(const BusPacket& p) {
       PutNumber(out, p.y);
       PutNumber(out, p.button);
       PutNumber(out, p.shift);
+      if (p.action == BusInputAction::MovieCommand) {
+        PutField(out, p.title);
+        PutField(out, p.bytes);
+      }
       break;
     case BusKind::Action: PutField(out, p.bytes); break;
   }
@@ -146,7 +157,9 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
   const auto kind = static_cast<BusKind>(kindByte);
   std::vector<std::string_view> f;
   if (!SplitFields(bytes.substr(1), f, reason)) return refuse(reason);
-  if (f.size() != FieldCount(kind))
+  // A movie command carries its two texts after the input's numbers.
+  const bool movieCommand = kind == BusKind::Input && f.size() == FieldCount(kind) + 2;
+  if (f.size() != FieldCount(kind) && !movieCommand)
     return refuse(std::to_string(f.size()) + " fields for kind " + std::to_string(kindByte) + ", not " +
                   std::to_string(FieldCount(kind)));
   // Number fields are exactly four bytes.
@@ -175,8 +188,14 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
       int32_t action = 0;
       if (!number(0, action) || !number(1, p.x) || !number(2, p.y) || !number(3, p.button) || !number(4, p.shift))
         return refuse("a number field not 4 bytes long");
-      if (action < 1 || action > 7) return refuse("unknown input action " + std::to_string(action));
+      if (action < 1 || action > 8) return refuse("unknown input action " + std::to_string(action));
       p.action = static_cast<BusInputAction>(action);
+      if ((p.action == BusInputAction::MovieCommand) != movieCommand)
+        return refuse(std::to_string(f.size()) + " fields for input action " + std::to_string(action));
+      if (movieCommand) {
+        p.title = f[5];
+        p.bytes = f[6];
+      }
       break;
     }
     case BusKind::Action: p.bytes = f[0]; break;

@@ -17,7 +17,8 @@ enum class BusKind : uint8_t {
   Ack = 2,       // result: the answer to every other packet
   Announce = 3,  // class, caption: the sender is a window until it closes
   Close = 4,     // no fields: asks the program to close
-  Input = 5,     // action, x, y, button, shift: pointer and key input
+  Input = 5,     // action, x, y, button, shift: pointer and key input; a
+                 // movie command adds its command and parameter
   Action = 6,    // text: what the program did to an announced window
                  // ("@show", "@move X Y W H" ...); only the program sends it
 };
@@ -30,17 +31,18 @@ enum class BusInputAction : int32_t {
   KeyUp = 5,
   Frame = 6,
   KeyPress = 7,  // a typed character: its code in x
+  MovieCommand = 8,  // a command of the current screen's movie x
 };
 
 struct BusPacket {
   BusKind kind = BusKind::Ack;
-  // CopyData: the target title. Announce: the class.
+  // CopyData: the target title. Announce: the class. Movie command: the command.
   std::string title;
   // Announce: the caption.
   std::string caption;
   // CopyData: dwData. Ack: the result.
   int32_t number = 0;
-  // CopyData: the bytes carried. Action: its text.
+  // CopyData: the bytes carried. Action: its text. Movie command: its parameter.
   std::string bytes;
   // Input: x (key code for keys, character code for a key press), y, button, shift.
   BusInputAction action = BusInputAction::PointerDown;
@@ -52,6 +54,8 @@ BusPacket MakeAck(int32_t result);
 BusPacket MakeAnnounce(std::string_view className, std::string_view caption);
 BusPacket MakeClose();
 BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button = 0, int32_t shift = 0);
+// The current screen's movie `movie` sends command with parameter to its host.
+BusPacket MakeMovieCommand(int32_t movie, std::string_view command, std::string_view parameter);
 BusPacket MakeAction(std::string_view text);
 
 // The packet's bytes; they may exceed kBusMaxPacket (the sender checks).

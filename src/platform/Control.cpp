@@ -30,7 +30,12 @@ void Control::SetEnabled(bool on) {
   if (!on && HasFocus()) owner_.SetFocusedControl(nullptr);
 }
 
-void Control::ZOrder() { owner_.BringControlToFront(*this); }
+void Control::ZOrder(int position) {
+  if (position == 0)
+    owner_.BringControlToFront(*this);
+  else
+    owner_.SendControlToBack(*this);
+}
 
 bool Control::HasFocus() const { return owner_.FocusedControl() == this; }
 

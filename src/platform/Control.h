@@ -34,8 +34,9 @@ class Control {
   void SetVisible(bool on);
   virtual bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool on);
-  // Brings the control above the other controls of its form.
-  void ZOrder();
+  // Position 0 brings the control above the other controls of its form,
+  // any other position puts it below them.
+  void ZOrder(int position = 0);
 
   bool HasFocus() const;
   // Gives this control the keyboard focus and activates its form. Only

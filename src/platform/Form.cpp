@@ -144,6 +144,13 @@ void Form::BringControlToFront(Control& control) {
   Refresh();
 }
 
+void Form::SendControlToBack(Control& control) {
+  auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == &control; });
+  if (it == controls_.end()) return;
+  std::rotate(controls_.begin(), it, it + 1);
+  Refresh();
+}
+
 Control* Form::ControlAt(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     Control& c = **it;

@@ -122,6 +122,8 @@ class Form {
   Control* FocusedControl() const { return focused_; }
   void SetFocusedControl(Control* control);
   void BringControlToFront(Control& control);
+  // Puts the control below every other control of the form.
+  void SendControlToBack(Control& control);
   // The top-most visible, enabled control under (x, y) that takes the pointer.
   Control* ControlAt(int x, int y) const;
 

@@ -81,15 +81,17 @@ size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
 }
 }  // namespace
 
-std::string RemoveAllNoCase(std::string_view text, std::string_view what) {
+std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with) {
   if (what.empty()) return std::string(text);
   std::string out;
   size_t from = 0;
   for (size_t at; (at = FindNoCase(text, what, from)) != std::string_view::npos; from = at + what.size())
-    out.append(text.substr(from, at - from));
+    out.append(text.substr(from, at - from)).append(with);
   out.append(text.substr(from));
   return out;
 }
+
+std::string RemoveAllNoCase(std::string_view text, std::string_view what) { return ReplaceAllNoCase(text, what, ""); }
 
 bool ContainsNoCase(std::string_view text, std::string_view what) {
   return FindNoCase(text, what, 0) != std::string_view::npos;

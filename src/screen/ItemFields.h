@@ -41,6 +41,9 @@ std::optional<std::string> Unquoted(std::optional<std::string_view> text);
 // Every occurrence of what (compared without regard to ASCII case) removed
 // in one pass from left to right.
 std::string RemoveAllNoCase(std::string_view text, std::string_view what);
+// The same with each occurrence replaced by with; the replacements are not
+// searched again.
+std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with);
 bool ContainsNoCase(std::string_view text, std::string_view what);
 
 // value * shown / design, the way positions scale from design pixels to

@@ -54,7 +54,10 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   }
 
   LoadPic(5);
-  SF.push_back(std::make_unique<Flash>());
+  Flash& templateMovie = form.Add<Flash>("SF", 0);
+  templateMovie.SetVisible(false);
+  templateMovie.Host = self_;
+  SF = {&templateMovie};
 
   Buttons.resize(1);
   Labels.resize(1);

@@ -108,12 +108,13 @@ class frmSkin {
   TouchList* DL = nullptr;
   TouchList* PB = nullptr;
   TouchList* CL = nullptr;
-  // The jog wheel, once the wheel control exists.
+  // The jog wheel; none until LoadWheel makes it.
   TouchWheel* TW = nullptr;
   // The 100 ms heartbeat, disabled until the first show.
   platform::TimerControl* TimerUpdate = nullptr;
-  // Flash movies from element 1; element 0 is never a movie.
-  std::vector<std::unique_ptr<Flash>> SF;
+  // Flash movie controls from element 1; element 0 is the hidden template,
+  // never a movie.
+  std::vector<Flash*> SF;
   // Text boxes; the first one of a screen takes element 0.
   std::vector<platform::TextBox*> txt;
   // Plain label controls from element 1; element 0 is the template.
@@ -137,6 +138,11 @@ class frmSkin {
   void AddSldr(const std::string& t);
   void AddInd(const std::string& t);
   void AddFlash(const std::string& t);
+  // The next movie control of SF, hidden, its events bound to this screen.
+  Flash& NewMovie();
+  // The jog wheel, made hidden on the first call, its events bound to this
+  // screen; the wheel line places it and sets ShowTW.
+  TouchWheel& LoadWheel();
   void AddTextbox(const std::string& t);
 
   // ---- Item access ----
@@ -214,7 +220,19 @@ class frmSkin {
   void UpdateSliders();
   void UpdateIndicators();
   void ShowForm(platform::Form* Parent = nullptr, bool SelCurrent = true);
+  // ---- Jog wheel and movies (frmSkinWheel.cpp, frmSkinMovies.cpp,
+  // frmSkinFlashCommand.cpp) ----
+  // Turning moves the current list's selection.
+  void TW_Change();
+  // A wheel zone (0 to 17) runs its command from the wheel line in TW's Tag.
   void TW_Click(int Index);
+  // Movie Index's pointer events, in its own pixels: the screen's own
+  // pointer handling at the movie's place plus the point.
+  void SF_MouseDown(int Index, int Button, int Shift, float X, float Y);
+  void SF_MouseMove(int Index, int Button, int Shift, float X, float Y);
+  void SF_MouseUp(int Index, int Button, int Shift, float X, float Y);
+  // A command from movie Index: unescaped in place (and, for "asrepeat",
+  // given the repeat mark), then answered, held, released or queued.
   void SF_FlashCommand(int Index, std::string& CommandName, std::string& Parameter);
   void StopRepeat();
   void PrevFocus();
@@ -376,6 +394,14 @@ class frmSkin {
   void TouchIndicator(int k);
   void Release(int Button, int Shift, float X, float Y, bool Forced);
   bool InWheel(float X, float Y) const;
+  // ---- Movies ----
+  // Movie Index, or nullptr for an index that names no movie.
+  Flash* Movie(int Index) const;
+  // Answers a movie's question with a variable on that movie; false when
+  // the command asks nothing.
+  bool AnswerMovie(int Index, const std::string& command, const std::string& Parameter);
+  // Waits while the queue holds commands that the heartbeat can run.
+  void WaitExec();
   // ---- Focus ring ----
   int ButtonCount() const;
   // A shown list becomes the current list; answers whether it is shown.

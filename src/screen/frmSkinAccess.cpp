@@ -149,7 +149,7 @@ void frmSkin::Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH) {
     if (from && from != &to) platform::Copy(to, lX, lY, *from, platform::Rect::Make(lX, lY, lW, lH));
   }
   // The movies take the screen behind them again.
-  for (size_t i = 1; i < SF.size(); ++i) SF[i]->MakeTransparent(SF[i]->Left, SF[i]->Top);
+  for (size_t i = 1; i < SF.size(); ++i) SF[i]->MakeTransparent(SF[i]->Bounds().x, SF[i]->Bounds().y);
   // Only this rectangle is composed again, so a pressed button shows at once.
   window_->Refresh(platform::Rect::Make(lX, lY, lW, lH));
 }

@@ -176,19 +176,20 @@ void frmSkin::AddInd(const std::string& t) {
 
 void frmSkin::AddFlash(const std::string& t) {
   const Fields f = items::SplitFields(t);
-  Flash& movie = *SF.emplace_back(std::make_unique<Flash>());
+  Flash& movie = NewMovie();
   if (f.size() == 7 && text::ToLower(f[6]) == "solid") movie.Transparent = false;
-  auto scaled = [&](size_t i, int32_t shown, int32_t design) -> std::optional<double> {
+  // A field that is no number leaves that edge where it was.
+  auto scaled = [&](size_t i, int32_t shown, int32_t design, double was) {
     auto v = items::Strict(Field(f, i));
-    return v ? items::Scaled(*v, shown, design) : std::nullopt;
+    return v ? items::Scaled(*v, shown, design).value_or(was) : was;
   };
-  if (auto v = scaled(1, W, OW)) movie.Left = *v;
-  if (auto v = scaled(2, H, OH)) movie.Top = *v;
-  if (auto v = scaled(3, W, OW)) movie.Width = *v;
-  if (auto v = scaled(4, H, OH)) movie.Height = *v;
+  movie.SetPlace(scaled(1, W, OW, movie.Left()), scaled(2, H, OH, movie.Top()), scaled(3, W, OW, movie.Width()),
+                 scaled(4, H, OH, movie.Height()));
   if (auto name = items::Unquoted(Field(f, 5))) movie.SetMovie(SkinFile(text::TrimSpaces(*name)));
-  // The mixer's line names and volumes are handed to the movie once the
-  // mixer exists. The movie stays hidden until the screen's first show.
+  // The movie shows the mixer's lines; it stays hidden until the screen's
+  // first show.
+  movie.SetVar("MIXERNAMES", app().mixer.MixerNames);
+  movie.SetVar("MIXERVOLS", app().mixer.MixerVols);
 }
 
 void frmSkin::AddTextbox(const std::string& t) {

@@ -58,9 +58,9 @@ void ScreenShow::ScaleControls() {
 void ScreenShow::ShowFlashMovies() {
   for (size_t i = 1; i < s_.SF.size(); ++i) {
     Flash& movie = *s_.SF[i];
-    Step(kStep, [&] { movie.MakeTransparent(movie.Left, movie.Top); });
+    Step(kStep, [&] { movie.MakeTransparent(movie.Bounds().x, movie.Bounds().y); });
     movie.ZOrder(1);
-    movie.Visible = true;
+    movie.SetVisible(true);
   }
 }
 

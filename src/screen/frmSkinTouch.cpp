@@ -10,6 +10,7 @@
 #include "draw/frmDraw.h"
 #include "platform/Control.h"
 #include "platform/Runtime.h"
+#include "screen/IndexedPointerEvents.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -315,15 +316,7 @@ void frmSkin::BindLabelEvents(int Index) {
   if (!control || !control->View) return;
   platform::Control& view = *control->View;
   const ScreenHandle h = self_;
-  view.OnMouseDown = [h, Index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->lblStd_MouseDown(Index, b, s, x, y);
-  };
-  view.OnMouseMove = [h, Index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->lblStd_MouseMove(Index, b, s, x, y);
-  };
-  view.OnMouseUp = [h, Index](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->lblStd_MouseUp(Index, b, s, x, y);
-  };
+  BindIndexedPointer(view, h, Index, &frmSkin::lblStd_MouseDown, &frmSkin::lblStd_MouseMove, &frmSkin::lblStd_MouseUp);
   view.OnDblClick = [h, Index] {
     if (frmSkin* f = h.Get()) f->lblStd_DblClick(Index);
   };

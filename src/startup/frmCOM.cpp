@@ -6,15 +6,19 @@
 #include <cstdlib>
 #include <optional>
 
+#include "draw/Flash.h"
 #include "platform/PngWriter.h"
 #include "platform/ProgramStart.h"
 #include "platform/Runtime.h"
+#include "platform/SimulatedMoviePlayer.h"
+#include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/ModCom.h"
 #include "shell/Paths.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 namespace {
@@ -38,6 +42,22 @@ bool EnvIsOne(const char* name) {
   return v && std::string(v) == "1";
 }
 
+// A command as if movie p.x of the current screen had sent it: the bus
+// drives the simulated movie player as tests do.
+void MovieCommand(const platform::BusPacket& p) {
+  platform::EventLoop::Scope scope(app().runtime->Loop());
+  const int slot = FindScreen(app().screen.CurScreen);
+  const auto& screens = app().screen.Screens;
+  frmSkin* screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[static_cast<size_t>(slot)].Get() : nullptr;
+  Flash* movie = screen && p.x >= 1 && static_cast<size_t>(p.x) < screen->SF.size() ? screen->SF[static_cast<size_t>(p.x)] : nullptr;
+  auto* player = movie ? dynamic_cast<platform::SimulatedMoviePlayer*>(movie->Player()) : nullptr;
+  if (!player) {
+    WriteDebugLog("Bus: the current screen has no movie " + std::to_string(p.x) + " that takes commands from the bus");
+    return;
+  }
+  player->SendCommand(p.title, p.bytes);
+}
+
 // Test input from the bus: pointer and keys as the display would give them,
 // and the composed frame written to $DW_FRAME_FILE (a path the starter
 // chose, never one from the socket).
@@ -54,6 +74,7 @@ void BusInput(const platform::BusPacket& p) {
     case platform::BusInputAction::KeyDown: input.KeyDown(p.x, p.shift); break;
     case platform::BusInputAction::KeyUp: input.KeyUp(p.x, p.shift); break;
     case platform::BusInputAction::KeyPress: input.KeyPress(p.x); break;
+    case platform::BusInputAction::MovieCommand: MovieCommand(p); break;
     case platform::BusInputAction::Frame: {
       const char* file = std::getenv("DW_FRAME_FILE");
       if (!file || !*file) {

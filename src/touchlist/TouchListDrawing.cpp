@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "draw/OutOfVideoResources.h"
 #include "platform/Blit.h"
 #include "platform/Desktop.h"
 #include "platform/DeviceContext.h"
@@ -116,12 +117,7 @@ bool TouchList::PrepareDrawing(int32_t x, int32_t y) {
   return true;
 }
 
-void TouchList::OutOfVideoResources() {
-  const int highest = static_cast<int>(app().screen.Screens.size()) - 1;
-  const std::string text =
-      "You've ran out of video resources! Please set the screen limit a number lower than: " + std::to_string(highest);
-  if (app().runtime) app().runtime->Messages().Show(text, "Dashwright");
-}
+void TouchList::OutOfVideoResources() { ShowOutOfVideoResources(); }
 
 void TouchList::Paint(platform::Surface& target) const {
   const platform::Rect r = Bounds();

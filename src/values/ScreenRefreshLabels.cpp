@@ -105,7 +105,7 @@ void ScreenRefresh::PassToMovies(frmSkin& s, int n, const std::string& tag, cons
   const std::string lower = text::ToLower(value);
   const std::string name = text::ToUpper(tag);
   for (size_t k = 1; k < s.SF.size(); ++k) {
-    Flash* movie = s.SF[k].get();
+    Flash* movie = s.SF[k];
     if (!movie) continue;
     if (IsCustomListValue(lower)) {
       // A changed list goes to the lowest movie only: its flag is cleared there.

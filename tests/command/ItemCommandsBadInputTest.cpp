@@ -11,6 +11,7 @@
 #include "ItemCommandsFixture.h"
 #include "command/HandlerStages.h"
 #include "draw/Flash.h"
+#include "support/MoviePlayers.h"
 #include "values/IndicatorValues.h"
 
 namespace dw::test {
@@ -34,7 +35,7 @@ class ItemCommandsBadInputTest : public ItemCommandsTest {
     Button(*menu, "B_ONE", "\"one>>two\"");
     Label(*menu, "L_ONE", "a>>b");
     menu->AddFlash("F,0,0,10,10,\"m.swf\"");
-    menu->SF[1]->Visible = true;
+    menu->SF[1]->SetVisible(true);
     menu->NGs.Add("NG,1,1,2,2");
     app().screen.Hooks.UpdateScreen = [](frmSkin&) {};
   }
@@ -45,8 +46,8 @@ class ItemCommandsBadInputTest : public ItemCommandsTest {
     s.captions = {menu->GetCaption(1)};
     s.zones = menu->NGs.Items();
     s.labelsVisible = {menu->ScrLbl(1)->Visible};
-    s.moviesVisible = {menu->SF[1]->Visible};
-    s.movieVarCalls = {menu->SF[1]->SetVarCalls()};
+    s.moviesVisible = {menu->SF[1]->Visible()};
+    s.movieVarCalls = {SetVarCalls(*menu->SF[1])};
     s.customIndicators = indicatorValues().CustomIndicators.Count();
     return s;
   }

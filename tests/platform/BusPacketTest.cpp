@@ -45,6 +45,13 @@ TEST(BusPacket, EveryKindSurvivesARoundTrip) {
   EXPECT_EQ(input->y, -20);
   EXPECT_EQ(input->button, 2);
   EXPECT_EQ(input->shift, 1);
+
+  auto movie = DecodeBusPacket(EncodeBusPacket(MakeMovieCommand(2, "load;second.skin", "as repeat")));
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->action, BusInputAction::MovieCommand);
+  EXPECT_EQ(movie->x, 2);
+  EXPECT_EQ(movie->title, "load;second.skin");
+  EXPECT_EQ(movie->bytes, "as repeat");
 }
 
 TEST(BusPacket, AnEmptyTextAndAnEmptyTitleAreWellFormed) {
@@ -84,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"UnknownInputAction",
                   "\x05" + Le(4) + Le(9) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0),
                   "unknown input action 9"},
+        Malformed{"MovieCommandWithoutItsTexts",
+                  "\x05" + Le(4) + Le(8) + Le(4) + Le(1) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0),
+                  "5 fields for input action 8"},
+        Malformed{"PointerWithTexts",
+                  "\x05" + Le(4) + Le(1) + Le(4) + Le(1) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0) + Le(1) +
+                      "a" + Le(0),
+                  "7 fields for input action 1"},
         Malformed{"OverTheLimit", "\x01" + std::string(kBusMaxPacket, 'x'), "a packet over 65536 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 

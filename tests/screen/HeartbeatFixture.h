@@ -46,6 +46,13 @@ class HeartbeatTest : public CommandTest {
     h->Window().Show();
     h->TimerUpdate->SetEnabled(true);
   }
+  // The menu designed and shown at 800 x 480 at the display's top left.
+  void PlaceMenu() {
+    frmSkin& s = *menu;
+    s.OW = s.W = 800;
+    s.OH = s.H = 480;
+    s.Window().SetBounds(0, 0, 800, 480);
+  }
   void Ticks(int n) { platform.Loop().RunFor(std::chrono::milliseconds(100) * n); }
   void Seconds(int n) { Ticks(10 * n); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/Flash.h"
+#include "support/MoviePlayers.h"
 #include "draw/GdiWrapper.h"
 #include "draw/cBitmap.h"
 #include "platform/DeviceContext.h"
@@ -215,17 +216,17 @@ TEST_F(IndicatorsTest, PictureIsLoadedOnlyWhenTheStateChanges) {
 }
 
 TEST_F(IndicatorsTest, MoviesHearTheCodeAsOnOrOff) {
-  screen().SF.push_back(std::make_unique<Flash>());
-  screen().SF.push_back(std::make_unique<Flash>());
+  screen().NewMovie();
+  screen().NewMovie();
   Indicator(10, 10, 20, 20, "mute");
   states["mute"] = "True";
   Update();
-  for (size_t i = 1; i <= 2; ++i) EXPECT_EQ(screen().SF[i]->GetVar("MUTE"), "ON") << i;
+  for (size_t i = 1; i <= 2; ++i) EXPECT_EQ(MovieVar(*screen().SF[i], "MUTE"), "ON") << i;
   states["mute"] = "False";
   Later(200);
   Update();
-  for (size_t i = 1; i <= 2; ++i) EXPECT_EQ(screen().SF[i]->GetVar("MUTE"), "OFF") << i;
-  EXPECT_EQ(screen().SF[0]->GetVar("MUTE"), "") << "the template is left alone";
+  for (size_t i = 1; i <= 2; ++i) EXPECT_EQ(MovieVar(*screen().SF[i], "MUTE"), "OFF") << i;
+  EXPECT_EQ(MovieVar(*screen().SF[0], "MUTE"), "") << "the template is left alone";
 }
 
 struct FitCase {

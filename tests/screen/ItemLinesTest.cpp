@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/Flash.h"
+#include "support/MoviePlayers.h"
 #include "platform/TextBox.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
@@ -190,16 +191,22 @@ TEST_F(ItemLines, IndicatorLinesReadTheirMarksAndPictureCodes) {
 TEST_F(ItemLines, FlashLinesPlaceTheirMovieScaled) {
   Size(800, 480, 1000, 600);
   app().shell.skinpath = "/skins/night/";
+  app().mixer.MixerNames = "Master\rWave\r";
   screen().AddFlash(R"(F,100,50,200,100," clock.swf ")");
   ASSERT_EQ(screen().SF.size(), 2u);  // the first movie is element 1
   const Flash& movie = *screen().SF[1];
-  EXPECT_DOUBLE_EQ(movie.Left, 125);
-  EXPECT_DOUBLE_EQ(movie.Top, 62.5);
-  EXPECT_DOUBLE_EQ(movie.Width, 250);
-  EXPECT_DOUBLE_EQ(movie.Height, 125);
+  EXPECT_DOUBLE_EQ(movie.Left(), 125);
+  EXPECT_DOUBLE_EQ(movie.Top(), 62.5);
+  EXPECT_DOUBLE_EQ(movie.Width(), 250);
+  EXPECT_DOUBLE_EQ(movie.Height(), 125);
   EXPECT_EQ(movie.Movie(), "/skins/night/clock.swf");
   EXPECT_TRUE(movie.Transparent);
-  EXPECT_FALSE(movie.Visible);  // shown at the screen's first show
+  EXPECT_FALSE(movie.Visible());  // shown at the screen's first show
+  EXPECT_EQ(movie.Bounds(), (platform::Rect{125, 62, 250, 125}));
+  // The movie hears of the mixer's lines (no volumes before the first read).
+  EXPECT_EQ(MovieVar(movie, "MIXERNAMES"), "Master\rWave\r");
+  EXPECT_EQ(MovieVar(movie, "MIXERVOLS"), "");
+  EXPECT_EQ(SetVarCalls(movie), 2);
 }
 
 TEST_F(ItemLines, OnlyASeventhAndLastFieldSolidMakesAMovieOpaque) {
@@ -215,7 +222,7 @@ TEST_F(ItemLines, OnlyASeventhAndLastFieldSolidMakesAMovieOpaque) {
   ASSERT_EQ(screen().SF.size(), cases.size() + 1);
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(screen().SF[i + 1]->Transparent, cases[i].second) << cases[i].first;
-  EXPECT_DOUBLE_EQ(screen().SF.back()->Left, 0);  // "10px" is not a number here
+  EXPECT_DOUBLE_EQ(screen().SF.back()->Left(), 0);  // "10px" is not a number here
 }
 
 TEST_F(ItemLines, TextBoxLinesSetUpTheirBoxes) {

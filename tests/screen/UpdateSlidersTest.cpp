@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "draw/Flash.h"
+#include "support/MoviePlayers.h"
 #include "draw/GdiWrapper.h"
 #include "screen/SliderFixture.h"
 
@@ -92,10 +93,11 @@ TEST_F(UpdateSlidersTest, EveryFlashMovieGetsEverySliderOnEveryCall) {
   app().skin.dimmerlevel = 85;
   screen().UpdateSliders();
   screen().UpdateSliders();  // nothing changed: the movies still hear of both
+  // Two calls of two sliders, after the mixer's names and volumes.
   for (size_t m = 1; m <= 2; ++m) {
-    EXPECT_EQ(screen().SF[m]->SetVarCalls(), 4) << m;
-    EXPECT_EQ(screen().SF[m]->GetVar("$A$"), "1234") << m;
-    EXPECT_EQ(screen().SF[m]->GetVar("DIMMER"), "65536") << m;
+    EXPECT_EQ(SetVarCalls(*screen().SF[m]), 2 + 4) << m;
+    EXPECT_EQ(MovieVar(*screen().SF[m], "$A$"), "1234") << m;
+    EXPECT_EQ(MovieVar(*screen().SF[m], "DIMMER"), "65536") << m;
   }
 }
 
@@ -108,7 +110,7 @@ TEST_F(UpdateSlidersTest, AScreenThatIsNotCurrentPaintsAndSetsNothing) {
   Update();
   EXPECT_TRUE(Damaged().Empty());
   EXPECT_EQ(LastValue(n), -1);
-  EXPECT_EQ(screen().SF[1]->SetVarCalls(), 0);
+  EXPECT_EQ(SetVarCalls(*screen().SF[1]), 2) << "only the mixer's names and volumes";
   EXPECT_EQ(reads, 0);
 }
 

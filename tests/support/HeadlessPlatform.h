@@ -11,6 +11,7 @@
 #include "platform/HeadlessDisplay.h"
 #include "platform/PixelLoops.h"
 #include "platform/Runtime.h"
+#include "platform/SimulatedMoviePlayer.h"
 
 namespace dw::test {
 
@@ -24,6 +25,8 @@ class HeadlessPlatform {
     display_ = display.get();
     modes_ = modes.get();
     runtime_ = std::make_unique<platform::Runtime>(std::move(clock), std::move(display), std::move(modes));
+    // Movies get the player the program has.
+    platform::RegisterSimulatedMoviePlayer(runtime_->Objects());
   }
 
   platform::FakeClock& Clock() { return *clock_; }

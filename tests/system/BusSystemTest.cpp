@@ -80,6 +80,20 @@ TEST(BusSystem, InputNeedsItsSwitch) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+TEST(BusSystem, AMovieCommandForAMovieTheScreenLacksIsLoggedAndRunsNothing) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.Send({"--input", "fscommand 1 load;second.skin"}), 0);
+  EXPECT_EQ(p.Send({"--input", "fscommand -5 play asrepeat"}), 0);
+  EXPECT_EQ(p.Send({"setvar;done;1"}), 0);
+  ASSERT_TRUE(p.WaitForLog("COMReceive: setvar;done;1"));
+  EXPECT_THAT(p.LogStarting("Bus: "),
+              ElementsAre("Bus: the current screen has no movie 1 that takes commands from the bus",
+                          "Bus: the current screen has no movie -5 that takes commands from the bus"));
+  EXPECT_THAT(p.LogStarting("Executing: "), ElementsAre("Executing: setvar;done;1"));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST(BusSystem, TrailhoundExeIsStartedOnceAndTheRelayIsNotMade) {
   ProgramLauncher p;
   p.dir.Write("TRAILHOUND.EXE", "#!/bin/sh\necho started >> \"$0.marker\"\n");
@@ -102,6 +116,9 @@ TEST(BusSystem, DwsendExitStatuses) {
   EXPECT_EQ(p.Send({"--bogus", "play"}), 2);
   EXPECT_EQ(p.Send({"--as", "Probe", "play"}), 2);
   EXPECT_EQ(p.Send({"--input", "sideways 1 2"}), 2);
+  EXPECT_EQ(p.Send({"--input", "fscommand one play"}), 2);
+  EXPECT_EQ(p.Send({"--input", "fscommand 1"}), 2);
+  EXPECT_EQ(p.Send({"--input", "fscommand 1 " + std::string(70000, 'x')}), 2);
   EXPECT_EQ(p.Send({std::string(70000, 'x')}), 2);
   EXPECT_NE(p.dir.Read("dwsend.err").find("one packet holds at most 65536 bytes"), std::string::npos);
 }

@@ -89,7 +89,7 @@ class ScreenRefreshTest : public ScreenTest {
     return n;
   }
   uint64_t Writes(int n) { return screen().ScrLbl(n)->CaptionWrites; }
-  Flash& Movie() { return *screen().SF.emplace_back(std::make_unique<Flash>()); }
+  Flash& Movie() { return screen().NewMovie(); }
 
   void Refresh() { app().screen.Hooks.UpdateScreen(screen()); }
   void Refresh(frmSkin& s) { app().screen.Hooks.UpdateScreen(s); }

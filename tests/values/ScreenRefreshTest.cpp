@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MoviePlayers.h"
 #include "touchlist/TouchList.h"
 #include "values/ScreenRefreshFixture.h"
 
@@ -77,9 +78,9 @@ TEST_F(ScreenRefreshTest, BangAndCustomTagsAreNeverResolvedButReachTheMovies) {
   EXPECT_EQ(screen().GetCaption(bang), "kept");
   EXPECT_EQ(screen().GetCaption(custom), "");
   EXPECT_EQ(Writes(bang), 1u) << "only the test's own write";
-  EXPECT_EQ(movie.GetVar("!DWSCREEN"), "kept");
-  EXPECT_EQ(movie.GetVar("CUSTOMDWSCREEN"), "");
-  EXPECT_EQ(movie.SetVarCalls(), 2);
+  EXPECT_EQ(MovieVar(movie, "!DWSCREEN"), "kept");
+  EXPECT_EQ(MovieVar(movie, "CUSTOMDWSCREEN"), "");
+  EXPECT_EQ(SetVarCalls(movie), 2);
 }
 
 struct RefreshByIndicatorCase {
@@ -130,18 +131,18 @@ TEST_F(ScreenRefreshTest, AChangedCustomListGoesToTheLowestMovieOnlyAndOnce) {
   Flash& first = Movie();
   Flash& second = Movie();
   Refresh();
-  EXPECT_EQ(first.GetVar("CUSTOMPL"), screen().PL->GetList());
-  EXPECT_EQ(second.GetVar("CUSTOMPL"), "");
+  EXPECT_EQ(MovieVar(first, "CUSTOMPL"), screen().PL->GetList());
+  EXPECT_EQ(MovieVar(second, "CUSTOMPL"), "");
   EXPECT_FALSE(screen().PL->ListChanged);
-  EXPECT_EQ(first.GetVar("DWSCREEN"), "menu.skin");
-  EXPECT_EQ(second.GetVar("DWSCREEN"), "menu.skin");
-  EXPECT_EQ(first.SetVarCalls(), 2);
-  EXPECT_EQ(second.SetVarCalls(), 1);
+  EXPECT_EQ(MovieVar(first, "DWSCREEN"), "menu.skin");
+  EXPECT_EQ(MovieVar(second, "DWSCREEN"), "menu.skin");
+  EXPECT_EQ(SetVarCalls(first), 2);
+  EXPECT_EQ(SetVarCalls(second), 1);
 
   // Unchanged lists are not sent again; the other labels go every time.
   Refresh();
-  EXPECT_EQ(first.SetVarCalls(), 3);
-  EXPECT_EQ(second.SetVarCalls(), 2);
+  EXPECT_EQ(SetVarCalls(first), 3);
+  EXPECT_EQ(SetVarCalls(second), 2);
   EXPECT_EQ(screen().GetCaption(pl), "");
   EXPECT_EQ(screen().GetCaption(name), "menu.skin");
 }
@@ -155,9 +156,9 @@ TEST_F(ScreenRefreshTest, EachCustomListCodeSendsItsOwnList) {
   screen().PB->AddItem("p");
   Flash& movie = Movie();
   Refresh();
-  EXPECT_EQ(movie.GetVar("CUSTOMCL"), screen().CL->GetList());
-  EXPECT_EQ(movie.GetVar("CUSTOMPB"), screen().PB->GetList());
-  EXPECT_EQ(movie.SetVarCalls(), 2) << "the browser list did not change";
+  EXPECT_EQ(MovieVar(movie, "CUSTOMCL"), screen().CL->GetList());
+  EXPECT_EQ(MovieVar(movie, "CUSTOMPB"), screen().PB->GetList());
+  EXPECT_EQ(SetVarCalls(movie), 2) << "the browser list did not change";
 }
 
 TEST_F(ScreenRefreshTest, ALabelThatUnloadsItsScreenEndsTheRefresh) {
