@@ -11,7 +11,7 @@ namespace {
 
 void ScalarRow(uint32_t* out, const uint32_t* src, int from, int n, uint32_t alpha, bool keyed, uint32_t key) {
   for (int i = from; i < n; ++i)
-    if (!keyed || (src[i] & 0xFFFFFFu) != key) out[i] = BlendConstant(src[i], out[i], alpha);
+    if (!keyed || (src[i] & 0xFFFFFFu) != key) out[i] = BlendConstantPixel(src[i], out[i], alpha);
 }
 
 #ifdef DW_BLEND_X86

@@ -12,7 +12,7 @@ void BlendConstantRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha)
 void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb);
 
 // One pixel the same way (the rows' tails, and forms cut by a region).
-constexpr uint32_t BlendConstant(uint32_t src, uint32_t dst, uint32_t alpha) {
+constexpr uint32_t BlendConstantPixel(uint32_t src, uint32_t dst, uint32_t alpha) {
   const uint32_t inv = 255 - alpha;
   uint32_t rb = (src & 0x00FF00FFu) * alpha + (dst & 0x00FF00FFu) * inv + 0x00800080u;
   uint32_t g = ((src >> 8) & 0xFFu) * alpha + ((dst >> 8) & 0xFFu) * inv + 0x80u;

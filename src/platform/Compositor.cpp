@@ -4,7 +4,6 @@
 
 #include "platform/Blend.h"
 #include "platform/BlendRows.h"
-#include "platform/PixelMath.h"
 
 namespace dw::platform {
 
@@ -88,7 +87,7 @@ void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int
       if (clip && (fromX + i >= maskWidth || !mask[fromX + i])) continue;
       const uint32_t p = src[i];
       if (keyed && (p & 0xFFFFFFu) == key) continue;
-      out[i] = alpha == 255 ? (p | 0xFF000000u) : BlendConstant(p, out[i], alpha);
+      out[i] = alpha == 255 ? (p | 0xFF000000u) : BlendConstantPixel(p, out[i], alpha);
     }
   }
 }

@@ -26,16 +26,16 @@ TEST(BlendRows, WidePathsMatchThePixelRuleAtEveryLength) {
       BlendConstantRow(plain.data(), src.data(), n, alpha);
       BlendConstantKeyedRow(keyed.data(), src.data(), n, alpha, kKey);
       for (int i = 0; i < n; ++i) {
-        ASSERT_EQ(plain[i], BlendConstant(src[i], dst[i], alpha)) << "alpha " << alpha << " n " << n << " at " << i;
-        const uint32_t want = (src[i] & 0xFFFFFFu) == kKey ? dst[i] : BlendConstant(src[i], dst[i], alpha);
+        ASSERT_EQ(plain[i], BlendConstantPixel(src[i], dst[i], alpha)) << "alpha " << alpha << " n " << n << " at " << i;
+        const uint32_t want = (src[i] & 0xFFFFFFu) == kKey ? dst[i] : BlendConstantPixel(src[i], dst[i], alpha);
         ASSERT_EQ(keyed[i], want) << "keyed, alpha " << alpha << " n " << n << " at " << i;
       }
     }
   }
   // The rule itself: half black over white is mid grey, the ends are exact.
-  EXPECT_EQ(BlendConstant(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF7F7F7Fu);
-  EXPECT_EQ(BlendConstant(0x00123456u, 0xFFABCDEFu, 255), 0xFF123456u);
-  EXPECT_EQ(BlendConstant(0x00123456u, 0xFFABCDEFu, 0), 0xFFABCDEFu);
+  EXPECT_EQ(BlendConstantPixel(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF7F7F7Fu);
+  EXPECT_EQ(BlendConstantPixel(0x00123456u, 0xFFABCDEFu, 255), 0xFF123456u);
+  EXPECT_EQ(BlendConstantPixel(0x00123456u, 0xFFABCDEFu, 0), 0xFFABCDEFu);
 }
 
 }  // namespace
