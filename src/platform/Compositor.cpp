@@ -3,19 +3,11 @@
 #include <algorithm>
 
 #include "platform/Blend.h"
-#include "platform/PixelMath.h"
+#include "platform/BlendRows.h"
 
 namespace dw::platform {
 
 namespace {
-inline uint32_t Blend(uint32_t src, uint32_t dst, uint32_t alpha) {
-  const uint32_t inv = 255 - alpha;
-  const uint32_t r = Div255(((src >> 16) & 0xFF) * alpha + ((dst >> 16) & 0xFF) * inv);
-  const uint32_t g = Div255(((src >> 8) & 0xFF) * alpha + ((dst >> 8) & 0xFF) * inv);
-  const uint32_t b = Div255((src & 0xFF) * alpha + (dst & 0xFF) * inv);
-  return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
 // One row of an opaque form: every pixel, or (keyed) every pixel that is
 // not the key colour. Branch-free so that both loops vectorise.
 void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
@@ -64,7 +56,7 @@ void Compositor::ComposeInto(const Desktop& desktop, SurfaceView target, int ori
 }
 
 void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int originY) {
-  const int alpha = form.Opacity();
+  const uint32_t alpha = static_cast<uint32_t>(form.Opacity());
   if (alpha == 0) return;
   const Rect area = form.Bounds().Intersect(Rect{originX, originY, target.Width(), target.Height()});
   if (area.Empty()) return;
@@ -85,8 +77,9 @@ void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int
     uint32_t* out = target.Row(area.y + j - originY) + (area.x - originX);
     const std::uint8_t* mask = clip ? clip->Row(ly) : nullptr;
     if (clip && !mask) continue;  // the row lies below the region
-    if (!clip && alpha == 255) {
-      keyed ? KeyedRow(out, src, area.w, key) : OpaqueRow(out, src, area.w);
+    if (!clip) {
+      if (alpha == 255) keyed ? KeyedRow(out, src, area.w, key) : OpaqueRow(out, src, area.w);
+      else keyed ? BlendConstantKeyedRow(out, src, area.w, alpha, key) : BlendConstantRow(out, src, area.w, alpha);
       continue;
     }
     const int maskWidth = clip ? clip->Width() : 0;
@@ -94,7 +87,7 @@ void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int
       if (clip && (fromX + i >= maskWidth || !mask[fromX + i])) continue;
       const uint32_t p = src[i];
       if (keyed && (p & 0xFFFFFFu) == key) continue;
-      out[i] = alpha == 255 ? (p | 0xFF000000u) : Blend(p, out[i], static_cast<uint32_t>(alpha));
+      out[i] = alpha == 255 ? (p | 0xFF000000u) : BlendConstantPixel(p, out[i], alpha);
     }
   }
 }

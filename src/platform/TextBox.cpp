@@ -86,9 +86,14 @@ void TextBox::Replace(std::string_view with) {
   if (OnChange) OnChange();
 }
 
+void TextBox::SetAlign(Alignment a) {
+  align_ = a;
+  Changed();
+}
+
 void TextBox::Paint(Surface& target) const {
   FillRect(target, Bounds(), ArgbFromColour(BackColour()));
-  PaintText(target, Bounds(), text_, TextStyle{Font(), ForeColour(), Alignment::Left, multiLine_});
+  PaintText(target, Bounds(), text_, TextStyle{Font(), ForeColour(), align_, multiLine_});
 }
 
 void TextBox::KeyDown(int& keyCode, int shift) {

@@ -29,6 +29,9 @@ class TextBox : public TextControl {
 
   bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool on) { multiLine_ = on; }
+  // How each line of the text sits in the box's width.
+  Alignment Align() const { return align_; }
+  void SetAlign(Alignment a);
   // A locked box keeps its text against typing.
   bool Locked() const { return locked_; }
   void SetLocked(bool on) { locked_ = on; }
@@ -52,6 +55,7 @@ class TextBox : public TextControl {
   int selStart_ = 0;
   int selLength_ = 0;
   bool multiLine_ = false;
+  Alignment align_ = Alignment::Left;
   bool locked_ = false;
   int maxLength_ = 0;
 };

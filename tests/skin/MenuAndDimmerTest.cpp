@@ -52,7 +52,7 @@ TEST_F(DimmerTest, ALevelShowsTheDimmerOverTheMainMenuAndIsRemembered) {
 
 TEST_F(DimmerTest, OutOfRangeLevelsAndErrorScreensChangeNothing) {
   for (int level : {86, -1}) SetDimmerLevel(level, true);
-  app().draw.Dimmer.ErrorShownWatch = [] { return true; };
+  app().draw.Dimmer.ErrorScr("Title", "Subject", "Message", -1);
   SetDimmerLevel(40, true);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Var(), "<missing>");

@@ -1,0 +1,24 @@
+#pragma once
+// One row of a translucent form over the frame: each source pixel (its alpha
+// byte ignored) blended over the frame's at a constant alpha, rounded as
+// Div255 rounds; the result is opaque. The keyed form leaves the frame as it
+// is wherever the source shows the key colour. SSE2 everywhere on x86-64,
+// AVX2 where the processor has it (chosen once, at the first call).
+#include <cstdint>
+
+namespace dw::platform {
+
+void BlendConstantRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha);
+void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb);
+
+// One pixel the same way (the rows' tails, and forms cut by a region).
+constexpr uint32_t BlendConstantPixel(uint32_t src, uint32_t dst, uint32_t alpha) {
+  const uint32_t inv = 255 - alpha;
+  uint32_t rb = (src & 0x00FF00FFu) * alpha + (dst & 0x00FF00FFu) * inv + 0x00800080u;
+  uint32_t g = ((src >> 8) & 0xFFu) * alpha + ((dst >> 8) & 0xFFu) * inv + 0x80u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return 0xFF000000u | rb | (g << 8);
+}
+
+}  // namespace dw::platform
