@@ -115,6 +115,8 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 
 void InstallLabelServices() {
   app().command.Hooks.LabelText = GetLabelText;
+  // The exec table's player-state contexts compare with the "status" label.
+  app().command.Hooks.PlayerStatus = [] { return text::ToLower(GetLabelText("status", "")); };
   app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
   app().values.Labels.GetSliderValue = GetSliderValue;
 }
