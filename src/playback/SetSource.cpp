@@ -1,6 +1,7 @@
 #include "playback/SetSource.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -45,43 +46,53 @@ void SetPlayerAside() {
 }
 
 void Call(const std::function<void()>& operation) { Step(kStep, operation); }
-void Call(const std::function<void(bool)>& operation, bool flag) { Step(kStep, [&] { operation(flag); }); }
 
-// Each returns false when the switch is ignored on this screen.
-bool ToRadio() {
-  if (OnScreenOf("audio_player.skin,audio_browser.skin,rm_media.skin,sirius.skin,xm.skin")) return false;
-  const SourceHooks& h = app().player.Sources;
-  if (app().radio.XMIsActive) Call(h.XMInActive);
-  if (app().radio.SRIsActive) Call(h.SRInActive);
-  if (!app().radio.RadioIsActive) SetPlayerAside();
-  Call(h.StartRadio, false);
+using SourceFlag = bool RadioState::*;
+struct Stop {
+  SourceFlag on;
+  std::function<void()> stop;
+};
+
+// A radio source's switch: the other radio sources that are on are
+// stopped in order; the music is set aside unless this source is on
+// already; then the source starts (again, when it was on).
+bool SwitchTo(std::string_view otherScreens, std::initializer_list<Stop> others, SourceFlag self,
+              const std::function<void()>& start) {
+  if (OnScreenOf(otherScreens)) return false;
+  for (const Stop& other : others)
+    if (app().radio.*other.on) Call(other.stop);
+  if (!(app().radio.*self)) SetPlayerAside();
+  Call(start);
   return true;
+}
+
+void StopTheRadio() { app().player.Sources.StopRadio(false); }
+
+bool ToRadio() {
+  const SourceHooks& h = app().player.Sources;
+  return SwitchTo("audio_player.skin,audio_browser.skin,rm_media.skin,sirius.skin,xm.skin",
+                  {{&RadioState::XMIsActive, h.XMInActive}, {&RadioState::SRIsActive, h.SRInActive}},
+                  &RadioState::RadioIsActive, [] { app().player.Sources.StartRadio(false); });
 }
 
 bool ToXM() {
-  if (OnScreenOf("audio_player.skin,audio_browser.skin,rm_media.skin,radio_player.skin,sirius.skin")) return false;
   const SourceHooks& h = app().player.Sources;
-  if (app().radio.RadioIsActive) Call(h.StopRadio, false);
-  if (app().radio.SRIsActive) Call(h.SRInActive);
-  if (!app().radio.XMIsActive) SetPlayerAside();
-  Call(h.XMActive);
-  return true;
+  return SwitchTo("audio_player.skin,audio_browser.skin,rm_media.skin,radio_player.skin,sirius.skin",
+                  {{&RadioState::RadioIsActive, StopTheRadio}, {&RadioState::SRIsActive, h.SRInActive}},
+                  &RadioState::XMIsActive, h.XMActive);
 }
 
 bool ToSirius() {
-  if (OnScreenOf("audio_player.skin,audio_browser.skin,rm_media.skin,radio_player.skin,xm.skin")) return false;
   const SourceHooks& h = app().player.Sources;
-  if (app().radio.RadioIsActive) Call(h.StopRadio, false);
-  if (app().radio.XMIsActive) Call(h.XMInActive);
-  if (!app().radio.SRIsActive) SetPlayerAside();
-  Call(h.SRActive);
-  return true;
+  return SwitchTo("audio_player.skin,audio_browser.skin,rm_media.skin,radio_player.skin,xm.skin",
+                  {{&RadioState::RadioIsActive, StopTheRadio}, {&RadioState::XMIsActive, h.XMInActive}},
+                  &RadioState::SRIsActive, h.SRActive);
 }
 
 bool ToAudio() {
   if (OnScreenOf("radio_player.skin,sirius.skin,xm.skin")) return false;
   const SourceHooks& h = app().player.Sources;
-  if (app().radio.RadioIsActive) Call(h.StopRadio, false);
+  if (app().radio.RadioIsActive) Call(StopTheRadio);
   if (app().radio.XMIsActive) Call(h.XMInActive);
   if (app().radio.SRIsActive) Call(h.SRInActive);
   // The radio's volume, held for a fade, is given back before the music
