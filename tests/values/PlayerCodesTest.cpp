@@ -13,6 +13,7 @@
 #include "playback/mixer/MixerLine.h"
 #include "radio/ChannelInfo.h"
 #include "screen/ScreenFixture.h"
+#include "support/WindowScene.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 #include "values/LabelText.h"
@@ -369,6 +370,26 @@ TEST_F(PlayerCodesTest, WithoutTagsTheFileNameTitleIsFetched) {
   app().shell.showextensions = false;
   EXPECT_EQ(Text("trackname"), "c");
   EXPECT_EQ(app().player.PlaylistTitles[2], "c");
+}
+
+// The outside video player's window caption: its file name, up to the
+// blank before " - ".
+class OutsideVideoTitleTest : public WindowScene<> {};
+
+TEST_F(OutsideVideoTitleTest, TheOutsidePlayersCaptionGivesTheFileName) {
+  app().touchlist.VideoIsActive = true;
+  x->Add(7, "a.avi - mpv", {"mpv"});
+  app().screen.frmMP.MPH = static_cast<int64_t>(X(7));
+  EXPECT_EQ(GetLabelText("trackname", ""), "a.avi ");
+  x->windows[7].caption = "a - b - mpv";
+  EXPECT_EQ(GetLabelText("trackname", ""), "a ");
+  x->windows[7].caption = "a.avi";
+  EXPECT_EQ(GetLabelText("trackname", ""), "");
+  app().touchlist.VideoIsActive = false;  // the window counts only while video plays
+  app().player.Player = std::make_shared<FakePlayer>(0);
+  app().player.PlaylistTitles = {"Song"};
+  app().player.PlaylistPaths = {"/m/song.mp3"};
+  EXPECT_EQ(GetLabelText("trackname", ""), "Song");
 }
 
 // ---- Bad input ----
