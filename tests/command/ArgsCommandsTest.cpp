@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAre;
 
 class ArgsCommandsTest : public CommandTest {
  protected:
@@ -40,14 +41,15 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   std::vector<std::string> written;
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
+  // Which verbs have handlers; their order is the index's, checked above.
   EXPECT_THAT(written,
-              ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
+              UnorderedElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
                           "vol+", "vol-", "mute", "switchlabel", "switchbutton", "setbutton", "setbuttonid",
                           "setlabel", "setlabelcode", "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar",
                           "sendmsg", "showwindow", "activate", "settopmost", "transparent", "sendkey", "closewindow",
                           "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
                           "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
-                          "delng", "reloadscreen", "unloadscreen", "preload"));
+                          "delng", "reloadscreen", "unloadscreen", "preload", "setsource"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
