@@ -4,15 +4,27 @@
 // "x_first_row": its time per part over the first-row code's, measured in
 // the same run (at most 2 for the last row and the miss). "mem" and "time"
 // are reported by themselves: they read the system each time.
+//
+// "trackname" with the libmpv player (null output) and a play list copy
+// whose titles are all kept reports "x_literal": its time over an "="
+// literal part's, measured in the same run (at most 3). The same code on an
+// empty play list, which rebuilds the copy on every call, is reported beside
+// it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "platform/EventLoop.h"
 #include "platform/Runtime.h"
+#include "platform/SystemClock.h"
+#include "playback/MpvPlayer.h"
+#include "shell/FileManager.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
@@ -103,5 +115,70 @@ void BM_LabelTime(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LabelTime);
+
+}  // namespace
+
+namespace {
+
+// The main menu with a started libmpv player (null output) whose list and
+// the program's copy of it hold entries entries; the first one is selected.
+class Music {
+ public:
+  explicit Music(int entries) : folder_("dwbench-trackname") {
+    std::ofstream(folder_.Dir() / "dw.ini");
+    std::ofstream(folder_.Dir() / "mpv.conf") << "ao=null\n";
+    std::filesystem::create_directories(folder_.Dir() / "appdata");
+    ::setenv("XDG_CONFIG_HOME", (folder_.Dir() / "appdata").c_str(), 1);
+    dw::InitFileManager(folder_.Path(), folder_.Path());
+    player_ = std::make_shared<dw::MpvPlayer>(loop_);
+    bool hide = true;
+    player_->start(hide);
+    dw::PlayerState& p = dw::app().player;
+    p.PlaylistPaths.assign(1, "");
+    p.PlaylistTitles.assign(1, "");
+    for (int i = 0; i < entries; ++i) {
+      const std::string path = folder_.Path() + "song" + std::to_string(i) + ".mp3";
+      player_->AddItem(path);
+      if (i == 0) {
+        p.PlaylistPaths[0] = path;
+        p.PlaylistTitles[0] = "Artist - Song 0";
+      } else {
+        p.PlaylistPaths.push_back(path);
+        p.PlaylistTitles.push_back("Artist - Song " + std::to_string(i));
+      }
+    }
+    p.Player = player_;
+  }
+  ~Music() { dw::app().player.Player.reset(); }
+
+ private:
+  Menu menu_;
+  dw::bench::ScratchFolder folder_;
+  dw::platform::SystemClock clock_;
+  dw::platform::EventLoop loop_{clock_};
+  std::shared_ptr<dw::MpvPlayer> player_;
+};
+
+// ns per call of the code, and its ratio to an "=" literal part measured
+// right after.
+void TrackName(benchmark::State& state, int entries, const char* expect) {
+  Music music(entries);
+  if (dw::GetLabelText("trackname", "") != expect) state.SkipWithError("trackname did not give the title");
+  const double start = ThreadNs();
+  for (auto _ : state) benchmark::DoNotOptimize(dw::GetLabelText("trackname", ""));
+  const double perCall = (ThreadNs() - start) / static_cast<double>(state.iterations());
+  const double literal = NsPerCall("=Artist - Song 0", "", 100000);
+  state.counters["ns_per_call"] = perCall;
+  state.counters["literal_ns"] = literal;
+  state.counters["x_literal"] = literal > 0 ? perCall / literal : 0;
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TrackNameKeptTitle(benchmark::State& state) { TrackName(state, 200, "Artist - Song 0"); }
+BENCHMARK(BM_TrackNameKeptTitle);
+
+// Every call rebuilds the empty copy from the player's (empty) list.
+void BM_TrackNameEmptyPlaylist(benchmark::State& state) { TrackName(state, 0, ""); }
+BENCHMARK(BM_TrackNameEmptyPlaylist);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "playback/AudioCommands.h"
 
 #include "playback/EqualizerWords.h"
+#include "playback/SetSource.h"
 #include "playback/SpeechCommands.h"
 #include "playback/mixer/PresetCommand.h"
 #include "playback/mixer/VolumeCommands.h"
@@ -18,6 +19,7 @@ void RegisterAudioVerbs(WordTable& verbs) {
   verbs.Add("vol+", VolumeStepCommand);
   verbs.Add("vol-", VolumeStepCommand);
   verbs.Add("mute", MuteLineCommand);
+  verbs.Add("setsource", SetSourceCommand);
 }
 
 void RegisterAudioWords(WordTable& words) {

@@ -1,7 +1,7 @@
 #pragma once
 // The playback subsystem's share of the program-wide state: the player
-// adapter, the play list's paths and titles, and the browser place
-// remembered when a browser screen was left.
+// adapter, the play list's paths and titles, the browser place remembered
+// when a browser screen was left, and the active source with its fade-in.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "playback/PlayerAdapter.h"
 #include "playback/PlaylistHooks.h"
+#include "playback/SourceHooks.h"
 
 namespace dw {
 
@@ -35,6 +36,18 @@ struct PlayerState {
   // was left; "" when none.
   std::string BrowsePath;
   int32_t BrowseValue = 0;
+
+  // The active source: 1 "HD Radio", 2 "Radio", 3 "XM Radio", 4 "Sirius
+  // Radio", 5 "Audio", 6 "Video", 7 "DVD", 8 "TV"; 0 and "" until the
+  // first update. Mirrored in the variable "activesourceid".
+  int32_t activesourceid = 0;
+  std::string ActiveSourceName;
+  // The id "ONSOURCECHANGE" announced last.
+  int32_t LastSource = 0;
+  // The volume a fade-in raises the active source to, in the scale of the
+  // device that carries it; 0 while no fade is pending.
+  int32_t FadeTargetVolume = 0;
+  SourceHooks Sources;
 };
 
 }  // namespace dw

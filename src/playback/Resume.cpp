@@ -135,8 +135,7 @@ void SleepAndPump() {
 
 // Plays the remembered entry from the remembered place. The volume is held
 // at 0 until the seek, then restored, unless a fade-in is pending: the fade
-// raises it. (The fade's target lives in app().startup.FadeTargetVolume
-// until the source volume work takes it over.)
+// raises it.
 void ResumeMusic(PlayerAdapter& player) {
   const std::string file = ResumeFile();
   const int32_t index = ResumeNumber(ReadFileLine(file, 1), 1);
@@ -145,7 +144,7 @@ void ResumeMusic(PlayerAdapter& player) {
   const std::string line2 = ReadFileLine(file, 2);
   if (line2 == kMissingLine) return;
   int64_t position = ResumeNumber(line2, 2);
-  const int32_t fadeTarget = app().startup.FadeTargetVolume;
+  const int32_t fadeTarget = app().player.FadeTargetVolume;
   int32_t volume = fadeTarget;
   if (volume <= 0) Step("CheckResume", [&] { volume = player.GetVolume(); });
   Step("CheckResume", [&] { player.SetVolume(0); });
@@ -163,7 +162,7 @@ void ResumeMusic(PlayerAdapter& player) {
   SleepAndPump();
   // A missing "fadeinvolume" is no request for a fade.
   const std::string fadeIn = text::ToLower(app().shell.Variables.Get("fadeinvolume").value_or(""));
-  if (app().startup.FadeTargetVolume == 0 || fadeIn == "false")
+  if (app().player.FadeTargetVolume == 0 || fadeIn == "false")
     Step("CheckResume", [&] { player.SetVolume(volume); });
 }
 

@@ -8,6 +8,20 @@ void StartRadio(int16_t /*flag*/) {}
 void XMActive() {}
 // The Sirius receiver is not driven yet.
 void SRActive() {}
+// The XM receiver is not driven yet: there is nothing to stop.
+void XMInActive() {}
+// The Sirius receiver is not driven yet: there is nothing to stop.
+void SRInActive() {}
+// Radio cards are not driven yet: there is nothing to stop.
+void StopRadio(int16_t /*flag*/) {}
+// The XM receiver is not driven yet: nothing to mute.
+void XMMute(bool /*mute*/) {}
+// The Sirius receiver is not driven yet: nothing to mute.
+void SRMute(bool /*mute*/) {}
+// The XM channel texts come with the receiver: none is known yet.
+std::string XMFormatChannel(int32_t /*index*/, const std::string& /*format*/) { return {}; }
+// The Sirius channel texts come with the receiver: none is known yet.
+std::string SRFormatChannel(int32_t /*index*/, const std::string& /*format*/) { return {}; }
 // The XM channel list is not built yet.
 void XMSearchList() {}
 // The Sirius channel list is not built yet.

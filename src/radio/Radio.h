@@ -9,9 +9,20 @@ namespace dw {
 
 // Starts the FM/AM radio of the configured card (flag 0 from the screens).
 void StartRadio(int16_t flag);
-// Make XM or Sirius the active source.
+// Make XM or Sirius the active source, or stop it being one.
 void XMActive();
 void SRActive();
+void XMInActive();
+void SRInActive();
+// Stops the FM/AM radio (flag 0 from the source switch).
+void StopRadio(int16_t flag);
+// Mutes or unmutes the receiver's own output.
+void XMMute(bool mute);
+void SRMute(bool mute);
+// The text of the channel at index of the line-up, made from the template
+// (the "id3listformat" setting); "" for none.
+std::string XMFormatChannel(int32_t index, const std::string& format);
+std::string SRFormatChannel(int32_t index, const std::string& format);
 // Fill the current screen's list with the receiver's channels (only those
 // matching the search while OSKTarget is "searchlist") and empty OSKTarget.
 void XMSearchList();

@@ -1,7 +1,15 @@
 #pragma once
 // The radio subsystem's share of the program-wide state: which radio source
-// plays and the tuned frequency.
+// plays, the tuned frequency and preset, the satellite line-ups and the HD
+// Radio texts. The tuners and receivers are not driven yet: until they are,
+// these keep their neutral values (no preset, empty line-ups, no digital
+// reception).
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "radio/ChannelInfo.h"
 
 namespace dw {
 
@@ -12,6 +20,24 @@ struct RadioState {
   bool SRIsActive = false;
   // FM in 10 kHz units, AM in kHz; FM lies above 1710.
   int16_t RadioFreq = 0;
+  // The preset tuned now, 0 or less for none. While the radio plays, its
+  // preset names stand in the play list's titles from index 1 on.
+  int16_t PresetIndex = 0;
+
+  // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
+  // on the channels by number. Empty while the receiver has said nothing.
+  std::vector<ChannelInfo> XMChannels;
+  std::vector<ChannelInfo> SRChannels;
+  // The tuned channel's index in its line-up.
+  int32_t XMCurrentChannelIndex = 0;
+  int32_t SRCurrentChannelIndex = 0;
+
+  // HD Radio: digital reception, the sub-channel tuned (0 to 6) and the
+  // artist and title each sub-channel sends.
+  bool HDActiveState = false;
+  int16_t HDSubChannel = 0;
+  std::array<std::string, 7> HDArtists{};
+  std::array<std::string, 7> HDTitles{};
 };
 
 }  // namespace dw

@@ -35,8 +35,7 @@ struct ShellLink {
 
 // Sources, playback and speech.
 struct PlaybackLink {
-  // The volume a fade-in moves to; 0 while no fade is pending.
-  int32_t FadeTargetVolume = 0;
+  // One step of the pending fade-in (whose target the player's state keeps).
   std::function<void()> FadeInVolumeStep;
   // The speech voice, none until speech is installed: with "sapi5" on it
   // answers whether nothing is spoken within the wait, else whether it speaks.

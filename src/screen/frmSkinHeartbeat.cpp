@@ -227,7 +227,7 @@ class Heartbeat {
   // The volume fade-in steps only while nothing is spoken.
   void FadeIn() {
     PlaybackLink& playback = Services().playback;
-    if (playback.FadeTargetVolume == 0) return;
+    if (app().player.FadeTargetVolume == 0) return;
     const bool quiet = Test([&] {
       if (app().shell.sapi5) {
         if (!playback.SpeechWaitUntilDone) throw std::runtime_error("no speech voice");

@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
+#include "playback/SourceVolume.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -73,6 +74,7 @@ void Main() {
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();
+  InstallFadeIn();
   LoadLoader();
 }
 

@@ -8,7 +8,9 @@
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
 #include "platform/XRandrGamma.h"
+#include "playback/ActiveSource.h"
 #include "playback/Resume.h"
+#include "playback/SourceVolume.h"
 #include "playback/mixer/Mixer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -97,17 +99,15 @@ StartupHooks::StartupHooks() {
   LoadGestures = [] {};
   // The gesture window is not built yet; it never shows.
   LoadGestureWindow = [] {};
-  // Source volumes come with the sources: none is known.
-  GetActiveSourceVolume = [](bool&) { return int32_t{-1}; };
-  SetActiveSourceVolume = [](int32_t, bool&) {};
+  GetActiveSourceVolume = [](bool& includeResume) { return dw::GetActiveSourceVolume(includeResume); };
+  SetActiveSourceVolume = [](int32_t volume, bool& includeResume) { dw::SetActiveSourceVolume(volume, includeResume); };
   CheckResume = [] { dw::CheckResume(); };
   Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
   // The receivers' checks come with the receivers.
   CheckXMDevice = [] {};
   CheckSRDevice = [] {};
   CheckHDRadioDevice = [] {};
-  // The active source comes with the sources.
-  UpdateActiveSource = [] {};
+  UpdateActiveSource = [] { dw::UpdateActiveSource(); };
 }
 
 }  // namespace dw

@@ -394,7 +394,7 @@ class StartupSequence {
     Step("FadeIn", [&] {
       if (text::ToLower(shell_.Variables.Get("fadeinvolume").value_or("")) != "true") return;
       bool wasRadio = true;
-      s_.FadeTargetVolume = hooks_.GetActiveSourceVolume(wasRadio);
+      app().player.FadeTargetVolume = hooks_.GetActiveSourceVolume(wasRadio);
       hooks_.SetActiveSourceVolume(0, wasRadio);
     });
     Step("CheckResume", hooks_.CheckResume);

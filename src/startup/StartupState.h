@@ -53,7 +53,6 @@ struct StartupState {
   // The MediaInfo library is linked in; tests switch it off.
   bool MediaInfoPresent = true;
   int16_t WasRadio = 0;
-  int32_t FadeTargetVolume = 0;
   // Gesture lines; slot 0 stays empty.
   std::vector<std::string> Gestures{""};
 

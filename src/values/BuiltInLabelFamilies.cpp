@@ -8,6 +8,7 @@
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
 #include "values/ListCodes.h"
+#include "values/PlayerCodes.h"
 #include "values/ProgramCodes.h"
 
 namespace dw {
@@ -18,18 +19,14 @@ void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*>
   for (const char* code : codes) f.Add(row, code);
 }
 
-// Codes whose values come with the player, tag, radio, sensor, place and
-// mixer codes: known by name, nothing to show yet. The rows named by a
-// range of codes (phone, track, tuner, navigation, satellite, weather, HD
-// Radio) are registered by their owners.
+// Codes whose values come with the radio, sensor and place codes: known by
+// name, nothing to show yet. The rows named by a range of codes (phone,
+// tuner, navigation, satellite, weather, HD Radio) are registered by their
+// owners.
 void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
-  AddNames(f, LabelRow::ActiveSource, {"activesource"});
   AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
   AddNames(f, LabelRow::Sensors, {"temp1", "temp2", "temp3", "temp4", "volt1", "volt2", "volt3", "volt4"});
-  AddNames(f, LabelRow::Tags, {"tagartist", "tagalbum", "tagtracknumber", "taggenre", "tagyear", "tagtitle"});
   AddNames(f, LabelRow::Radio, {"radiostatus", "radiovolume", "fmam", "mhzkhz"});
-  AddNames(f, LabelRow::Pictures, {"albumart", "coverart", "picture"});
-  AddNames(f, LabelRow::Mixer, {"mixernames", "mixervols"});
 }
 
 bool Begins(std::string_view lower, std::string_view prefix) { return lower.substr(0, prefix.size()) == prefix; }
@@ -55,6 +52,8 @@ LabelFamilies BuiltInLabelFamilies() {
   RegisterClockCodes(f);
   RegisterProgramCodes(f);
   RegisterListCodes(f);
+  RegisterPlayerCodes(f);
+  RegisterPlayerPrefixCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(

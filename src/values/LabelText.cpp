@@ -45,17 +45,26 @@ void AskPlugins(std::string& part, std::string& format, std::string& result) {
   }
 }
 
+// What a family's step needs, reached through one pointer: the steps'
+// closures then fit in std::function without an allocation of their own,
+// which every label part of every refresh would otherwise pay.
+struct PartSteps {
+  const LabelPart& view;
+  std::string& result;
+};
+
 void ResolvePart(std::string& part, std::string& format, std::string& result) {
   AskPlugins(part, format, result);
   const std::string lower = text::ToLower(part);
   const LabelFamilies& families = app().values.Labels.Families;
   const LabelPart view{part, lower, format};
-  if (const LabelValue* value = families.Find(lower)) Step(kStep, [&] { result += (*value)(view); });
+  const PartSteps steps{view, result};
+  if (const LabelValue* value = families.Find(lower))
+    Step(kStep, [&steps, value] { steps.result += (*value)(steps.view); });
+  // A prefix test only compares text; its value runs under the guard.
   for (const LabelFamilies::PrefixFamily& prefix : families.Prefixes()) {
-    if (!prefix.test || !prefix.value) continue;
-    Step(kStep, [&] {
-      if (prefix.test(lower)) result += prefix.value(view);
-    });
+    if (!prefix.test || !prefix.value || !prefix.test(lower)) continue;
+    Step(kStep, [&steps, &prefix] { steps.result += prefix.value(steps.view); });
   }
 }
 
@@ -115,6 +124,8 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 
 void InstallLabelServices() {
   app().command.Hooks.LabelText = GetLabelText;
+  // The exec table's player-state contexts compare with the "status" label.
+  app().command.Hooks.PlayerStatus = [] { return text::ToLower(GetLabelText("status", "")); };
   app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
   app().values.Labels.GetSliderValue = GetSliderValue;
 }

@@ -49,7 +49,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "sendmsg", "showwindow", "activate", "settopmost", "transparent", "sendkey", "closewindow",
                           "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
                           "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
-                          "delng", "reloadscreen", "unloadscreen", "preload"));
+                          "delng", "reloadscreen", "unloadscreen", "preload", "setsource"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

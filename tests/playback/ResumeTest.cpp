@@ -395,7 +395,7 @@ TEST_F(ResumeIni, ThePendingFadeKeepsTheVolumeAtZero) {
   for (const Case& c : cases) {
     if (c.fadeinvolume) app().shell.Variables.Set("fadeinvolume", *c.fadeinvolume);
     else app().shell.Variables.Remove("fadeinvolume");
-    app().startup.FadeTargetVolume = c.fadeTarget;
+    app().player.FadeTargetVolume = c.fadeTarget;
     app().shell.resumemusic = 1;
     ResumePlayer& player = MakePlayer();
     player.FakePlayer::SetVolume(200);

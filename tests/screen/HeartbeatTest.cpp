@@ -541,7 +541,7 @@ TEST_F(HeartbeatTest, TheFadeInStepsOnlyWhileNothingIsSpoken) {
   playback.FadeInVolumeStep = [&] { ++steps; };
   Ticks(2);
   EXPECT_EQ(steps, 0);  // no fade pending
-  playback.FadeTargetVolume = 200;
+  app().player.FadeTargetVolume = 200;
   Ticks(2);
   EXPECT_EQ(steps, 2);  // no speech voice: nothing is spoken
   bool done = false;

@@ -204,7 +204,7 @@ TEST_F(LabelTextTest, AnEarlierRowKeepsACodeBothRowsName) {
   EXPECT_EQ(Text("twice"), "early");
   EXPECT_EQ(f.RowOf("twice"), 1);
   EXPECT_EQ(f.RowOf("activesource"), 1);
-  EXPECT_EQ(Text("activesource"), "");  // known, nothing to show yet
+  EXPECT_EQ(Text("activesource"), "");  // no source before the first update
 }
 
 TEST_F(LabelTextTest, BadInputReturnsWithoutHarm) {

@@ -1,0 +1,48 @@
+#include "values/PlayingSource.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "playback/PlayerAdapter.h"
+#include "radio/ChannelInfo.h"
+#include "shell/App.h"
+
+namespace dw {
+
+namespace {
+
+// At least two digits, the sign before them.
+std::string TwoDigits(int64_t n) {
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return n < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+bool VideoSource() { return app().touchlist.VideoIsActive; }
+bool RadioSource() { return app().radio.RadioIsActive; }
+bool XMSource() { return app().radio.XMIsActive; }
+bool SiriusSource() { return app().radio.SRIsActive; }
+
+PlayerAdapter& LabelPlayer() {
+  PlayerAdapter* player = app().player.Player.get();
+  if (!player) throw std::runtime_error("no player");
+  return *player;
+}
+
+const ChannelInfo& TunedChannel(bool xm, bool tunedCopy) {
+  const RadioState& radio = app().radio;
+  const std::vector<ChannelInfo>& lineup = xm ? radio.XMChannels : radio.SRChannels;
+  const int64_t index = tunedCopy ? 0 : xm ? radio.XMCurrentChannelIndex : radio.SRCurrentChannelIndex;
+  if (index < 0 || static_cast<uint64_t>(index) >= lineup.size()) throw std::out_of_range("no tuned channel");
+  return lineup[static_cast<size_t>(index)];
+}
+
+int64_t WholeSeconds(int64_t ms) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(ms) / 1000.0)); }
+
+std::string MinutesSeconds(int64_t seconds) { return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60); }
+
+}  // namespace dw
