@@ -10,13 +10,18 @@
 #include "command/GestureZoneCommands.h"
 #include "command/IndicatorCommands.h"
 #include "command/LabelCommands.h"
+#include "command/MapMonkeyCommand.h"
 #include "command/MenuScreens.h"
 #include "command/PictureCommands.h"
+#include "command/RunCommands.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
+#include "command/ScreenPrograms.h"
+#include "command/SetPathCommand.h"
 #include "command/SettingsFileCommands.h"
 #include "command/TextFileCommands.h"
 #include "command/VariableCommands.h"
+#include "command/WaitCommand.h"
 #include "command/WindowCommands.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -98,7 +103,15 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"settopmost", SetTopMostCommand},
       {"transparent", TransparentCommand},
       {"sendkey", SendKeyCommand},
-      {"closewindow", CloseWindowCommand}};
+      {"closewindow", CloseWindowCommand},
+      {"run", RunCommand},
+      {"runq", RunCommand},
+      {"runw", RunCommand},
+      {"runqw", RunCommand},
+      {"wait", WaitCommand},
+      {"setpath", SetPathCommand},
+      {"mm", MapMonkeyCommand},
+      {"endplugin", EndPluginCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -31,6 +31,9 @@ struct CommandHooks {
   std::function<bool()> SRIsActive;
   std::function<bool()> RadioIsActive;
   std::function<bool()> MapMonkeyOn;
+  // Hands a request of a kind ("D3Request") to the Map Monkey link (the
+  // navigation installs it).
+  std::function<void(const std::string& request, const std::string& kind)> MapMonkeyRequest;
   // The player state as its label shows it (the label code "status").
   std::function<std::string()> PlayerStatus;
   // A label code's text in the given format (the labels install it).

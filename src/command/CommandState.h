@@ -58,6 +58,9 @@ struct CommandState {
   bool SnapshotShown = false;
   // The window of the outside program shown over a screen; 0 for none.
   uint64_t ExtAppWnd = 0;
+  // The title of the plug-in program whose window covers "wait.skin"; ""
+  // for none.
+  std::string PluginWindow;
 
   CommandHandlers Handlers;
   CommandHooks Hooks;

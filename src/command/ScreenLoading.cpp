@@ -5,6 +5,7 @@
 #include "command/CommandFields.h"
 #include "command/CommandText.h"
 #include "command/ScreenChangeSteps.h"
+#include "command/ScreenPrograms.h"
 #include "platform/EventLoop.h"
 #include "platform/Form.h"
 #include "platform/Runtime.h"
@@ -108,7 +109,8 @@ StageResult LoadCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   RememberCommand(Cmd);
   CaptureForcedEffect(Screen.Get());
   std::vector<std::string> f = SplitFields(Cmd);
-  if (text::ToLower(f[0]) == "plugin") f = PluginAsLoad(f);
+  const bool plugin = text::ToLower(f[0]) == "plugin";
+  if (plugin) f = PluginAsLoad(f);
   if (f.size() < 2) return StageResult::Done;  // no skin named: nothing can be loaded
   f[1] = text::ToLower(f[1]);
   const std::string name = f[1] == "dvd" ? DvdScreen() : f[1];
@@ -133,7 +135,7 @@ StageResult LoadCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   if (const frmSkin* shown = next.Get()) RecordScreenHistory(name, *shown, Cmd);
   SwitchScreens(next, Screen);
   if (const frmSkin* shown = next.Get()) RunScreenTransition(*shown, Screen.Get());
-  // The program and window fields (3 and 4) are not acted on yet.
+  StartScreenProgram(f, plugin, next);
   AfterScreenChange(Screen, f[1], app().skin.ResizeMenus);
   MovePointerBelow(Screen.Get());
   app().skin.ResizeMenus = false;

@@ -15,7 +15,7 @@ class frmSkin;
 // "load;" skin [; title to speak [; program [; window]]] and
 // "plugin;" window ; program (a load of "wait.skin"). Done when the screen
 // cannot be loaded or is the issuing screen itself, else None; Cmd is never
-// rewritten. The program and window fields are not acted on yet.
+// rewritten. The program and its window: ScreenPrograms.h.
 StageResult LoadCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
 // Builds the screen of skin file Name (from the skin folder) into the list,

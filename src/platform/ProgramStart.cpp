@@ -2,14 +2,41 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
 
 namespace dw::platform {
+namespace {
 
-pid_t StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* why) {
+// Only programs start: a folder or a document is refused before the spawn,
+// which would otherwise hand some of them to a shell or an interpreter.
+bool IsProgram(const std::string& path, std::string* why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (why) *why = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (why) *why = "not a program file";
+    return false;
+  }
+  if (::access(path.c_str(), X_OK) != 0) {
+    if (why) *why = "not executable";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+pid_t StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* why,
+                   const std::string& folder) {
+  if (!IsProgram(path, why)) return -1;
   std::vector<std::string> copy = args.empty() ? std::vector<std::string>{path} : args;
   std::vector<char*> argv;
   for (auto& a : copy) argv.push_back(a.data());
@@ -25,6 +52,8 @@ pid_t StartProgram(const std::string& path, const std::vector<std::string>& args
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // The folder change is the child's alone.
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   // Our descriptors are close-on-exec already; this also covers a library's.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);

@@ -13,6 +13,7 @@ namespace dw::platform {
 Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display, std::unique_ptr<DisplayModes> modes)
     : clock_(std::move(clock)),
       loop_(std::make_unique<EventLoop>(*clock_)),
+      children_(std::make_unique<ChildTable>(loop_.get())),
       display_(std::move(display)),
       modes_(std::move(modes)),
       desktop_(std::make_unique<Desktop>(*loop_, display_->Width(), display_->Height())),

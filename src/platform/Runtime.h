@@ -5,6 +5,7 @@
 // FakeClock and a HeadlessDisplay.
 #include <memory>
 
+#include "platform/ChildTable.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
@@ -38,6 +39,8 @@ class Runtime {
   DisplayModes& Modes() { return *modes_; }
   MessageBox& Messages() { return messages_; }
   ObjectFactory& Objects() { return objects_; }
+  // The programs we started, reaped by the loop as they end.
+  ChildTable& Children() { return *children_; }
 
   // The system pointer: where it was last seen, and moving it (a warp on a
   // display that has a pointer; headless only the position is kept).
@@ -49,6 +52,7 @@ class Runtime {
   // Members are destroyed bottom up: forms and timers before their loop.
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<EventLoop> loop_;
+  std::unique_ptr<ChildTable> children_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<DisplayModes> modes_;
   std::unique_ptr<Desktop> desktop_;

@@ -85,6 +85,8 @@ struct NavigationLink {
   std::function<void(double lat, double lon)> FindNearestZip;
   // The embedded iGuidance program's window, 0 for none.
   uint64_t IGuidanceWnd = 0;
+  // The navigation window is attached to its screen.
+  bool IGuidanceShown = false;
   bool IGuidanceFound = false;
   // The automatic switch to the navigation screen is in force.
   bool IGAutoGPSOn = false;

@@ -1,8 +1,5 @@
 // The least forms of the neighbours the start-up calls, until their owners
 // build them, and the hooks' defaults.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "command/Exec.h"
 #include "shell/SystemState.h"
 #include "command/KeyTable.h"
@@ -18,6 +15,7 @@
 #include "shell/FileManager.h"
 #include "shell/Gamma.h"
 #include "shell/Paths.h"
+#include "shell/ProgramStarts.h"
 #include "shell/SettingsReader.h"
 #include "skin/SkinFolderSettings.h"
 #include "skin/SkinLoader.h"
@@ -25,21 +23,13 @@
 #include "startup/frmCOM.h"
 #include "startup/frmLoader.h"
 
-extern char** environ;
-
 namespace dw {
 namespace {
 
 
-// Starts the program without a shell and without waiting; a missing file
-// starts nothing.
-void StartProgramHidden(const std::string& path) {
-  const std::string file = paths::ToSlashes(path);
-  if (!paths::FileExists(file)) return;
-  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
-  pid_t pid = 0;
-  ::posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ);
-}
+// Starts the program file (no arguments) without waiting, in its own
+// folder; a missing file starts nothing.
+void StartProgramHidden(const std::string& path) { StartProgramLine(ProgramFile(path)); }
 
 }  // namespace
 

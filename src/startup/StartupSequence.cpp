@@ -277,14 +277,9 @@ class StartupSequence {
 
   void StartGammaProgram() {
     if (shell_.gammamode >= 2) return;
-    if (!shell_.gammapath.empty()) {
-      ChangeDirTo(shell_.gammapath);
-    } else {
-      if (::chdir(AppPath("gamma").c_str()) != 0) {
-        // A missing gamma folder leaves the current folder.
-      }
+    // The program starts in its own folder; ours stays where it is.
+    if (shell_.gammapath.empty())
       shell_.gammapath = AppPath(shell_.gammamode == 0 ? "gamma/gapa.exe" : "gamma/gammacontrol.exe");
-    }
     if (shell_.gammamode == 0 && hooks_.FindAppWindow("Gamma Panel") == 0) {
       loader_.SetStatus("Starting Gamma Panel ...");
       WriteDebugLog("Shell: \"" + shell_.gammapath + "\"");

@@ -8,7 +8,6 @@
 
 #include "draw/Flash.h"
 #include "platform/PngWriter.h"
-#include "platform/ProgramStart.h"
 #include "platform/Runtime.h"
 #include "platform/SimulatedMoviePlayer.h"
 #include "screen/frmSkin.h"
@@ -18,6 +17,7 @@
 #include "shell/FileManager.h"
 #include "shell/ModCom.h"
 #include "shell/Paths.h"
+#include "shell/ProgramStarts.h"
 #include "skin/ScreenList.h"
 
 namespace dw {
@@ -127,7 +127,7 @@ void RelayForEarlierName() {
   const std::optional<std::string> program = paths::Resolve(AppPath("Trailhound.exe"));
   if (program && paths::FileExists(*program)) {
     std::string why;
-    if (platform::StartProgram(*program, {*program}, &why) < 0)
+    if (StartProgramLine(ProgramFile(*program), &why) < 0)
       // The load goes on: the hook matters more than the relay.
       WriteDebugLog("ERROR: frmCOM: " + *program + " could not be started (" + why + "); no relay window is made");
     return;

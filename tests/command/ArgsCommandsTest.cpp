@@ -43,13 +43,14 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
     if (verbs.IsWritten(v)) written.push_back(v);
   // Which verbs have handlers; their order is the index's, checked above.
   EXPECT_THAT(written,
-              UnorderedElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
-                          "vol+", "vol-", "mute", "switchlabel", "switchbutton", "setbutton", "setbuttonid",
-                          "setlabel", "setlabelcode", "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar",
-                          "sendmsg", "showwindow", "activate", "settopmost", "transparent", "sendkey", "closewindow",
-                          "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
-                          "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
-                          "delng", "reloadscreen", "unloadscreen", "preload", "setsource"));
+              UnorderedElementsAre("load", "plugin", "menu", "run", "runq", "runw", "runqw", "endplugin", "mm",
+                          "preset", "say", "talk", "setbalance", "setvol", "setvolume", "vol+", "vol-", "mute",
+                          "switchlabel", "switchbutton", "setbutton", "setbuttonid", "setlabel", "setlabelcode",
+                          "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar", "sendmsg", "showwindow",
+                          "activate", "settopmost", "transparent", "sendkey", "closewindow", "setvar", "eval",
+                          "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin",
+                          "writetofile", "addtofile", "wait", "showflash", "showlabel", "setpath", "addng", "delng",
+                          "reloadscreen", "unloadscreen", "preload", "setsource"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

@@ -80,6 +80,15 @@ class WindowScene : public Base {
       if (p->kind == platform::BusKind::Action) out.push_back(p->bytes);
     return out;
   }
+  // What the i-th announced program received, in order: the actions, and
+  // the texts sent to it as copy-data (acks skipped).
+  std::vector<std::string> Heard(std::size_t i) {
+    std::vector<std::string> out;
+    Pump([] { return false; }, std::chrono::milliseconds(30));
+    while (auto p = clients.at(i)->Receive(std::chrono::milliseconds(0)))
+      if (p->kind == platform::BusKind::Action || p->kind == platform::BusKind::CopyData) out.push_back(p->bytes);
+    return out;
+  }
   // Runs the loop until done or limit (real time).
   void Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto end = std::chrono::steady_clock::now() + limit;
