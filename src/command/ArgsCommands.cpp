@@ -10,6 +10,7 @@
 #include "command/GestureZoneCommands.h"
 #include "command/IndicatorCommands.h"
 #include "command/LabelCommands.h"
+#include "command/ListVerbs.h"
 #include "command/MenuScreens.h"
 #include "command/PictureCommands.h"
 #include "command/ScreenCaching.h"
@@ -98,7 +99,11 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"settopmost", SetTopMostCommand},
       {"transparent", TransparentCommand},
       {"sendkey", SendKeyCommand},
-      {"closewindow", CloseWindowCommand}};
+      {"closewindow", CloseWindowCommand},
+      {"setlist", SetListCommand},
+      {"dlformat", DlFormatCommand},
+      {"searchfiles", SearchFilesCommand},
+      {"weburl", WebUrlCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -35,6 +35,9 @@ struct PlayerState {
   // was left; "" when none.
   std::string BrowsePath;
   int32_t BrowseValue = 0;
+  // The folder step of the video source hands "up" or "down" on: that one
+  // word steps the built-in video player, and clears it.
+  bool VideoFolderStep = false;
 };
 
 }  // namespace dw
