@@ -41,13 +41,14 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   for (const std::string& v : verbs.Words())
     if (verbs.IsWritten(v)) written.push_back(v);
   EXPECT_THAT(written,
-              ElementsAre("load", "plugin", "menu", "preset", "say", "talk", "setbalance", "setvol", "setvolume",
-                          "vol+", "vol-", "mute", "switchlabel", "switchbutton", "setbutton", "setbuttonid",
-                          "setlabel", "setlabelcode", "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar",
-                          "sendmsg", "showwindow", "activate", "settopmost", "transparent", "sendkey", "closewindow",
-                          "setvar", "eval", "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind",
-                          "savetoini", "savetoskin", "writetofile", "addtofile", "showflash", "showlabel", "addng",
-                          "delng", "reloadscreen", "unloadscreen", "preload"));
+              ElementsAre("load", "plugin", "menu", "preset", "switchlabel", "switchbutton", "setbutton",
+                          "setbuttonid", "setlabel", "setlabelcode", "setlabelcodeid", "say", "talk", "setind",
+                          "sendmsg", "searchfiles", "showwindow", "activate", "settopmost", "transparent", "sendkey",
+                          "closewindow", "setbalance", "setvol", "setvolume", "vol+", "vol-", "loadimg", "ldimg",
+                          "setlist", "mute", "dlformat", "weburl", "setflashvar", "setvar", "eval", "setvarbycode",
+                          "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin", "writetofile",
+                          "addtofile", "showflash", "showlabel", "addng", "delng", "reloadscreen", "unloadscreen",
+                          "preload"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

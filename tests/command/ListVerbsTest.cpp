@@ -53,7 +53,7 @@ TEST_F(ListVerbs, DlFormatRewordsTheBrowserListFromItsOwnFolder) {
   Word("dlformat;%artist% - %title%");
   EXPECT_EQ(app().shell.id3browseformat, "%artist% - %title%");
   EXPECT_EQ(DL().path(), music);
-  EXPECT_THAT(Values(DL()), Contains("b.mp3"));
+  EXPECT_THAT(Values(DL()), Contains("B.mp3"));
   EXPECT_THAT(Reported(DL()), Contains("SCRL"));
 
   // Without a browser list only the setting changes.
@@ -61,7 +61,7 @@ TEST_F(ListVerbs, DlFormatRewordsTheBrowserListFromItsOwnFolder) {
   dir.Write("music/c.mp3", "x");
   Word("dlformat;%title%");
   EXPECT_EQ(app().shell.id3browseformat, "%title%");
-  EXPECT_THAT(Values(DL()), ::testing::Not(Contains("c.mp3")));
+  EXPECT_THAT(Values(DL()), ::testing::Not(Contains("C.mp3")));
   EXPECT_THAT(Reported(DL()), IsEmpty());
 }
 

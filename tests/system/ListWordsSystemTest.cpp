@@ -21,12 +21,14 @@ using ::testing::IsEmpty;
 
 constexpr int kSkinWidth = 400;
 constexpr int kSkinHeight = 240;
+// The rows' text, right of their icons.
+constexpr int kTextLeft = 24;
 constexpr int kListWidth = 300;
-constexpr uint32_t kSelectedBack = 0x00FF00;
+constexpr uint32_t kSelectedText = 0x000000;
 constexpr uint32_t kRowText = 0xFFFFFF;
 
 struct Highlight {
-  int firstSelected = -1;  // the highlighted band's top and bottom line
+  int firstSelected = -1;  // the selected row's first and last line of text
   int lastSelected = -1;
   bool textBelow = false;  // a row's text below the band
 };
@@ -34,13 +36,13 @@ struct Highlight {
 Highlight ReadHighlight(const platform::Surface& frame) {
   Highlight r;
   for (int y = 0; y < kSkinHeight; ++y)
-    for (int x = 0; x < kListWidth; ++x)
-      if ((frame.Pixel(x, y) & 0xFFFFFFu) == kSelectedBack) {
+    for (int x = kTextLeft; x < kListWidth; ++x)
+      if ((frame.Pixel(x, y) & 0xFFFFFFu) == kSelectedText) {
         if (r.firstSelected < 0) r.firstSelected = y;
         r.lastSelected = y;
       }
   for (int y = r.lastSelected + 1; r.lastSelected >= 0 && y < kSkinHeight; ++y)
-    for (int x = 0; x < kListWidth; ++x)
+    for (int x = kTextLeft; x < kListWidth; ++x)
       if ((frame.Pixel(x, y) & 0xFFFFFFu) == kRowText) r.textBelow = true;
   return r;
 }
@@ -70,7 +72,7 @@ TEST(ListWordsSystem, GotoLastFromTheStartCommandHighlightsTheLastFile) {
     p.dir.Write(std::string("skin/") + name, Bmp24(std::vector<uint32_t>(kSkinWidth * kSkinHeight, 0x808080), kSkinWidth, kSkinHeight));
   const std::string header = "DASHWRIGHT SKIN\r\nSKINNAME=Browser\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
   p.dir.Write("skin/menu.skin", header);
-  // White rows on the grey picture, the selected one black on green.
+  // White rows on the grey picture, the selected one black.
   p.dir.Write("skin/audio_browser.skin",
               header + "SD,0,0,0,0\r\n"
                        "S_DL,0,0,300,240,255,255,255,255,255,255,255,255,255,255,255,255,0,255,0,0,0,0,0,16,"
