@@ -11,6 +11,7 @@
 #include "command/IndicatorCommands.h"
 #include "command/LabelCommands.h"
 #include "command/MapMonkeyCommand.h"
+#include "command/ListVerbs.h"
 #include "command/MenuScreens.h"
 #include "command/PictureCommands.h"
 #include "command/RunCommands.h"
@@ -111,7 +112,11 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"wait", WaitCommand},
       {"setpath", SetPathCommand},
       {"mm", MapMonkeyCommand},
-      {"endplugin", EndPluginCommand}};
+      {"endplugin", EndPluginCommand},
+      {"setlist", SetListCommand},
+      {"dlformat", DlFormatCommand},
+      {"searchfiles", SearchFilesCommand},
+      {"weburl", WebUrlCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

@@ -6,6 +6,7 @@
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/ListNavigationWords.h"
 #include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
@@ -15,6 +16,7 @@ CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   RegisterAudioWords(OwnWords);
   RegisterFocusWords(OwnWords);
+  RegisterListNavigationWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);

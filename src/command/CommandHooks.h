@@ -83,6 +83,20 @@ struct CommandHooks {
   // Takes the embedded navigation window off its screen while it is shown,
   // so it survives the screen being unloaded (the navigation installs it).
   std::function<void()> DetachIGuidance;
+
+  // ---- The list words: services of playback, radio and the browser ----
+  // The next (down) or previous folder of the track playing becomes the
+  // playlist; for radio and video it steps the source instead (playback).
+  std::function<void(bool down, ScreenHandle screen)> NextMusicFolder;
+  // Fills the current screen's browser list with the files matching a text
+  // (playback).
+  std::function<void(const std::string& text)> SearchFiles;
+  // Refills the play list with the radio presets (the radio).
+  std::function<void(bool selectLast, bool keepSelection)> FillPresetList;
+  // Closes the web browser's window; starts the browser at an address (the
+  // browser remote).
+  std::function<void()> CloseBrowser;
+  std::function<void(const std::string& address)> LaunchBrowser;
 };
 
 }  // namespace dw

@@ -64,6 +64,9 @@ class WindowBackEnd {
   virtual void PostKey(std::uint64_t /*id*/, int /*virtualKey*/) {}
   // One key press and release for the whole system.
   virtual void PressKey(int /*virtualKey*/) {}
+  // A key going down, or up, alone for the whole system: a modifier held
+  // around PressKey.
+  virtual void KeyEvent(int /*virtualKey*/, bool /*down*/) {}
   // The usable part of the screen, none where the back end knows none.
   virtual std::optional<Rect> WorkArea() { return std::nullopt; }
   // A child of the program's display window with exactly this caption.

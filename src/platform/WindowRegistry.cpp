@@ -164,6 +164,10 @@ void WindowRegistry::PressKey(int virtualKey) const {
   if (WindowBackEnd* x = BackEnd(WindowKind::X11)) x->PressKey(virtualKey);
 }
 
+void WindowRegistry::KeyEvent(int virtualKey, bool down) const {
+  if (WindowBackEnd* x = BackEnd(WindowKind::X11)) x->KeyEvent(virtualKey, down);
+}
+
 std::optional<Rect> WindowRegistry::WorkArea() const {
   WindowBackEnd* x = BackEnd(WindowKind::X11);
   return x ? x->WorkArea() : std::nullopt;

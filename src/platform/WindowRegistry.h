@@ -61,6 +61,7 @@ class WindowRegistry {
   // else our active form; 0 for none.
   WindowHandle Foreground() const;
   void PressKey(int virtualKey) const;
+  void KeyEvent(int virtualKey, bool down) const;
   // The X screen's work area; none without an X back end.
   std::optional<Rect> WorkArea() const;
   // The window embedded in our display window with exactly this caption.

@@ -545,6 +545,19 @@ void X11Windows::PressKey(int virtualKey) {
   FakeKey(d, KeysymOfVirtualKey(virtualKey), 0);
 }
 
+void X11Windows::KeyEvent(int virtualKey, bool down) {
+  Display* d = XConnection::Get();
+  if (!d) return;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &eventBase, &errorBase, &major, &minor)) return;
+  const unsigned long sym = KeysymOfVirtualKey(virtualKey);
+  const KeyCode code = sym ? XKeysymToKeycode(d, sym) : 0;
+  if (code == 0) return;
+  XErrorTrap trap(d);
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  XFlush(d);
+}
+
 std::optional<Rect> X11Windows::WorkArea() {
   Display* d = XConnection::Get();
   if (!d) return std::nullopt;

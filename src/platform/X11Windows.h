@@ -49,6 +49,7 @@ class X11Windows : public WindowBackEnd {
   void TypeKeys(std::uint64_t id, const std::string& keys) override;
   void PostKey(std::uint64_t id, int virtualKey) override;
   void PressKey(int virtualKey) override;
+  void KeyEvent(int virtualKey, bool down) override;
   std::optional<Rect> WorkArea() override;
   std::uint64_t EmbeddedChild(const std::string& caption) override;
 

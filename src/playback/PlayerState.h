@@ -48,6 +48,9 @@ struct PlayerState {
   // device that carries it; 0 while no fade is pending.
   int32_t FadeTargetVolume = 0;
   SourceHooks Sources;
+  // The folder step of the video source hands "up" or "down" on: that one
+  // word steps the built-in video player, and clears it.
+  bool VideoFolderStep = false;
 };
 
 }  // namespace dw

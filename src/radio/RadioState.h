@@ -20,8 +20,13 @@ struct RadioState {
   bool SRIsActive = false;
   // FM in 10 kHz units, AM in kHz; FM lies above 1710.
   int16_t RadioFreq = 0;
-  // The preset tuned now, 0 or less for none. While the radio plays, its
-  // preset names stand in the play list's titles from index 1 on.
+  // The preset table beside the play list's arrays while the FM/AM radio is
+  // the active source, from index 1: the identification column ("&H" and
+  // the RDS programme code) and the further columns; PresetIndex is the
+  // preset number of the station tuned, 0 or less for none. While the radio
+  // plays, its preset names stand in the play list's titles from index 1 on.
+  std::vector<std::string> PresetFreqs{""};
+  std::vector<std::string> PresetNames{""};
   int16_t PresetIndex = 0;
 
   // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1

@@ -1,10 +1,12 @@
 #pragma once
-// What the screens and labels reach of the video form until that form is
-// built: its idle counter, which a key pressed on the video screen sets back
-// to 0, and what the form reports of the video playing. The video form takes
-// its place and keeps these itself; until then no video plays and they stay
-// empty.
+// What the screens, the labels and the list words reach of the video form
+// until that form is built: its idle counter, which a key pressed on the
+// video screen sets back to 0, the number of the movie shown, the built-in
+// player's calls, and what the form reports of the video playing. Each call
+// starts empty and then does nothing; until the video form takes the place
+// of all of it no video plays and the reports stay empty.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dw {
@@ -19,6 +21,15 @@ struct VideoFormStandIn {
   std::string TotalTime;
   std::string Position;
   std::string Status;
+  // Position of the current movie in videos.m3u, from 1.
+  int16_t MovieNumber = 0;
+  // Finds the outside video player's windows again.
+  std::function<void()> SetHandles;
+  // Loads movie MovieNumber of videos.m3u.
+  std::function<void()> LoadMovie;
+  // The built-in player (MovieModule) closing and playing the loaded movie.
+  std::function<void()> closeMovie;
+  std::function<void()> playMovie;
 };
 
 }  // namespace dw

@@ -309,6 +309,10 @@ void PressKey(int virtualKey) {
   if (virtualKey >= 0 && virtualKey <= 255) WindowList().PressKey(virtualKey);
 }
 
+void KeyEvent(int virtualKey, bool down) {
+  if (virtualKey >= 0 && virtualKey <= 255) WindowList().KeyEvent(virtualKey, down);
+}
+
 void PostKey(WindowHandle window, int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return;
   WindowList().PostKey(window, virtualKey);

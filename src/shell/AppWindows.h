@@ -51,6 +51,8 @@ void ClipWindowEdges(platform::WindowHandle window, int16_t& left, int16_t& top,
 void SetWindowOpacity(platform::WindowHandle window, int32_t percent, bool clickThrough);
 void SetForeground(platform::WindowHandle window);
 void PressKey(int virtualKey);
+// The key alone going down (or up), as a modifier held around PressKey.
+void KeyEvent(int virtualKey, bool down);
 void PostKey(platform::WindowHandle window, int virtualKey);
 // Types keys in the send-keys notation into the window, without bringing it
 // forward; a part of the notation that means nothing is skipped with one line.

@@ -50,7 +50,8 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "activate", "settopmost", "transparent", "sendkey", "closewindow", "setvar", "eval",
                           "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin",
                           "writetofile", "addtofile", "wait", "showflash", "showlabel", "setpath", "addng", "delng",
-                          "reloadscreen", "unloadscreen", "preload", "setsource"));
+                          "reloadscreen", "unloadscreen", "preload", "setsource", "setlist", "dlformat",
+                          "searchfiles", "weburl"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

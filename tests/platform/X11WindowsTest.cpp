@@ -257,6 +257,17 @@ TEST_F(X11WindowsVerbs, ActivateOfNothingSendsNoKeys) {
   EXPECT_EQ(tool.Keys(), std::vector<std::string>{"y"});
 }
 
+TEST_F(X11WindowsVerbs, RootMenuHoldsCtrlAroundMForTheDvdProgramAlone) {
+  Client dvd(dir, "DVD Program", "DwDvd");
+  app().command.ExtAppWnd = dvd.Handle();
+  CommandTest::Run("\"rootmenu\"", AddScreen("windvd_player.skin"));
+  ASSERT_TRUE(dvd.WaitFor("key Control+m"));
+  // Ctrl is up again: the next key arrives alone.
+  appwindows::PressKey('X');
+  ASSERT_TRUE(dvd.WaitFor("key x"));
+  EXPECT_EQ(dvd.Keys(), (std::vector<std::string>{"Control+m", "x"}));
+}
+
 TEST_F(X11WindowsVerbs, RememberForegroundStoresTheActiveProgramOnly) {
   Client tool(dir, "Tool Window", "DwTool");
   platform::Form& form = platform.Desktop().CreateForm("Screen", "Screen");

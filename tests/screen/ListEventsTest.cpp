@@ -388,9 +388,10 @@ TEST_F(ListEvents, FlicksRaiseTheirSideAndTheBrowserQueuesBrowseOrBack) {
     for (const std::string& line : LogStarting("Command not executed: "))
       EXPECT_THAT(line, Not(HasSubstr("ON"))) << line;
     if (!*c.raised) {
+      // The browser's own words run; only the waiting text is unknown.
       const std::string bare = std::string(c.queued).substr(1, std::strlen(c.queued) - 2);
-      EXPECT_THAT(LogStarting("Command not executed: "), ElementsAre("Command not executed: waiting",
-                                                                     "Command not executed: " + bare));
+      EXPECT_THAT(LogStarting("Command not executed: "), ElementsAre("Command not executed: waiting"));
+      EXPECT_THAT(LogStarting("Executing: "), ::testing::Contains("Executing: " + bare));
     }
   }
 }

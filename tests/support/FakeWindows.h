@@ -152,6 +152,7 @@ class FakeWindows : public platform::WindowBackEnd {
   }
   void PostKey(std::uint64_t id, int vk) override { Record("PostKey", id, " " + std::to_string(vk)); }
   void PressKey(int vk) override { calls.push_back("PressKey " + std::to_string(vk)); }
+  void KeyEvent(int vk, bool down) override { calls.push_back((down ? "KeyDown " : "KeyUp ") + std::to_string(vk)); }
   std::optional<platform::Rect> WorkArea() override { return workArea; }
   std::uint64_t EmbeddedChild(const std::string& caption) override {
     for (auto& [id, w] : windows)

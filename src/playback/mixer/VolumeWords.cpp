@@ -10,9 +10,13 @@
 namespace dw {
 namespace {
 
-// The video screen's idle counter back to 0, so its controls stay up a while
-// longer (bringing them up, SetHandles, comes with the video screen itself).
-void TouchVideoControls() { app().screen.frmMP.SC = 0; }
+// The video screen's controls brought up (its windows found again) and its
+// idle counter back to 0, so they stay up a while longer.
+void TouchVideoControls() {
+  VideoFormStandIn& video = app().screen.frmMP;
+  if (video.SetHandles) Step("Exec", [&] { video.SetHandles(); });
+  video.SC = 0;
+}
 
 // The volume shows on the video screen's controls: they are brought up and
 // kept up a while longer.

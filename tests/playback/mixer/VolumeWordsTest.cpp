@@ -46,15 +46,18 @@ TEST_F(VolumeWordsTest, WithMasterMapMinusOneEveryLineSteps) {
   EXPECT_EQ(card->lines[2].mute, 1);
 }
 
-// While video is the active source each word keeps the video screen's
-// controls up (its idle counter back to 0), acts and refreshes.
+// While video is the active source each word brings the video screen's
+// controls up and keeps them up (idle counter back to 0), acts and refreshes.
 TEST_F(VolumeWordsTest, WhileVideoIsActiveTheWordsKeepTheVideoControlsUp) {
   app().touchlist.VideoIsActive = true;
+  int handles = 0;
+  app().screen.frmMP.SetHandles = [&] { ++handles; };
   for (const char* word : {"\"vol+\"", "\"vol-\"", "\"mute\"", "\"mastermute\""}) {
     app().screen.frmMP.SC = 7;
     Run(word);
     EXPECT_EQ(app().screen.frmMP.SC, 0) << word;
   }
+  EXPECT_EQ(handles, 4);
   EXPECT_EQ(events.size(), 4u);
   EXPECT_EQ(card->lines[0].mute, 0);  // muted and unmuted
   EXPECT_EQ(card->lines[0].volume[0], 32768);  // up and down again
@@ -63,6 +66,7 @@ TEST_F(VolumeWordsTest, WhileVideoIsActiveTheWordsKeepTheVideoControlsUp) {
   app().screen.frmMP.SC = 7;
   Run("\"vol+\"");
   EXPECT_EQ(app().screen.frmMP.SC, 7);
+  EXPECT_EQ(handles, 4);
 }
 
 TEST_F(VolumeWordsTest, MuteReadsTheCardFirstSoAnotherProgramsMuteIsToggledBack) {

@@ -2,7 +2,8 @@
  * caption and a class, that prints what happens to it, one line each:
  *   ready 0x<window id>       mapped and listening
  *   key <keysym name>         a key pressed (as typed, Shift applied; the
- *                             modifier keys themselves are not printed)
+ *                             modifier keys themselves are not printed;
+ *                             "Control+" stands before it while Ctrl is held)
  *   map / unmap               shown / hidden
  *   close                     asked to close (WM_DELETE_WINDOW); then it ends
  *
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         XLookupString(&e.xkey, text, sizeof text, &sym, NULL);
         if (IsModifierKey(sym)) break;
         const char* name = XKeysymToString(sym);
-        printf("key %s\n", name ? name : "?");
+        printf("key %s%s\n", (e.xkey.state & ControlMask) ? "Control+" : "", name ? name : "?");
         break;
       }
       case ClientMessage:

@@ -1,0 +1,82 @@
+#pragma once
+// The list words run through the dispatcher on a shown screen whose four
+// lists hold rows: the screen's list handlers, another program's windows
+// (a fake X server) and the services of playback, radio and the browser
+// are watched. `services` records those services' calls in order.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/Flash.h"
+#include "screen/ListEventFixture.h"
+#include "support/WindowScene.h"
+
+namespace dw::test {
+
+class ListWordsTest : public WindowScene<ListEventTest> {
+ protected:
+  void SetUp() override {
+    WindowScene<ListEventTest>::SetUp();
+    CommandHooks& hooks = app().command.Hooks;
+    hooks.NextMusicFolder = [this](bool down, ScreenHandle screen) {
+      services.push_back(std::string(down ? "NextMusicFolder True " : "NextMusicFolder False ") +
+                         (screen.Get() ? screen->Tag : "?"));
+    };
+    hooks.SearchFiles = [this](const std::string& text) { services.push_back("SearchFiles " + text); };
+    hooks.FillPresetList = [this](bool last, bool keep) {
+      services.push_back(std::string("FillPresetList ") + (last ? "True" : "False") + (keep ? " True" : " False"));
+    };
+    hooks.CloseBrowser = [this] { services.push_back("CloseBrowser"); };
+    hooks.LaunchBrowser = [this](const std::string& address) { services.push_back("LaunchBrowser " + address); };
+    VideoFormStandIn& mp = app().screen.frmMP;
+    mp.SetHandles = [this] { services.push_back("SetHandles"); };
+    mp.closeMovie = [this] { services.push_back("closeMovie"); };
+    mp.LoadMovie = [this] { services.push_back("LoadMovie " + std::to_string(app().screen.frmMP.MovieNumber)); };
+    mp.playMovie = [this] { services.push_back("playMovie"); };
+    for (bool* shown : {&s().ShowPL, &s().ShowDL, &s().ShowPB, &s().ShowCL}) *shown = true;
+  }
+
+  // Rows given as type & value (& LF & display text); what the list queued
+  // so far is passed over by Reported.
+  void Rows(TouchList& list, const std::vector<std::string>& rows, int32_t selected) {
+    Fill(list, rows);
+    list.SetValue(selected);
+    Reported(list);
+  }
+  // The events the list queued since the last look (the lists here are
+  // never shown, so nothing delivers them).
+  std::vector<std::string> Reported(const TouchList& list) {
+    size_t& seen = seen_[&list];
+    seen = std::min(seen, list.QueuedEvents().size());
+    std::vector<std::string> out(list.QueuedEvents().begin() + static_cast<std::ptrdiff_t>(seen),
+                                 list.QueuedEvents().end());
+    seen = list.QueuedEvents().size();
+    return out;
+  }
+  static std::vector<std::string> Values(const TouchList& list) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i <= list.Max(); ++i) out.push_back(list.GetItem(i));
+    return out;
+  }
+
+  // The screen's first Flash movie (element 0 is never one).
+  Flash& Movie() {
+    while (s().SF.size() < 2) s().SF.push_back(std::make_unique<Flash>());
+    return *s().SF[1];
+  }
+
+  // Runs a command on the screen; the services' record starts afresh.
+  void Word(const std::string& command, ScreenHandle screen = {}) {
+    services.clear();
+    Run("\"" + command + "\"", screen);
+  }
+
+  std::vector<std::string> services;
+
+ private:
+  std::map<const TouchList*, size_t> seen_;
+};
+
+}  // namespace dw::test
