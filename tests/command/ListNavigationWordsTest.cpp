@@ -420,8 +420,8 @@ TEST_F(FolderWords, BrowseOnAFileLeavesTheWheelButFlashBrowseStillHandsTheListOn
   DL().ListChanged = true;
   Word("flashbrowse");
   EXPECT_TRUE(WheelUntouched());
-  EXPECT_EQ(movie.SetVarCalls(), 1);
-  EXPECT_EQ(movie.GetVar("CUSTOMDL"), DL().GetList());
+  EXPECT_EQ(SetVarCalls(movie), 1);
+  EXPECT_EQ(MovieVar(movie, "CUSTOMDL"), DL().GetList());
   EXPECT_FALSE(DL().ListChanged);
 }
 
@@ -434,13 +434,13 @@ TEST_F(FolderWords, BackGoesToTheParentAndFlashBackHandsTheListOn) {
   EXPECT_EQ(DL().GetItem(DL().Value()), "sub");
   EXPECT_EQ(wheel->Max(), DL().Max());
   EXPECT_EQ(wheel->Value(), DL().Value());
-  EXPECT_EQ(movie.SetVarCalls(), 0);
+  EXPECT_EQ(SetVarCalls(movie), 0);
 
   ShowFolder(music + "sub/");
   DL().ListChanged = true;
   Word("flashback");
   EXPECT_EQ(DL().path(), music);
-  EXPECT_EQ(movie.GetVar("CUSTOMDL"), DL().GetList());
+  EXPECT_EQ(MovieVar(movie, "CUSTOMDL"), DL().GetList());
   EXPECT_FALSE(DL().ListChanged);
 }
 
@@ -454,7 +454,7 @@ TEST_F(FolderWords, BackAtTheTopDoesNothingElse) {
   Word("flashback");
   EXPECT_EQ(DL().path(), music);
   EXPECT_TRUE(WheelUntouched());
-  EXPECT_EQ(movie.SetVarCalls(), 0);
+  EXPECT_EQ(SetVarCalls(movie), 0);
   EXPECT_TRUE(DL().ListChanged);
 }
 
@@ -470,7 +470,7 @@ TEST_F(FolderWords, OnTheLauncherAndWithoutABrowserListNothingHappens) {
     EXPECT_THAT(Reported(DL()), IsEmpty());
   }
   EXPECT_TRUE(WheelUntouched());
-  EXPECT_EQ(movie.SetVarCalls(), 0);
+  EXPECT_EQ(SetVarCalls(movie), 0);
 }
 
 // ---- The folder step of the current screen ----

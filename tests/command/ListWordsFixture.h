@@ -11,6 +11,7 @@
 
 #include "draw/Flash.h"
 #include "screen/ListEventFixture.h"
+#include "support/MoviePlayers.h"
 #include "support/WindowScene.h"
 
 namespace dw::test {
@@ -63,7 +64,7 @@ class ListWordsTest : public WindowScene<ListEventTest> {
 
   // The screen's first Flash movie (element 0 is never one).
   Flash& Movie() {
-    while (s().SF.size() < 2) s().SF.push_back(std::make_unique<Flash>());
+    while (s().SF.size() < 2) s().NewMovie();
     return *s().SF[1];
   }
 

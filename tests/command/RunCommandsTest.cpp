@@ -18,6 +18,7 @@
 #include "screen/frmSkin.h"
 #include "shell/ProgramStarts.h"
 #include "support/ChildState.h"
+#include "support/MoviePlayers.h"
 #include "support/WindowScene.h"
 #include "touchlist/TouchList.h"
 
@@ -210,15 +211,15 @@ class SetPathWord : public RunWords {
     progs.Write("Music/Rock/a.mp3", "");
     progs.Write("Music/Rock/b.mp3", "");
     menu->ShowDL = true;
-    menu->SF.push_back(std::make_unique<Flash>());
+    menu->NewMovie();
   }
 };
 
 TEST_F(SetPathWord, ShowsTheFolderAndHandsItsRowsToTheMovie) {
   Command("setpath;" + progs / "music/rock");
   EXPECT_EQ(menu->DL->path(), progs / "Music/Rock/");
-  EXPECT_EQ(menu->SF[1]->GetVar("CUSTOMDL"), menu->DL->GetList());
-  EXPECT_FALSE(menu->SF[1]->GetVar("CUSTOMDL").empty());
+  EXPECT_EQ(test::MovieVar(*menu->SF[1], "CUSTOMDL"), menu->DL->GetList());
+  EXPECT_FALSE(test::MovieVar(*menu->SF[1], "CUSTOMDL").empty());
   EXPECT_FALSE(menu->DL->ListChanged);
 }
 
