@@ -14,6 +14,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
+#include "shell/Step.h"
 
 namespace dw {
 
@@ -203,6 +204,14 @@ void frmDimmer::SetDimmer(int16_t DimLevel) {
 void frmDimmer::ErrorScr(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
                          int16_t iTimeOut) {
   if (OnErrorScr) OnErrorScr(ErrorScrCall{sTitle, sSubject, sMessage, iTimeOut});
+  // The error screen is the last word on a failure: when it cannot be shown
+  // itself (no drawing memory left for its window), that is logged and the
+  // caller goes on as after any error screen.
+  Step("ErrorScr", [&] { ShowErrorScreen(sTitle, sSubject, sMessage, iTimeOut); }, true);
+}
+
+void frmDimmer::ShowErrorScreen(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
+                                int16_t iTimeOut) {
   const auto& screens = app().screen.Screens;
   if (screens.empty() || !screens[0].Get()) return;
   platform::Form* form = Window();

@@ -85,6 +85,9 @@ class frmDimmer {
   void CloseErrorScr();
   // The press handlers of the window and its texts.
   void Pressed();
+  // ErrorScr's work, which may fail for want of drawing memory.
+  void ShowErrorScreen(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
+                       int16_t iTimeOut);
   // Lays the texts out for a window of width x height pixels.
   void PlaceTexts(int width, int height, int16_t iTimeOut);
   // Keeps the caller for seconds, the program running on meanwhile.

@@ -55,7 +55,9 @@ TEST_F(SkinReloadTest, FromAnyScreenOnlyTheMainMenuIsLeftShown) {
   EXPECT_TRUE(MainMenu().Window().Visible());
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
   EXPECT_EQ(app().command.History.Size(), 1u);
-  EXPECT_EQ(platform.FrameRgb(60, 30), kNightRgb);
+  // The night menu under the dimmer at 30 % (opacity 76): each channel
+  // times 179/255, rounded.
+  EXPECT_EQ(platform.FrameRgb(60, 30), 0x0C1824u);
   EXPECT_THAT(Queue(), ElementsAre("\"EARLIER\"", "\"ONSKINEND\"", "\"ONSKINSTART\""));
   // The still is taken undimmed; the level is applied again afterwards,
   // though it did not change.
@@ -145,7 +147,7 @@ TEST_F(SkinReloadTest, ABadFolderIsRefusedAndTheFolderInUseStays) {
   }
   EXPECT_THAT(LogStarting("ERROR: "), Contains("ERROR: reloadskin: " + broken + ": menu.skin not found"));
   EXPECT_THAT(calls, IsEmpty());
-  EXPECT_EQ(platform.FrameRgb(60, 30), kAudioRgb);
+  EXPECT_EQ(RgbBeneathErrorScreen(60, 30), kAudioRgb);
 }
 
 TEST_F(SkinReloadTest, AThrowingMapSetUpCostsOnlyItsStep) {

@@ -184,7 +184,7 @@ TEST_F(ChangeSkinTest, ABadFolderIsRefusedBeforeAnythingIsTornDown) {
     EXPECT_THAT(LogStarting("ERROR: "), ElementsAre("ERROR: nightskin: " + night + ": " + bad.reason)) << bad.name;
     ASSERT_THAT(errors, SizeIs(1)) << bad.name;
     EXPECT_EQ(errors[0].Message, bad.reason) << bad.name;
-    EXPECT_EQ(platform.FrameRgb(60, 30), kAudioRgb) << bad.name;
+    EXPECT_EQ(RgbBeneathErrorScreen(60, 30), kAudioRgb) << bad.name;
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(ChangeSkinTest, AMainMenuThatDoesNotDecodeBringsTheOldFolderBack) {
   ASSERT_THAT(Tags(), ElementsAre("menu.skin"));
   EXPECT_TRUE(MainMenu().Window().Visible());
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
-  EXPECT_EQ(platform.FrameRgb(60, 30), kDayRgb);
+  EXPECT_EQ(RgbBeneathErrorScreen(60, 30), kDayRgb);
   EXPECT_EQ(app().shell.skinpath, day);
   EXPECT_EQ(app().shell.Variables.Get("skinpath"), day);
   EXPECT_THAT(FolderWordRows(), ElementsAre("dayword"));

@@ -144,6 +144,18 @@ class SkinSwitchTest : public CommandTest {
   std::vector<std::string> calls;
   std::vector<std::string> programs;
   std::vector<ErrorScrCall> errors;
+
+  // The colour the screens show at (x, y) under the error screen that is up:
+  // the frame composed again with the error window taken away.
+  uint32_t RgbBeneathErrorScreen(int x, int y) {
+    EXPECT_TRUE(app().draw.Dimmer.ErrorShown()) << "no error screen is up";
+    platform::Form* errorWindow = app().draw.Dimmer.LoadedWindow();
+    if (!errorWindow) return 0;
+    errorWindow->Hide();
+    const uint32_t rgb = platform.FrameRgb(x, y);
+    errorWindow->Show(false);
+    return rgb;
+  }
 };
 
 }  // namespace dw::test
