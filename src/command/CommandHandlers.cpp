@@ -6,6 +6,7 @@
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/PowerWords.h"
 #include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
@@ -15,7 +16,9 @@ CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   RegisterAudioWords(OwnWords);
   RegisterFocusWords(OwnWords);
+  RegisterPowerWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
+  RegisterQuitWord(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;

@@ -15,6 +15,7 @@
 #include "shell/FileManager.h"
 #include "shell/ModCom.h"
 #include "shell/Paths.h"
+#include "startup/frmCOMWindowState.h"
 
 namespace dw {
 namespace {
@@ -138,9 +139,12 @@ void LoadfrmCOM() {
 
   // Never on the display: above and left of it, its window state normal.
   platform::Form& form = desktop.CreateForm(kMainWindowClass, kMainWindowCaption);
-  form.SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
   form.OnUnload = UnloadMainWindowObjects;
   app().startup.frmCOM = form.Handle();
+  PlaceMainWindowOffDesktop();
+  app().screen.Services.shell.MainWindowState = 0;
+  com.HiddenScreens.clear();
+  WatchDisplayWindowState();
 
   platform::EventLoop& loop = app().runtime->Loop();
   com.TimerOut = std::make_unique<platform::Timer>(loop, 10, false);
@@ -156,10 +160,16 @@ void LoadfrmCOM() {
   HookWindow();
 }
 
-void CloseMainWindow() {
+void PlaceMainWindowOffDesktop() {
+  if (!app().runtime) return;
+  if (platform::Form* form = app().runtime->GetDesktop().Get(app().startup.frmCOM))
+    form->SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
+}
+
+void CloseMainWindow(int closeReason) {
   MainWindowState& com = app().com;
   if (!com.ShuttingDown || !app().runtime || !app().runtime->GetDesktop().Get(app().startup.frmCOM)) {
-    CallShutdown(0);
+    CallShutdown(closeReason);
     return;
   }
   UnhookWindow();
