@@ -90,7 +90,8 @@ class ShutdownTest : public CommandTest {
     Record(h.UnloadMapScreen, "UnloadMapScreen");
     h.CloseAppWindow = [this](const std::string& name) { calls.push_back("CloseAppWindow(" + name + ")"); };
     h.UnloadScreen = [this](ScreenHandle screen) {
-      calls.push_back("UnloadScreen(" + screen->Tag + ")");
+      const bool beating = screen->TimerUpdate && screen->TimerUpdate->Enabled();
+      calls.push_back("UnloadScreen(" + screen->Tag + ")" + (beating ? " heartbeat on" : ""));
       dw::UnloadScreen(screen);
     };
     Record(h.UnloadVideoForm, "UnloadVideoForm");
@@ -135,7 +136,10 @@ class ShutdownTest : public CommandTest {
 TEST_F(ShutdownTest, EveryStageRunsInOrderAndTheLogEndsWithAnEmptyLine) {
   ScreenHandle nav = AddScreen("b.skin");
   nav->AppName = "navigator";
-  AddScreen("mappoint_gps.skin");
+  ScreenHandle map = AddScreen("mappoint_gps.skin");
+  // Only the current screen's heartbeat runs; the shutdown stops it.
+  for (ScreenHandle screen : {nav, map})
+    if (screen->TimerUpdate) screen->TimerUpdate->SetEnabled(false);
   app().shell.closeapps = true;
   app().shell.closewinamponexit = false;
   app().shell.srport = 1;

@@ -54,8 +54,18 @@ TEST_F(MainWindowStateTest, MinimizeHidesTheVisibleScreensOnceAndRestoreBringsEx
   EXPECT_THAT(app().com.HiddenScreens, ElementsAre("menu.skin", "second.skin"));
   EXPECT_THAT(windows, ElementsAre("!Shell_TrayWnd shown"));
 
-  // The user brings the window back.
+  // The user brings the window back: the screens come back last hidden
+  // first, each taking the focus as it is shown.
+  std::vector<std::string> shown;
+  for (ScreenHandle screen : {menu, second}) {
+    platform::Form& window = screen->Window();
+    window.OnGotFocus = [&shown, tag = screen->Tag, before = window.OnGotFocus] {
+      shown.push_back(tag);
+      if (before) before();
+    };
+  }
   Display().OnRestored();
+  EXPECT_THAT(shown, ElementsAre("second.skin", "menu.skin"));
   EXPECT_EQ(app().screen.Services.shell.MainWindowState, 0);
   EXPECT_THAT(app().com.HiddenScreens, IsEmpty());
   EXPECT_TRUE(menu->Window().Visible());
