@@ -26,6 +26,8 @@ class MainWindowStateTest : public CommandTest {
     app().startup.Hooks.ShowAppWindow = [this](const std::string& spec, bool show) {
       windows.push_back(spec + (show ? " shown" : " hidden"));
     };
+    app().shell.hidetaskbar = false;
+    app().shell.hidedesktop = false;
     LoadfrmCOM();
     second = AddScreen("second.skin");
     hiddenOne = AddScreen("hidden.skin");
@@ -42,6 +44,7 @@ class MainWindowStateTest : public CommandTest {
 
 TEST_F(MainWindowStateTest, MinimizeHidesTheVisibleScreensOnceAndRestoreBringsExactlyThoseBack) {
   app().shell.hidetaskbar = true;
+  app().shell.hidedesktop = true;
   app().shell.hidemouse = true;
   app().skin.dimmerlevel = 0;
   SetMainWindowState(1);
@@ -52,7 +55,7 @@ TEST_F(MainWindowStateTest, MinimizeHidesTheVisibleScreensOnceAndRestoreBringsEx
   // The display reports the iconify that was asked for: no second run.
   Display().OnMinimized();
   EXPECT_THAT(app().com.HiddenScreens, ElementsAre("menu.skin", "second.skin"));
-  EXPECT_THAT(windows, ElementsAre("!Shell_TrayWnd shown"));
+  EXPECT_THAT(windows, ElementsAre("!Shell_TrayWnd shown", "!Progman shown"));
 
   // The user brings the window back: the screens come back last hidden
   // first, each taking the focus as it is shown.
@@ -72,9 +75,10 @@ TEST_F(MainWindowStateTest, MinimizeHidesTheVisibleScreensOnceAndRestoreBringsEx
   EXPECT_TRUE(second->Window().Visible());
   EXPECT_FALSE(hiddenOne->Window().Visible()) << "only the screens that were visible";
   EXPECT_TRUE(Cursor().ArrowInvisible());
-  EXPECT_THAT(windows, ElementsAre("!Shell_TrayWnd shown", "!Shell_TrayWnd hidden"));
+  EXPECT_THAT(windows,
+              ElementsAre("!Shell_TrayWnd shown", "!Progman shown", "!Shell_TrayWnd hidden", "!Progman hidden"));
   SetMainWindowState(0);
-  EXPECT_EQ(windows.size(), 2u) << "the state it has already changes nothing";
+  EXPECT_EQ(windows.size(), 4u) << "the state it has already changes nothing";
 }
 
 TEST_F(MainWindowStateTest, WithoutACurrentScreenMinimizeStopsAtThatStep) {
