@@ -20,7 +20,8 @@ void InstallPowerNotices() {
   std::string why;
   auto watch = platform::LogindWatch::Open(app().runtime->Loop(), std::move(handlers), &why);
   if (!watch) {
-    WriteDebugLog("WARNING! Power: the login manager cannot be heard (" + why +
+    // Usual without a system bus (a container, a test): said, not warned.
+    WriteDebugLog("Power: the login manager cannot be heard (" + why +
                   "); the program is not told when the machine shuts down");
     return;
   }
