@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,11 +83,12 @@ TEST_F(ShutdownSystemTest, QuitFromAButtonRunsNoneOfTheRestOfItsChain) {
   EXPECT_EQ(Count("Executing: load;second.skin"), 0u);
 }
 
-TEST_F(ShutdownSystemTest, ReloaddwRunsTheStartUpAgainInTheSameProcess) {
-  ASSERT_TRUE(program.Start());
+// Asks for the restart one way, then checks that the start-up ran again in
+// this process, the main menu shows as before, and a later "quit" ends it.
+void ExpectRestart(ProgramLauncher& program, const std::function<void()>& ask) {
   const auto before = program.Frame();
   ASSERT_TRUE(before.has_value());
-  EXPECT_EQ(program.Send({"reloaddw"}), 0);
+  ask();
   ASSERT_TRUE(program.WaitForLog("Shutdown"));
   // The bus goes with the main window and comes back with the new one.
   const auto end = std::chrono::steady_clock::now() + 30s;
@@ -101,7 +103,27 @@ TEST_F(ShutdownSystemTest, ReloaddwRunsTheStartUpAgainInTheSameProcess) {
   EXPECT_EQ(after->Pixel(10, 10), before->Pixel(10, 10)) << "the main menu shows again";
   EXPECT_EQ(program.Send({"quit"}), 0);
   EXPECT_EQ(program.WaitForExit(5s), 0);
-  EXPECT_EQ(Count("Shutdown: (7)"), 2u);
+  EXPECT_EQ(program.LogStarting("Shutdown: (7)").size(), 2u);
+}
+
+TEST_F(ShutdownSystemTest, ReloaddwThroughTheBusRunsTheStartUpAgainInTheSameProcess) {
+  ASSERT_TRUE(program.Start());
+  ExpectRestart(program, [&] { EXPECT_EQ(program.Send({"reloaddw"}), 0); });
+}
+
+// The restart runs inside the bus's own input handler here.
+TEST_F(ShutdownSystemTest, ReloaddwFromAButtonRunsTheStartUpAgainInTheSameProcess) {
+  ProgramLauncher::Options options;
+  program.Prepare(options);
+  std::string skin = program.dir.Read("skin/menu.skin");
+  const std::string button = "\"load;second.skin\"";
+  ASSERT_NE(skin.find(button), std::string::npos);
+  skin.replace(skin.find(button), button.size(), "\"reloaddw\"");
+  std::ofstream(program.File("skin/menu.skin"), std::ios::binary | std::ios::trunc) << skin;
+  ASSERT_TRUE(program.Start(options));
+  ExpectRestart(program, [&] {
+    EXPECT_EQ(program.Send({"--input", "down 10 10", "--input", "up 10 10", "--pace", "50"}), 0);
+  });
 }
 
 TEST_F(ShutdownSystemTest, HangUpAndTerminateRunEveryStage) {
