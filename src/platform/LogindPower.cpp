@@ -4,14 +4,15 @@
 
 #include <cstring>
 
+#include "platform/LogindNames.h"
+
 namespace dw::platform {
 namespace {
 
-constexpr const char* kService = "org.freedesktop.login1";
-constexpr const char* kPath = "/org/freedesktop/login1";
-constexpr const char* kManager = "org.freedesktop.login1.Manager";
-// The login manager answers at once; a hung bus must not hold the shutdown.
-constexpr uint64_t kCallTimeoutUsec = 5'000'000;
+using logind::kCallTimeoutUsec;
+using logind::kManager;
+using logind::kPath;
+using logind::kService;
 
 class LogindPower : public PowerService {
  public:

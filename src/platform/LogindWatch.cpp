@@ -7,16 +7,19 @@
 
 #include <cstring>
 
+#include "platform/LogindNames.h"
+
 namespace dw::platform {
 namespace {
 
-constexpr const char* kService = "org.freedesktop.login1";
-constexpr const char* kPath = "/org/freedesktop/login1";
-constexpr const char* kManager = "org.freedesktop.login1.Manager";
+using logind::kCallTimeoutUsec;
+using logind::kManager;
+using logind::kPath;
+using logind::kService;
+
 constexpr const char* kMatch =
     "type='signal',sender='org.freedesktop.login1',path='/org/freedesktop/login1',"
     "interface='org.freedesktop.login1.Manager'";
-constexpr uint64_t kCallTimeoutUsec = 5'000'000;
 // Messages handled per wake-up: a flood from the bus cannot hold the loop.
 constexpr int kMaxMessagesPerWake = 64;
 
