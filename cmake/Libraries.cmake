@@ -46,3 +46,8 @@ target_link_libraries(dwcore PUBLIC PkgConfig::DW_X11)
 # The mixer on ALSA's simple mixer interface.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 target_link_libraries(dwcore PUBLIC PkgConfig::ALSA)
+
+# Power: reboot, power off and the login manager's notices through
+# systemd-logind on the system bus (sd-bus).
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+target_link_libraries(dwcore PUBLIC PkgConfig::SYSTEMD)

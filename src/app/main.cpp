@@ -1,5 +1,5 @@
 // The process entry of Dashwright: the instance test, the platform layer,
-// the start-up, then the event loop until Shutdown stops it.
+// the start-up, then the event loop until Shutdown ends the process.
 //
 // DW_DISPLAY=headless runs without a screen; DW_DUMP_FRAME=<file.png> writes
 // the composed frame there about a second after the start-up and then shuts
@@ -28,6 +28,7 @@
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/PlatformLogBridge.h"
+#include "shell/PowerNotices.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
@@ -42,15 +43,23 @@ bool EnvOn(const char* name) {
 // A close request goes through the main window's close handler.
 void CallShutdown() { dw::CloseMainWindow(); }
 
-// SIGINT and SIGTERM reach the loop as a readable descriptor and call
-// Shutdown from there; work that keeps the loop busy checks the same
+// The end of the session (SIGHUP, SIGTERM) closes with reason 2, Ctrl+C
+// (SIGINT) like any other close.
+void ShutdownForSignal() { dw::CloseMainWindow(dw::platform::StopSignal() == SIGINT ? 0 : 2); }
+
+// Set once the start-up has returned: a stop signal during it only cuts the
+// start-up short, and the shutdown follows when it has returned.
+bool g_started = false;
+
+// SIGINT, SIGTERM and SIGHUP reach the loop as a readable descriptor and
+// call Shutdown from there; work that keeps the loop busy checks the same
 // request at each step. Answers the descriptor, -1 when none could be made.
 int WatchStopSignals(dw::platform::EventLoop& loop) {
   const int fd = dw::platform::InstallStopSignals();
   if (fd < 0) return -1;
   loop.WatchFd(fd, POLLIN, [fd](short) {
     dw::platform::DrainStopDescriptor(fd);
-    CallShutdown();
+    if (g_started) ShutdownForSignal();
   });
   return fd;
 }
@@ -66,6 +75,9 @@ void SayHeadless(const char* dumpFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: every later thread inherits the mask, so a
+  // stop signal reaches the main thread's handler and nothing else.
+  dw::platform::BlockStopSignals();
   dw::platform::KeepFreedPictureMemory();
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
@@ -94,9 +106,12 @@ int main(int argc, char** argv) {
   const int signals = WatchStopSignals(runtime->Loop());
 
   dw::Main();
+  g_started = true;
+  // After the start-up: its settings decide whether the log is written.
+  dw::InstallPowerNotices();
   platformLog.LogReady();
   // A stop that came while the start-up kept the loop busy.
-  if (dw::platform::StopRequested()) CallShutdown();
+  if (dw::platform::StopRequested()) ShutdownForSignal();
 
   std::unique_ptr<dw::platform::Timer> dump;
   if (const char* path = dumpFile; path && *path) {

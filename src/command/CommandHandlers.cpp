@@ -7,6 +7,7 @@
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
 #include "command/ListNavigationWords.h"
+#include "command/PowerWords.h"
 #include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
@@ -17,7 +18,9 @@ CommandHandlers::CommandHandlers() {
   RegisterAudioWords(OwnWords);
   RegisterFocusWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
+  RegisterPowerWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
+  RegisterQuitWord(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;

@@ -2,6 +2,7 @@
 
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/MouseCursor.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -15,9 +16,14 @@ ExitPathNext ShutDown() {
   return ExitPathNext::Drain;
 }
 
-// The DVD players hide the pointer; the exit menu needs it. Showing the
-// system pointer belongs to the platform's cursor control, not built yet.
-void ShowPointerForExitMenu(const ScreenHandle&) {}
+// The DVD players hide the pointer; the exit menu needs it.
+void ShowPointerForExitMenu(const ScreenHandle& screen) {
+  if (app().shell.hidemouse || !screen.Loaded()) return;
+  const std::string tag = text::ToLower(screen->Tag);
+  if (tag == "windvd_player.skin" || tag == "powerdvd_player.skin" ||
+      (tag == "external_dvd.skin" && app().shell.usedualmon))
+    ShowMouseCursor();
+}
 
 }  // namespace
 

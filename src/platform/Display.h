@@ -33,9 +33,19 @@ class Display {
   // The X window that shows the frame; 0 where there is none (headless, or
   // SDL on another video driver).
   virtual unsigned long XWindow() const { return 0; }
+  // Shows or hides the system pointer over the display's window.
+  virtual void ShowPointer(bool /*visible*/) {}
+  // Iconifies the display's window, or brings it back, where it has one.
+  virtual void Minimize() {}
+  virtual void Restore() {}
 
   // The user closed the window.
   Handler OnQuit;
+  // The window was iconified, brought back, or got the input focus (by
+  // the user, or after Minimize and Restore).
+  Handler OnMinimized;
+  Handler OnRestored;
+  Handler OnFocusGained;
 };
 
 }  // namespace dw::platform

@@ -16,6 +16,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display,
       children_(std::make_unique<ChildTable>(loop_.get())),
       display_(std::move(display)),
       modes_(std::move(modes)),
+      cursor_(std::make_unique<Cursor>(*display_)),
       desktop_(std::make_unique<Desktop>(*loop_, display_->Width(), display_->Height())),
       input_(std::make_unique<InputRouter>(*desktop_)),
       presenter_(std::make_unique<Presenter>(*desktop_, *display_, *input_)) {

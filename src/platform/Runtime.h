@@ -7,6 +7,7 @@
 
 #include "platform/ChildTable.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/DisplayModes.h"
@@ -47,6 +48,8 @@ class Runtime {
   float CursorX() const { return input_->CursorX(); }
   float CursorY() const { return input_->CursorY(); }
   void SetCursorPos(int x, int y);
+  // Its show count and arrow picture.
+  Cursor& GetCursor() { return *cursor_; }
 
  private:
   // Members are destroyed bottom up: forms and timers before their loop.
@@ -55,6 +58,7 @@ class Runtime {
   std::unique_ptr<ChildTable> children_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<DisplayModes> modes_;
+  std::unique_ptr<Cursor> cursor_;
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<InputRouter> input_;
   std::unique_ptr<Presenter> presenter_;

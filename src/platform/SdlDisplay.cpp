@@ -127,7 +127,31 @@ void SdlDisplay::PumpInput(InputRouter& input) {
   }
   SDL_Event e;
   // Bounded: a flood of events cannot keep the loop from its timers.
-  for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i) translator_->Translate(e, width_, height_, OnQuit);
+  for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i)
+    if (!WindowStateEvent(e)) translator_->Translate(e, width_, height_, OnQuit);
+}
+
+bool SdlDisplay::WindowStateEvent(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  const Handler* handler = nullptr;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: handler = &OnMinimized; break;
+    case SDL_WINDOWEVENT_RESTORED: handler = &OnRestored; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: handler = &OnFocusGained; break;
+    default: return false;
+  }
+  if (*handler) (*handler)();
+  return true;
+}
+
+void SdlDisplay::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlDisplay::Minimize() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlDisplay::Restore() {
+  if (window_) SDL_RestoreWindow(window_);
 }
 
 }  // namespace dw::platform

@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace dw::platform {
 
@@ -31,6 +32,9 @@ class SdlDisplay : public Display {
   void WarpPointer(int x, int y) override;
   void Raise() override;
   unsigned long XWindow() const override;
+  void ShowPointer(bool visible) override;
+  void Minimize() override;
+  void Restore() override;
 
  private:
   SdlDisplay() = default;
@@ -42,6 +46,10 @@ class SdlDisplay : public Display {
   int height_ = 0;
   std::unique_ptr<SdlInput> translator_;
   InputRouter* translatorFor_ = nullptr;
+
+  // The window events that change its state go to the handlers; the rest
+  // of the events to the input translator.
+  bool WindowStateEvent(const SDL_Event& e);
 };
 
 }  // namespace dw::platform

@@ -14,6 +14,7 @@
 #include "shell/FileLocations.h"
 #include "shell/MainWindowState.h"
 #include "shell/ShellState.h"
+#include "shell/ShutdownState.h"
 #include "skin/SkinState.h"
 #include "startup/StartupState.h"
 #include "touchlist/TouchListState.h"
@@ -41,6 +42,7 @@ struct App {
   LiveValues values;
   StartupState startup;
   MainWindowState com;
+  ShutdownState shutdown;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

@@ -83,7 +83,10 @@ bool DebugLogOn() { return app().shell.debugmode && !app().files.mypath.empty();
 
 void CloseDebugLog() { app().log.file.Close(); }
 
-void WriteDebugLog(std::string_view text) {
+namespace {
+
+// One entry, its line end, and what follows it (the shutdown's empty line).
+void AppendEntry(std::string_view text, std::string_view after) {
   App& a = app();
   if (!a.shell.debugmode) {
     if (a.log.file.IsOpen()) a.log.file.Close();
@@ -94,8 +97,15 @@ void WriteDebugLog(std::string_view text) {
   const std::tm when = a.log.now ? a.log.now() : a.runtime ? PlatformLocalTime(*a.runtime) : SystemLocalTime();
   std::string line = DebugLogLine(when, text);
   line += '\n';
+  line += after;
   a.log.file.Append(LogFilePath("debug.txt"), line);
 }
+
+}  // namespace
+
+void WriteDebugLog(std::string_view text) { AppendEntry(text, ""); }
+
+void WriteDebugLogEnd(std::string_view text) { AppendEntry(text, "\n"); }
 
 void RotateDebugLog() {
   const ShellState& s = app().shell;

@@ -26,6 +26,9 @@ struct DebugLogState {
 // `srdebug`, `xmdebug` or `hddebug`. An entry that cannot be written is lost
 // silently. A call while `debugmode` is off closes the file.
 void WriteDebugLog(std::string_view text);
+// The same, followed by one empty line: the shutdown's last entry, so that
+// every run's log ends with an empty line.
+void WriteDebugLogEnd(std::string_view text);
 
 // Whether an entry would be written at all (`debugmode` on and the folders
 // settled): callers that build costly texts ask first.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/BusServer.h"
 #include "platform/FormHandle.h"
@@ -23,6 +24,8 @@ struct MainWindowState {
   platform::FormHandle Relay;
   // Set by the shutdown just before it unloads the main window.
   bool ShuttingDown = false;
+  // The tags of the screens MinimizeApplication hid, in the order hidden.
+  std::vector<std::string> HiddenScreens;
   // frmCOM.Tag: "" normally, "SDK" while another program's text runs, "BYE"
   // when a shutdown was asked for meanwhile.
   std::string Tag;

@@ -11,6 +11,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/SettingsReader.h"
+#include "shell/Shutdown.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 #include "startup/InstanceLock.h"
@@ -67,7 +68,7 @@ void ReportStartRefused(const std::string& why) {
 }
 
 void Main() {
-  InstallShutdownStandIn();
+  InstallShutdown();
   appwindows::InstallAppWindowServices();
   InstallLabelServices();
   InstallIndicatorStates();
@@ -83,17 +84,5 @@ void LoadLoader() {
   frmLoader loader(app().runtime->GetDesktop());
   loader.Form_Load();
 }
-
-void ShutdownStandIn(int /*closeReason*/) {
-  // Inside another program's text the shutdown only marks "BYE"; the text's
-  // handler then starts it from the main window's timer.
-  if (app().com.Tag == "SDK") {
-    app().com.Tag = "BYE";
-    return;
-  }
-  if (app().runtime) app().runtime->Loop().Quit();
-}
-
-void InstallShutdownStandIn() { app().command.Hooks.Shutdown = ShutdownStandIn; }
 
 }  // namespace dw

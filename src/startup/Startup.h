@@ -1,6 +1,6 @@
 #pragma once
 // The process entry's side of the start-up: the instance test, the loader
-// and the restart in the same process, and the least shutdown.
+// and the restart in the same process.
 #include <string>
 #include <string_view>
 
@@ -27,20 +27,13 @@ bool TakeInstanceLock(InstanceLock& lock);
 // debug log.
 void ReportStartRefused(const std::string& why);
 
-// The process entry after the instance test: installs the least shutdown
-// and loads the loader, whose handler runs the start-up. Needs the platform
+// The process entry after the instance test: installs the shutdown and
+// loads the loader, whose handler runs the start-up. Needs the platform
 // runtime in app().runtime.
 void Main();
 
 // Loads the loader window and runs the start-up (no instance test): the
 // second half of Main, and the restart in the same process.
 void LoadLoader();
-
-// The shutdown until the full one exists: while another program's text runs
-// ("SDK") it only marks "BYE"; otherwise close reason 0 stops the event
-// loop, which ends the process. Runs none of the shutdown stages.
-void ShutdownStandIn(int closeReason);
-// Installs it as the shell's Shutdown.
-void InstallShutdownStandIn();
 
 }  // namespace dw

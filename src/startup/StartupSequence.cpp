@@ -22,6 +22,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
+#include "shell/MouseCursor.h"
 #include "shell/SettingsReader.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -222,8 +223,7 @@ class StartupSequence {
       Step("ReadMixer", hooks_.ReadMixer);
     });
     Step("Speech", [&] { StartSpeech(); });
-    // hidemouse: replacing the arrow cursor needs cursor support in the
-    // platform layer, which is not built yet.
+    if (shell_.hidemouse) Step("HideMouse", [] { UseArrowCursor("null.cur"); });
     Step("EmptyPlaylist", hooks_.EmptyPlaylist);
     s_.CPUMeter = CreateObject<platform::Object>(s_.NTPlatform ? kCpuMeterNTName : kCpuMeterName);
     // The MediaInfo library is linked into the program: always there.

@@ -19,6 +19,7 @@
 #include "shell/Paths.h"
 #include "shell/ProgramStarts.h"
 #include "skin/ScreenList.h"
+#include "startup/frmCOMWindowState.h"
 
 namespace dw {
 namespace {
@@ -159,9 +160,12 @@ void LoadfrmCOM() {
 
   // Never on the display: above and left of it, its window state normal.
   platform::Form& form = desktop.CreateForm(kMainWindowClass, kMainWindowCaption);
-  form.SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
   form.OnUnload = UnloadMainWindowObjects;
   app().startup.frmCOM = form.Handle();
+  PlaceMainWindowOffDesktop();
+  app().screen.Services.shell.MainWindowState = 0;
+  com.HiddenScreens.clear();
+  WatchDisplayWindowState();
 
   platform::EventLoop& loop = app().runtime->Loop();
   com.TimerOut = std::make_unique<platform::Timer>(loop, 10, false);
@@ -177,10 +181,16 @@ void LoadfrmCOM() {
   HookWindow();
 }
 
-void CloseMainWindow() {
+void PlaceMainWindowOffDesktop() {
+  if (!app().runtime) return;
+  if (platform::Form* form = app().runtime->GetDesktop().Get(app().startup.frmCOM))
+    form->SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
+}
+
+void CloseMainWindow(int closeReason) {
   MainWindowState& com = app().com;
   if (!com.ShuttingDown || !app().runtime || !app().runtime->GetDesktop().Get(app().startup.frmCOM)) {
-    CallShutdown(0);
+    CallShutdown(closeReason);
     return;
   }
   UnhookWindow();

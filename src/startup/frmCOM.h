@@ -19,10 +19,15 @@ void SetBusOwner(std::optional<bool> holdsInstanceLock);
 // Loads the main window; loading a loaded one changes nothing.
 void LoadfrmCOM();
 
-// A close request (the display's window, a stop signal, another program):
-// the shutdown, or, while the shutdown itself unloads the window, only the
-// hook and the relay are given back. Without a main window: the shutdown.
-void CloseMainWindow();
+// A close request (the display's window, a stop signal, another program,
+// the login manager): the shutdown with closeReason (2 when the session or
+// the machine ends), or, while the shutdown itself unloads the window, only
+// the hook and the relay are given back. Without a main window: the
+// shutdown.
+void CloseMainWindow(int closeReason = 0);
+
+// Puts the main window back above and left of the display.
+void PlaceMainWindowOffDesktop();
 
 // The deferred shutdown's tick and the phone link's tick.
 void TimerOut_Timer();

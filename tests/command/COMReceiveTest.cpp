@@ -10,6 +10,7 @@
 #include "CommandFixture.h"
 #include "command/COMReceive.h"
 #include "shell/ModCom.h"
+#include "shell/Shutdown.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
 
@@ -146,11 +147,12 @@ class HandOffTest : public COMReceiveTest {
   void SetUp() override {
     COMReceiveTest::SetUp();
     LoadfrmCOM();
-    InstallShutdownStandIn();
-    auto standIn = Hooks().Shutdown;
-    Hooks().Shutdown = [this, standIn](int code) {
+    InstallShutdown();
+    app().shutdown.Hooks.EndProcess = [this](int status) { ended.push_back(status); };
+    auto shutdown = Hooks().Shutdown;
+    Hooks().Shutdown = [this, shutdown](int code) {
       entries.push_back({app().com.Tag, app().com.HookNesting, inReceive});
-      standIn(code);
+      shutdown(code);
     };
     cs().Handlers.OwnWords.Add("quit", [this](std::string&, ScreenHandle, bool&) {
       Hooks().Shutdown(0);
@@ -170,6 +172,7 @@ class HandOffTest : public COMReceiveTest {
     bool inReceive;
   };
   std::vector<Entry> entries;
+  std::vector<int> ended;
   bool inReceive = false;
 };
 
@@ -180,7 +183,7 @@ TEST_F(HandOffTest, AShutdownFromATextRunsOnceFromTheTimer) {
   EXPECT_EQ(app().com.Tag, "");
   EXPECT_FALSE(app().com.Hooked);
   EXPECT_TRUE(app().com.TimerOut->Enabled());
-  EXPECT_FALSE(platform.Loop().QuitRequested());
+  EXPECT_THAT(ended, IsEmpty());
 
   // Meanwhile: unhooked, a text runs nothing; hooked again, it is dropped.
   SendText("play");
@@ -199,11 +202,15 @@ TEST_F(HandOffTest, AShutdownFromATextRunsOnceFromTheTimer) {
   EXPECT_EQ(entries[1].tag, "");
   EXPECT_EQ(entries[1].nesting, 0);
   EXPECT_FALSE(entries[1].inReceive);
-  EXPECT_TRUE(platform.Loop().QuitRequested());
-  EXPECT_FALSE(app().com.TimerOut->Enabled());
+  // The whole shutdown ran from the timer's tick: the main window, and the
+  // timer with it, are gone, and the process was ended once.
+  EXPECT_THAT(ended, ElementsAre(0));
+  EXPECT_EQ(app().com.TimerOut, nullptr);
   EXPECT_TRUE(cs().CommandQueue.Empty());
+  EXPECT_THAT(LogStarting("Shutdown: (7)"), ElementsAre("Shutdown: (7)"));
   platform.Loop().RunFor(std::chrono::milliseconds(50));
   EXPECT_EQ(entries.size(), 2u);
+  EXPECT_THAT(ended, ElementsAre(0));
 }
 
 }  // namespace

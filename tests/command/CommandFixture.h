@@ -76,7 +76,7 @@ class CommandTest : public AppTest {
   // Own words that record the text they get in `seen` and finish it.
   void Words(std::initializer_list<const char*> words) {
     for (const char* w : words)
-      cs().Handlers.OwnWords.Add(w, [this](std::string& Cmd, ScreenHandle, bool&) {
+      cs().Handlers.OwnWords.Replace(w, [this](std::string& Cmd, ScreenHandle, bool&) {
         seen.push_back(Cmd);
         return StageResult::Done;
       });
