@@ -34,7 +34,7 @@ ShutdownHooks::ShutdownHooks() {
   SaveTagCache = [] { dw::SaveTagCache(); };
   plgmgr_UnloadPlugins = [](bool) { app().command.Plugins.reset(); };
   // The dimmer window has no unload of its own yet: it is hidden.
-  UnloadDimmer = [] { app().draw.Dimmer.Hide(); };
+  UnloadDimmer = [] { app().draw.Dimmer.Unload(); };
   UnloadMapScreen = [] {};
   UnloadMapMonkey = [] {};
   CloseAppWindow = [](const std::string& name) {

@@ -107,7 +107,8 @@ void ShutdownSequence::WaitForSpeech() {
 void ShutdownSequence::Stage2() {
   WriteDebugLog("Shutdown: (2)");
   StartupState& s = app().startup;
-  if (s.FadeTargetVolume != 0) Guarded([&] { hooks_.SetActiveSourceVolume(s.FadeTargetVolume); });
+  const int32_t fadeTarget = app().player.FadeTargetVolume;
+  if (fadeTarget != 0) Guarded([&] { hooks_.SetActiveSourceVolume(fadeTarget); });
   Guarded([&] { s.CPUMeter.reset(); });
   Guarded([&] { hooks_.UnloadGestureWindow(); });
   Guarded([] {

@@ -148,7 +148,7 @@ TEST_F(ShutdownTest, EveryStageRunsInOrderAndTheLogEndsWithAnEmptyLine) {
   app().shell.hidedesktop = true;
   app().shell.hidemouse = true;
   app().shell.SavedDisplayMode = "800x600x32x60";
-  app().startup.FadeTargetVolume = 7;
+  app().player.FadeTargetVolume = 7;
   app().startup.DynEQ.eqboost = true;
   app().screen.Services.radio.RadioPowered = true;
   app().shell.Variables.Set("activesourceid", "5");
