@@ -65,7 +65,7 @@ TEST(SkinReloadSystem, ReloadingShowsTheFolderAsItIsNowAndRefusesABrokenOne) {
   const auto skinStart = EventRun(log, "ONSKINSTART");
   ASSERT_NE(skinStart, log.end()) << "no ONSKINSTART after the reload";
   ASSERT_NE(skinEnd, log.end());
-  EXPECT_LT(skinEnd, skinStart);
+  EXPECT_LT(skinEnd, skinStart) << *skinEnd << " came after " << *skinStart;
   auto after = p.Frame();
   ASSERT_TRUE(after);
   EXPECT_EQ(Rgb(*after, 60, 30), kRepaintedRgb);
@@ -78,7 +78,17 @@ TEST(SkinReloadSystem, ReloadingShowsTheFolderAsItIsNowAndRefusesABrokenOne) {
   EXPECT_EQ(std::count_if(refusedLog.begin(), refusedLog.end(),
                           [](const std::string& line) { return line.starts_with("ERROR: reloadskin: "); }),
             1);
+  // The error screen over the (80 x 48) menu says why; a press on it closes
+  // it and the menu in use is there.
   auto refused = p.Frame();
+  ASSERT_TRUE(refused);
+  EXPECT_NE(Rgb(*refused, 60, 30), kRepaintedRgb) << "no error screen over the menu";
+  EXPECT_EQ(p.Send({"--input", "down 40 40", "--input", "up 40 40", "--pace", "50"}), 0);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    refused = p.Frame();
+  } while ((!refused || Rgb(*refused, 60, 30) != kRepaintedRgb) && std::chrono::steady_clock::now() < end);
   ASSERT_TRUE(refused);
   EXPECT_EQ(Rgb(*refused, 60, 30), kRepaintedRgb);
   EXPECT_EQ(p.Stop(), 0);
