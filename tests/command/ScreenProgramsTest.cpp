@@ -69,8 +69,10 @@ class ScreenPrograms : public test::WindowScene<test::ScreenCommandTest> {
  protected:
   void SetUp() override {
     WindowScene::SetUp();
-    // Writes its arguments, one a line, to args.txt beside it.
-    echo = test::WriteScript(progs, "bin/echo args", "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"");
+    // Writes its arguments, one a line, to args.txt beside it: whole, the
+    // file appears only once it is written.
+    echo = test::WriteScript(progs, "bin/echo args",
+                             "d=\"$(dirname \"$0\")\"; printf '%s\\n' \"$@\" > \"$d/args.part\" && mv \"$d/args.part\" \"$d/args.txt\"");
   }
   void TearDown() override {
     test::WaitFor([] {
