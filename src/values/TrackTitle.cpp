@@ -99,6 +99,10 @@ std::string MusicTitle() {
   std::vector<std::string>& titles = app().player.PlaylistTitles;
   if (index < 0 || static_cast<size_t>(index) >= titles.size()) return {};
   if (!titles[static_cast<size_t>(index)].empty()) return titles[static_cast<size_t>(index)];
+  // An empty list keeps one empty entry in its place: no title to fetch,
+  // and no "1." for the play list's row.
+  const std::vector<std::string>& paths = app().player.PlaylistPaths;
+  if (static_cast<size_t>(index) >= paths.size() || paths[static_cast<size_t>(index)].empty()) return {};
   // A title that cannot be read is kept empty and shows as such.
   std::string title;
   Step(kStep, [&] { title = FetchTitle(player, index); });

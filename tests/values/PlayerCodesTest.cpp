@@ -314,6 +314,20 @@ TEST_F(PlayerCodesTest, AnEmptyPlayListIsRebuiltOnceACallAndMarkedStale) {
   }
 }
 
+// With nothing to play the play list's row stays as it is: no bare "1.".
+TEST_F(PlayerCodesTest, AnEmptyPlayListGetsNoNumberedRow) {
+  app().player.PlaylistPaths = {""};
+  app().player.PlaylistTitles = {""};
+  player->ClearPlaylist();
+  app().shell.listnumbers = true;
+  screen().ShowPL = true;
+  TouchList& pl = *screen().PL;
+  pl.AddItem("");
+  pl.SetValue(0);
+  EXPECT_EQ(Text("trackname"), "");
+  EXPECT_EQ(pl.GetItem(0), "");
+}
+
 TEST_F(PlayerCodesTest, AnEmptyCopyOfAFullPlayListIsRebuiltAndShowsTheTitle) {
   app().player.PlaylistPaths = {""};
   app().player.PlaylistTitles = {""};
