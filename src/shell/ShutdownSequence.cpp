@@ -17,6 +17,7 @@
 #include "shell/Shutdown.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/KeptScreens.h"
 #include "skin/ScreenList.h"
 #include "startup/frmCOM.h"
 
@@ -176,6 +177,8 @@ void ShutdownSequence::UnloadScreens() {
     Guarded([&] { hooks_.UnloadScreen(screen); });
   }
   screens.clear();
+  // Screens a skin switch kept for a program living on in their window.
+  Guarded(FreeKeptScreens);
 }
 
 void ShutdownSequence::Stage5() {

@@ -51,4 +51,8 @@ void FreeLostKeptScreens() {
   });
 }
 
+void FreeKeptScreens() {
+  FreeKept([](const frmSkin&) { return true; });
+}
+
 }  // namespace dw

@@ -14,4 +14,8 @@ void KeepScreen(ScreenHandle screen);
 // Frees the kept screens whose program's window can no longer be found.
 void FreeLostKeptScreens();
 
+// Frees every kept screen (the shutdown, before the program ends or starts
+// again in the same process).
+void FreeKeptScreens();
+
 }  // namespace dw

@@ -294,6 +294,18 @@ TEST_F(ShutdownTest, AThrowingNeighbourCostsOnlyItsStep) {
   EXPECT_TRUE(Ended());
 }
 
+// A screen a skin switch kept for a program in its window is out of the
+// screen list; the shutdown frees it too.
+TEST_F(ShutdownTest, ScreensKeptForAProgramAreFreedToo) {
+  ScreenHandle kept = NewScreen();
+  kept->Tag = "navi.skin";
+  app().skin.KeptScreens.push_back(kept);
+  Shutdown(0);
+  EXPECT_FALSE(kept.Loaded());
+  EXPECT_TRUE(app().skin.KeptScreens.empty());
+  EXPECT_TRUE(Ended());
+}
+
 TEST_F(ShutdownTest, AFailedStartUpRunsEveryStageWithoutTheScreenSteps) {
   app().screen.CurScreen.clear();
   Shutdown(0);
