@@ -11,6 +11,7 @@
 #include "draw/GdiWrapper.h"
 #include "screen/TouchFixture.h"
 #include "touchlist/TouchList.h"
+#include "support/AlphaLayers.h"
 
 namespace dw::test {
 namespace {
@@ -201,20 +202,9 @@ class PngFocusTest : public FocusRingTest {
     FocusRingTest::SetUp();
     app().shell.fastmode = -1;
     app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
-    screen().DCPic(0, Layer(0xFFFF0000, true));
-    screen().DCPic(2, Layer(0xFF0000FF, false));
-    screen().DCPic(3, Layer(0xFF808080, false));
-  }
-  static std::shared_ptr<cBitmap> Layer(uint32_t argb, bool leftHalfClear) {
-    auto b = std::make_shared<cBitmap>();
-    b->CreateAtSize(800, 480);
-    int32_t w = -1, h = -1;
-    b->Fill(argb, 0, 0, w, h);
-    if (leftHalfClear) {
-      int32_t hw = 400, hh = 480;
-      b->Fill(0, 0, 0, hw, hh);
-    }
-    return b;
+    screen().DCPic(0, AlphaLayer(0xFFFF0000, true));
+    screen().DCPic(2, AlphaLayer(0xFF0000FF, false));
+    screen().DCPic(3, AlphaLayer(0xFF808080, false));
   }
 };
 

@@ -6,6 +6,7 @@
 #include "draw/GdiWrapper.h"
 #include "draw/TouchWheel.h"
 #include "screen/TouchFixture.h"
+#include "support/AlphaLayers.h"
 
 namespace dw::test {
 namespace {
@@ -135,22 +136,10 @@ class PngLayerTest : public TouchTest {
     TouchTest::SetUp();
     app().shell.fastmode = -1;
     app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
-    screen().DCPic(0, Wrapper(0xFFFF0000, true));
-    screen().DCPic(1, Wrapper(0xFF00FF00, false));
-    screen().DCPic(2, Wrapper(0xFF0000FF, false));
-    screen().DCPic(3, Wrapper(0xFF808080, false));
-  }
-  // An alpha layer of one colour; see-through in its left half when asked.
-  static std::shared_ptr<cBitmap> Wrapper(uint32_t argb, bool leftHalfClear) {
-    auto b = std::make_shared<cBitmap>();
-    b->CreateAtSize(800, 480);
-    int32_t w = -1, h = -1;
-    b->Fill(argb, 0, 0, w, h);
-    if (leftHalfClear) {
-      int32_t hw = 400, hh = 480;
-      b->Fill(0, 0, 0, hw, hh);
-    }
-    return b;
+    screen().DCPic(0, AlphaLayer(0xFFFF0000, true));
+    screen().DCPic(1, AlphaLayer(0xFF00FF00, false));
+    screen().DCPic(2, AlphaLayer(0xFF0000FF, false));
+    screen().DCPic(3, AlphaLayer(0xFF808080, false));
   }
 };
 

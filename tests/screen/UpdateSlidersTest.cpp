@@ -4,9 +4,10 @@
 #include <gmock/gmock.h>
 
 #include "draw/Flash.h"
-#include "support/MoviePlayers.h"
 #include "draw/GdiWrapper.h"
 #include "screen/SliderFixture.h"
+#include "support/AlphaLayers.h"
+#include "support/MoviePlayers.h"
 
 namespace dw::test {
 namespace {
@@ -207,21 +208,9 @@ class PngSliderTest : public SliderTest {
     SliderTest::SetUp();
     app().shell.fastmode = -1;
     app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
-    screen().DCPic(0, Layer(0xFFFF0000, false));
-    screen().DCPic(2, Layer(0xFF0000FF, true));
-    screen().DCPic(3, Layer(0xFF808080, false));
-  }
-  // An alpha layer of one colour; see-through in its left half when asked.
-  static std::shared_ptr<cBitmap> Layer(uint32_t argb, bool leftHalfClear) {
-    auto b = std::make_shared<cBitmap>();
-    b->CreateAtSize(800, 480);
-    int32_t w = -1, h = -1;
-    b->Fill(argb, 0, 0, w, h);
-    if (leftHalfClear) {
-      int32_t hw = 400, hh = 480;
-      b->Fill(0, 0, 0, hw, hh);
-    }
-    return b;
+    screen().DCPic(0, AlphaLayer(0xFFFF0000, false));
+    screen().DCPic(2, AlphaLayer(0xFF0000FF, true));
+    screen().DCPic(3, AlphaLayer(0xFF808080, false));
   }
 };
 
