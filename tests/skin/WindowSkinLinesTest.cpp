@@ -13,6 +13,7 @@
 #include "platform/Form.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPicturesFixture.h"
+#include "support/WindowShape.h"
 #include "skin/SkinText.h"
 
 namespace dw::test {
@@ -27,16 +28,7 @@ class WindowSkinLinesTest : public SkinPicturesTest {
     for (std::string l : lines) DispatchSkinLine(screen(), source, text, l);
   }
   platform::Form& window() { return screen().Window(); }
-  // The window's pixels in rows, '#' inside its region.
-  std::vector<std::string> Shape() {
-    std::vector<std::string> rows;
-    for (int y = 0; y < window().Height(); ++y) {
-      std::string row;
-      for (int x = 0; x < window().Width(); ++x) row += window().InClip(x, y) ? '#' : '.';
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  std::vector<std::string> Shape() { return WindowShape(window()); }
   SkinSource source{"", "cut.skin"};
   SkinText text{""};
 };
