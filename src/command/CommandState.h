@@ -13,6 +13,7 @@
 #include "command/ExecTable.h"
 #include "command/PluginTable.h"
 #include "command/ScreenHistory.h"
+#include "extensions/PluginManagerHooks.h"
 #include "screen/ScreenHandle.h"
 
 namespace dw {
@@ -66,6 +67,8 @@ struct CommandState {
   CommandHooks Hooks;
   // The loaded plug-ins; none until the plug-in manager installs them.
   std::unique_ptr<PluginTable> Plugins;
+  // The plug-in manager's entry points for the loader and the command words.
+  PluginManagerHooks PluginManager;
 
   // Screens whose heartbeat a call switched off while another call was
   // running; the running call switches them on again when it leaves.

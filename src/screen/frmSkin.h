@@ -119,9 +119,13 @@ class frmSkin {
   std::vector<platform::TextBox*> txt;
   // Plain label controls from element 1; element 0 is the template.
   std::vector<platform::Label*> lblStd;
-  // Scrolling labels, once that control exists; element 0 is the screen's
-  // scrolling text.
+  // Scrolling labels: element 0 is the screen's scrolling text, made by its
+  // skin line ("R"), null on a screen without one; the scroll-mode labels
+  // take the elements from 1 at the first show.
   std::vector<dw::lblScroll*> lblScroll{nullptr};
+  // A new scrolling label at element i of lblScroll (over the one there),
+  // shown on this screen's picture, its touch-downs passed to the screen.
+  dw::lblScroll& NewScrollingLabel(int i);
   // Picture box i of the array (0 to 5), or nullptr. Box 5 is on every
   // screen: it frames an embedded outside program.
   platform::PictureBox* Pic(int index) const;

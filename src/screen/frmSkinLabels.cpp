@@ -66,6 +66,18 @@ void PutAt(std::vector<T*>& array, int i, T* control) {
 
 }  // namespace
 
+dw::lblScroll& frmSkin::NewScrollingLabel(int i) {
+  dw::lblScroll& scroller = window_->Add<dw::lblScroll>("lblScroll", i);
+  PutAt(lblScroll, i, &scroller);
+  scroller.Host = self_;
+  // Its touch-downs reach the screen where they happened; it passes no release.
+  const ScreenHandle h = self_;
+  scroller.ParentMouseDown = [h](int b, int s, float x, float y) {
+    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
+  };
+  return scroller;
+}
+
 void frmSkin::DoLabels() {
   ScreenShow show(*this);
   for (size_t i = 1; i < Labels.size(); ++i) {
@@ -148,14 +160,7 @@ void ScreenShow::MakeLabel(int i) {
 dw::lblScroll& ScreenShow::MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
                                               const platform::FontSpec& font, uint32_t colour,
                                               const std::string& tag) {
-  dw::lblScroll& scroller = s_.Window().Add<dw::lblScroll>("lblScroll", i);
-  PutAt(s_.lblScroll, i, &scroller);
-  scroller.Host = s_.Handle();
-  // Its touch-downs reach the screen where they happened; it passes no release.
-  const ScreenHandle h = s_.Handle();
-  scroller.ParentMouseDown = [h](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
-  };
+  dw::lblScroll& scroller = s_.NewScrollingLabel(i);
   scroller.SetBounds(box.x, box.y, box.w, box.h);
   scroller.SetFontBold(font.bold);
   scroller.SetFontName(font.name);

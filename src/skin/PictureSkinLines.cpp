@@ -87,11 +87,14 @@ void ApplyPictureLine(frmSkin& screen, const std::string& line) {
   });
 }
 
-void ApplyIdleLine(frmSkin& screen, const std::string& line) {
+std::optional<int16_t> SecondsField(const std::string& line) {
   const auto f = items::SplitFields(line);
   const auto seconds = items::Leading(items::Field(f, 1));
-  if (!seconds) return;
-  if (auto v = num::ToInt16(*seconds)) screen.IDLESet = *v;
+  return seconds ? num::ToInt16(*seconds) : std::nullopt;
+}
+
+void ApplyIdleLine(frmSkin& screen, const std::string& line) {
+  if (auto v = SecondsField(line)) screen.IDLESet = *v;
 }
 
 }  // namespace dw

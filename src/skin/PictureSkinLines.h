@@ -1,6 +1,8 @@
 #pragma once
 // The picture line ("IMG"), drawn into a layer of the screen while it is
 // being loaded, and the idle line ("IDL"), the screen's idle time.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace dw {
@@ -18,5 +20,10 @@ void ApplyPictureLine(frmSkin& screen, const std::string& line);
 // IDL,seconds: the idle time, read as a number; one that does not fit 16
 // bits leaves it unchanged.
 void ApplyIdleLine(frmSkin& screen, const std::string& line);
+
+// Field 1 of an idle or timer line read as a number (0 for text that does
+// not begin with one), rounded; nothing when the line has no field 1 or the
+// number does not fit 16 bits.
+std::optional<int16_t> SecondsField(const std::string& line);
 
 }  // namespace dw

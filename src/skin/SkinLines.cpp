@@ -11,9 +11,13 @@
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "skin/ListSkinLines.h"
+#include "skin/PassedOnLines.h"
 #include "skin/PictureSkinLines.h"
+#include "skin/ScrollingTextLine.h"
 #include "skin/SkinOptions.h"
 #include "skin/SkinText.h"
+#include "skin/TimerWheelLines.h"
+#include "skin/WindowSkinLines.h"
 
 namespace dw {
 
@@ -109,10 +113,14 @@ void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text,
     case SkinLineKind::Indicator: screen.AddInd(line); break;
     case SkinLineKind::Picture: ApplyPictureLine(screen, line); break;
     case SkinLineKind::IdleTime: ApplyIdleLine(screen, line); break;
-    // Flash movies, picture indicators, timers, the wheel, text boxes, the
-    // scrolling label, cut rectangles, opacity and plug-ins: their handlers
-    // are not written yet, so these lines change nothing. Blank lines and
-    // comments never do.
+    case SkinLineKind::Flash: screen.AddFlash(line); break;
+    case SkinLineKind::PictureIndicator: AddPictureIndicatorLine(screen, source.file, line); break;
+    case SkinLineKind::TimerWheelTextbox: ApplyTLine(screen, source.file, line); break;
+    case SkinLineKind::ScrollingLabel: ApplyScrollingTextLine(screen, line); break;
+    case SkinLineKind::CutRect: ApplyCutLine(screen, line); break;
+    case SkinLineKind::Opacity: ApplyOpacityLine(screen, line); break;
+    case SkinLineKind::PlugIn: ApplyPlugInLine(line); break;
+    // Blank lines and comments change nothing.
     default: break;
   }
 }

@@ -3,9 +3,12 @@
 // "/", every other line that is not blank goes to a handler chosen by its
 // first character in upper case. This file tells the kinds apart and handles the
 // buttons, labels, gesture-free zones, the program frame, styles, sliders,
-// indicators, (through ListSkinLines.h) the list lines and (through
-// PictureSkinLines.h) the picture and idle lines; the other kinds are
-// recognised here and left alone until their handlers exist.
+// indicators, and hands the other kinds to the files of their handlers:
+// list lines (ListSkinLines.h), picture and idle lines (PictureSkinLines.h),
+// picture indicators and plug-ins (PassedOnLines.h), timers, the wheel and
+// text boxes (TimerWheelLines.h), the scrolling text (ScrollingTextLine.h),
+// window cuts and opacity (WindowSkinLines.h). Flash lines go to the
+// screen whole.
 #include <string>
 #include <string_view>
 

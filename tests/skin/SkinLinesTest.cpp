@@ -131,10 +131,10 @@ TEST_F(SkinLinesTest, IncludeLinesGoToTheSkinText) {
   text = SkinText("B,after\r\n");
   Lines({"INC part.inc", "IMG,1,2,3,4,\"x.bmp\"", "I,1,2,3,4,\"x\"", "F,1,2,3,4,\"m.swf\"", "TMR,5"});
   EXPECT_EQ(text.Unread(), "B,inc\r\nB,after\r\n");
-  // The indicator line reaches its table; lines whose handlers come later change nothing.
+  // The lines read from the include's place on reach the screen.
   EXPECT_EQ(screen().IndicatorTable().size(), 2u);
-  EXPECT_EQ(screen().TIMESet, 0);
-  EXPECT_EQ(screen().SF.size(), 1u);
+  EXPECT_EQ(screen().TIMESet, 5);
+  EXPECT_EQ(screen().SF.size(), 2u);
   EXPECT_TRUE(Log().empty());
 }
 

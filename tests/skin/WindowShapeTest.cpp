@@ -4,6 +4,7 @@
 #include "screen/CutWindowRect.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "skin/SkinPicturesFixture.h"
+#include "support/WindowShape.h"
 
 namespace dw::test {
 namespace {
@@ -21,16 +22,7 @@ class WindowShapeTest : public SkinPicturesTest {
     for (const char* look : {"off.bmp", "on.bmp", "down.bmp"}) Bmp(look, 4, 2, kGreen);
   }
   platform::Form& window() { return screen().Window(); }
-  // The window's pixels in rows, '#' inside the region.
-  std::vector<std::string> Shape() {
-    std::vector<std::string> rows;
-    for (int y = 0; y < window().Height(); ++y) {
-      std::string row;
-      for (int x = 0; x < window().Width(); ++x) row += window().InClip(x, y) ? '#' : '.';
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  std::vector<std::string> Shape() { return WindowShape(window()); }
   const std::vector<std::string> shaped = {"..######", "..######", "######..", "######.."};
 };
 

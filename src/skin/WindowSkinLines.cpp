@@ -1,0 +1,47 @@
+#include "skin/WindowSkinLines.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/WindowHandle.h"
+#include "screen/CutWindowRect.h"
+#include "screen/ItemFields.h"
+#include "screen/frmSkin.h"
+#include "shell/AppWindows.h"
+#include "shell/Numbers.h"
+
+namespace dw {
+
+namespace {
+
+// An edge in design pixels scaled to the shown size, rounded.
+std::optional<int32_t> ShownEdge(int64_t design, int32_t shown, int32_t designSize) {
+  auto v = items::Scaled(static_cast<double>(design), shown, designSize);
+  return v ? num::ToInt32(*v) : std::nullopt;
+}
+
+}  // namespace
+
+void ApplyCutLine(frmSkin& screen, const std::string& line) {
+  const auto f = items::SplitFields(line);
+  const auto x = items::Whole32(items::Field(f, 1)), y = items::Whole32(items::Field(f, 2));
+  const auto w = items::Whole32(items::Field(f, 3)), h = items::Whole32(items::Field(f, 4));
+  if (!x || !y || !w || !h) return;
+  // The far edges are whole sums first, as the rectangle's fields are.
+  const int64_t right = int64_t{*x} + *w, bottom = int64_t{*y} + *h;
+  const auto l = ShownEdge(*x, screen.W, screen.OW), t = ShownEdge(*y, screen.H, screen.OH);
+  const auto r = ShownEdge(right, screen.W, screen.OW), b = ShownEdge(bottom, screen.H, screen.OH);
+  if (!l || !t || !r || !b) return;
+  CutWindowRect(screen.Window(), *l, *t, *r, *b);
+}
+
+void ApplyOpacityLine(frmSkin& screen, const std::string& line) {
+  const auto f = items::SplitFields(line);
+  const auto value = items::Leading(items::Field(f, 1));
+  const auto percent = value ? num::ToInt32(*value) : std::nullopt;
+  if (!percent) return;
+  appwindows::SetWindowOpacity(platform::MakeWindowHandle(platform::WindowKind::Form, screen.hWnd().id), *percent,
+                               false);
+}
+
+}  // namespace dw

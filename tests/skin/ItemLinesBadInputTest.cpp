@@ -1,0 +1,91 @@
+// Broken "F", "J", "M", "T", "R", "C", "V" and "X" lines: a skin full of
+// them still loads and shows, and only the opacity below 0 is reported.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+#include "shell/App.h"
+#include "skin/SkinFixture.h"
+#include "skin/SkinLoader.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* kHeader = "DASHWRIGHT SKIN\r\nSKINNAME=Broken\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
+
+// The code, then n fields of text.
+std::string Repeated(const std::string& code, int n, const std::string& field) {
+  std::string line = code;
+  for (int i = 0; i < n; ++i) line += "," + field;
+  return line;
+}
+
+std::string BrokenLines() {
+  const std::string digits(100000, '9');
+  const std::string negative = "-" + digits;
+  std::vector<std::string> lines;
+  for (const char* code : {"F", "J", "M", "T", "R", "C", "V", "X", "TMR", "j", "t"}) {
+    lines.push_back(code);
+    lines.push_back(code + std::string(10000, ','));
+    for (int n : {1, 4, 5, 12, 18, 22}) {
+      lines.push_back(Repeated(code, n, digits));
+      lines.push_back(Repeated(code, n, negative));
+      lines.push_back(Repeated(code, n, "\"\""));
+    }
+  }
+  lines.push_back("V,-5");
+  lines.push_back("R,1,2,3,4,5,6,7,8,9,10,11,\"");         // a font field of one character
+  lines.push_back("T,-5,-5,-9,-9" + Repeated("", 18, "\"x\""));  // a wheel of negative size
+  lines.push_back("R,0,0,-40,-40,0,0,0,0,0,0,-12,\"Arial\"");
+  lines.push_back("F,0,0,-1,-1,\"\"");
+  std::string body;
+  for (const std::string& l : lines) body += l + "\r\n";
+  return body;
+}
+
+class ItemLinesBadInputTest : public SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(DW_SOURCE_DIR) / "tests" / "fixtures" / "menu", skin.Path(), fs::copy_options::recursive);
+    app().shell.enableclipping = true;
+    app().shell.fastmode = 0;
+    app().command.PluginManager.plgmgr_LoadPlugin = [this](const std::string& name, const std::string&) {
+      plugins.push_back(name);
+    };
+  }
+  std::vector<std::string> plugins;
+};
+
+TEST_F(ItemLinesBadInputTest, ASkinOfBrokenLinesLoadsShowsAndReportsOnlyTheNegativeOpacity) {
+  const std::string body = BrokenLines();
+  skin.Write("menu.skin", kHeader + body);
+  skin.Write("mappoint_gps_location.skin", kHeader + body);
+  ScreenHandle menu = NewScreen();
+  app().screen.Screens = {menu};
+  ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", *menu, false));
+  menu->ShowForm();
+  ScreenHandle gps = NewScreen();
+  ASSERT_TRUE(LoadSkin(skin.Path(), "mappoint_gps_location.skin", *gps, false));
+  gps->ShowForm();
+  platform.Runtime().GetPresenter().PresentNow();
+
+  EXPECT_THAT(Log(), ElementsAre(StartsWith("LoadSkin: "), HasSubstr("WARNING! "), HasSubstr("WARNING! ")));
+  // One field after the letter names a plug-in, whatever it holds: the huge
+  // number, the negative one and the empty quotes, on each screen.
+  EXPECT_EQ(plugins.size(), 6u);
+  EXPECT_EQ(menu->Tag, "menu.skin");
+  EXPECT_EQ(gps->Tag, "mappoint_gps_location.skin");
+}
+
+}  // namespace
+}  // namespace dw::test
