@@ -17,6 +17,8 @@ class CustomListCommandsTest : public ListEventTest {
   void SetUp() override {
     ListEventTest::SetUp();
     s().ShowCL = true;
+    // Shown once, the list is laid out and can scroll.
+    s().ShowForm();
     Fill(CL(), {"LSTa", "LSTb", "LSTc", "LSTd", "LSTe"});
   }
   void Word(const std::string& command) { Run("\"" + command + "\""); }
@@ -64,6 +66,7 @@ TEST_F(CustomListCommandsTest, AddRemoveAndReplaceRows) {
   // Replacing a row does not scroll the list, as adding one does.
   EXPECT_EQ(CL().QueuedEvents().size(), queued);
   Word("cladd;x");
+  ASSERT_GT(CL().QueuedEvents().size(), queued);
   EXPECT_EQ(CL().QueuedEvents().back(), "SCRL");
   for (const char* bad : {"clset;0;x", "clset;x;x", "clset;99;x"}) {
     SCOPED_TRACE(bad);
