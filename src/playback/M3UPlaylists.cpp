@@ -39,7 +39,7 @@ bool IsShortcutOrLibraryRow(std::string_view type) {
 
 }  // namespace
 
-std::string PlaylistFileOnDisk(const std::string& name) {
+std::string NamedFileOnDisk(const std::string& name) {
   const std::string mapped = paths::MapDrive(name, app().shell.drivemap);
   if (auto found = paths::Resolve(mapped); found && paths::FileExists(*found)) return *found;
   return mapped;
@@ -57,7 +57,7 @@ void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
     if (skips && i == static_cast<size_t>(skipIndex)) continue;
     AppendM3UEntry(out, p.PlaylistPaths[i], i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
   }
-  WriteList("SavePlaylistM3U", PlaylistFileOnDisk(filePath), out);
+  WriteList("SavePlaylistM3U", NamedFileOnDisk(filePath), out);
   if (!skips) return;
   // The only entry cannot go: the arrays always hold one.
   if (p.PlaylistPaths.size() == 1) return;

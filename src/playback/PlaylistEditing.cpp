@@ -99,9 +99,10 @@ void AddBrowserRow(frmSkin& screen) {
 
 void AddFileToPlaylist(frmSkin* screen, const std::string& path, const std::optional<std::string>& title) {
   if (path.empty()) return;
+  const std::string file = NamedFileOnDisk(path);
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
-  AddToPlayer(player.get(), path);
-  AppendEntry(player.get(), path, title);
+  AddToPlayer(player.get(), file);
+  AppendEntry(player.get(), file, title);
   Step(kStep, [&] { ShowPlayListScreen(screen); });
 }
 

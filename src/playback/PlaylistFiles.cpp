@@ -42,7 +42,7 @@ std::string FileNameOf(const std::string& path) {
 // The list file becomes the cache folder's videos.m3u; one that cannot be
 // read leaves the videos.m3u there was.
 void CopyToVideoList(const std::string& file, const std::string& videos) {
-  const std::string from = PlaylistFileOnDisk(file);
+  const std::string from = NamedFileOnDisk(file);
   const platform::RegularFileRead read = platform::ReadRegularFile(from, kMaxListFileBytes);
   if (read.outcome != platform::RegularFileRead::Outcome::Read) {
     WriteDebugLog("ERROR: loadlist: cannot read " + from);
@@ -81,7 +81,7 @@ void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional
     EmptyPlaylistCopy();
   }
   if (player) {
-    Step(kStep, [&] { player->AddItem(PlaylistFileOnDisk(file)); });
+    Step(kStep, [&] { player->AddItem(NamedFileOnDisk(file)); });
     Step(kStep, [&] { SavePlayerPlaylistFile(*player); });
   }
   // The titles are read again from the list file the player wrote.
@@ -113,7 +113,7 @@ bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
   if (path.empty()) return false;
   std::string out;
   AppendM3UEntry(out, path, i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
-  const std::string file = PlaylistFileOnDisk(name);
+  const std::string file = NamedFileOnDisk(name);
   std::string error;
   if (platform::AppendFileAtomic(file, out, kMaxListFileBytes, &error)) return true;
   WriteDebugLog("ERROR: addtolist: cannot add to " + file + ": " + error);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/Beep.h"
 #include "playback/M3UFile.h"
 #include "screen/ListEventFixture.h"
 #include "shell/FileManager.h"
@@ -228,6 +229,16 @@ TEST_F(PlaylistWordsTest, Add1OnFolderShortcutAndEntryRows) {
   }
 }
 
+TEST_F(PlaylistWordsTest, TheBeepAtTheLastRowIsThePlatformsSilentHeadless) {
+  app().player.Hooks.Beep = PlaylistHooks().Beep;
+  Browse({"a.mp3"});
+  DL().SetValue(DL().Max());
+  const uint64_t before = platform::BeepCount();
+  Word("add1");
+  EXPECT_EQ(platform::BeepCount(), before + 1);
+  EXPECT_EQ(DL().Value(), DL().Max());
+}
+
 TEST_F(PlaylistWordsTest, Add1WithoutABrowserListDoesNothing) {
   Browse({"a.mp3"});
   s().ShowDL = false;
@@ -252,10 +263,16 @@ TEST_F(PlaylistWordsTest, Add1WithAPathTakesTheGivenTitleOrTheFilesOwnAndStartsN
   EXPECT_EQ(app().player.PlaylistName, "Road");
   EXPECT_FALSE(app().player.PlaylistStale);
   EXPECT_EQ(player->Status(), "STOPPED");
+  // A path as Windows writes it names the file on disk.
+  app().shell.drivemap = "C=" + dir / "c/";
+  dir.Write("c/Music/Song.mp3", "x");
+  Word("add1;C:\\MUSIC\\song.mp3;Song");
+  EXPECT_EQ(app().player.PlaylistPaths.back(), dir / "c/Music/Song.mp3");
+  EXPECT_THAT(player->calls, ElementsAre("AddItem " + dir / "c/Music/Song.mp3"));
   // A path is needed.
   Word("add1;");
   EXPECT_THAT(player->calls, IsEmpty());
-  EXPECT_EQ(app().player.PlaylistPaths.size(), 2u);
+  EXPECT_EQ(app().player.PlaylistPaths.size(), 3u);
 }
 
 // ---- "minus1" ----
