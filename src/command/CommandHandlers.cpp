@@ -2,6 +2,7 @@
 
 #include "command/ArgsCommands.h"
 #include "command/CommandText.h"
+#include "command/CustomListCommands.h"
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
@@ -9,6 +10,7 @@
 #include "command/ListNavigationWords.h"
 #include "command/PowerWords.h"
 #include "playback/AudioCommands.h"
+#include "playback/PlaylistCommands.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -19,10 +21,13 @@ CommandHandlers::CommandHandlers() {
   RegisterFocusWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
+  RegisterPlaylistWords(OwnWords);
   RegisterScreenAliases(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
+  RegisterPlaylistVerbs(ArgsVerbs);
+  RegisterCustomListVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

@@ -76,12 +76,7 @@ StageResult AddToFileCommand(std::string& Cmd, ScreenHandle, bool&) {
   Step("Exec", [&] {
     std::optional<TextFileWrite> w = Prepare(Cmd);
     if (!w) return;
-    // The whole file is written anew with the line behind its old bytes, so
-    // a failure leaves the old file as it was.
-    platform::RegularFileRead old = platform::ReadRegularFile(w->path, kMaxAddToFileBytes);
-    if (old.outcome == platform::RegularFileRead::Outcome::Refused) return;
-    old.bytes += w->line;
-    platform::WriteFileAtomic(w->path, old.bytes);
+    platform::AppendFileAtomic(w->path, w->line, kMaxAddToFileBytes);
   });
   return StageResult::None;
 }

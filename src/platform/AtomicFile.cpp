@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
+
 namespace dw::platform {
 namespace {
 
@@ -122,6 +124,14 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     ::close(dirFd);
   }
   return true;
+}
+
+bool AppendFileAtomic(const std::string& path, std::string_view bytes, size_t maxBytes, std::string* error) {
+  RegularFileRead old = ReadRegularFile(path, maxBytes);
+  if (old.outcome == RegularFileRead::Outcome::Refused) return Fail(error, "not an ordinary file of at most " +
+                                                                              std::to_string(maxBytes) + " bytes");
+  old.bytes += bytes;
+  return WriteFileAtomic(path, old.bytes, error);
 }
 
 }  // namespace dw::platform

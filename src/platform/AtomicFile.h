@@ -1,6 +1,7 @@
 #pragma once
 // The one way the system writes a file: readers see the old file or the new
 // one, never half of either.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,12 @@ namespace dw::platform {
 // untouched, no temporary copy stays behind, `error` (when given) says why
 // and the answer is false.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Adds `bytes` at the end of the ordinary file `path` (created when
+// missing) by writing the whole file anew as above, so a failure leaves the
+// old file as it was. A folder, FIFO, device, unreadable file or one larger
+// than maxBytes is left alone (false).
+bool AppendFileAtomic(const std::string& path, std::string_view bytes, size_t maxBytes,
+                      std::string* error = nullptr);
 
 }  // namespace dw::platform

@@ -22,14 +22,6 @@ bool EndsWithM3U(const std::string& name) {
   return name.size() >= 4 && text::ToLower(std::string_view(name).substr(name.size() - 4)) == ".m3u";
 }
 
-// Where a named list goes on disk: "\" and drive letters mapped, an existing
-// file of another letter case written in place.
-std::string DiskPath(const std::string& name) {
-  const std::string mapped = paths::MapDrive(name, app().shell.drivemap);
-  if (auto found = paths::Resolve(mapped); found && paths::FileExists(*found)) return *found;
-  return mapped;
-}
-
 void WriteList(const std::string& procedure, const std::string& file, const std::string& bytes) {
   std::string error;
   if (!platform::WriteFileAtomic(file, bytes, &error))
@@ -47,6 +39,12 @@ bool IsShortcutOrLibraryRow(std::string_view type) {
 
 }  // namespace
 
+std::string NamedFileOnDisk(const std::string& name) {
+  const std::string mapped = paths::MapDrive(name, app().shell.drivemap);
+  if (auto found = paths::Resolve(mapped); found && paths::FileExists(*found)) return *found;
+  return mapped;
+}
+
 void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
   if (filePath.empty()) return;
   if (!EndsWithM3U(filePath)) filePath += ".m3u";
@@ -59,7 +57,7 @@ void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
     if (skips && i == static_cast<size_t>(skipIndex)) continue;
     AppendM3UEntry(out, p.PlaylistPaths[i], i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
   }
-  WriteList("SavePlaylistM3U", DiskPath(filePath), out);
+  WriteList("SavePlaylistM3U", NamedFileOnDisk(filePath), out);
   if (!skips) return;
   // The only entry cannot go: the arrays always hold one.
   if (p.PlaylistPaths.size() == 1) return;
@@ -76,9 +74,7 @@ int32_t PlaylistFromDirList(frmSkin& screen) {
     auto write = [&](int32_t i) {
       const std::string name = dl->GetItem(i);
       if (name.empty()) return;  // the empty list's one row
-      const std::string path =
-          folder.empty() ? OnDiskOr(name) : FindOnDisk(folder, name).value_or(paths::Join(folder, name));
-      AppendM3UEntry(out, path, "");
+      AppendM3UEntry(out, RowOnDisk(folder, name), "");
     };
     const int32_t dirCount = std::max<int32_t>(dl->DirCount, 0);
     for (int32_t i = dirCount; i <= dl->Max(); ++i) write(i);

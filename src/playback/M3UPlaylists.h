@@ -9,6 +9,11 @@ namespace dw {
 
 class frmSkin;
 
+// Where a file named by a command (a list file, a media file) lies on
+// disk: "\" and drive letters mapped, an existing file of another letter
+// case found; no folder is put before a relative name.
+std::string NamedFileOnDisk(const std::string& name);
+
 // Writes PlaylistPaths and PlaylistTitles as an M3U list to filePath.
 // A name that does not end in ".m3u" (any case) gets ".m3u" appended, and
 // the caller's variable holds the new name. An empty name writes nothing.

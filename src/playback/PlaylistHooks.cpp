@@ -1,12 +1,26 @@
 #include "playback/PlaylistHooks.h"
 
+#include "platform/Beep.h"
+#include "platform/Runtime.h"
 #include "playback/MediaInfoTags.h"
+#include "playback/MediaTitle.h"
+#include "shell/App.h"
 
 namespace dw {
 
 PlaylistHooks::PlaylistHooks() {
   update_playlist = [](std::vector<std::string>&) {};
   MediaInfoReport = [](const std::string& path) { return MediaInfoTitleReport(path); };
+  MediaTitle = [](const std::string& path) {
+    const ShellState& s = app().shell;
+    return GetMediaTitle(path, s.showid3playlist, s.id3listformat, -1);
+  };
+  FormatRecordTitle = [](int32_t, const std::string&) { return std::string(); };
+  FormatItunesTrack = [](int32_t, const std::string&) { return std::string(); };
+  LoadRadioPresets = [](const std::string&) {};
+  Beep = [] {
+    if (app().runtime) platform::Beep(app().runtime->GetDisplay());
+  };
 }
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 // Each starts as its owner's function where that exists, else as the least
 // form its owner promises (the comment names what is missing). A test may
 // replace one to watch or steer the calls.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,22 @@ struct PlaylistHooks {
   std::function<void(std::vector<std::string>& titles)> update_playlist;
   // The MediaInfo library's title report on a file (MediaInfoTitleReport).
   std::function<std::string(const std::string& path)> MediaInfoReport;
+  // A file's title for the play list as the settings "showid3playlist" and
+  // "id3listformat" ask (GetMediaTitle): tags or the file name.
+  std::function<std::string(const std::string& path)> MediaTitle;
+
+  // The media library's title of record n of its current selection, and
+  // the iPod's of track n of its current list, in a format. Neither
+  // database reader is built yet: no title.
+  std::function<std::string(int32_t record, const std::string& format)> FormatRecordTitle;
+  std::function<std::string(int32_t track, const std::string& format)> FormatItunesTrack;
+  // The radio takes a playlist file as its preset list in local station
+  // mode (LocalMode, LoadPresets). The FM/AM radio is not driven yet:
+  // nothing takes it.
+  std::function<void(const std::string& file)> LoadRadioPresets;
+  // The warning sound at the end of a list: the platform's beep on the
+  // program's display.
+  std::function<void()> Beep;
 
   // Every hook at its default.
   PlaylistHooks();

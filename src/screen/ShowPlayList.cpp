@@ -8,6 +8,7 @@
 #include "command/CommandState.h"
 #include "playback/MediaTitle.h"
 #include "playback/Playlist.h"
+#include "playback/PlaylistCopy.h"
 #include "playback/SourceScreens.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
@@ -34,17 +35,9 @@ const std::string* TitleAt(int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < titles.size() ? &titles[static_cast<size_t>(i)] : nullptr;
 }
 
-// The copy of an empty player list is one empty slot: it shows no row.
-bool PlaylistIsEmpty() {
-  const auto& player = app().player;
-  return player.PlaylistPaths.size() <= 1 && player.PlaylistTitles.size() <= 1 &&
-         (player.PlaylistPaths.empty() || player.PlaylistPaths[0].empty()) &&
-         (player.PlaylistTitles.empty() || player.PlaylistTitles[0].empty());
-}
-
 // The first row the list shows when it matches the titles.
 std::string ExpectedFirstRow() {
-  if (PlaylistIsEmpty()) return {};
+  if (PlaylistCopyIsEmpty()) return {};
   const std::string* title = TitleAt(0);
   return EntryPrefix(0) + (title ? *title : std::string());
 }
@@ -114,7 +107,7 @@ void ScreenShow::RefillPlayList() {
   pl.Clear();
   if (player.PlaylistStale) Step(kStep, [&] { LoadPlaylistTitles(pl.Lines()); });
   const bool asTagged = app().shell.showid3playlist;
-  const size_t rows = PlaylistIsEmpty() ? 0 : player.PlaylistTitles.size();
+  const size_t rows = PlaylistCopyIsEmpty() ? 0 : player.PlaylistTitles.size();
   for (size_t i = 0; i < rows; ++i) {
     const auto row = static_cast<int32_t>(i);
     const std::string& title = player.PlaylistTitles[i];

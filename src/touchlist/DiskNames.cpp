@@ -40,4 +40,9 @@ std::string OnDiskOr(const std::string& path) {
   return found ? *found : path;
 }
 
+std::string RowOnDisk(const std::string& folder, std::string_view shown) {
+  if (folder.empty()) return OnDiskOr(std::string(shown));
+  return FindOnDisk(folder, shown).value_or(paths::Join(folder, shown));
+}
+
 }  // namespace dw

@@ -23,4 +23,9 @@ std::optional<std::string> FindOnDisk(const std::string& folder, std::string_vie
 // matches.
 std::string OnDiskOr(const std::string& path);
 
+// The path a browser row stands for: the row's name in the list's folder
+// as it is on disk (rows show names re-cased); a list without a folder
+// holds whole paths.
+std::string RowOnDisk(const std::string& folder, std::string_view shown);
+
 }  // namespace dw
