@@ -1,13 +1,17 @@
 #include "command/CommandHandlers.h"
 
+#include "command/AliasWords.h"
 #include "command/ArgsCommands.h"
 #include "command/CommandText.h"
 #include "command/DispatcherWords.h"
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/KeyboardStateWords.h"
+#include "command/LauncherWords.h"
 #include "command/ListNavigationWords.h"
 #include "command/PowerWords.h"
+#include "command/SimpleWordStandIns.h"
 #include "playback/AudioCommands.h"
 #include "shell/DebugLog.h"
 
@@ -19,8 +23,11 @@ CommandHandlers::CommandHandlers() {
   RegisterFocusWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
-  RegisterScreenAliases(SimpleWords);
+  RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
+  RegisterLauncherWords(SimpleWords);
+  RegisterKeyboardStateWords(SimpleWords);
+  RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
