@@ -139,11 +139,4 @@ StageResult UnknownVerbCommand(std::string& Cmd, ScreenHandle, bool&) {
   return StageResult::None;
 }
 
-void RegisterScreenAliases(WordTable& words) {
-  words.Add("main", [](std::string& Cmd, ScreenHandle, bool&) {
-    Cmd = "load;menu.skin";
-    return StageResult::None;
-  });
-}
-
 }  // namespace dw

@@ -28,7 +28,4 @@ void RegisterArgsVerbs(WordTable& verbs);
 // "ONCOMMANDINVALID" runs next, one "Command not executed: " line. None.
 StageResult UnknownVerbCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
-// The one-word aliases of screen commands: "main" becomes "load;menu.skin".
-void RegisterScreenAliases(WordTable& words);
-
 }  // namespace dw

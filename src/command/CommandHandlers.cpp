@@ -1,5 +1,6 @@
 #include "command/CommandHandlers.h"
 
+#include "command/AliasWords.h"
 #include "command/ArgsCommands.h"
 #include "command/CommandText.h"
 #include "command/CustomListCommands.h"
@@ -7,8 +8,11 @@
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/KeyboardStateWords.h"
+#include "command/LauncherWords.h"
 #include "command/ListNavigationWords.h"
 #include "command/PowerWords.h"
+#include "command/SimpleWordStandIns.h"
 #include "playback/AudioCommands.h"
 #include "playback/PlaylistCommands.h"
 #include "shell/DebugLog.h"
@@ -22,8 +26,11 @@ CommandHandlers::CommandHandlers() {
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);
-  RegisterScreenAliases(SimpleWords);
+  RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
+  RegisterLauncherWords(SimpleWords);
+  RegisterKeyboardStateWords(SimpleWords);
+  RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   RegisterPlaylistVerbs(ArgsVerbs);

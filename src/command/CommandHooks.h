@@ -84,6 +84,25 @@ struct CommandHooks {
   // so it survives the screen being unloaded (the navigation installs it).
   std::function<void()> DetachIGuidance;
 
+  // ---- The one-word stage: receivers, serial ports and forms built later ----
+  // Whether the XM, Sirius or HD Radio receiver can be used; a check that
+  // says no has shown its own error screen (the radio installs them; until
+  // then no receiver exists and each answers no).
+  std::function<bool()> CheckXMDevice;
+  std::function<bool()> CheckSRDevice;
+  std::function<bool()> CheckHDRadioDevice;
+  // The GPS serial port: closed for a navigation program, opened again
+  // (port, device name, line settings) and a modem line set (line 1 break,
+  // 2 DTR, 3 RTS) afterwards (the serial ports install them).
+  std::function<void(int16_t port)> CommClose;
+  std::function<void(int16_t port, const std::string& device, const std::string& settings)> CommOpen;
+  std::function<void(int16_t port, int16_t line, bool on)> CommSetLine;
+  // Ends the Map Monkey link (the navigation installs it).
+  std::function<void()> UnloadMapMonkeyLink;
+  // Unloads the black background behind an outside DVD program (the video
+  // installs it).
+  std::function<void()> UnloadVideoBackground;
+
   // ---- The list words: services of playback, radio and the browser ----
   // The next (down) or previous folder of the track playing becomes the
   // playlist; for radio and video it steps the source instead (playback).

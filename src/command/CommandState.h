@@ -62,6 +62,11 @@ struct CommandState {
   // The title of the plug-in program whose window covers "wait.skin"; ""
   // for none.
   std::string PluginWindow;
+  // The window names of the programs the launcher placed, each once, in
+  // the order they were first placed.
+  std::vector<std::string> LaunchedApps;
+  // The weather screen shows the home location ("homeweather").
+  bool HomeWeatherMode = false;
 
   CommandHandlers Handlers;
   CommandHooks Hooks;

@@ -36,10 +36,11 @@ void EmbedNamedWindow(const ScreenHandle& screen, const std::string& name, bool 
 
 }  // namespace
 
-void StartLogged(const std::string& shown, const ProgramLine& line, bool wait) {
+int StartLogged(const std::string& shown, const ProgramLine& line, bool wait) {
   WriteDebugLog("Shell: " + shown);
   const pid_t pid = StartProgramLine(line);
   if (wait && pid > 0) WaitForChild(pid);
+  return pid > 0 ? pid : -1;
 }
 
 StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool&) {

@@ -22,6 +22,7 @@ StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
 // Logs "Shell: " & shown, then starts line; with wait, returns once the
 // program has ended. A program that cannot start leaves only the log line.
-void StartLogged(const std::string& shown, const ProgramLine& line, bool wait);
+// The child's pid, or -1 when it did not start.
+int StartLogged(const std::string& shown, const ProgramLine& line, bool wait);
 
 }  // namespace dw

@@ -51,6 +51,9 @@ struct PlayerState {
   // The folder step of the video source hands "up" or "down" on: that one
   // word steps the built-in video player, and clears it.
   bool VideoFolderStep = false;
+  // An outside DVD program is the video source; "close" on its screen
+  // clears it.
+  bool ExtDVDOn = false;
 };
 
 }  // namespace dw

@@ -31,8 +31,13 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 }
 
 // The browser list of the launch and skin screens never begins with the up entry.
+// The selected row (the first one after the up entry) stays selected as it
+// moves up into the entry's place.
 void RemoveUpEntry(TouchList& dl) {
-  if (dl.GetItem(0) == "..") dl.RemoveItem(0);
+  if (dl.GetItem(0) != "..") return;
+  const int32_t selected = dl.Value();
+  dl.RemoveItem(0);
+  if (selected > 0) dl.SetValue(selected - 1);
 }
 
 // Icons on a list shown as rows of pictures, else as the setting says.

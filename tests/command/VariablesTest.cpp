@@ -42,11 +42,11 @@ TEST_F(VariablesTest, ReferencesExpandOncePerPass) {
 TEST_F(VariablesTest, ExecExpandsAgainAfterAnExecTableRow) {
   RecordEndOfChain();
   Vars().Set("a", "$s$");
-  Vars().Set("s", "radio");
+  Vars().Set("s", "nosuchword");
   Run("\"$a$\"");
   app().command.ExecTable = {{"matches nothing", "x", ""}};
   Run("\"$a$\"");
-  EXPECT_THAT(unmatched, ElementsAre("$s$", "radio"));
+  EXPECT_THAT(unmatched, ElementsAre("$s$", "nosuchword"));
 }
 
 class SaveToIniTest : public CommandTest {

@@ -247,6 +247,8 @@ TEST_F(ShowFormTest, LaunchAndSkinBrowsersNeverStartWithTheUpEntry) {
     screen().ShowForm();
     EXPECT_NE(dl.GetItem(0), "..") << name;
     EXPECT_FALSE(dl.GetItem(0).empty()) << name;
+    // The first entry is the one selected, as it was beside the up entry.
+    EXPECT_EQ(dl.Value(), 0) << name;
     EXPECT_TRUE(dl.Visible());
     EXPECT_EQ(screen().CurrControl, &dl);
   }

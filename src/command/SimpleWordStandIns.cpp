@@ -1,0 +1,30 @@
+#include "command/SimpleWordStandIns.h"
+
+#include <string_view>
+
+namespace dw {
+namespace {
+
+// The map screens' words ("select" on those screens among them).
+constexpr std::string_view kMapWords[] = {
+    "addtoroute", "zoom+",    "zoom-",     "font",       "route",    "view",         "mode",     "calculate",
+    "clear",      "options",  "showlocation", "save",    "import",   "country",      "street",   "city",
+    "postcode",   "optimize", "movedown",  "moveup",     "remove",   "search",       "nearby",   "routeinfo",
+    "routelist",  "center",   "routing",   "off",        "pos",      "posonroad",    "autozoom", "delfav",
+    "addfav",     "nightmode", "select"};
+// The on-screen keyboard's words of this stage.
+constexpr std::string_view kKeyboardWords[] = {
+    "skipletter", "prevletter", "apposk", "apposk1", "apposk2",    "apposk3",   "apposk4",   "addpreset",
+    "editpreset", "savelist",   "weburl", "renamefile", "xmnewlist", "srnewlist", "searchlist", "searchfiles",
+    "space"};
+
+StageResult NotTaken(std::string&, ScreenHandle, bool&) { return StageResult::None; }
+
+}  // namespace
+
+void RegisterSimpleWordStandIns(WordTable& simpleWords) {
+  for (std::string_view word : kMapWords) simpleWords.AddPending(word, NotTaken);
+  for (std::string_view word : kKeyboardWords) simpleWords.AddPending(word, NotTaken);
+}
+
+}  // namespace dw
