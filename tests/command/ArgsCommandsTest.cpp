@@ -51,7 +51,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "setvarbycode", "setvarbyind", "setvarfrom", "byvar", "byind", "savetoini", "savetoskin",
                           "writetofile", "addtofile", "wait", "showflash", "showlabel", "setpath", "addng", "delng",
                           "reloadscreen", "unloadscreen", "preload", "setsource", "setlist", "dlformat",
-                          "searchfiles", "weburl"));
+                          "searchfiles", "weburl", "effect", "dimmer", "setskin", "screenshot", "pluginmgr"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
