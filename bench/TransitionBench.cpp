@@ -12,7 +12,7 @@
 #include <chrono>
 #include <vector>
 
-#include "draw/frmDraw.h"
+#include "draw/SnapshotOverlay.h"
 #include "platform/Compositor.h"
 #include "platform/FakeClock.h"
 #include "platform/Form.h"
@@ -59,7 +59,7 @@ struct Scene {
 
 void BM_WipesVsBareRegionLoop(benchmark::State& state) {
   Scene scene;
-  frmDraw wipes;
+  SnapshotOverlay wipes;
   platform::EventLoop& loop = scene.runtime->Loop();
   for (int16_t effect = 1; effect <= 9; ++effect) {
     scene.recording = effect;

@@ -30,4 +30,8 @@ void InstallSnapshotServices() {
   };
 }
 
+void HideSnapshot() {
+  if (SnapshotOverlay* overlay = Overlay()) overlay->Hide();
+}
+
 }  // namespace dw

@@ -278,6 +278,14 @@ TEST_F(OverlayTest, CopyCatShowsTheComposedAreaOnTopAndKeepsAStillThatIsUp) {
   app().command.Hooks.HideEx(3, 0.2);
   EXPECT_FALSE(Overlay().Visible());
   EXPECT_EQ(platform.FrameRgb(500, 300), 0x00FF00u) << "the screen beneath shows";
+
+  // A still left up (no effect to end it) is taken off by the step after
+  // the screen change.
+  app().command.Hooks.CopyCat();
+  ASSERT_TRUE(app().draw.GestureWindow->Visible());
+  HideSnapshot();
+  EXPECT_FALSE(app().draw.GestureWindow->Visible());
+  EXPECT_EQ(platform.FrameRgb(500, 300), 0x00FF00u);
 }
 
 TEST_F(OverlayTest, WithTheDimmerOnTheStillIsTheFirstVisibleScreensOwnPictureUnderTheDimmer) {

@@ -93,19 +93,6 @@ TEST(SnapshotSystem, AScreenshotOverTheBusIsTheScreensBmpInTheDataFolder) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// Polls the frame (bounded) until test holds; the last frame taken.
-template <typename Test>
-std::optional<platform::Surface> FrameWhen(ProgramLauncher& p, Test test) {
-  std::optional<platform::Surface> frame;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    frame = p.Frame();
-    if (frame && test(*frame)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-  return frame;
-}
-
 uint32_t Rgb(const platform::Surface& f, int x, int y) { return f.Pixel(x, y) & 0xFFFFFFu; }
 
 TEST(SnapshotSystem, AnEntryEffectWipesTheMainMenusStillOffTheNewScreen) {
@@ -120,16 +107,17 @@ TEST(SnapshotSystem, AnEntryEffectWipesTheMainMenusStillOffTheNewScreen) {
 
   EXPECT_EQ(p.Send({"load;second.skin"}), 0);
   // Part way: the still of the menu on the left, the new screen uncovered on the right.
-  auto during = FrameWhen(p, [](const platform::Surface& f) {
-    return Rgb(f, 700, 400) == kBase && Rgb(f, 50, 50) == kButton && Rgb(f, 790, 240) == kSecond;
-  });
+  auto during = p.FrameWhen(
+      [](const platform::Surface& f) {
+        return Rgb(f, 50, 50) == kButton && Rgb(f, 790, 240) == kSecond;
+      },
+      std::chrono::milliseconds(20));
   ASSERT_TRUE(during.has_value());
   EXPECT_EQ(Rgb(*during, 50, 50), kButton) << "the menu's still shows first";
   EXPECT_EQ(Rgb(*during, 790, 240), kSecond);
 
-  auto after = FrameWhen(p, [](const platform::Surface& f) {
-    return Rgb(f, 50, 50) == kSecond && Rgb(f, 700, 400) == kSecond;
-  });
+  // The wipe ends at the left edge.
+  auto after = p.FrameWhen([](const platform::Surface& f) { return Rgb(f, 0, 0) == kSecond; });
   ASSERT_TRUE(after.has_value());
   for (const auto& [x, y] : {std::pair{50, 50}, std::pair{400, 240}, std::pair{799, 479}, std::pair{0, 0}})
     EXPECT_EQ(Rgb(*after, x, y), kSecond) << x << "," << y << ": the new screen alone";
