@@ -39,6 +39,13 @@ frmSkin* MainMenu() {
   return screens.empty() ? nullptr : screens[0].Get();
 }
 
+// The first screen of the screen list that is shown, else nullptr.
+const frmSkin* FirstVisibleScreen() {
+  for (const ScreenHandle& s : app().screen.Screens)
+    if (const frmSkin* screen = s.Get(); screen && screen->Window().Visible()) return screen;
+  return nullptr;
+}
+
 std::function<int16_t()> SeededEffectChooser() {
   auto engine = std::make_shared<std::mt19937>(std::random_device{}());
   return [engine] { return static_cast<int16_t>(std::uniform_int_distribution<int>(0, 9)(*engine)); };
@@ -117,14 +124,8 @@ void SnapshotOverlay::TakeStill(platform::Form& overlay, const frmSkin& menu) {
   const platform::Rect area = platform::Rect::Make(menu.PosX, menu.PosY, menu.W, menu.H);
   platform::Surface& still = overlay.Picture();
   still.Fill(0xFF000000u);
-  const frmSkin* source = nullptr;
-  if (app().skin.dimmerlevel > 0) {
-    for (const ScreenHandle& s : app().screen.Screens)
-      if (const frmSkin* screen = s.Get(); screen && screen->Window().Visible()) {
-        source = screen;
-        break;
-      }
-  }
+  // With the dimmer on, the display would show the still darkened.
+  const frmSkin* source = app().skin.dimmerlevel > 0 ? FirstVisibleScreen() : nullptr;
   if (source) {
     // The screen's own picture, undimmed and without the menus over it: the
     // area's display pixels are read where they lie in that window.

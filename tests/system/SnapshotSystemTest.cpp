@@ -46,6 +46,15 @@ void WriteSkin(ProgramLauncher& p, const std::string& menuOptions, const std::st
                                       secondOptions + "B,0,0,40,20,\"exit\"\r\n");
 }
 
+// Starts the program on the fixture skin.
+bool StartOnSkin(ProgramLauncher& p, const std::string& menuOptions, const std::string& secondOptions) {
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  p.Prepare(options);
+  WriteSkin(p, menuOptions, secondOptions);
+  return p.Start(options);
+}
+
 uint32_t Le32(const std::string& b, size_t at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
@@ -65,11 +74,7 @@ bool WaitForFile(const std::string& path) {
 
 TEST(SnapshotSystem, AScreenshotOverTheBusIsTheScreensBmpInTheDataFolder) {
   ProgramLauncher p;
-  ProgramLauncher::Options options;
-  options.skin.clear();
-  p.Prepare(options);
-  WriteSkin(p, "", "");
-  ASSERT_TRUE(p.Start(options));
+  ASSERT_TRUE(StartOnSkin(p, "", ""));
 
   EXPECT_EQ(p.Send({"screenshot;shot.bmp"}), 0);
   const std::string file = p.DataFolder() + "/shot.bmp";
@@ -97,13 +102,9 @@ uint32_t Rgb(const platform::Surface& f, int x, int y) { return f.Pixel(x, y) & 
 
 TEST(SnapshotSystem, AnEntryEffectWipesTheMainMenusStillOffTheNewScreen) {
   ProgramLauncher p;
-  ProgramLauncher::Options options;
-  options.skin.clear();
-  p.Prepare(options);
   // The main menu takes a still when it is left; the second screen comes in
   // with a wipe to the left lasting about 4 x 800 / 900 seconds.
-  WriteSkin(p, "/EFFECT=1\r\n", "/EFFECTIN=3\r\n/TRANSTIME=4\r\n");
-  ASSERT_TRUE(p.Start(options));
+  ASSERT_TRUE(StartOnSkin(p, "/EFFECT=1\r\n", "/EFFECTIN=3\r\n/TRANSTIME=4\r\n"));
 
   EXPECT_EQ(p.Send({"load;second.skin"}), 0);
   // Part way: the still of the menu on the left, the new screen uncovered on the right.
