@@ -17,7 +17,9 @@
 #include "command/RunCommands.h"
 #include "command/ScreenCaching.h"
 #include "command/ScreenLoading.h"
+#include "command/ScreenEffectCommands.h"
 #include "command/ScreenPrograms.h"
+#include "command/ScreenshotCommand.h"
 #include "command/SetPathCommand.h"
 #include "command/SettingsFileCommands.h"
 #include "command/TextFileCommands.h"
@@ -72,6 +74,11 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"reloadscreen", ReloadScreenCommand},
       {"unloadscreen", UnloadScreenCommand},
       {"preload", PreloadCommand},
+      {"effect", EffectCommand},
+      {"dimmer", DimmerCommand},
+      {"setskin", SetSkinCommand},
+      {"screenshot", ScreenshotCommand},
+      {"pluginmgr", PluginMgrCommand},
       {"setvar", SetVarCommand},
       {"eval", EvalCommand},
       {"setvarbycode", SetVarByCodeCommand},

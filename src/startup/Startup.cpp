@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "draw/SnapshotServices.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
@@ -76,6 +77,7 @@ void Main() {
   InstallScreenRefresh();
   InstallResume();
   InstallFadeIn();
+  InstallSnapshotServices();
   LoadLoader();
 }
 

@@ -52,7 +52,8 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "writetofile", "addtofile", "wait", "showflash", "showlabel", "setpath", "addng", "delng",
                           "reloadscreen", "unloadscreen", "preload", "setsource", "setlist", "dlformat",
                           "searchfiles", "weburl", "skipto", "skiptodesc", "plformat", "addtolist", "savelist",
-                          "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload"));
+                          "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload", "effect",
+                          "dimmer", "setskin", "screenshot", "pluginmgr"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -233,6 +234,20 @@ class ProgramLauncher {
     auto load = platform::LoadPicture(dir / "frame.png", platform::PictureMode::Alpha);
     if (!load.Ok()) return std::nullopt;
     return std::move(load.picture);
+  }
+
+  // The frame once check holds for it (asked again every `every` for at
+  // most 20 s), else the last frame taken.
+  std::optional<platform::Surface> FrameWhen(const std::function<bool(const platform::Surface&)>& check,
+                                             std::chrono::milliseconds every = std::chrono::milliseconds(100)) {
+    std::optional<platform::Surface> frame;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      frame = Frame();
+      if (frame && check(*frame)) break;
+      std::this_thread::sleep_for(every);
+    } while (std::chrono::steady_clock::now() < end);
+    return frame;
   }
 
   // Bytes the program has read so far (the rchar of /proc/<pid>/io); -1

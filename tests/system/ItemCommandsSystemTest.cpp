@@ -21,20 +21,6 @@ using ::testing::IsEmpty;
 
 uint32_t ItemFrameRgb(const platform::Surface& frame, int x, int y) { return frame.Pixel(x, y) & 0xFFFFFFu; }
 
-// The frame once check holds for it (asked again for at most 20 s), else the
-// last frame taken.
-std::optional<platform::Surface> FrameWhen(ProgramLauncher& p,
-                                           const std::function<bool(const platform::Surface&)>& check) {
-  std::optional<platform::Surface> frame;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    frame = p.Frame();
-    if (frame && check(*frame)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  return frame;
-}
-
 // True when some pixel inside (x, y, w, h) has the colour.
 bool FrameHoldsRgb(const platform::Surface& frame, int x, int y, int w, int h, uint32_t rgb) {
   for (int row = y; row < y + h; ++row)
@@ -56,7 +42,7 @@ TEST(ItemCommandsSystem, AStartCommandGivesTheButtonTheCommandATouchThenRuns) {
   ASSERT_TRUE(p.WaitForLog("Executing: setbutton;1;load;second.skin")) << p.LogText();
   EXPECT_EQ(p.Send({"--input", "down 10 10", "--input", "up 10 10", "--pace", "50"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;second.skin")) << p.LogText();
-  auto frame = FrameWhen(p, [&](const platform::Surface& f) { return ItemFrameRgb(f, 60, 30) == kSecondScreenRgb; });
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return ItemFrameRgb(f, 60, 30) == kSecondScreenRgb; });
   ASSERT_TRUE(frame);
   EXPECT_EQ(ItemFrameRgb(*frame, 60, 30), kSecondScreenRgb);
   EXPECT_THAT(p.LogStarting("Executing: noop"), IsEmpty());
@@ -82,7 +68,7 @@ TEST(ItemCommandsSystem, ALabelPushedOverTheBusIsDrawn) {
   EXPECT_FALSE(FrameHoldsRgb(*before, 10, 45, 180, 30, kGreen));
   EXPECT_EQ(p.Send({"setlabel;CustomNote;Hello"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: setlabel;CustomNote;Hello"));
-  auto after = FrameWhen(p, [&](const platform::Surface& f) { return FrameHoldsRgb(f, 10, 45, 180, 30, kGreen); });
+  auto after = p.FrameWhen([&](const platform::Surface& f) { return FrameHoldsRgb(f, 10, 45, 180, 30, kGreen); });
   ASSERT_TRUE(after);
   EXPECT_TRUE(FrameHoldsRgb(*after, 10, 45, 180, 30, kGreen));
   EXPECT_FALSE(FrameHoldsRgb(*after, 10, 8, 180, 30, kGreen)) << "the other labels keep their texts";
@@ -110,14 +96,14 @@ TEST(ItemCommandsSystem, ACustomIndicatorSwitchedOverTheBusLightsAndGoesOut) {
   EXPECT_EQ(ItemFrameRgb(*before, 10, 35), kUnlitRgb);
 
   EXPECT_EQ(p.Send({"setind;CustomHeat;on"}), 0);
-  auto lit = FrameWhen(p, [&](const platform::Surface& f) { return ItemFrameRgb(f, 10, 35) == kLitRgb; });
+  auto lit = p.FrameWhen([&](const platform::Surface& f) { return ItemFrameRgb(f, 10, 35) == kLitRgb; });
   ASSERT_TRUE(lit);
   EXPECT_EQ(ItemFrameRgb(*lit, 10, 35), kLitRgb);
   EXPECT_EQ(ItemFrameRgb(*lit, 23, 39), kLitRgb);
   EXPECT_EQ(ItemFrameRgb(*lit, 24, 35), kUnlitRgb) << "beside it the base";
 
   EXPECT_EQ(p.Send({"setind;customheat;off"}), 0);
-  auto out = FrameWhen(p, [&](const platform::Surface& f) { return ItemFrameRgb(f, 10, 35) == kUnlitRgb; });
+  auto out = p.FrameWhen([&](const platform::Surface& f) { return ItemFrameRgb(f, 10, 35) == kUnlitRgb; });
   ASSERT_TRUE(out);
   EXPECT_EQ(ItemFrameRgb(*out, 10, 35), kUnlitRgb);
   EXPECT_THAT(p.LogStarting("Command not executed"), IsEmpty());

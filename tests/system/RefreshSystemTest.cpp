@@ -25,19 +25,6 @@ size_t RedInLabel(const platform::Surface& frame) {
   return n;
 }
 
-// Polls the frame (bounded) until test holds; the last frame taken.
-template <typename Test>
-std::optional<platform::Surface> FrameWhen(ProgramLauncher& p, Test test) {
-  std::optional<platform::Surface> frame;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    frame = p.Frame();
-    if (frame && test(*frame)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  return frame;
-}
-
 TEST(RefreshSystem, TheSecondScreensLabelShowsItsNameAfterATouch) {
   ProgramLauncher p;
   ProgramLauncher::Options options;
@@ -53,14 +40,14 @@ TEST(RefreshSystem, TheSecondScreensLabelShowsItsNameAfterATouch) {
   p.dir.Write("skin/second.skin", head + label);
   ASSERT_TRUE(p.Start(options));
 
-  auto menu = FrameWhen(p, [](const platform::Surface& f) { return RedInLabel(f) > 20; });
+  auto menu = p.FrameWhen([](const platform::Surface& f) { return RedInLabel(f) > 20; });
   ASSERT_TRUE(menu.has_value());
   ASSERT_GT(RedInLabel(*menu), 20u) << "the main menu's label is filled";
 
   EXPECT_EQ(p.Send({"--input", "down 30 105", "--input", "up 30 105", "--pace", "50"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;second.skin"));
   const size_t menuRed = RedInLabel(*menu);
-  auto second = FrameWhen(p, [&](const platform::Surface& f) { return RedInLabel(f) > 20 && RedInLabel(f) != menuRed; });
+  auto second = p.FrameWhen([&](const platform::Surface& f) { return RedInLabel(f) > 20 && RedInLabel(f) != menuRed; });
   ASSERT_TRUE(second.has_value());
   EXPECT_GT(RedInLabel(*second), 20u);
   EXPECT_NE(RedInLabel(*second), menuRed) << "\"second.skin\" is not \"menu.skin\"";
