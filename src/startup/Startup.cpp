@@ -10,6 +10,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
+#include "shell/Hibernation.h"
 #include "shell/SettingsReader.h"
 #include "shell/Shutdown.h"
 #include "shell/Step.h"
@@ -76,6 +77,7 @@ void Main() {
   InstallScreenRefresh();
   InstallResume();
   InstallFadeIn();
+  InstallHibernation();
   LoadLoader();
 }
 
