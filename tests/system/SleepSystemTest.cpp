@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/FakeLogind.h"
+#include "support/LogindProgram.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -45,18 +46,9 @@ std::optional<unsigned long> PipeFlags(pid_t pid, const std::string& inode) {
 
 class SleepSystemTest : public ::testing::Test {
  protected:
-  size_t Count(const std::string& line) const {
-    const std::vector<std::string> log = program.Log();
-    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
-  }
-  // The program with the fake login manager as its system bus, once it
-  // holds its sleep delay.
+  size_t Count(const std::string& line) const { return CountLogLines(program, line); }
   void StartWithLogind(ProgramLauncher::Options options = {}) {
-    std::filesystem::create_directories(program.File("logind"));
-    ASSERT_TRUE(logind.Start()) << program.dir.Read("logind/dbus-daemon.err");
-    options.env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + logind.Address());
-    ASSERT_TRUE(program.Start(options));
-    ASSERT_TRUE(logind.WaitForLog(kSleepDelay)) << logind.Log();
+    ASSERT_TRUE(test::StartWithLogind(program, logind, std::move(options)));
   }
   // The lines of the log that are one of these, in the order logged.
   std::vector<std::string> Only(const std::vector<std::string>& wanted) const {
@@ -134,13 +126,9 @@ TEST_F(SleepSystemTest, ALoginManagerThatWaitsLessThanTheSleepDelayIsWarnedOfOnc
   EXPECT_THAT(program.LogStarting(warning), ElementsAre(HasSubstr("(5 s)")));
 
   ProgramLauncher patient;
-  std::filesystem::create_directories(patient.File("logind"));
   FakeLogind longer(patient.File("logind"));
   longer.SetInhibitDelay(20s);
-  ASSERT_TRUE(longer.Start());
-  options.env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + longer.Address());
-  ASSERT_TRUE(patient.Start(options));
-  ASSERT_TRUE(longer.WaitForLog(kSleepDelay));
+  ASSERT_TRUE(test::StartWithLogind(patient, longer, options));
   EXPECT_THAT(patient.LogStarting(warning), IsEmpty());
   EXPECT_THAT(patient.LogStarting("Power: "), IsEmpty());
 }
