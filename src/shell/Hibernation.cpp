@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 #include "command/CommandState.h"
 #include "command/Exec.h"
@@ -116,15 +117,20 @@ void RebuildFastLists() {
 void ReopenUsbSoundCard() {
   StartupHooks& h = app().startup.Hooks;
   platform::EventLoop* loop = app().runtime ? &app().runtime->Loop() : nullptr;
-  bool present = h.MixerPresent();
+  auto present = [&h] {
+    bool found = false;
+    Guarded([&] { found = h.MixerPresent(); });
+    return found;
+  };
+  bool found = present();
   if (loop) {
     const auto end = loop->Now() + kSoundCardWait;
-    while (!present && loop->Now() < end) {
+    while (!found && loop->Now() < end) {
       loop->PumpFor(kWaitSlice, kWaitSlice);
-      present = h.MixerPresent();
+      found = present();
     }
   }
-  if (!present) return;
+  if (!found) return;
   Guarded(h.OpenMixer);
   Guarded(h.ReadMixer);
 }

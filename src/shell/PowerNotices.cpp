@@ -9,6 +9,7 @@
 #include "shell/DebugLog.h"
 #include "shell/Hibernation.h"
 #include "shell/ModCom.h"
+#include "shell/Step.h"
 #include "startup/frmCOM.h"
 
 namespace dw {
@@ -37,7 +38,8 @@ class SleepNotices {
     while (!pending_.empty()) {
       const bool next = pending_.front();
       pending_.pop_front();
-      Handle(next);
+      // A failing step must not leave the later notices waiting for ever.
+      Step("Power", [next] { Handle(next); });
     }
     running_ = false;
   }
@@ -90,8 +92,8 @@ void InstallPowerNotices() {
   std::string refused;
   if (!watch->Inhibit("shutdown", kWho, "Saving what plays before the machine goes down", "delay", &refused))
     WriteDebugLog("WARNING! Power: no shutdown delay (" + refused + "); the resume state may be lost at power off");
-  TakeSleepDelay(*watch);
   WarnOfShortSleepDelay(*watch);
+  TakeSleepDelay(*watch);
   app().shutdown.Logind = std::move(watch);
 }
 
