@@ -1,7 +1,7 @@
 #pragma once
-// The words that end, restart or hide the program: "reboot", "poweroff",
-// "reloaddw" and "minimize" (the dispatcher's own words) and "quit" (the
-// one-word stage).
+// The words that sleep, end, restart or hide the program: "hibernate",
+// "standby", "reboot", "poweroff", "reloaddw" and "minimize" (the
+// dispatcher's own words) and "quit" (the one-word stage).
 #include "command/WordTable.h"
 
 namespace dw {

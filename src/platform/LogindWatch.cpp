@@ -25,9 +25,10 @@ constexpr int kMaxMessagesPerWake = 64;
 
 int OnSignal(sd_bus_message* message, void* watch, sd_bus_error*) {
   const char* member = sd_bus_message_get_member(message);
+  const char* sender = sd_bus_message_get_sender(message);
   int start = 0;
-  if (member && sd_bus_message_read(message, "b", &start) >= 0)
-    static_cast<LogindWatch*>(watch)->Deliver(member, start != 0);
+  if (member && sender && sd_bus_message_read(message, "b", &start) >= 0)
+    static_cast<LogindWatch*>(watch)->Heard(member, sender, start != 0);
   return 0;
 }
 
@@ -74,12 +75,60 @@ void LogindWatch::Process() {
   sd_bus_flush(bus_);
 }
 
+// The bus refuses to be processed again from inside its callback, and the
+// handlers wait seconds while pumping: they run from the loop instead.
+void LogindWatch::Heard(const char* member, const char* sender, bool start) {
+  std::weak_ptr<bool> alive = alive_;
+  loop_.Post([this, alive, name = std::string(member), from = std::string(sender), start] {
+    // Another peer may send a look-alike straight to us: only the login
+    // manager's own count.
+    if (alive.expired()) return;
+    const bool fromLoginManager = from == Owner();
+    DrainLater();
+    if (fromLoginManager) Deliver(name, start);
+  });
+}
+
+// A method call reads whatever else the bus sends meanwhile into its own
+// queue, where the descriptor no longer shows it: it is handled from the
+// loop soon after.
+void LogindWatch::DrainLater() {
+  std::weak_ptr<bool> alive = alive_;
+  loop_.Post([this, alive] {
+    if (!alive.expired()) Process();
+  });
+}
+
 // The handler may end the process; the watch stays valid until it returns.
-void LogindWatch::Deliver(const char* member, bool start) {
-  if (std::strcmp(member, "PrepareForShutdown") == 0 && handlers_.PrepareForShutdown)
+void LogindWatch::Deliver(const std::string& member, bool start) {
+  if (member == "PrepareForShutdown" && handlers_.PrepareForShutdown)
     handlers_.PrepareForShutdown(start);
-  else if (std::strcmp(member, "PrepareForSleep") == 0 && handlers_.PrepareForSleep)
+  else if (member == "PrepareForSleep" && handlers_.PrepareForSleep)
     handlers_.PrepareForSleep(start);
+}
+
+std::string LogindWatch::Owner() {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* reply = nullptr;
+  std::string owner;
+  const char* name = nullptr;
+  if (sd_bus_call_method(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetNameOwner", &error, &reply, "s", kService) >= 0 &&
+      sd_bus_message_read(reply, "s", &name) >= 0 && name)
+    owner = name;
+  sd_bus_error_free(&error);
+  sd_bus_message_unref(reply);
+  return owner;
+}
+
+std::optional<uint64_t> LogindWatch::InhibitDelayMaxUSec() {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  uint64_t usec = 0;
+  const int r = sd_bus_get_property_trivial(bus_, kService, kPath, kManager, "InhibitDelayMaxUSec", &error, 't', &usec);
+  sd_bus_error_free(&error);
+  DrainLater();
+  if (r < 0) return std::nullopt;
+  return usec;
 }
 
 bool LogindWatch::Inhibit(const std::string& what, const std::string& who, const std::string& why,
@@ -98,6 +147,7 @@ bool LogindWatch::Inhibit(const std::string& what, const std::string& who, const
   if (r < 0 && error) *error = Reason(busError, r);
   sd_bus_error_free(&busError);
   sd_bus_message_unref(reply);
+  DrainLater();
   if (r < 0) return false;
   ReleaseInhibitor(what);
   inhibitors_[what] = fd;

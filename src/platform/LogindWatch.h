@@ -4,9 +4,11 @@
 // through the event loop, and the delay inhibitors that give the program
 // time to finish before the machine goes down or to sleep. The bus is the
 // one DBUS_SYSTEM_BUS_ADDRESS names, else the system's own.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/EventLoop.h"
@@ -39,13 +41,22 @@ class LogindWatch {
   void ReleaseInhibitor(const std::string& what);
   bool Holds(const std::string& what) const { return inhibitors_.count(what) > 0; }
 
-  // A signal of the login manager's: its member name and Boolean argument
-  // (the bus callback hands them here).
-  void Deliver(const char* member, bool start);
+  // The longest the login manager waits for a delay inhibitor, in
+  // microseconds (its InhibitDelayMaxUSec); nullopt when it does not say.
+  std::optional<uint64_t> InhibitDelayMaxUSec();
+
+  // A signal heard on the bus: its member name, sender and Boolean
+  // argument. The handler runs later from the loop, never inside the bus's
+  // own processing, and only when the sender owns the login manager's name.
+  void Heard(const char* member, const char* sender, bool start);
 
  private:
   LogindWatch(EventLoop& loop, Handlers handlers) : loop_(loop), handlers_(std::move(handlers)) {}
   void Process();
+  void DrainLater();
+  void Deliver(const std::string& member, bool start);
+  // The unique name that owns the login manager's name now; "" for none.
+  std::string Owner();
 
   EventLoop& loop_;
   Handlers handlers_;
@@ -53,6 +64,8 @@ class LogindWatch {
   sd_bus_slot* match_ = nullptr;
   EventLoop::WatchId watch_ = 0;
   std::map<std::string, int> inhibitors_;
+  // Expires with the watch: a notice posted before its end is dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace dw::platform

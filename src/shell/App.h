@@ -15,6 +15,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/ShellState.h"
 #include "shell/ShutdownState.h"
+#include "shell/SleepState.h"
 #include "skin/SkinState.h"
 #include "startup/StartupState.h"
 #include "touchlist/TouchListState.h"
@@ -43,6 +44,7 @@ struct App {
   StartupState startup;
   MainWindowState com;
   ShutdownState shutdown;
+  SleepState sleep;
   // The platform layer: event loop, clock, forms, display, factory. Owned by
   // the program's entry (or a test); none before the start-up opens it.
   platform::Runtime* runtime = nullptr;

@@ -1,8 +1,11 @@
 #pragma once
-// The login manager's notices: PrepareForShutdown(true) (the machine is
+// The login manager's notices. PrepareForShutdown(true) (the machine is
 // going down, or the session ends) runs the shutdown with close reason 2.
-// A delay inhibitor for "shutdown" gives the program the time to write its
-// state first; it is let go when the process ends.
+// PrepareForSleep(true) is the main window's suspend notice and
+// PrepareForSleep(false) its automatic-resume notice. Delay inhibitors give
+// the program time first: one for "shutdown", let go when the process ends,
+// and one for "sleep", let go once the program is ready to sleep and taken
+// again after waking.
 namespace dw {
 
 // Listens on the system bus through the platform's event loop. Without a

@@ -10,6 +10,7 @@
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/Gamma.h"
+#include "shell/Horm.h"
 #include "startup/Startup.h"
 
 namespace dw {
@@ -54,7 +55,7 @@ ShutdownHooks::ShutdownHooks() {
     if (const auto& showWindow = app().startup.Hooks.ShowAppWindow) showWindow(spec, show);
   };
   ClosePhoneLink = [] {};
-  CopyFiles = [](const std::string&) {};
+  CopyFiles = [](const std::string& drive) { dw::CopyFiles(drive); };
   LoadLoader = [] { dw::LoadLoader(); };
   EndProcess = [](int status) { ::_exit(status); };
 }

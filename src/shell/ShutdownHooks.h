@@ -53,8 +53,7 @@ struct ShutdownHooks {
   std::function<void(const std::string& spec, bool show)> ShowAppWindow;
   // Closes the phone link (not built: nothing to close).
   std::function<void()> ClosePhoneLink;
-  // Copies the cache files, the playlist and the log to the save drive
-  // (suspend with a write-protected disk is not built: nothing is copied).
+  // Copies the cache files, the playlist and the log to the save drive.
   std::function<void(const std::string& drive)> CopyFiles;
   // Runs the whole start-up again in this process.
   std::function<void()> LoadLoader;

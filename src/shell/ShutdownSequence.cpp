@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "draw/GdiWrapper.h"
-#include "platform/LogindPower.h"
 #include "platform/Runtime.h"
 #include "platform/StopSignals.h"
 #include "platform/TimerControl.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
+#include "shell/MachinePower.h"
 #include "shell/MouseCursor.h"
 #include "shell/Numbers.h"
 #include "shell/Shutdown.h"
@@ -30,14 +30,6 @@ constexpr int32_t kAudioSource = 5;
 
 // Each step alone: a failure costs only that step.
 void Guarded(const std::function<void()>& step) { Step("Shutdown", step); }
-
-// The screen shown now; the empty handle when none is.
-ScreenHandle CurrentScreen() {
-  const int index = FindScreen(app().screen.CurScreen);
-  const std::vector<ScreenHandle>& screens = app().screen.Screens;
-  if (index < 0 || static_cast<size_t>(index) >= screens.size()) return {};
-  return screens[static_cast<size_t>(index)].Loaded() ? screens[static_cast<size_t>(index)] : ScreenHandle();
-}
 
 std::vector<std::string> SplitAtX(const std::string& text) {
   std::vector<std::string> parts;
@@ -70,7 +62,7 @@ void ShutdownSequence::Run() {
 }
 
 void ShutdownSequence::Stage1() {
-  if (const ScreenHandle screen = CurrentScreen()) Guarded([&] { RaiseOnExit(screen); });
+  if (const ScreenHandle screen = CurrentScreenHandle()) Guarded([&] { RaiseOnExit(screen); });
   WriteDebugLog("Shutdown: (1)");
   Guarded([&] { WaitForSpeech(); });
 }
@@ -125,8 +117,8 @@ void ShutdownSequence::Stage2() {
   if (player) Guarded([&] { volume_ = player->GetVolume(); });
   const std::string exitmute = text::ToLower(app().shell.Variables.Get("exitmute").value_or(""));
   if (player && exitmute != "false") Guarded([&] { player->SetVolume(0); });
-  if (const ScreenHandle screen = CurrentScreen()) Guarded([&] { hooks_.BeforeScreenChange(screen, ""); });
-  if (const ScreenHandle screen = CurrentScreen())
+  if (const ScreenHandle screen = CurrentScreenHandle()) Guarded([&] { hooks_.BeforeScreenChange(screen, ""); });
+  if (const ScreenHandle screen = CurrentScreenHandle())
     Guarded([&] {
       if (screen->TimerUpdate) screen->TimerUpdate->SetEnabled(false);
     });
@@ -261,10 +253,9 @@ void ShutdownSequence::ExitByMode() {
 // The login manager restarts or powers off the machine; it may refuse (no
 // permission, no bus): the process ends all the same.
 void ShutdownSequence::AskForPower(int32_t mode) {
-  ShutdownState& state = app().shutdown;
-  if (!state.Power) state.Power = platform::MakeLogindPower();
+  platform::PowerService& power = MachinePower();
   const char* what = mode == 2 ? "Reboot" : "PowerOff";
-  const platform::PowerAnswer answer = mode == 2 ? state.Power->Reboot() : state.Power->PowerOff();
+  const platform::PowerAnswer answer = mode == 2 ? power.Reboot() : power.PowerOff();
   if (!answer.ok) WriteDebugLog(std::string("ERROR: Shutdown: ") + what + " was refused: " + answer.error);
 }
 

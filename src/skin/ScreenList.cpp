@@ -31,6 +31,13 @@ int FindScreen(std::string_view name) {
   return -1;
 }
 
+ScreenHandle CurrentScreenHandle() {
+  const int index = FindScreen(app().screen.CurScreen);
+  const std::vector<ScreenHandle>& screens = app().screen.Screens;
+  if (index < 0 || static_cast<size_t>(index) >= screens.size()) return {};
+  return screens[static_cast<size_t>(index)].Loaded() ? screens[static_cast<size_t>(index)] : ScreenHandle();
+}
+
 bool IsKeptLoaded(std::string_view name) { return ListHolds(app().shell.keeploaded, name); }
 
 int FindScreenToUnload(const ScreenHandle& issuing) {

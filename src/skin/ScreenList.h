@@ -17,6 +17,10 @@ class frmSkin;
 // menu); of two slots with one tag, the higher wins; empty slots are passed.
 int FindScreen(std::string_view name);
 
+// The current screen's handle; the empty handle when no loaded screen is
+// current.
+ScreenHandle CurrentScreenHandle();
+
 // True when name is on the keep-loaded list: whole entries, any case.
 bool IsKeptLoaded(std::string_view name);
 

@@ -11,6 +11,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
+#include "shell/Hibernation.h"
 #include "shell/SettingsReader.h"
 #include "shell/Shutdown.h"
 #include "shell/Step.h"
@@ -78,6 +79,7 @@ void Main() {
   InstallResume();
   InstallFadeIn();
   InstallSnapshotServices();
+  InstallHibernation();
   LoadLoader();
 }
 

@@ -255,7 +255,7 @@ TEST_F(ExecQueueTest, AnUnloadedWorkingScreenGivesWayToTheMainMenu) {
 
 TEST_F(ExecQueueTest, ACallMadeWhileAHandlerClearedBusyRunsAtOnceInsideTheRunningOne) {
   Words({"saved", "after"});
-  cs().Handlers.OwnWords.Add("hibernate", [this](std::string& Cmd, ScreenHandle Screen, bool&) {
+  cs().Handlers.OwnWords.Replace("hibernate", [this](std::string& Cmd, ScreenHandle Screen, bool&) {
     seen.push_back(Cmd);
     cs().Busy = false;  // suspending: the events raised now run at once
     Exec("\"saved\"", Screen);

@@ -76,14 +76,11 @@ TEST_F(ExitPathTest, ExitModesOnTheMainMenu) {
   EXPECT_THAT(shutdowns, ElementsAre(0, 0));
 }
 
-TEST_F(ExitPathTest, ModesWithoutAHandlerOrUnknownEndAtTheChain) {
+TEST_F(ExitPathTest, AnUnknownModeEndsAtTheChain) {
   ClearLog();
-  app().shell.exitmode = "1";
-  Run("\"exit\"");
   app().shell.exitmode = "9";
   Run("\"exit\"");
-  EXPECT_THAT(LogStarting("Command not executed"),
-              ElementsAre("Command not executed: hibernate", "Command not executed: exit"));
+  EXPECT_THAT(LogStarting("Command not executed"), ElementsAre("Command not executed: exit"));
 }
 
 TEST(ScreenHistoryTest, KeepsTheBottomEntryAndFindsWholeNames) {

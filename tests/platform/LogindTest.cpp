@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -79,6 +81,26 @@ TEST_F(LogindTest, NoticesArriveThroughTheLoopAndAnInhibitorIsLetGo) {
   EXPECT_THAT(heard, ElementsAre("sleep true", "sleep false"));
   EXPECT_TRUE(logind.WaitForLog("Inhibitor closed what=sleep who=Dashwright mode=delay"));
   EXPECT_TRUE(logind.WaitForLog("sleep: every delay inhibitor closed"));
+}
+
+TEST_F(LogindTest, OnlyTheLoginManagersOwnNoticesAreHeard) {
+  std::vector<std::string> heard;
+  LogindWatch::Handlers handlers;
+  handlers.PrepareForSleep = [&](bool start) { heard.push_back(std::string("sleep ") + (start ? "true" : "false")); };
+  std::string why;
+  auto watch = LogindWatch::Open(loop, handlers, &why);
+  ASSERT_NE(watch, nullptr) << why;
+  ASSERT_TRUE(watch->Inhibit("sleep", "Dashwright", "test", "delay", &why)) << why;
+  EXPECT_EQ(watch->InhibitDelayMaxUSec(), std::optional<uint64_t>(5'000'000));
+
+  // Another peer sends a look-alike straight to us, then the login manager
+  // its own.
+  logind.Send("forge true");
+  ASSERT_TRUE(logind.WaitForLog("forged PrepareForSleep(true)")) << logind.Log();
+  logind.Send("sleep false");
+  EXPECT_TRUE(loop.RunUntil([&] { return !heard.empty(); }, 10s));
+  loop.RunFor(200ms);
+  EXPECT_THAT(heard, ElementsAre("sleep false"));
 }
 
 TEST(LogindWithoutBus, ADeadAddressIsAnswerNotAHang) {

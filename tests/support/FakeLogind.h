@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,6 +43,9 @@ class FakeLogind {
   std::string Address() const { return "unix:path=" + Socket(); }
   std::string LogFile() const { return folder_ + "/logind.log"; }
 
+  // The fake's InhibitDelayMaxUSec (5 s unless set before Start).
+  void SetInhibitDelay(std::chrono::microseconds delay) { inhibitDelay_ = delay; }
+
   // Starts the bus and the fake; true once the fake has said "ready".
   bool Start(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const std::string config = folder_ + "/bus.conf";
@@ -57,7 +61,10 @@ class FakeLogind {
     daemon_ = Spawn({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"}, {"PATH=/usr/bin:/bin"},
                     "", folder_ + "/dbus-daemon.err");
     if (daemon_ <= 0 || !WaitFor([&] { return std::filesystem::exists(Socket()); }, limit)) return false;
-    fake_ = SpawnWithInput({DW_FAKE_LOGIND, Address(), LogFile()}, folder_ + "/fake-logind.out");
+    std::vector<std::string> args = {DW_FAKE_LOGIND};
+    if (inhibitDelay_) args.insert(args.end(), {"--inhibit-delay", std::to_string(inhibitDelay_->count())});
+    args.insert(args.end(), {Address(), LogFile()});
+    fake_ = SpawnWithInput(args, folder_ + "/fake-logind.out");
     if (fake_ <= 0) return false;
     return WaitFor([&] { return Read(folder_ + "/fake-logind.out").find("ready") != std::string::npos; }, limit);
   }
@@ -130,6 +137,7 @@ class FakeLogind {
   }
 
   std::string folder_;
+  std::optional<std::chrono::microseconds> inhibitDelay_;
   pid_t daemon_ = -1;
   pid_t fake_ = -1;
   int input_ = -1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/FakeLogind.h"
+#include "support/LogindProgram.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -36,18 +37,8 @@ class ShutdownSystemTest : public ::testing::Test {
       if (line == "Shutdown" || line.starts_with("Shutdown: (")) out.push_back(line);
     return out;
   }
-  size_t Count(const std::string& line) const {
-    const std::vector<std::string> log = program.Log();
-    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
-  }
-  // The program started with the fake login manager as its system bus.
-  void StartWithLogind(ProgramLauncher::Options options = {}) {
-    std::filesystem::create_directories(program.File("logind"));
-    ASSERT_TRUE(logind.Start()) << program.dir.Read("logind/dbus-daemon.err");
-    options.env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + logind.Address());
-    ASSERT_TRUE(program.Start(options));
-    ASSERT_TRUE(logind.WaitForLog("Inhibit what=shutdown who=Dashwright")) << logind.Log();
-  }
+  size_t Count(const std::string& line) const { return CountLogLines(program, line); }
+  void StartWithLogind() { ASSERT_TRUE(test::StartWithLogind(program, logind)); }
 
   ProgramLauncher program;
   FakeLogind logind{program.File("logind")};

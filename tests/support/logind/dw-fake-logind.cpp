@@ -1,24 +1,31 @@
-// dw-fake-logind ADDRESS LOGFILE: a small stand-in for the login manager on
-// a private bus, for the tests of power and sleep. It owns
-// org.freedesktop.login1 on /org/freedesktop/login1 and prints "ready" once
-// it does; it answers Reboot, PowerOff, Suspend, Hibernate (one Boolean,
-// "interactive") and Inhibit (what, who, why, mode: a pipe's write end, whose
-// close it notices), and logs each call with its arguments to LOGFILE.
+// dw-fake-logind [--inhibit-delay USEC] ADDRESS LOGFILE: a small stand-in
+// for the login manager on a private bus, for the tests of power and sleep.
+// It owns org.freedesktop.login1 on /org/freedesktop/login1 and prints
+// "ready" once it does; it answers Reboot, PowerOff, Suspend, Hibernate (one
+// Boolean, "interactive") and Inhibit (what, who, why, mode: a pipe's write
+// end, whose close it notices), and logs each call with its arguments to
+// LOGFILE (Inhibit with the pipe's inode, "pipe=N", last). Its property
+// InhibitDelayMaxUSec is USEC (5 s unless given).
 //
 // Commands on standard input, one a line:
 //   shutdown          emits PrepareForShutdown(true)
 //   sleep true|false  emits PrepareForSleep(true|false)
+//   forge true|false  PrepareForSleep(true|false) sent from another
+//                     connection straight to the last caller of Inhibit
 //   refuse NAME       the next call of method NAME answers an error
 // Around Suspend and Hibernate it acts as the login manager does:
 // PrepareForSleep(true), a wait until every "sleep" delay inhibitor is
-// closed or 5 s have passed, 1 s, then PrepareForSleep(false).
+// closed or InhibitDelayMaxUSec has passed, 1 s, then PrepareForSleep(false).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -38,6 +45,10 @@ struct Inhibitor {
 
 struct State {
   sd_bus* bus = nullptr;
+  std::string address;
+  uint64_t inhibitDelayUsec = 5'000'000;
+  // The unique name of the last caller of Inhibit.
+  std::string lastInhibitor;
   FILE* log = nullptr;
   std::set<std::string> refused;
   std::vector<Inhibitor> inhibitors;
@@ -78,7 +89,7 @@ int PowerMethod(sd_bus_message* m, void*, sd_bus_error* error) {
     Emit("PrepareForSleep", true);
     g.sleeping = true;
     g.sleepWaitDone = false;
-    g.sleepDeadline = Clock::now() + std::chrono::seconds(5);
+    g.sleepDeadline = Clock::now() + std::chrono::microseconds(g.inhibitDelayUsec);
   }
   return r;
 }
@@ -86,16 +97,28 @@ int PowerMethod(sd_bus_message* m, void*, sd_bus_error* error) {
 int InhibitMethod(sd_bus_message* m, void*, sd_bus_error* error) {
   const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
   if (sd_bus_message_read(m, "ssss", &what, &who, &why, &mode) < 0) return -EINVAL;
-  Log(std::string("Inhibit what=") + what + " who=" + who + " why=" + why + " mode=" + mode);
-  if (Refused("Inhibit", error)) return -EACCES;
+  if (const char* sender = sd_bus_message_get_sender(m)) g.lastInhibitor = sender;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return -errno;
+  struct stat pipeInfo {};
+  ::fstat(fds[1], &pipeInfo);
+  Log(std::string("Inhibit what=") + what + " who=" + who + " why=" + why + " mode=" + mode +
+      " pipe=" + std::to_string(pipeInfo.st_ino));
+  if (Refused("Inhibit", error)) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return -EACCES;
+  }
   const int r = sd_bus_reply_method_return(m, "h", fds[1]);
   sd_bus_flush(g.bus);
   // Only the caller's copy stays: its close shows here as a hang-up.
   ::close(fds[1]);
   g.inhibitors.push_back({fds[0], what, who, mode});
   return r;
+}
+
+int InhibitDelayProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
+  return sd_bus_message_append(reply, "t", g.inhibitDelayUsec);
 }
 
 const sd_bus_vtable kVtable[] = {
@@ -105,14 +128,36 @@ const sd_bus_vtable kVtable[] = {
     SD_BUS_METHOD("Suspend", "b", "", PowerMethod, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Hibernate", "b", "", PowerMethod, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Inhibit", "ssss", "h", InhibitMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("InhibitDelayMaxUSec", "t", InhibitDelayProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_SIGNAL("PrepareForShutdown", "b", 0),
     SD_BUS_SIGNAL("PrepareForSleep", "b", 0),
     SD_BUS_VTABLE_END};
+
+// A look-alike of the sleep notice from a peer that is not the login
+// manager, addressed to the last caller of Inhibit.
+void Forge(bool value) {
+  sd_bus* other = nullptr;
+  sd_bus_message* m = nullptr;
+  if (sd_bus_new(&other) >= 0 && sd_bus_set_address(other, g.address.c_str()) >= 0 &&
+      sd_bus_set_bus_client(other, 1) >= 0 && sd_bus_start(other) >= 0 &&
+      sd_bus_message_new_signal(other, &m, kPath, kInterface, "PrepareForSleep") >= 0 &&
+      sd_bus_message_set_destination(m, g.lastInhibitor.c_str()) >= 0 && sd_bus_message_append(m, "b", value ? 1 : 0) >= 0 &&
+      sd_bus_send(other, m, nullptr) >= 0) {
+    sd_bus_flush(other);
+    Log(std::string("forged PrepareForSleep(") + (value ? "true" : "false") + ") to " + g.lastInhibitor);
+  } else {
+    Log("forge failed");
+  }
+  sd_bus_message_unref(m);
+  sd_bus_flush_close_unref(other);
+}
 
 void Command(const std::string& line) {
   if (line == "shutdown") Emit("PrepareForShutdown", true);
   else if (line == "sleep true") Emit("PrepareForSleep", true);
   else if (line == "sleep false") Emit("PrepareForSleep", false);
+  else if (line == "forge true") Forge(true);
+  else if (line == "forge false") Forge(false);
   else if (line.rfind("refuse ", 0) == 0) g.refused.insert(line.substr(7));
   else if (!line.empty()) Log("unknown command: " + line);
 }
@@ -129,7 +174,7 @@ void StepSleep() {
   if (!g.sleepWaitDone) {
     const bool held = SleepDelayHeld();
     if (held && now < g.sleepDeadline) return;
-    Log(held ? "sleep: delay inhibitors still open after 5 s" : "sleep: every delay inhibitor closed");
+    Log(held ? "sleep: delay inhibitors still open after the inhibit delay" : "sleep: every delay inhibitor closed");
     g.sleepWaitDone = true;
     g.wakeAt = now + std::chrono::seconds(1);
     return;
@@ -142,15 +187,23 @@ void StepSleep() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dw-fake-logind ADDRESS LOGFILE\n");
+  int first = 1;
+  if (argc == 5 && std::string(argv[1]) == "--inhibit-delay") {
+    char* end = nullptr;
+    g.inhibitDelayUsec = std::strtoull(argv[2], &end, 10);
+    if (!end || *end) argc = 0;
+    first = 3;
+  }
+  if (argc != first + 2) {
+    std::fprintf(stderr, "usage: dw-fake-logind [--inhibit-delay USEC] ADDRESS LOGFILE\n");
     return 2;
   }
-  g.log = std::fopen(argv[2], "a");
+  g.address = argv[first];
+  g.log = std::fopen(argv[first + 1], "a");
   if (!g.log) return 1;
-  if (sd_bus_new(&g.bus) < 0 || sd_bus_set_address(g.bus, argv[1]) < 0 || sd_bus_set_bus_client(g.bus, 1) < 0 ||
+  if (sd_bus_new(&g.bus) < 0 || sd_bus_set_address(g.bus, g.address.c_str()) < 0 || sd_bus_set_bus_client(g.bus, 1) < 0 ||
       sd_bus_start(g.bus) < 0) {
-    std::fprintf(stderr, "dw-fake-logind: cannot connect to %s\n", argv[1]);
+    std::fprintf(stderr, "dw-fake-logind: cannot connect to %s\n", g.address.c_str());
     return 1;
   }
   if (sd_bus_add_object_vtable(g.bus, nullptr, kPath, kInterface, kVtable, nullptr) < 0 ||
