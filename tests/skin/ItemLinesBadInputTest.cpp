@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* kHeader = "DASHWRIGHT SKIN\r\nSKINNAME=Broken\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
+constexpr const char* kBrokenSkinHeader = "DASHWRIGHT SKIN\r\nSKINNAME=Broken\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
 
 // The code, then n fields of text.
 std::string Repeated(const std::string& code, int n, const std::string& field) {
@@ -68,8 +68,8 @@ class ItemLinesBadInputTest : public SkinTest {
 
 TEST_F(ItemLinesBadInputTest, ASkinOfBrokenLinesLoadsShowsAndReportsOnlyTheNegativeOpacity) {
   const std::string body = BrokenLines();
-  skin.Write("menu.skin", kHeader + body);
-  skin.Write("mappoint_gps_location.skin", kHeader + body);
+  skin.Write("menu.skin", kBrokenSkinHeader + body);
+  skin.Write("mappoint_gps_location.skin", kBrokenSkinHeader + body);
   ScreenHandle menu = NewScreen();
   app().screen.Screens = {menu};
   ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", *menu, false));
