@@ -14,6 +14,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/MpvLibrary.h"
+#include "playback/MpvHandle.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -38,13 +39,6 @@ std::string SecondsText(int32_t ms) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-// mpv's own thread calls this; it only wakes the loop.
-void WakeLoop(void* fd) {
-  const uint64_t one = 1;
-  const ssize_t n = ::write(static_cast<int>(reinterpret_cast<intptr_t>(fd)), &one, sizeof one);
-  (void)n;  // a full counter already wakes the loop
-}
-
 int32_t ClampToInt32(long long v) {
   return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
@@ -60,26 +54,8 @@ void MpvPlayer::SetInstanceID(const std::string& /*id*/) {}
 void MpvPlayer::SetPath(const std::string& /*folder*/) {}
 
 bool MpvPlayer::OpenHandle() {
-  // mpv refuses to start unless numbers are read and written the C way;
-  // the program keeps LC_NUMERIC at "C" and mends it here if something
-  // changed it.
-  const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
-  if (!numeric || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
-
-  mpv_ = platform::Mpv();
-  if (!mpv_) return false;
-  mpv_handle* h = mpv_->create();
+  mpv_handle* h = OpenMpvHandle(&mpv_);
   if (!h) return false;
-  const char* options[][2] = {{"video", "no"},         {"idle", "yes"},     {"config", "no"},
-                              {"load-scripts", "no"},  {"ytdl", "no"},      {"terminal", "no"},
-                              {"input-default-bindings", "no"}};
-  for (auto& [name, value] : options) mpv_->set_option_string(h, name, value);
-  if (auto conf = paths::Resolve(ConfigPath("mpv.conf")); conf && paths::FileExists(*conf))
-    mpv_->set_option_string(h, "include", conf->c_str());
-  if (mpv_->initialize(h) < 0) {
-    mpv_->terminate_destroy(h);
-    return false;
-  }
   const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (fd < 0) {
     mpv_->terminate_destroy(h);

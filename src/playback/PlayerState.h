@@ -10,8 +10,12 @@
 #include "playback/PlayerAdapter.h"
 #include "playback/PlaylistHooks.h"
 #include "playback/SourceHooks.h"
+#include "playback/TransportHooks.h"
+#include "platform/Clock.h"
 
 namespace dw {
+
+class SoundPlayer;
 
 struct PlayerState {
   // None until the playback subsystem makes one.
@@ -51,6 +55,15 @@ struct PlayerState {
   // The folder step of the video source hands "up" or "down" on: that one
   // word steps the built-in video player, and clears it.
   bool VideoFolderStep = false;
+
+  // When "startffwd" or "startfrwd" last ran; the stop words measure a short
+  // press from it. On the steady clock, so a press across midnight counts
+  // what it lasted.
+  platform::SteadyTime SeekStartTime{};
+  // What the player words call of owners not built yet.
+  TransportHooks Transport;
+  // The second player that "playsound;" plays sounds on; made on first use.
+  std::shared_ptr<SoundPlayer> Sounds;
 };
 
 }  // namespace dw
