@@ -2,6 +2,8 @@
 
 #include <mpv/client.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -43,6 +45,35 @@ void WakeLoop(void* fd) {
   const uint64_t one = 1;
   const ssize_t n = ::write(static_cast<int>(reinterpret_cast<intptr_t>(fd)), &one, sizeof one);
   (void)n;  // a full counter already wakes the loop
+}
+
+bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out) {
+  const platform::MpvLibrary* mpv = nullptr;
+  mpv_handle* h = OpenMpvHandle(&mpv);
+  if (!h) return false;
+  const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd < 0) {
+    mpv->terminate_destroy(h);
+    return false;
+  }
+  out = WatchedMpv{mpv, h, fd, loop.WatchFd(fd, POLLIN, [drain = std::move(drain)](short) { drain(); })};
+  mpv->set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
+  return true;
+}
+
+void CloseWatchedMpv(platform::EventLoop& loop, WatchedMpv& mpv) {
+  if (!mpv.handle) return;
+  loop.Unwatch(mpv.watch);
+  mpv.mpv->terminate_destroy(mpv.handle);
+  mpv.handle = nullptr;
+  ::close(mpv.wakeFd);
+  mpv.wakeFd = -1;
+}
+
+void ClearWake(int wakeFd) {
+  uint64_t count = 0;
+  while (::read(wakeFd, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
+  }
 }
 
 }  // namespace dw

@@ -54,18 +54,14 @@ void MpvPlayer::SetInstanceID(const std::string& /*id*/) {}
 void MpvPlayer::SetPath(const std::string& /*folder*/) {}
 
 bool MpvPlayer::OpenHandle() {
-  mpv_handle* h = OpenMpvHandle(&mpv_);
-  if (!h) return false;
-  const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd < 0) {
-    mpv_->terminate_destroy(h);
-    return false;
-  }
-  handle_ = h;
-  wakeFd_ = fd;
+  WatchedMpv opened;
+  if (!OpenWatchedMpv(loop_, [this] { DrainEvents(); }, opened)) return false;
+  mpv_ = opened.mpv;
+  handle_ = opened.handle;
+  wakeFd_ = opened.wakeFd;
+  watch_ = opened.watch;
+  mpv_handle* h = handle_;
   mpv_->observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  watch_ = loop_.WatchFd(fd, POLLIN, [this](short) { DrainEvents(); });
-  mpv_->set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
   if (char* v = mpv_->get_property_string(h, "mpv-version")) {
     version_ = v;
     mpv_->free(v);
@@ -90,10 +86,9 @@ void MpvPlayer::start(bool& /*hide*/) {
 
 void MpvPlayer::Shutdown() {
   if (!handle_) return;
-  loop_.Unwatch(watch_);
-  mpv_->terminate_destroy(handle_);  // mpv's thread has stopped when this returns
+  WatchedMpv open{mpv_, handle_, wakeFd_, watch_};
+  CloseWatchedMpv(loop_, open);
   handle_ = nullptr;
-  ::close(wakeFd_);
   wakeFd_ = -1;
   state_ = State::Stopped;
   loaded_ = -1;
@@ -106,9 +101,7 @@ void MpvPlayer::Shutdown() {
 // ---- events, on the loop's thread ----
 
 void MpvPlayer::DrainEvents() {
-  uint64_t count = 0;
-  while (::read(wakeFd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
-  }
+  ClearWake(wakeFd_);
   for (int i = 0; i < kDrainLimit; ++i) {
     if (!handle_) return;
     mpv_event* e = mpv_->wait_event(handle_, 0);

@@ -1,8 +1,6 @@
 #include "playback/SoundPlayer.h"
 
 #include <mpv/client.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,39 +20,18 @@ constexpr int kDrainLimit = 100;
 
 SoundPlayer::SoundPlayer(platform::EventLoop& loop) : loop_(loop) {}
 
-SoundPlayer::~SoundPlayer() {
-  if (!handle_) return;
-  loop_.Unwatch(watch_);
-  mpv_->terminate_destroy(handle_);
-  ::close(wakeFd_);
-}
+SoundPlayer::~SoundPlayer() { CloseWatchedMpv(loop_, mpv_); }
 
-bool SoundPlayer::Open() {
-  if (handle_) return true;
-  mpv_handle* h = OpenMpvHandle(&mpv_);
-  if (!h) return false;
-  const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd < 0) {
-    mpv_->terminate_destroy(h);
-    return false;
-  }
-  handle_ = h;
-  wakeFd_ = fd;
-  watch_ = loop_.WatchFd(fd, POLLIN, [this](short) { Drain(); });
-  mpv_->set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
-  return true;
-}
+bool SoundPlayer::Open() { return mpv_.handle || OpenWatchedMpv(loop_, [this] { Drain(); }, mpv_); }
 
 void SoundPlayer::Drain() {
-  uint64_t count = 0;
-  while (::read(wakeFd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
-  }
+  ClearWake(mpv_.wakeFd);
   for (int i = 0; i < kDrainLimit; ++i) {
-    mpv_event* e = mpv_->wait_event(handle_, 0);
+    mpv_event* e = mpv_.mpv->wait_event(mpv_.handle, 0);
     if (e->event_id == MPV_EVENT_NONE) return;
     if (e->event_id == MPV_EVENT_END_FILE) ++ended_;
   }
-  WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(wakeFd_)));  // more are waiting
+  WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));  // more are waiting
 }
 
 bool SoundPlayer::Play(const std::string& file) {
@@ -63,7 +40,7 @@ bool SoundPlayer::Play(const std::string& file) {
     return false;
   }
   const char* load[] = {"loadfile", file.c_str(), "replace", nullptr};
-  if (mpv_->command(handle_, load) < 0) {
+  if (mpv_.mpv->command(mpv_.handle, load) < 0) {
     WriteDebugLog("WARNING! playsound: cannot play " + file);
     return false;
   }

@@ -10,11 +10,7 @@
 #include <string>
 
 #include "platform/EventLoop.h"
-
-struct mpv_handle;
-namespace dw::platform {
-struct MpvLibrary;
-}
+#include "playback/MpvHandle.h"
 
 namespace dw {
 
@@ -37,10 +33,7 @@ class SoundPlayer {
   void Drain();
 
   platform::EventLoop& loop_;
-  const platform::MpvLibrary* mpv_ = nullptr;
-  mpv_handle* handle_ = nullptr;
-  int wakeFd_ = -1;
-  platform::EventLoop::WatchId watch_ = 0;
+  WatchedMpv mpv_;
   int ended_ = 0;
 };
 
