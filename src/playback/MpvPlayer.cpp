@@ -1,15 +1,10 @@
 #include "playback/MpvPlayer.h"
 
 #include <mpv/client.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/AtomicFile.h"

@@ -134,21 +134,20 @@ class PlaySoundTest : public TransportTest {
 };
 
 TEST_F(PlaySoundTest, ASoundPlaysWithoutWaitingAndItsEndIsDrainedOnTheLoop) {
-  const std::string sound = Folder().Write("a.wav", WavBytes(300));
+  const std::string minute = Folder().Write("minute.wav", WavBytes(60000));
+  const std::string blip = Folder().Write("a.wav", WavBytes(300));
   songs->calls.clear();
-  const auto before = std::chrono::steady_clock::now();
-  Run("\"playsound;" + sound + "\"");
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300)) << "it did not wait for the end";
+  Run("\"playsound;" + minute + "\"");
+  // The word came back while its minute-long sound plays.
   ASSERT_TRUE(app().player.Sounds);
   EXPECT_EQ(app().player.Sounds->Ended(), 0);
-  EXPECT_TRUE(PumpUntil([] { return app().player.Sounds->Ended() == 1; }));
-  EXPECT_THAT(songs->calls, IsEmpty()) << "the music player is not touched";
-
-  // A second sound plays on the same player.
+  // The next sound takes its place on the same player and plays to its end,
+  // which the loop drains.
   const SoundPlayer* first = app().player.Sounds.get();
-  Run("\"PLAYSOUND;" + sound + "\"");
+  Run("\"PLAYSOUND;" + blip + "\"");
   EXPECT_EQ(app().player.Sounds.get(), first);
-  EXPECT_TRUE(PumpUntil([] { return app().player.Sounds->Ended() == 2; }));
+  EXPECT_TRUE(PumpUntil([] { return app().player.Sounds->Ended() >= 1; }));
+  EXPECT_THAT(songs->calls, IsEmpty()) << "the music player is not touched";
 }
 
 TEST_F(PlaySoundTest, NothingPlaysWithoutASoundFile) {
