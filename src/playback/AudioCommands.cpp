@@ -6,6 +6,8 @@
 #include "playback/mixer/PresetCommand.h"
 #include "playback/mixer/VolumeCommands.h"
 #include "playback/mixer/VolumeWords.h"
+#include "playback/transport/SeekCommands.h"
+#include "playback/transport/TransportWords.h"
 
 namespace dw {
 
@@ -20,11 +22,13 @@ void RegisterAudioVerbs(WordTable& verbs) {
   verbs.Add("vol-", VolumeStepCommand);
   verbs.Add("mute", MuteLineCommand);
   verbs.Add("setsource", SetSourceCommand);
+  RegisterSeekCommands(verbs);
 }
 
 void RegisterAudioWords(WordTable& words) {
   RegisterVolumeWords(words);
   RegisterEqualizerWords(words);
+  RegisterTransportWords(words);
 }
 
 }  // namespace dw

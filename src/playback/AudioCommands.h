@@ -1,7 +1,7 @@
 #pragma once
 // Puts the audio side's commands in the dispatcher's tables: the verbs of
-// the ";" commands that drive presets, volume, balance, mute and speech,
-// and the one-word volume, mute and equaliser words.
+// the ";" commands that drive presets, volume, balance, mute, speech, seeks
+// and sounds, and the one-word volume, mute, equaliser and player words.
 #include "command/WordTable.h"
 
 namespace dw {

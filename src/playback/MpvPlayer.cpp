@@ -1,19 +1,15 @@
 #include "playback/MpvPlayer.h"
 
 #include <mpv/client.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/AtomicFile.h"
 #include "platform/MpvLibrary.h"
+#include "playback/MpvHandle.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -38,13 +34,6 @@ std::string SecondsText(int32_t ms) {
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-// mpv's own thread calls this; it only wakes the loop.
-void WakeLoop(void* fd) {
-  const uint64_t one = 1;
-  const ssize_t n = ::write(static_cast<int>(reinterpret_cast<intptr_t>(fd)), &one, sizeof one);
-  (void)n;  // a full counter already wakes the loop
-}
-
 int32_t ClampToInt32(long long v) {
   return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
@@ -60,36 +49,14 @@ void MpvPlayer::SetInstanceID(const std::string& /*id*/) {}
 void MpvPlayer::SetPath(const std::string& /*folder*/) {}
 
 bool MpvPlayer::OpenHandle() {
-  // mpv refuses to start unless numbers are read and written the C way;
-  // the program keeps LC_NUMERIC at "C" and mends it here if something
-  // changed it.
-  const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
-  if (!numeric || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
-
-  mpv_ = platform::Mpv();
-  if (!mpv_) return false;
-  mpv_handle* h = mpv_->create();
-  if (!h) return false;
-  const char* options[][2] = {{"video", "no"},         {"idle", "yes"},     {"config", "no"},
-                              {"load-scripts", "no"},  {"ytdl", "no"},      {"terminal", "no"},
-                              {"input-default-bindings", "no"}};
-  for (auto& [name, value] : options) mpv_->set_option_string(h, name, value);
-  if (auto conf = paths::Resolve(ConfigPath("mpv.conf")); conf && paths::FileExists(*conf))
-    mpv_->set_option_string(h, "include", conf->c_str());
-  if (mpv_->initialize(h) < 0) {
-    mpv_->terminate_destroy(h);
-    return false;
-  }
-  const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd < 0) {
-    mpv_->terminate_destroy(h);
-    return false;
-  }
-  handle_ = h;
-  wakeFd_ = fd;
+  WatchedMpv opened;
+  if (!OpenWatchedMpv(loop_, [this] { DrainEvents(); }, opened)) return false;
+  mpv_ = opened.mpv;
+  handle_ = opened.handle;
+  wakeFd_ = opened.wakeFd;
+  watch_ = opened.watch;
+  mpv_handle* h = handle_;
   mpv_->observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  watch_ = loop_.WatchFd(fd, POLLIN, [this](short) { DrainEvents(); });
-  mpv_->set_wakeup_callback(h, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
   if (char* v = mpv_->get_property_string(h, "mpv-version")) {
     version_ = v;
     mpv_->free(v);
@@ -114,10 +81,9 @@ void MpvPlayer::start(bool& /*hide*/) {
 
 void MpvPlayer::Shutdown() {
   if (!handle_) return;
-  loop_.Unwatch(watch_);
-  mpv_->terminate_destroy(handle_);  // mpv's thread has stopped when this returns
+  WatchedMpv open{mpv_, handle_, wakeFd_, watch_};
+  CloseWatchedMpv(loop_, open);
   handle_ = nullptr;
-  ::close(wakeFd_);
   wakeFd_ = -1;
   state_ = State::Stopped;
   loaded_ = -1;
@@ -130,9 +96,7 @@ void MpvPlayer::Shutdown() {
 // ---- events, on the loop's thread ----
 
 void MpvPlayer::DrainEvents() {
-  uint64_t count = 0;
-  while (::read(wakeFd_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
-  }
+  ClearWake(wakeFd_);
   for (int i = 0; i < kDrainLimit; ++i) {
     if (!handle_) return;
     mpv_event* e = mpv_->wait_event(handle_, 0);

@@ -10,8 +10,12 @@
 #include "playback/PlayerAdapter.h"
 #include "playback/PlaylistHooks.h"
 #include "playback/SourceHooks.h"
+#include "playback/TransportHooks.h"
+#include "platform/Clock.h"
 
 namespace dw {
+
+class SoundPlayer;
 
 struct PlayerState {
   // None until the playback subsystem makes one.
@@ -54,6 +58,15 @@ struct PlayerState {
   // An outside DVD program is the video source; "close" on its screen
   // clears it.
   bool ExtDVDOn = false;
+
+  // When "startffwd" or "startfrwd" last ran; the stop words measure a short
+  // press from it. On the steady clock, so a press across midnight counts
+  // what it lasted.
+  platform::SteadyTime SeekStartTime{};
+  // What the player words call of owners not built yet.
+  TransportHooks Transport;
+  // The second player that "playsound;" plays sounds on; made on first use.
+  std::shared_ptr<SoundPlayer> Sounds;
 };
 
 }  // namespace dw

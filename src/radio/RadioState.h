@@ -28,6 +28,8 @@ struct RadioState {
   std::vector<std::string> PresetFreqs{""};
   std::vector<std::string> PresetNames{""};
   int16_t PresetIndex = 0;
+  // "next" and "prev" step through the presets rather than tune.
+  bool PresetModeOn = false;
 
   // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
   // on the channels by number. Empty while the receiver has said nothing.
@@ -36,6 +38,9 @@ struct RadioState {
   // The tuned channel's index in its line-up.
   int32_t XMCurrentChannelIndex = 0;
   int32_t SRCurrentChannelIndex = 0;
+  // The channel tuned before the last channel change ("recall"); 0 none.
+  int32_t XMFavListIndex = 0;
+  int32_t SRFavListIndex = 0;
 
   // HD Radio: digital reception, the sub-channel tuned (0 to 6) and the
   // artist and title each sub-channel sends.

@@ -30,6 +30,20 @@ struct VideoFormStandIn {
   // The built-in player (MovieModule) closing and playing the loaded movie.
   std::function<void()> closeMovie;
   std::function<void()> playMovie;
+  std::function<void()> pauseMovie;
+  std::function<void()> stopMovie;
+  // The built-in player's state text ("playing", "paused", ...), the
+  // movie's length and position in seconds, a seek to a second, and the
+  // position as the controls show it.
+  std::function<std::string()> getStatus;
+  std::function<double()> getLengthInSec;
+  std::function<double()> getPositionInSec;
+  std::function<void(double seconds)> setPositionTo;
+  std::function<std::string()> getFormatPosition;
+  // The picture's next zoom mode (0 steps on).
+  std::function<void(int16_t mode)> ChangeZoom;
+  // Seeks the movie to a percentage of its length.
+  std::function<void(int32_t percent)> SeekMPC;
 };
 
 }  // namespace dw

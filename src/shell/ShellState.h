@@ -1,6 +1,8 @@
 #pragma once
 // The application shell's share of the program-wide state.
 #include <random>
+#include <string>
+#include <vector>
 
 #include "shell/Settings.h"
 #include "shell/VariableStore.h"
@@ -13,6 +15,9 @@ struct ShellState : SettingsValues {
   ShellState() { ApplyDefaults(*this, DefaultFolders{}); }
 
   VariableStore Variables;
+  // The names of the programs started from the launcher screen, in the
+  // order they were started; "next" and "prev" there step through them.
+  std::vector<std::string> LaunchedApps;
   // The locale writes decimals with ",".
   bool DecimalComma = false;
   // The program's one pseudo-random generator. Nothing seeds it here, so a

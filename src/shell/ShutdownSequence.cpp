@@ -271,6 +271,7 @@ bool ShutdownSequence::MayRestart() const {
 
 void ShutdownSequence::EndProcess() {
   Guarded([] { app().player.Player.reset(); });
+  Guarded([] { app().player.Sounds.reset(); });
   if (app().shell.hidetaskbar) Guarded([&] { hooks_.ShowAppWindow("!Shell_TrayWnd", true); });
   hooks_.EndProcess(0);
 }

@@ -45,6 +45,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
   EXPECT_THAT(written,
               UnorderedElementsAre("load", "plugin", "menu", "run", "runq", "runw", "runqw", "endplugin", "mm",
                           "preset", "say", "talk", "setbalance", "setvol", "setvolume", "vol+", "vol-", "mute",
+                          "seekto", "seek", "player", "playsound",
                           "switchlabel", "switchbutton", "setbutton", "setbuttonid", "setlabel", "setlabelcode",
                           "setlabelcodeid", "setind", "loadimg", "ldimg", "setflashvar", "sendmsg", "showwindow",
                           "activate", "settopmost", "transparent", "sendkey", "closewindow", "setvar", "eval",

@@ -201,7 +201,7 @@ TEST_F(ExecEventsTest, AFailingPluginCountsAsNoAnswer) {
 TEST_F(ExecEventsTest, APluginThatReplacesTheScreenHandsTheNewOneToLaterStages) {
   ScreenHandle other = AddScreen("other.skin");
   std::string screenSeen;
-  cs().Handlers.OwnWords.Add("play", [&](std::string&, ScreenHandle Screen, bool&) {
+  cs().Handlers.OwnWords.Replace("play", [&](std::string&, ScreenHandle Screen, bool&) {
     screenSeen = Screen->Tag;
     return StageResult::Done;
   });

@@ -83,7 +83,7 @@ TEST_F(ExecQueueTest, ALeadingBangSetsTheRepeatFlagOnce) {
 TEST_F(ExecQueueTest, EachQueuedTextStartsWithTheRepeatFlagClear) {
   std::vector<bool> flags;
   for (const char* w : {"held", "next"})
-    cs().Handlers.OwnWords.Add(w, [&](std::string&, ScreenHandle, bool& Repeat) {
+    cs().Handlers.OwnWords.Replace(w, [&](std::string&, ScreenHandle, bool& Repeat) {
       flags.push_back(Repeat);
       return StageResult::Done;
     });

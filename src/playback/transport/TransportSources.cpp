@@ -1,0 +1,64 @@
+#include "playback/transport/TransportSources.h"
+
+#include "command/ScreenChangeSteps.h"
+#include "platform/EventLoop.h"
+#include "platform/Runtime.h"
+#include "playback/mixer/VolumeCommands.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/AppWindows.h"
+#include "shell/Step.h"
+
+namespace dw::transport {
+namespace {
+constexpr std::string_view kStep = "Exec";
+}  // namespace
+
+uint64_t OutsidePlayerWindow() { return app().touchlist.VideoIsActive ? app().command.VideoWindow : 0; }
+
+bool BuiltInVideo() { return app().shell.builtinvideo && app().touchlist.VideoIsActive; }
+
+void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
+  if (PlayerAdapter* player = app().player.Player.get()) Step(kStep, [&] { call(*player); });
+}
+
+std::string PlayerStatus() {
+  std::string status;
+  WithPlayer([&](PlayerAdapter& p) { status = p.Status(); });
+  return status;
+}
+
+TouchList* PlayList(const ScreenHandle& screen) {
+  const frmSkin* form = screen.Get();
+  return form && form->ShowPL ? form->PL : nullptr;
+}
+
+void Call(const std::function<void()>& service) {
+  if (service) Step(kStep, service);
+}
+
+void VideoControlsUsed() {
+  VideoFormStandIn& video = app().screen.frmMP;
+  Call(video.SetHandles);
+  video.SC = 0;
+}
+
+void KeyToOutsidePlayer(int virtualKey, bool toFront) {
+  const uint64_t video = OutsidePlayerWindow();
+  if (toFront) Step(kStep, [&] { appwindows::SetForeground(video); });
+  Step(kStep, [&] { appwindows::PostKey(video, virtualKey); });
+  Step(kStep, [] {
+    if (app().runtime) app().runtime->Loop().DoEvents();
+  });
+}
+
+void ScreenToFront(const ScreenHandle& screen) {
+  if (const frmSkin* form = screen.Get()) Step(kStep, [&] { appwindows::SetForeground(WindowId(*form)); });
+}
+
+StageResult Refreshed(const ScreenHandle& screen) {
+  RefreshIssuingScreen(screen);
+  return StageResult::Done;
+}
+
+}  // namespace dw::transport
