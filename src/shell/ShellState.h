@@ -15,9 +15,6 @@ struct ShellState : SettingsValues {
   ShellState() { ApplyDefaults(*this, DefaultFolders{}); }
 
   VariableStore Variables;
-  // The names of the programs started from the launcher screen, in the
-  // order they were started; "next" and "prev" there step through them.
-  std::vector<std::string> LaunchedApps;
   // The locale writes decimals with ",".
   bool DecimalComma = false;
   // The program's one pseudo-random generator. Nothing seeds it here, so a

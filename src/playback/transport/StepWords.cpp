@@ -107,7 +107,7 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
 double VideoStepSeconds(double length) { return std::clamp(std::floor(length * 0.02), 5.0, 60.0); }
 
 void StepLauncher(frmSkin& screen, bool forward) {
-  const std::vector<std::string>& apps = app().shell.LaunchedApps;
+  const std::vector<std::string>& apps = app().command.LaunchedApps;
   const int64_t count = static_cast<int64_t>(apps.size());
   if (screen.AppName.empty() && count > 0) {
     screen.AppName = forward ? apps.front() : apps.back();

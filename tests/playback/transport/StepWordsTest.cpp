@@ -50,7 +50,7 @@ class LauncherTest : public TransportTest {
     TransportTest::SetUp();
     x->Add(1, "Alpha", {"alpha"});
     x->Add(2, "Beta", {"beta"});
-    app().shell.LaunchedApps = {"Alpha", "Beta"};
+    app().command.LaunchedApps = {"Alpha", "Beta"};
     launcher = AddScreen("launch.skin");
   }
   bool FrameShown() const { return launcher->Pic(5)->Visible(); }
@@ -80,7 +80,7 @@ TEST_F(LauncherTest, PrevStartsFromTheLastAndAnEmptyListShowsTheScreen) {
   Run("\"prev\"", launcher);
   EXPECT_EQ(launcher->AppName, "");
 
-  app().shell.LaunchedApps.clear();
+  app().command.LaunchedApps.clear();
   launcher->Pic(5)->SetVisible(true);
   Run("\"next\"", launcher);
   EXPECT_FALSE(FrameShown());
