@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
+#include "playback/ScreenChangeHooks.h"
 #include "playback/SourceVolume.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
@@ -76,6 +77,7 @@ void Main() {
   InstallScreenRefresh();
   InstallResume();
   InstallFadeIn();
+  InstallScreenChange();
   LoadLoader();
 }
 
