@@ -29,7 +29,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 // ---- Step 1 and the end: the snapshot window and the active source ----
 
