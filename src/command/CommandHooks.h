@@ -53,11 +53,16 @@ struct CommandHooks {
   // calls through it); while empty the real skin loader builds it.
   std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;
   // Leaving a screen for the one named target: overlays, browse places,
-  // stopping or switching sources (the sources install it).
-  std::function<void(ScreenHandle oldScreen, const std::string& target)> BeforeScreenChange;
+  // stopping or switching sources (the sources install it). Leaving a menu
+  // overlay may replace oldScreen by the screen under the menu; the caller
+  // goes on with the replaced one.
+  std::function<void(ScreenHandle& oldScreen, const std::string& target)> BeforeScreenChange;
   // The sources' share of the work after a screen is shown: source flags,
   // discarding the left screen, per-screen set-up, the active source.
-  std::function<void(ScreenHandle oldScreen, const std::string& target, bool resizeMenus)> AfterScreenChange;
+  std::function<void(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus)> AfterScreenChange;
+  // Hides the snapshot and gesture window when it is still shown after a
+  // screen change (the drawing installs it).
+  std::function<void()> HideDrawWindow;
   // The snapshot window: CopyCat covers the display with a still of it,
   // HideEx takes it away with an effect (below 0 at once, 0 fade, 1-9 wipes,
   // 10 any of them) over seconds (the drawing installs them).

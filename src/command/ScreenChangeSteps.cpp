@@ -21,11 +21,11 @@ void Call(const Fn& hook, Args&&... args) {
 
 void SpeakText(const std::string& text, bool duck) { Call(Hooks().SpeakText, text, duck); }
 
-void BeforeScreenChange(const ScreenHandle& oldScreen, const std::string& target) {
+void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
   Call(Hooks().BeforeScreenChange, oldScreen, target);
 }
 
-void AfterScreenChange(const ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
+void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot >= 0) {
     if (frmSkin* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {

@@ -14,12 +14,13 @@ class frmSkin;
 
 // Speaks a title when speech is on (without lowering the player).
 void SpeakText(const std::string& text, bool duck);
-// Leaving oldScreen for the screen named target (as typed, lower-cased).
-void BeforeScreenChange(const ScreenHandle& oldScreen, const std::string& target);
+// Leaving oldScreen for the screen named target (as typed, lower-cased);
+// oldScreen may come back replaced by the screen under a menu overlay.
+void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target);
 // After the new screen is shown: the current screen starts its idle and
 // timer counts afresh and no idle phase is in force; then the sources'
 // share of the work.
-void AfterScreenChange(const ScreenHandle& oldScreen, const std::string& target, bool resizeMenus);
+void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus);
 // Builds a screen from a skin file through the installed loader hook, else
 // with the skin loader.
 bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent);

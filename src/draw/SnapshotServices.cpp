@@ -25,6 +25,8 @@ void InstallSnapshotServices() {
     platform::Form* window = overlay ? overlay->Window() : nullptr;
     if (window) overlay->HideEx(*window, effect, seconds);
   };
+  // A screen change takes down a still the transition left standing.
+  hooks.HideDrawWindow = HideSnapshot;
   app().shutdown.Hooks.UnloadGestureWindow = [] {
     if (SnapshotOverlay* overlay = Overlay()) overlay->Unload();
   };

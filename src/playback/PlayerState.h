@@ -9,6 +9,7 @@
 
 #include "playback/PlayerAdapter.h"
 #include "playback/PlaylistHooks.h"
+#include "playback/ScreenChangeHooks.h"
 #include "playback/SourceHooks.h"
 #include "playback/TransportHooks.h"
 #include "platform/Clock.h"
@@ -52,12 +53,16 @@ struct PlayerState {
   // device that carries it; 0 while no fade is pending.
   int32_t FadeTargetVolume = 0;
   SourceHooks Sources;
+  // The video sources a screen change switches: an outside DVD program
+  // plays, or video files, or a DVD, play through the outside video player.
+  bool ExtDVDOn = false;
+  bool MPCVideoOn = false;
+  bool MPCDVDOn = false;
+  // What leaving and entering a screen call of their neighbours.
+  ScreenChangeHooks ScreenChange;
   // The folder step of the video source hands "up" or "down" on: that one
   // word steps the built-in video player, and clears it.
   bool VideoFolderStep = false;
-  // An outside DVD program is the video source; "close" on its screen
-  // clears it.
-  bool ExtDVDOn = false;
 
   // When "startffwd" or "startfrwd" last ran; the stop words measure a short
   // press from it. On the steady clock, so a press across midnight counts

@@ -83,6 +83,9 @@ struct NavigationLink {
   // The speed in knots (0 without movement or fix).
   double GPSSpeed = 0;
   std::function<void(double lat, double lon)> FindNearestZip;
+  // The nearest town and its state, as the ZIP code lookup found them.
+  std::string currentcity;
+  std::string currentstate;
   // The embedded iGuidance program's window, 0 for none.
   uint64_t IGuidanceWnd = 0;
   // The navigation window is attached to its screen.

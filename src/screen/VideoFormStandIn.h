@@ -23,6 +23,19 @@ struct VideoFormStandIn {
   std::string Status;
   // Position of the current movie in videos.m3u, from 1.
   int16_t MovieNumber = 0;
+  // The video mode ("True" built-in, "False" the outside player) the screen
+  // change remembers while video plays, restored when video is left.
+  std::string Tag;
+  // The outside video player's window is attached to the form.
+  bool Attached = false;
+  // Showing, hiding and unloading the form.
+  std::function<void()> Show;
+  std::function<void()> Hide;
+  std::function<void()> Unload;
+  // Resumes the outside video player at a position (a line of video.ini or
+  // dvd.ini); switches the zoom.
+  std::function<void(const std::string& position)> ResumeMPC;
+  std::function<void(bool zoom)> ChangeZoom;
   // Finds the outside video player's windows again.
   std::function<void()> SetHandles;
   // Loads movie MovieNumber of videos.m3u.

@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "extensions/WeatherState.h"
 #include "playback/mixer/MixerState.h"
 #include "phone/PhoneState.h"
 #include "playback/PlayerState.h"
@@ -40,6 +41,7 @@ struct App {
   MixerState mixer;
   RadioState radio;
   PhoneState phone;
+  WeatherState weather;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
+#include "playback/ScreenChangeHooks.h"
 #include "playback/SourceVolume.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
@@ -80,6 +81,7 @@ void Main() {
   InstallFadeIn();
   InstallSnapshotServices();
   InstallHibernation();
+  InstallScreenChange();
   LoadLoader();
 }
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/PictureFixtures.h"
+#include "support/BrowserSkin.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -66,17 +66,7 @@ TEST(ListWordsSystem, GotoLastFromTheStartCommandHighlightsTheLastFile) {
   options.skin.clear();
   options.ini = "musicpath=" + p.File("music/") + "\r\nstartcommand=load;audio_browser.skin||gotolast\r\n";
   p.Prepare(options);
-  p.dir.Write("skin/general.ini", "originalwidth=400\r\noriginalheight=240\r\nshowwidth=400\r\nshowheight=240\r\n"
-                                  "xposition=0\r\nyposition=0\r\n");
-  for (const char* name : {"base.bmp", "off.bmp", "on.bmp", "down.bmp"})
-    p.dir.Write(std::string("skin/") + name, Bmp24(std::vector<uint32_t>(kSkinWidth * kSkinHeight, 0x808080), kSkinWidth, kSkinHeight));
-  const std::string header = "DASHWRIGHT SKIN\r\nSKINNAME=Browser\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
-  p.dir.Write("skin/menu.skin", header);
-  // White rows on the grey picture, the selected one black.
-  p.dir.Write("skin/audio_browser.skin",
-              header + "SD,0,0,0,0\r\n"
-                       "S_DL,0,0,300,240,255,255,255,255,255,255,255,255,255,255,255,255,0,255,0,0,0,0,0,16,"
-                       "\"Arial\"\r\n");
+  WriteBrowserSkin(p.dir);
   for (int i = 1; i <= 30; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "music/track%02d.mp3", i);
