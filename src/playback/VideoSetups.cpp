@@ -145,7 +145,7 @@ void SetUpVideo(const std::string& oldTag, bool menu) {
       Call(form.ResumeMPC, ResumeLine("video.ini"));
     }
   }
-  if (app().shell.nozoom) Call(form.ChangeZoom, false);
+  if (app().shell.nozoom) Call(form.ChangeZoom, int16_t{0});
 }
 
 void SetUpOutsideDvd(const std::string& newName) {

@@ -33,9 +33,8 @@ struct VideoFormStandIn {
   std::function<void()> Hide;
   std::function<void()> Unload;
   // Resumes the outside video player at a position (a line of video.ini or
-  // dvd.ini); switches the zoom.
+  // dvd.ini).
   std::function<void(const std::string& position)> ResumeMPC;
-  std::function<void(bool zoom)> ChangeZoom;
   // Finds the outside video player's windows again.
   std::function<void()> SetHandles;
   // Loads movie MovieNumber of videos.m3u.
@@ -53,7 +52,8 @@ struct VideoFormStandIn {
   std::function<double()> getPositionInSec;
   std::function<void(double seconds)> setPositionTo;
   std::function<std::string()> getFormatPosition;
-  // The picture's next zoom mode (0 steps on).
+  // The picture's zoom: 0 (also "no zoom" on entering a screen) steps
+  // to the next mode.
   std::function<void(int16_t mode)> ChangeZoom;
   // Seeks the movie to a percentage of its length.
   std::function<void(int32_t percent)> SeekMPC;

@@ -344,7 +344,7 @@ TEST_F(ScreenChangeTest, NoZoomSwitchesTheZoomOffEvenWhenNoVideoStarts) {
   app().shell.nozoom = true;
   AddPlain("video_player.skin");
   Enter(AddPlain("mixer.skin"), "video_player.skin");
-  EXPECT_THAT(calls, ElementsAre("frmMP.ChangeZoom False", "UpdateActiveSource"));
+  EXPECT_THAT(calls, ElementsAre("frmMP.ChangeZoom 0", "UpdateActiveSource"));
   EXPECT_FALSE(app().player.MPCVideoOn);
 }
 

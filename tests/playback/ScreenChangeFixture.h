@@ -52,7 +52,7 @@ class ScreenChangeTest : public ScreenCommandTest {
     mp.Hide = [this] { Record("frmMP.Hide"); };
     mp.Unload = [this] { Record("frmMP.Unload"); };
     mp.ResumeMPC = [this](const std::string& position) { Record("frmMP.ResumeMPC " + position); };
-    mp.ChangeZoom = [this](bool zoom) { Record(std::string("frmMP.ChangeZoom ") + Truth(zoom)); };
+    mp.ChangeZoom = [this](int16_t mode) { Record("frmMP.ChangeZoom " + std::to_string(mode)); };
     mp.LoadMovie = [this] { Record("frmMP.LoadMovie"); };
     SourceHooks& s = app().player.Sources;
     s.StopRadio = [this](bool flag) { Record(std::string("StopRadio ") + Truth(flag)); };
