@@ -91,7 +91,9 @@ TEST_F(SourceVolumeTest, EachSourceIsReadAndSetOnWhatCarriesIt) {
     EXPECT_EQ(player->GetVolume(), c.playerAfter);
     EXPECT_EQ(app().mixer.MixerLines[2].Volume, c.line2After);
     EXPECT_EQ(!card->writes.empty(), c.writesLine2);
-    if (c.writesLine2) EXPECT_EQ(card->writes.back().control, FakeMixerBackend::VolumeId(2));
+    if (c.writesLine2) {
+      EXPECT_EQ(card->writes.back().control, FakeMixerBackend::VolumeId(2));
+    }
     EXPECT_EQ(mutes, c.mutes);
   }
 }

@@ -66,7 +66,9 @@ TEST_F(CheckSkinFolderTest, EachSpoiltFolderIsRefusedByTheCheckAndTheLoaderAlike
     c.spoil(skin);
     const auto reason = CheckSkinFolder(skin.Path());
     EXPECT_EQ(reason.has_value(), c.reason != nullptr) << c.name;
-    if (reason && c.reason) EXPECT_EQ(*reason, c.reason) << c.name;
+    if (reason && c.reason) {
+      EXPECT_EQ(*reason, c.reason) << c.name;
+    }
     EXPECT_EQ(LoaderAccepts(), !reason.has_value()) << c.name;
   }
 }
