@@ -12,6 +12,7 @@ namespace dw {
 struct StrokePoint {
   int32_t x = 0;
   int32_t y = 0;
+  bool operator==(const StrokePoint&) const = default;
 };
 
 // The direction of one step from a to b ("N", "NE", ... "NW"; up on the
