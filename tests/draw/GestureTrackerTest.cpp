@@ -1,6 +1,9 @@
 // The gesture tracker tick by tick on a window that records what it is
 // asked: when the overlay shows, what is traced, when a stroke runs.
 #include "draw/GestureTracker.h"
+#include "draw/NoGestureZone.h"
+#include "screen/ScreenHandle.h"
+#include "screen/frmSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,35 @@ TEST_F(GestureTrackerTest, TicksDuringTheCommandDoNothingAndAThrowStillResets) {
   DrawRight();
   Release(20);
   EXPECT_EQ(surface.recognized.size(), 3u);
+}
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+TEST_F(GestureTrackerTest, NoGestureZonesAreStrictScaledAndSkipBadLines) {
+  ScreenHandle screen = NewScreen();
+  screen->OW = 400;
+  screen->OH = 240;
+  screen->W = 800;
+  screen->H = 480;
+  screen->NGs.Add("NG,a,b");
+  screen->NGs.Add("NG,10,10");
+  screen->NGs.Add("NG,x,10,20,20");
+  screen->NGs.Add("NG,10,10,20,20");  // 20..60 x 20..60 shown
+  struct Case {
+    StrokePoint p;
+    bool in;
+  };
+  for (const Case& c : {Case{{21, 21}, true}, Case{{59, 59}, true}, Case{{20, 30}, false}, Case{{30, 60}, false},
+                        Case{{100, 30}, false}}) {
+    SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));
+    EXPECT_EQ(InNoGestureZone(*screen, c.p), c.in);
+  }
+  screen->OW = 0;  // no design size: no zones
+  EXPECT_FALSE(InNoGestureZone(*screen, {30, 30}));
 }
 
 }  // namespace
