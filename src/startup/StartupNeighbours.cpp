@@ -3,6 +3,7 @@
 #include "command/Exec.h"
 #include "shell/SystemState.h"
 #include "command/KeyTable.h"
+#include "draw/GestureTable.h"
 #include "platform/Runtime.h"
 #include "platform/XRandrGamma.h"
 #include "playback/ActiveSource.h"
@@ -85,8 +86,7 @@ StartupHooks::StartupHooks() {
   PhoneLinkTick = [] {};
   // Voice control is not built yet.
   RegisterVoiceControl = [] {};
-  // Gestures are not built yet.
-  LoadGestures = [] {};
+  LoadGestures = [] { dw::LoadGestures(); };
   // The gesture window is not built yet; it never shows.
   LoadGestureWindow = [] {};
   GetActiveSourceVolume = [](bool& includeResume) { return dw::GetActiveSourceVolume(includeResume); };
