@@ -14,6 +14,7 @@
 #include "command/PowerWords.h"
 #include "command/SimpleWordStandIns.h"
 #include "playback/AudioCommands.h"
+#include "playback/ListSelectionWords.h"
 #include "playback/PlaylistCommands.h"
 #include "shell/DebugLog.h"
 
@@ -26,6 +27,7 @@ CommandHandlers::CommandHandlers() {
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);
+  RegisterListSelectionWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);

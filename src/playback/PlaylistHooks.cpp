@@ -17,6 +17,10 @@ PlaylistHooks::PlaylistHooks() {
   };
   FormatRecordTitle = [](int32_t, const std::string&) { return std::string(); };
   FormatItunesTrack = [](int32_t, const std::string&) { return std::string(); };
+  FilterRecords = [](const std::string&, const std::string&, bool) { return int32_t{0}; };
+  ListValues = [](const std::string&, bool) { return std::vector<std::string>(); };
+  FilterItunesTracks = [](int32_t, const std::string&, bool) { return int32_t{0}; };
+  ListItunesField = [](int32_t, bool) { return std::vector<std::string>(); };
   LoadRadioPresets = [](const std::string&) {};
   Beep = [] {
     if (app().runtime) platform::Beep(app().runtime->GetDisplay());
