@@ -56,6 +56,12 @@ class ContextWordsTest : public ListEventTest {
     return box;
   }
 
+  // Rows given as type & value, row `selected` selected.
+  static void Rows(TouchList& list, const std::vector<std::string>& rows, int32_t selected) {
+    Fill(list, rows);
+    list.SetValue(selected);
+  }
+
   // Texts of the given ";" verbs are recorded in `seen` instead of run.
   void RecordArgsVerbs(std::initializer_list<const char*> verbs) {
     for (const char* verb : verbs)

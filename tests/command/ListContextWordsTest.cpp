@@ -28,7 +28,7 @@ TEST_F(ListContextWordsTest, BackAtTheTopOfTheListGoesToTheBrowsePlaces) {
                         Case{"back", "/m/x.M3U", false, "back"}, Case{"back", "/m/x.m3u", false, "back"},
                         Case{"flashback", "/m/", true, "flashback"}, Case{"back", "m3u", false, "browse"}}) {
     SCOPED_TRACE(std::string(c.word) + " " + c.listFolder + (c.inFolder ? " in a folder" : ""));
-    DL().SetPath(c.inFolder ? dir.Path().string() + "/" : "");
+    DL().SetPath(c.inFolder ? dir.Path() + "/" : "");
     app().touchlist.ListFolder = c.listFolder;
     services.clear();
     const Outcome out = Stage("audio.skin", c.word);
@@ -68,7 +68,7 @@ TEST_F(ListContextWordsTest, Add1OnTheLastRowBeepsAndQueuesNothing) {
 
 TEST_F(ListContextWordsTest, Add1InsideAFolderIsTheListsOwn) {
   Rows(DL(), {"DIRRock", "DIRPop"}, 0);
-  DL().SetPath(dir.Path().string() + "/");
+  DL().SetPath(dir.Path() + "/");
   const Outcome out = Stage("audio.skin", "add1");
   EXPECT_EQ(out.cmd, "add1");
   EXPECT_FALSE(out.repeat);
@@ -99,6 +99,8 @@ TEST_F(ListContextWordsTest, SelectByTheIssuingScreen) {
 
 TEST_F(ListContextWordsTest, ListWordsOnAScreenWithoutListsLeaveTheirWords) {
   ScreenHandle bare = AddScreen("audio.skin");
+  TouchList* const list = bare->DL;
+  bare->DL = nullptr;
   for (const char* word : {"back", "flashback", "add1"}) {
     SCOPED_TRACE(word);
     std::string cmd = word;
@@ -107,6 +109,7 @@ TEST_F(ListContextWordsTest, ListWordsOnAScreenWithoutListsLeaveTheirWords) {
     EXPECT_EQ(cmd, word);
     EXPECT_FALSE(repeat);
   }
+  bare->DL = list;
   EXPECT_THAT(services, IsEmpty());
 }
 

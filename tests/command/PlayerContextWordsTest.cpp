@@ -138,9 +138,9 @@ TEST_F(PlayerContextWordsTest, WithoutAPlayerTheWordsAreReportedAsNotExecuted) {
     EXPECT_EQ(out.result, StageResult::None);
     EXPECT_EQ(out.cmd, word);
   }
-  ClearLog();
+  RecordEndOfChain();
   Run("\"prev2\"");
-  EXPECT_THAT(LogStarting("Command not executed"), ElementsAre("Command not executed: prev2"));
+  EXPECT_THAT(unmatched, ElementsAre("prev2"));
 }
 
 TEST_F(PlayerContextWordsTest, ThroughTheDispatcherPrev2LateInATrackSeeksToItsStart) {
