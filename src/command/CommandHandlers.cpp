@@ -5,13 +5,17 @@
 #include "command/CommandText.h"
 #include "command/CustomListCommands.h"
 #include "command/DispatcherWords.h"
+#include "command/EditingWords.h"
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
 #include "command/KeyboardStateWords.h"
 #include "command/LauncherWords.h"
+#include "command/ListContextWords.h"
 #include "command/ListNavigationWords.h"
+#include "command/PlayerContextWords.h"
 #include "command/PowerWords.h"
+#include "command/PurposeWords.h"
 #include "command/SimpleWordStandIns.h"
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
@@ -32,6 +36,10 @@ CommandHandlers::CommandHandlers() {
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);
   RegisterKeyboardStateWords(SimpleWords);
+  RegisterEditingWords(SimpleWords);
+  RegisterPurposeWords(SimpleWords);
+  RegisterPlayerContextWords(SimpleWords);
+  RegisterListContextWords(SimpleWords);
   RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);

@@ -121,6 +121,16 @@ struct CommandHooks {
   // browser remote).
   std::function<void()> CloseBrowser;
   std::function<void(const std::string& address)> LaunchBrowser;
+
+  // ---- The context words: phone and media library services built later ----
+  // Offers the number shown on a phone screen for saving into a contact
+  // (kind "" lets the user choose); stores the contact screen's fields; keeps
+  // the SMS shown in the archive (the phone installs them).
+  std::function<void(const std::string& kind)> ChooseOrSaveNumber;
+  std::function<void()> SaveContactDetails;
+  std::function<void()> StoreSmsInArchive;
+  // Empties the media library's selection (the media library installs it).
+  std::function<void()> ClearFilter;
 };
 
 }  // namespace dw

@@ -5,13 +5,14 @@
 namespace dw {
 namespace {
 
-// The map screens' words ("select" on those screens among them).
+// The map screens' words (their "save" and "select" wait in the context
+// words' handlers).
 constexpr std::string_view kMapWords[] = {
     "addtoroute", "zoom+",    "zoom-",     "font",       "route",    "view",         "mode",     "calculate",
-    "clear",      "options",  "showlocation", "save",    "import",   "country",      "street",   "city",
+    "clear",      "options",  "showlocation", "import",   "country",      "street",   "city",
     "postcode",   "optimize", "movedown",  "moveup",     "remove",   "search",       "nearby",   "routeinfo",
     "routelist",  "center",   "routing",   "off",        "pos",      "posonroad",    "autozoom", "delfav",
-    "addfav",     "nightmode", "select"};
+    "addfav",     "nightmode"};
 // The on-screen keyboard's words of this stage.
 constexpr std::string_view kKeyboardWords[] = {
     "skipletter", "prevletter", "apposk", "apposk1", "apposk2",    "apposk3",   "apposk4",   "addpreset",

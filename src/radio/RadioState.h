@@ -35,6 +35,10 @@ struct RadioState {
   // on the channels by number. Empty while the receiver has said nothing.
   std::vector<ChannelInfo> XMChannels;
   std::vector<ChannelInfo> SRChannels;
+  // The favourites lists: entry 0 the number of the list in use, "0" while
+  // none is chosen. Empty until the receiver's lists are read.
+  std::vector<std::string> XMFavs;
+  std::vector<std::string> SRFavs;
   // The tuned channel's index in its line-up.
   int32_t XMCurrentChannelIndex = 0;
   int32_t SRCurrentChannelIndex = 0;

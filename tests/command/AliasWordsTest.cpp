@@ -293,9 +293,9 @@ TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapAndKeyboardWordsWaitFo
         "video", "mixer", "radio", "web", "weather", "homeweather", "pics", "lastscr", "dvd", "list", "gps",
         "mapmonkey", "destinator", "external", "next", "dwnext", "prev", "dwprev", "mappoint", "igautogps",
         "igautogpsexit", "igpause", "igresume", "surf", "kp0", "kp5", "kp9", "audioprev", "audionext", "favorites",
-        "pluginmgr", "launch", "close", "pluginactive", "move", "shift", "shiftlock", "caps"})
+        "pluginmgr", "launch", "close", "pluginactive", "move", "shift", "shiftlock", "caps", "select", "save"})
     EXPECT_TRUE(words.IsWritten(word)) << word;
-  for (const char* word : {"addtoroute", "zoom+", "nightmode", "select", "save", "skipletter", "apposk4", "space",
+  for (const char* word : {"addtoroute", "zoom+", "nightmode", "skipletter", "apposk4", "space",
                            "searchfiles", "weburl"}) {
     SCOPED_TRACE(word);
     EXPECT_TRUE(words.Has(word));

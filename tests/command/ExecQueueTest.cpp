@@ -68,7 +68,7 @@ TEST_F(ExecQueueTest, ALeadingBangSetsTheRepeatFlagOnce) {
     std::string text;
     bool repeatSeen = false;
     cs().Handlers = CommandHandlers();
-    cs().Handlers.SimpleWords.Add(c.seenText, [&](std::string& Cmd, ScreenHandle, bool& Repeat) {
+    cs().Handlers.SimpleWords.Replace(c.seenText, [&](std::string& Cmd, ScreenHandle, bool& Repeat) {
       text = Cmd;
       repeatSeen = Repeat;
       return StageResult::Done;

@@ -1,0 +1,33 @@
+#include "command/ScreenMembers.h"
+
+#include <stdexcept>
+
+#include "screen/frmSkin.h"
+
+namespace dw::screenmember {
+
+bool IsOn(const ScreenHandle& screen, std::string_view tag) {
+  const frmSkin* form = screen.Get();
+  return form && form->Tag == tag;
+}
+
+frmSkin& Form(const ScreenHandle& screen) {
+  frmSkin* form = screen.Get();
+  if (!form) throw std::runtime_error("no issuing screen");
+  return *form;
+}
+
+platform::TextBox& TextBox(const ScreenHandle& screen, int index) {
+  frmSkin& form = Form(screen);
+  if (index < 0 || static_cast<size_t>(index) >= form.txt.size() || !form.txt[static_cast<size_t>(index)])
+    throw std::runtime_error("no such text box");
+  return *form.txt[static_cast<size_t>(index)];
+}
+
+TouchList& BrowserList(const ScreenHandle& screen) {
+  frmSkin& form = Form(screen);
+  if (!form.DL) throw std::runtime_error("no browser list");
+  return *form.DL;
+}
+
+}  // namespace dw::screenmember
