@@ -8,7 +8,11 @@
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/KeyboardEditWords.h"
+#include "command/KeyboardEnterWord.h"
+#include "command/KeyboardOpenWords.h"
 #include "command/KeyboardStateWords.h"
+#include "command/LetterStepWords.h"
 #include "command/LauncherWords.h"
 #include "command/ListNavigationWords.h"
 #include "command/PowerWords.h"
@@ -26,12 +30,17 @@ CommandHandlers::CommandHandlers() {
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);
+  RegisterKeyboardEditWords(OwnWords);
+  RegisterKeyboardEnterWord(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);
   RegisterKeyboardStateWords(SimpleWords);
+  RegisterKeyboardOpenWords(SimpleWords);
+  RegisterLetterStepWords(SimpleWords);
   RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
+  RegisterKeyboardOpenVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   RegisterPlaylistVerbs(ArgsVerbs);
   RegisterCustomListVerbs(ArgsVerbs);
