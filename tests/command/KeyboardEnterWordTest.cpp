@@ -42,7 +42,7 @@ class KeyboardEnterWordTest : public CommandTest {
   std::optional<std::string> Var(const std::string& name) { return app().shell.Variables.Get(name); }
   TouchList& List(ScreenHandle& screen, const std::string& name, std::initializer_list<const char*> rows) {
     TouchList& list = screen->Window().Add<TouchList>(name);
-    for (const char* row : rows) list.AddItem(std::string("LST") + row);
+    for (const char* row : rows) list.AddItem(row);
     screen->CurrControl = &list;
     return list;
   }

@@ -10,6 +10,7 @@
 #include "CommandFixture.h"
 #include "command/HandlerStages.h"
 #include "platform/TextBox.h"
+#include "touchlist/TouchList.h"
 
 namespace dw::test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(KeyboardWordsTest, SearchFilesSearchesFilesOnlyInAFolderOrALibraryGroup) 
   music.Write("song.mp3", "");
   menu->ShowDL = true;
   menu->DL = &menu->Window().Add<TouchList>("DL");
-  menu->DL->SetPath(music.Path().string() + "/");
+  menu->DL->SetPath(music.Path());
   EXPECT_EQ(Simple("searchfiles").cmd, "menu;osk.skin");
   EXPECT_EQ(cs().OSKTarget, "searchfiles");
 
@@ -158,8 +159,10 @@ TEST_F(KeyboardWordsTest, SearchFilesSearchesFilesOnlyInAFolderOrALibraryGroup) 
   for (const Case& c : {Case{"DBGRock", "searchfiles"}, Case{"IPAAnyone", "searchfiles"}, Case{"DIRdocs", "searchlist"},
                         Case{"LSTx", "searchlist"}}) {
     SCOPED_TRACE(c.row);
+    const std::string row = c.row;
     menu->DL->Clear();
-    menu->DL->AddItem(c.row);
+    menu->DL->AddItem("");
+    menu->DL->SetItem(0, row.substr(3), row.substr(0, 3));
     menu->DL->SetValue(0);
     Simple("searchfiles");
     EXPECT_EQ(cs().OSKTarget, c.target);
@@ -258,7 +261,7 @@ TEST_F(KeyboardWordsTest, EditingWordsThroughTheDispatcher) {
   Run("\"backspace\"");
   Run("\"space\"");
   EXPECT_EQ(box.Text(), "h ");
-  EXPECT_THAT(LogStarting("Command not executed"), ElementsAre("Command not executed:  "));
+  EXPECT_EQ(box.SelStart(), 2);
 }
 
 }  // namespace

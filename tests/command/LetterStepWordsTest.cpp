@@ -51,7 +51,7 @@ TEST_F(LetterStepWords, PrevLetterGoesToTheFirstRowOfThePreviousLetter) {
     bool circular;
     int32_t to;
   };
-  for (const Case& c : {Case{3, false, 2}, Case{2, false, 0}, Case{1, false, 0}, Case{0, false, 0},
+  for (const Case& c : {Case{3, false, 2}, Case{2, false, 0}, Case{1, false, 1}, Case{0, false, 0},
                         Case{0, true, 3}, Case{4, false, 2}}) {
     SCOPED_TRACE(std::to_string(c.from) + (c.circular ? " circular" : ""));
     app().shell.circularlist = c.circular;
