@@ -9,7 +9,11 @@
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
 #include "command/InvalidCommand.h"
+#include "command/KeyboardEditWords.h"
+#include "command/KeyboardEnterWord.h"
+#include "command/KeyboardOpenWords.h"
 #include "command/KeyboardStateWords.h"
+#include "command/LetterStepWords.h"
 #include "command/LauncherWords.h"
 #include "command/ListContextWords.h"
 #include "command/ListNavigationWords.h"
@@ -32,6 +36,8 @@ CommandHandlers::CommandHandlers() {
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);
   RegisterListSelectionWords(OwnWords);
+  RegisterKeyboardEditWords(OwnWords);
+  RegisterKeyboardEnterWord(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);
@@ -40,8 +46,11 @@ CommandHandlers::CommandHandlers() {
   RegisterPurposeWords(SimpleWords);
   RegisterPlayerContextWords(SimpleWords);
   RegisterListContextWords(SimpleWords);
+  RegisterKeyboardOpenWords(SimpleWords);
+  RegisterLetterStepWords(SimpleWords);
   RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
+  RegisterKeyboardOpenVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);
   RegisterPlaylistVerbs(ArgsVerbs);
   RegisterCustomListVerbs(ArgsVerbs);

@@ -45,6 +45,13 @@ struct CommandHooks {
   // Brings the embedded program's window forward and types a character into
   // it, waiting until it is processed (the program embedding installs it).
   std::function<void(const std::string& character)> SendKeystrokeToApp;
+  // Types keys, in the send-keys syntax ("{BS}"), into the outside program
+  // (the program embedding installs it).
+  std::function<void(const std::string& keys)> SendKeysToApp;
+  // Brings a window to the front; presses (true) or releases a key by its
+  // virtual-key number (the window registry installs them).
+  std::function<void(uint64_t window)> SetForeground;
+  std::function<void(int virtualKey, bool down)> KeyEvent;
   // Ends the program with this exit code (the shutdown sequence installs it).
   std::function<void(int code)> Shutdown;
 

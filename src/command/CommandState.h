@@ -41,6 +41,9 @@ struct CommandState {
   ScreenHistory History;
   // The on-screen keyboard's shift: 1 shifts the next typed character only.
   int ShiftState = 0;
+  // RunState.DirectionToggle: the next "lefttoright"/"righttoleft" sends
+  // Ctrl + left Shift (left to right) when set, else Ctrl + right Shift.
+  bool DirectionToggle = false;
   // The built-in video player's window when the running command started
   // (0 without video); the own word "select" reads it.
   uint64_t VideoWindow = 0;

@@ -13,11 +13,6 @@ constexpr std::string_view kMapWords[] = {
     "postcode",   "optimize", "movedown",  "moveup",     "remove",   "search",       "nearby",   "routeinfo",
     "routelist",  "center",   "routing",   "off",        "pos",      "posonroad",    "autozoom", "delfav",
     "addfav",     "nightmode"};
-// The on-screen keyboard's words of this stage.
-constexpr std::string_view kKeyboardWords[] = {
-    "skipletter", "prevletter", "apposk", "apposk1", "apposk2",    "apposk3",   "apposk4",   "addpreset",
-    "editpreset", "savelist",   "weburl", "renamefile", "xmnewlist", "srnewlist", "searchlist", "searchfiles",
-    "space"};
 
 StageResult NotTaken(std::string&, ScreenHandle, bool&) { return StageResult::None; }
 
@@ -25,7 +20,6 @@ StageResult NotTaken(std::string&, ScreenHandle, bool&) { return StageResult::No
 
 void RegisterSimpleWordStandIns(WordTable& simpleWords) {
   for (std::string_view word : kMapWords) simpleWords.AddPending(word, NotTaken);
-  for (std::string_view word : kKeyboardWords) simpleWords.AddPending(word, NotTaken);
 }
 
 }  // namespace dw

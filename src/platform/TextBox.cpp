@@ -91,6 +91,11 @@ void TextBox::SetAlign(Alignment a) {
   Changed();
 }
 
+void TextBox::SetRightToLeft(bool on) {
+  rightToLeft_ = on;
+  SetAlign(on ? Alignment::Right : Alignment::Left);
+}
+
 void TextBox::Paint(Surface& target) const {
   FillRect(target, Bounds(), ArgbFromColour(BackColour()));
   PaintText(target, Bounds(), text_, TextStyle{Font(), ForeColour(), align_, multiLine_});

@@ -32,6 +32,10 @@ class TextBox : public TextControl {
   // How each line of the text sits in the box's width.
   Alignment Align() const { return align_; }
   void SetAlign(Alignment a);
+  // The reading direction: a right-to-left box sits at the right edge. The
+  // characters keep their order (no bidirectional reordering).
+  bool RightToLeft() const { return rightToLeft_; }
+  void SetRightToLeft(bool on);
   // A locked box keeps its text against typing.
   bool Locked() const { return locked_; }
   void SetLocked(bool on) { locked_ = on; }
@@ -55,6 +59,7 @@ class TextBox : public TextControl {
   int selStart_ = 0;
   int selLength_ = 0;
   bool multiLine_ = false;
+  bool rightToLeft_ = false;
   Alignment align_ = Alignment::Left;
   bool locked_ = false;
   int maxLength_ = 0;

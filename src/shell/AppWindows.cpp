@@ -364,6 +364,9 @@ void InstallAppWindowServices() {
   hooks.CloseAppWindow = CloseAppWindow;
   // The on-screen keyboard types one character as itself.
   hooks.SendKeystrokeToApp = [](const std::string& character) { SendKeysToApp(platform::LiteralSendKeys(character)); };
+  hooks.SendKeysToApp = [](const std::string& keys) { SendKeysToApp(keys); };
+  hooks.SetForeground = [](uint64_t window) { SetForeground(window); };
+  hooks.KeyEvent = KeyEvent;
   // The refresh keeps a screen's program over its rectangle and confirms
   // the route program's warning box.
   RefreshServices& refresh = app().values.Refresh.Services;

@@ -286,17 +286,18 @@ TEST_F(AliasWordsTest, AFailingServiceEndsTheWordWithTheTextAsChangedSoFar) {
   EXPECT_THAT(seen, ElementsAre("load;destinator_gps.skin;Map Monkey;/mm;Map Monkey -"));
 }
 
-TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapAndKeyboardWordsWaitForTheirOwners) {
+TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapWordsWaitForTheirOwner) {
   const WordTable& words = cs().Handlers.SimpleWords;
   for (const char* word :
        {"quit", "exitmenu", "main", "audio", "skin", "tv", "xm", "sirius", "rozed", "appearance", "function",
         "video", "mixer", "radio", "web", "weather", "homeweather", "pics", "lastscr", "dvd", "list", "gps",
         "mapmonkey", "destinator", "external", "next", "dwnext", "prev", "dwprev", "mappoint", "igautogps",
         "igautogpsexit", "igpause", "igresume", "surf", "kp0", "kp5", "kp9", "audioprev", "audionext", "favorites",
-        "pluginmgr", "launch", "close", "pluginactive", "move", "shift", "shiftlock", "caps", "select", "save"})
+        "pluginmgr", "launch", "close", "pluginactive", "move", "shift", "shiftlock", "caps", "select", "save",
+        "skipletter", "prevletter", "apposk", "apposk4", "space", "searchlist", "searchfiles", "weburl",
+        "renamefile"})
     EXPECT_TRUE(words.IsWritten(word)) << word;
-  for (const char* word : {"addtoroute", "zoom+", "nightmode", "skipletter", "apposk4", "space",
-                           "searchfiles", "weburl"}) {
+  for (const char* word : {"addtoroute", "zoom+", "nightmode"}) {
     SCOPED_TRACE(word);
     EXPECT_TRUE(words.Has(word));
     EXPECT_FALSE(words.IsWritten(word));

@@ -81,7 +81,8 @@ TEST_F(KeysTest, TheBuiltInTableRunsTheBoundCommandWithTheRepeatFlagOff) {
     Down(*c.screen, c.key, c.shift);
     EXPECT_EQ(ExecTexts(), c.want) << c.screen->Tag << " " << c.key << "/" << c.shift;
   }
-  EXPECT_THAT(exits, ElementsAre("CANCEL"));
+  // The keyboards' "enter" leaves them through the exit path.
+  EXPECT_THAT(exits, ElementsAre("ENTER", "ENTER", "CANCEL"));
 }
 
 TEST_F(KeysTest, AScreenRowAppliesOnlyOnItsScreenAndOnlyWhenNoEarlierRowMatches) {

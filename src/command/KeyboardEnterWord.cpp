@@ -1,0 +1,130 @@
+#include "command/KeyboardEnterWord.h"
+
+#include <optional>
+#include <string>
+
+#include "command/Variables.h"
+#include "platform/TextBox.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+frmSkin* LoadedScreen(std::string_view tag) {
+  const int slot = FindScreen(tag);
+  if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
+  return app().screen.Screens[static_cast<size_t>(slot)].Get();
+}
+
+// The screen shown before the keyboard: the one under it in the history.
+frmSkin* CallingScreen() {
+  const ScreenHistory& history = app().command.History;
+  const std::optional<ScreenHistoryEntry> second = history.Second();
+  return LoadedScreen(second ? second->Screen : history.Top().Screen);
+}
+
+std::optional<std::string> TypedText(const frmSkin* screen) {
+  if (!screen || screen->txt.empty() || !screen->txt[0]) return std::nullopt;
+  return screen->txt[0]->Text();
+}
+
+// Typing n selects preset n; the list clamps what lies outside it.
+void SelectPreset(const std::string& typed) {
+  frmSkin* calling = CallingScreen();
+  if (!calling || !calling->PL) return;
+  const std::optional<int32_t> n = num::ToInt32(num::LeadingNumber(typed) - 1);
+  if (n) calling->PL->SetValue(*n);
+}
+
+// The search starts below the selected row and does not wrap.
+void SearchList(const std::string& typed, frmSkin* screen) {
+  frmSkin* owner = screen && screen->ShowPL ? screen : CallingScreen();
+  TouchList* list = owner ? owner->CurrControl : nullptr;
+  if (!list) return;
+  list->SetValue(list->Value() + 1);
+  const std::string wanted = text::ToLower(typed);
+  for (int32_t r = list->Value(); r <= list->Max(); ++r) {
+    if (text::ToLower(list->GetItem(r)).find(wanted) != std::string::npos) {
+      list->SetValue(r);
+      return;
+    }
+  }
+}
+
+void FillContactField(const std::string& typed) {
+  frmSkin* details = LoadedScreen("contactdetails.skin");
+  if (!details || details->LastTextbox < 0 || static_cast<size_t>(details->LastTextbox) >= details->txt.size()) return;
+  if (platform::TextBox* box = details->txt[static_cast<size_t>(details->LastTextbox)]) box->SetText(typed);
+}
+
+// The variable under its lower-cased name gets the text; without a text box
+// it is only removed.
+void SetVariable(const std::string& name, const std::optional<std::string>& typed) {
+  VariableStore& vars = app().shell.Variables;
+  const std::string key = text::ToLower(name);
+  vars.Remove(key);
+  if (typed) vars.Add(key, *typed);
+}
+
+// "$", "@", "#": the variable, and for the last two the settings line.
+void SettingForm(const std::string& target, const std::optional<std::string>& typed) {
+  const std::string name = target.substr(1);
+  if (name.empty()) return;
+  SetVariable(name, typed);
+  if (target[0] == '$' || !typed) return;
+  const std::string file =
+      target[0] == '@' ? std::string("dw") : paths::Join(paths::ToSlashes(app().shell.skinpath), "skin");
+  Step("Exec", [&] { SaveToIni(name, name + "=" + *typed, file); });
+}
+
+// "!name;command": the command runs after the calling screen is back.
+void CommandForm(const std::string& target, const std::optional<std::string>& typed) {
+  const std::string rest = target.substr(1);
+  const size_t semicolon = rest.find(';');
+  const std::string name = rest.substr(0, semicolon);
+  if (!name.empty()) SetVariable(name, typed);
+  if (semicolon == std::string::npos) return;
+  app().command.CommandQueue.Add("\"" + rest.substr(semicolon + 1) + "\"");
+}
+
+StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
+  frmSkin* screen = Screen.Get();
+  const std::optional<std::string> typed = TypedText(screen);
+  const std::string text = typed.value_or("");
+  const std::string target = app().command.OSKTarget;
+  CommandHooks& hooks = app().command.Hooks;
+  if (target == "preset") {
+    SelectPreset(text);
+  } else if (target == "searchlist") {
+    SearchList(text, screen);
+    if (screen && screen->ShowPL) return StageResult::Done;
+  } else if (target == "searchfiles") {
+    app().command.CommandQueue.Add("\"searchfiles;" + text + "\"");
+    if (screen && screen->ShowDL) return StageResult::Done;
+  } else if (target == "weburl") {
+    if (hooks.CloseBrowser) hooks.CloseBrowser();
+    if (hooks.LaunchBrowser) hooks.LaunchBrowser(text);
+  } else if (target == "editcontact") {
+    FillContactField(text);
+  } else if (target == "editsms") {
+    app().phone.EntryText = text;
+  } else if (!target.empty() && (target[0] == '$' || target[0] == '@' || target[0] == '#')) {
+    SettingForm(target, typed);
+  } else if (!target.empty() && target[0] == '!') {
+    CommandForm(target, typed);
+  }
+  return StageResult::ExitPath;
+}
+
+}  // namespace
+
+void RegisterKeyboardEnterWord(WordTable& ownWords) { ownWords.Add("enter", Enter); }
+
+}  // namespace dw
