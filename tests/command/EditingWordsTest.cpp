@@ -174,7 +174,10 @@ TEST_F(EditingWordsTest, SaveStoresTheContactOrTheMessage) {
 
 TEST_F(EditingWordsTest, ThroughTheDispatcherTheMenuChainRunsCancelThenThePresetWord) {
   ScreenHandle functionMenu = AddScreen("radio_menu_function.skin");
-  Words({"addpreset"});
+  cs().Handlers.SimpleWords.Replace("addpreset", [this](std::string&, ScreenHandle, bool&) {
+    seen.push_back("addpreset");
+    return StageResult::Done;
+  });
   Run("\"add\"", functionMenu);
   EXPECT_THAT(seen, ElementsAre("addpreset"));
 }
