@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/AudioFiles.h"
+#include "support/ChildState.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
 
@@ -108,14 +109,17 @@ TEST_F(TransportSystemTest, TheButtonsDriveThePlayerAndTheResumeFile) {
   EXPECT_EQ(State("2 PAUSE"), "2 PAUSE");
 
   Touch(240, 220, "saveresume");
-  std::vector<std::string> lines = ResumeLines();
+  // The log names the command before it runs: wait for the file itself.
+  std::vector<std::string> lines;
+  WaitFor([&] { return (lines = ResumeLines()).size() >= 2; }, std::chrono::seconds(20));
   ASSERT_GE(lines.size(), 2u) << p.dir.Read("resume.ini");
   EXPECT_EQ(lines[0], "1");
   EXPECT_LE(std::stoll(lines[1]), 0) << "paused: the position is kept negative";
 
   Touch(340, 220, "stop");
   EXPECT_EQ(State("2 STOP"), "2 STOP");
-  EXPECT_FALSE(std::filesystem::exists(p.File("resume.ini")));
+  EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(p.File("resume.ini")); }, std::chrono::seconds(20)))
+      << "stop forgets the resume point";
   EXPECT_THAT(p.LogStarting("Command not executed"), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
