@@ -18,10 +18,6 @@ uint64_t OutsidePlayerWindow() { return app().touchlist.VideoIsActive ? app().co
 
 bool BuiltInVideo() { return app().shell.builtinvideo && app().touchlist.VideoIsActive; }
 
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
-  if (PlayerAdapter* player = app().player.Player.get()) Step(kStep, [&] { call(*player); });
-}
-
 std::string PlayerStatus() {
   std::string status;
   WithPlayer([&](PlayerAdapter& p) { status = p.Status(); });

@@ -9,6 +9,7 @@
 
 #include "command/StageResult.h"
 #include "playback/PlayerAdapter.h"
+#include "playback/PlayerCalls.h"
 #include "screen/ScreenHandle.h"
 
 namespace dw {
@@ -24,8 +25,6 @@ uint64_t OutsidePlayerWindow();
 // source.
 bool BuiltInVideo();
 
-// Calls the player adapter; nothing without one.
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call);
 // The adapter's state text; "" without an adapter.
 std::string PlayerStatus();
 
