@@ -12,6 +12,7 @@
 #include "shell/AppWindows.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -21,10 +22,6 @@ constexpr std::string_view kStep = "ListStep";
 constexpr std::string_view kVideoScreen = "video_player.skin";
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
-
-void Call(const std::function<void()>& service) {
-  if (service) Step(kStep, service);
-}
 
 // The screen's own window comes back to the front after a video step.
 void ScreenToFront(const ScreenHandle& Screen) {
@@ -41,21 +38,21 @@ void StepOutsidePlayer(const ScreenHandle& Screen, bool down) {
     if (app().runtime) app().runtime->Loop().DoEvents();
   });
   VideoFormStandIn& mp = app().screen.frmMP;
-  Call(mp.SetHandles);
+  StepCall(kStep, mp.SetHandles);
   mp.SC = 0;
   ScreenToFront(Screen);
 }
 
 void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
   VideoFormStandIn& mp = app().screen.frmMP;
-  Call(mp.closeMovie);
+  StepCall(kStep, mp.closeMovie);
   Step(kStep, [&] {
     const auto number = num::ToInt16(static_cast<double>(mp.MovieNumber) + (down ? 1 : -1));
     if (!number) throw std::out_of_range("movie number");
     mp.MovieNumber = *number;
   });
-  Call(mp.LoadMovie);
-  Call(mp.playMovie);
+  StepCall(kStep, mp.LoadMovie);
+  StepCall(kStep, mp.playMovie);
   mp.SC = 0;
   ScreenToFront(Screen);
   app().player.VideoFolderStep = false;

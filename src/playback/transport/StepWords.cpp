@@ -8,7 +8,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
-#include "shell/AppWindows.h"
+#include "shell/StepCall.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -48,9 +48,9 @@ bool StepRadio(bool forward) {
     // The last preset wraps to the first.
     if (forward && state.PresetIndex == static_cast<int64_t>(app().player.PlaylistPaths.size()) - 1)
       state.PresetIndex = 0;
-    Call(forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
+    StepCall(kStep, forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
   } else if (app().startup.ScanOn) {
-    Call(forward ? radio.RadioSeekUp : radio.RadioSeekDown);
+    StepCall(kStep, forward ? radio.RadioSeekUp : radio.RadioSeekDown);
   } else {
     const auto& fine = forward ? radio.RadioFineUp : radio.RadioFineDown;
     if (fine) Step(kStep, [&] { fine(false); });
@@ -84,9 +84,9 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
   } else if (app().radio.RadioIsActive) {
     if (!StepRadio(forward)) return StageResult::Done;
   } else if (app().radio.XMIsActive) {
-    Call(forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
+    StepCall(kStep, forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
   } else if (app().radio.SRIsActive) {
-    Call(forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
+    StepCall(kStep, forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
   } else {
     StepSong(Screen, forward, held);
   }

@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 
 namespace dw::transport {
 namespace {
@@ -29,13 +30,9 @@ TouchList* PlayList(const ScreenHandle& screen) {
   return form && form->ShowPL ? form->PL : nullptr;
 }
 
-void Call(const std::function<void()>& service) {
-  if (service) Step(kStep, service);
-}
-
 void VideoControlsUsed() {
   VideoFormStandIn& video = app().screen.frmMP;
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.SC = 0;
 }
 

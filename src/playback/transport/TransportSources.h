@@ -31,9 +31,6 @@ std::string PlayerStatus();
 // The issuing screen's play list while the screen shows one, else nullptr.
 TouchList* PlayList(const ScreenHandle& screen);
 
-// Calls a service of the video form or a hook when one is installed.
-void Call(const std::function<void()>& service);
-
 // The video screen's controls were used: their windows are found again and
 // their idle counter starts over.
 void VideoControlsUsed();

@@ -12,6 +12,7 @@
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
 
@@ -19,6 +20,8 @@ namespace dw {
 namespace {
 
 using namespace transport;
+
+constexpr std::string_view kStep = "Exec";
 
 constexpr int kSpaceKey = 32;
 constexpr int kFullStopKey = 190;
@@ -28,7 +31,7 @@ constexpr int kFullStopKey = 190;
 void ToggleOutsidePlayer(const ScreenHandle& Screen) {
   KeyToOutsidePlayer(kSpaceKey, true);
   VideoFormStandIn& video = app().screen.frmMP;
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.Status = video.Status == "PLAY" ? "PAUSE" : "PLAY";
   video.SC = 0;
   ScreenToFront(Screen);
@@ -40,13 +43,13 @@ void SwitchOutsidePlayer(const char* from, const char* to) {
   VideoFormStandIn& video = app().screen.frmMP;
   if (video.Status != from) return;
   KeyToOutsidePlayer(kSpaceKey, false);
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.Status = to;
   video.SC = 0;
 }
 
 void BuiltInVideoCall(const std::function<void()>& movieCall) {
-  Call(movieCall);
+  StepCall(kStep, movieCall);
   VideoControlsUsed();
 }
 
