@@ -36,13 +36,16 @@ void VideoControlsUsed() {
   video.SC = 0;
 }
 
-void KeyToOutsidePlayer(int virtualKey, bool toFront) {
-  const uint64_t video = OutsidePlayerWindow();
+void KeyToPlayerWindow(uint64_t video, int virtualKey, bool toFront) {
   if (toFront) Step(kStep, [&] { appwindows::SetForeground(video); });
   Step(kStep, [&] { appwindows::PostKey(video, virtualKey); });
   Step(kStep, [] {
     if (app().runtime) app().runtime->Loop().DoEvents();
   });
+}
+
+void KeyToOutsidePlayer(int virtualKey, bool toFront) {
+  KeyToPlayerWindow(OutsidePlayerWindow(), virtualKey, toFront);
 }
 
 void ScreenToFront(const ScreenHandle& screen) {

@@ -35,8 +35,10 @@ TouchList* PlayList(const ScreenHandle& screen);
 // their idle counter starts over.
 void VideoControlsUsed();
 
-// Sends a key to the outside video player (brought to the front first when
-// toFront) and lets the key be handled.
+// Sends a key to the outside video player's window (brought to the front
+// first when toFront) and lets the key be handled.
+void KeyToPlayerWindow(uint64_t window, int virtualKey, bool toFront);
+// The same for the outside player noted when the command started.
 void KeyToOutsidePlayer(int virtualKey, bool toFront);
 // The issuing screen's window back in front of the outside player.
 void ScreenToFront(const ScreenHandle& screen);
