@@ -1,7 +1,6 @@
 #include "playback/transport/TransportWords.h"
 
-#include <filesystem>
-
+#include "playback/PlaylistCopy.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/transport/PlayerSwitchWords.h"
 #include "playback/transport/StepWords.h"
@@ -10,7 +9,6 @@
 #include "playback/transport/WindingWords.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/FileManager.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
 #include "shell/Text.h"
@@ -148,11 +146,7 @@ StageResult StopWord(std::string&, ScreenHandle Screen, bool&) {
     // The next start then does not resume the song; the TV screen's stop
     // leaves the music's resume alone.
     const frmSkin* form = Screen.Get();
-    if (!form || form->Tag != "tv.skin")
-      Step("Exec", [] {
-        std::error_code ec;
-        std::filesystem::remove(CachePath("resume.ini"), ec);
-      });
+    if (!form || form->Tag != "tv.skin") DeleteCacheFile("resume.ini");
   }
   return Refreshed(Screen);
 }
