@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "playback/ScreenChangeParts.h"
+#include "playback/mixer/VolumeStep.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -106,9 +107,7 @@ bool VariableReadsTrue(const char* key) {
 // the level on leaving a navigation screen is the reference.
 void KeepNavigationVolume() {
   const std::optional<uint32_t> reading = Neighbours().ReadWaveVolume ? Neighbours().ReadWaveVolume() : std::nullopt;
-  if (!reading) return;
-  app().startup.WaveVolume = static_cast<int16_t>(static_cast<uint16_t>(*reading & 0xFFFFu));
-  app().screen.Services.playback.WaveVolume = *reading & 0xFFFFu;
+  if (reading) NoteWaveVolume(*reading);
 }
 
 void LeaveEveryScreen(const ScreenHandle& passed, const ScreenHandle& oldScreen) {
