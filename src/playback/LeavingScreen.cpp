@@ -11,6 +11,7 @@
 #include "platform/TextBox.h"
 #include "playback/ScreenChangeParts.h"
 #include "playback/mixer/VolumeStep.h"
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -66,9 +67,10 @@ void KeepBrowseFolder(const frmSkin& browser, const char* key) {
 // Step 4: a changed SMS text goes to the outbox.
 void LeaveSmsEditor() {
   const frmSkin* editor = LoadedScreen("smsoutdetails.skin");
-  if (!editor || editor->txt.empty() || !editor->txt[0]) return;
+  const platform::TextBox* text = editor ? TextBoxAt(*editor, 0) : nullptr;
+  if (!text) return;
   PhoneState& phone = app().phone;
-  phone.EntryText = editor->txt[0]->Text();
+  phone.EntryText = text->Text();
   if (phone.EntryText != phone.SmsTextOnEntry) Call(Neighbours().StoreSmsInOutbox, phone.EntryText);
 }
 
