@@ -148,16 +148,21 @@ void CloseSecondMonitorVideo(const std::string& newName) {
 
 // ---- Step 8: the sources for the next screen ----
 
+// A fade-in still pending is ended: the source gets its target volume.
+void EndPendingFade() {
+  int32_t& target = app().player.FadeTargetVolume;
+  if (target == 0) return;
+  Call(Neighbours().SetActiveSourceVolume, target, true);
+  target = 0;
+}
+
 // The music makes way: its place saved (kept as it was when another source
 // played), the track stopped, and a fade still pending given its target.
 void StopTheMusic() {
   ScreenChangeHooks& n = Neighbours();
   Call(n.SaveResume, app().player.activesourceid != kAudioSource, false);
   Call(n.StopTrack);
-  int32_t& target = app().player.FadeTargetVolume;
-  if (target == 0) return;
-  Call(n.SetActiveSourceVolume, target, true);
-  target = 0;
+  EndPendingFade();
 }
 
 enum class Radio { FM, XM, Sirius };
@@ -223,11 +228,7 @@ void EnterVideo(const std::string& newName, frmSkin* target) {
 void EnterMusic(const std::string& oldTag) {
   EndRadios({Radio::FM, Radio::XM, Radio::Sirius});
   int16_t& wasRadio = app().startup.WasRadio;
-  int32_t& target = app().player.FadeTargetVolume;
-  if (wasRadio != 0 && target != 0) {
-    Call(Neighbours().SetActiveSourceVolume, target, true);
-    target = 0;
-  }
+  if (wasRadio != 0) EndPendingFade();
   wasRadio = 0;
   ResumeCheck(oldTag);
 }
