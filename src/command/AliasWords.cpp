@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "playback/transport/TransportSources.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 
@@ -128,7 +129,7 @@ StageResult List(std::string& Cmd, ScreenHandle, bool&) {
 // instead; the launcher keeps its own stepping through its programs.
 StageHandler VideoSeek(const char* seek) {
   return [seek](std::string& Cmd, ScreenHandle, bool&) {
-    if (app().screen.CurScreen != "launch.skin" && app().touchlist.VideoIsActive && app().command.VideoWindow != 0)
+    if (app().screen.CurScreen != "launch.skin" && transport::OutsidePlayerWindow() != 0)
       Cmd = seek;
     return StageResult::None;
   };

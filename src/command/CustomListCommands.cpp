@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kStep = "CustomList";
 
+using Fields = std::vector<std::string>;
+
 TouchList* CustomList(ScreenHandle Screen) {
   frmSkin* s = Screen.Get();
   return s && s->ShowCL ? s->CL : nullptr;
@@ -24,7 +26,7 @@ TouchList* CustomList(ScreenHandle Screen) {
 
 // A row's text: the value, and the display text after a line feed when one
 // is given.
-std::string RowText(const std::vector<std::string>& f, size_t value) {
+std::string RowText(const Fields& f, size_t value) {
   std::string row = value < f.size() ? f[value] : std::string();
   if (value + 1 < f.size() && !f[value + 1].empty()) row += "\n" + f[value + 1];
   return row;
@@ -32,7 +34,7 @@ std::string RowText(const std::vector<std::string>& f, size_t value) {
 
 // A row number from 1 as a list index; nullopt for a field that is no
 // number, or a number that names no row of the list.
-std::optional<int32_t> RowIndex(const TouchList& list, const std::vector<std::string>& f) {
+std::optional<int32_t> RowIndex(const TouchList& list, const Fields& f) {
   if (f.size() < 2) return std::nullopt;
   const std::optional<double> number = num::StrictNumber(f[1]);
   if (!number) return std::nullopt;
@@ -42,73 +44,59 @@ std::optional<int32_t> RowIndex(const TouchList& list, const std::vector<std::st
   return *row - 1;
 }
 
-StageResult ClClear(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  if (!cl) return StageResult::None;
-  const std::vector<std::string> f = SplitFields(Cmd);
+void ClClear(TouchList& cl, const Fields& f) {
   // Rows to keep: the field's leading number; none without one. A number
   // past the list keeps it whole.
   const double keep = f.size() < 2 ? 0 : num::LeadingNumber(f[1]);
   const int32_t last = static_cast<int32_t>(std::clamp(num::RoundHalfEven(keep).value_or(0), 0.0, 2147483647.0)) - 1;
-  Step(kStep, [&] { cl->Clear(last); });
-  Step(kStep, [&] { cl->CenterList(); });
-  return StageResult::None;
+  Step(kStep, [&] { cl.Clear(last); });
+  Step(kStep, [&] { cl.CenterList(); });
 }
 
-StageResult ClAdd(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  if (!cl) return StageResult::None;
-  const std::vector<std::string> f = SplitFields(Cmd);
-  Step(kStep, [&] { cl->AddItem(RowText(f, 1)); });
-  Step(kStep, [&] { cl->CenterList(); });
-  return StageResult::None;
+void ClAdd(TouchList& cl, const Fields& f) {
+  Step(kStep, [&] { cl.AddItem(RowText(f, 1)); });
+  Step(kStep, [&] { cl.CenterList(); });
 }
 
-StageResult ClDel(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  if (!cl) return StageResult::None;
-  const std::vector<std::string> f = SplitFields(Cmd);
-  if (const auto row = RowIndex(*cl, f)) Step(kStep, [&] { cl->RemoveItem(*row); });
-  Step(kStep, [&] { cl->CenterList(); });
-  return StageResult::None;
+void ClDel(TouchList& cl, const Fields& f) {
+  if (const auto row = RowIndex(cl, f)) Step(kStep, [&] { cl.RemoveItem(*row); });
+  Step(kStep, [&] { cl.CenterList(); });
 }
 
-StageResult ClSet(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  if (!cl) return StageResult::None;
-  const std::vector<std::string> f = SplitFields(Cmd);
-  if (const auto row = RowIndex(*cl, f)) Step(kStep, [&] { cl->SetItem(*row, RowText(f, 2)); });
-  return StageResult::None;
+void ClSet(TouchList& cl, const Fields& f) {
+  if (const auto row = RowIndex(cl, f)) Step(kStep, [&] { cl.SetItem(*row, RowText(f, 2)); });
 }
 
-StageResult ClSave(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  const std::vector<std::string> f = SplitFields(Cmd);
-  if (cl && f.size() >= 2 && !f[1].empty()) Step(kStep, [&] { cl->SaveList(f[1]); }, true);
-  return StageResult::None;
+void ClSave(TouchList& cl, const Fields& f) {
+  if (f.size() >= 2 && !f[1].empty()) Step(kStep, [&] { cl.SaveList(f[1]); }, true);
 }
 
-StageResult ClLoad(std::string& Cmd, ScreenHandle Screen, bool&) {
-  TouchList* cl = CustomList(Screen);
-  const std::vector<std::string> f = SplitFields(Cmd);
-  if (!cl || f.size() < 2 || f[1].empty()) return StageResult::None;
+void ClLoad(TouchList& cl, const Fields& f) {
+  if (f.size() < 2 || f[1].empty()) return;
   // "plain" must read as a truth value; anything else loads nothing.
   const std::optional<bool> plain = f.size() > 2 ? num::ParseSwitch(f[2]) : std::optional<bool>(false);
-  if (!plain) return StageResult::None;
-  Step(kStep, [&] { cl->LoadList(f[1], *plain); }, true);
-  Step(kStep, [&] { cl->CenterList(); });
-  return StageResult::None;
+  if (!plain) return;
+  Step(kStep, [&] { cl.LoadList(f[1], *plain); }, true);
+  Step(kStep, [&] { cl.CenterList(); });
 }
+
+struct ListVerb {
+  std::string_view verb;
+  void (*apply)(TouchList& cl, const Fields& f);
+};
+
+constexpr ListVerb kListVerbs[] = {{"clclear", ClClear}, {"cladd", ClAdd},   {"cldel", ClDel},
+                                   {"clset", ClSet},     {"clsave", ClSave}, {"clload", ClLoad}};
 
 }  // namespace
 
 void RegisterCustomListVerbs(WordTable& verbs) {
-  verbs.Add("clclear", ClClear);
-  verbs.Add("cladd", ClAdd);
-  verbs.Add("cldel", ClDel);
-  verbs.Add("clset", ClSet);
-  verbs.Add("clsave", ClSave);
-  verbs.Add("clload", ClLoad);
+  for (const ListVerb& v : kListVerbs) {
+    verbs.Add(v.verb, [apply = v.apply](std::string& Cmd, ScreenHandle Screen, bool&) {
+      if (TouchList* cl = CustomList(Screen)) apply(*cl, SplitFields(Cmd));
+      return StageResult::None;
+    });
+  }
 }
 
 }  // namespace dw

@@ -9,6 +9,7 @@
 #include "command/ScreenMembers.h"
 #include "platform/TextBox.h"
 #include "playback/EmbeddedApps.h"
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Text.h"
@@ -82,8 +83,8 @@ StageResult Modify(std::string& Cmd, ScreenHandle Screen, bool&) {
 bool DeleteAtCaret(const ScreenHandle& Screen) {
   const bool textKeyboard = IsOn(Screen, "osk.skin");
   if (!textKeyboard && !IsOn(Screen, "numosk.skin")) return false;
-  const frmSkin& form = screenmember::Form(Screen);
-  if (!textKeyboard && (form.txt.empty() || !form.txt[0] || !form.txt[0]->Visible())) return false;
+  const platform::TextBox* shown = TextBoxAt(screenmember::Form(Screen), 0);
+  if (!textKeyboard && (!shown || !shown->Visible())) return false;
   platform::TextBox& line = screenmember::TextBox(Screen, 0);
   const int caret = line.SelStart();
   if (caret < line.Length()) {

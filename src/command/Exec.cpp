@@ -17,6 +17,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
 
@@ -50,11 +51,6 @@ const std::string& TagOf(const ScreenHandle& screen) {
 void SetHeartbeat(const ScreenHandle& screen, bool on) {
   frmSkin* f = screen.Get();
   if (f && f->TimerUpdate) Step("Exec", [&] { f->TimerUpdate->SetEnabled(on); });
-}
-
-// Calls an installed service of a later subsystem under the step guard.
-void CallHook(const std::function<void()>& hook) {
-  if (hook) Step("Exec", hook);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -115,10 +111,10 @@ class ExecCall {
         cs_.SeekBusy = false;
         if (app().runtime) Step("Exec", [] { app().runtime->Loop().DoEvents(); });
       }
-      if (cs_.PresetSearch && text_ != "\"next\"") CallHook(cs_.Hooks.StopRadioScan);
+      if (cs_.PresetSearch && text_ != "\"next\"") StepCall("Exec", cs_.Hooks.StopRadioScan);
     }
     if (cs_.ListMoveMode && !KeepsListMoveMode()) cs_.ListMoveMode = false;
-    if (TagOf(screen_) == "mappoint_gps.skin") CallHook(cs_.Hooks.ResetMapIdleCounter);
+    if (TagOf(screen_) == "mappoint_gps.skin") StepCall("Exec", cs_.Hooks.ResetMapIdleCounter);
     ResolveScreen();
     return Next::CommandStart;
   }
@@ -315,7 +311,7 @@ class ExecCall {
   void Leave() {
     SetHeartbeat(screen_, true);
     for (const ScreenHandle& paused : std::exchange(cs_.PausedHeartbeats, {})) SetHeartbeat(paused, true);
-    if (app().shell.usevoicecontrol) CallHook(cs_.Hooks.UpdateVoiceControl);
+    if (app().shell.usevoicecontrol) StepCall("Exec", cs_.Hooks.UpdateVoiceControl);
     if (DebugLogOn())
       WriteDebugLog(TraceLine("Leave Exec: ", cs_.Busy, TagOf(screen_), cmdtext::MaskBare(text_), repeat_));
     left_ = true;

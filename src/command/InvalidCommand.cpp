@@ -2,6 +2,7 @@
 
 #include "command/CommandText.h"
 #include "platform/TextBox.h"
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -27,8 +28,8 @@ void InsertAtCaret(platform::TextBox& box, const std::string& character) {
 void TypeCharacter(std::string& Cmd, const ScreenHandle& Screen) {
   CommandState& cs = app().command;
   if (Cmd == "." && cs.OSKTarget == "tune" && app().shell.DecimalComma) Cmd = ",";
-  if (Screen && !Screen->txt.empty() && Screen->txt[0] && Screen->txt[0]->Visible())
-    InsertAtCaret(*Screen->txt[0], Cmd);
+  platform::TextBox* line = Screen ? TextBoxAt(*Screen, 0) : nullptr;
+  if (line && line->Visible()) InsertAtCaret(*line, Cmd);
   if (cs.ShiftState == 1) cs.ShiftState = 0;
   if (cs.OSKTarget == "apposk" && Screen && !Screen->AppName.empty()) Call(cs.Hooks.SendKeystrokeToApp, Cmd);
 }

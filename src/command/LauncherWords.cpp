@@ -5,6 +5,7 @@
 
 #include "command/LaunchItemFile.h"
 #include "command/RunCommands.h"
+#include "command/ScreenChangeSteps.h"
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
@@ -61,6 +62,11 @@ bool StartLaunchItem(const std::string& path) {
 void RememberLaunched(const std::string& name) {
   std::vector<std::string>& apps = app().command.LaunchedApps;
   if (std::find(apps.begin(), apps.end(), name) == apps.end()) apps.push_back(name);
+}
+
+// Shows or hides the named program's window; nothing for no name.
+void ShowProgram(const std::string& name, bool hide) {
+  if (!name.empty()) Step("Exec", [&] { appwindows::ShowAppWindow(name, hide); });
 }
 
 void UpdateScreen(const ScreenHandle& screen) {
@@ -174,6 +180,33 @@ StageResult PluginActiveCommand(std::string&, ScreenHandle Screen, bool&) {
     if (platform::Form* main = runtime->GetDesktop().Get(app().startup.frmCOM)) main->Hide();
   if (frmSkin* s = Screen.Get()) s->Window().Hide();
   return StageResult::Done;
+}
+
+void StepLauncher(frmSkin& screen, bool forward) {
+  const std::vector<std::string>& apps = app().command.LaunchedApps;
+  const int64_t count = static_cast<int64_t>(apps.size());
+  if (screen.AppName.empty() && count > 0) {
+    screen.AppName = forward ? apps.front() : apps.back();
+    ShowProgram(screen.AppName, false);
+    ShowProgramFrame(screen, true);
+  } else {
+    // A program shown that is not in the list counts as one past its end.
+    const auto found = std::find(apps.begin(), apps.end(), screen.AppName);
+    int64_t i = found == apps.end() ? count + 1 : (found - apps.begin()) + 1;
+    i += forward ? 1 : -1;
+    ShowProgram(screen.AppName, true);
+    if (i < 1 || i > count) {
+      screen.AppName.clear();
+      ShowProgramFrame(screen, false);
+      Step("Exec", [&] { screen.DrawInd("coverart", app().values.CoverArtPath); });
+    } else {
+      screen.AppName = apps[static_cast<size_t>(i - 1)];
+      ShowProgram(screen.AppName, false);
+      ShowProgramFrame(screen, true);
+    }
+  }
+  // The screen lies directly behind the program it shows.
+  if (!screen.AppName.empty()) Step("Exec", [&] { appwindows::PlaceBehindApp(WindowId(screen), screen.AppName); });
 }
 
 void RegisterLauncherWords(WordTable& simpleWords) {

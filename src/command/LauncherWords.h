@@ -14,10 +14,17 @@
 
 namespace dw {
 
+class frmSkin;
+
 void RegisterLauncherWords(WordTable& simpleWords);
 
 StageResult LaunchCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 StageResult CloseCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 StageResult PluginActiveCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
+
+// The launcher screen's program one place on (or back) in the launched
+// programs; past either end the screen itself shows again ("next" and
+// "prev" on the launcher).
+void StepLauncher(frmSkin& screen, bool forward);
 
 }  // namespace dw

@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "command/ScreenChangeSteps.h"
-#include "platform/Runtime.h"
+#include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/AppWindows.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -22,42 +21,26 @@ constexpr std::string_view kVideoScreen = "video_player.skin";
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
 
-void Call(const std::function<void()>& service) {
-  if (service) Step(kStep, service);
-}
-
-// The screen's own window comes back to the front after a video step.
-void ScreenToFront(const ScreenHandle& Screen) {
-  if (const frmSkin* s = Screen.Get()) Step(kStep, [&] { appwindows::SetForeground(WindowId(*s)); });
-}
-
 // The outside video player takes Page Up or Page Down as "previous" and
 // "next"; its windows may change with the movie, so they are found again.
 void StepOutsidePlayer(const ScreenHandle& Screen, bool down) {
-  const uint64_t video = app().command.VideoWindow;
-  Step(kStep, [&] { appwindows::SetForeground(video); });
-  Step(kStep, [&] { appwindows::PostKey(video, down ? kPageDown : kPageUp); });
-  Step(kStep, [&] {
-    if (app().runtime) app().runtime->Loop().DoEvents();
-  });
-  VideoFormStandIn& mp = app().screen.frmMP;
-  Call(mp.SetHandles);
-  mp.SC = 0;
-  ScreenToFront(Screen);
+  transport::KeyToPlayerWindow(app().command.VideoWindow, down ? kPageDown : kPageUp, true);
+  transport::VideoControlsUsed();
+  transport::ScreenToFront(Screen);
 }
 
 void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
   VideoFormStandIn& mp = app().screen.frmMP;
-  Call(mp.closeMovie);
+  StepCall(kStep, mp.closeMovie);
   Step(kStep, [&] {
     const auto number = num::ToInt16(static_cast<double>(mp.MovieNumber) + (down ? 1 : -1));
     if (!number) throw std::out_of_range("movie number");
     mp.MovieNumber = *number;
   });
-  Call(mp.LoadMovie);
-  Call(mp.playMovie);
+  StepCall(kStep, mp.LoadMovie);
+  StepCall(kStep, mp.playMovie);
   mp.SC = 0;
-  ScreenToFront(Screen);
+  transport::ScreenToFront(Screen);
   app().player.VideoFolderStep = false;
 }
 

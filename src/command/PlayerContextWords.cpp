@@ -7,6 +7,7 @@
 #include <string>
 
 #include "playback/PlayerAdapter.h"
+#include "playback/PlayerCalls.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
@@ -16,12 +17,6 @@ namespace {
 
 // Within the first five seconds of a track "prev" goes to the track before.
 constexpr int32_t kRestartThresholdMs = 5000;
-
-PlayerAdapter& Player() {
-  PlayerAdapter* player = app().player.Player.get();
-  if (!player) throw std::runtime_error("no player");
-  return *player;
-}
 
 // The channel number a satellite play-list row starts with ("12 Jazz").
 // A row without one ends the word: there is nothing to tune.
@@ -73,7 +68,7 @@ StageResult TrackStep(std::string& Cmd, ScreenHandle, bool&) {
     Cmd = Next ? "down" : "up";
     return StageResult::None;
   }
-  PlayerAdapter& player = Player();
+  PlayerAdapter& player = RequiredPlayer();
   if (Next)
     player.NextTrack();
   else
@@ -82,7 +77,7 @@ StageResult TrackStep(std::string& Cmd, ScreenHandle, bool&) {
 }
 
 StageResult PrevOrRestart(std::string& Cmd, ScreenHandle, bool& Repeat) {
-  Cmd = Repeat || Player().GetTrackPosition() < kRestartThresholdMs ? "prev" : "seekto;00:00";
+  Cmd = Repeat || RequiredPlayer().GetTrackPosition() < kRestartThresholdMs ? "prev" : "seekto;00:00";
   return StageResult::None;
 }
 

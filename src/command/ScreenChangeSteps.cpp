@@ -3,6 +3,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
 #include "skin/SkinLoader.h"
@@ -12,17 +13,14 @@ namespace {
 
 CommandHooks& Hooks() { return app().command.Hooks; }
 
-template <typename Fn, typename... Args>
-void Call(const Fn& hook, Args&&... args) {
-  if (hook) Step("Exec", [&] { hook(std::forward<Args>(args)...); });
-}
+constexpr std::string_view kStep = "Exec";
 
 }  // namespace
 
-void SpeakText(const std::string& text, bool duck) { Call(Hooks().SpeakText, text, duck); }
+void SpeakText(const std::string& text, bool duck) { StepCall(kStep, Hooks().SpeakText, text, duck); }
 
 void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
-  Call(Hooks().BeforeScreenChange, oldScreen, target);
+  StepCall(kStep, Hooks().BeforeScreenChange, oldScreen, target);
 }
 
 void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
@@ -34,7 +32,7 @@ void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool 
     }
   }
   app().screen.IdleFaded = false;
-  Call(Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
+  StepCall(kStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
 }
 
 bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
@@ -43,23 +41,23 @@ bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& s
 }
 
 void CopyCat() {
-  Call(Hooks().CopyCat);
+  StepCall(kStep, Hooks().CopyCat);
   app().command.SnapshotShown = true;
 }
 
 void HideEx(int16_t effect, double seconds) {
-  Call(Hooks().HideEx, effect, seconds);
+  StepCall(kStep, Hooks().HideEx, effect, seconds);
   app().command.SnapshotShown = false;
 }
 
-void SetTopMost(uint64_t window) { Call(Hooks().SetTopMost, window); }
-void SetNotTopMost(uint64_t window) { Call(Hooks().SetNotTopMost, window); }
-void ShowAppWindow(const std::string& name, bool hide) { Call(Hooks().ShowAppWindow, name, hide); }
+void SetTopMost(uint64_t window) { StepCall(kStep, Hooks().SetTopMost, window); }
+void SetNotTopMost(uint64_t window) { StepCall(kStep, Hooks().SetNotTopMost, window); }
+void ShowAppWindow(const std::string& name, bool hide) { StepCall(kStep, Hooks().ShowAppWindow, name, hide); }
 
-void CloseAppWindow(const std::string& name) { Call(Hooks().CloseAppWindow, name); }
+void CloseAppWindow(const std::string& name) { StepCall(kStep, Hooks().CloseAppWindow, name); }
 
 void DetachIGuidance(const frmSkin& screen) {
-  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") Call(Hooks().DetachIGuidance);
+  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") StepCall(kStep, Hooks().DetachIGuidance);
 }
 
 uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 
 namespace dw::screenmember {
@@ -18,10 +19,9 @@ frmSkin& Form(const ScreenHandle& screen) {
 }
 
 platform::TextBox& TextBox(const ScreenHandle& screen, int index) {
-  frmSkin& form = Form(screen);
-  if (index < 0 || static_cast<size_t>(index) >= form.txt.size() || !form.txt[static_cast<size_t>(index)])
-    throw std::runtime_error("no such text box");
-  return *form.txt[static_cast<size_t>(index)];
+  platform::TextBox* box = TextBoxAt(Form(screen), index);
+  if (!box) throw std::runtime_error("no such text box");
+  return *box;
 }
 
 TouchList& BrowserList(const ScreenHandle& screen) {

@@ -2,40 +2,22 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ProgramSearch.h"
+
 extern char** environ;
 
 namespace dw::platform {
-namespace {
-
-// Only programs start: a folder or a document is refused before the spawn,
-// which would otherwise hand some of them to a shell or an interpreter.
-bool IsProgram(const std::string& path, std::string* why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (why) *why = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    if (why) *why = "not a program file";
-    return false;
-  }
-  if (::access(path.c_str(), X_OK) != 0) {
-    if (why) *why = "not executable";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 pid_t StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* why,
                    const std::string& folder) {
+  // Only programs start: a folder or a document is refused before the
+  // spawn, which would otherwise hand some of them to a shell or an
+  // interpreter.
   if (!IsProgram(path, why)) return -1;
   std::vector<std::string> copy = args.empty() ? std::vector<std::string>{path} : args;
   std::vector<char*> argv;

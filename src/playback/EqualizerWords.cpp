@@ -2,15 +2,11 @@
 
 #include <functional>
 
+#include "playback/PlayerCalls.h"
 #include "shell/App.h"
-#include "shell/Step.h"
 
 namespace dw {
 namespace {
-
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
-  if (PlayerAdapter* player = app().player.Player.get()) Step("Exec", [&] { call(*player); });
-}
 
 StageResult ToggleEQWord(std::string&, ScreenHandle, bool&) {
   ToggleEQEnabled();

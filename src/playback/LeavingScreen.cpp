@@ -10,6 +10,8 @@
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "playback/ScreenChangeParts.h"
+#include "playback/mixer/VolumeStep.h"
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -65,9 +67,10 @@ void KeepBrowseFolder(const frmSkin& browser, const char* key) {
 // Step 4: a changed SMS text goes to the outbox.
 void LeaveSmsEditor() {
   const frmSkin* editor = LoadedScreen("smsoutdetails.skin");
-  if (!editor || editor->txt.empty() || !editor->txt[0]) return;
+  const platform::TextBox* text = editor ? TextBoxAt(*editor, 0) : nullptr;
+  if (!text) return;
   PhoneState& phone = app().phone;
-  phone.EntryText = editor->txt[0]->Text();
+  phone.EntryText = text->Text();
   if (phone.EntryText != phone.SmsTextOnEntry) Call(Neighbours().StoreSmsInOutbox, phone.EntryText);
 }
 
@@ -106,9 +109,7 @@ bool VariableReadsTrue(const char* key) {
 // the level on leaving a navigation screen is the reference.
 void KeepNavigationVolume() {
   const std::optional<uint32_t> reading = Neighbours().ReadWaveVolume ? Neighbours().ReadWaveVolume() : std::nullopt;
-  if (!reading) return;
-  app().startup.WaveVolume = static_cast<int16_t>(static_cast<uint16_t>(*reading & 0xFFFFu));
-  app().screen.Services.playback.WaveVolume = *reading & 0xFFFFu;
+  if (reading) NoteWaveVolume(*reading);
 }
 
 void LeaveEveryScreen(const ScreenHandle& passed, const ScreenHandle& oldScreen) {
@@ -147,16 +148,21 @@ void CloseSecondMonitorVideo(const std::string& newName) {
 
 // ---- Step 8: the sources for the next screen ----
 
+// A fade-in still pending is ended: the source gets its target volume.
+void EndPendingFade() {
+  int32_t& target = app().player.FadeTargetVolume;
+  if (target == 0) return;
+  Call(Neighbours().SetActiveSourceVolume, target, true);
+  target = 0;
+}
+
 // The music makes way: its place saved (kept as it was when another source
 // played), the track stopped, and a fade still pending given its target.
 void StopTheMusic() {
   ScreenChangeHooks& n = Neighbours();
   Call(n.SaveResume, app().player.activesourceid != kAudioSource, false);
   Call(n.StopTrack);
-  int32_t& target = app().player.FadeTargetVolume;
-  if (target == 0) return;
-  Call(n.SetActiveSourceVolume, target, true);
-  target = 0;
+  EndPendingFade();
 }
 
 enum class Radio { FM, XM, Sirius };
@@ -222,11 +228,7 @@ void EnterVideo(const std::string& newName, frmSkin* target) {
 void EnterMusic(const std::string& oldTag) {
   EndRadios({Radio::FM, Radio::XM, Radio::Sirius});
   int16_t& wasRadio = app().startup.WasRadio;
-  int32_t& target = app().player.FadeTargetVolume;
-  if (wasRadio != 0 && target != 0) {
-    Call(Neighbours().SetActiveSourceVolume, target, true);
-    target = 0;
-  }
+  if (wasRadio != 0) EndPendingFade();
   wasRadio = 0;
   ResumeCheck(oldTag);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "playback/ScreenChangeHooks.h"
+#include "shell/StepCall.h"
 
 namespace dw {
 
@@ -21,7 +22,7 @@ void Guard(const std::function<void()>& step);
 // Calls a neighbour under the guard; an empty one does nothing.
 template <typename Hook, typename... Args>
 void Call(const Hook& hook, Args&&... args) {
-  if (hook) Guard([&] { hook(args...); });
+  StepCall("ScreenChange", hook, std::forward<Args>(args)...);
 }
 
 ScreenChangeHooks& Neighbours();

@@ -14,6 +14,7 @@
 #include "playback/EnteringScreen.h"
 #include "playback/ScreenChangeParts.h"
 #include "playback/VideoSetups.h"
+#include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -99,7 +100,7 @@ void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
 }
 
 void ShowEntryText(frmSkin& screen) {
-  if (!screen.txt.empty() && screen.txt[0]) screen.txt[0]->SetText(app().phone.EntryText);
+  if (platform::TextBox* text = TextBoxAt(screen, 0)) text->SetText(app().phone.EntryText);
 }
 
 // The weather screen fetches its data once: for the GPS place when the

@@ -13,6 +13,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -45,8 +46,6 @@ void SetPlayerAside() {
   EndFade();
 }
 
-void Call(const std::function<void()>& operation) { Step(kStep, operation); }
-
 using SourceFlag = bool RadioState::*;
 struct Stop {
   SourceFlag on;
@@ -60,9 +59,9 @@ bool SwitchTo(std::string_view otherScreens, std::initializer_list<Stop> others,
               const std::function<void()>& start) {
   if (OnScreenOf(otherScreens)) return false;
   for (const Stop& other : others)
-    if (app().radio.*other.on) Call(other.stop);
+    if (app().radio.*other.on) StepCall(kStep, other.stop);
   if (!(app().radio.*self)) SetPlayerAside();
-  Call(start);
+  StepCall(kStep, start);
   return true;
 }
 
@@ -92,14 +91,14 @@ bool ToSirius() {
 bool ToAudio() {
   if (OnScreenOf("radio_player.skin,sirius.skin,xm.skin")) return false;
   const SourceHooks& h = app().player.Sources;
-  if (app().radio.RadioIsActive) Call(StopTheRadio);
-  if (app().radio.XMIsActive) Call(h.XMInActive);
-  if (app().radio.SRIsActive) Call(h.SRInActive);
+  if (app().radio.RadioIsActive) Step(kStep, StopTheRadio);
+  if (app().radio.XMIsActive) StepCall(kStep, h.XMInActive);
+  if (app().radio.SRIsActive) StepCall(kStep, h.SRInActive);
   // The radio's volume, held for a fade, is given back before the music
   // takes over.
   if (app().startup.WasRadio != 0) EndFade();
   app().startup.WasRadio = 0;
-  if (app().shell.resumemusic > 1) Call(app().startup.Hooks.CheckResume);
+  if (app().shell.resumemusic > 1) StepCall(kStep, app().startup.Hooks.CheckResume);
   return true;
 }
 

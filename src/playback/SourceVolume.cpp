@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "playback/PlayerCalls.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -41,12 +42,6 @@ Route ActiveRoute(bool includeResume) {
   return {true, 0, nullptr};
 }
 
-PlayerAdapter& Player() {
-  PlayerAdapter* player = app().player.Player.get();
-  if (!player) throw std::runtime_error("no player");
-  return *player;
-}
-
 MixerLine& Line(int32_t position) {
   auto& lines = app().mixer.MixerLines;
   if (position < 0 || static_cast<size_t>(position) >= lines.size())
@@ -61,14 +56,14 @@ int32_t GetActiveSourceVolume(bool includeResume) {
   if (!route.throughPlayer && route.line < 1) return -1;
   int32_t volume = 0;
   // The mixer's stored volume: the table is not read again here.
-  Step(kStep, [&] { volume = route.throughPlayer ? Player().GetVolume() : Line(route.line).Volume; });
+  Step(kStep, [&] { volume = route.throughPlayer ? RequiredPlayer().GetVolume() : Line(route.line).Volume; });
   return volume;
 }
 
 void SetActiveSourceVolume(int32_t volume, bool includeResume) {
   const Route route = ActiveRoute(includeResume);
   if (route.throughPlayer) {
-    Step(kStep, [&] { Player().SetVolume(volume); });
+    Step(kStep, [&] { RequiredPlayer().SetVolume(volume); });
   } else if (route.line >= 1) {
     Step(kStep, [&] {
       Line(route.line).Volume = volume;

@@ -27,6 +27,7 @@
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
 
@@ -61,12 +62,6 @@ constexpr std::string_view kIdleEndingReasons[] = {
 ScreenState& Screens() { return app().screen; }
 HeartbeatState& Shared() { return app().screen.Heartbeat; }
 HeartbeatServices& Services() { return app().screen.Services; }
-
-// Calls an installed service under the step guard; nothing when none is.
-template <typename Fn, typename... Args>
-void Call(const Fn& service, Args&&... args) {
-  if (service) Step(kStep, [&] { service(std::forward<Args>(args)...); });
-}
 
 // The answer of an installed service; nullopt when none is installed or the
 // call fails, so the statement that wanted it is skipped.
@@ -146,7 +141,7 @@ class Heartbeat {
     if (!IsCurrent()) return;
     Step(kStep, [&] { f_.CheckIfVisable(); });
     if (FullScreenVisuReturn()) return;
-    Call(Services().shell.RememberForegroundApp);
+    StepCall(kStep, Services().shell.RememberForegroundApp);
     DrainQueue();
     Title();
     Car2PC();
@@ -178,8 +173,8 @@ class Heartbeat {
   void RadioPoll() {
     const RadioLink& radio = Services().radio;
     if (Screens().CurScreen == "tv.skin" || !radio.RadioPowered || Services().shell.Hibernated) return;
-    Call(radio.PollRDS);
-    Call(radio.CheckTrafficAnnouncement);
+    StepCall(kStep, radio.PollRDS);
+    StepCall(kStep, radio.CheckTrafficAnnouncement);
   }
 
   bool IsCurrent() const { return f_.Tag == Screens().CurScreen && !Services().shell.Hibernated; }
@@ -206,7 +201,7 @@ class Heartbeat {
     Step(kStep, [&] { title = LabelText("TRACKNAME"); });
     if (!title || *title == Shared().LastTrackName) return;
     Shared().LastTrackName = *title;
-    if (app().shell.usecar2pc) Call(Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
+    if (app().shell.usecar2pc) StepCall(kStep, Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
     if (!app().command.PresetSearch) app().command.CommandQueue.Add("\"ONSONGSTART\"");
   }
 
@@ -218,10 +213,10 @@ class Heartbeat {
         Shared().TrackNumber = *whole;
     });
     const auto& send = Services().shell.SendCopyData;
-    Call(send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
+    StepCall(kStep, send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
     std::optional<std::string> time;
     Step(kStep, [&] { time = LabelText("CAR2PCTIME"); });
-    if (time) Call(send, "DWCar2PC", "TM\t" + *time + "\r");
+    if (time) StepCall(kStep, send, "DWCar2PC", "TM\t" + *time + "\r");
   }
 
   // The volume fade-in steps only while nothing is spoken.
@@ -236,7 +231,7 @@ class Heartbeat {
       if (!playback.SpeechSpeaking) throw std::runtime_error("no speech voice");
       return !playback.SpeechSpeaking();
     });
-    if (quiet) Call(playback.FadeInVolumeStep);
+    if (quiet) StepCall(kStep, playback.FadeInVolumeStep);
   }
 
   void LazyTags() {
@@ -302,7 +297,7 @@ class Heartbeat {
     } else {
       f_.AppName = visuname;
       Step(kStep, [&] { f_.ShowForm(nullptr, true); });
-      Call(Services().shell.SetForeground, f_.hWnd());
+      StepCall(kStep, Services().shell.SetForeground, f_.hWnd());
     }
     shared.KnownScreenSize = now;
   }
@@ -313,23 +308,23 @@ class Heartbeat {
     switch (app().shell.radiomode) {
       case 0:
         if (auto freq = Ask(radio.GetRadiatorFrequency)) app().radio.RadioFreq = *freq;
-        Call(radio.HideRadioWindow);
+        StepCall(kStep, radio.HideRadioWindow);
         break;
       case 3:
         if (auto freq = Ask(radio.GetRadioWindowFrequency)) app().radio.RadioFreq = *freq;
-        Call(radio.HideRadioWindow);
+        StepCall(kStep, radio.HideRadioWindow);
         break;
-      case 6: Call(radio.PollShark); break;
+      case 6: StepCall(kStep, radio.PollShark); break;
       case 7: UsbRadio(radio); break;
       default: break;
     }
     if (radio.RDSPTY != f_.Beat.LastSeenPTY) {
       f_.Beat.LastSeenPTY = radio.RDSPTY;
-      Call(radio.RefreshRadioDisplay);
+      StepCall(kStep, radio.RefreshRadioDisplay);
     }
     if (radio.PTYSeekPending) {
       radio.PTYSeekPending = false;
-      Call(radio.RadioScanStep);
+      StepCall(kStep, radio.RadioScanStep);
     }
   }
 
@@ -384,11 +379,11 @@ class Heartbeat {
     if (!RadioIsActive() || app().shell.radiomode == 5) return;
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
-      Call(radio.SelectCurrentPreset);
+      StepCall(kStep, radio.SelectCurrentPreset);
       f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
                app().radio.RadioFreq % 20 != 10) {
-      Call(radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
+      StepCall(kStep, radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
     }
   }
 
@@ -414,9 +409,9 @@ class Heartbeat {
   void FrequencyLabel() {
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
-    Call(Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
+    StepCall(kStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
     if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
-    Call(radio.SelectCurrentPreset);
+    StepCall(kStep, radio.SelectCurrentPreset);
   }
 
   // FM in MHz with two decimals (the locale's separator), AM in kHz.
@@ -508,7 +503,7 @@ class Heartbeat {
     HeartbeatState& shared = Shared();
     const int interval = app().shell.localdatacaptureinterval;
     if (shared.ZipLookupTimer > interval && interval > 0) {
-      Call(nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
+      StepCall(kStep, nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
       shared.ZipLookupTimer = 0;
     } else {
       shared.ZipLookupTimer += 0.1;
@@ -573,7 +568,7 @@ void frmSkin::IdleFade() {
     if (next >= 0 && next <= 255) Screens().ScreenSaver.IdleOpacity = static_cast<uint8_t>(next);
   });
   const auto percent = num::IntDiv(Screens().ScreenSaver.IdleOpacity, 3);
-  Call(Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
+  StepCall(kStep, Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
 }
 
 }  // namespace dw

@@ -7,6 +7,7 @@
 #include "command/CommandState.h"
 #include "command/Exec.h"
 #include "platform/Runtime.h"
+#include "playback/PlayerCalls.h"
 #include "playback/Playlist.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -51,11 +52,6 @@ bool ResumeLineSwitch(int line) {
   return *on;
 }
 
-PlayerAdapter& Player() {
-  if (!app().player.Player) throw std::runtime_error("no player");
-  return *app().player.Player;
-}
-
 // ---- Preparing ----
 
 // The tuners off: HD Radio before Sirius and XM.
@@ -80,7 +76,7 @@ void StopDevices() {
   StopTuners();
   WriteDebugLog("PrepareForHibernate: (After radio power's)");
   Guarded([&] { h.SaveResume(app().player.activesourceid != kAudioSource, false); });
-  Guarded([] { Player().StopTrack(); });
+  Guarded([] { RequiredPlayer().StopTrack(); });
   if (app().shell.hidemouse) Guarded([] { UseArrowCursor("normal.cur"); });
   Guarded(ShowMouseCursor);
 }
@@ -92,7 +88,7 @@ void SaveToHormDrive() {
   app().sleep.HormMounted = false;
   const std::string drive = app().shell.hormdrive;
   if (drive.empty()) return;
-  Guarded([] { Player().SavePlaylist(WinampPlaylistPath()); });
+  Guarded([] { RequiredPlayer().SavePlaylist(WinampPlaylistPath()); });
   Guarded(app().shutdown.Hooks.SaveTagCache);
   Guarded([&] {
     if (CopyFiles(drive)) DismountHormVolume(drive);
@@ -144,9 +140,9 @@ void ReloadPlaylistFromHormDrive() {
   Guarded(ReleaseHormVolume);
   Guarded([&] { RestoreFiles(drive); });
   WriteDebugLog("HORM: playlist reload");
-  Guarded([] { Player().ClearPlaylist(); });
-  Guarded([] { Player().StopTrack(); });
-  Guarded([] { Player().AddItem(WinampPlaylistPath()); });
+  Guarded([] { RequiredPlayer().ClearPlaylist(); });
+  Guarded([] { RequiredPlayer().StopTrack(); });
+  Guarded([] { RequiredPlayer().AddItem(WinampPlaylistPath()); });
   Guarded(app().startup.Hooks.EmptyPlaylist);
   Guarded([] { LoadPlaylistTitles(1); });
   Guarded(ShowCurrentScreen);
@@ -179,11 +175,11 @@ void RestartDevices() {
   StartupHooks& h = app().startup.Hooks;
   if (app().shell.hidemouse) Guarded([] { UseArrowCursor("null.cur"); });
   StartTuners();
-  Guarded([] { (void)Player().Running(); });
+  Guarded([] { (void)RequiredPlayer().Running(); });
   if (!app().shell.hormdrive.empty()) ReloadPlaylistFromHormDrive();
   Guarded(h.OpenComPorts);
-  Guarded([] { Player().Shuffle(ResumeLineSwitch(4)); });
-  Guarded([] { Player().Repeat(ResumeLineSwitch(3)); });
+  Guarded([] { RequiredPlayer().Shuffle(ResumeLineSwitch(4)); });
+  Guarded([] { RequiredPlayer().Repeat(ResumeLineSwitch(3)); });
   Guarded(StartFadeIn);
   Guarded([] {
     const auto wasRadio = num::ToInt16(num::LeadingNumber(ReadFileLine(CachePath("resume.ini"), 11)));

@@ -1,53 +1,22 @@
 #include "shell/ProgramLine.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
+#include "platform/ProgramSearch.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
-#include "shell/Text.h"
 
 namespace dw {
-namespace {
-
-std::string CurrentFolder() {
-  char buffer[4096];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
-}
-
-bool IsProgramFile(const std::string& path) {
-  return paths::FileExists(path) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The first program of that name in PATH's folders; the name as it stands
-// when none has it.
-std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (name.empty() || !path) return name;
-  for (std::string_view folder : text::SplitAt(path, ':')) {
-    // An empty entry is the current folder.
-    std::string candidate = paths::Join(folder.empty() ? std::string_view(".") : folder, name);
-    if (!IsProgramFile(candidate)) continue;
-    if (candidate.front() != '/') candidate = paths::Join(CurrentFolder(), candidate);
-    return candidate;
-  }
-  return name;
-}
-
-}  // namespace
 
 ProgramLine ProgramFile(std::string_view program) {
   ProgramLine line;
   std::string file = paths::MapDrive(program, app().shell.drivemap);
   if (file.find('/') == std::string::npos) {
-    line.file = FindOnPath(file);
+    line.file = platform::FindOnPath(file);
   } else {
     if (auto found = paths::Resolve(file)) file = *found;
     // Absolute before the child changes its folder, which would otherwise
     // change what a relative name means.
-    if (file.front() != '/') file = paths::Join(CurrentFolder(), file);
+    if (file.front() != '/') file = paths::Join(platform::CurrentFolder(), file);
     line.file = file;
     line.folder = FolderOfPath(file);
   }

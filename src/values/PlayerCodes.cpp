@@ -37,20 +37,20 @@ std::string TrackTime(const LabelPart&) {
   if (VideoSource()) return app().screen.frmMP.TotalTime;
   if (XMSource()) return kNoTime;
   if (SiriusSource() || RadioSource()) return Nothing();
-  return MinutesSeconds(WholeSeconds(LabelPlayer().GetTrackLength()));
+  return MinutesSeconds(WholeSeconds(RequiredPlayer().GetTrackLength()));
 }
 
 std::string CurrentTrackTime(const LabelPart&) {
   if (VideoSource()) return app().screen.frmMP.Position;
   if (XMSource() || SiriusSource()) return kNoTime;
   if (RadioSource()) return Nothing();
-  return MinutesSeconds(WholeSeconds(LabelPlayer().GetTrackPosition()));
+  return MinutesSeconds(WholeSeconds(RequiredPlayer().GetTrackPosition()));
 }
 
 std::string RemainingTrackTime(const LabelPart&) {
   if (VideoSource()) return Nothing();
   if (XMSource()) return kNoTime;
-  PlayerAdapter& player = LabelPlayer();
+  PlayerAdapter& player = RequiredPlayer();
   const int64_t left = int64_t{player.GetTrackLength()} - player.GetTrackPosition();
   return "-" + MinutesSeconds(WholeSeconds(left));
 }
@@ -71,7 +71,7 @@ std::string Car2PCTime(const LabelPart&) {
   if (RadioSource()) return "0";
   if (VideoSource()) return NumberText(VideoSeconds(app().screen.frmMP.Position));
   if (XMSource() || SiriusSource()) return "0";
-  return NumberText(LabelPlayer().GetTrackPosition() / 1000.0);
+  return NumberText(RequiredPlayer().GetTrackPosition() / 1000.0);
 }
 
 // ---- Player ----
@@ -84,25 +84,25 @@ std::string TrackNumber(const LabelPart&) {
   if (XMSource()) return std::to_string(TunedChannel(true, true).Number);
   if (SiriusSource()) return std::to_string(TunedChannel(false, true).Number);
   if (VideoSource()) return Nothing();
-  return std::to_string(int64_t{LabelPlayer().GetPlaylistPos()} + 1);
+  return std::to_string(int64_t{RequiredPlayer().GetPlaylistPos()} + 1);
 }
 
 // The rates only while the player program runs; a player with nothing
 // loaded cannot say them, and the step is skipped.
 std::string Khz(const LabelPart&) {
-  PlayerAdapter& player = LabelPlayer();
+  PlayerAdapter& player = RequiredPlayer();
   return player.Running() ? player.Khz() + "Khz" : Nothing();
 }
 
 std::string Kbps(const LabelPart&) {
-  PlayerAdapter& player = LabelPlayer();
+  PlayerAdapter& player = RequiredPlayer();
   return player.Running() ? player.Kbps() + "Kbps" : Nothing();
 }
 
 std::string Status(const LabelPart&) {
   if (VideoSource()) return app().screen.frmMP.Status;
   if (RadioSource() || XMSource() || SiriusSource()) return Nothing();
-  std::string status = LabelPlayer().Status().substr(0, 4);
+  std::string status = RequiredPlayer().Status().substr(0, 4);
   return status == "PAUS" ? "PAUSE" : status;
 }
 

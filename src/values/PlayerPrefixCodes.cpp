@@ -43,7 +43,7 @@ bool IsTrackPath(std::string_view lower) {
 // "listpos", or the one numbered after "trackpath". An offset without a
 // digit names no entry.
 std::optional<int64_t> NamedEntry(std::string_view lower) {
-  int64_t index = LabelPlayer().GetPlaylistPos();
+  int64_t index = RequiredPlayer().GetPlaylistPos();
   if (Begins(lower, kListPos)) {
     const std::string_view offset = lower.substr(kListPos.size(), 2);
     if (offset.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
@@ -74,7 +74,7 @@ std::string Percent(int32_t position) {
 std::string Band(std::string_view number) {
   const std::optional<int64_t> n = WholeNumber(number);
   if (!n || *n < 1 || *n > kBands) return {};
-  return std::to_string(LabelPlayer().GetEQ(static_cast<int32_t>(*n - 1)));
+  return std::to_string(RequiredPlayer().GetEQ(static_cast<int32_t>(*n - 1)));
 }
 
 std::string VolumeByName(const LabelPart& part) {
@@ -84,8 +84,8 @@ std::string VolumeByName(const LabelPart& part) {
   if (name == "balance") return std::to_string(app().mixer.Balance);
   if (name == "treble") return Percent(lines + 1);
   if (name == "bass") return Percent(lines + 2);
-  if (name == "winamp" || name == "player") return std::to_string(LabelPlayer().GetVolume());
-  if (name == "preamp") return std::to_string(LabelPlayer().GetPreAmp());
+  if (name == "winamp" || name == "player") return std::to_string(RequiredPlayer().GetVolume());
+  if (name == "preamp") return std::to_string(RequiredPlayer().GetPreAmp());
   if (Begins(name, "freq")) return Band(name.substr(4));
   // An empty name would find the unnamed tone entries.
   if (name.empty()) return {};

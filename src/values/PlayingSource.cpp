@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "playback/PlayerAdapter.h"
 #include "radio/ChannelInfo.h"
 #include "shell/App.h"
 
@@ -26,12 +25,6 @@ bool VideoSource() { return app().touchlist.VideoIsActive; }
 bool RadioSource() { return app().radio.RadioIsActive; }
 bool XMSource() { return app().radio.XMIsActive; }
 bool SiriusSource() { return app().radio.SRIsActive; }
-
-PlayerAdapter& LabelPlayer() {
-  PlayerAdapter* player = app().player.Player.get();
-  if (!player) throw std::runtime_error("no player");
-  return *player;
-}
 
 const ChannelInfo& TunedChannel(bool xm, bool tunedCopy) {
   const RadioState& radio = app().radio;

@@ -1,24 +1,22 @@
 #pragma once
 // What the player, track and mixer label codes ask of the source playing:
-// the source flags, the player adapter, and the tuned satellite channel.
+// the source flags and the tuned satellite channel (the player adapter
+// through RequiredPlayer).
 // Each code tests the flags in an order of its own; the first that holds
 // decides, and with none the player's music is the source.
 #include <cstdint>
 #include <string>
 
+#include "playback/PlayerCalls.h"
+
 namespace dw {
 
-class PlayerAdapter;
 struct ChannelInfo;
 
 bool VideoSource();
 bool RadioSource();
 bool XMSource();
 bool SiriusSource();
-
-// The player adapter; raises when there is none, so the code's step is
-// skipped.
-PlayerAdapter& LabelPlayer();
 
 // The tuned channel's record (the entry at the current channel index), or
 // entry 0 of the line-up with tunedCopy; raises when the line-up has no

@@ -12,6 +12,7 @@
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 
 namespace dw {
 
@@ -20,11 +21,6 @@ namespace {
 constexpr const char* kStep = "UpdateScreen";
 
 RefreshServices& Services() { return app().values.Refresh.Services; }
-
-template <typename Fn>
-void Call(const Fn& service) {
-  if (service) Step(kStep, [&] { service(); });
-}
 
 }  // namespace
 
@@ -53,9 +49,9 @@ void ScreenRefresh::Run() {
 
 void ScreenRefresh::PollDevices() {
   // A hidden current screen still polls: the readings feed every screen.
-  Call(Services().PollGPS);
-  Call(Services().PollSensors);
-  Call(Services().PollVoltageSensors);
+  StepCall(kStep, Services().PollGPS);
+  StepCall(kStep, Services().PollSensors);
+  StepCall(kStep, Services().PollVoltageSensors);
 }
 
 bool ScreenRefresh::IsShownCurrent() const {
@@ -85,7 +81,7 @@ void ScreenRefresh::SpeedVolume() {
   // "speedatt" that is missing or no switch counts as off.
   const std::optional<std::string> value = app().shell.Variables.Get("speedatt");
   const std::optional<bool> on = value ? num::ParseSwitch(*value, app().shell.DecimalComma) : std::nullopt;
-  if (on.value_or(false) && !app().mixer.SpeedMuted) Call(Services().UpdateSpeedVolume);
+  if (on.value_or(false) && !app().mixer.SpeedMuted) StepCall(kStep, Services().UpdateSpeedVolume);
 }
 
 void ScreenRefresh::SlidersAndIndicators() {

@@ -94,7 +94,7 @@ void ShowFetchedTitle(int32_t playing) {
 
 std::string MusicTitle() {
   RebuildEmptyCopy();
-  PlayerAdapter& player = LabelPlayer();
+  PlayerAdapter& player = RequiredPlayer();
   const int32_t index = player.GetPlaylistPos();
   std::vector<std::string>& titles = app().player.PlaylistTitles;
   if (index < 0 || static_cast<size_t>(index) >= titles.size()) return {};

@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
+#include "playback/PlayerCalls.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -33,10 +34,6 @@ std::optional<int32_t> Ask(const std::function<int32_t(PlayerAdapter&)>& read) {
   std::optional<int32_t> value;
   Step(kStep, [&] { value = read(*player); });
   return value;
-}
-
-void Tell(const std::function<void(PlayerAdapter&)>& write) {
-  if (PlayerAdapter* player = app().player.Player.get()) Step(kStep, [&] { write(*player); });
 }
 
 void AppendLine(std::string& out, std::optional<int32_t> value) {
@@ -123,11 +120,11 @@ void LoadAudioPreset(const std::string& path, PresetLoadMode mode) {
   PresetLines file(std::move(*lines));
 
   const bool player = Applies(mode, {M::All, M::Player});
-  if (auto v = Whole(file.Next()); v && player) Tell([&](PlayerAdapter& p) { p.SetVolume(*v); });
-  if (auto v = Whole(file.Next()); v && player) Tell([&](PlayerAdapter& p) { p.SetPreAmp(*v); });
+  if (auto v = Whole(file.Next()); v && player) WithPlayer([&](PlayerAdapter& p) { p.SetVolume(*v); });
+  if (auto v = Whole(file.Next()); v && player) WithPlayer([&](PlayerAdapter& p) { p.SetPreAmp(*v); });
   const bool bands = Applies(mode, {M::All, M::Player, M::Bands});
   for (int b = 0; b < kBands; ++b)
-    if (auto v = Whole(file.Next()); v && bands) Tell([&](PlayerAdapter& p) { p.SetEQ(b, *v); });
+    if (auto v = Whole(file.Next()); v && bands) WithPlayer([&](PlayerAdapter& p) { p.SetEQ(b, *v); });
 
   MixerState& mixer = app().mixer;
   // A balance beyond the 16-bit range fails its step.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
+#include "playback/PlayerCalls.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/mixer/VolumeStep.h"
@@ -29,10 +30,6 @@ constexpr double kLevelStep = 3;
 std::optional<double> Number(const std::vector<std::string>& f, size_t i) {
   if (i < f.size()) return num::LeadingNumber(f[i]);
   return std::nullopt;
-}
-
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
-  if (PlayerAdapter* player = app().player.Player.get()) Step(kStep, [&] { call(*player); });
 }
 
 // A player level (pre-amp or band, 0 to 63 with a lower number louder) one

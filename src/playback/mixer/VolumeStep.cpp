@@ -63,10 +63,12 @@ void VolumeStep(int32_t position, bool down) {
   const int32_t last = every ? LastMixerPosition() : position;
   for (int32_t p = first; p <= last; ++p)
     if (!StepLine(p, down)) return;
-  if (auto reading = ReadWaveVolume()) {
-    app().startup.WaveVolume = WaveVolumeFromReading(*reading);
-    app().screen.Services.playback.WaveVolume = *reading & 0xFFFFu;
-  }
+  if (auto reading = ReadWaveVolume()) NoteWaveVolume(*reading);
+}
+
+void NoteWaveVolume(uint32_t reading) {
+  app().startup.WaveVolume = WaveVolumeFromReading(reading);
+  app().screen.Services.playback.WaveVolume = reading & 0xFFFFu;
 }
 
 }  // namespace dw

@@ -10,4 +10,8 @@ namespace dw {
 // first. Then the wave-out volume is read anew.
 void VolumeStep(int32_t position, bool down);
 
+// Keeps a wave-out volume reading as the level a navigation voice prompt is
+// measured against.
+void NoteWaveVolume(uint32_t reading);
+
 }  // namespace dw

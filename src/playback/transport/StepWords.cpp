@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/ScreenChangeSteps.h"
-#include "platform/PictureBox.h"
+#include "command/LauncherWords.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/AppWindows.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -18,14 +17,6 @@ namespace {
 using namespace transport;
 
 constexpr std::string_view kStep = "Exec";
-
-void ShowProgram(const std::string& name, bool hide) {
-  if (!name.empty()) Step(kStep, [&] { appwindows::ShowAppWindow(name, hide); });
-}
-
-void ShowProgramFrame(frmSkin& screen, bool visible) {
-  if (platform::PictureBox* frame = screen.Pic(5)) frame->SetVisible(visible);
-}
 
 void StepBuiltInVideo(bool forward) {
   VideoFormStandIn& video = app().screen.frmMP;
@@ -57,9 +48,9 @@ bool StepRadio(bool forward) {
     // The last preset wraps to the first.
     if (forward && state.PresetIndex == static_cast<int64_t>(app().player.PlaylistPaths.size()) - 1)
       state.PresetIndex = 0;
-    Call(forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
+    StepCall(kStep, forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
   } else if (app().startup.ScanOn) {
-    Call(forward ? radio.RadioSeekUp : radio.RadioSeekDown);
+    StepCall(kStep, forward ? radio.RadioSeekUp : radio.RadioSeekDown);
   } else {
     const auto& fine = forward ? radio.RadioFineUp : radio.RadioFineDown;
     if (fine) Step(kStep, [&] { fine(false); });
@@ -93,9 +84,9 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
   } else if (app().radio.RadioIsActive) {
     if (!StepRadio(forward)) return StageResult::Done;
   } else if (app().radio.XMIsActive) {
-    Call(forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
+    StepCall(kStep, forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
   } else if (app().radio.SRIsActive) {
-    Call(forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
+    StepCall(kStep, forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
   } else {
     StepSong(Screen, forward, held);
   }
@@ -105,33 +96,6 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
 }  // namespace
 
 double VideoStepSeconds(double length) { return std::clamp(std::floor(length * 0.02), 5.0, 60.0); }
-
-void StepLauncher(frmSkin& screen, bool forward) {
-  const std::vector<std::string>& apps = app().command.LaunchedApps;
-  const int64_t count = static_cast<int64_t>(apps.size());
-  if (screen.AppName.empty() && count > 0) {
-    screen.AppName = forward ? apps.front() : apps.back();
-    ShowProgram(screen.AppName, false);
-    ShowProgramFrame(screen, true);
-  } else {
-    // A program shown that is not in the list counts as one past its end.
-    const auto found = std::find(apps.begin(), apps.end(), screen.AppName);
-    int64_t i = found == apps.end() ? count + 1 : (found - apps.begin()) + 1;
-    i += forward ? 1 : -1;
-    ShowProgram(screen.AppName, true);
-    if (i < 1 || i > count) {
-      screen.AppName.clear();
-      ShowProgramFrame(screen, false);
-      Step(kStep, [&] { screen.DrawInd("coverart", app().values.CoverArtPath); });
-    } else {
-      screen.AppName = apps[static_cast<size_t>(i - 1)];
-      ShowProgram(screen.AppName, false);
-      ShowProgramFrame(screen, true);
-    }
-  }
-  // The screen lies directly behind the program it shows.
-  if (!screen.AppName.empty()) Step(kStep, [&] { appwindows::PlaceBehindApp(WindowId(screen), screen.AppName); });
-}
 
 void RegisterStepWords(WordTable& words) {
   words.Add("next", [](std::string&, ScreenHandle Screen, bool& Repeat) { return StepWord(Screen, true, true, Repeat); });

@@ -9,13 +9,7 @@
 
 namespace dw {
 
-class frmSkin;
-
 void RegisterStepWords(WordTable& words);
-
-// The launcher screen's program one place on (or back) in the launched
-// programs; past either end the screen itself shows again.
-void StepLauncher(frmSkin& screen, bool forward);
 
 // The built-in video's step in seconds for a movie of that length: 2 % of
 // it, whole, at least 5 and at most 60.

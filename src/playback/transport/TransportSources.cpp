@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 
 namespace dw::transport {
 namespace {
@@ -17,10 +18,6 @@ constexpr std::string_view kStep = "Exec";
 uint64_t OutsidePlayerWindow() { return app().touchlist.VideoIsActive ? app().command.VideoWindow : 0; }
 
 bool BuiltInVideo() { return app().shell.builtinvideo && app().touchlist.VideoIsActive; }
-
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
-  if (PlayerAdapter* player = app().player.Player.get()) Step(kStep, [&] { call(*player); });
-}
 
 std::string PlayerStatus() {
   std::string status;
@@ -33,23 +30,22 @@ TouchList* PlayList(const ScreenHandle& screen) {
   return form && form->ShowPL ? form->PL : nullptr;
 }
 
-void Call(const std::function<void()>& service) {
-  if (service) Step(kStep, service);
-}
-
 void VideoControlsUsed() {
   VideoFormStandIn& video = app().screen.frmMP;
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.SC = 0;
 }
 
-void KeyToOutsidePlayer(int virtualKey, bool toFront) {
-  const uint64_t video = OutsidePlayerWindow();
+void KeyToPlayerWindow(uint64_t video, int virtualKey, bool toFront) {
   if (toFront) Step(kStep, [&] { appwindows::SetForeground(video); });
   Step(kStep, [&] { appwindows::PostKey(video, virtualKey); });
   Step(kStep, [] {
     if (app().runtime) app().runtime->Loop().DoEvents();
   });
+}
+
+void KeyToOutsidePlayer(int virtualKey, bool toFront) {
+  KeyToPlayerWindow(OutsidePlayerWindow(), virtualKey, toFront);
 }
 
 void ScreenToFront(const ScreenHandle& screen) {

@@ -9,6 +9,7 @@
 
 #include "command/StageResult.h"
 #include "playback/PlayerAdapter.h"
+#include "playback/PlayerCalls.h"
 #include "screen/ScreenHandle.h"
 
 namespace dw {
@@ -24,23 +25,20 @@ uint64_t OutsidePlayerWindow();
 // source.
 bool BuiltInVideo();
 
-// Calls the player adapter; nothing without one.
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call);
 // The adapter's state text; "" without an adapter.
 std::string PlayerStatus();
 
 // The issuing screen's play list while the screen shows one, else nullptr.
 TouchList* PlayList(const ScreenHandle& screen);
 
-// Calls a service of the video form or a hook when one is installed.
-void Call(const std::function<void()>& service);
-
 // The video screen's controls were used: their windows are found again and
 // their idle counter starts over.
 void VideoControlsUsed();
 
-// Sends a key to the outside video player (brought to the front first when
-// toFront) and lets the key be handled.
+// Sends a key to the outside video player's window (brought to the front
+// first when toFront) and lets the key be handled.
+void KeyToPlayerWindow(uint64_t window, int virtualKey, bool toFront);
+// The same for the outside player noted when the command started.
 void KeyToOutsidePlayer(int virtualKey, bool toFront);
 // The issuing screen's window back in front of the outside player.
 void ScreenToFront(const ScreenHandle& screen);

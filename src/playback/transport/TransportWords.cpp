@@ -1,7 +1,6 @@
 #include "playback/transport/TransportWords.h"
 
-#include <filesystem>
-
+#include "playback/PlaylistCopy.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/transport/PlayerSwitchWords.h"
 #include "playback/transport/StepWords.h"
@@ -10,8 +9,8 @@
 #include "playback/transport/WindingWords.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/FileManager.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
 
@@ -19,6 +18,8 @@ namespace dw {
 namespace {
 
 using namespace transport;
+
+constexpr std::string_view kStep = "Exec";
 
 constexpr int kSpaceKey = 32;
 constexpr int kFullStopKey = 190;
@@ -28,7 +29,7 @@ constexpr int kFullStopKey = 190;
 void ToggleOutsidePlayer(const ScreenHandle& Screen) {
   KeyToOutsidePlayer(kSpaceKey, true);
   VideoFormStandIn& video = app().screen.frmMP;
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.Status = video.Status == "PLAY" ? "PAUSE" : "PLAY";
   video.SC = 0;
   ScreenToFront(Screen);
@@ -40,13 +41,13 @@ void SwitchOutsidePlayer(const char* from, const char* to) {
   VideoFormStandIn& video = app().screen.frmMP;
   if (video.Status != from) return;
   KeyToOutsidePlayer(kSpaceKey, false);
-  Call(video.SetHandles);
+  StepCall(kStep, video.SetHandles);
   video.Status = to;
   video.SC = 0;
 }
 
 void BuiltInVideoCall(const std::function<void()>& movieCall) {
-  Call(movieCall);
+  StepCall(kStep, movieCall);
   VideoControlsUsed();
 }
 
@@ -145,11 +146,7 @@ StageResult StopWord(std::string&, ScreenHandle Screen, bool&) {
     // The next start then does not resume the song; the TV screen's stop
     // leaves the music's resume alone.
     const frmSkin* form = Screen.Get();
-    if (!form || form->Tag != "tv.skin")
-      Step("Exec", [] {
-        std::error_code ec;
-        std::filesystem::remove(CachePath("resume.ini"), ec);
-      });
+    if (!form || form->Tag != "tv.skin") DeleteCacheFile("resume.ini");
   }
   return Refreshed(Screen);
 }
