@@ -41,8 +41,6 @@ struct PlaybackLink {
   // answers whether nothing is spoken within the wait, else whether it speaks.
   std::function<bool(int ms)> SpeechWaitUntilDone;
   std::function<bool()> SpeechSpeaking;
-  // The wave-out volume (left channel) as last saved by the volume code.
-  uint32_t WaveVolume = 0;
 };
 
 // The FM/AM radio. Whether it is the active source and its frequency are

@@ -464,7 +464,8 @@ class Heartbeat {
     HeartbeatState& shared = Shared();
     if (auto volume = Ask(Services().shell.WaveOutVolume)) shared.WaveVolumeLast = *volume & 0xFFFFu;
     const double last = shared.WaveVolumeLast;
-    const double saved = Services().playback.WaveVolume & 0xFFFFu;
+    // The reference read at start-up and kept by every volume step.
+    const double saved = static_cast<uint16_t>(app().startup.WaveVolume);
     if (last == saved) return 0;
     const double ratio = std::min(last, saved) / std::max(last, saved);
     return num::ToInt32(100 - ratio * 100).value_or(0);

@@ -387,11 +387,11 @@ TEST_F(ScreenChangeTest, LeavingANavigationScreenKeepsTheWaveVolumeAsTheVoiceRef
   app().shell.Variables.Set("igautosw", "true");
   app().screen.Services.navigation.IGuidanceWnd = 77;
   Leave(AddPlain("mappoint_gps.skin"), "menu.skin");
-  EXPECT_EQ(app().screen.Services.playback.WaveVolume, 0xABCDu);
+  EXPECT_EQ(static_cast<uint16_t>(app().startup.WaveVolume), 0xABCDu);
 
-  app().screen.Services.playback.WaveVolume = 0;
+  app().startup.WaveVolume = 0;
   Leave(AddPlain("radio_player.skin"), "menu.skin");
-  EXPECT_EQ(app().screen.Services.playback.WaveVolume, 0u);
+  EXPECT_EQ(app().startup.WaveVolume, 0);
 }
 
 // ---- The video screens ----

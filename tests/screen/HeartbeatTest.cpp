@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/TimerControl.h"
 #include "screen/HeartbeatFixture.h"
+#include "startup/StartupFiles.h"
 
 namespace dw::test {
 namespace {
@@ -458,7 +459,8 @@ class NavigationTest : public HeartbeatTest {
       return found;
     };
     app().screen.Services.shell.WaveOutVolume = [this] { return wave; };
-    app().screen.Services.playback.WaveVolume = 40000;
+    // Start-up reads the reference the voice measure compares with.
+    app().startup.WaveVolume = WaveVolumeFromReading(40000);
     wave = 40000;
   }
   NavigationLink& nav() { return app().screen.Services.navigation; }

@@ -68,7 +68,6 @@ void VolumeStep(int32_t position, bool down) {
 
 void NoteWaveVolume(uint32_t reading) {
   app().startup.WaveVolume = WaveVolumeFromReading(reading);
-  app().screen.Services.playback.WaveVolume = reading & 0xFFFFu;
 }
 
 }  // namespace dw

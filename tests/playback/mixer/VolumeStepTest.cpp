@@ -89,7 +89,6 @@ TEST_F(VolumeStepRulesTest, EveryLineStepsAndTheWaveVolumeIsReadAfter) {
   EXPECT_EQ(*GetSourceVolume(1), Percent(25));
   EXPECT_EQ(*GetSourceVolume(2), Percent(9));
   EXPECT_EQ(app().startup.WaveVolume, Percent(9));
-  EXPECT_EQ(app().screen.Services.playback.WaveVolume, static_cast<uint32_t>(Percent(9)));
 }
 
 TEST_F(VolumeStepRulesTest, PositionsOutsideTheTableWriteNothing) {
