@@ -1,12 +1,17 @@
 #include "skin/SkinLoader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "draw/GdiWrapper.h"
+#include "draw/TouchWheel.h"
 #include "draw/frmDimmer.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 #include "shell/App.h"
+#include "shell/Text.h"
 #include "skin/SkinFixture.h"
 #include "support/PictureFixtures.h"
 
@@ -332,33 +337,92 @@ TEST_F(SkinLoaderTest, WindowsMadeSkinsLoad) {
 }
 
 // The shipped skin, copied so that nothing is written into the source tree.
-class ShippedSkinTest : public test::SkinTest {};
+class ShippedSkinTest : public test::SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    std::filesystem::copy(std::filesystem::path(DW_SOURCE_DIR) / "skins" / "default", skin.Path(),
+                          std::filesystem::copy_options::recursive);
+    app().shell.fastmode = -1;  // PNG pictures
+    app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
+    app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
+    app().screen.Screens = {handle};
+  }
 
-TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoads) {
-  namespace fs = std::filesystem;
-  fs::copy(fs::path(DW_SOURCE_DIR) / "skins" / "default", skin.Path(), fs::copy_options::recursive);
-  ShellState& s = app().shell;
-  s.fastmode = -1;  // PNG pictures
-  app().draw.GdiWrapper = std::make_shared<GdiPlusGraphics>();
+  static std::vector<std::string> Commands(const frmSkin& s) {
+    std::vector<std::string> commands;
+    for (const ButtonItem& b : s.ButtonTable()) commands.push_back(b.Command);
+    return commands;
+  }
+  static std::vector<std::string> SliderCodes(const frmSkin& s) {
+    std::vector<std::string> codes;
+    for (const SliderItem& i : s.SliderTable()) codes.push_back(i.Code);
+    return codes;
+  }
+
   std::vector<ErrorScrCall> errors;
-  app().draw.Dimmer.OnErrorScr = [&](const ErrorScrCall& c) { errors.push_back(c); };
-  app().screen.Screens = {handle};
+};
+
+TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
+  namespace fs = std::filesystem;
+  using ::testing::Contains;
+  using ::testing::IsSupersetOf;
+  using ::testing::Not;
+  ShellState& s = app().shell;
   ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
   EXPECT_EQ(screen().Window().Bounds(), (platform::Rect{0, 0, 800, 480}));
-  EXPECT_EQ(screen().ButtonTable().size(), 7u);
+  EXPECT_THAT(Commands(screen()),
+              IsSupersetOf({"\"load;audio_player.skin\"", "\"load;audio_browser.skin\"", "\"load;radio_player.skin\"",
+                            "\"load;settings.skin\"", "\"osktovar;note\"", "\"exit\""}));
+  EXPECT_EQ(screen().EffectIn, 9);
   EXPECT_EQ(s.preload, (Names{"", "audio_player.skin"}));
   EXPECT_EQ(s.Variables.Get("skinname"), "Dashwright Default");
+
+  // Screens with the frame: Back, Home and the bottom bar from its include.
+  const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
+  const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin"};
+  std::set<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(skin.Path())) {
     const std::string name = entry.path().filename().string();
     // loader.skin places the start-up window's texts; it is not a screen.
     if (entry.path().extension() != ".skin" || name == "menu.skin" || name == "loader.skin") continue;
+    SCOPED_TRACE(name);
     ScreenHandle other = NewScreen();
-    EXPECT_TRUE(LoadSkin(skin.Path(), name, *other, false)) << name;
+    ASSERT_TRUE(LoadSkin(skin.Path(), name, *other, false));
+    loaded.insert(name);
     EXPECT_EQ(other->Tag, name);
-    EXPECT_GT(other->Window().Width(), 0) << name;
+    EXPECT_EQ(other->Window().Width(), 800);
+    EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
+    if (keyboards.count(name)) {
+      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"enter\"", "\"cancel\"", "\"backspace\""}));
+      EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
+      continue;
+    }
+    EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\"", "\"vol-\"", "\"vol+\""}));
+    EXPECT_THAT(SliderCodes(*other), Contains("\"master\""));
   }
+  EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
+                                           "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
+                                           "numosk.skin"}));
+  EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});
+  EXPECT_EQ(LogStarting("WARNING! "), Names{});
+}
+
+TEST_F(ShippedSkinTest, TheBrowserHasItsWheelAndAListWithoutGestures) {
+  ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
+  ScreenHandle browser = NewScreen();
+  ASSERT_TRUE(LoadSkin(skin.Path(), "audio_browser.skin", *browser, false));
+  EXPECT_TRUE(browser->ShowTW);
+  ASSERT_NE(browser->TW, nullptr);
+  const std::vector<std::string_view> wheel = text::SplitAt(browser->TW->Tag, ',');
+  ASSERT_EQ(wheel.size(), 23u);
+  EXPECT_EQ(wheel[5 + 7], "\"down\"");  // the bottom zone
+  EXPECT_EQ(wheel[5 + 1], "\"up\"");    // the top zone
+  EXPECT_TRUE(browser->ShowDL);
+  // The list, the wheel and each slider keep gestures away.
+  EXPECT_GE(browser->NGs.Count(), 3u);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_P(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
   // The tile shown as "Settings" opens the settings screen.
   ASSERT_TRUE(RunTool({"xdotool", "mousemove", "140", "346", "click", "1"}));
   // Points of the settings screen's buttons whose look differs from the menu's.
-  EXPECT_TRUE(WaitUntilShown("settings_off.png", {{508, 316}, {430, 280}, {60, 30}, {740, 30}}))
+  EXPECT_TRUE(WaitUntilShown("settings_off.png", {{300, 128}, {300, 280}, {60, 30}, {740, 30}}))
       << "no settings screen";
 }
 

@@ -105,9 +105,9 @@ TEST(ScrollingLabelSystem, TheShippedSkinsScrollingLabelsShowTheScreenBeneathThe
     platform::Rect label;
   };
   const Screen screens[] = {
-      {"", "menu_off.png", {48, 447, 450, 28}},
-      {"load;audio_player.skin", "audio_off.png", {100, 132, 356, 24}},
-      {"load;radio_player.skin", "radio_off.png", {28, 198, 428, 24}},
+      {"load;audio_player.skin", "audio_off.png", {256, 176, 528, 28}},
+      {"load;audio_player.skin", "audio_off.png", {256, 140, 448, 32}},
+      {"load;radio_player.skin", "radio_off.png", {28, 164, 428, 24}},
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.picture);

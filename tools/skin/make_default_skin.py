@@ -46,7 +46,6 @@ FAINT = "#5a6370"       # indicator captions when off
 GROOVE = "#2b323c"      # slider groove, switch track, lamp bars when off
 ACCENT = "#f0a020"      # amber: pressed, lit and "on"
 DARK = "#111419"        # text on amber
-DANGER = "#e2574c"      # the button that ends the program
 KEY = "#FF00FF"         # transparent key colour
 
 # Label colours as red, green, blue
@@ -306,6 +305,33 @@ def icon(name, cx, cy, s, c, hole):
         for i in range(3):
             out += rect(cx - 0.9 * k, cy + (-0.7 + i * 0.6) * k, 1.2 * k, 0.2 * k, c)
         return out + poly([P(0.45, 0.1), P(0.95, 0.45), P(0.45, 0.8)], c)
+    if name == "repeat":
+        # Two arrows chasing each other round a rounded loop.
+        return polyline([P(-0.75, 0.1), P(-0.75, -0.45), P(0.55, -0.45)], c, 0.16 * k) + \
+            poly([P(0.45, -0.75), P(0.95, -0.45), P(0.45, -0.15)], c) + \
+            polyline([P(0.75, -0.1), P(0.75, 0.45), P(-0.55, 0.45)], c, 0.16 * k) + \
+            poly([P(-0.45, 0.15), P(-0.95, 0.45), P(-0.45, 0.75)], c)
+    if name == "shuffle":
+        # Two crossing paths, each ending in an arrow head.
+        return polyline([P(-0.95, -0.5), P(-0.45, -0.5), P(0.25, 0.5), P(0.6, 0.5)], c, 0.16 * k) + \
+            polyline([P(-0.95, 0.5), P(-0.45, 0.5), P(0.25, -0.5), P(0.6, -0.5)], c, 0.16 * k) + \
+            poly([P(0.55, -0.8), P(0.98, -0.5), P(0.55, -0.2)], c) + \
+            poly([P(0.55, 0.2), P(0.98, 0.5), P(0.55, 0.8)], c)
+    if name == "minus":
+        return rect(cx - 0.8 * k, cy - 0.12 * k, 1.6 * k, 0.24 * k, c)
+    if name == "logo":
+        # An amber disc with a dark road running to the horizon.
+        return circle(cx, cy, 0.95 * k, c) + \
+            poly([P(-0.12, -0.7), P(0.12, -0.7), P(0.5, 0.75), P(-0.5, 0.75)], hole) + \
+            rect(cx - 0.04 * k, cy - 0.35 * k, 0.08 * k, 0.2 * k, c) + \
+            rect(cx - 0.05 * k, cy + 0.05 * k, 0.1 * k, 0.25 * k, c) + \
+            rect(cx - 0.06 * k, cy + 0.45 * k, 0.12 * k, 0.25 * k, c)
+    if name == "skins":
+        # A painter's palette: a disc with paint spots and a thumb hole.
+        out = circle(cx, cy, 0.9 * k, c) + circle(cx + 0.35 * k, cy + 0.4 * k, 0.2 * k, hole)
+        for dx, dy in ((-0.45, -0.3), (0.0, -0.55), (0.45, -0.3), (-0.5, 0.2)):
+            out += circle(cx + dx * k, cy + dy * k, 0.13 * k, hole)
+        return out
     raise ValueError("unknown icon " + name)
 
 
@@ -337,17 +363,10 @@ STATE_LOOK = {
 }
 
 
-def face(x, y, w, h, state, radius, draw_content, primary=False, danger=False):
+def face(x, y, w, h, state, radius, draw_content, primary=False):
     fill, edge, ew, col = STATE_LOOK[state]
     if state == "off" and primary:
         col = ACCENT
-    if danger:
-        if state == "off":
-            col = DANGER
-        elif state == "on":
-            edge, col = DANGER, DANGER
-        else:
-            fill, edge, col = DANGER, DANGER, TEXT
     return rrect(x + 1, y + 1, w - 2, h - 2, radius, fill, edge, ew) + draw_content(col, fill)
 
 
@@ -381,10 +400,9 @@ class Button:
     """A B line: a touch rectangle that runs a command when released inside it."""
 
     def __init__(self, ident, rect_, command, icon_name=None, caption=None, icon_size=None,
-                 caption_size=None, radius=12, primary=False, danger=False, second=None,
-                 indicator=None):
+                 caption_size=None, radius=12, primary=False, second=None, indicator=None):
         self.ident, self.rect, self.command = ident, rect_, command
-        self.radius, self.primary, self.danger, self.second = radius, primary, danger, second
+        self.radius, self.primary, self.second = radius, primary, second
         self.indicator = indicator   # the same rectangle also shows this indicator
         self.draw = content(*rect_, icon_name, caption, icon_size, caption_size)
 
@@ -394,7 +412,7 @@ class Button:
         return self.look("off") if self.indicator else ""
 
     def look(self, state):
-        return face(*self.rect, state, self.radius, self.draw, self.primary, self.danger)
+        return face(*self.rect, state, self.radius, self.draw, self.primary)
 
     def lines(self):
         x, y, w, h = self.rect
@@ -411,13 +429,14 @@ class Button:
 class Tile(Button):
     """A main-menu tile: a big button with an icon above its caption."""
 
-    def __init__(self, ident, rect_, command, icon_name, caption, danger=False):
-        super().__init__(ident, rect_, command, radius=18, danger=danger)
+    def __init__(self, ident, rect_, command, icon_name, caption):
+        super().__init__(ident, rect_, command, radius=18)
         x, y, w, h = rect_
-        cx, cy = x + w / 2.0, y + h / 2.0
+        cx = x + w / 2.0
 
         def draw(col, hole):
-            return icon(icon_name, cx, cy - 18, 66, col, hole) + text(cx, cy + 50, caption, 22, col)
+            # The lowest 36 pixels stay free for a label (the Note tile shows the note there).
+            return icon(icon_name, cx, y + 46, 56, col, hole) + text(cx, y + 98, caption, 22, col)
         self.draw = draw
 
 
@@ -452,17 +471,22 @@ class Key(Button):
 class Indicator:
     """An I line. Off is drawn on the base, on on the lit picture."""
 
-    def __init__(self, ident, rect_, code, style, caption=""):
+    def __init__(self, ident, rect_, code, style, caption="", icon_name=None):
         self.ident, self.rect, self.code, self.style, self.caption = ident, rect_, code, style, caption
+        self.icon_name = icon_name
 
     def draw(self, on):
         x, y, w, h = self.rect
         cx, cy = x + w / 2.0, y + h / 2.0
-        if self.style == "toggle":      # captioned box with a lamp bar
+        if self.style == "toggle":      # a box with an icon or caption and a lamp bar
             edge = ACCENT if on else FACE_EDGE
+            col = ACCENT if on else DIM
             out = rrect(x + 1, y + 1, w - 2, h - 2, 12, PANEL, edge, 2)
-            out += text(cx, cy - 5, self.caption, 16, ACCENT if on else DIM)
-            out += rrect(x + 18, y + h - 14, w - 36, 6, 3, ACCENT if on else GROOVE)
+            if self.icon_name:
+                out += icon(self.icon_name, cx, cy - 6, 30, col, PANEL)
+            else:
+                out += text(cx, cy - 5, self.caption, 16, col)
+            out += rrect(x + 22, y + h - 14, w - 44, 6, 3, ACCENT if on else GROOVE)
             return out
         if self.style == "switch":      # sliding switch
             tw, th = 84, 40
@@ -471,14 +495,17 @@ class Indicator:
             kx = tx + tw - th / 2.0 if on else tx + th / 2.0
             out += circle(kx, cy, th / 2.0 - 5, TEXT if on else DIM)
             return out
-        if self.style == "lamp":        # small status lamp with a word
+        if self.style == "lamp":        # status lamp with a word
             if on:
-                out = rrect(x + 1, y + 1, w - 2, h - 2, h / 2.0 - 1, ACCENT)
+                out = rrect(x + 1, y + 9, w - 2, h - 18, (h - 18) / 2.0 - 1, ACCENT)
             else:
-                out = rrect(x + 1, y + 1, w - 2, h - 2, h / 2.0 - 1, BG, GROOVE, 2)
-            return out + text(cx, cy, self.caption, 14, DARK if on else FAINT)
+                out = rrect(x + 1, y + 9, w - 2, h - 18, (h - 18) / 2.0 - 1, BG, GROOVE, 2)
+            return out + text(cx, cy, self.caption, 15, DARK if on else FAINT)
         if self.style == "picture":     # a frame the program draws a picture into
             return rrect(x, y, w, h, 12, WELL, PANEL_EDGE, 1)
+        if self.style == "cover":       # the cover, with a placeholder while there is none
+            return rrect(x, y, w, h, 14, WELL, PANEL_EDGE, 1) + \
+                icon("music", cx, cy, min(w, h) * 0.4, GROOVE, WELL)
         raise ValueError(self.style)
 
     def base(self):
@@ -563,17 +590,18 @@ class PlayList:
 
 
 class BrowserList(PlayList):
-    """The browser list: its look line (display mode 1, 40 x 40 row icons) and its
-    26-field list line."""
+    """The browser list: its look line (alignment 0, a display mode, square row icons)
+    and its 26-field list line."""
 
-    def __init__(self, rect_, size=16):
+    def __init__(self, rect_, size=20, mode=1, icon_size=40):
         super().__init__(rect_, size)
+        self.mode, self.icon_size = mode, icon_size
 
     def lines(self):
         x, y, w, h = self.rect
         # 5-10 not read, 11-13 folders, 14-16 files, 17-19 selected background,
         # 20-22 selected text, 23 opaque highlight, 24 font size, 25 font
-        return ["SD,0,1,40,40",
+        return ["SD,0,%d,%d,%d" % (self.mode, self.icon_size, self.icon_size),
                 "S_DL,%d,%d,%d,%d,%s,%s,%s,%s,%s,%s,1,%d,%s" % (
                     x, y, w, h, rgb(LIST_TEXT), rgb(LIST_DIR), rgb(LIST_DIR), rgb(LIST_TEXT),
                     rgb(LIST_SEL_BACK), rgb(LIST_SEL), self.size, q(LABEL_FONT)),
@@ -606,6 +634,64 @@ class Deco:
         return self.mvg
 
 
+class Picture:
+    """An IMG line: a small picture the program draws over the screen when it loads."""
+
+    def __init__(self, rect_, filename, icon_name):
+        self.rect, self.filename, self.icon_name = rect_, filename, icon_name
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["IMG,%d,%d,%d,%d,%s" % (x, y, w, h, q(self.filename))]
+
+
+class Idle:
+    """An IDL line: after this many seconds without a touch the screen sends IDLE."""
+
+    def __init__(self, seconds):
+        self.seconds = seconds
+
+    def lines(self):
+        return ["IDL,%d" % self.seconds]
+
+
+WHEEL_BAND = 60     # the program's press zones are bands this wide along the wheel's edges
+
+
+class Wheel:
+    """A jog wheel (a T line of 23 fields): turning it moves the selection of the
+    screen's list; a press in one of its nine zones runs that zone's command, a held
+    press the command of the zone plus 9."""
+
+    def __init__(self, rect_, zones):
+        self.rect, self.zones = rect_, zones
+
+    def base(self):
+        x, y, w, h = self.rect
+        cx, cy, r = x + w / 2.0, y + h / 2.0, min(w, h) / 2.0 - 2
+        out = circle(cx, cy, r, FACE) + ring(cx, cy, r - 1, FACE_EDGE, 2)
+        out += ring(cx, cy, r - 24, GROOVE, 2)
+        for name, dy in (("up", -1), ("down", 1)):
+            out += icon(name, cx, cy + dy * (r - 14), 18, DIM, FACE)
+        return out + circle(cx, cy, 14, ACCENT) + circle(cx, cy, 6, FACE)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["T_WHEEL,%d,%d,%d,%d," % (x, y, w, h)
+                + ",".join(q(self.zones.get(zone, "")) for zone in range(18))]
+
+
+class Include:
+    """Items kept in a file of their own that screens include with an INC line; they
+    are drawn on the pictures of every screen that includes them."""
+
+    def __init__(self, filename, summary, items):
+        self.filename, self.summary, self.items = filename, summary, items
+
+    def lines(self):
+        return ["INC " + self.filename]
+
+
 def panel(x, y, w, h):
     return Deco(rrect(x, y, w, h, 14, PANEL, PANEL_EDGE, 1))
 
@@ -618,9 +704,9 @@ def top_bar():
 # Screens
 # ---------------------------------------------------------------------------------
 class Screen:
-    def __init__(self, filename, prefix, name, summary, items, icons=False):
+    def __init__(self, filename, prefix, name, summary, items, icons=False, options=()):
         self.filename, self.prefix, self.name, self.summary = filename, prefix, name, summary
-        self.items, self.icons = items, icons
+        self.items, self.icons, self.options = items, icons, list(options)
 
     def pictures(self):
         names = [self.prefix + "_base.png", self.prefix + "_off.png",
@@ -629,17 +715,51 @@ class Screen:
             names += ["icon_folder.png", "icon_media.png"]
         return names
 
+    def all_items(self):
+        """The screen's items with those of its includes in their place."""
+        out = []
+        for item in self.items:
+            out += item.items if isinstance(item, Include) else [item]
+        return out
 
-def sub_screen_frame(title, *panels):
-    """Top bar of every screen but the main menu (Back, title, clock, Home) and the
-    panels below it, each given as x, y, width, height."""
-    return [panel(*p) for p in panels] + [
-        top_bar(),
-        Button("B_BACK", (8, 6, 120, 60), "exit", "back", "Back", icon_size=26),
-        Label("L_TITLE", (144, 19, 400, 36), L_TEXT, 20, "=" + title, bold=True),
-        Label("L_CLOCK", (600, 21, 80, 34), L_TEXT, 18, "time", "hh:nn", bold=True),
-        Button("B_HOME", (688, 6, 104, 60), "main", "home", "Home", icon_size=26),
-    ]
+    def includes(self):
+        return [item for item in self.items if isinstance(item, Include)]
+
+
+# The bottom bar of every screen but the keyboards: what plays, from where, and the volume.
+BOTTOM_BAR = Include("bottom_bar.inc", "the bottom bar: the playing source and track and the volume", [
+    Deco(rect(0, 408, W, 72, BAR) + rect(0, 408, W, 1, PANEL_EDGE)),
+    Label("L_SOURCE", (16, 424, 112, 40), L_ACCENT, 16, "activesource", bold=True),
+    Label("L_NOWPLAYING", (136, 420, 376, 48), L_TEXT, 18, "trackname||= \u2013 ||tagartist", "scroll-left"),
+    Button("B_VOLDOWN", (520, 412, 64, 64), "vol-", "volminus", icon_size=30),
+    Slider("S_VOLUME", (592, 430, 120, TRACK_H), (592, 412, 120, 64), "master", "fill_volume.png"),
+    Button("B_VOLUP", (720, 412, 64, 64), "vol+", "volplus", icon_size=30),
+])
+
+
+def title_button(ident, command, icon_name, caption):
+    """The optional button of a title bar, between the title and the clock."""
+    return Button(ident, (440, 4, 112, 64), command, icon_name, caption, icon_size=22, caption_size=16)
+
+
+def sub_screen_frame(title, extra=None, title_width=288):
+    """Title bar of every screen but the main menu and the keyboards (Back, title, an
+    optional button, clock, Home) and the bottom bar."""
+    items = [top_bar(),
+             Button("B_BACK", (8, 4, 120, 64), "exit", "back", "Back", icon_size=24),
+             Label("L_TITLE", (144, 18, title_width, 36), L_TEXT, 22, "=" + title, bold=True),
+             Label("L_CLOCK", (600, 18, 80, 36), L_TEXT, 20, "time", "hh:nn", bold=True),
+             Button("B_HOME", (688, 4, 104, 64), "main", "home", "Home", icon_size=24),
+             BOTTOM_BAR]
+    if extra:
+        items.append(extra)
+    return items
+
+
+def side_column(buttons, x=640, w=144, h=72, top=84, pitch=80):
+    """A column of buttons down the right-hand side."""
+    return [Button(ident, (x, top + i * pitch, w, h), cmd, ico, cap, icon_size=24, caption_size=16)
+            for i, (ident, cmd, ico, cap) in enumerate(buttons)]
 
 
 def menu_screen():
@@ -651,142 +771,150 @@ def menu_screen():
         ("B_NOTE", "osktovar;note", "pencil", "Note"),
         ("B_EXIT", "exit", "power", "Exit"),
     ]
-    items = [top_bar(),
-             Deco(rect(0, 440, W, 40, BAR) + rect(0, 440, W, 1, PANEL_EDGE)
-                  + icon("music", 30, 460, 18, DIM, BAR) + icon("pencil", 530, 460, 18, DIM, BAR))]
+    items = [top_bar(), BOTTOM_BAR, Picture((16, 12, 48, 48), "logo.png", "logo")]
     for i, (ident, cmd, ico, cap) in enumerate(tiles):
-        x = 16 + (i % 3) * 260
-        y = 88 + (i // 3) * 176
-        items.append(Tile(ident, (x, y, 248, 164), cmd, ico, cap, danger=(ident == "B_EXIT")))
+        items.append(Tile(ident, (16 + (i % 3) * 260, 84 + (i // 3) * 160, 248, 148), cmd, ico, cap))
     items += [
-        Label("L_TITLE", (24, 16, 320, 40), L_TEXT, 22, "=Dashwright", bold=True),
-        Label("L_DATE", (424, 26, 236, 28), L_DIM, 14, "date", "dddd d mmmm"),
-        Label("L_CLOCK", (684, 17, 100, 40), L_TEXT, 22, "time", "hh:nn", bold=True),
-        Label("L_NOWPLAYING", (48, 447, 450, 28), L_TEXT, 14, "trackname", "scroll-left"),
-        Label("L_NOTE", (548, 447, 240, 28), L_ACCENT, 14, "=$note$"),
+        Label("L_TITLE", (72, 18, 260, 36), L_TEXT, 24, "=Dashwright", bold=True),
+        Label("L_DATE", (340, 24, 240, 28), L_DIM, 16, "date", "dddd d mmmm"),
+        Label("L_CLOCK", (600, 14, 184, 44), L_TEXT, 28, "time", "hh:nn", bold=True),
+        Label("L_NOTE", (288, 360, 224, 26), L_ACCENT, 16, "=$note$", "center"),
     ]
+    # Other screens slide away downwards to uncover the menu.
     return Screen("menu.skin", "menu", "Main Menu",
-                  "main menu: the first screen, with a tile for every other screen", items)
+                  "main menu: the first screen, with a tile for every other screen", items,
+                  options=["/EFFECTIN=9"])
 
 
 def audio_screen():
-    items = sub_screen_frame("Music", (12, 84, 456, 384), (480, 84, 308, 384)) + [
-        Indicator("I_STATUS", (24, 96, 64, 64), "status", "picture"),
-        Label("L_TRACK", (100, 98, 356, 30), L_TEXT, 17, "trackname", "scroll-left", bold=True),
-        Label("L_ARTIST", (100, 132, 356, 24), L_DIM, 13, "tagartist", "scroll-left"),
-        Label("L_POSITION", (24, 178, 70, 24), L_DIM, 12, "currenttracktime"),
-        Slider("S_SONGPOS", (100, 176, 268, TRACK_H), (100, 164, 268, 52), "songpos", "fill_songpos.png"),
-        Label("L_LENGTH", (376, 178, 80, 24), L_DIM, 12, "tracktime", "right"),
+    items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List")) + [
+        Indicator("I_COVER", (24, 88, 216, 216), "albumart", "cover"),
+        Label("L_TRACK", (256, 88, 448, 44), L_TEXT, 26, "trackname", "scroll-left", bold=True),
+        Indicator("I_STATUS", (720, 88, 64, 64), "status", "picture"),
+        Label("L_ARTIST", (256, 140, 448, 32), L_TEXT, 20, "tagartist", "scroll-left"),
+        Label("L_ALBUM", (256, 176, 528, 28), L_DIM, 18, "tagalbum", "scroll-left"),
+        Slider("S_SONGPOS", (256, 228, 528, TRACK_H), (256, 212, 528, 64), "songpos", "fill_songpos.png"),
+        Label("L_POSITION", (256, 262, 120, 28), L_DIM, 16, "currenttracktime"),
+        Label("L_LENGTH", (664, 262, 120, 28), L_DIM, 16, "tracktime", "right"),
     ]
-    for i, (ident, cmd) in enumerate([("B_PREV", "prev"), ("B_PLAY", "play"), ("B_PAUSE", "pause"),
-                                      ("B_STOP", "stop"), ("B_NEXT", "next")]):
-        items.append(Button(ident, (24 + i * 89, 228, 80, 76), cmd, cmd, icon_size=34))
-    items += [
-        Button("B_VOLDOWN", (24, 318, 80, 64), "vol-", "volminus", icon_size=34),
-        Slider("S_VOLUME", (116, 336, 252, TRACK_H), (116, 318, 252, 64), "master", "fill_volume.png"),
-        Button("B_VOLUP", (380, 318, 80, 64), "vol+", "volplus", icon_size=34),
-        Indicator("I_REPEAT", (24, 396, 104, 60), "repeat", "toggle", "Repeat"),
-        Indicator("I_SHUFFLE", (136, 396, 104, 60), "shuffle", "toggle", "Shuffle"),
-        Deco(icon("speaker", 262, 426, 20, DIM, PANEL)),
-        Label("L_VOLUME", (278, 413, 56, 28), L_TEXT, 14, "volume"),
-        Button("B_BROWSE", (340, 396, 120, 60), "load;audio_browser.skin", "folder", "Browse",
-               icon_size=24, caption_size=15),
-        Label("L_PLHEAD", (496, 93, 160, 26), L_DIM, 14, "=Playlist", bold=True),
-        Label("L_PLCOUNT", (660, 93, 112, 26), L_DIM, 14, "tracknumber||= / ||playlistcount", "right"),
-        PlayList((488, 126, 292, 262)),
-        Button("B_PGUP", (488, 400, 142, 60), "pgup", "up", icon_size=30),
-        Button("B_PGDN", (638, 400, 142, 60), "pgdown", "down", icon_size=30),
-    ]
+    row = [("repeat", None), ("B_PREV", "prev"), ("B_PLAY", "play"), ("B_PAUSE", "pause"),
+           ("B_STOP", "stop"), ("B_NEXT", "next"), ("shuffle", None)]
+    for i, (ident, cmd) in enumerate(row):
+        r = (12 + i * 112, 316, 104, 80)
+        if cmd:
+            items.append(Button(ident, r, cmd, cmd, icon_size=36))
+        else:
+            items.append(Indicator("I_" + ident.upper(), r, ident, "toggle", icon_name=ident))
     return Screen("audio_player.skin", "audio", "Audio Player",
-                  "audio player: transport, track title and times, volume and the play list",
-                  items)
+                  "audio player: cover, title, artist, album, position and transport", items)
 
 
 def browser_screen():
-    items = sub_screen_frame("Browse", (12, 84, 600, 384)) + [
-        Label("L_PATH", (24, 91, 576, 22), L_DIM, 11, "dlpath", "scroll-left"),
-        BrowserList((24, 120, 576, 336)),
+    items = sub_screen_frame("Browse", title_button("B_PLAYER", "load;audio_player.skin", "music", "Player")) + [
+        Idle(60),
+        Deco(rrect(20, 112, 568, 288, 10, WELL)),
+        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
+        BrowserList((24, 116, 560, 280), mode=3, icon_size=48),
+        Button("B_UP", (600, 84, 184, 72), "back", "folderup", "Up", icon_size=26, caption_size=18),
+        Wheel((600, 164, 184, 156), {1: "up", 7: "down", 3: "pgup", 5: "pgdown", 4: "select",
+                                     10: "up", 16: "down"}),
+        Button("B_SELECT", (600, 328, 88, 72), "select", "play", icon_size=30, primary=True),
+        Button("B_ADD", (696, 328, 88, 72), "add1", "plus", icon_size=28),
     ]
-    column = [
-        ("B_UP", "back", "folderup", "Up"),
-        ("B_PGUP", "pgup", "up", "Page"),
-        ("B_PGDN", "pgdown", "down", "Page"),
-        ("B_SELECT", "select", "play", "Play"),
-        ("B_ADD", "add1", "plus", "Add"),
-        ("B_PLAYER", "load;audio_player.skin", "list", "Player"),
-    ]
-    for i, (ident, cmd, ico, cap) in enumerate(column):
-        items.append(Button(ident, (624, 84 + i * 64, 164, 60), cmd, ico, cap, icon_size=24))
     return Screen("audio_browser.skin", "browser", "Audio Browser",
                   "browser list: folders and music files to play or add to the play list",
                   items, icons=True)
 
 
+def playlist_screen():
+    items = sub_screen_frame("Playlist", title_button("B_CLEAR", "clearlist", "clear", "Clear"),
+                             title_width=140) + [
+        Idle(60),
+        Label("L_COUNT", (288, 22, 148, 28), L_DIM, 18, "tracknumber||= / ||playlistcount", "right"),
+        PlayList((24, 84, 600, 312), size=20),
+    ] + side_column([("B_PLAY", "play", "play", "Play"), ("B_REMOVE", "minus1", "minus", "Remove"),
+                     ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")])
+    return Screen("playlist.skin", "playlist", "Playlist",
+                  "play list: the entries to play, one to start, remove or page through", items)
+
+
 def radio_screen():
-    items = sub_screen_frame("Radio", (12, 84, 456, 384), (480, 84, 308, 384)) + [
-        Label("L_BAND", (28, 102, 64, 30), L_ACCENT, 16, "fmam", bold=True),
-        Label("L_FREQ", (80, 88, 236, 70), L_TEXT, 44, "frequence", "right", bold=True),
-        Label("L_UNIT", (326, 118, 100, 30), L_DIM, 16, "mhzkhz"),
-        Label("L_RDSNAME", (28, 166, 428, 30), L_TEXT, 17, "rdsname", bold=True),
-        Label("L_RDSTEXT", (28, 198, 428, 24), L_DIM, 12, "rdstext", "scroll-left"),
+    items = sub_screen_frame("Radio") + [
+        panel(12, 80, 456, 112), panel(480, 80, 308, 36),
+        Label("L_BAND", (28, 98, 56, 30), L_ACCENT, 18, "fmam", bold=True),
+        Label("L_FREQ", (80, 82, 236, 62), L_TEXT, 40, "frequence", "right", bold=True),
+        Label("L_UNIT", (326, 104, 100, 30), L_DIM, 18, "mhzkhz"),
+        Label("L_RDSNAME", (28, 140, 428, 26), L_TEXT, 18, "rdsname", bold=True),
+        Label("L_RDSTEXT", (28, 164, 428, 24), L_DIM, 14, "rdstext", "scroll-left"),
     ]
-    row1 = [("B_SEEKDOWN", "seekdown", "seekdown", "Seek"), ("B_FINEDOWN", "finedown", "finedown", "Step"),
-            ("B_FINEUP", "fineup", "fineup", "Step"), ("B_SEEKUP", "seekup", "seekup", "Seek")]
-    row2 = [("B_TUNE", "tune", "keypad", "Tune"), ("B_SCAN", "scan", "scan", "Scan"),
-            ("B_STORE", "addpreset", "star", "Store"), ("B_MUTE", "mute", "volmute", "Mute")]
-    for row, y in ((row1, 232), (row2, 320)):
+    rows = [[("B_SEEKDOWN", "seekdown", "seekdown", "Seek"), ("B_FINEDOWN", "finedown", "finedown", "Step"),
+             ("B_FINEUP", "fineup", "fineup", "Step"), ("B_SEEKUP", "seekup", "seekup", "Seek")],
+            [("B_TUNE", "tune", "keypad", "Tune"), ("B_SCAN", "scan", "scan", "Scan"),
+             ("B_STORE", "addpreset", "star", "Store"), ("B_MUTE", "mute", "volmute", "Mute")]]
+    for row, y in zip(rows, (200, 268)):
         for i, (ident, cmd, ico, cap) in enumerate(row):
-            items.append(Button(ident, (24 + i * 112, y, 100, 76), cmd, ico, cap,
-                                icon_size=26, caption_size=15))
+            items.append(Button(ident, (24 + i * 112, y, 100, 64), cmd, ico, cap, icon_size=22,
+                                caption_size=16))
     items += [
-        Indicator("I_STEREO", (24, 412, 100, 40), "stereo", "lamp", "STEREO"),
-        Indicator("I_SCANNING", (136, 412, 100, 40), "scan", "lamp", "SCAN"),
-        Indicator("I_MUTED", (248, 412, 100, 40), "mastermute", "lamp", "MUTE"),
-        Label("L_PRHEAD", (496, 93, 160, 26), L_DIM, 14, "=Presets", bold=True),
-        Label("L_PRESET", (660, 93, 112, 26), L_DIM, 14, "preset", "right"),
-        PlayList((488, 126, 292, 262), size=15),
-        Button("B_PRESETDOWN", (488, 400, 142, 60), "presetdown", "left", "Preset",
-               icon_size=20, caption_size=15),
-        Button("B_PRESETUP", (638, 400, 142, 60), "presetup", "right", "Preset",
-               icon_size=20, caption_size=15),
+        Indicator("I_STEREO", (24, 336, 100, 64), "stereo", "lamp", "STEREO"),
+        Indicator("I_SCANNING", (136, 336, 100, 64), "scan", "lamp", "SCAN"),
+        Indicator("I_MUTED", (248, 336, 100, 64), "mastermute", "lamp", "MUTE"),
+        Label("L_PRHEAD", (492, 84, 160, 28), L_DIM, 16, "=Presets", bold=True),
+        Label("L_PRESET", (656, 84, 120, 28), L_DIM, 16, "preset", "right"),
+        PlayList((484, 124, 300, 196), size=18),
+        Button("B_PRESETDOWN", (480, 332, 150, 64), "presetdown", "left", "Preset", icon_size=20,
+               caption_size=16),
+        Button("B_PRESETUP", (638, 332, 150, 64), "presetup", "right", "Preset", icon_size=20,
+               caption_size=16),
     ]
     return Screen("radio_player.skin", "radio", "Radio",
                   "radio: frequency and station texts, tuning, seeking and presets", items)
 
 
 def settings_screen():
-    items = sub_screen_frame("Settings", (12, 84, 384, 384), (408, 84, 380, 384)) + [
-        Label("L_PLAYHEAD", (28, 93, 200, 26), L_DIM, 14, "=Playback", bold=True),
-        Label("L_SYSHEAD", (424, 93, 200, 26), L_DIM, 14, "=System", bold=True),
-    ]
+    items = sub_screen_frame("Settings") + [Idle(60), panel(412, 84, 376, 144)]
     for i, (ident, cap, code) in enumerate([("REPEAT", "Repeat", "repeat"),
                                             ("SHUFFLE", "Shuffle", "shuffle"),
                                             ("MUTE", "Mute", "mastermute")]):
-        y = 124 + i * 68
-        items += [Label("L_" + ident, (28, y + 15, 220, 30), L_TEXT, 17, "=" + cap),
-                  Indicator("I_" + ident, (276, y, 104, 60), code, "switch")]
+        y = 96 + i * 76
+        # Labels write their text from the top: the caption's box is centred on the switch.
+        # The switch's state in words follows it ("=": fixed texts, not value codes).
+        items += [Label("L_" + ident, (24, y + 14, 200, 36), L_TEXT, 20, "=" + cap),
+                  Indicator("I_" + ident, (232, y, 96, 64), code, "switch"),
+                  Label("L_" + ident + "STATE", (336, y + 18, 60, 32), L_DIM, 16,
+                        "byind;%s;=Off<<=On" % code)]
     items += [
-        Label("L_DIMMER", (28, 336, 220, 26), L_TEXT, 17, "=Screen dimmer"),
-        Slider("S_DIMMER", (28, 390, 352, TRACK_H), (28, 374, 352, 60), "dimmer", "fill_dimmer.png"),
+        Label("L_DIMMER", (24, 316, 200, 24), L_TEXT, 16, "=Screen dimmer"),
+        Slider("S_DIMMER", (24, 356, 372, TRACK_H), (24, 340, 372, 64), "dimmer", "fill_dimmer.png"),
     ]
-    info = [("VERSION", "Version", "dwver"), ("CPU", "Processor", "cpu"),
-            ("MEMORY", "Memory free", "mem"), ("SCREENS", "Screens loaded", "screencount"),
-            ("SKIN", "Skin", "=$skinname$")]
+    info = [("VERSION", "Version", "dwver"), ("MEMORY", "Memory", "mem"),
+            ("SCREENS", "Screens", "screencount"), ("SKIN", "Skin", "=$skinname$")]
     for i, (ident, cap, code) in enumerate(info):
-        y = 126 + i * 28
-        items += [Label("L_" + ident + "CAP", (424, y, 150, 24), L_DIM, 13, "=" + cap),
-                  Label("L_" + ident, (580, y, 196, 24), L_TEXT, 13, code)]
-    items += [
-        Button("B_DAYNIGHT", (424, 276, 168, 80), "lighting", "daynight", "Day / Night",
-               icon_size=28, caption_size=16),
-        Button("B_RELOAD", (604, 276, 168, 80), "reloadskin", "reload", "Reload skin",
-               icon_size=28, caption_size=16),
-        Button("B_QUIT", (424, 372, 348, 80), "quit", "power", "Exit Dashwright",
-               icon_size=30, caption_size=18, danger=True),
-    ]
+        y = 96 + i * 32
+        items += [Label("L_" + ident + "CAP", (424, y, 120, 28), L_DIM, 16, "=" + cap),
+                  Label("L_" + ident, (548, y, 236, 28), L_TEXT, 16, code)]
+    buttons = [("B_DAYNIGHT", "lighting", "daynight", "Day / Night"),
+               ("B_RELOAD", "reloadskin", "reload", "Reload skin"),
+               ("B_SKINS", "load;skin_browser.skin", "skins", "Skins"),
+               ("B_QUIT", "quit", "power", "Quit")]
+    for i, (ident, cmd, ico, cap) in enumerate(buttons):
+        items.append(Button(ident, (424 + (i % 2) * 184, 240 + (i // 2) * 80, 176, 72), cmd, ico, cap,
+                            icon_size=24, caption_size=16))
     return Screen("settings.skin", "settings", "Settings",
-                  "settings: repeat, shuffle, mute, screen dimmer, day/night look and system values",
+                  "settings: repeat, shuffle, mute, screen dimmer, day/night look, skins and system values",
                   items)
+
+
+def skin_browser_screen():
+    items = sub_screen_frame("Skins") + [
+        Idle(60),
+        Deco(rrect(20, 80, 608, 320, 10, WELL)),
+        BrowserList((24, 84, 600, 312), mode=1, icon_size=48),
+    ] + side_column([("B_SELECT", "select", "play", "Use"), ("B_PGUP", "pgup", "up", "Page"),
+                     ("B_PGDN", "pgdown", "down", "Page")])
+    return Screen("skin_browser.skin", "skins", "Skin Browser",
+                  "skin browser: the skin folders beside this one; Use loads the chosen skin",
+                  items, icons=True)
 
 
 def osk_screen():
@@ -850,8 +978,8 @@ def numosk_screen():
                   items)
 
 
-SCREENS = [menu_screen, audio_screen, browser_screen, radio_screen, settings_screen,
-           osk_screen, numosk_screen]
+SCREENS = [menu_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
+           skin_browser_screen, osk_screen, numosk_screen]
 
 
 # ---------------------------------------------------------------------------------
@@ -881,7 +1009,7 @@ def draw_args(mvg):
 
 def write_layers(screen, out):
     base_mvg, looks = "", {"off": "", "on": "", "down": ""}
-    for item in screen.items:
+    for item in screen.all_items():
         if hasattr(item, "base"):
             base_mvg += item.base()
         if isinstance(item, Button):
@@ -904,7 +1032,7 @@ def write_alpha_picture(path, w, h, mvg):
 def write_small_pictures(out, screens):
     # Slider fills, one per track so that no fill is stretched.
     for screen in screens:
-        for item in screen.items:
+        for item in screen.all_items():
             if isinstance(item, Slider):
                 _, _, tw, th = item.track
                 gy = (th - GROOVE_H) / 2.0
@@ -916,6 +1044,13 @@ def write_small_pictures(out, screens):
     # Play-state pictures, named after what the "status" value reads.
     for name, ico in (("PLAY", "play"), ("PAUSE", "pause"), ("STOP", "stop")):
         write_alpha_picture(os.path.join(out, name + ".png"), 64, 64, icon(ico, 32, 32, 34, ACCENT, WELL))
+    # Pictures the program draws over a screen (IMG lines).
+    for screen in screens:
+        for item in screen.all_items():
+            if isinstance(item, Picture):
+                _, _, w, h = item.rect
+                write_alpha_picture(os.path.join(out, item.filename), w, h,
+                                    icon(item.icon_name, w / 2.0, h / 2.0, min(w, h) - 2, ACCENT, BG))
     # Row icons of the browser list.
     write_alpha_picture(os.path.join(out, "icon_folder.png"), 40, 40,
                         icon("folder", 20, 20, 32, "#ffd27a", WELL))
@@ -924,7 +1059,7 @@ def write_small_pictures(out, screens):
 
 
 def crlf(lines_):
-    return "".join(line + "\r\n" for line in lines_).encode("ascii")
+    return "".join(line + "\r\n" for line in lines_).encode("utf-8")
 
 
 # Sections of a skin file, in order: the kind of item and the comment that heads it.
@@ -941,8 +1076,27 @@ SECTION_NOTES = [
                   "code,x,y,w,h,(6 unused),folder r,g,b,file r,g,b,selected back r,g,b,"
                   "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
     (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\""),
+    (Wheel, "Jog wheel: code,x,y,w,h, then the commands of its press zones 0-8 and hold zones 9-17"),
+    (Picture, "Pictures: IMG,x,y,w,h,\"file\" (drawn over the screen when it loads)"),
+    (Idle, "Idle: IDL,seconds without a touch before the screen sends IDLE"),
 ]
 SECTION_OF = {Tile: Button}     # kinds that share another kind's section
+
+
+def item_lines(items, out):
+    """The lines of the items, grouped by kind, each group under its note."""
+    for kind, note in SECTION_NOTES:
+        body = []
+        for item in items:
+            if SECTION_OF.get(type(item), type(item)) is kind:
+                body += item.lines()
+        if kind is Indicator:   # buttons that also show an indicator over themselves
+            for item in items:
+                if isinstance(item, Button) and item.indicator:
+                    body += item.indicator_lines()
+        if body:
+            out += ["", "# " + note] + body
+    return out
 
 
 def skin_lines(screen):
@@ -951,18 +1105,17 @@ def skin_lines(screen):
            "# Pictures: base, rest look, lit look, pressed look"
            + (", folder icon, file icon." if screen.icons else "."),
            "# Everything here is written by tools/skin/make_default_skin.py; change it there."]
-    for kind, note in SECTION_NOTES:
-        body = []
-        for item in screen.items:
-            if SECTION_OF.get(type(item), type(item)) is kind:
-                body += item.lines()
-        if kind is Indicator:   # buttons that also show an indicator over themselves
-            for item in screen.items:
-                if isinstance(item, Button) and item.indicator:
-                    body += item.indicator_lines()
-        if body:
-            out += ["", "# " + note] + body
-    return out
+    out += screen.options
+    for include in screen.includes():
+        out += ["", "# Included: " + include.summary] + include.lines()
+    return item_lines([item for item in screen.items if not isinstance(item, Include)], out)
+
+
+def include_lines(include):
+    return item_lines(include.items, [
+        "# Dashwright default skin, " + include.summary + ".",
+        "# Included by the screens with INC; drawn on each of their pictures.",
+        "# Everything here is written by tools/skin/make_default_skin.py; change it there."])
 
 
 def write_settings_files(out):
@@ -976,6 +1129,24 @@ def write_settings_files(out):
                 "preload=audio_player.skin"]
     with open(os.path.join(out, "skin.ini"), "wb") as fh:
         fh.write(crlf(skin_ini))
+    # Files for the config folder: the run command and the screenshot tool copy them
+    # there when it holds none of its own.
+    config = os.path.join(out, "config")
+    os.makedirs(config, exist_ok=True)
+    keys = ["# Key number, \"command\"[, screen]: the keys the program acts on itself.",
+            "37,\"CTRLLEFT\"", "38,\"CTRLUP\"", "39,\"CTRLRIGHT\"", "40,\"CTRLDOWN\"",
+            "13,\"ENTER\", osk.skin", "13,\"ENTER\", numosk.skin", "13,\"CTRLEXEC\"",
+            "27,\"CANCEL\"", "33,\"PGUP\"", "34,\"PGDOWN\"",
+            "# The media keys of a keyboard or a steering wheel.",
+            "179,\"play\"", "176,\"next\"", "177,\"prev\"", "178,\"stop\"",
+            "175,\"vol+\"", "174,\"vol-\"", "173,\"mute\""]
+    with open(os.path.join(config, "keytbl.ini"), "wb") as fh:
+        fh.write(crlf(keys))
+    execs = ["/ \"command\",\"what runs instead\"[,context]",
+             "/ A screen left untouched for its idle time goes back to the player.",
+             "\"IDLE\",\"load;audio_player.skin\""]
+    with open(os.path.join(config, "ExecTBL.INI"), "wb") as fh:
+        fh.write(crlf(execs))
 
 
 # ---------------------------------------------------------------------------------
@@ -989,6 +1160,9 @@ SAMPLE = {
     "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
     "rdstext": "Traffic news every half hour", "preset": "4", "dwver": "14/12/2025",
     "cpu": "7%", "mem": "81%", "screencount": "4", "=$skinname$": "Dashwright Default",
+    "activesource": "MUSIC", "trackname||= \u2013 ||tagartist": "Driving Through the Night \u2013 The Night Shift",
+    "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
+    "byind;mastermute;=Off<<=On": "Off",
     "=$note$": "Pick up the tyres", "status": "",
 }
 SAMPLE_LIST = ["1. Morning Drive", "2. Open Road", "3. Driving Through the Night", "4. Coastline",
@@ -1019,7 +1193,7 @@ def write_preview(screen, skin_dir, out):
     args = [off]
     mvg = ""
     lit = 0
-    for item in screen.items:
+    for item in screen.all_items():
         if isinstance(item, Label):
             value = item.code[1:] if item.code.startswith("=") and "$" not in item.code else \
                 SAMPLE.get(item.code, item.code)
@@ -1073,7 +1247,8 @@ def write_preview(screen, skin_dir, out):
 # anything it would misread (a wrong field count, a code letter taken for another kind
 # of line, a missing or misshapen picture, touch areas that overlap or are too small).
 # ---------------------------------------------------------------------------------
-MIN_TOUCH_W, MIN_TOUCH_H = 76, 60      # keyboard keys are 76 wide; everything else is 80+
+MIN_TOUCH = 64          # every touch rectangle is at least 64 x 64 pixels
+MIN_POINTS = 14         # no text below 14 points
 
 
 def png_size(path):
@@ -1098,17 +1273,38 @@ def split_label(line):
     return fields + [cur]
 
 
+def read_rows(path, problems):
+    """The lines of a skin file or include: UTF-8, each ending in CR LF."""
+    data = open(path, "rb").read()
+    try:
+        text_ = data.decode("utf-8")
+    except UnicodeDecodeError:
+        problems.append(path + ": not UTF-8")
+        return []
+    if not text_.endswith("\r\n") or "\n" in text_.replace("\r\n", ""):
+        problems.append(path + ": every line must end in CR LF")
+    return text_.split("\r\n")[:-1]
+
+
+def with_includes(rows, folder, problems, depth=0):
+    """The item lines with each INC line replaced by the lines of the file it names."""
+    out = []
+    for line in rows:
+        if line[:3].upper() != "INC":
+            out.append(line)
+            continue
+        name = line[4:].strip()
+        if depth >= 4 or not name or not os.path.exists(os.path.join(folder, name)):
+            problems.append("%s: %s names no file to include" % (folder, line))
+            continue
+        out += with_includes(read_rows(os.path.join(folder, name), problems), folder, problems, depth + 1)
+    return out
+
+
 def check_skin_file(path):
     problems = []
     folder = os.path.dirname(path)
-    data = open(path, "rb").read()
-    try:
-        text_ = data.decode("ascii")
-    except UnicodeDecodeError:
-        return [path + ": not plain ASCII"]
-    if not text_.endswith("\r\n") or "\n" in text_.replace("\r\n", ""):
-        problems.append(path + ": every line must end in CR LF")
-    rows = text_.split("\r\n")[:-1]
+    rows = read_rows(path, problems)
     if len(rows) < 4 or rows[0].upper() != "DASHWRIGHT SKIN" or len(rows[1]) <= 9:
         return problems + [path + ": header, name or picture line missing"]
     pictures = rows[2].split(",")
@@ -1130,8 +1326,12 @@ def check_skin_file(path):
         if len(field) < 2 or field[0] != '"' or field[-1] != '"':
             problems.append("%s: %s of %s is not in double quotes" % (path, what, line))
 
-    for line in rows[3:]:
-        if not line.strip() or line[0] == "#":
+    def small_text(size, ident):
+        if int(size) < MIN_POINTS:
+            problems.append("%s: %s has text below %d points" % (path, ident, MIN_POINTS))
+
+    for line in with_includes(rows[3:], folder, problems):
+        if not line.strip() or line[0] in "#/":
             continue
         fields = line.split(",")
         code = line[0].upper()
@@ -1155,8 +1355,19 @@ def check_skin_file(path):
                 for i in (9, 10, 11):
                     quoted(lf[i], "field %d" % i)
                 rect_of(lf)
+                small_text(lf[8], lf[0])
+            elif line[:3].upper() == "IMG":
+                if len(fields) != 6:
+                    raise ValueError("a picture line has 6 fields")
+                quoted(fields[5], "the picture")
+                rect_of(fields)
+                if not os.path.exists(os.path.join(folder, fields[5][1:-1])):
+                    problems.append(path + ": missing picture " + fields[5])
+            elif line[:3].upper() == "IDL":
+                if len(fields) != 2 or int(fields[1]) <= 0:
+                    raise ValueError("an idle line is IDL,seconds")
             elif code == "I":
-                if line[:2].upper() == "IL" or line[:3].upper() in ("IMG", "IDL", "INC"):
+                if line[:2].upper() == "IL" or line[:3].upper() == "INC":
                     raise ValueError("an indicator code may not begin IL, IMG, IDL or INC")
                 if len(fields) != 6:
                     raise ValueError("an indicator has 6 fields")
@@ -1181,6 +1392,7 @@ def check_skin_file(path):
                     touch.append(("slider", fields[0], (ax, ay, aw, ah)))
                 elif len(fields) in (23, 26) and line[:2].upper() != "SC":
                     quoted(fields[-1], "the font")
+                    small_text(fields[-2], fields[0])
                     touch.append(("list", fields[0], rect_of(fields)))
                 else:
                     raise ValueError("an S line has 15 (slider), 23 or 26 (list) fields")
@@ -1188,19 +1400,24 @@ def check_skin_file(path):
                 if line[:2].upper() != "NG" or len(fields) != 5:
                     raise ValueError("an N line is NG,x,y,w,h")
                 rect_of(fields)
+            elif code == "T" and len(fields) == 23 and fields[0][:3].upper() != "TMR":
+                for i in range(5, 23):
+                    quoted(fields[i], "zone command %d" % (i - 5))
+                touch.append(("wheel", fields[0], rect_of(fields)))
             elif code == "T":
                 if fields[0][:3].upper() == "TMR" or len(fields) != 14:
                     raise ValueError("a text box has 14 fields")
                 quoted(fields[12], "the font")
                 quoted(fields[13], "the name")
                 rect_of(fields)
+                small_text(fields[11], fields[0])
             else:
                 raise ValueError("no line of this skin begins with " + line[0])
         except ValueError as err:
             problems.append("%s: %s: %s" % (path, line, err))
     for i, (kind, ident, r) in enumerate(touch):
-        if kind == "button" and (r[2] < MIN_TOUCH_W or r[3] < MIN_TOUCH_H):
-            problems.append("%s: %s is smaller than %dx%d" % (path, ident, MIN_TOUCH_W, MIN_TOUCH_H))
+        if r[2] < MIN_TOUCH or r[3] < MIN_TOUCH:
+            problems.append("%s: %s is smaller than %dx%d" % (path, ident, MIN_TOUCH, MIN_TOUCH))
         for kind2, ident2, r2 in touch[i + 1:]:
             apart = (r[0] + r[2] <= r2[0] or r2[0] + r2[2] <= r[0] or
                      r[1] + r[3] <= r2[1] or r2[1] + r2[3] <= r[1])
@@ -1248,6 +1465,9 @@ def main():
         write_layers(screen, out)
         with open(os.path.join(out, screen.filename), "wb") as fh:
             fh.write(crlf(skin_lines(screen)))
+    for include in {id(i): i for screen in screens for i in screen.includes()}.values():
+        with open(os.path.join(out, include.filename), "wb") as fh:
+            fh.write(crlf(include_lines(include)))
     write_small_pictures(out, screens)
     write_settings_files(out)
     write_loader(out)

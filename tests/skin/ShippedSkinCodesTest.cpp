@@ -1,0 +1,137 @@
+// Every command and code the shipped skin uses has a handler, but the words
+// that wait for later work, which the skin's README lists.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "command/CommandHandlers.h"
+#include "shell/Text.h"
+#include "support/AppFixture.h"
+#include "values/BuiltinIndicators.h"
+#include "values/LabelFamilies.h"
+
+namespace dw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The words and label codes on the skin that wait for later work (the
+// radio's tuning words and texts, the day and night switch), as
+// skins/default/README.md lists them.
+const std::set<std::string> kSkinWaitingWords = {"seekdown", "seekup",    "finedown", "fineup",
+                                                 "presetdown", "presetup", "lighting"};
+const std::set<std::string> kSkinWaitingLabels = {"fmam", "frequence", "mhzkhz", "rdsname", "rdstext", "preset"};
+// Words the dispatcher itself takes before its tables: the exit path.
+const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};
+
+struct SkinCodes {
+  std::set<std::string> commands;    // first words, lower case
+  std::set<std::string> labels;      // value codes, lower case
+  std::set<std::string> indicators;  // lower case
+  std::set<std::string> sliders;
+};
+
+std::string SkinFieldText(std::string_view field) {
+  field = text::TrimSpaces(field);
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+  return std::string(field);
+}
+
+// A command's first word: up to its first ";".
+std::string SkinFirstWord(const std::string& command) { return text::ToLower(command.substr(0, command.find(';'))); }
+
+void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
+  size_t from = 0;
+  while (from <= value.size()) {
+    const size_t end = std::min(value.find("||", from), value.size());
+    const std::string part = value.substr(from, end - from);
+    from = end + 2;
+    if (part.empty() || part[0] == '=') continue;  // fixed text
+    if (text::ToLower(part).rfind("byind;", 0) == 0) {
+      codes.indicators.insert(text::ToLower(part.substr(6, part.find(';', 6) - 6)));
+      continue;
+    }
+    codes.labels.insert(text::ToLower(part));
+  }
+}
+
+// The item lines of every screen and include of the shipped skin.
+SkinCodes ReadSkinCodes() {
+  SkinCodes codes;
+  for (const auto& entry : fs::directory_iterator(fs::path(DW_SOURCE_DIR) / "skins" / "default")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".skin" && ext != ".inc") continue;
+    const auto lines = text::ReadLines(entry.path().string());
+    EXPECT_TRUE(lines) << entry.path();
+    if (!lines) continue;
+    for (size_t n = ext == ".skin" ? 3 : 0; n < lines->size(); ++n) {
+      const std::string& line = (*lines)[n];
+      if (line.empty()) continue;
+      const std::vector<std::string_view> f = text::SplitAt(line, ',');
+      const std::string code = text::ToUpper(std::string(f[0]));
+      const char kind = code[0];
+      if (kind == 'B' && f.size() >= 6) {
+        codes.commands.insert(SkinFirstWord(SkinFieldText(f[5])));
+      } else if (kind == 'T' && f.size() == 23) {  // the jog wheel's zones
+        for (size_t i = 5; i < f.size(); ++i)
+          if (const std::string c = SkinFieldText(f[i]); !c.empty()) codes.commands.insert(SkinFirstWord(c));
+      } else if (kind == 'L' && f.size() == 12) {
+        AddSkinLabelValue(SkinFieldText(f[10]), codes);
+      } else if (kind == 'I' && code.rfind("IMG", 0) != 0 && code.rfind("IDL", 0) != 0 &&
+                 code.rfind("INC", 0) != 0 && f.size() == 6) {
+        codes.indicators.insert(text::ToLower(SkinFieldText(f[5])));
+      } else if (kind == 'S' && f.size() == 15) {
+        codes.sliders.insert(text::ToLower(SkinFieldText(f[13])));
+      }
+    }
+  }
+  return codes;
+}
+
+bool SkinCommandHandled(const CommandHandlers& h, const std::string& word) {
+  return h.OwnWords.IsWritten(word) || h.ArgsVerbs.IsWritten(word) || h.SimpleWords.IsWritten(word);
+}
+
+bool SkinLabelHandled(const LabelFamilies& families, const std::string& code) {
+  if (families.Find(code)) return true;
+  for (const auto& prefix : families.Prefixes())
+    if (prefix.test && prefix.value && prefix.test(code)) return true;
+  return false;
+}
+
+class ShippedSkinCodesTest : public AppTest {};
+
+TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
+  const SkinCodes codes = ReadSkinCodes();
+  // The skin was read: a few of its words in each kind.
+  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"load", "exit", "main", "select", "osktovar", "enter"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"trackname", "activesource", "time", "dlpath"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"status", "albumart", "repeat", "shift"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer"}));
+
+  const CommandHandlers handlers;
+  std::vector<std::string> unhandled, waitingButHandled;
+  for (const std::string& word : codes.commands) {
+    const bool handled = SkinCommandHandled(handlers, word) || kSkinExitPathWords.count(word);
+    if (!handled && !kSkinWaitingWords.count(word)) unhandled.push_back(word);
+    if (handled && kSkinWaitingWords.count(word)) waitingButHandled.push_back(word);
+  }
+  EXPECT_THAT(unhandled, ::testing::IsEmpty()) << "commands without a handler";
+  // A word that got its handler leaves the list (and the README's).
+  EXPECT_THAT(waitingButHandled, ::testing::IsEmpty());
+  for (const std::string& word : kSkinWaitingWords) EXPECT_TRUE(codes.commands.count(word)) << word;
+
+  const LabelFamilies families = BuiltInLabelFamilies();
+  for (const std::string& code : codes.labels)
+    EXPECT_NE(SkinLabelHandled(families, code), kSkinWaitingLabels.count(code) == 1) << "label code " << code;
+  for (const std::string& code : kSkinWaitingLabels) EXPECT_TRUE(codes.labels.count(code)) << code;
+  for (const std::string& code : codes.indicators)
+    EXPECT_NE(FindBuiltinIndicator(code), nullptr) << "indicator code " << code;
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,111 @@
+#pragma once
+// The shipped skin for system tests: a scratch program folder whose dw.ini
+// points at a copy of skins/default (in a folder named "default", as the
+// skin browser lists it), the skin's key and exec tables in the config
+// folder, and a music folder with a subfolder, three tagged tones of a
+// minute and a cover. ShownShippedScreen tells which of the skin's screens a frame shows.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "platform/Surface.h"
+#include "support/PictureFixtures.h"
+#include "support/ProgramLauncher.h"
+#include "support/SoxFiles.h"
+
+namespace dw::test {
+
+inline std::string ShippedSkinSource() { return std::string(DW_SOURCE_DIR) + "/skins/default/"; }
+
+// The colour of the cover written beside the tones.
+constexpr uint32_t kShippedCoverRgb = 0x20C040;
+
+struct ShippedSkinSetup {
+  std::string musicpath;  // "" for the music folder below; a folder of its own otherwise
+  bool tones = true;
+  bool goodCover = true;
+  // Loads the tones at start and goes to the second: a song change reads
+  // the tags and finds the cover.
+  bool play = false;
+};
+
+// Writes the program folder for setup; the tones' play list is "tones.m3u".
+inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup) {
+  namespace fs = std::filesystem;
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  p.Prepare(options);
+  const std::string skin = p.File("skins/default/");
+  fs::create_directories(skin);
+  fs::copy(ShippedSkinSource(), skin, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const auto& entry : fs::directory_iterator(ShippedSkinSource() + "config"))
+    fs::copy_file(entry.path(), p.ConfigFolder() + "/" + entry.path().filename().string(),
+                  fs::copy_options::overwrite_existing);
+  fs::create_directories(p.File("music/Sub"));
+  std::string list;
+  if (setup.tones) {
+    const char* titles[] = {"First", "Second", "Third"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string file = p.File("music/0" + std::to_string(i + 1) + " " + titles[i] + ".mp3");
+      const std::string made = SoxTone(file, {std::string("Title=") + titles[i], "Artist=The Testers", "Album=Tones"}, "60");
+      EXPECT_EQ(made, file) << "sox cannot write MP3 files";
+      list += file + "\r\n";
+    }
+  }
+  p.dir.Write("tones.m3u", list);
+  p.dir.Write("music/cover.bmp", setup.goodCover ? Bmp24(std::vector<uint32_t>(64 * 64, kShippedCoverRgb), 64, 64)
+                                                 : std::string("BM this is no picture"));
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::trunc) << ("skinpath=" + skin + "\r\ndebugmode=true\r\nmusicpath=" +
+                                              (setup.musicpath.empty() ? p.File("music/") : setup.musicpath) +
+                                              "\r\nuseid3=2\r\nshowid3playlist=true\r\ncoverfile=cover.bmp\r\n" +
+                                              (setup.play ? "startcommand=loadlist;" + p.File("tones.m3u") + "||next\r\n"
+                                                          : std::string()));
+}
+
+// Which screen of the shipped skin a frame shows: the one whose rest picture
+// matches the most sampled pixels (labels, lists and lit items change the
+// rest), "" when none matches at least 60% of them.
+inline std::string ShownShippedScreen(const platform::Surface& frame) {
+  static const std::map<std::string, platform::Surface> pictures = [] {
+    std::map<std::string, platform::Surface> loaded;
+    for (const char* prefix : {"menu", "audio", "browser", "playlist", "radio", "settings", "skins", "osk", "numosk"}) {
+      auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
+      if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
+    }
+    return loaded;
+  }();
+  std::string best;
+  double bestShare = 0.6;
+  for (const auto& [prefix, picture] : pictures) {
+    if (picture.Width() != frame.Width() || picture.Height() != frame.Height()) continue;
+    int same = 0, all = 0;
+    for (int y = 3; y < frame.Height(); y += 7)
+      for (int x = 3; x < frame.Width(); x += 7, ++all)
+        if ((frame.Pixel(x, y) & 0xFFFFFFu) == (picture.Pixel(x, y) & 0xFFFFFFu)) ++same;
+    const double share = static_cast<double>(same) / all;
+    if (share > bestShare) {
+      bestShare = share;
+      best = prefix;
+    }
+  }
+  return best;
+}
+
+// Pixels of the rectangle within `slack` of rgb in each part.
+inline int PixelsNear(const platform::Surface& frame, platform::Rect r, uint32_t rgb, int slack = 24) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t p = frame.Pixel(x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= slack;
+      if (near) ++n;
+    }
+  return n;
+}
+
+}  // namespace dw::test

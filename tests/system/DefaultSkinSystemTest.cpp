@@ -1,0 +1,288 @@
+// The shipped skin in the real program, headless: every screen reached from
+// the menu and left again, what the player shows while music plays, the
+// browser with its jog wheel, the settings, a media key and bad input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "support/ChildState.h"
+#include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
+
+namespace dw::test {
+namespace {
+
+constexpr uint32_t kAccentRgb = 0xF0A020;
+constexpr uint32_t kTextRgb = 0xE6EAF0;
+
+// Places on the 800 x 480 design (the shipped skin is shown at that size).
+constexpr platform::Rect kTitle{256, 88, 448, 44};
+constexpr platform::Rect kCover{24, 88, 216, 216};
+constexpr platform::Rect kStatus{720, 88, 64, 64};
+constexpr platform::Rect kBottomTitle{136, 420, 376, 48};
+constexpr platform::Rect kSongTrack{256, 236, 528, 12};
+
+class DefaultSkinSystemTest : public ::testing::Test {
+ protected:
+  // Starts the program on the shipped skin and waits for its main menu.
+  void Start(const ShippedSkinSetup& setup = {}) {
+    PrepareShippedSkin(p, setup);
+    ProgramLauncher::Options options;
+    options.skin.clear();
+    ASSERT_TRUE(p.Start(options)) << p.LogText();
+    ASSERT_TRUE(Shows("menu")) << p.LogText();
+  }
+
+  bool Shows(const std::string& screen) {
+    auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == screen; });
+    return frame && ShownShippedScreen(*frame) == screen;
+  }
+
+  void Tap(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
+  }
+
+  // A value code as a label would show it, once it reads `wanted` (at most 20 s).
+  bool ValueBecomes(const std::string& code, const std::string& wanted) {
+    std::string last;
+    const bool done = WaitFor(
+        [&] {
+          std::filesystem::remove(p.File("value.txt"));
+          if (p.Send({"writetofile;" + p.File("value.txt") + ";" + code}) != 0) return false;
+          if (!WaitFor([&] { return std::filesystem::exists(p.File("value.txt")); }, std::chrono::seconds(5)))
+            return false;
+          last = p.dir.Read("value.txt");
+          while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+          return last == wanted;
+        },
+        std::chrono::seconds(20));
+    if (!done) ADD_FAILURE() << code << " reads \"" << last << "\", not \"" << wanted << "\"";
+    return done;
+  }
+
+  ProgramLauncher p;
+};
+
+TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome) {
+  Start();
+  // The logo over the menu's title bar.
+  auto menu = p.Frame();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(PixelsNear(*menu, platform::Rect{24, 36, 1, 1}, kAccentRgb, 8), 1);
+  struct Case {
+    const char* screen;
+    const char* shown;
+  };
+  const Case cases[] = {{"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
+                        {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
+                        {"settings.skin", "settings"},     {"skin_browser.skin", "skins"}};
+  bool back = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_EQ(p.Send({std::string("load;") + c.screen}), 0);
+    ASSERT_TRUE(Shows(c.shown)) << p.LogText();
+    // Back (one screen back) and Home (the main menu) by turns.
+    if (back)
+      Tap(60, 36);
+    else
+      Tap(740, 36);
+    back = !back;
+    ASSERT_TRUE(Shows("menu")) << p.LogText();
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The accent pixels along the song position's track: its fill.
+int FillLength(const platform::Surface& frame) {
+  return PixelsNear(frame, platform::Rect{kSongTrack.x, kSongTrack.y + kSongTrack.h / 2, kSongTrack.w, 1}, kAccentRgb);
+}
+
+// Whether the status indicator shows PLAY.png: amber wherever it is opaque,
+// and not where only the pause or stop picture would be.
+bool ShowsPlayPicture(const platform::Surface& frame) {
+  auto load = [](const char* name) {
+    return platform::LoadPicture(ShippedSkinSource() + name, platform::PictureMode::Alpha);
+  };
+  const auto play = load("PLAY.png"), pause = load("PAUSE.png"), stop = load("STOP.png");
+  if (!play.Ok() || !pause.Ok() || !stop.Ok()) return false;
+  int opaque = 0, others = 0;
+  for (int y = 0; y < kStatus.h; ++y)
+    for (int x = 0; x < kStatus.w; ++x) {
+      const bool inPlay = (play.picture.Pixel(x, y) >> 24) == 0xFF;
+      const bool inOther = (pause.picture.Pixel(x, y) >> 24) == 0xFF || (stop.picture.Pixel(x, y) >> 24) == 0xFF;
+      const bool amber = PixelsNear(frame, platform::Rect{kStatus.x + x, kStatus.y + y, 1, 1}, kAccentRgb) == 1;
+      if (inPlay) {
+        if (!amber) return false;
+        ++opaque;
+      } else if (inOther && (play.picture.Pixel(x, y) >> 24) == 0) {
+        if (amber) return false;
+        ++others;
+      }
+    }
+  return opaque > 100 && others > 100;
+}
+
+TEST_F(DefaultSkinSystemTest, NowPlayingShowsTheTitleCoverPlayStateAndAMovingPosition) {
+  // The second entry plays; back to the first.
+  Start({.play = true});
+  ASSERT_TRUE(ValueBecomes("trackname", "Second")) << p.LogText();
+  ASSERT_EQ(p.Send({"prev"}), 0);
+  ASSERT_TRUE(ValueBecomes("trackname", "First")) << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  auto shown = [](const platform::Surface& f) {
+    return ShownShippedScreen(f) == "audio" && PixelsNear(f, kTitle, kTextRgb, 40) > 40 &&
+           PixelsNear(f, kCover, kShippedCoverRgb, 8) > kCover.w * kCover.h / 2 && ShowsPlayPicture(f) &&
+           FillLength(f) > 0;
+  };
+  auto frame = p.FrameWhen(shown);
+  ASSERT_TRUE(frame && shown(*frame)) << p.LogText();
+  const int before = FillLength(*frame);
+  const auto start = std::chrono::steady_clock::now();
+  frame = p.FrameWhen([&](const platform::Surface& f) {
+    return std::chrono::steady_clock::now() - start >= std::chrono::seconds(2) && FillLength(f) > before;
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_GT(FillLength(*frame), before);
+
+  // Home: the menu's bottom bar shows the title.
+  Tap(740, 36);
+  auto menuOff = platform::LoadPicture(ShippedSkinSource() + "menu_off.png", platform::PictureMode::Alpha);
+  ASSERT_TRUE(menuOff.Ok());
+  const int plain = PixelsNear(menuOff.picture, kBottomTitle, kTextRgb, 40);
+  frame = p.FrameWhen([&](const platform::Surface& f) {
+    return ShownShippedScreen(f) == "menu" && PixelsNear(f, kBottomTitle, kTextRgb, 40) > plain + 40;
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(ShownShippedScreen(*frame), "menu");
+  EXPECT_GT(PixelsNear(*frame, kBottomTitle, kTextRgb, 40), plain + 40);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSelection) {
+  Start();
+  ASSERT_EQ(p.Send({"load;audio_browser.skin"}), 0);
+  ASSERT_TRUE(Shows("browser")) << p.LogText();
+  // Row 1 (positions count from 1) is the way up; the subfolder comes before the files.
+  ASSERT_TRUE(ValueBecomes("dlpos", "2"));
+  ASSERT_TRUE(ValueBecomes("dltext", "Sub"));
+  // Folder icons (the list's yellow folder) stand left of the first rows.
+  const platform::Rect icons{24, 116, 40, 280};
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, icons, 0xE0B040, 12) > 300; });
+  ASSERT_TRUE(frame);
+  EXPECT_GT(PixelsNear(*frame, icons, 0xE0B040, 12), 300);
+
+  // Three presses on the wheel's bottom zone: three rows down.
+  for (int i = 0; i < 3; ++i) Tap(692, 290);
+  ASSERT_TRUE(ValueBecomes("dlpos", "5"));
+  EXPECT_TRUE(ValueBecomes("dltext", "03 Third.mp3"));
+  Tap(692, 194);  // the top zone: one row up, the second tone
+  ASSERT_TRUE(ValueBecomes("dltext", "02 Second.mp3"));
+  Tap(644, 364);  // Play
+  ASSERT_TRUE(ValueBecomes("trackname", "Second")) << p.LogText();
+  EXPECT_TRUE(Shows("menu"));  // back where the browser was opened from
+
+  // The skin browser lists the skin folders beside this one.
+  ASSERT_EQ(p.Send({"load;skin_browser.skin"}), 0);
+  ASSERT_TRUE(Shows("skins")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("dltext", "Default"));  // the folder "default", as the list writes names
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The mean of red, green and blue over the frame.
+double Brightness(const platform::Surface& f) {
+  double sum = 0;
+  for (int y = 0; y < f.Height(); y += 4)
+    for (int x = 0; x < f.Width(); x += 4) {
+      const uint32_t px = f.Pixel(x, y);
+      sum += ((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF);
+    }
+  return sum / ((f.Height() / 4) * (f.Width() / 4) * 3.0);
+}
+
+TEST_F(DefaultSkinSystemTest, TheSettingsSwitchTextFollowsTheSwitchAndTheDimmerDarkens) {
+  Start();
+  ASSERT_EQ(p.Send({"load;settings.skin"}), 0);
+  ASSERT_TRUE(Shows("settings")) << p.LogText();
+  const platform::Rect word{336, 114, 60, 32};  // "Off" or "On" beside the repeat switch
+  auto off = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, word, 0x8D97A5, 30) > 20; });
+  ASSERT_TRUE(off);
+  auto same = [&](const platform::Surface& a, const platform::Surface& b) {
+    for (int y = word.y; y < word.y + word.h; ++y)
+      for (int x = word.x; x < word.x + word.w; ++x)
+        if ((a.Pixel(x, y) & 0xFFFFFFu) != (b.Pixel(x, y) & 0xFFFFFFu)) return false;
+    return true;
+  };
+  Tap(280, 128);  // the repeat switch
+  // The switch lights (its knob moves right, on amber) and the word changes.
+  auto on = p.FrameWhen([&](const platform::Surface& f) {
+    return PixelsNear(f, platform::Rect{236, 110, 20, 36}, kAccentRgb, 20) > 40 && !same(f, *off);
+  });
+  ASSERT_TRUE(on);
+  EXPECT_FALSE(same(*on, *off));
+  Tap(280, 128);
+  auto again = p.FrameWhen([&](const platform::Surface& f) { return same(f, *off); });
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(same(*again, *off));
+
+  // The dimmer slider dragged to its right end: the screen at its darkest.
+  const double bright = Brightness(*again);
+  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down 40 372", "--input", "move 200 372", "--input", "move 395 372",
+                    "--input", "up 395 372"}),
+            0);
+  auto dim = p.FrameWhen([&](const platform::Surface& f) { return Brightness(f) < bright * 0.5; });
+  ASSERT_TRUE(dim);
+  EXPECT_LT(Brightness(*dim), bright * 0.5);
+  // Back to the left end: the dimmer goes.
+  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down 395 372", "--input", "move 200 372", "--input", "move 24 372",
+                    "--input", "up 24 372"}),
+            0);
+  auto light = p.FrameWhen([&](const platform::Surface& f) { return Brightness(f) > bright * 0.9; });
+  ASSERT_TRUE(light);
+  EXPECT_GT(Brightness(*light), bright * 0.9);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST_F(DefaultSkinSystemTest, TheNextTrackKeyRunsNext) {
+  Start();
+  ASSERT_EQ(p.Send({"--input", "keydown 176", "--input", "keyup 176"}), 0);
+  EXPECT_TRUE(p.WaitForLog("Executing: next")) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+struct BadInput {
+  const char* name;
+  ShippedSkinSetup setup;
+};
+
+class DefaultSkinBadInputTest : public DefaultSkinSystemTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(DefaultSkinBadInputTest, EveryScreenStillShowsWithoutAnError) {
+  Start(GetParam().setup);
+  const std::pair<const char*, const char*> screens[] = {
+      {"audio_player.skin", "audio"}, {"playlist.skin", "playlist"}, {"audio_browser.skin", "browser"},
+      {"radio_player.skin", "radio"}, {"settings.skin", "settings"}, {"skin_browser.skin", "skins"}};
+  for (const auto& [file, shown] : screens) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(p.Send({std::string("load;") + file}), 0);
+    EXPECT_TRUE(Shows(shown)) << p.LogText();
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultSkinBadInputTest,
+    ::testing::Values(BadInput{"NoMusicFolder", {.musicpath = "/nonexistent/music/"}},
+                      BadInput{"EmptyMusicFolder", {.tones = false}},
+                      BadInput{"CoverThatDoesNotDecode",
+                               {.goodCover = false, .play = true}}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dw::test
