@@ -8,8 +8,10 @@
 #include "command/CommandState.h"
 #include "command/SkinReloadWords.h"
 #include "playback/LibraryFill.h"
+#include "platform/RegularFile.h"
 #include "playback/M3UPlaylists.h"
 #include "playback/PlaylistCopy.h"
+#include "playback/PlaylistFiles.h"
 #include "playback/TagCache.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
@@ -142,6 +144,12 @@ StageResult SelectListFile(ScreenHandle Screen, const TouchList& dl, bool Repeat
   return StayOrLeave(Screen, Repeat);
 }
 
+// Whether the player will be able to read the playlist file: an ordinary
+// file within the bound the player reads.
+bool ListFileReadable(const std::string& file) {
+  return platform::ReadRegularFile(file, kMaxListFileBytes).outcome == platform::RegularFileRead::Outcome::Read;
+}
+
 // A folder shown on disk: its files, then its folders, from the chosen file.
 StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& dl, bool Repeat) {
   int32_t place = 0;
@@ -156,9 +164,18 @@ StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& 
 
 StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
+  const std::string text = dl.Text();
+  if (EndsWithM3U(text)) {
+    // A playlist file that vanished, or that cannot be read, would only
+    // empty the play list the driver has: it is kept.
+    const std::string file = RowOnDisk(dl.path(), dl.GetItem(dl.Value()));
+    if (!ListFileReadable(file)) {
+      WriteDebugLog("select: cannot read the playlist file " + file);
+      return StageResult::Done;
+    }
+  }
   WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); });
   EmptyPlaylistCopy();
-  const std::string text = dl.Text();
   const std::string type = text::ToUpper(dl.GetType(dl.Value()));
   const bool plus = Cmd.find('+') != std::string::npos;
   if (EndsWithM3U(text)) return SelectListFile(Screen, dl, Repeat);

@@ -77,10 +77,18 @@ int32_t PlaylistFromDirList(frmSkin& screen) {
       AppendM3UEntry(out, RowOnDisk(folder, name), "");
     };
     const int32_t dirCount = std::max<int32_t>(dl->DirCount, 0);
-    for (int32_t i = dirCount; i <= dl->Max(); ++i) write(i);
+    int32_t files = 0;
+    for (int32_t i = dirCount; i <= dl->Max(); ++i) {
+      // A playlist file among the songs is left out: the player would put
+      // its entries in its place, which repeats songs and moves every later
+      // one away from the place answered.
+      if (EndsWithM3U(dl->GetItem(i))) continue;
+      if (i == dl->Value()) result = files;
+      write(i);
+      ++files;
+    }
     for (int32_t j = 0; j < dirCount && j <= dl->Max(); ++j)
       if (!IsShortcutOrLibraryRow(dl->GetType(j)) && dl->GetItem(j) != "..") write(j);
-    if (dl->Value() >= dirCount && dl->Value() <= dl->Max()) result = dl->Value() - dirCount;
   }
   WriteList("PlaylistFromDirList", WinampPlaylistPath(), out);
   return result;

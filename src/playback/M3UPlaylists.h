@@ -24,10 +24,11 @@ std::string NamedFileOnDisk(const std::string& name);
 void SavePlaylistM3U(std::string& filePath, int32_t skipIndex);
 
 // Writes the player's play list file from the screen's browser list: the
-// list's file rows from the top file down, then its folder rows other than
-// "..", shortcuts and library entries, each as the list's folder followed by
-// the row's name as it is on disk. Answers the selected row's place among
-// the file rows (0 for the first), 0 when the selection is no file row.
+// list's file rows from the top file down (playlist files left out), then
+// its folder rows other than "..", shortcuts and library entries, each as
+// the list's folder followed by the row's name as it is on disk. Answers
+// the selected row's place among the file rows written (0 for the first),
+// 0 when the selection is no such row.
 int32_t PlaylistFromDirList(frmSkin& screen);
 
 }  // namespace dw

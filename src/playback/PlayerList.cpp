@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/RegularFile.h"
+#include "playback/PlaylistFiles.h"
 #include "shell/App.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
@@ -13,6 +19,8 @@ namespace dw {
 namespace {
 
 bool HoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// No path holds a NUL byte: the system would read it cut short there.
+bool HoldsNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
 std::string Extension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -30,6 +38,11 @@ bool InExtensionList(const std::string& ext, const std::string& list) {
   return false;
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -39,6 +52,17 @@ bool IsFolder(const std::string& path) {
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The lines of a list file: an ordinary file of at most kMaxListFileBytes
+// (a FIFO would block the one thread, a huge file would hold it), UTF-8
+// else Windows-1252, a leading byte-order mark dropped.
+std::optional<std::vector<std::string>> ReadListFile(const std::string& file) {
+  const platform::RegularFileRead read = platform::ReadRegularFile(file, kMaxListFileBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
+  std::string_view bytes = read.bytes;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return text::SplitLines(text::DecodeBytes(bytes));
 }
 
 // An existing path under any letter case, else the path as given.
@@ -69,13 +93,19 @@ bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExt
     warn("WARNING! PLAYER: a path holding a line end is not added");
     return false;
   }
+  if (HoldsNul(rawPath)) {
+    warn("WARNING! PLAYER: a path holding a NUL byte is not added");
+    return false;
+  }
   if (rawPath.empty()) return false;
   const std::string path = Existing(paths::MapDrive(rawPath, app().shell.drivemap));
   if (IsFolder(path)) {
     AddFolder(path, audioExtensions);
     return false;
   }
-  if (IsListFile(path) && paths::FileExists(path)) {
+  // Any list file there is read as one; one that is no ordinary file is
+  // refused there with a warning.
+  if (IsListFile(path) && Exists(path)) {
     AddList(path, audioExtensions, warn, openLists);
     return false;
   }
@@ -95,14 +125,25 @@ void PlayerList::AddList(const std::string& file, const std::string& audioExtens
     warn("WARNING! PLAYER: play lists nested too deep, not followed: " + file);
     return;
   }
-  auto lines = text::ReadLines(file);
-  if (!lines) return;
+  const auto lines = ReadListFile(file);
+  if (!lines) {
+    warn("WARNING! PLAYER: cannot read the play list file " + file + " (not an ordinary readable file of at most " +
+         std::to_string(kMaxListFileBytes) + " bytes)");
+    return;
+  }
   openLists.push_back(key);
   const std::string folder = FolderOf(file);
   std::string title;
+  // Lines that can name no file are counted and reported once.
+  size_t noPath = 0;
   for (const std::string& raw : *lines) {
     const std::string line(text::TrimSpaces(raw));
     if (line.empty()) continue;
+    if (HoldsNul(line)) {
+      ++noPath;
+      title.clear();
+      continue;
+    }
     if (line.rfind("#EXTINF:", 0) == 0) {
       const size_t comma = line.find(',');
       title = comma == std::string::npos ? std::string() : line.substr(comma + 1);
@@ -116,6 +157,9 @@ void PlayerList::AddList(const std::string& file, const std::string& audioExtens
     title.clear();
   }
   openLists.pop_back();
+  if (noPath > 0)
+    warn("WARNING! PLAYER: " + std::to_string(noPath) + " lines of " + file +
+         " hold a NUL byte, which no path holds: left out");
 }
 
 void PlayerList::AddFolder(const std::string& folder, const std::string& audioExtensions) {

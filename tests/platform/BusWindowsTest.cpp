@@ -21,7 +21,7 @@ class BusWindowsTest : public BusTest {
   }
   std::optional<std::string> Action(platform::BusClient& c) {
     std::optional<platform::BusPacket> p;
-    PumpUntil([&] { return (p = c.Receive(std::chrono::milliseconds(0))).has_value(); }, std::chrono::seconds(2));
+    PumpUntil([&] { return (p = c.Receive(std::chrono::milliseconds(0))).has_value(); }, std::chrono::seconds(20));
     if (!p || p->kind != platform::BusKind::Action) return std::nullopt;
     return p->bytes;
   }

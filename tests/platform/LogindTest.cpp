@@ -44,9 +44,8 @@ class LogindTest : public ::testing::Test {
 TEST_F(LogindTest, RebootAndPowerOffAreAskedNotInteractivelyAndARefusalIsAnError) {
   auto power = MakeLogindPower();
   EXPECT_TRUE(power->Reboot().ok);
-  logind.Send("refuse PowerOff");
   ASSERT_TRUE(logind.WaitForLog("Reboot interactive=false"));
-  std::this_thread::sleep_for(200ms);  // the fake reads its input between messages
+  ASSERT_TRUE(logind.Refuse("PowerOff"));
   const PowerAnswer refused = power->PowerOff();
   EXPECT_FALSE(refused.ok);
   EXPECT_THAT(refused.error, ::testing::HasSubstr("refused by the test"));

@@ -3,10 +3,14 @@
 // a playlist file, the library rows against a library in memory, the video
 // screens, the skin browser, and the ways the word ends (the screen left
 // through the history, or kept and redrawn with "!").
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "playback/M3UFile.h"
 #include "playback/PlaylistCopy.h"
+#include "playback/PlaylistFiles.h"
 #include "playback/PlaylistWordsFixture.h"
 #include "shell/Text.h"
 
@@ -142,6 +146,40 @@ TEST_F(ListSelectionWordsTest, SelectOnAPlaylistFileLetsThePlayerLoadItWithoutCo
   // The list's relative lines never land in the player's file: the player
   // writes it (this one keeps its own), nothing copies the list over it.
   EXPECT_THAT(ReadM3UPaths(before), ElementsAre("/old.wav"));
+}
+
+TEST_F(ListSelectionWordsTest, APlaylistFileThatCannotBeReadKeepsThePlayList) {
+  const std::string m = MusicFolder();
+  const std::string list = m + "list.m3u";
+  // Gone since the list was filled, a FIFO in its place, or past the bound
+  // the player reads.
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"vanished", [&] { std::filesystem::remove(list); }},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }},
+      {"huge", [&] {
+         dir.Write("m/list.m3u", m + "a.wav\r\n");
+         std::filesystem::resize_file(list, kMaxListFileBytes + 1);
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    dir.Write("m/list.m3u", m + "a.wav\r\n");
+    DL().SetPath(m);
+    SelectRow("list.m3u");
+    std::filesystem::remove(list);
+    make();
+    Playlist({"/m/x.mp3"}, {"X"});
+    app().player.PlaylistName = "Road";
+    // The log names the file as the row does (a vanished one by the row's text).
+    const size_t logged = LogStarting("select: cannot read the playlist file " + m).size();
+    Word("select");
+    EXPECT_THAT(player->calls, IsEmpty());
+    EXPECT_THAT(app().player.PlaylistPaths, ElementsAre("/m/x.mp3"));
+    EXPECT_EQ(app().player.PlaylistName, "Road");
+    EXPECT_THAT(loads, IsEmpty()) << "the browser stays";
+    EXPECT_EQ(LogStarting("select: cannot read the playlist file " + m).size(), logged + 1);
+    std::filesystem::remove(list);
+  }
 }
 
 TEST_F(ListSelectionWordsTest, SelectWhereThereIsNothingToPlayFromTheList) {

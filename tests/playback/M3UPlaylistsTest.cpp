@@ -251,6 +251,17 @@ TEST_F(DirListPlaylist, TheResultIsTheSelectedRowsOwnPlaceNotATextMatch) {
   }
 }
 
+TEST_F(DirListPlaylist, PlaylistFilesAmongTheSongsAreLeftOut) {
+  // The player would put the lists' entries in their places: the chosen
+  // song would move and songs would repeat.
+  list().FileTypes = "wav,m3u";
+  const std::string music = dir.Path() + "music/";
+  for (const char* f : {"a.m3u", "b.wav", "c.M3U", "d.wav"}) dir.Write(std::string("music/") + f, "b.wav\r\nd.wav\r\n");
+  Show(music, "d.wav");
+  EXPECT_EQ(PlaylistFromDirList(*screen), 1);
+  EXPECT_EQ(PlayerListFile(), music + "b.wav\r\n" + music + "d.wav\r\n");
+}
+
 TEST_F(DirListPlaylist, ARowWhoseShownTitleIsInNoFileNamePlaysItself) {
   TempDir folder;
   for (const char* f : {"01.mp3", "02.mp3", "03.mp3"}) folder.Write(f, "x");

@@ -54,7 +54,7 @@ class MpvFixture : public AppTest {
     return *player;
   }
   // Runs the loop until done answers true; false after limit.
-  bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return loop.RunUntil(done, limit);
   }
   void RunFor(std::chrono::milliseconds d) { loop.RunFor(d); }

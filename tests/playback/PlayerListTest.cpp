@@ -3,10 +3,13 @@
 #include "playback/PlayerList.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "playback/PlaylistFiles.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -83,6 +86,38 @@ TEST_F(PlayerListTest, APathHoldingALineEndIsRefused) {
   Add(dir / "bad.m3u");
   EXPECT_EQ(list.Length(), 1);
   EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(PlayerListTest, AListThatCannotBeReadAddsNothingWithOneWarning) {
+  // A FIFO would hold the one thread on open; a list past the bound would
+  // hold it for long; a folder named as a list is no list file.
+  ASSERT_EQ(::mkfifo((dir / "pipe.m3u").c_str(), 0600), 0);
+  const std::string line = dir / "a.mp3" + "\r\n";
+  std::string huge;
+  while (huge.size() <= kMaxListFileBytes) huge += line;
+  dir.Write("huge.m3u", huge);
+  for (const char* name : {"pipe.m3u", "huge.m3u"}) {
+    SCOPED_TRACE(name);
+    warnings.clear();
+    Add(dir / name);
+    EXPECT_EQ(list.Length(), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "WARNING! PLAYER: cannot read the play list file " + dir / name +
+                               " (not an ordinary readable file of at most 16777216 bytes)");
+  }
+  // One within the bound, with a byte-order mark and lines of garbage: the
+  // mark is no part of the first path, control bytes stay in their entry,
+  // a line holding NUL bytes is left out with one warning for the list.
+  warnings.clear();
+  dir.Write("junk.m3u", "\xEF\xBB\xBF" + line + std::string("\x01\x02\xFF zz\r\n\0\0\r\n", 12) + "#EXTINF:x\r\n");
+  Add(dir / "junk.m3u");
+  ASSERT_EQ(list.Length(), 2);
+  EXPECT_EQ(list.Entries()[0].path, dir / "a.mp3");
+  EXPECT_EQ(list.Entries()[1].path, dir / "\x01\x02\xC3\xBF zz");
+  EXPECT_EQ(warnings, std::vector<std::string>{"WARNING! PLAYER: 1 lines of " + dir / "junk.m3u" +
+                                               " hold a NUL byte, which no path holds: left out"});
+  const std::string text = list.M3UText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "the header and one line per entry";
 }
 
 TEST_F(PlayerListTest, RemovingKeepsTheCursorOnItsEntry) {

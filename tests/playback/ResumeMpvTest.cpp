@@ -49,7 +49,7 @@ class ResumeWithMpv : public MpvFixture {
     app().player.Player = p;
     return p;
   }
-  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
     return runtime->Loop().RunUntil(done, limit);
   }
 

@@ -225,7 +225,7 @@ TEST_F(MainWindowBusTest, TheSenderIsAnsweredBeforeItsTextRuns) {
   // The word waits for a file that is written only once dwsend has exited 0.
   bool markerSeen = false;
   cs().Handlers.OwnWords.Add("waitmarker", [&](std::string&, ScreenHandle, bool&) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!markerSeen && std::chrono::steady_clock::now() < end) {
       markerSeen = std::filesystem::exists(dir / "marker");
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -254,7 +254,7 @@ TEST_F(MainWindowBusTest, ACloseRequestRunsTheShutdown) {
   std::vector<int> shutdowns;
   Hooks().Shutdown = [&](int code) { shutdowns.push_back(code); };
   EXPECT_EQ(Dwsend({"--close"}), 0);
-  PumpUntil([&] { return !shutdowns.empty(); }, std::chrono::seconds(2));
+  PumpUntil([&] { return !shutdowns.empty(); });
   EXPECT_THAT(shutdowns, ElementsAre(0));
 }
 

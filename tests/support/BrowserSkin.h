@@ -1,7 +1,8 @@
 #pragma once
 // A small skin for the system tests of the music browser: 400 x 240 grey
 // pictures, an empty main menu and an audio_browser.skin whose browser list
-// fills the left 300 pixels with white rows, the selected one black.
+// fills the left 300 pixels with white rows, the selected one black; more
+// item lines (buttons in the 100 pixels right of the list) may follow.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 
 namespace dw::test {
 
-inline void WriteBrowserSkin(const TempDir& dir) {
+inline void WriteBrowserSkin(const TempDir& dir, const std::string& moreLines = {}) {
   constexpr int kWidth = 400;
   constexpr int kHeight = 240;
   dir.Write("skin/general.ini", "originalwidth=400\r\noriginalheight=240\r\nshowwidth=400\r\nshowheight=240\r\n"
@@ -23,7 +24,7 @@ inline void WriteBrowserSkin(const TempDir& dir) {
   dir.Write("skin/audio_browser.skin",
             header + "SD,0,0,0,0\r\n"
                      "S_DL,0,0,300,240,255,255,255,255,255,255,255,255,255,255,255,255,0,255,0,0,0,0,0,16,"
-                     "\"Arial\"\r\n");
+                     "\"Arial\"\r\n" + moreLines);
 }
 
 }  // namespace dw::test

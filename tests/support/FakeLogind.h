@@ -75,6 +75,13 @@ class FakeLogind {
     (void)!::write(input_, bytes.data(), bytes.size());
   }
 
+  // The next call of method answers an error; true once the fake has read
+  // that (it reads its input between bus messages, at its own pace).
+  bool Refuse(const std::string& method, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    Send("refuse " + method);
+    return WaitForLog("will refuse " + method, limit);
+  }
+
   std::string Log() const { return Read(LogFile()); }
   // The log's lines that begin with prefix.
   std::vector<std::string> LogStarting(const std::string& prefix) const {

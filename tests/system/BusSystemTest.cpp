@@ -29,7 +29,9 @@ TEST(BusSystem, ATextLoadsTheSecondScreen) {
   ASSERT_TRUE(p.WaitForLog("Executing: load;second.skin"));
   EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: load;second.skin"));
   EXPECT_THAT(p.LogStarting("SDK command: "), ElementsAre("SDK command: load;second.skin"));
-  auto after = p.Frame();
+  // The log names the load before it runs: the frame is asked for until
+  // it shows the second screen.
+  auto after = p.FrameWhen([](const platform::Surface& f) { return Rgb(f, 60, 30) == kSecondRgb; });
   ASSERT_TRUE(after);
   EXPECT_EQ(Rgb(*after, 60, 30), kSecondRgb);
 

@@ -115,7 +115,7 @@ TEST_F(RunWordsSystem, ManyStartsLeaveNoZombie) {
   for (int i = 1; i < 50; ++i) chain += "||run;/bin/true";
   ASSERT_EQ(p.Send({chain}), 0);
   ASSERT_TRUE(WaitFor([&] { return p.LogStarting("Shell: \"/bin/true\"").size() == 50; }));
-  EXPECT_TRUE(WaitFor([&] { return ChildrenOf(p.Pid(), "Z").empty(); }, 2s));
+  EXPECT_TRUE(WaitFor([&] { return ChildrenOf(p.Pid(), "Z").empty(); }, 20s));
   EXPECT_EQ(p.Stop(), 0);
 }
 

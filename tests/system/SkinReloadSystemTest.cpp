@@ -66,7 +66,8 @@ TEST(SkinReloadSystem, ReloadingShowsTheFolderAsItIsNowAndRefusesABrokenOne) {
   ASSERT_NE(skinStart, log.end()) << "no ONSKINSTART after the reload";
   ASSERT_NE(skinEnd, log.end());
   EXPECT_LT(skinEnd, skinStart) << *skinEnd << " came after " << *skinStart;
-  auto after = p.Frame();
+  // Asked until the new screen is drawn (the log runs ahead of the frame).
+  auto after = p.FrameWhen([](const platform::Surface& f) { return Rgb(f, 60, 30) == kRepaintedRgb; });
   ASSERT_TRUE(after);
   EXPECT_EQ(Rgb(*after, 60, 30), kRepaintedRgb);
 
@@ -80,7 +81,7 @@ TEST(SkinReloadSystem, ReloadingShowsTheFolderAsItIsNowAndRefusesABrokenOne) {
             1);
   // The error screen over the (80 x 48) menu says why; a press on it closes
   // it and the menu in use is there.
-  auto refused = p.Frame();
+  auto refused = p.FrameWhen([](const platform::Surface& f) { return Rgb(f, 60, 30) != kRepaintedRgb; });
   ASSERT_TRUE(refused);
   EXPECT_NE(Rgb(*refused, 60, 30), kRepaintedRgb) << "no error screen over the menu";
   EXPECT_EQ(p.Send({"--input", "down 40 40", "--input", "up 40 40", "--pace", "50"}), 0);

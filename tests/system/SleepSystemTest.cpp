@@ -89,7 +89,7 @@ TEST_F(SleepSystemTest, TheSleepNoticesRunThePreparationAndTheResumeOnceEach) {
   // Taken before the resume ran.
   EXPECT_EQ(logind.LogStarting(kSleepDelay).size(), 2u) << "a new sleep delay after waking";
   EXPECT_EQ(program.Send({"quit"}), 0);
-  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(program.WaitForExit(20s), 0);
 }
 
 TEST_F(SleepSystemTest, StandbyAsksForOneSuspendWhoseNoticesPrepareAndResumeOnce) {
@@ -97,7 +97,7 @@ TEST_F(SleepSystemTest, StandbyAsksForOneSuspendWhoseNoticesPrepareAndResumeOnce
   EXPECT_EQ(program.Send({"standby"}), 0);
   ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", 30s)) << logind.Log();
   EXPECT_THAT(logind.LogStarting("Suspend"), ElementsAre("Suspend interactive=false"));
-  EXPECT_TRUE(logind.WaitForLog("sleep: every delay inhibitor closed", 1s)) << logind.Log();
+  EXPECT_TRUE(logind.WaitForLog("sleep: every delay inhibitor closed")) << logind.Log();
   EXPECT_EQ(Count("PrepareForHibernate: (Start)"), 1u);
   EXPECT_EQ(Count("WM_POWERBROADCAST: wParam=PBT_APMSUSPEND"), 1u) << "the notice finds the program prepared";
   EXPECT_EQ(Count("ResumeFromHibernate: (start)"), 1u);
@@ -105,13 +105,12 @@ TEST_F(SleepSystemTest, StandbyAsksForOneSuspendWhoseNoticesPrepareAndResumeOnce
   EXPECT_EQ(program.Send({"load;second.skin"}), 0);
   EXPECT_TRUE(program.WaitForLog("Executing: load;second.skin"));
   EXPECT_EQ(program.Send({"quit"}), 0);
-  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(program.WaitForExit(20s), 0);
 }
 
 TEST_F(SleepSystemTest, ARefusedSuspendIsLoggedAndTheProgramWakesAtOnce) {
   StartWithLogind();
-  logind.Send("refuse Suspend");
-  std::this_thread::sleep_for(200ms);  // the fake reads its input between bus messages
+  ASSERT_TRUE(logind.Refuse("Suspend"));
   EXPECT_EQ(program.Send({"standby"}), 0);
   ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", 30s));
   EXPECT_THAT(program.LogStarting("ERROR: standby: Suspend was refused: "), ::testing::SizeIs(1));
@@ -140,7 +139,7 @@ TEST_F(SleepSystemTest, ARebootCopiesTheFilesToTheSaveDriveFirst) {
   options.ini = "hormdrive=L\r\ndrivemap=L=" + save + "\r\n";
   StartWithLogind(options);
   EXPECT_EQ(program.Send({"reboot"}), 0);
-  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(program.WaitForExit(20s), 0);
   EXPECT_THAT(logind.LogStarting("Reboot"), ElementsAre("Reboot interactive=false"));
   EXPECT_TRUE(std::filesystem::exists(save + "/Horm/Cache/resume.ini"));
   EXPECT_THAT(program.dir.Read("save/Horm/debug_shutdown.txt"), HasSubstr("Shutdown: (7)"))

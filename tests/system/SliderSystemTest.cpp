@@ -53,8 +53,9 @@ TEST(SliderSystem, ATouchAtThreeQuartersSetsTheVariableQueuesTheEventAndMovesThe
   for (const std::string& l : p.LogStarting("Command not executed"))
     EXPECT_EQ(l.find("ONSLD"), std::string::npos) << l;
 
-  // At 49152 the thumb's left is (160 - 16) * 3 / 4 + 20 = 128.
-  auto after = p.Frame();
+  // At 49152 the thumb's left is (160 - 16) * 3 / 4 + 20 = 128; the frame
+  // is asked for until the thumb has left 0.
+  auto after = p.FrameWhen([](const platform::Surface& f) { return Rgb(f, 25, 30) == kBaseRgb; });
   ASSERT_TRUE(after);
   EXPECT_EQ(Rgb(*after, 25, 30), kBaseRgb);
   EXPECT_EQ(Rgb(*after, 127, 30), kBaseRgb);

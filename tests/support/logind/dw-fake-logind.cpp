@@ -158,7 +158,11 @@ void Command(const std::string& line) {
   else if (line == "sleep false") Emit("PrepareForSleep", false);
   else if (line == "forge true") Forge(true);
   else if (line == "forge false") Forge(false);
-  else if (line.rfind("refuse ", 0) == 0) g.refused.insert(line.substr(7));
+  else if (line.rfind("refuse ", 0) == 0) {
+    // Logged so that a test knows the refusal is armed before it calls.
+    g.refused.insert(line.substr(7));
+    Log("will refuse " + line.substr(7));
+  }
   else if (!line.empty()) Log("unknown command: " + line);
 }
 
