@@ -46,6 +46,7 @@ void InputRouter::SendPlain(const Target& t, Handler Form::*formHandler, Handler
 
 void InputRouter::PointerDown(float x, float y, int button, int shift) {
   NoteCursor(x, y);
+  buttonsDown_ |= button;
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = TargetAt(x, y);
   Form* f = Resolve(t);
@@ -89,6 +90,7 @@ void InputRouter::PointerMove(float x, float y, int buttons, int shift) {
 
 void InputRouter::PointerUp(float x, float y, int button, int shift) {
   NoteCursor(x, y);
+  buttonsDown_ &= ~button;
   EventLoop::Scope scope(desktop_.Loop());
   if (!captured_.form || button != capturedButton_) {
     const Target t = TargetAt(x, y);

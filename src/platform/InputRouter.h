@@ -32,6 +32,9 @@ class InputRouter {
   // Where the pointer was last reported or put, in display pixels.
   float CursorX() const { return cursorX_; }
   float CursorY() const { return cursorY_; }
+  // Whether a pointer button (kLeftButton ...) is held down now: pressed
+  // and not yet released.
+  bool ButtonDown(int button) const { return (buttonsDown_ & button) != 0; }
   // Records a pointer moved by the program (no event follows).
   void NoteCursor(float x, float y) {
     cursorX_ = x;
@@ -62,6 +65,7 @@ class InputRouter {
   Millis doubleInterval_{500};
   int doubleDistance_ = 2;
   float cursorX_ = 0, cursorY_ = 0;
+  int buttonsDown_ = 0;
 };
 
 }  // namespace dw::platform

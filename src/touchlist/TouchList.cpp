@@ -11,16 +11,22 @@ namespace dw {
 namespace {
 // A selected caption too wide for its row shows its next part this often.
 constexpr int kPagingMs = 2500;
+// The fast display mode draws a frame this often.
+constexpr int kFrameMs = 20;
 }  // namespace
 
 TouchList::TouchList(platform::Form& owner, std::string name, int index)
     : Control(owner, std::move(name), index),
       TimerEvts(owner.GetDesktop().Loop(), 1, false),
-      TimerScroll(owner.GetDesktop().Loop(), kPagingMs, false) {
+      TimerScroll(owner.GetDesktop().Loop(), kPagingMs, false),
+      TimerUpdate(owner.GetDesktop().Loop(), kFrameMs, false) {
   SetVisible(false);
   TimerEvts.SetOnTimer([this] { DeliverNextEvent(); });
   TimerScroll.SetOnTimer([this] { PageCaption(); });
+  TimerUpdate.SetOnTimer([this] { FastTick(); });
   OnMouseDown = [this](int button, int /*shift*/, float x, float y) { ListMouseDown(button, x, y); };
+  OnMouseMove = [this](int /*buttons*/, int /*shift*/, float x, float y) { FastPointer(x, y); };
+  OnMouseUp = [this](int /*button*/, int /*shift*/, float x, float y) { FastPointer(x, y); };
   OnDblClick = [this] { ListDblClick(); };
 }
 
@@ -32,9 +38,27 @@ void TouchList::MakeTransparent(int32_t x, int32_t y) {
   if (FastMode() && !View.LaidOut) {
     if (items_.front().empty() && !path_.empty() && ShowDirs) FillFromPath();
     // Without the fast mode the first show lays the list out as labels.
-    if (!Init()) DisplayMode = 0;
+    if (!Init()) {
+      DisplayMode = 0;
+    } else {
+      StartFastSelection();
+      View.LaidOut = true;
+    }
   }
   if (!unloaded_) TimerEvts.SetEnabled(true);
+}
+
+void TouchList::StartFastSelection() {
+  if (value_ != 0) {
+    Sel(value_);
+    CenterList();
+    QueueEvent("CLCK" + std::to_string(value_));
+  } else if (items_.front() == "DIR.." && Max() >= 1) {
+    Sel(1);
+    QueueEvent("CLCK1");
+  } else if (!items_.front().empty()) {
+    QueueEvent("CLCK0");
+  }
 }
 
 int32_t TouchList::Max() const { return static_cast<int32_t>(items_.size()) - 1; }
@@ -73,7 +97,7 @@ void TouchList::AddItem(std::string_view item) {
       if (last + 1 >= View.LastRow) {
         DrawList(View.TopItem);
       } else {
-        DrawLine(static_cast<int32_t>(last - View.TopItem), Max(), Max() == value_);
+        DrawLine(static_cast<int32_t>(last - View.TopItem), Max() == value_, items_.back());
         if (View.BottomItem < View.LastRow) ++View.BottomItem;
       }
     }
@@ -162,8 +186,9 @@ void TouchList::SetItem(int32_t n, std::string_view item, std::string_view typ) 
   if (FastMode()) {
     // The start of a wrapping list is shown again below its end.
     const int64_t k = int64_t{Max()} + 1 < View.LastRow ? 0 : WrappedRows();
-    if (0 < k && k <= View.LastRow && n <= k) DrawLine(static_cast<int32_t>(View.LastRow + n - k + 1), n, n == value_);
-    if (View.TopItem <= n && n <= int64_t{View.TopItem} + View.LastRow) DrawLine(n - View.TopItem, n, n == value_);
+    const std::string& row = items_[static_cast<size_t>(n)];
+    if (0 < k && k <= View.LastRow && n <= k) DrawLine(static_cast<int32_t>(View.LastRow + n - k + 1), n == value_, row);
+    if (View.TopItem <= n && n <= int64_t{View.TopItem} + View.LastRow) DrawLine(n - View.TopItem, n == value_, row);
   } else if (View.TopIndex <= n && n <= int64_t{View.TopIndex} + View.LastRow) {
     SetRowCaption(n - View.TopIndex, GetDesc(n));
   }
@@ -201,6 +226,7 @@ void TouchList::Unloading() {
   unloaded_ = true;
   TimerEvts.SetEnabled(false);
   TimerScroll.SetEnabled(false);
+  TimerUpdate.SetEnabled(false);
 }
 
 }  // namespace dw

@@ -21,6 +21,7 @@
 #include "platform/Label.h"
 #include "platform/Timer.h"
 #include "screen/ScreenHandle.h"
+#include "touchlist/FastListState.h"
 #include "touchlist/TouchListEvents.h"
 #include "touchlist/TouchListView.h"
 #include "touchlist/RowIcon.h"
@@ -72,6 +73,8 @@ class TouchList : public platform::Control {
   TouchListEvents Events;
   // The drawing's view of the rows.
   TouchListView View;
+  // The fast display mode's surfaces, metrics and motion.
+  FastListState Fast;
   // When this list last reloaded the media library and the iPod database.
   std::filesystem::file_time_type LastLibraryDate{};
   std::filesystem::file_time_type LastIpodDate{};
@@ -128,12 +131,27 @@ class TouchList : public platform::Control {
   void SetMediaIco(std::string s) { mediaIco_ = std::move(s); }
   const std::string& FolderIco() const { return folderIco_; }
   const std::string& MediaIco() const { return mediaIco_; }
-  // Fast display mode: builds its surfaces (false when it cannot start),
-  // draws one frame, redraws from an item, moves the highlight.
+  // Fast display mode (FastListDrawing.cpp): builds its surfaces (false,
+  // after a log line, when it cannot start), redraws every row from an
+  // item, draws one row (an item text, or the end row), and shows the
+  // visible rows (over the background, sliding in or out).
   bool Init();
-  void Draw();
   void DrawList(int32_t firstItem);
+  void DrawLine(int32_t row, bool selected, std::string_view text, bool endRow = false);
+  void Present();
+  // A skin colour (red in the low byte) as a pixel value (blue in the low byte).
+  static int32_t SwapRGB(int32_t colour);
+  // Keeps the list's last frame for the slide to a new list: "in" slides to
+  // the left (the old picture on the left half), else to the right.
+  void TakeSlidePicture(bool in);
+  // Fast display mode motion (FastListMotion.cpp): one 20 ms frame, the
+  // highlight moved to an item (false when it is none), the speed.
+  void Draw();
   bool Sel(int32_t index);
+  void SetVelocity(double v);
+  // The frame timer; runs from the fast mode's start.
+  bool Ticking() const { return TimerUpdate.Enabled(); }
+  int TickInterval() const { return TimerUpdate.Interval(); }
   // Sorts items start..Max by their whole texts, without regard to case.
   void SortList(int32_t start = 0);
 
@@ -190,11 +208,34 @@ class TouchList : public platform::Control {
   // Icon pictures of the first show, and a row icon's picture by the row's item.
   void LoadIconPictures();
   void SetRowIcon(int32_t row, int32_t item);
-  void DrawLine(int32_t row, int32_t item, bool selected);
   void SetRowCaption(int32_t row, const std::string& caption);
   void ClearRowIcons();
   void UnhighlightRow();
-  void TakeSlidePicture();
+  // Fast display mode internals: the surfaces and metrics of Init, the
+  // list's place on the display, the page of a paged caption, the pointer
+  // procedure and the double touch.
+  void BuildFastSurfaces();
+  // The selection the fast mode starts with, and its click.
+  void StartFastSelection();
+  void LoadRowPictures(int w);
+  void LoadPlainIcons();
+  bool FastIconsAvailable() const;
+  void RefreshWinRect();
+  void ShowFastPage(const std::string& page);
+  void DrawItemOnRows(int32_t item, bool selected);
+  void FastTick();
+  void MoveRows();
+  // Moves the list surface's rows by one, up or down.
+  void ShiftListSurface(bool up);
+  void ShiftRowsUp(int32_t n, int32_t cycle);
+  void ShiftRowsDown(int32_t n, int32_t cycle);
+  void DrawSurfaceRow(int32_t row, int32_t item, int32_t n);
+  void ClampAtEnds(int32_t n);
+  void GlideOrSlow();
+  void FollowFinger();
+  void FastPointer(float x, float y);
+  void FastDoubleTouch();
+  bool FingerDown();
   // One caption paging step (TouchListPaging.cpp).
   void PageCaption();
   void ShowPage(const std::string& page);
@@ -237,6 +278,8 @@ class TouchList : public platform::Control {
   platform::Surface imgFolder, imgMedia;
   // Pages a too-wide selected caption every 2.5 s.
   platform::Timer TimerScroll;
+  // The fast mode's frame, every 20 ms less the time the last one took.
+  platform::Timer TimerUpdate;
   platform::FontSpec listFont_;
   std::shared_ptr<platform::Font> hFont;
   // The last accepted row touch; none before the first.

@@ -122,6 +122,11 @@ void TouchList::OutOfVideoResources() { ShowOutOfVideoResources(); }
 void TouchList::Paint(platform::Surface& target) const {
   const platform::Rect r = Bounds();
   if (r.w <= 0 || r.h <= 0) return;
+  // The fast mode has composed its frame already.
+  if (FastMode() && Fast.Frame.Width() == r.w && Fast.Frame.Height() == r.h) {
+    platform::Copy(target, r.x, r.y, Fast.Frame, platform::Rect{0, 0, r.w, r.h});
+    return;
+  }
   platform::Surface surface(r.w, r.h);
   // Before the copy is taken the form's own picture shows through.
   if (Background.Width() == r.w && Background.Height() == r.h)
@@ -200,28 +205,10 @@ int32_t TouchList::TextWidth(std::string_view text) {
   return hFont->Measure(text).width + 2;
 }
 
-// Keeping a copy of the list picture for the slide between lists comes with the fast display mode.
-void TouchList::TakeSlidePicture() {}
-
-// Drawing one row of the fast-mode list surface comes with the fast display mode.
-void TouchList::DrawLine(int32_t /*row*/, int32_t /*item*/, bool /*selected*/) {}
-
 // The media library and iPod entry points at the music root come with the media library.
 void TouchList::AddLibraryEntries() {}
 
 // Opening media library and iPod categories comes with the media library; until then the list stays as it is.
 bool TouchList::OpenLibraryCategory() { return false; }
-
-// The fast display mode is not built yet: it cannot start, so the list shows as a mode-0 list.
-bool TouchList::Init() { return false; }
-
-// One fast-mode frame comes with the fast display mode.
-void TouchList::Draw() {}
-
-// Redrawing the fast-mode list surface from an item comes with the fast display mode.
-void TouchList::DrawList(int32_t /*firstItem*/) {}
-
-// Moving the fast-mode highlight to an item comes with the fast display mode.
-bool TouchList::Sel(int32_t /*index*/) { return false; }
 
 }  // namespace dw

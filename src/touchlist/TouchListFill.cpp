@@ -99,7 +99,7 @@ void TouchList::SelectFirstRow() {
 bool TouchList::GoIn() {
   if (GetItem(value_) == "..") return GoOut();
   if (FastMode()) {
-    TakeSlidePicture();
+    TakeSlidePicture(true);
     View.SlidePos = 0;
   }
   // A copy: the rows change below. A selection past the end opens nothing.
@@ -223,7 +223,7 @@ bool TouchList::GoOut() {
     break;
   }
   if (FastMode()) {
-    TakeSlidePicture();
+    TakeSlidePicture(false);
     View.SlidePos = 0;
     View.SlideDir = -1;
     DrawList(0);

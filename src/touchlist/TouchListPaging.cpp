@@ -67,8 +67,10 @@ void TouchList::PageCaption() {
 }
 
 void TouchList::ShowPage(const std::string& page) {
-  // The fast display mode draws its page on the list surface; it is not built yet.
-  if (FastMode()) return;
+  if (FastMode()) {
+    ShowFastPage(page);
+    return;
+  }
   SetRowCaption(View.SelRow, page);
 }
 

@@ -29,13 +29,21 @@ void TouchList::ListMouseDown(int button, float x, float y) {
   lastDownButton_ = button;
   lastDownX_ = static_cast<int>(std::floor(x));
   lastDownY_ = static_cast<int>(std::floor(y));
-  if (button != platform::kLeftButton || FastMode()) return;
+  if (FastMode()) {
+    FastPointer(x, y);
+    return;
+  }
+  if (button != platform::kLeftButton) return;
   const int32_t row = RowAt(lastDownX_, lastDownY_);
   RowTouch(row >= 0 ? row : BackgroundRow(lastDownX_, lastDownY_));
 }
 
 void TouchList::ListDblClick() {
-  if (lastDownButton_ != platform::kLeftButton || FastMode()) return;
+  if (FastMode()) {
+    if (View.LaidOut) FastDoubleTouch();
+    return;
+  }
+  if (lastDownButton_ != platform::kLeftButton) return;
   const int32_t row = RowAt(lastDownX_, lastDownY_);
   RowDoubleTouch(row >= 0 ? row : View.SelRow);
 }

@@ -8,6 +8,7 @@
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include "support/HeadlessPlatform.h"
+#include "support/PaintCounter.h"
 
 namespace dw::test {
 namespace {
@@ -40,17 +41,6 @@ TEST(Damage, PresentingChangesComposesTheDamagedAreaOnly) {
   p.Runtime().GetPresenter().PresentChanges();  // nothing changed since
   EXPECT_EQ(p.Display().FramesPresented(), framesBefore + 1);
 }
-
-// A control that fills its rectangle and counts how often it was painted.
-class CountingControl : public platform::Control {
- public:
-  using Control::Control;
-  void Paint(platform::Surface& target) const override {
-    ++paints;
-    platform::FillRect(target, Bounds(), 0xFF00FF00u);
-  }
-  mutable int paints = 0;
-};
 
 struct Presented {
   std::uint64_t pixels;
@@ -100,9 +90,9 @@ TEST(Damage, ChangesAreComposedAsTheirOwnRectanglesAndOnlyTheirRowsPresented) {
 TEST(Damage, OnlyControlsOverlappingTheDamagePaint) {
   HeadlessPlatform p;
   platform::Form& f = p.MakeForm(platform::Rect{0, 0, 800, 480}, 0x000000);
-  auto& near = f.Add<CountingControl>("near");
+  auto& near = f.Add<PaintCounter>("near");
   near.SetBounds(0, 0, 50, 50);
-  auto& far = f.Add<CountingControl>("far");
+  auto& far = f.Add<PaintCounter>("far");
   far.SetBounds(600, 300, 50, 50);
   p.Runtime().GetPresenter().PresentNow();
   EXPECT_EQ(near.paints, 1);
@@ -120,7 +110,7 @@ TEST(Damage, AShownAndHiddenFormKeepsNoComposedCopyOfItself) {
   p.Runtime().GetPresenter().PresentNow();  // the frame exists before
   platform::Form& f = p.Desktop().CreateForm("Screen");
   f.SetBounds(0, 0, 800, 480);
-  auto& c = f.Add<CountingControl>("label");
+  auto& c = f.Add<PaintCounter>("label");
   c.SetBounds(10, 10, 100, 20);
   const std::size_t loaded = platform::DrawingMemoryInUse();
   f.Show();
@@ -137,7 +127,7 @@ TEST(Damage, AShownAndHiddenFormKeepsNoComposedCopyOfItself) {
   // A second screen shown over it reuses the same scratch.
   platform::Form& g = p.Desktop().CreateForm("Screen");
   g.SetBounds(0, 0, 800, 480);
-  g.Add<CountingControl>("label").SetBounds(700, 400, 50, 50);
+  g.Add<PaintCounter>("label").SetBounds(700, 400, 50, 50);
   const std::size_t both = platform::DrawingMemoryInUse();
   g.Show();
   f.Show();

@@ -199,7 +199,7 @@ TEST_F(ListSkinLines, ListLookLineChoosesTheFastMode) {
   EXPECT_EQ(screen().DL->DisplayMode, 0);
 }
 
-TEST_F(ListSkinLines, AFastModeListShowsAsModeZero) {
+TEST_F(ListSkinLines, AFastModeListStartsItsOwnDrawing) {
   app().shell.fastmode = 1;  // layer 4 is the window
   screen().Window().SetBounds(0, 0, 800, 480);
   Lines({"IL,PL,RGB000000,RGBFFFFFF"});
@@ -207,10 +207,11 @@ TEST_F(ListSkinLines, AFastModeListShowsAsModeZero) {
   pl.SetBounds(0, 0, 200, 100);
   pl.AddItem("a");
   pl.MakeTransparent(0, 0);
-  EXPECT_EQ(pl.DisplayMode, 0);
+  EXPECT_EQ(pl.DisplayMode, 3);
+  EXPECT_TRUE(pl.View.LaidOut);
+  EXPECT_TRUE(pl.Ticking());
   pl.SetVisible(true);
-  ASSERT_NE(pl.RowLabel(0), nullptr);
-  EXPECT_EQ(pl.RowLabel(0)->Caption(), "a");
+  EXPECT_EQ(pl.RowLabel(0), nullptr);  // no row labels in the fast mode
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(TouchListTest, AHandlerMayUnloadTheScreenOfItsList) {
 TEST_F(TouchListTest, FastModeThatCannotStartFallsBackToLabels) {
   list->DisplayMode = 3;
   list->ShowDirs = true;
+  list->SetBounds(10, 20, 0, 0);  // no surface of no size
   list->MakeTransparent(10, 20);
   EXPECT_EQ(list->DisplayMode, 0);
   EXPECT_FALSE(list->View.LaidOut);
