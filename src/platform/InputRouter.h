@@ -32,6 +32,14 @@ class InputRouter {
   // Where the pointer was last reported or put, in display pixels.
   float CursorX() const { return cursorX_; }
   float CursorY() const { return cursorY_; }
+  // The buttons held and the shift keys down as the last input left them,
+  // read at any moment as the hardware's state would be (the gesture
+  // tracker samples them on its own timer). Presses and releases set the
+  // buttons; every input that carries a shift state sets it, and the Shift
+  // keys' own presses and releases set or clear Shift.
+  int ButtonsDown() const { return buttonsDown_; }
+  int ShiftDown() const { return shiftDown_; }
+
   // Records a pointer moved by the program (no event follows).
   void NoteCursor(float x, float y) {
     cursorX_ = x;
@@ -62,6 +70,8 @@ class InputRouter {
   Millis doubleInterval_{500};
   int doubleDistance_ = 2;
   float cursorX_ = 0, cursorY_ = 0;
+  int buttonsDown_ = 0;
+  int shiftDown_ = 0;
 };
 
 }  // namespace dw::platform
