@@ -324,7 +324,10 @@ TEST_F(GestureOverlayTest, ASkinSwitchLoadsTheWindowAfreshWithTheNewFoldersBrush
   EXPECT_TRUE(Overlay().TimerDrawOn());
   EXPECT_EQ(Overlay().Brush().BoxWidth(), 44) << "the built-in ball";
   DrawRight();
-  Lift(300, 300);
+  ForgetDamage();
+  Drag(310, 300);
+  EXPECT_EQ(Damaged(), (platform::Rect{278, 278, 44, 44})) << "one stamp repaints its 44 x 44 box";
+  Lift(310, 300);
   Ticks(19);
   EXPECT_THAT(seen, ElementsAre("GO"));
 
