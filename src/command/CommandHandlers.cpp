@@ -8,6 +8,7 @@
 #include "command/EditingWords.h"
 #include "command/ExitPath.h"
 #include "command/FocusWords.h"
+#include "command/GestureWords.h"
 #include "command/InvalidCommand.h"
 #include "command/KeyboardEditWords.h"
 #include "command/KeyboardEnterWord.h"
@@ -32,6 +33,7 @@ CommandHandlers::CommandHandlers() {
   RegisterDispatcherWords(OwnWords);
   RegisterAudioWords(OwnWords);
   RegisterFocusWords(OwnWords);
+  RegisterGestureWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "draw/GesturePointer.h"
+#include "draw/GestureTable.h"
+#include "draw/NoGestureZone.h"
 #include "draw/WipeEffect.h"
 #include "draw/frmFadeRect.h"
 #include "platform/Blit.h"
@@ -14,10 +17,12 @@
 #include "platform/Form.h"
 #include "platform/Region.h"
 #include "platform/Runtime.h"
+#include "platform/Timer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 namespace {
@@ -38,6 +43,9 @@ frmSkin* MainMenu() {
   const auto& screens = app().screen.Screens;
   return screens.empty() ? nullptr : screens[0].Get();
 }
+
+// Every 5 ms while gestures are on.
+constexpr int kTimerDrawMs = 5;
 
 // The first screen of the screen list that is shown, else nullptr.
 const frmSkin* FirstVisibleScreen() {
@@ -85,11 +93,16 @@ void SnapshotOverlay::Form_Load(platform::Desktop& desktop) {
   platform::Form& form = desktop.CreateForm("frmDraw");
   desktop_ = &desktop;
   handle_ = form.Handle();
+  surfaceDc_ = std::make_unique<platform::DeviceContext>(form.Picture());
   form.SetBackColour(0);
+  // The skin folder in use brings its own brush (a skin switch loads the window anew).
+  brush_.Load(app().shell.skinpath);
   PlaceOverMainMenu(form);
 }
 
 void SnapshotOverlay::Unload() {
+  if (TimerDraw) TimerDraw->SetEnabled(false);
+  surfaceDc_.reset();
   if (LoadedWindow()) desktop_->Unload(handle_);
   desktop_ = nullptr;
   handle_ = {};
@@ -135,10 +148,15 @@ void SnapshotOverlay::TakeStill(platform::Form& overlay, const frmSkin& menu) {
     if (!shown.Empty())
       platform::Copy(still, shown.x - inWindow.x, shown.y - inWindow.y, window.ImageArea(shown),
                      platform::Rect{0, 0, shown.w, shown.h});
+    overlay.Refresh();
   } else {
-    const platform::Surface display = platform::Compositor::Capture(overlay.GetDesktop(), area, true);
-    platform::Copy(still, 0, 0, display, display.Bounds());
+    CopyDisplay(overlay, area, true);
   }
+}
+
+void SnapshotOverlay::CopyDisplay(platform::Form& overlay, const platform::Rect& area, bool withLayered) {
+  const platform::Surface display = platform::Compositor::Capture(overlay.GetDesktop(), area, withLayered);
+  platform::Copy(overlay.Picture(), 0, 0, display, display.Bounds());
   overlay.Refresh();
 }
 
@@ -210,6 +228,59 @@ void SnapshotOverlay::Wipe(platform::Desktop& desktop, platform::FormHandle tf, 
     if (wipe.Slides()) f->Move(f->Left(), startTop);
     f->ClearClip();
   }
+}
+
+// ---- Gestures ----
+
+void SnapshotOverlay::SetTimerDraw(bool on) {
+  if (!app().runtime) return;
+  platform::EventLoop& loop = app().runtime->Loop();
+  if (!TimerDraw || timerLoop_ != &loop) {
+    TimerDraw = std::make_unique<platform::Timer>(loop, kTimerDrawMs, false);
+    TimerDraw->SetOnTimer([this] { TimerDraw_Timer(); });
+    timerLoop_ = &loop;
+  }
+  if (on) Window();
+  TimerDraw->SetEnabled(on);
+}
+
+bool SnapshotOverlay::TimerDrawOn() const { return TimerDraw && TimerDraw->Enabled(); }
+
+void SnapshotOverlay::TimerDraw_Timer() {
+  if (NoGestures(app().startup.Gestures)) return;
+  if (app().screen.Services.shell.MainWindowState == 1) return;  // minimised
+  const frmSkin* menu = MainMenu();
+  if (!menu || !app().runtime) return;
+  tracker_.Tick(ReadGestureInput(app().runtime->Input(), *menu), *this);
+}
+
+bool SnapshotOverlay::InNoGestureZone(StrokePoint point) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  return screen.Get() && dw::InNoGestureZone(*screen.Get(), point);
+}
+
+// The still of the main menu's area as the display shows it, layered
+// windows included, with the overlay raised over everything.
+void SnapshotOverlay::ShowOverlay() {
+  platform::Form* overlay = Window();
+  const frmSkin* menu = MainMenu();
+  if (!overlay || !menu) return;
+  PlaceOverMainMenu(*overlay);
+  CopyDisplay(*overlay, platform::Rect::Make(menu->PosX, menu->PosY, menu->W, menu->H), app().startup.NTPlatform);
+  overlay->SetTopMost(true);
+  overlay->Show(false);
+}
+
+void SnapshotOverlay::Stamp(StrokePoint centre) {
+  platform::Form* overlay = LoadedWindow();
+  if (!overlay || !surfaceDc_) return;
+  overlay->Refresh(brush_.Stamp(surfaceDc_->Handle(), centre));
+}
+
+// A command that fails ends there, with a log line: the tick goes on to
+// reset the stroke, and the timer keeps running.
+void SnapshotOverlay::Recognize(std::span<const StrokePoint> points) {
+  Step("RecognizeGesture", [&] { RecognizeGesture(points); }, true);
 }
 
 }  // namespace dw

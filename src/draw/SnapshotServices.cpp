@@ -30,6 +30,37 @@ void InstallSnapshotServices() {
   app().shutdown.Hooks.UnloadGestureWindow = [] {
     if (SnapshotOverlay* overlay = Overlay()) overlay->Unload();
   };
+  // A skin switch stops the tracker and later loads the window afresh, so
+  // the new folder's trail brush takes effect.
+  app().skin.Switch.StopGestureTracking = [] {
+    if (SnapshotOverlay* overlay = Overlay()) overlay->SetTimerDraw(false);
+  };
+  app().skin.Switch.RestartGestureTracking = [] {
+    if (SnapshotOverlay* overlay = Overlay()) {
+      overlay->Unload();
+      overlay->SetTimerDraw(true);
+    }
+  };
+}
+
+void LoadGestureWindow() {
+  if (SnapshotOverlay* overlay = Overlay()) overlay->SetTimerDraw(true);
+}
+
+void GesturesOn() {
+  if (!app().shell.usegestures) return;
+  if (SnapshotOverlay* overlay = Overlay()) overlay->SetTimerDraw(true);
+}
+
+void GesturesOff() {
+  if (!app().shell.usegestures) return;
+  SnapshotOverlay* overlay = Overlay();
+  if (!overlay) return;
+  overlay->SetTimerDraw(false);
+  overlay->Hide();
+  // No overlay is shown for a stroke any more, and no tick would clear the
+  // flag: the screens take pointer moves again.
+  app().draw.GestureShown = false;
 }
 
 void HideSnapshot() {

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the real overlay window in the gesture window's place, its still and
-// transitions behind the screen commands' CopyCat and HideEx, and its
-// unloading into the shutdown.
+// transitions behind the screen commands' CopyCat and HideEx, its reloading
+// into the skin switch and its unloading into the shutdown.
 namespace dw {
 
 void InstallSnapshotServices();
@@ -9,5 +9,13 @@ void InstallSnapshotServices();
 // Takes a still (or a gesture trail) left up off the screen: the step after
 // each screen change calls it.
 void HideSnapshot();
+
+// Start-up, when gestures are used: the window made, its tracker running.
+void LoadGestureWindow();
+
+// "gestureson": the tracker runs again. "gesturesoff": the tracker stops and
+// the overlay goes. Both only when gestures are used.
+void GesturesOn();
+void GesturesOff();
 
 }  // namespace dw

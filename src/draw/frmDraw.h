@@ -1,16 +1,17 @@
 #pragma once
 // The gesture window: it follows a finger drawn across a screen and decides
-// whether the stroke is a gesture. Tracking and recognising strokes is not
-// built yet, so the window is never shown and never holds a stroke.
+// whether the stroke is a gesture. This base is the window of a program that
+// has not installed the real one (SnapshotOverlay): never shown, never
+// holding a stroke.
 namespace dw {
 
 class frmDraw {
  public:
   virtual ~frmDraw() = default;
-  // A gesture trail is being drawn. Never, until tracking exists.
+  // The overlay (a still or a gesture trail) is on the screen.
   virtual bool Visible() const { return false; }
-  // The stroke drawn is long enough to count as a gesture. Never, until
-  // recognising strokes exists.
+  // The stroke under way, or the one just ended, moved more than 60 pixels
+  // from where it began.
   virtual bool Valid() const { return false; }
 };
 

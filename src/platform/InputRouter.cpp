@@ -8,6 +8,9 @@ namespace dw::platform {
 
 namespace {
 int Pixel(float v) { return static_cast<int>(std::floor(v)); }
+
+// The Shift key's own virtual-key codes: either Shift, the left, the right.
+bool IsShiftKey(int keyCode) { return keyCode == 0x10 || keyCode == 0xA0 || keyCode == 0xA1; }
 }  // namespace
 
 void InputRouter::SetDoubleClick(Millis interval, int distance) {
@@ -47,6 +50,7 @@ void InputRouter::SendPlain(const Target& t, Handler Form::*formHandler, Handler
 void InputRouter::PointerDown(float x, float y, int button, int shift) {
   NoteCursor(x, y);
   buttonsDown_ |= button;
+  shiftDown_ = shift;
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = TargetAt(x, y);
   Form* f = Resolve(t);
@@ -83,6 +87,9 @@ void InputRouter::PointerDown(float x, float y, int button, int shift) {
 
 void InputRouter::PointerMove(float x, float y, int buttons, int shift) {
   NoteCursor(x, y);
+  // The buttons a move reports are not trusted to release one: a press
+  // stays held until its release comes.
+  shiftDown_ = shift;
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = captured_.form ? captured_ : TargetAt(x, y);
   if (Form* f = Resolve(t); f && f->Enabled()) SendMouse(t, &Form::OnMouseMove, &Control::OnMouseMove, buttons, shift, x, y);
@@ -91,6 +98,7 @@ void InputRouter::PointerMove(float x, float y, int buttons, int shift) {
 void InputRouter::PointerUp(float x, float y, int button, int shift) {
   NoteCursor(x, y);
   buttonsDown_ &= ~button;
+  shiftDown_ = shift;
   EventLoop::Scope scope(desktop_.Loop());
   if (!captured_.form || button != capturedButton_) {
     const Target t = TargetAt(x, y);
@@ -109,6 +117,7 @@ void InputRouter::PointerUp(float x, float y, int button, int shift) {
 }
 
 void InputRouter::Wheel(float x, float y, int delta, int shift) {
+  shiftDown_ = shift;
   EventLoop::Scope scope(desktop_.Loop());
   const Target t = TargetAt(x, y);
   Form* f = Resolve(t);
@@ -132,12 +141,14 @@ void ToActiveForm(Desktop& desktop, int value, FormStep toForm, ControlStep toCo
 }  // namespace
 
 void InputRouter::KeyDown(int keyCode, int shift) {
+  shiftDown_ = IsShiftKey(keyCode) ? (shift | kShiftKey) : shift;
   ToActiveForm(
       desktop_, keyCode, [&](Form& f, int& k) { if (f.OnKeyDown) f.OnKeyDown(k, shift); },
       [&](Control& c, int& k) { c.KeyDown(k, shift); });
 }
 
 void InputRouter::KeyUp(int keyCode, int shift) {
+  shiftDown_ = IsShiftKey(keyCode) ? (shift & ~kShiftKey) : shift;
   ToActiveForm(
       desktop_, keyCode, [&](Form& f, int& k) { if (f.OnKeyUp) f.OnKeyUp(k, shift); },
       [&](Control& c, int& k) { c.KeyUp(k, shift); });

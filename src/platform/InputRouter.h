@@ -35,6 +35,14 @@ class InputRouter {
   // Whether a pointer button (kLeftButton ...) is held down now: pressed
   // and not yet released.
   bool ButtonDown(int button) const { return (buttonsDown_ & button) != 0; }
+  // The buttons held and the shift keys down as the last input left them,
+  // read at any moment as the hardware's state would be (the gesture
+  // tracker samples them on its own timer). Presses and releases set the
+  // buttons; every input that carries a shift state sets it, and the Shift
+  // keys' own presses and releases set or clear Shift.
+  int ButtonsDown() const { return buttonsDown_; }
+  int ShiftDown() const { return shiftDown_; }
+
   // Records a pointer moved by the program (no event follows).
   void NoteCursor(float x, float y) {
     cursorX_ = x;
@@ -66,6 +74,7 @@ class InputRouter {
   int doubleDistance_ = 2;
   float cursorX_ = 0, cursorY_ = 0;
   int buttonsDown_ = 0;
+  int shiftDown_ = 0;
 };
 
 }  // namespace dw::platform

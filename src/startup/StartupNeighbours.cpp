@@ -4,6 +4,7 @@
 #include "shell/SystemState.h"
 #include "command/KeyTable.h"
 #include "draw/GestureTable.h"
+#include "draw/SnapshotServices.h"
 #include "platform/Runtime.h"
 #include "platform/XRandrGamma.h"
 #include "playback/ActiveSource.h"
@@ -87,8 +88,7 @@ StartupHooks::StartupHooks() {
   // Voice control is not built yet.
   RegisterVoiceControl = [] {};
   LoadGestures = [] { dw::LoadGestures(); };
-  // The gesture window is not built yet; it never shows.
-  LoadGestureWindow = [] {};
+  LoadGestureWindow = [] { dw::LoadGestureWindow(); };
   GetActiveSourceVolume = [](bool& includeResume) { return dw::GetActiveSourceVolume(includeResume); };
   SetActiveSourceVolume = [](int32_t volume, bool& includeResume) { dw::SetActiveSourceVolume(volume, includeResume); };
   CheckResume = [] { dw::CheckResume(); };

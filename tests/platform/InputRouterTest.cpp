@@ -115,6 +115,33 @@ TEST(PointerInput, DisabledFormSwallowsThePressAndUnloadInsideAHandlerIsSafe) {
   EXPECT_EQ(trace, "unloaded below:Down(10,10) below:Up below:Click ");
 }
 
+// The gesture tracker reads the buttons and Shift at any moment, as the
+// last input left them, whatever form (or none) took the input.
+TEST(PointerInput, ButtonsAndShiftStayAsTheLastInputLeftThem) {
+  HeadlessPlatform p;
+  p.MakeForm(Rect{0, 0, 400, 300}, 0);
+  InputRouter& in = p.Input();
+  EXPECT_EQ(in.ButtonsDown(), 0);
+  in.PointerDown(10, 10);
+  in.PointerMove(50, 10);  // a move that reports no button releases nothing
+  EXPECT_EQ(in.ButtonsDown(), kLeftButton);
+  in.PointerDown(50, 10, kRightButton);
+  EXPECT_EQ(in.ButtonsDown(), kLeftButton | kRightButton);
+  in.PointerUp(50, 10, kRightButton);
+  EXPECT_EQ(in.ButtonsDown(), kLeftButton);
+  in.PointerUp(900, 900);  // off every form
+  EXPECT_EQ(in.ButtonsDown(), 0);
+
+  in.KeyDown(0x10);  // Shift itself, reported without its own flag
+  EXPECT_EQ(in.ShiftDown(), kShiftKey);
+  in.PointerMove(20, 20, 0, kShiftKey | kCtrlKey);
+  EXPECT_EQ(in.ShiftDown(), kShiftKey | kCtrlKey);
+  in.KeyUp(0xA0, kShiftKey | kCtrlKey);  // the left Shift let go, its flag still set
+  EXPECT_EQ(in.ShiftDown(), kCtrlKey);
+  in.KeyDown(0x41, 0);
+  EXPECT_EQ(in.ShiftDown(), 0);
+}
+
 TEST(KeyInput, TheFormSeesAKeyBeforeItsFocusedTextBox) {
   HeadlessPlatform p;
   std::string trace;
