@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command/Variables.h"
+#include "navigation/MapPurposes.h"
 #include "platform/TextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -115,6 +116,7 @@ StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
     FillContactField(text);
   } else if (target == "editsms") {
     app().phone.EntryText = text;
+  } else if (HandleMapPurpose(target, typed, screen, CallingScreen())) {
   } else if (!target.empty() && (target[0] == '$' || target[0] == '@' || target[0] == '#')) {
     SettingForm(target, typed);
   } else if (!target.empty() && target[0] == '!') {

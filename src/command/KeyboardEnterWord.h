@@ -8,7 +8,8 @@
 //   "!name;command"  the same, and the command is queued last;
 //   "preset", "searchlist", "searchfiles", "weburl", "editcontact",
 //   "editsms"        select a preset, search a list or the files, open an
-//                    address, fill a contact field or the message text.
+//                    address, fill a contact field or the message text;
+//   the map purposes (navigation/MapPurposes.h).
 // A purpose not listed, "" and "apposk" only leave.
 #include "command/WordTable.h"
 

@@ -6,6 +6,7 @@
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
 #include "extensions/WeatherState.h"
+#include "navigation/NavigationState.h"
 #include "playback/mixer/MixerState.h"
 #include "phone/PhoneState.h"
 #include "playback/PlayerState.h"
@@ -41,6 +42,7 @@ struct App {
   MixerState mixer;
   RadioState radio;
   PhoneState phone;
+  NavigationState navigation;
   WeatherState weather;
   LiveValues values;
   StartupState startup;
