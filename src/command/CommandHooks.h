@@ -138,6 +138,22 @@ struct CommandHooks {
   std::function<void()> StoreSmsInArchive;
   // Empties the media library's selection (the media library installs it).
   std::function<void()> ClearFilter;
+
+  // ---- The keyboard's purposes: radio, receivers and phone built later ----
+  // Selects a sub-channel of the HD Radio station received digitally.
+  std::function<void(int32_t subChannel)> HDSelectSubChannel;
+  // Writes the radio presets; "" means rcache.ini in the cache folder.
+  std::function<void(const std::string& path)> SavePresets;
+  // A new favourites list of that name becomes the receiver's current one;
+  // a channel joins a favourites list (0 the current one).
+  std::function<void(const std::string& name)> XMNewFavList;
+  std::function<void(const std::string& name)> SRNewFavList;
+  std::function<void(int32_t channel, int32_t list)> XMAddFavorite;
+  std::function<void(int32_t channel, int32_t list)> SRAddFavorite;
+  // Removes the selected internal contact; removes an SMS from a list at an
+  // index (-1, -1: the list shown, the entry shown).
+  std::function<void()> DeleteInternalContact;
+  std::function<void(int32_t list, int32_t index)> DeleteSms;
 };
 
 }  // namespace dw

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "command/FilePurposes.h"
+#include "command/KeyboardCallingScreen.h"
+#include "command/RadioPurposes.h"
 #include "command/Variables.h"
 #include "navigation/MapPurposes.h"
 #include "platform/TextBox.h"
@@ -12,24 +15,10 @@
 #include "shell/Paths.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
-#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
 namespace {
-
-frmSkin* LoadedScreen(std::string_view tag) {
-  const int slot = FindScreen(tag);
-  if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
-// The screen shown before the keyboard: the one under it in the history.
-frmSkin* CallingScreen() {
-  const ScreenHistory& history = app().command.History;
-  const std::optional<ScreenHistoryEntry> second = history.Second();
-  return LoadedScreen(second ? second->Screen : history.Top().Screen);
-}
 
 std::optional<std::string> TypedText(const frmSkin* screen) {
   if (!screen || screen->txt.empty() || !screen->txt[0]) return std::nullopt;
@@ -57,6 +46,17 @@ void SearchList(const std::string& typed, frmSkin* screen) {
       return;
     }
   }
+}
+
+// The confirmed deletion on a phone-book list: the selected internal
+// contact, or the SMS shown; other lists delete nothing.
+void DeletePhoneEntry() {
+  const frmSkin* calling = CallingScreen();
+  if (!calling || !calling->ShowPB) return;
+  const CommandHooks& hooks = app().command.Hooks;
+  const int16_t list = calling->CurInList;
+  if (list == 0 && hooks.DeleteInternalContact) Step("Exec", [&] { hooks.DeleteInternalContact(); });
+  if (list >= 7 && list <= 10 && hooks.DeleteSms) Step("Exec", [&] { hooks.DeleteSms(-1, -1); });
 }
 
 void FillContactField(const std::string& typed) {
@@ -103,6 +103,14 @@ StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
   CommandHooks& hooks = app().command.Hooks;
   if (target == "preset") {
     SelectPreset(text);
+  } else if (target == "tune") {
+    TuneTyped(text);
+  } else if (target == "addpreset") {
+    AddPresetTyped(text);
+  } else if (target == "editpreset") {
+    RenamePresetTyped(text);
+  } else if (target == "savelist") {
+    SavePlaylistTyped(text);
   } else if (target == "searchlist") {
     SearchList(text, screen);
     if (screen && screen->ShowPL) return StageResult::Done;
@@ -112,6 +120,18 @@ StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
   } else if (target == "weburl") {
     if (hooks.CloseBrowser) hooks.CloseBrowser();
     if (hooks.LaunchBrowser) hooks.LaunchBrowser(text);
+  } else if (target == "renamefile") {
+    RenameSelectedFile(text);
+  } else if (target == "deletefile") {
+    DeleteSelectedFile();
+  } else if (target == "delete") {
+    DeletePhoneEntry();
+  } else if (target == "xmnewlist" || target == "srnewlist") {
+    NewFavouritesList(target[0] == 'x' ? Receiver::XM : Receiver::Sirius, text);
+  } else if (target == "xmadd1" || target == "sradd1") {
+    AddTypedFavourite(target[0] == 'x' ? Receiver::XM : Receiver::Sirius, text);
+  } else if (target == "xmfavlist" || target == "srfavlist") {
+    AddSelectedFavourite(target[0] == 'x' ? Receiver::XM : Receiver::Sirius, screen);
   } else if (target == "editcontact") {
     FillContactField(text);
   } else if (target == "editsms") {

@@ -30,6 +30,8 @@ struct RadioState {
   int16_t PresetIndex = 0;
   // "next" and "prev" step through the presets rather than tune.
   bool PresetModeOn = false;
+  // The presets came from a preset file of their own: they are not saved.
+  bool LocalMode = false;
 
   // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
   // on the channels by number. Empty while the receiver has said nothing.

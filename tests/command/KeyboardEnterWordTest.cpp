@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "CommandFixture.h"
+#include "KeyboardEnterFixture.h"
 #include "command/HandlerStages.h"
 #include "platform/TextBox.h"
 #include "touchlist/TouchList.h"
@@ -18,38 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-class KeyboardEnterWordTest : public CommandTest {
- protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    calling = AddScreen("radio_player.skin");
-    keyboard = AddScreen("osk.skin");
-    cs().History.Push("radio_player.skin", "load;radio_player.skin");
-    cs().History.Push("osk.skin", "menu;osk.skin");
-  }
-
-  StageResult Enter(const std::string& target, const std::string& typed) {
-    cs().OSKTarget = target;
-    keyboard->txt[0]->SetText(typed);
-    std::string cmd = "enter";
-    bool repeat = false;
-    const std::optional<StageResult> r = ExecOwnWord(cmd, keyboard, repeat);
-    EXPECT_TRUE(r.has_value());
-    EXPECT_EQ(cs().OSKTarget, target) << "enter keeps the purpose";
-    return r.value_or(StageResult::None);
-  }
-  std::optional<std::string> Var(const std::string& name) { return app().shell.Variables.Get(name); }
-  TouchList& List(ScreenHandle& screen, const std::string& name, std::initializer_list<const char*> rows) {
-    TouchList& list = screen->Window().Add<TouchList>(name);
-    for (const char* row : rows) list.AddItem(row);
-    screen->CurrControl = &list;
-    return list;
-  }
-
-  ScreenHandle calling;
-  ScreenHandle keyboard;
-};
 
 TEST_F(KeyboardEnterWordTest, AVariablePurposeSetsTheLowerCasedName) {
   EXPECT_EQ(Enter("$volumeName", "abc"), StageResult::ExitPath);
