@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "platform/LibraryTree.h"
 #include "platform/SharedLibrary.h"
 
 namespace dw::platform {
@@ -42,10 +41,7 @@ const MpvLibrary* Open() {
 const MpvLibrary* Mpv() {
   static std::once_flag once;
   static const MpvLibrary* api = nullptr;
-  std::call_once(once, [] {
-    OpenDependenciesOneByOne(kNames);
-    api = Open();
-  });
+  std::call_once(once, [] { api = Open(); });
   return api;
 }
 

@@ -29,15 +29,14 @@ struct MpvLibrary {
 
 // The opened library, or null when it cannot be opened or lacks a function;
 // the first attempt's outcome is kept, so a missing library costs one try.
-// Its dependencies are opened one at a time first (OpenDependenciesOneByOne),
-// so the thread that opens it never holds the dynamic loader's lock for long.
 const MpvLibrary* Mpv();
 
 // Opens the library on a thread of its own while the caller goes on (the
 // program's start-up, whose player start is the first to need it): mapping
-// and relocating the decoder tree then overlaps the start-up's steps before
-// the player. Mpv() waits for that opening instead of starting another.
-// Joined when destroyed.
+// and relocating the decoder tree then overlaps the start-up. The opening
+// holds the dynamic loader's lock throughout, so a dlopen of the start-up
+// (ALSA makes one at each open) waits for it. Mpv() waits for that opening
+// instead of starting another. Joined when destroyed.
 class MpvPreload {
  public:
   MpvPreload();
