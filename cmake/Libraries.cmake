@@ -18,11 +18,10 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(dwcore PUBLIC PkgConfig::SDL2 PkgConfig::ZLIB)
 
 # Media: the MediaInfo library through its plain C interface (the tag readers
-# for ID3, Ogg and WMA are our own).
+# for ID3, Ogg and WMA are our own), opened on first use
+# (src/platform/MediaInfoLibrary), so only its header is needed here.
 find_path(DW_MEDIAINFO_INCLUDE MediaInfoDLL/MediaInfoDLL_Static.h REQUIRED)
-find_library(DW_MEDIAINFO_LIB mediainfo REQUIRED)
-target_include_directories(dwcore PRIVATE ${DW_MEDIAINFO_INCLUDE})
-target_link_libraries(dwcore PUBLIC ${DW_MEDIAINFO_LIB})
+target_include_directories(dwcore PUBLIC ${DW_MEDIAINFO_INCLUDE})
 
 # Playback: the player adapter plays through libmpv, opened on first use
 # (src/platform/MpvLibrary), so only its header is needed here.

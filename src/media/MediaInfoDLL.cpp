@@ -1,30 +1,36 @@
 #include "media/MediaInfoDLL.h"
 
-// The narrow-character (UTF-8 once "CharSet" is set) functions of the library.
-#include <MediaInfoDLL/MediaInfoDLL_Static.h>
+// The narrow-character (UTF-8 once "CharSet" is set) functions of the
+// library, opened on first use.
+#include "platform/MediaInfoLibrary.h"
 
 namespace dw::mediainfo {
 
 Handle New() {
-  Handle handle = MediaInfoA_New();
-  if (handle) MediaInfoA_Option(handle, "CharSet", "UTF-8");
+  const platform::MediaInfoLibrary* lib = platform::MediaInfo();
+  Handle handle = lib ? lib->New() : nullptr;
+  if (handle) lib->Option(handle, "CharSet", "UTF-8");
   return handle;
 }
 
-size_t Open(Handle handle, const std::string& path) { return handle ? MediaInfoA_Open(handle, path.c_str()) : 0; }
-
-std::string Option(Handle handle, const std::string& option, const std::string& value) {
-  return handle ? WideStringFromPointer(MediaInfoA_Option(handle, option.c_str(), value.c_str())) : std::string();
+// A handle exists only when the library was opened.
+size_t Open(Handle handle, const std::string& path) {
+  return handle ? platform::MediaInfo()->Open(handle, path.c_str()) : 0;
 }
 
-const char* Inform(Handle handle) { return handle ? MediaInfoA_Inform(handle, 0) : nullptr; }
+std::string Option(Handle handle, const std::string& option, const std::string& value) {
+  return handle ? WideStringFromPointer(platform::MediaInfo()->Option(handle, option.c_str(), value.c_str()))
+                : std::string();
+}
+
+const char* Inform(Handle handle) { return handle ? platform::MediaInfo()->Inform(handle, 0) : nullptr; }
 
 void Close(Handle handle) {
-  if (handle) MediaInfoA_Close(handle);
+  if (handle) platform::MediaInfo()->Close(handle);
 }
 
 void Delete(Handle handle) {
-  if (handle) MediaInfoA_Delete(handle);
+  if (handle) platform::MediaInfo()->Delete(handle);
 }
 
 std::string WideStringFromPointer(const char* text) { return text ? std::string(text) : std::string(); }

@@ -1,8 +1,8 @@
 #include "platform/MpvLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/SharedLibrary.h"
 
 namespace dw::platform {
 namespace {
@@ -11,38 +11,26 @@ std::string g_error;
 
 // The run-time names of libmpv releases with this client interface, newest
 // first; the last is the development link.
-constexpr const char* kNames[] = {"libmpv.so.2", "libmpv.so.1", "libmpv.so"};
-
-template <typename F>
-bool Bind(void* lib, const char* name, F& slot) {
-  slot = reinterpret_cast<F>(::dlsym(lib, name));
-  if (!slot) g_error = std::string("libmpv lacks ") + name;
-  return slot != nullptr;
-}
+constexpr std::initializer_list<const char*> kNames = {"libmpv.so.2", "libmpv.so.1", "libmpv.so"};
 
 const MpvLibrary* Open() {
-  void* lib = nullptr;
-  for (const char* name : kNames)
-    if ((lib = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-  if (!lib) {
-    const char* why = ::dlerror();
-    g_error = std::string("libmpv could not be opened: ") + (why ? why : "not found");
-    return nullptr;
-  }
+  const std::string what = "libmpv";
+  void* lib = OpenFirstLibrary(kNames, what, &g_error);
+  if (!lib) return nullptr;
   static MpvLibrary api;
-  const bool ok = Bind(lib, "mpv_create", api.create) && Bind(lib, "mpv_initialize", api.initialize) &&
-                  Bind(lib, "mpv_terminate_destroy", api.terminate_destroy) &&
-                  Bind(lib, "mpv_set_option_string", api.set_option_string) &&
-                  Bind(lib, "mpv_set_property", api.set_property) &&
-                  Bind(lib, "mpv_set_property_string", api.set_property_string) &&
-                  Bind(lib, "mpv_get_property", api.get_property) &&
-                  Bind(lib, "mpv_get_property_string", api.get_property_string) &&
-                  Bind(lib, "mpv_free", api.free) &&
-                  Bind(lib, "mpv_free_node_contents", api.free_node_contents) && Bind(lib, "mpv_command", api.command) &&
-                  Bind(lib, "mpv_command_node", api.command_node) &&
-                  Bind(lib, "mpv_observe_property", api.observe_property) &&
-                  Bind(lib, "mpv_wait_event", api.wait_event) &&
-                  Bind(lib, "mpv_set_wakeup_callback", api.set_wakeup_callback);
+  auto bind = [&](const char* name, auto& slot) { return BindFunction(lib, name, slot, what, &g_error); };
+  const bool ok = bind("mpv_create", api.create) && bind("mpv_initialize", api.initialize) &&
+                  bind("mpv_terminate_destroy", api.terminate_destroy) &&
+                  bind("mpv_set_option_string", api.set_option_string) &&
+                  bind("mpv_set_property", api.set_property) &&
+                  bind("mpv_set_property_string", api.set_property_string) &&
+                  bind("mpv_get_property", api.get_property) &&
+                  bind("mpv_get_property_string", api.get_property_string) && bind("mpv_free", api.free) &&
+                  bind("mpv_free_node_contents", api.free_node_contents) && bind("mpv_command", api.command) &&
+                  bind("mpv_command_node", api.command_node) &&
+                  bind("mpv_observe_property", api.observe_property) &&
+                  bind("mpv_wait_event", api.wait_event) &&
+                  bind("mpv_set_wakeup_callback", api.set_wakeup_callback);
   // The library stays mapped for the life of the process: mpv's own threads
   // may still be ending when the last handle is destroyed.
   return ok ? &api : nullptr;

@@ -33,8 +33,10 @@ const MpvLibrary* Mpv();
 
 // Opens the library on a thread of its own while the caller goes on (the
 // program's start-up, whose player start is the first to need it): mapping
-// and relocating the decoder tree then overlaps loading the skin. Mpv()
-// waits for that opening instead of starting another. Joined when destroyed.
+// and relocating the decoder tree then overlaps the start-up. The opening
+// holds the dynamic loader's lock throughout, so a dlopen of the start-up
+// (ALSA makes one at each open) waits for it. Mpv() waits for that opening
+// instead of starting another. Joined when destroyed.
 class MpvPreload {
  public:
   MpvPreload();

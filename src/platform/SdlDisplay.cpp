@@ -1,6 +1,5 @@
 #include "platform/SdlDisplay.h"
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
@@ -8,26 +7,32 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/SdlLibrary.h"
 
 namespace dw::platform {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen, std::string* why) {
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why) *why = SDL_GetError();
-    WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + SDL_GetError());
+  if (!Sdl()) {
+    if (why) *why = SdlLibraryError();
+    WritePlatformLog("SdlDisplay: ERROR: no video: " + SdlLibraryError());
+    return nullptr;
+  }
+  OpenedSdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (OpenedSdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = OpenedSdl().GetError();
+    WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + OpenedSdl().GetError());
     return nullptr;
   }
   // Without a screen SDL may fall back to a driver that shows nothing; that
   // is no window to run on unless it was asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = OpenedSdl().GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
       !(asked && std::string(asked) == driver)) {
     const std::string reason = std::string("no screen, SDL found only its ") + driver + " driver";
     if (why) *why = reason;
     WritePlatformLog("SdlDisplay: ERROR: no video: " + reason);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    OpenedSdl().QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> d(new SdlDisplay());
@@ -36,7 +41,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   // shown.
   if (fullscreen) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
+    if (OpenedSdl().GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
   }
   d->width_ = std::clamp(width, 1, 16384);
   d->height_ = std::clamp(height, 1, 16384);
@@ -46,52 +51,52 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0;
   const int x = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  d->window_ = SDL_CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);
-  if (d->window_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, 0);
+  d->window_ = OpenedSdl().CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);
+  if (d->window_) d->renderer_ = OpenedSdl().CreateRenderer(d->window_, -1, 0);
   if (d->renderer_) {
-    SDL_RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
+    OpenedSdl().RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
     // Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888.
-    d->texture_ = SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width_,
+    d->texture_ = OpenedSdl().CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width_,
                                     d->height_);
   }
   if (!d->texture_) {
-    if (why) *why = SDL_GetError();
-    WritePlatformLog(std::string("SdlDisplay: ERROR: cannot open the window: ") + SDL_GetError());
+    if (why) *why = OpenedSdl().GetError();
+    WritePlatformLog(std::string("SdlDisplay: ERROR: cannot open the window: ") + OpenedSdl().GetError());
     return nullptr;  // the destructor releases what was made
   }
   return d;
 }
 
 SdlDisplay::~SdlDisplay() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (texture_) OpenedSdl().DestroyTexture(texture_);
+  if (renderer_) OpenedSdl().DestroyRenderer(renderer_);
+  if (window_) OpenedSdl().DestroyWindow(window_);
+  OpenedSdl().QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL also lets it release what it keeps beyond its
   // subsystems (its session-bus connection).
-  if (SDL_WasInit(0) == 0) SDL_Quit();
+  if (OpenedSdl().WasInit(0) == 0) OpenedSdl().Quit();
 }
 
 void SdlDisplay::Present(const Surface& frame) {
   if (frame.Width() != width_ || frame.Height() != height_) return;
-  SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride() * 4);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  OpenedSdl().UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride() * 4);
+  OpenedSdl().RenderClear(renderer_);
+  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  OpenedSdl().RenderPresent(renderer_);
 }
 
 unsigned long SdlDisplay::XWindow() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window_ && SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+  if (window_ && OpenedSdl().GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
     return static_cast<unsigned long>(info.info.x11.window);
 #endif
   return 0;
 }
 
 void SdlDisplay::Raise() {
-  if (window_) SDL_RaiseWindow(window_);
+  if (window_) OpenedSdl().RaiseWindow(window_);
 }
 
 void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
@@ -101,23 +106,23 @@ void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
   if (bottom > top) {
     // Only the changed rows travel to the texture.
     const SDL_Rect rows{0, top, width_, bottom - top};
-    SDL_UpdateTexture(texture_, &rows, frame.Row(top), frame.Stride() * 4);
+    OpenedSdl().UpdateTexture(texture_, &rows, frame.Row(top), frame.Stride() * 4);
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  OpenedSdl().RenderClear(renderer_);
+  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  OpenedSdl().RenderPresent(renderer_);
 }
 
 void SdlDisplay::WarpPointer(int x, int y) {
   // The frame is shown scaled to the window: the point is converted first.
   int wx = x, wy = y;
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  OpenedSdl().GetWindowSize(window_, &ww, &wh);
   if (width_ > 0 && height_ > 0) {
     wx = static_cast<int>(static_cast<long long>(x) * ww / width_);
     wy = static_cast<int>(static_cast<long long>(y) * wh / height_);
   }
-  SDL_WarpMouseInWindow(window_, wx, wy);
+  OpenedSdl().WarpMouseInWindow(window_, wx, wy);
 }
 
 void SdlDisplay::PumpInput(InputRouter& input) {
@@ -127,7 +132,7 @@ void SdlDisplay::PumpInput(InputRouter& input) {
   }
   SDL_Event e;
   // Bounded: a flood of events cannot keep the loop from its timers.
-  for (int i = 0; i < 256 && SDL_PollEvent(&e); ++i)
+  for (int i = 0; i < 256 && OpenedSdl().PollEvent(&e); ++i)
     if (!WindowStateEvent(e)) translator_->Translate(e, width_, height_, OnQuit);
 }
 
@@ -144,14 +149,14 @@ bool SdlDisplay::WindowStateEvent(const SDL_Event& e) {
   return true;
 }
 
-void SdlDisplay::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlDisplay::ShowPointer(bool visible) { OpenedSdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlDisplay::Minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (window_) OpenedSdl().MinimizeWindow(window_);
 }
 
 void SdlDisplay::Restore() {
-  if (window_) SDL_RestoreWindow(window_);
+  if (window_) OpenedSdl().RestoreWindow(window_);
 }
 
 }  // namespace dw::platform

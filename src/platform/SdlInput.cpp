@@ -5,6 +5,7 @@
 
 #include "platform/InputRouter.h"
 #include "platform/KeyMap.h"
+#include "platform/SdlLibrary.h"
 
 namespace dw::platform {
 
@@ -70,7 +71,7 @@ void SdlInput::Translate(const SDL_Event& e, int width, int height, const Handle
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as their own events
       const int button = ButtonFromSdl(e.button.button);
       if (!button) break;
-      const int shift = ShiftFromSdl(SDL_GetModState());
+      const int shift = ShiftFromSdl(OpenedSdl().GetModState());
       const auto x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
       e.type == SDL_MOUSEBUTTONDOWN ? input_.PointerDown(x, y, button, shift) : input_.PointerUp(x, y, button, shift);
       break;
@@ -78,14 +79,14 @@ void SdlInput::Translate(const SDL_Event& e, int width, int height, const Handle
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       input_.PointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                         ButtonsFromSdlState(e.motion.state), ShiftFromSdl(SDL_GetModState()));
+                         ButtonsFromSdlState(e.motion.state), ShiftFromSdl(OpenedSdl().GetModState()));
       break;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (delta != 0)
         input_.Wheel(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY), delta,
-                     ShiftFromSdl(SDL_GetModState()));
+                     ShiftFromSdl(OpenedSdl().GetModState()));
       break;
     }
     case SDL_FINGERDOWN:

@@ -226,7 +226,8 @@ class StartupSequence {
     if (shell_.hidemouse) Step("HideMouse", [] { UseArrowCursor("null.cur"); });
     Step("EmptyPlaylist", hooks_.EmptyPlaylist);
     s_.CPUMeter = CreateObject<platform::Object>(s_.NTPlatform ? kCpuMeterNTName : kCpuMeterName);
-    // The MediaInfo library is linked into the program: always there.
+    // The MediaInfo library is installed with the program; it opens on the
+    // first tag read.
     s_.MediaInfoPresent = true;
   }
 
