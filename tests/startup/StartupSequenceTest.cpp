@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -126,9 +127,11 @@ TEST_F(StartupSequenceTest, TheMainMenuShowsAndTheLoaderIsGone) {
   platform.Loop().RunFor(std::chrono::milliseconds(300));
   EXPECT_EQ(app().command.CommandQueue.Count(), 0);
   EXPECT_TRUE(menu.Window().Visible());
-  // The least shutdown stops the loop.
+  // The shutdown Main() installed ends the process (here recorded, not done).
+  std::optional<int> ended;
+  app().shutdown.Hooks.EndProcess = [&](int status) { ended = status; };
   app().command.Hooks.Shutdown(0);
-  EXPECT_TRUE(platform.Loop().QuitRequested());
+  EXPECT_EQ(ended, std::optional<int>(0));
 }
 
 TEST_F(StartupSequenceTest, AFolderWithoutAMainMenuStopsWithTheInvalidSkinBox) {

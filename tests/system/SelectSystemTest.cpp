@@ -31,8 +31,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // The rows' text, right of their icons, and the list's width.
-constexpr int kTextLeft = 24;
-constexpr int kListWidth = 300;
+constexpr int kSelectTextLeft = 24;
+constexpr int kSelectListWidth = 300;
 constexpr int kListHeight = 240;
 // The "select" button right of the list.
 constexpr int kSelectX = 350;
@@ -42,7 +42,7 @@ constexpr int kSelectY = 120;
 std::vector<int> RowMiddles(const platform::Surface& frame) {
   std::vector<bool> text(kListHeight, false);
   for (int y = 0; y < kListHeight; ++y)
-    for (int x = kTextLeft; x < kListWidth && !text[static_cast<size_t>(y)]; ++x) {
+    for (int x = kSelectTextLeft; x < kSelectListWidth && !text[static_cast<size_t>(y)]; ++x) {
       const uint32_t c = frame.Pixel(x, y) & 0xFFFFFFu;
       text[static_cast<size_t>(y)] = c == 0xFFFFFF || c == 0x000000;
     }
@@ -132,7 +132,7 @@ class SelectSystemTest : public ::testing::Test {
     std::vector<int> middles;
     p.FrameWhen([&](const platform::Surface& f) { return (middles = RowMiddles(f)).size() > row; });
     ASSERT_GT(middles.size(), row) << "the list shows too few rows";
-    Touch(kTextLeft + 40, middles[row]);
+    Touch(kSelectTextLeft + 40, middles[row]);
     ASSERT_EQ(Labels({"dltext"}, name), name);
   }
 
