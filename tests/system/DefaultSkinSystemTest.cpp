@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -225,6 +226,8 @@ TEST_F(DefaultSkinSystemTest, TheSettingsSwitchTextFollowsTheSwitchAndTheDimmerD
   });
   ASSERT_TRUE(on);
   EXPECT_FALSE(same(*on, *off));
+  // A second press within the double-click time would be a double click.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   Tap(280, 128);
   auto again = p.FrameWhen([&](const platform::Surface& f) { return same(f, *off); });
   ASSERT_TRUE(again);
