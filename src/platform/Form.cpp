@@ -58,6 +58,9 @@ void Form::SetEnabled(bool on) {
 }
 
 void Form::SetTopMost(bool on) {
+  // A form already in the normal band keeps its place there: taking the
+  // top-most flag off a screen must not lift it over the menu shown above it.
+  if (!on && !topMost_) return;
   topMost_ = on;
   desktop_.Raise(*this, false);
 }

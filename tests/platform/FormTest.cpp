@@ -145,6 +145,9 @@ TEST(DesktopOrder, TopMostBandStaysAboveAndFindMatchesClassAndCaption) {
   EXPECT_EQ(order[0].get(), &a);
   top.SetTopMost(false);  // leaves the band at the front of the normal forms
   EXPECT_EQ(order[2].get(), &top);
+  a.SetTopMost(false);  // already a normal form: stays where it is, under b
+  EXPECT_EQ(order[0].get(), &a);
+  EXPECT_EQ(order[1].get(), &b);
   EXPECT_EQ(p.Desktop().Find("FRMSKIN", "menu"), a.Handle());
   EXPECT_EQ(p.Desktop().Find("frmskin", ""), b.Handle());
   EXPECT_FALSE(p.Desktop().Find("frmOther", ""));

@@ -145,12 +145,8 @@ TEST_F(KeyboardSystem, TextsFromTheBusTypeOnTheNoteKeyboardAndEnterKeepsTheText)
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// Disabled: a keyboard opened for a purpose over the main menu is a menu
-// owned by the main menu's window, and such an owned menu is not composed
-// into the frame and takes no taps ("menu;osk.skin" with no purpose floats
-// unowned and is shown). The fault lies in showing owned menu screens, not
-// in the keyboard's words; enable this once they are shown.
-TEST_F(KeyboardSystem, DISABLED_TheNoteTileTakesTappedKeysAndEnterShowsTheMenuAgain) {
+// The keyboard opened over the main menu is shown above it and takes the taps.
+TEST_F(KeyboardSystem, TheNoteTileTakesTappedKeysAndEnterShowsTheMenuAgain) {
   ASSERT_TRUE(StartOnTheShippedSkin());
   RememberTheMenu();
   Tap("menu.skin", "B_NOTE");
