@@ -172,11 +172,13 @@ TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSe
   // Row 1 (positions count from 1) is the way up; the subfolder comes before the files.
   ASSERT_TRUE(ValueBecomes("dlpos", "2"));
   ASSERT_TRUE(ValueBecomes("dltext", "Sub"));
-  // Folder icons (the list's yellow folder) stand left of the first rows.
+  // The skin's folder icons (icon_folder.bmp, cut out along the key colour)
+  // stand left of the first rows.
   const platform::Rect icons{24, 116, 40, 280};
-  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, icons, 0xE0B040, 12) > 300; });
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, icons, 0xFFD27A, 12) > 300; });
   ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, icons, 0xE0B040, 12), 300);
+  EXPECT_GT(PixelsNear(*frame, icons, 0xFFD27A, 12), 300);
+  EXPECT_EQ(PixelsNear(*frame, icons, 0xFF00FF, 40), 0) << "no key colour left around the icons";
 
   // Three presses on the wheel's bottom zone: three rows down.
   for (int i = 0; i < 3; ++i) Tap(692, 290);

@@ -712,7 +712,7 @@ class Screen:
         names = [self.prefix + "_base.png", self.prefix + "_off.png",
                  self.prefix + "_on.png", self.prefix + "_down.png"]
         if self.icons:
-            names += ["icon_folder.png", "icon_media.png"]
+            names += ["icon_folder.bmp", "icon_media.bmp"]
         return names
 
     def all_items(self):
@@ -814,7 +814,9 @@ def browser_screen():
         Idle(60),
         Deco(rrect(20, 112, 568, 288, 10, WELL)),
         Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
-        BrowserList((24, 116, 560, 280), mode=3, icon_size=48),
+        # The row-label mode until the fast mode's own highlight suits this palette
+        # (it marks the selected row by its text colour only).
+        BrowserList((24, 116, 560, 280), mode=1, icon_size=48),
         Button("B_UP", (600, 84, 184, 72), "back", "folderup", "Up", icon_size=26, caption_size=18),
         Wheel((600, 164, 184, 156), {1: "up", 7: "down", 3: "pgup", 5: "pgdown", 4: "select",
                                      10: "up", 16: "down"}),
@@ -1029,6 +1031,11 @@ def write_alpha_picture(path, w, h, mvg):
         + ["-background", KEY, "-alpha", "background"] + PNG_OPTS + ["PNG32:" + path])
 
 
+def write_key_picture(path, w, h, mvg):
+    run(["-size", "%dx%d" % (w, h), "xc:" + KEY, "+antialias"] + draw_args(mvg)
+        + ["-type", "TrueColor", "BMP3:" + path])
+
+
 def write_small_pictures(out, screens):
     # Slider fills, one per track so that no fill is stretched.
     for screen in screens:
@@ -1051,11 +1058,13 @@ def write_small_pictures(out, screens):
                 _, _, w, h = item.rect
                 write_alpha_picture(os.path.join(out, item.filename), w, h,
                                     icon(item.icon_name, w / 2.0, h / 2.0, min(w, h) - 2, ACCENT, BG))
-    # Row icons of the browser list.
-    write_alpha_picture(os.path.join(out, "icon_folder.png"), 40, 40,
-                        icon("folder", 20, 20, 32, "#ffd27a", WELL))
-    write_alpha_picture(os.path.join(out, "icon_media.png"), 40, 40,
-                        icon("music", 20, 20, 30, TEXT, WELL))
+    # Row icons of the browser list: plain pictures on the key colour, which
+    # the list cuts out (its icons are key-colour pictures, never PNG); drawn
+    # without smoothing so that no edge pixel is half key colour.
+    write_key_picture(os.path.join(out, "icon_folder.bmp"), 40, 40,
+                      icon("folder", 20, 20, 32, "#ffd27a", WELL))
+    write_key_picture(os.path.join(out, "icon_media.bmp"), 40, 40,
+                      icon("music", 20, 20, 30, TEXT, WELL))
 
 
 def crlf(lines_):
