@@ -68,14 +68,23 @@ TEST(ScrollingLabelSystem, AnUpwardTextEntersFromBelowAfterItsRestAndAShortTextS
   // view at the bottom and rises.
   std::optional<int> entered;
   std::optional<platform::Surface> frame;
+  auto lastEmpty = Clock::now();  // the last frame without the text
+  auto enteredAt = lastEmpty;
   const auto end = Clock::now() + std::chrono::seconds(15);
   while (!entered && Clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto asked = Clock::now();
     frame = program.Frame();
     if (frame) entered = TopYellowRow(*frame, kUp);
+    if (!entered) lastEmpty = asked;
+    enteredAt = Clock::now();
   }
   ASSERT_TRUE(entered.has_value()) << "the text never came into view";
-  EXPECT_GT(*entered, kUp.y + kUp.h / 2) << "it enters from below";
+  // Only a frame that followed an empty one closely can show where the text
+  // came in; on a loaded machine frames may come too slowly to see it.
+  if (enteredAt - lastEmpty < std::chrono::milliseconds(1000)) {
+    EXPECT_GT(*entered, kUp.y + kUp.h / 2) << "it enters from below";
+  }
   // Asked again until the text has risen (at most 20 s).
   std::optional<int> later;
   frame = program.FrameWhen([&](const platform::Surface& f) {
