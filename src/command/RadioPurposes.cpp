@@ -10,7 +10,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
-#include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
 
@@ -24,9 +24,10 @@ constexpr double kLowestAMTyped = 530;
 constexpr double kXMChannelLimit = 255;
 constexpr double kSiriusFavouriteLimit = 225;
 
+// The radio and receiver services, each under the dispatcher's guard.
 template <typename Fn, typename... Args>
-void Call(const std::function<Fn>& service, Args&&... args) {
-  if (service) Step(kStep, [&] { service(std::forward<Args>(args)...); });
+void Call(const Fn& service, Args&&... args) {
+  StepCall(kStep, service, std::forward<Args>(args)...);
 }
 
 // A channel typed for a receiver: 0 < number < limit, rounded.
