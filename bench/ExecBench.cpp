@@ -50,7 +50,7 @@ class Dispatcher {
     menu->Tag = "menu.skin";
     dw::app().screen.Screens.push_back(menu);
     dw::app().screen.CurScreen = "menu.skin";
-    dw::app().command.Handlers.SimpleWords.Add("play", [this](std::string&, dw::ScreenHandle, bool&) {
+    dw::app().command.Handlers.SimpleWords.Replace("play", [this](std::string&, dw::ScreenHandle, bool&) {
       ++handled;
       return dw::StageResult::Done;
     });
