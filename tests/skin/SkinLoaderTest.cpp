@@ -13,6 +13,7 @@
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "skin/SkinFixture.h"
+#include "touchlist/TouchList.h"
 #include "support/PictureFixtures.h"
 
 namespace dw {
@@ -421,6 +422,18 @@ TEST_F(ShippedSkinTest, TheBrowserHasItsWheelAndAListWithoutGestures) {
   EXPECT_EQ(wheel[5 + 7], "\"down\"");  // the bottom zone
   EXPECT_EQ(wheel[5 + 1], "\"up\"");    // the top zone
   EXPECT_TRUE(browser->ShowDL);
+  // The list draws its own rows (the fast mode) from the skin's row pictures,
+  // 52 + 4 pixels high, and stops at both ends.
+  ASSERT_NE(browser->DL, nullptr);
+  const TouchList& list = *browser->DL;
+  EXPECT_EQ(list.DisplayMode, 3);
+  EXPECT_EQ(list.UnSelBMP, "row_other.bmp");
+  EXPECT_EQ(list.SelBMP, "row_selected.bmp");
+  EXPECT_EQ(list.EndBMP, "");
+  EXPECT_EQ(list.IconHeight, 52);
+  EXPECT_EQ(list.UseLimit, 1);
+  EXPECT_DOUBLE_EQ(list.DragForce, 0.7);
+  EXPECT_EQ(list.MaxSpeed, 50);
   // The list, the wheel and each slider keep gestures away.
   EXPECT_GE(browser->NGs.Count(), 3u);
 }

@@ -3,7 +3,8 @@
 // points at a copy of skins/default (in a folder named "default", as the
 // skin browser lists it), the skin's key and exec tables in the config
 // folder, and a music folder with a subfolder, three tagged tones of a
-// minute and a cover. ShownShippedScreen tells which of the skin's screens a frame shows.
+// minute (and, when asked, more files) and a cover. ShownShippedScreen tells which of the skin's screens a frame shows.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,9 @@ constexpr uint32_t kShippedCoverRgb = 0x20C040;
 struct ShippedSkinSetup {
   std::string musicpath;  // "" for the music folder below; a folder of its own otherwise
   bool tones = true;
+  // More files after the three tones ("04 More.mp3" on), each the third tone
+  // again: a list longer than the browser shows at once.
+  int moreTones = 0;
   bool goodCover = true;
   // Loads the tones at start and goes to the second: a song change reads
   // the tags and finds the cover.
@@ -54,6 +58,13 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
       const std::string made = SoxTone(file, {std::string("Title=") + titles[i], "Artist=The Testers", "Album=Tones"}, "60");
       EXPECT_EQ(made, file) << "sox cannot write MP3 files";
       list += file + "\r\n";
+    }
+    for (int i = 0; i < setup.moreTones; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "music/%02d More.mp3", i + 4);
+      std::error_code ec;
+      fs::create_hard_link(p.File("music/03 Third.mp3"), p.File(name), ec);
+      if (ec) fs::copy_file(p.File("music/03 Third.mp3"), p.File(name), fs::copy_options::overwrite_existing);
     }
   }
   p.dir.Write("tones.m3u", list);

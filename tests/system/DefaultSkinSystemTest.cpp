@@ -1,12 +1,15 @@
 // The shipped skin in the real program, headless: every screen reached from
 // the menu and left again, what the player shows while music plays, the
-// browser with its jog wheel, the settings, a media key and bad input.
+// browser with its jog wheel and its rows under the finger, the settings, a
+// media key and bad input.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -21,6 +24,7 @@ constexpr uint32_t kAccentRgb = 0xF0A020;
 constexpr uint32_t kTextRgb = 0xE6EAF0;
 
 // Places on the 800 x 480 design (the shipped skin is shown at that size).
+constexpr platform::Rect kListRect{24, 116, 560, 280};
 constexpr platform::Rect kTitle{256, 88, 448, 44};
 constexpr platform::Rect kCover{24, 88, 216, 216};
 constexpr platform::Rect kStatus{720, 88, 64, 64};
@@ -48,17 +52,22 @@ class DefaultSkinSystemTest : public ::testing::Test {
     ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
   }
 
+  // A value code as a label would show it now ("" when it cannot be read).
+  std::string ReadValue(const std::string& code) {
+    std::filesystem::remove(p.File("value.txt"));
+    if (p.Send({"writetofile;" + p.File("value.txt") + ";" + code}) != 0) return {};
+    if (!WaitFor([&] { return std::filesystem::exists(p.File("value.txt")); }, std::chrono::seconds(5))) return {};
+    std::string value = p.dir.Read("value.txt");
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+  }
+
   // A value code as a label would show it, once it reads `wanted` (at most 20 s).
   bool ValueBecomes(const std::string& code, const std::string& wanted) {
     std::string last;
     const bool done = WaitFor(
         [&] {
-          std::filesystem::remove(p.File("value.txt"));
-          if (p.Send({"writetofile;" + p.File("value.txt") + ";" + code}) != 0) return false;
-          if (!WaitFor([&] { return std::filesystem::exists(p.File("value.txt")); }, std::chrono::seconds(5)))
-            return false;
-          last = p.dir.Read("value.txt");
-          while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+          last = ReadValue(code);
           return last == wanted;
         },
         std::chrono::seconds(20));
@@ -165,6 +174,94 @@ TEST_F(DefaultSkinSystemTest, NowPlayingShowsTheTitleCoverPlayStateAndAMovingPos
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// The top and bottom rows of the amber bar that marks the browser's selected
+// row, read down a column right of the rows' text; {-1, -1} when no row in
+// view is selected.
+std::pair<int, int> AccentRun(const platform::Surface& frame) {
+  int top = -1, bottom = -1;
+  for (int y = kListRect.y; y < kListRect.y + kListRect.h; ++y) {
+    if (PixelsNear(frame, platform::Rect{570, y, 1, 1}, kAccentRgb, 12) != 1) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  return {top, bottom};
+}
+
+bool SameList(const platform::Surface& a, const platform::Surface& b) {
+  for (int y = kListRect.y; y < kListRect.y + kListRect.h; ++y)
+    for (int x = kListRect.x; x < kListRect.x + kListRect.w; ++x)
+      if ((a.Pixel(x, y) & 0xFFFFFFu) != (b.Pixel(x, y) & 0xFFFFFFu)) return false;
+  return true;
+}
+
+TEST_F(DefaultSkinSystemTest, TheBrowserFollowsAFingerGlidesOnAfterAThrowAndSelectsATappedRow) {
+  // 30 files, a folder and the way up: far more rows than the five in view.
+  Start({.moreTones = 27});
+  ASSERT_EQ(p.Send({"load;audio_browser.skin"}), 0);
+  ASSERT_TRUE(Shows("browser")) << p.LogText();
+  ASSERT_TRUE(ValueBecomes("dlpos", "2"));
+  const int selected = kListRect.y + 56 + 3;  // the bar's top on row 1
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return AccentRun(f).first == selected; });
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(AccentRun(*frame).first, selected);
+
+  // A finger held on the list and moved 40 pixels up takes the rows with it.
+  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down 300 300", "--input", "move 300 290", "--input", "move 300 280",
+                    "--input", "move 300 270", "--input", "move 300 260"}),
+            0);
+  frame = p.FrameWhen([&](const platform::Surface& f) { return AccentRun(f).first == selected - 40; });
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(AccentRun(*frame).first, selected - 40);
+  // Lifted where it rested: the list stays, and a drag selects nothing.
+  ASSERT_EQ(p.Send({"--input", "up 300 260"}), 0);
+  EXPECT_TRUE(ValueBecomes("dlpos", "2"));
+  frame = p.Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(AccentRun(*frame).first, selected - 40);
+
+  // A throw: 180 pixels up in quick steps, then let go. The rows glide on
+  // past where the finger left them and come to rest.
+  std::vector<std::string> args = {"--pace", "10", "--input", "down 300 380"};
+  for (int i = 1; i <= 15; ++i) args.insert(args.end(), {"--input", "move 300 " + std::to_string(380 - 12 * i)});
+  args.insert(args.end(), {"--input", "up 300 200"});
+  ASSERT_EQ(p.Send(args), 0);
+  std::optional<platform::Surface> last;
+  auto rest = p.FrameWhen(
+      [&](const platform::Surface& f) {
+        const bool still = last && SameList(f, *last);
+        last = f;
+        return still;
+      },
+      std::chrono::milliseconds(300));
+  ASSERT_TRUE(rest && last && SameList(*rest, *last));
+  EXPECT_EQ(AccentRun(*rest), (std::pair{-1, -1})) << "the selected row has scrolled out of view";
+  EXPECT_TRUE(ValueBecomes("dlpos", "2")) << "a throw selects nothing";
+
+  // A tap on the second row in view selects it: the amber bar comes there.
+  // The finger alone moved the list 220 pixels, less than four rows, so that
+  // row would be item 5 at most without the glide.
+  Tap(300, 200);
+  frame = p.FrameWhen([&](const platform::Surface& f) {
+    const auto [top, bottom] = AccentRun(f);
+    return top >= 0 && top - 4 <= 200 && 200 <= bottom + 4;
+  });
+  ASSERT_TRUE(frame);
+  const auto [top, bottom] = AccentRun(*frame);
+  EXPECT_LE(top - 4, 200);
+  EXPECT_GE(bottom + 4, 200);
+  EXPECT_EQ(bottom - top, 49) << "one whole row";
+  std::string pos;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        pos = ReadValue("dlpos");
+        return !pos.empty() && pos != "2";
+      },
+      std::chrono::seconds(20)));
+  EXPECT_GE(std::stoi(pos) - 1, 7) << "the list glided on after the throw";
+  EXPECT_EQ(p.LogStarting("Error on InitDX"), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSelection) {
   Start();
   ASSERT_EQ(p.Send({"load;audio_browser.skin"}), 0);
@@ -179,6 +276,10 @@ TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSe
   ASSERT_TRUE(frame);
   EXPECT_GT(PixelsNear(*frame, icons, 0xFFD27A, 12), 300);
   EXPECT_EQ(PixelsNear(*frame, icons, 0xFF00FF, 40), 0) << "no key colour left around the icons";
+
+  // The list draws its rows itself (the fast mode): the selected row is the
+  // amber bar of row_selected.bmp, on row 1.
+  EXPECT_EQ(AccentRun(*frame), (std::pair{kListRect.y + 56 + 3, kListRect.y + 56 + 52}));
 
   // Three presses on the wheel's bottom zone: three rows down.
   for (int i = 0; i < 3; ++i) Tap(692, 290);

@@ -13,9 +13,10 @@ Each screen gets four pictures of 800 x 480 pixels that line up pixel for pixel:
   *_off.png   the base with every button at rest
   *_on.png    the base with every button lit, indicators "on", slider grooves lit
   *_down.png  the base with every button pressed
-Small pictures with an alpha channel hold the slider fills and thumb, the play-state
-icons and the browser list's row icons. Fully transparent pixels carry the key colour
-&HFF00FF so that they stay transparent in a colour-keyed copy too.
+Small pictures with an alpha channel hold the slider fills and thumb and the play-state
+icons. Fully transparent pixels carry the key colour &HFF00FF so that they stay
+transparent in a colour-keyed copy too. The browser lists' row icons and the music
+browser's row pictures are BMP files, which the lists load.
 
 Needs Python 3 (standard library only), the real ImageMagick ("magick", or "convert"
 from the Debian package imagemagick) and the DejaVu fonts. The output is committed, so
@@ -591,21 +592,60 @@ class PlayList:
 
 class BrowserList(PlayList):
     """The browser list: its look line (alignment 0, a display mode, square row icons)
-    and its 26-field list line."""
+    and its 26-field list line. A list in the fast mode (display mode 3) also gets row
+    pictures: an IL line names the picture of the other rows and of the selected row,
+    drawn at the list's width and one row's height (icon height + 4), so that the
+    program stretches neither; it draws the row icons into them and the text over them."""
 
-    def __init__(self, rect_, size=20, mode=1, icon_size=40):
+    def __init__(self, rect_, size=20, mode=1, icon_size=40, limit=1, drag=70, top_speed=50):
         super().__init__(rect_, size)
         self.mode, self.icon_size = mode, icon_size
+        self.limit, self.drag, self.top_speed = limit, drag, top_speed
+
+    def fast(self):
+        return self.mode == 3
+
+    def base(self):
+        if not self.fast():
+            return super().base()
+        # A panel in the colour of the rows, which cover all of it but its edge.
+        x, y, w, h = self.rect
+        return rrect(x - 4, y - 4, w + 8, h + 8, 10, PANEL, PANEL_EDGE, 1)
+
+    def row_height(self):
+        return self.icon_size + 4
+
+    def row_pictures(self):
+        """(other rows, selected row) file names."""
+        return ("row_other.bmp", "row_selected.bmp") if self.fast() else ()
 
     def lines(self):
         x, y, w, h = self.rect
         # 5-10 not read, 11-13 folders, 14-16 files, 17-19 selected background,
         # 20-22 selected text, 23 opaque highlight, 24 font size, 25 font
-        return ["SD,0,%d,%d,%d" % (self.mode, self.icon_size, self.icon_size),
-                "S_DL,%d,%d,%d,%d,%s,%s,%s,%s,%s,%s,1,%d,%s" % (
-                    x, y, w, h, rgb(LIST_TEXT), rgb(LIST_DIR), rgb(LIST_DIR), rgb(LIST_TEXT),
-                    rgb(LIST_SEL_BACK), rgb(LIST_SEL), self.size, q(LABEL_FONT)),
-                no_gesture(self.rect)]
+        out = ["SD,0,%d,%d,%d" % (self.mode, self.icon_size, self.icon_size),
+               "S_DL,%d,%d,%d,%d,%s,%s,%s,%s,%s,%s,1,%d,%s" % (
+                   x, y, w, h, rgb(LIST_TEXT), rgb(LIST_DIR), rgb(LIST_DIR), rgb(LIST_TEXT),
+                   rgb(LIST_SEL_BACK), rgb(LIST_SEL), self.size, q(LABEL_FONT))]
+        if self.fast():
+            # list, other rows, selected row, end row (none), ends (1: it stops at both),
+            # slowing in hundredths of a pixel a frame, top speed in pixels a frame
+            other, selected = self.row_pictures()
+            out.append("IL,DL,%s,%s,,%d,%d,%d" % (other, selected, self.limit, self.drag, self.top_speed))
+        return out + [no_gesture(self.rect)]
+
+    def row_picture(self, selected):
+        """A row: the panel colour with a separator inset from both ends (so the corner
+        the program reads for the list's empty space stays the panel colour); the
+        selected row is an amber bar on it, for the selected text's dark colour."""
+        w, rh = self.rect[2], self.row_height()
+        out = rect(0, 0, w, rh, PANEL)
+        if selected:
+            out += rrect(2, 3, w - 4, rh - 6, 8, ACCENT)
+        return out + rect(ROW_INSET, rh - 1, w - 2 * ROW_INSET, 1, PANEL_EDGE)
+
+
+ROW_INSET = 8           # the separator between two rows stops this far from either end
 
 
 class TextBox:
@@ -814,9 +854,9 @@ def browser_screen():
         Idle(60),
         Deco(rrect(20, 112, 568, 288, 10, WELL)),
         Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
-        # The row-label mode until the fast mode's own highlight suits this palette
-        # (it marks the selected row by its text colour only).
-        BrowserList((24, 116, 560, 280), mode=1, icon_size=48),
+        # The fast mode: the rows follow the finger, a throw glides on, five rows of 56
+        # pixels show at a time.
+        BrowserList((24, 116, 560, 280), mode=3, icon_size=52),
         Button("B_UP", (600, 84, 184, 72), "back", "folderup", "Up", icon_size=26, caption_size=18),
         Wheel((600, 164, 184, 156), {1: "up", 7: "down", 3: "pgup", 5: "pgdown", 4: "select",
                                      10: "up", 16: "down"}),
@@ -1058,13 +1098,33 @@ def write_small_pictures(out, screens):
                 _, _, w, h = item.rect
                 write_alpha_picture(os.path.join(out, item.filename), w, h,
                                     icon(item.icon_name, w / 2.0, h / 2.0, min(w, h) - 2, ACCENT, BG))
-    # Row icons of the browser list: plain pictures on the key colour, which
-    # the list cuts out (its icons are key-colour pictures, never PNG); drawn
-    # without smoothing so that no edge pixel is half key colour.
-    write_key_picture(os.path.join(out, "icon_folder.bmp"), 40, 40,
-                      icon("folder", 20, 20, 32, "#ffd27a", WELL))
-    write_key_picture(os.path.join(out, "icon_media.bmp"), 40, 40,
-                      icon("music", 20, 20, 30, TEXT, WELL))
+    # Row icons of the browser lists: plain pictures on the key colour, which
+    # the lists cut out (their icons are key-colour pictures, never PNG); drawn
+    # without smoothing so that no edge pixel is half key colour. They are drawn
+    # at the fast list's icon size, and a dark edge keeps them apart from the
+    # amber of a selected row.
+    c = ICON_FILE / 2.0
+    write_key_picture(os.path.join(out, "icon_folder.bmp"), ICON_FILE, ICON_FILE,
+                      outlined_icon("folder", c, c, 38, "#ffd27a", WELL))
+    write_key_picture(os.path.join(out, "icon_media.bmp"), ICON_FILE, ICON_FILE,
+                      outlined_icon("music", c, c, 34, TEXT, WELL))
+    # Row pictures of the lists in the fast mode, at the list's width and one row's height.
+    for screen in screens:
+        for item in screen.all_items():
+            if isinstance(item, BrowserList) and item.fast():
+                for name, selected in zip(item.row_pictures(), (False, True)):
+                    run(["-size", "%dx%d" % (item.rect[2], item.row_height()), "xc:" + PANEL]
+                        + draw_args(item.row_picture(selected)) + ["-type", "TrueColor",
+                                                                   "BMP3:" + os.path.join(out, name)])
+
+
+ICON_FILE = 52          # the row icons' size: the fast browser list's icon size
+
+
+def outlined_icon(name, cx, cy, s, c, hole):
+    """An icon over a dark copy of itself grown by a pixel and a half all round."""
+    edge = icon(name, cx, cy, s, DARK, DARK).replace("stroke none", "stroke '%s' stroke-width 3" % DARK)
+    return edge + icon(name, cx, cy, s, c, hole)
 
 
 def crlf(lines_):
@@ -1083,7 +1143,10 @@ SECTION_NOTES = [
                "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
     (BrowserList, "Browser list: look (alignment,display mode,icon w,icon h), then "
                   "code,x,y,w,h,(6 unused),folder r,g,b,file r,g,b,selected back r,g,b,"
-                  "selected text r,g,b,opaque highlight,font size,\"font\" (then its NG line)"),
+                  "selected text r,g,b,opaque highlight,font size,\"font\"; in display mode 3 "
+                  "its rows: IL,list,other row picture,selected row picture,end row,ends "
+                  "(0 wrap, 1 stop, 2 stop then wrap),slowing in 1/100 px a frame,top speed "
+                  "in px a frame (then its NG line)"),
     (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\""),
     (Wheel, "Jog wheel: code,x,y,w,h, then the commands of its press zones 0-8 and hold zones 9-17"),
     (Picture, "Pictures: IMG,x,y,w,h,\"file\" (drawn over the screen when it loads)"),
@@ -1226,21 +1289,28 @@ def write_preview(screen, skin_dir, out):
             x, y, w, h = item.rect
             row = int(item.size * 96 / 72.0 * 1.15) + 4
             icons = isinstance(item, BrowserList)
+            fast = icons and item.fast()
             if icons:
-                row = 44
+                row = item.row_height() if fast else 44
             for i, s in enumerate(SAMPLE_LIST[: h // row]):
                 ty = y + i * row
                 colour = LIST_TEXT
-                if i == 2:
+                if fast:
+                    # The row pictures as the program draws them, text centred on the row.
+                    args += [os.path.join(skin_dir, item.row_pictures()[1 if i == 2 else 0]),
+                             "-geometry", "+%d+%d" % (x, ty), "-composite"]
+                elif i == 2:
                     mvg += rect(x, ty, w, row - 4, "#%02x%02x%02x" % LIST_SEL_BACK)
                     colour = LIST_SEL
                 if icons:
                     folder = i < 3
-                    mvg += icon("folder" if folder else "music", x + 20, ty + 20, 30,
-                                "#ffd27a" if folder else TEXT, WELL)
+                    isz = item.icon_size if fast else 40
+                    mvg += outlined_icon("folder" if folder else "music", x + 1 + isz / 2.0,
+                                         ty + 2 + isz / 2.0, isz * 0.7, "#ffd27a" if folder else TEXT, WELL)
                     s = ["Albums", "Favourites", "Road Trip"][i] if folder else s.split(". ")[1] + ".mp3"
                     colour = LIST_SEL if i == 2 else (LIST_DIR if folder else LIST_TEXT)
-                    mvg += preview_text(x + 48, ty + 9, w, s, item.size, colour)
+                    top = (row - item.size * 96 / 72.0 * 1.15) / 2.0 if fast else 9
+                    mvg += preview_text(x + isz + 5, ty + top, w, s, item.size, colour)
                 else:
                     mvg += preview_text(x + 2, ty, w, s, item.size, colour)
         elif isinstance(item, TextBox):
@@ -1324,6 +1394,8 @@ def check_skin_file(path):
         if os.path.exists(os.path.join(folder, name)) and png_size(os.path.join(folder, name)) != (W, H):
             problems.append(path + ": %s is not %dx%d" % (name, W, H))
     touch = []          # (kind, ident, rect) of everything a finger can hit
+    lists = {}          # list name: its rectangle
+    icon_height = 0     # of the browser list's look line
 
     def rect_of(fields, first=1):
         r = tuple(int(v) for v in fields[first:first + 4])
@@ -1375,8 +1447,10 @@ def check_skin_file(path):
             elif line[:3].upper() == "IDL":
                 if len(fields) != 2 or int(fields[1]) <= 0:
                     raise ValueError("an idle line is IDL,seconds")
+            elif line[:2].upper() == "IL":
+                check_list_look(fields, lists, icon_height, folder, problems, path)
             elif code == "I":
-                if line[:2].upper() == "IL" or line[:3].upper() == "INC":
+                if line[:3].upper() == "INC":
                     raise ValueError("an indicator code may not begin IL, IMG, IDL or INC")
                 if len(fields) != 6:
                     raise ValueError("an indicator has 6 fields")
@@ -1386,6 +1460,7 @@ def check_skin_file(path):
                 if fields[0].upper() == "SD":
                     if len(fields) < 5:
                         raise ValueError("a list look has at least 5 fields")
+                    icon_height = int(fields[4])
                 elif len(fields) == 15:
                     rect_of(fields)
                     quoted(fields[10], "the fill")
@@ -1403,6 +1478,7 @@ def check_skin_file(path):
                     quoted(fields[-1], "the font")
                     small_text(fields[-2], fields[0])
                     touch.append(("list", fields[0], rect_of(fields)))
+                    lists["PL" if len(fields) == 23 else "DL"] = rect_of(fields)
                 else:
                     raise ValueError("an S line has 15 (slider), 23 or 26 (list) fields")
             elif code == "N":
@@ -1435,6 +1511,29 @@ def check_skin_file(path):
             if not apart and not own:
                 problems.append("%s: %s and %s overlap" % (path, ident, ident2))
     return problems
+
+
+def bmp_size(path):
+    with open(path, "rb") as fh:
+        head = fh.read(26)
+    if head[:2] != b"BM":
+        raise ValueError(path + " is not a BMP")
+    return int.from_bytes(head[18:22], "little", signed=True), abs(int.from_bytes(head[22:26], "little", signed=True))
+
+
+def check_list_look(fields, lists, icon_height, folder, problems, path):
+    """An IL line: a list read before it, and row pictures of the list's width and one
+    row's height (the look line's icon height + 4), so that none is stretched."""
+    if not 4 <= len(fields) <= 8:
+        raise ValueError("a list look line has 4 to 8 fields")
+    if fields[1] not in lists:
+        raise ValueError("no list %s stands before it" % fields[1])
+    for name in fields[2:4]:
+        full = os.path.join(folder, name)
+        if not os.path.exists(full):
+            problems.append(path + ": missing picture " + name)
+        elif bmp_size(full) != (lists[fields[1]][2], icon_height + 4):
+            problems.append("%s: %s is not %dx%d" % (path, name, lists[fields[1]][2], icon_height + 4))
 
 
 LOADER_W, LOADER_H = 419, 169
