@@ -26,7 +26,7 @@ inline std::string ShippedSkinSource() { return std::string(DW_SOURCE_DIR) + "/s
 constexpr uint32_t kShippedCoverRgb = 0x20C040;
 
 struct ShippedSkinSetup {
-  std::string musicpath;  // "" for the music folder below; a folder of its own otherwise
+  std::string musicpath{};  // "" for the music folder below; a folder of its own otherwise
   bool tones = true;
   // More files after the three tones ("04 More.mp3" on), each the third tone
   // again: a list longer than the browser shows at once.
