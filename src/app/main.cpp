@@ -24,11 +24,13 @@
 #include "platform/SimulatedMoviePlayer.h"
 #include "platform/StopSignals.h"
 #include "platform/Timer.h"
+#include "platform/WorkerThreads.h"
 #include "playback/RegisterPlayer.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/PlatformLogBridge.h"
 #include "shell/PowerNotices.h"
+#include "startup/FirstWaveReading.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
@@ -92,7 +94,13 @@ int main(int argc, char** argv) {
   if (!dw::TakeInstanceLock(lock)) return 0;
   dw::SetBusOwner(lock.Held());
 
-  const dw::platform::MpvPreload mpvPreload;  // the player's library opens beside the start-up
+  // The sound card first, then the player's library beside the start-up:
+  // the library's load holds the dynamic loader's lock, which alsa-lib takes.
+  // Threads made during that load wait for it: the start-up's picture
+  // decodes run on threads made before it.
+  dw::TakeFirstWaveReading();
+  const dw::platform::WorkerThreads workers(dw::platform::SharedWorkerCount());
+  const dw::platform::MpvPreload mpvPreload;
   dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   const char* dumpFile = std::getenv("DW_DUMP_FRAME");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <sched.h>
 
+#include <memory>
 #include <thread>
+
+#include "platform/WorkerThreads.h"
 
 namespace dw::platform {
 namespace {
@@ -27,15 +30,34 @@ PicturePrefetch::PicturePrefetch(const std::vector<std::string>& paths, PictureM
   if (distinct.size() < 2 || UsableCores() < 2) return;
   entries_.reserve(distinct.size());
   for (auto& p : distinct) {
+    if (HeldOutside(p)) continue;
     Entry e;
     e.path = p;
-    try {
-      e.result = std::async(std::launch::async, [path = p, mode] { return ReadPictureFile(path, mode); });
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the rest load in turn as before
+    auto read = [path = p, mode] { return ReadPictureFile(path, mode); };
+    // The program's own threads when it has them, else a thread each.
+    auto decode = std::make_shared<std::packaged_task<PictureLoad()>>(read);
+    e.result = decode->get_future();
+    WorkerThreads* workers = WorkerThreads::Shared();
+    if (!workers || !workers->Post([decode] { (*decode)(); })) {
+      try {
+        e.result = std::async(std::launch::async, read);
+      } catch (const std::system_error&) {
+        break;  // no thread to be had: the rest load in turn as before
+      }
     }
     entries_.push_back(std::move(e));
   }
+}
+
+// A path an enclosing prefetch decodes in the same mode, not taken yet: the
+// load takes that one, so it is not decoded twice.
+bool PicturePrefetch::HeldOutside(const std::string& path) const {
+  for (const PicturePrefetch* p = outer_; p; p = p->outer_) {
+    if (p->mode_ != mode_) continue;
+    for (const auto& e : p->entries_)
+      if (!e.taken && e.path == path) return true;
+  }
+  return false;
 }
 
 void PicturePrefetch::Finish() {

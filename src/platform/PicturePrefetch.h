@@ -16,8 +16,9 @@ namespace dw::platform {
 
 class PicturePrefetch {
  public:
-  // Starts decoding each distinct path in `mode`; nothing is started on a
-  // machine with one core or for fewer than two paths (no gain there).
+  // Starts decoding each distinct path in `mode` that no enclosing live
+  // prefetch decodes already; nothing is started on a machine with one core
+  // or for fewer than two paths (no gain there).
   PicturePrefetch(const std::vector<std::string>& paths, PictureMode mode);
   // Waits for decodes not taken and drops them.
   ~PicturePrefetch();
@@ -31,6 +32,7 @@ class PicturePrefetch {
   std::size_t Started() const { return entries_.size(); }
 
  private:
+  bool HeldOutside(const std::string& path) const;
   friend std::optional<PictureLoad> TakePrefetched(const std::string& path, PictureMode mode);
   struct Entry {
     std::string path;

@@ -28,9 +28,14 @@ mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library) {
   if (!mpv) return nullptr;
   mpv_handle* h = mpv->create();
   if (!h) return nullptr;
+  // No on-screen controller, statistics page or console: without video or
+  // key bindings they have nothing to do, and each built-in script would
+  // start an interpreter thread of its own at every handle (a good part of
+  // the player's start).
   const char* options[][2] = {{"video", "no"},         {"idle", "yes"},     {"config", "no"},
                               {"load-scripts", "no"},  {"ytdl", "no"},      {"terminal", "no"},
-                              {"input-default-bindings", "no"}};
+                              {"input-default-bindings", "no"}, {"osc", "no"},
+                              {"load-stats-overlay", "no"}, {"load-osd-console", "no"}};
   for (auto& [name, value] : options) mpv->set_option_string(h, name, value);
   if (auto conf = paths::Resolve(ConfigPath("mpv.conf")); conf && paths::FileExists(*conf))
     mpv->set_option_string(h, "include", conf->c_str());

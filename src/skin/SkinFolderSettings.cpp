@@ -1,6 +1,7 @@
 #include "skin/SkinFolderSettings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Form.h"
 #include "screen/frmSkin.h"
@@ -76,13 +77,31 @@ void JoinList(std::vector<std::string>& list, std::string_view value) {
   if (!name.empty() && !ListHolds(list, name)) list.push_back(name);
 }
 
-void SkinIniLine(const std::string& line) {
-  if (text::TrimSpaces(line).empty() || line.front() == '#' || line.front() == '/') return;
+struct SkinIniEntry {
+  std::string key;  // lower case; empty for a line without "="
+  std::string value;
+};
+
+// A line's key and value; none for an empty line or a comment.
+std::optional<SkinIniEntry> ReadSkinIniLine(const std::string& line) {
+  if (text::TrimSpaces(line).empty() || line.front() == '#' || line.front() == '/') return std::nullopt;
   const size_t eq = line.find('=');
-  const std::string key = eq == std::string::npos ? std::string() : text::ToLower(line.substr(0, eq));
-  const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+  if (eq == std::string::npos) return SkinIniEntry{};
+  return SkinIniEntry{text::ToLower(line.substr(0, eq)), line.substr(eq + 1)};
+}
+
+// The main menu is loaded anyway and is never preloaded.
+bool NamesPreload(const SkinIniEntry& entry) {
+  return entry.key == "preload" && text::ToLower(text::TrimSpaces(entry.value)) != "menu.skin";
+}
+
+void SkinIniLine(const std::string& line) {
+  const auto entry = ReadSkinIniLine(line);
+  if (!entry) return;
+  const std::string& key = entry->key;
+  const std::string& value = entry->value;
   ShellState& shell = app().shell;
-  if (key == "preload" && text::ToLower(text::TrimSpaces(value)) != "menu.skin") JoinList(shell.preload, value);
+  if (NamesPreload(*entry)) JoinList(shell.preload, value);
   if (key == "keeploaded") JoinList(shell.keeploaded, value);
   // A line without "=" names no variable.
   if (!key.empty()) shell.Variables.Set(key, value);
@@ -107,6 +126,16 @@ void LoadSkinIni() {
       for (const std::string& line : *lines) Step("skin.ini", [&] { SkinIniLine(line); });
   }
   ApplyKeepLoadedLimit();
+}
+
+std::vector<std::string> SkinIniPreloads(const std::string& skinFolder) {
+  std::vector<std::string> names{""};
+  if (auto found = paths::Resolve("skin.ini", paths::ToSlashes(skinFolder)))
+    if (auto lines = text::ReadLines(*found))
+      for (const std::string& line : *lines)
+        if (auto entry = ReadSkinIniLine(line); entry && NamesPreload(*entry)) JoinList(names, entry->value);
+  names.erase(names.begin());
+  return names;
 }
 
 bool ListHolds(const std::vector<std::string>& list, std::string_view name) {

@@ -24,6 +24,10 @@ bool ReadGeneralIni(const std::string& path, frmSkin& screen);
 // there is no such file.
 void LoadSkinIni();
 
+// The preload entries the skin folder's skin.ini adds, in its order, read
+// and changing nothing (each as LoadSkinIni would add it to an empty list).
+std::vector<std::string> SkinIniPreloads(const std::string& skinFolder);
+
 // The name, blanks around it removed, equals an entry of the list (entry 0
 // is unused) without regard to case.
 bool ListHolds(const std::vector<std::string>& list, std::string_view name);

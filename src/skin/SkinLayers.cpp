@@ -28,6 +28,19 @@ using platform::PictureError;
 constexpr int kOff = 0, kDown = 1, kOn = 2, kEmpty = 3, kOut = 4;
 constexpr size_t kBaseName = 1, kOffName = 2, kOnName = 3, kDownName = 4;
 
+const std::string& NameAt(const std::vector<std::string>& names, size_t n) {
+  static const std::string none;
+  return n >= 1 && n <= names.size() ? names[n - 1] : none;
+}
+
+bool RestLookIsBase(const std::vector<std::string>& names) {
+  return names.size() >= 2 && text::IEquals(names[0], names[1]);
+}
+
+bool WaitScreenSkipsLooks(const std::string& skinFile, const std::vector<std::string>& names) {
+  return text::IEquals(skinFile, "wait.skin") && names.size() != 4;
+}
+
 // A size on the shown scale: whole numbers in, the nearest whole pixel out.
 int32_t ShownSize(int32_t own, int32_t shown, int32_t design) {
   if (design == 0) throw std::domain_error("Division by zero");
@@ -152,26 +165,23 @@ void GiveBoxPicture(SkinLayerLoad& load, int box, const std::string& name) {
 
 }  // namespace
 
-const std::string& SkinLayerLoad::Name(size_t n) const {
-  static const std::string none;
-  return n >= 1 && n <= names.size() ? names[n - 1] : none;
-}
+const std::string& SkinLayerLoad::Name(size_t n) const { return NameAt(names, n); }
 
-bool SkinLayerLoad::BaseIsRestLook() const { return names.size() >= 2 && text::IEquals(names[0], names[1]); }
+bool SkinLayerLoad::BaseIsRestLook() const { return RestLookIsBase(names); }
 
-bool SkinLayerLoad::SkipsButtonLooks() const { return text::IEquals(skinFile, "wait.skin") && names.size() != 4; }
+bool SkinLayerLoad::SkipsButtonLooks() const { return WaitScreenSkipsLooks(skinFile, names); }
 
-// The files of the layers LoadAlphaLayers reads, in its order.
-std::vector<std::string> AlphaLayerFiles(const SkinLayerLoad& load) {
-  std::vector<size_t> names{kBaseName};
-  if (!load.SkipsButtonLooks()) {
-    if (!load.BaseIsRestLook()) names.push_back(kOffName);
-    names.push_back(kDownName);
-    names.push_back(kOnName);
+std::vector<std::string> AlphaLayerFiles(const std::string& skinFolder, const std::string& skinFile,
+                                         const std::vector<std::string>& names) {
+  std::vector<size_t> layers{kBaseName};
+  if (!WaitScreenSkipsLooks(skinFile, names)) {
+    if (!RestLookIsBase(names)) layers.push_back(kOffName);
+    layers.push_back(kDownName);
+    layers.push_back(kOnName);
   }
   std::vector<std::string> files;
-  for (size_t n : names)
-    if (auto path = SkinPicturePath(load.skinFolder, load.Name(n))) files.push_back(cBitmap::PicturePath(*path));
+  for (size_t n : layers)
+    if (auto path = SkinPicturePath(skinFolder, NameAt(names, n))) files.push_back(cBitmap::PicturePath(*path));
   return files;
 }
 
@@ -179,7 +189,8 @@ void LoadAlphaLayers(SkinLayerLoad& load) {
   frmSkin& screen = load.screen;
   // Decoding is most of a first visit: the layers decode side by side while
   // the steps below take them in their order, errors and notes unchanged.
-  const platform::PicturePrefetch prefetch(AlphaLayerFiles(load), platform::PictureMode::Alpha);
+  const platform::PicturePrefetch prefetch(AlphaLayerFiles(load.skinFolder, load.skinFile, load.names),
+                                          platform::PictureMode::Alpha);
   auto base = std::make_shared<cBitmap>();
   load.notes.Run([&] {
     const std::string& name = load.Name(kBaseName);

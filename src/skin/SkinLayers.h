@@ -27,6 +27,11 @@ struct SkinLayerLoad {
   bool SkipsButtonLooks() const;
 };
 
+// The files of the layers LoadAlphaLayers reads for a picture line's names,
+// in its order; names of no file are left out.
+std::vector<std::string> AlphaLayerFiles(const std::string& skinFolder, const std::string& skinFile,
+                                         const std::vector<std::string>& names);
+
 // fastmode -1: layers 0 to 3 scaled to the shown size, PNG pictures with
 // alpha (a PNG base over the chosen background), layer 4 on the window.
 void LoadAlphaLayers(SkinLayerLoad& load);

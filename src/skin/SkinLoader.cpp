@@ -14,6 +14,7 @@
 #include "shell/Text.h"
 #include "skin/FileInFolder.h"
 #include "skin/SkinFolderSettings.h"
+#include "skin/PictureList.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPictures.h"
 #include "skin/SkinText.h"
@@ -110,6 +111,17 @@ void Complete(frmSkin& screen, const std::string& skinFile) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> SkinPictureNames(const std::string& skinFolder,
+                                                        const std::string& skinFile) {
+  auto file = FileInFolder(paths::ToSlashes(skinFolder), skinFile);
+  if (!file) return std::nullopt;
+  SkinText text(text::ReadText(*file).value_or(std::string()), SkinText::kMaxBytes, skinFile);
+  auto header = text.CutLine();
+  if (!header || !IsSkinHeader(*header)) return std::nullopt;
+  text.NextLine();  // the name line
+  return SplitPictureList(text.NextLine());
+}
 
 bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent) {
   const std::string folder = paths::ToSlashes(skinFolder);

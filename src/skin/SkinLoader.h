@@ -4,7 +4,9 @@
 // general.ini, the command substitution table, its skin.ini and its
 // plug-ins; every other screen copies its geometry from the main menu
 // screen in slot 0 of the screen list.
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -22,5 +24,10 @@ inline constexpr const char* kMainMenuSkin = "menu.skin";
 // undone on false; the caller disposes of the screen. A main menu that
 // loads makes its folder the LoadedSkinPath.
 bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent);
+
+// The names of a skin file's picture line, read as LoadSkin reads them and
+// changing nothing; none when the file is missing or holds no skin.
+std::optional<std::vector<std::string>> SkinPictureNames(const std::string& skinFolder,
+                                                        const std::string& skinFile);
 
 }  // namespace dw

@@ -21,6 +21,7 @@
 #include "shell/SettingsReader.h"
 #include "skin/SkinFolderSettings.h"
 #include "skin/SkinLoader.h"
+#include "startup/FirstWaveReading.h"
 #include "startup/StartupFiles.h"
 #include "startup/frmCOM.h"
 #include "startup/frmLoader.h"
@@ -39,7 +40,7 @@ StartupHooks::StartupHooks() {
   InitFileManager = [] { dw::InitFileManager(); };
   // The radio's tables come with the radio.
   InitRadioTables = [] {};
-  ReadWaveVolume = [] { return dw::ReadWaveVolume(); };
+  ReadWaveVolume = [] { return StartupWaveReading(); };
   LoadSettings = [] { dw::LoadSettings(); };
   LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
   ShowAppWindow = [](const std::string& spec, bool show) { appwindows::ShowAppWindow(spec, !show); };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "command/EventNames.h"
 #include "command/ScreenCaching.h"
@@ -31,6 +32,7 @@
 #include "startup/Startup.h"
 #include "startup/StartupFailure.h"
 #include "startup/StartupFiles.h"
+#include "startup/StartupPictures.h"
 #include "startup/frmLoader.h"
 
 namespace dw {
@@ -157,6 +159,9 @@ class StartupSequence {
       shell_.skinpath = folder;
       shell_.Variables.Set("skinpath", folder);
     });
+    // The skin folder and the drawing mode are settled: the first screens'
+    // pictures decode from here on, beside the player library's load.
+    Step("StartupPictures", [&] { pictures_.emplace(shell_.skinpath, shell_.fastmode, shell_.preload); });
     shell_.DecimalComma = LocaleUsesDecimalComma();
     Step("LoadLoaderSkin", [&] { hooks_.LoadLoaderSkin(loader_); });
     Step("ShowTaskbar", [&] { hooks_.ShowAppWindow(kTaskbar, !shell_.hidetaskbar); });
@@ -337,6 +342,7 @@ class StartupSequence {
       return false;
     }
     PreloadScreens();
+    pictures_.reset();
     app().screen.CurScreen = "menu.skin";
     app().command.History.Reset();
     Step("ShowForm", [&] { hooks_.ShowForm(*app().screen.Screens.at(0)); });
@@ -406,6 +412,7 @@ class StartupSequence {
   }
 
   frmLoader& loader_;
+  std::optional<StartupPictures> pictures_;
   ShellState& shell_;
   StartupState& s_;
   StartupHooks& hooks_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct StartupState {
   // The master volume of the speed rule "gain" at speed 0 (mixer scale).
   int32_t BaseVol = 0;
   int32_t WaveVolume = 0;
+  // The wave-out reading main() took before the player's library began to
+  // load, until the defaults step takes it (FirstWaveReading.h).
+  std::optional<std::optional<uint32_t>> FirstWaveReading;
   bool ScanOn = false;
   bool RDSAF = false;
   bool RDSTA = false;

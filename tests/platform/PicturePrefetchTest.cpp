@@ -79,15 +79,20 @@ TEST_F(PicturePrefetchTest, NestedPrefetchesBothHandOver) {
   PicturePrefetch outer({a, b}, PictureMode::Alpha);
   {
     PicturePrefetch inner({b, c}, PictureMode::Alpha);
+    EXPECT_EQ(inner.Started(), 1u);  // b is the outer one's to decode
     outer.Finish();
     inner.Finish();
     for (const auto& p : {a, b, c}) std::filesystem::remove(p);
     EXPECT_TRUE(LoadPicture(a, PictureMode::Alpha).Ok());  // from the outer one
     EXPECT_TRUE(LoadPicture(c, PictureMode::Alpha).Ok());
     EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());
-    EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());  // the outer one's copy
-    EXPECT_FALSE(LoadPicture(b, PictureMode::Alpha).Ok());
+    EXPECT_FALSE(LoadPicture(b, PictureMode::Alpha).Ok());  // decoded once
   }
+  // Taken from the outer one, a picture is decoded again by a later prefetch.
+  Write("a.png", test::Png(kFirst, 2, 1));
+  Write("b.png", test::Png(kSecond, 2, 1));
+  PicturePrefetch later({a, b}, PictureMode::Alpha);
+  EXPECT_EQ(later.Started(), 2u);
 }
 
 }  // namespace

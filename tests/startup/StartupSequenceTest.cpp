@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "draw/GdiWrapper.h"
+#include "playback/mixer/FakeMixerBackend.h"
 #include "screen/frmSkin.h"
 #include "shell/SettingsReader.h"
 #include "skin/SkinLoader.h"
+#include "startup/FirstWaveReading.h"
 #include "startup/InstanceLock.h"
 #include "startup/StartupFixture.h"
 #include "startup/frmCOM.h"
@@ -213,6 +215,33 @@ TEST_F(StartupSequenceTest, RememberedStateComesFromResumeIni) {
   EXPECT_TRUE(app().startup.ScanOn);
   EXPECT_TRUE(app().startup.RDSAF);
   EXPECT_FALSE(app().startup.RDSTA);
+}
+
+// main() reads the wave-out volume before the player's library starts to
+// load on its own thread; the defaults step takes that reading, once.
+TEST_F(StartupSequenceTest, TheDefaultsTakeTheWaveReadingMainTookFirst) {
+  auto card = FakeMixerBackend::WithSources(2, false);
+  card->lines[2].componentType = mixerkind::WaveOut;
+  card->lines[2].volume = {1000, 2000};
+  int opens = 0;
+  app().mixer.OpenBackend = [&](const std::string&) {
+    ++opens;
+    return card;
+  };
+  TakeFirstWaveReading();
+  EXPECT_EQ(opens, 1);
+  card->lines[2].volume = {3000, 3000};  // changed since: the kept reading counts
+  Run();
+  EXPECT_EQ(app().startup.WaveVolume, 1000);
+  EXPECT_FALSE(app().startup.FirstWaveReading);
+  // A restart in the same process reads the device afresh.
+  Run();
+  EXPECT_EQ(app().startup.WaveVolume, 3000);
+  // A reading of no wave device is kept as such, not read again.
+  app().startup.FirstWaveReading = std::optional<uint32_t>();
+  const int before = opens;
+  EXPECT_EQ(StartupWaveReading(), std::nullopt);
+  EXPECT_EQ(opens, before);
 }
 
 TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndABrokenSkinLeavesNoSlot) {
