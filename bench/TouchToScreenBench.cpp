@@ -5,10 +5,12 @@
 // - AlreadyLoaded: the player and the browser, both loaded, call each
 //   other.
 // Each prints its ratio to a memcpy of the 800 x 480 frame measured in the
-// same run; the time column holds the absolute figure.
+// same run; the time column holds the absolute figure. On a busy machine a
+// few touches wait for the processor: median_ms is the typical touch.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +62,12 @@ std::unique_ptr<platform::Runtime> MenuShown() {
   return runtime;
 }
 
+double MedianMs(std::vector<Clock::duration> runs) {
+  if (runs.empty()) return 0;
+  std::nth_element(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2), runs.end());
+  return std::chrono::duration<double, std::milli>(runs[runs.size() / 2]).count();
+}
+
 // Press and release at (x, y), one heartbeat, the frame composed.
 void Touch(platform::Runtime& runtime, float x, float y) {
   runtime.Input().PointerDown(x, y);
@@ -71,6 +79,7 @@ void Touch(platform::Runtime& runtime, float x, float y) {
 void FirstVisit(benchmark::State& state) {
   const double baseline = FrameCopyNs();
   Clock::duration spent{};
+  std::vector<Clock::duration> runs;
   for (auto _ : state) {
     state.PauseTiming();
     auto runtime = MenuShown();
@@ -81,7 +90,8 @@ void FirstVisit(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = Clock::now();
     Touch(*runtime, 140, 170);  // the music tile
-    spent += Clock::now() - start;
+    runs.push_back(Clock::now() - start);
+    spent += runs.back();
     state.PauseTiming();
     if (app().screen.CurScreen != "audio_player.skin") state.SkipWithError("the touch loaded no player screen");
     ResetApp();
@@ -91,6 +101,7 @@ void FirstVisit(benchmark::State& state) {
   const double perRun = std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
   state.counters["x_frame_memcpy"] = perRun / baseline;
   state.counters["run_ms"] = perRun / 1e6;
+  state.counters["median_ms"] = MedianMs(std::move(runs));
 }
 BENCHMARK(FirstVisit)->Unit(benchmark::kMillisecond);
 
@@ -105,6 +116,7 @@ void AlreadyLoaded(benchmark::State& state) {
   Touch(*runtime, 400, 426);  // its browse button, to the browser
   Touch(*runtime, 706, 434);  // the browser's player button
   Clock::duration spent{};
+  std::vector<Clock::duration> runs;
   bool toBrowser = true;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -113,7 +125,8 @@ void AlreadyLoaded(benchmark::State& state) {
     } else {
       Touch(*runtime, 706, 434);
     }
-    spent += Clock::now() - start;
+    runs.push_back(Clock::now() - start);
+    spent += runs.back();
     toBrowser = !toBrowser;
   }
   if (app().screen.CurScreen != "audio_player.skin" && app().screen.CurScreen != "audio_browser.skin")
@@ -121,6 +134,7 @@ void AlreadyLoaded(benchmark::State& state) {
   const double perRun = std::chrono::duration<double, std::nano>(spent).count() / static_cast<double>(state.iterations());
   state.counters["x_frame_memcpy"] = perRun / baseline;
   state.counters["run_ms"] = perRun / 1e6;
+  state.counters["median_ms"] = MedianMs(std::move(runs));
   ResetApp();
 }
 BENCHMARK(AlreadyLoaded)->Unit(benchmark::kMillisecond);

@@ -2,11 +2,12 @@
 # and its Debian package to scripts/deps.
 
 # Drawing: fonts through fontconfig and FreeType; pictures through libspng
-# (PNG), libjpeg-turbo (JPEG) and giflib (GIF, which has no pkg-config file
-# on every release, so it is found by name).
+# (PNG; the common 8-bit PNG's image data inflated whole by libdeflate),
+# libjpeg-turbo (JPEG) and giflib (GIF, which has no pkg-config file on every
+# release, so it is found by name).
 pkg_check_modules(DW_FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_FONTS)
-pkg_check_modules(DW_PICTURES REQUIRED IMPORTED_TARGET spng libjpeg)
+pkg_check_modules(DW_PICTURES REQUIRED IMPORTED_TARGET spng libdeflate libjpeg)
 find_library(DW_GIF_LIBRARY NAMES gif REQUIRED)
 find_path(DW_GIF_INCLUDE NAMES gif_lib.h REQUIRED)
 target_link_libraries(dwcore PUBLIC PkgConfig::DW_PICTURES ${DW_GIF_LIBRARY})

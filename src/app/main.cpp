@@ -19,12 +19,12 @@
 #include "platform/FontTextPainter.h"
 #include "platform/MpvLibrary.h"
 #include "platform/PictureMemory.h"
+#include "platform/PictureWorkers.h"
 #include "platform/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/SimulatedMoviePlayer.h"
 #include "platform/StopSignals.h"
 #include "platform/Timer.h"
-#include "platform/WorkerThreads.h"
 #include "playback/RegisterPlayer.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   // Threads made during that load wait for it: the start-up's picture
   // decodes run on threads made before it.
   dw::TakeFirstWaveReading();
-  const dw::platform::WorkerThreads workers(dw::platform::SharedWorkerCount());
+  dw::platform::PictureWorkers::Shared();
   const dw::platform::MpvPreload mpvPreload;
   dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));

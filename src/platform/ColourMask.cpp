@@ -20,6 +20,37 @@ std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const Rect& r,
   return mask;
 }
 
+namespace {
+// True when a pixel of the row shows the key colour: no early exit, so the
+// loop vectorises.
+bool RowHasKey(const uint32_t* p, int width, uint32_t keyRgb) {
+  uint32_t found = 0;
+  for (int x = 0; x < width; ++x) found |= static_cast<uint32_t>(RgbOf(p[x]) == keyRgb);
+  return found != 0;
+}
+}  // namespace
+
+std::optional<std::vector<Rect>> KeyColourRuns(ConstSurfaceView src, const Rect& r, uint32_t keyRgb) {
+  const ConstSurfaceView v = src.Sub(r);
+  if (v.Empty()) return std::nullopt;
+  keyRgb &= 0xFFFFFF;
+  std::vector<Rect> runs;
+  for (int y = 0; y < v.Height(); ++y) {
+    const uint32_t* p = v.Row(y);
+    if (!RowHasKey(p, v.Width(), keyRgb)) continue;
+    for (int x = 0; x < v.Width();) {
+      if (RgbOf(p[x]) != keyRgb) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < v.Width() && RgbOf(p[x]) == keyRgb) ++x;
+      runs.push_back(Rect::Make(start, y, x - start, 1));
+    }
+  }
+  return runs;
+}
+
 std::vector<Rect> UnkeyedRectangles(const ColourMask& mask) {
   std::vector<Rect> done;
   // Open rectangles by their run (start, end) in the row above.

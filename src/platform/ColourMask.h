@@ -28,6 +28,12 @@ class ColourMask {
 // The mask of r (clipped to src); nullopt when nothing of r lies inside src.
 std::optional<ColourMask> MaskFromColourKey(ConstSurfaceView src, const Rect& r, uint32_t keyRgb);
 
+// The key-colour runs of each row of r (clipped to src), one rectangle a
+// run, relative to r's clipped corner; nullopt when nothing of r lies
+// inside src. Rows without a key-colour pixel (most rows of most pictures)
+// cost one vectorised pass.
+std::optional<std::vector<Rect>> KeyColourRuns(ConstSurfaceView src, const Rect& r, uint32_t keyRgb);
+
 // Rectangles covering exactly the pixels that are not keyed: runs of each row,
 // with identical runs of consecutive rows merged into one taller rectangle.
 std::vector<Rect> UnkeyedRectangles(const ColourMask& mask);

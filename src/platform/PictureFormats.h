@@ -18,8 +18,21 @@ inline uint32_t ReadLe32(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// PNG through libspng.
+// PNG: the common kind through DecodePngWhole, the rest (and any file that
+// way finds amiss) through libspng.
 PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+// Any PNG through libspng alone, row by row: the reference the faster way
+// must match pixel for pixel.
+PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+// The fast way for the common PNG (8-bit, 3 or 4 channels, no interlacing,
+// no transparency chunk; DecodePng has read and checked the header and made
+// `out` at its size): the image data inflated whole, every row of `out`
+// written. False, with `out` partly written, when anything in the file is
+// amiss (a damaged or cut chunk, a chunk over `mostChunkBytes`, a stream of
+// the wrong length, an unknown filter): libspng then decodes it, so that
+// its verdict on a damaged file stands.
+bool DecodePngWhole(const uint8_t* data, std::size_t size, int channels, std::size_t mostChunkBytes, PictureMode mode,
+                    Surface& out);
 // JPEG through libjpeg-turbo.
 PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
 // GIF through giflib: the first frame on a canvas of the file's screen size.

@@ -1,25 +1,35 @@
 #include "platform/PicturePrefetch.h"
 
 #include <algorithm>
-#include <sched.h>
 
-#include <memory>
-#include <thread>
-
-#include "platform/WorkerThreads.h"
+#include "platform/PictureWorkers.h"
 
 namespace dw::platform {
 namespace {
 PicturePrefetch* g_innermost = nullptr;
-
-// Cores this process may run on (a pinned process counts its own set).
-int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  return static_cast<int>(std::thread::hardware_concurrency());
-}
 }  // namespace
+
+void PicturePrefetch::Job::RunIfQueued() {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (state != State::Queued) return;
+    state = State::Running;
+  }
+  PictureLoad load = ReadPictureFile(path, mode);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    result = std::move(load);
+    state = State::Done;
+  }
+  ended.notify_all();
+}
+
+PictureLoad& PicturePrefetch::Job::Result() {
+  RunIfQueued();
+  std::unique_lock<std::mutex> lock(mutex);
+  ended.wait(lock, [this] { return state == State::Done; });
+  return result;
+}
 
 PicturePrefetch::PicturePrefetch(const std::vector<std::string>& paths, PictureMode mode)
     : mode_(mode), outer_(g_innermost) {
@@ -28,24 +38,13 @@ PicturePrefetch::PicturePrefetch(const std::vector<std::string>& paths, PictureM
   for (const auto& p : paths)
     if (!p.empty() && std::find(distinct.begin(), distinct.end(), p) == distinct.end()) distinct.push_back(p);
   if (distinct.size() < 2 || UsableCores() < 2) return;
-  entries_.reserve(distinct.size());
+  PictureWorkers& workers = PictureWorkers::Shared();
+  jobs_.reserve(distinct.size());
   for (auto& p : distinct) {
     if (HeldOutside(p)) continue;
-    Entry e;
-    e.path = p;
-    auto read = [path = p, mode] { return ReadPictureFile(path, mode); };
-    // The program's own threads when it has them, else a thread each.
-    auto decode = std::make_shared<std::packaged_task<PictureLoad()>>(read);
-    e.result = decode->get_future();
-    WorkerThreads* workers = WorkerThreads::Shared();
-    if (!workers || !workers->Post([decode] { (*decode)(); })) {
-      try {
-        e.result = std::async(std::launch::async, read);
-      } catch (const std::system_error&) {
-        break;  // no thread to be had: the rest load in turn as before
-      }
-    }
-    entries_.push_back(std::move(e));
+    auto job = std::make_shared<Job>(std::move(p), mode);
+    jobs_.push_back(job);
+    workers.Post([job] { job->RunIfQueued(); });
   }
 }
 
@@ -54,31 +53,34 @@ PicturePrefetch::PicturePrefetch(const std::vector<std::string>& paths, PictureM
 bool PicturePrefetch::HeldOutside(const std::string& path) const {
   for (const PicturePrefetch* p = outer_; p; p = p->outer_) {
     if (p->mode_ != mode_) continue;
-    for (const auto& e : p->entries_)
-      if (!e.taken && e.path == path) return true;
+    for (const auto& job : p->jobs_)
+      if (!job->taken && job->path == path) return true;
   }
   return false;
 }
 
 void PicturePrefetch::Finish() {
-  for (auto& e : entries_)
-    if (e.result.valid()) e.result.wait();
+  for (auto& job : jobs_) job->Result();
 }
 
 PicturePrefetch::~PicturePrefetch() {
-  Finish();
+  for (auto& job : jobs_) {
+    std::unique_lock<std::mutex> lock(job->mutex);
+    if (job->state == Job::State::Queued) job->state = Job::State::Dropped;
+    job->ended.wait(lock, [&] { return job->state != Job::State::Running; });
+  }
   g_innermost = outer_;
 }
 
 std::optional<PictureLoad> TakePrefetched(const std::string& path, PictureMode mode) {
   for (PicturePrefetch* p = g_innermost; p; p = p->outer_) {
     if (p->mode_ != mode) continue;
-    for (auto& e : p->entries_) {
-      if (e.taken || e.path != path || !e.result.valid()) continue;
-      e.taken = true;
-      PictureLoad load = e.result.get();
+    for (auto& job : p->jobs_) {
+      if (job->taken || job->path != path) continue;
+      job->taken = true;
+      PictureLoad& load = job->Result();
       if (!load.Ok()) return std::nullopt;
-      return load;
+      return std::move(load);
     }
   }
   return std::nullopt;

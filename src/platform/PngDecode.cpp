@@ -1,6 +1,8 @@
 // PNG through libspng, decoded straight into the picture's own surface: each
 // row lands in its place as RGBA bytes and is turned into the picture's
-// pixel form while it is still in the cache.
+// pixel form while it is still in the cache. The common 8-bit RGB and RGBA
+// pictures take the faster whole-buffer way (PngWholeDecode.cpp) and come
+// here only when that way finds something amiss.
 #include <spng.h>
 
 #include <cstring>
@@ -50,33 +52,42 @@ PictureError Kind(int spngError) {
              : PictureError::InvalidPicture;
 }
 
-}  // namespace
+// The kind of PNG DecodePngWhole takes: 8-bit RGB or RGBA, not interlaced,
+// without a transparency chunk (one that libspng reads or refuses).
+bool TakesWholeDecode(spng_ctx* ctx, const spng_ihdr& ihdr) {
+  const bool layout = ihdr.bit_depth == 8 && ihdr.interlace_method == SPNG_INTERLACE_NONE &&
+                      (ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR || ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+  spng_trns trns{};
+  return layout && spng_get_trns(ctx, &trns) == SPNG_ECHUNKAVAIL;
+}
 
-PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
-  std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
-  if (!ctx) return PictureError::OutOfMemory;
-  spng_set_chunk_limits(ctx.get(), kMostChunkBytes, kMostChunkCache);
+// Reads and checks the header and makes `out` at the picture's size. The
+// size is checked against the budget before anything of the picture's size
+// is allocated.
+PictureError Open(spng_ctx* ctx, const uint8_t* data, std::size_t size, spng_ihdr& ihdr, Surface& out) {
+  spng_set_chunk_limits(ctx, kMostChunkBytes, kMostChunkCache);
   // Damaged ancillary chunks are skipped, as other readers do; damaged
   // image data still fails.
-  spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
-  if (int e = spng_set_png_buffer(ctx.get(), data, size); e != 0) return Kind(e);
-  spng_ihdr ihdr{};
-  if (int e = spng_get_ihdr(ctx.get(), &ihdr); e != 0) return Kind(e);
-  // The size is checked against the budget before the decoder allocates
-  // anything of the picture's size.
+  spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+  if (int e = spng_set_png_buffer(ctx, data, size); e != 0) return Kind(e);
+  if (int e = spng_get_ihdr(ctx, &ihdr); e != 0) return Kind(e);
   if (!DrawingMemoryFits(SurfaceBytes(static_cast<int>(std::min<uint32_t>(ihdr.width, INT32_MAX)),
                                       static_cast<int>(std::min<uint32_t>(ihdr.height, INT32_MAX)))))
     return PictureError::OutOfMemory;
   if (!CompressedSizeCanHold(ihdr, size)) return PictureError::InvalidPicture;
-  if (PictureError e = MakePictureSurface(ihdr.width, ihdr.height, out); e != PictureError::None) return e;
+  return MakePictureSurface(ihdr.width, ihdr.height, out);
+}
+
+// Every kind of PNG, row by row through libspng, each row turned into our
+// form while it is still in the cache.
+PictureError DecodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, PictureMode mode, Surface& out) {
   const int width = out.Width();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   // 8-bit RGBA files are already in the bytes we want: read as they are
   // stored, they skip the library's per-pixel conversion.
   const bool rgba8 = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA && ihdr.bit_depth == 8;
   const int format = rgba8 ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
-  if (int e = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
-      e != 0)
+  if (int e = spng_decode_image(ctx, nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE); e != 0)
     return Kind(e);
   // Interlaced rows come once per pass, each pass filling more of the row,
   // so those pictures are turned into our form after the last pass.
@@ -84,11 +95,11 @@ PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, 
   int e = 0;
   do {
     spng_row_info row{};
-    e = spng_get_row_info(ctx.get(), &row);
+    e = spng_get_row_info(ctx, &row);
     if (e != 0) break;
     if (row.row_num >= static_cast<uint32_t>(out.Height())) return PictureError::InvalidPicture;
     uint32_t* target = out.Row(static_cast<int>(row.row_num));
-    e = spng_decode_row(ctx.get(), target, rowBytes);
+    e = spng_decode_row(ctx, target, rowBytes);
     if ((e == 0 || e == SPNG_EOI) && !interlaced) {
       SwapRedBlue(target, width);
       FinishRow(target, width, mode);
@@ -102,6 +113,27 @@ PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, 
     }
   }
   return PictureError::None;
+}
+
+}  // namespace
+
+PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
+  std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
+  if (!ctx) return PictureError::OutOfMemory;
+  spng_ihdr ihdr{};
+  if (PictureError e = Open(ctx.get(), data, size, ihdr, out); e != PictureError::None) return e;
+  if (TakesWholeDecode(ctx.get(), ihdr) &&
+      DecodePngWhole(data, size, ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR ? 3 : 4, kMostChunkBytes, mode, out))
+    return PictureError::None;
+  return DecodeRows(ctx.get(), ihdr, mode, out);
+}
+
+PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
+  std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
+  if (!ctx) return PictureError::OutOfMemory;
+  spng_ihdr ihdr{};
+  if (PictureError e = Open(ctx.get(), data, size, ihdr, out); e != PictureError::None) return e;
+  return DecodeRows(ctx.get(), ihdr, mode, out);
 }
 
 }  // namespace dw::platform

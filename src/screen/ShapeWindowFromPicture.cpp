@@ -35,22 +35,6 @@ std::optional<std::vector<platform::Rect>> ScaledRects(const std::vector<platfor
   return out;
 }
 
-// The key-colour runs of each row, one rectangle per run.
-std::vector<platform::Rect> KeyedRuns(const platform::ColourMask& mask) {
-  std::vector<platform::Rect> runs;
-  for (int y = 0; y < mask.Height(); ++y)
-    for (int x = 0; x < mask.Width();) {
-      if (!mask.Keyed(x, y)) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < mask.Width() && mask.Keyed(x, y)) ++x;
-      runs.push_back(platform::Rect::Make(start, y, x - start, 1));
-    }
-  return runs;
-}
-
 // The key areas are taken out of the window's current region, so that
 // rectangles cut before (or after) stay cut.
 void CutKeyAreas(platform::Form& window, const std::vector<platform::Rect>& keyed) {
@@ -62,17 +46,17 @@ void CutKeyAreas(platform::Form& window, const std::vector<platform::Rect>& keye
 void Shape(frmSkin& screen) {
   platform::Form& window = screen.Window();
   if (app().shell.fastmode == -1) {
-    const auto mask = platform::MaskFromColourKey(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
-    if (mask) CutKeyAreas(window, KeyedRuns(*mask));
+    const auto runs = platform::KeyColourRuns(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
+    if (runs) CutKeyAreas(window, *runs);
     return;
   }
   const platform::Surface* base = platform::DeviceContext::SurfaceOf(screen.DCPic(3).HDC());
   if (!base) return;
-  const auto mask = platform::MaskFromColourKey(*base, {0, 0, screen.OW, screen.OH}, platform::kKeyRgb);
-  if (!mask) return;
+  const auto runs = platform::KeyColourRuns(*base, {0, 0, screen.OW, screen.OH}, platform::kKeyRgb);
+  if (!runs) return;
   // Edges scale as those of the picture's other pixels would: together they
   // still tile the window.
-  const auto shown = ScaledRects(KeyedRuns(*mask), screen);
+  const auto shown = ScaledRects(*runs, screen);
   if (shown) CutKeyAreas(window, *shown);
 }
 

@@ -252,5 +252,33 @@ TEST(ColourMaskTest, RectanglesCoverExactlyTheUnkeyedPixels) {
   EXPECT_FALSE(MaskFromColourKey(s, {30, 30, 4, 4}, kKeyRgb).has_value());
 }
 
+// The runs cover exactly the key-colour pixels of the rectangle, whatever
+// their alpha, in rows with keys anywhere (ends, middle, whole row) and in
+// rows with none; the rectangle is clipped to the picture.
+TEST(ColourMaskTest, KeyColourRunsCoverExactlyTheKeyedPixels) {
+  std::mt19937 random(11);
+  Surface s(37, 9, kRed);
+  for (int x = 0; x < 37; ++x) s.SetPixel(x, 2, kKey);  // a whole row
+  s.SetPixel(0, 4, kKey & 0x00FFFFFFu);                 // first pixel, clear
+  s.SetPixel(36, 4, kKey);                              // last pixel
+  for (int x = 0; x < 37; ++x) s.SetPixel(x, 6, random() % 2 ? kKey : 0xFFFF00FEu);
+  for (const Rect& area : {s.Bounds(), Rect{3, 1, 50, 6}}) {
+    const auto runs = KeyColourRuns(s, area, kKeyRgb);
+    ASSERT_TRUE(runs.has_value());
+    const Rect inside = area.Intersect(s.Bounds());
+    std::vector<int> cover(static_cast<size_t>(inside.w * inside.h), 0);
+    for (const Rect& r : *runs) {
+      EXPECT_EQ(r.h, 1);
+      for (int x = r.x; x < r.Right(); ++x) ++cover[static_cast<size_t>(r.y * inside.w + x)];
+    }
+    for (int y = 0; y < inside.h; ++y)
+      for (int x = 0; x < inside.w; ++x)
+        ASSERT_EQ(cover[static_cast<size_t>(y * inside.w + x)], RgbOf(s.Pixel(inside.x + x, inside.y + y)) == kKeyRgb)
+            << x << "," << y;
+  }
+  EXPECT_TRUE(KeyColourRuns(Surface(8, 8, kRed), {0, 0, 8, 8}, kKeyRgb)->empty());
+  EXPECT_FALSE(KeyColourRuns(s, {40, 0, 4, 4}, kKeyRgb).has_value());
+}
+
 }  // namespace
 }  // namespace dw::platform

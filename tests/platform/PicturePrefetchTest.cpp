@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/Picture.h"
+#include "platform/PictureWorkers.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
@@ -93,6 +97,83 @@ TEST_F(PicturePrefetchTest, NestedPrefetchesBothHandOver) {
   Write("b.png", test::Png(kSecond, 2, 1));
   PicturePrefetch later({a, b}, PictureMode::Alpha);
   EXPECT_EQ(later.Started(), 2u);
+}
+
+// Every worker held by a job of its own until Release: prefetched pictures
+// then wait in the queue.
+class BusyWorkers {
+ public:
+  explicit BusyWorkers(PictureWorkers& workers) {
+    for (int k = 0; k < workers.Threads(); ++k)
+      workers.Post([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++holding_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        --holding_;
+        changed_.notify_all();
+      });
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return holding_ == workers.Threads(); });
+  }
+  // Returns once every worker has let go of this object.
+  ~BusyWorkers() {
+    Release();
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return holding_ == 0; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int holding_ = 0;
+  bool released_ = false;
+};
+
+// With every worker busy, a load decodes its picture itself instead of
+// waiting; a picture nobody asked for is dropped unread when the prefetch
+// ends, and the workers go on to later jobs.
+TEST_F(PicturePrefetchTest, ALoadDecodesWhatNoWorkerHasBegun) {
+  const std::string a = Write("a.png", test::Png(kFirst, 2, 1));
+  const std::string b = Write("b.png", test::Png(kSecond, 2, 1));
+  BusyWorkers busy(PictureWorkers::Shared());
+  {
+    PicturePrefetch prefetch({a, b}, PictureMode::Alpha);
+    EXPECT_EQ(prefetch.Started(), 2u);
+    const PictureLoad first = LoadPicture(a, PictureMode::Alpha);
+    ASSERT_TRUE(first.Ok());
+    EXPECT_EQ(first.picture.Pixel(0, 0), kFirst[0]);
+  }  // b was never begun: dropped, not waited for
+  busy.Release();
+  PicturePrefetch later({a, b}, PictureMode::Alpha);
+  later.Finish();
+  std::filesystem::remove(b);
+  EXPECT_TRUE(LoadPicture(b, PictureMode::Alpha).Ok());
+}
+
+TEST(PictureWorkersTest, RunEveryJobPostedOnTheirOwnThreads) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int ran = 0;
+  bool onCaller = false;
+  const auto caller = std::this_thread::get_id();
+  PictureWorkers workers(2);
+  ASSERT_EQ(workers.Threads(), 2);
+  for (int k = 0; k < 50; ++k)
+    workers.Post([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++ran;
+      onCaller = onCaller || std::this_thread::get_id() == caller;
+      changed.notify_all();
+    });
+  std::unique_lock<std::mutex> lock(mutex);
+  ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return ran == 50; }));
+  EXPECT_FALSE(onCaller);
 }
 
 }  // namespace

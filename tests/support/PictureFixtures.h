@@ -1,9 +1,13 @@
 #pragma once
 // Small picture files written byte by byte, so tests need no fixture files:
-// BMP (24-bit and palette), PNG (RGBA, stored deflate), GIF (4-colour, one
-// transparent index) and ICO/CUR (bitmap images with AND masks, or PNG).
+// BMP (24-bit and palette), PNG (RGBA, stored deflate; or RGB/RGBA with
+// chosen row filters, real deflate), GIF (4-colour, one transparent index)
+// and ICO/CUR (bitmap images with AND masks, or PNG).
 // Pixels are given as 0xAARRGGBB, rows top first.
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +118,66 @@ inline std::string Png(const std::vector<uint32_t>& px, int w, int h, uint32_t c
   PutBe32(ihdr, claimH ? claimH : static_cast<uint32_t>(h));
   ihdr += std::string("\x08\x06\x00\x00\x00", 5);
   return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IDAT", z) + PngChunk("IEND", "");
+}
+
+// The PNG encoder's prediction of a byte from its left (a), upper (b) and
+// upper-left (c) neighbours under filter 0 to 4.
+inline int PngPrediction(int filter, int a, int b, int c) {
+  switch (filter) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: {
+      const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+      return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    }
+    default: return 0;
+  }
+}
+
+// The zlib stream of the rows of an 8-bit RGB (3 channels) or RGBA (4)
+// picture, row y filtered with filters[y % filters.size()] (a value above 4
+// is written as it is, for damaged-file tests).
+inline std::string FilteredPngStream(const std::vector<uint32_t>& px, int w, int h, int channels,
+                                     const std::vector<int>& filters) {
+  const size_t rowBytes = static_cast<size_t>(w) * channels;
+  std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = px[static_cast<size_t>(y) * w + x];
+      const uint8_t bytes[4] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                                static_cast<uint8_t>(p >> 24)};
+      for (int k = 0; k < channels; ++k) row[static_cast<size_t>(x) * channels + k] = bytes[k];
+    }
+    const int filter = filters[static_cast<size_t>(y) % filters.size()];
+    raw.push_back(static_cast<char>(filter));
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const int a = i >= static_cast<size_t>(channels) ? row[i - channels] : 0;
+      const int c = i >= static_cast<size_t>(channels) ? above[i - channels] : 0;
+      raw.push_back(static_cast<char>(row[i] - PngPrediction(filter, a, above[i], c)));
+    }
+    above = row;
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  z.resize(size);
+  return z;
+}
+
+// An 8-bit RGB or RGBA PNG around a zlib stream, cut into IDAT chunks of at
+// most idatBytes; extra chunks go between the header and the image data.
+inline std::string PngAround(const std::string& stream, int w, int h, int channels, size_t idatBytes = 1u << 20,
+                             const std::string& extraChunks = "") {
+  std::string ihdr;
+  PutBe32(ihdr, static_cast<uint32_t>(w));
+  PutBe32(ihdr, static_cast<uint32_t>(h));
+  ihdr += std::string(channels == 3 ? "\x08\x02\x00\x00\x00" : "\x08\x06\x00\x00\x00", 5);
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + extraChunks;
+  for (size_t at = 0; at < stream.size(); at += idatBytes) png += PngChunk("IDAT", stream.substr(at, idatBytes));
+  return png + PngChunk("IEND", "");
 }
 
 // A GIF of up to four colours (0xRRGGBB); index `transparent` (or -1) is
