@@ -21,6 +21,7 @@ void SmoothPlan(const AxisSpan& s, AxisPlan& plan) {
   const int n = taps.Count();
   plan.index.resize(static_cast<size_t>(n));
   plan.weights.resize(static_cast<size_t>(n));
+  plan.weightsByChannel.resize(static_cast<size_t>(n) * 4);
   plan.lo = s.clampHi;
   plan.hi = s.clampLo;
   bool pairs = n > 0;
@@ -32,6 +33,7 @@ void SmoothPlan(const AxisSpan& s, AxisPlan& plan) {
     if (count < 1 || count > 2 || (count == 2 && taps.index[first + 1] != x + 1)) pairs = false;
     plan.index[static_cast<size_t>(i)] = x;
     plan.weights[static_cast<size_t>(i)] = static_cast<uint32_t>(w0) | static_cast<uint32_t>(w1) << 16;
+    std::fill_n(plan.weightsByChannel.begin() + i * 4, 4, plan.weights[static_cast<size_t>(i)]);
     for (int t = b; t < b + count; ++t) {
       plan.lo = std::min(plan.lo, taps.index[static_cast<size_t>(t)]);
       plan.hi = std::max(plan.hi, taps.index[static_cast<size_t>(t)] + 1);

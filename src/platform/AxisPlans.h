@@ -33,6 +33,8 @@ struct AxisPlan {
   std::vector<int> index;
   // Smooth: per destination pixel the two 14-bit weights, w0 | w1 << 16.
   std::vector<uint32_t> weights;
+  // The same four times over per pixel (one 16-byte load for each channel).
+  std::vector<uint32_t> weightsByChannel;
   // The source coordinates read, [lo, hi).
   int lo = 0, hi = 0;
 };

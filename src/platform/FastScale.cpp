@@ -66,11 +66,24 @@ inline __m128i Load4(const uint32_t* p, __m128i key) {
   }
 }
 
+// Each accumulator beside the next, channel by channel: pairs[k] holds
+// (a[k].c0, a[k+1].c0, a[k].c1, a[k+1].c1, ...), what pmaddwd multiplies by
+// a pixel's two weights. a and next hold a[k] and a[k+1] in their low halves.
+inline __m128i PairOf(__m128i a, __m128i next) { return _mm_unpacklo_epi16(a, next); }
+
+void PairNeighbours(int16_t* pairs, const int16_t* acc, int from, int cols) {
+  for (int k = from; k < cols; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + k * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + k * 8), PairOf(v, _mm_srli_si128(v, 8)));
+  }
+}
+
 // One row of accumulators from two source rows: per channel
 // ((b0 * w0 + b1 * w1 + 32) >> 6) - 32768. pmaddwd multiplies the 16-bit
-// channel values of both rows by their weights and adds the pair.
+// channel values of both rows by their weights and adds the pair. The
+// neighbour pairs are made on the way (the last few after the loop).
 template <ScaleLoad L>
-void VerticalPairs(int16_t* acc, const uint32_t* r0, const uint32_t* r1, uint32_t w01, int cols,
+void VerticalPairs(int16_t* acc, int16_t* pairs, const uint32_t* r0, const uint32_t* r1, uint32_t w01, int cols,
                    const ScaleOps& ops) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i w = _mm_set1_epi32(static_cast<int>(w01));
@@ -78,15 +91,26 @@ void VerticalPairs(int16_t* acc, const uint32_t* r0, const uint32_t* r1, uint32_
   const __m128i key = _mm_set1_epi32(static_cast<int>(ops.keyRgb));
   auto sum = [&](__m128i a, __m128i b) { return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), bias), 6); };
   auto sumHigh = [&](__m128i a, __m128i b) { return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), bias), 6); };
+  auto pair = [pairs](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + k * 8), v); };
   int x = 0;
+  __m128i before = zero;  // the accumulator of pixel x - 1, whose pair waits for pixel x
   for (; x + 4 <= cols; x += 4) {
     const __m128i p0 = Load4<L>(r0 + x, key), p1 = Load4<L>(r1 + x, key);
     const __m128i lo0 = _mm_unpacklo_epi8(p0, zero), lo1 = _mm_unpacklo_epi8(p1, zero);
     const __m128i hi0 = _mm_unpackhi_epi8(p0, zero), hi1 = _mm_unpackhi_epi8(p1, zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x * 4), _mm_packs_epi32(sum(lo0, lo1), sumHigh(lo0, lo1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x * 4 + 8), _mm_packs_epi32(sum(hi0, hi1), sumHigh(hi0, hi1)));
+    const __m128i a = _mm_packs_epi32(sum(lo0, lo1), sumHigh(lo0, lo1));  // pixels x, x + 1
+    const __m128i b = _mm_packs_epi32(sum(hi0, hi1), sumHigh(hi0, hi1));  // x + 2, x + 3
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x * 4), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x * 4 + 8), b);
+    const __m128i a1 = _mm_srli_si128(a, 8), b1 = _mm_srli_si128(b, 8);
+    if (x > 0) pair(x - 1, PairOf(before, a));
+    pair(x, PairOf(a, a1));
+    pair(x + 1, PairOf(a1, b));
+    pair(x + 2, PairOf(b, b1));
+    before = b1;
   }
   const int w0 = static_cast<int>(w01 & 0xFFFF), w1 = static_cast<int>(w01 >> 16);
+  const int tail = x;
   for (; x < cols; ++x) {
     const uint32_t p0 = LoadPixel(r0[x], ops), p1 = LoadPixel(r1[x], ops);
     for (int c = 0; c < 4; ++c) {
@@ -94,20 +118,20 @@ void VerticalPairs(int16_t* acc, const uint32_t* r0, const uint32_t* r1, uint32_
       acc[x * 4 + c] = static_cast<int16_t>(((b0 * w0 + b1 * w1 + kVerticalBias) >> 6));
     }
   }
+  PairNeighbours(pairs, acc, tail > 0 ? tail - 1 : 0, cols);
 }
 
-// One destination row from the accumulators: each pixel's two neighbouring
-// accumulators interleaved channel by channel, one pmaddwd with its weights,
-// the bias and rounding added, >> 22, four pixels packed to bytes at a time.
-void HorizontalPairs(uint32_t* out, const int16_t* acc, const AxisPlan& xp, int n) {
+// One destination row: per pixel one pmaddwd of its pair of accumulators by
+// its weights, the bias and rounding added, >> 22; four pixels packed to
+// bytes at a time.
+void HorizontalPairs(uint32_t* out, const int16_t* pairs, const AxisPlan& xp, int n) {
   const int* index = xp.index.data();
-  const uint32_t* weights = xp.weights.data();
-  const int lo = xp.lo;
+  const auto* weights = reinterpret_cast<const __m128i*>(xp.weightsByChannel.data());
+  const int16_t* base = pairs - static_cast<ptrdiff_t>(xp.lo) * 8;
   const __m128i bias = _mm_set1_epi32(kHorizontalBias);
   auto pixel = [&](int i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + (index[i] - lo) * 4));
-    const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-    const __m128i s = _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights[i])));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + static_cast<ptrdiff_t>(index[i]) * 8));
+    const __m128i s = _mm_madd_epi16(v, _mm_loadu_si128(weights + i));
     return _mm_srli_epi32(_mm_add_epi32(s, bias), 22);
   };
   int i = 0;
@@ -127,10 +151,11 @@ void SmoothPairs(SurfaceView dst, const Rect& vis, ConstSurfaceView src, const A
   const int cols = xp.hi - xp.lo;
   // One spare accumulator after the last: a pixel with one tap reads it
   // with weight 0.
-  thread_local std::vector<int16_t> acc;
+  thread_local std::vector<int16_t> acc, pairs;
   thread_local std::vector<uint32_t> row;
   acc.resize(static_cast<size_t>(cols + 1) * 4);
   std::fill_n(acc.end() - 4, 4, int16_t{0});
+  pairs.resize(static_cast<size_t>(cols) * 8);
   const bool direct = ops.store == ScaleStore::Replace;
   if (!direct) row.resize(static_cast<size_t>(vis.w));
   for (int j = 0; j < vis.h; ++j) {
@@ -139,10 +164,10 @@ void SmoothPairs(SurfaceView dst, const Rect& vis, ConstSurfaceView src, const A
     // Rows with the same taps as the one before share its accumulators.
     if (j == 0 || y != yp.index[static_cast<size_t>(j) - 1] || w != yp.weights[static_cast<size_t>(j) - 1]) {
       const int y1 = (w >> 16) != 0 ? y + 1 : y;
-      VerticalPairs<L>(acc.data(), src.Row(y) + xp.lo, src.Row(y1) + xp.lo, w, cols, ops);
+      VerticalPairs<L>(acc.data(), pairs.data(), src.Row(y) + xp.lo, src.Row(y1) + xp.lo, w, cols, ops);
     }
     uint32_t* d = dst.Row(vis.y + j) + vis.x;
-    HorizontalPairs(direct ? d : row.data(), acc.data(), xp, vis.w);
+    HorizontalPairs(direct ? d : row.data(), pairs.data(), xp, vis.w);
     if (!direct) StoreRow(d, row.data(), vis.w, ops);
   }
 }
