@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "platform/FastScale.h"
-#include "platform/PixelMath.h"
 #include "platform/PixmanBlits.h"
 
 namespace dw::platform {

@@ -17,7 +17,8 @@ void ScaleSmooth(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, con
                  const ScaleOps& ops);
 
 // Nearest sampling with the given mapping (NearestCentre or NearestFixed16).
-// False, with nothing drawn, when the mapping cannot serve this geometry.
+// False, with nothing drawn, when the mapping cannot serve this geometry
+// (NearestCentre serves every one).
 bool ScaleNearest(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                   AxisMapping mapping, const ScaleOps& ops);
 
