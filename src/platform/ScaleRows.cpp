@@ -29,13 +29,21 @@ void StorePixel(uint32_t& d, uint32_t s, const ScaleOps& ops) {
 
 namespace {
 
-void SkipKeyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t keyRgb) {
-  // No branch: an all-ones mask where the source is not the key colour
-  // picks the source, so g++ turns the loop into SSE2 compares and masks.
-  for (int i = 0; i < n; ++i) {
-    const uint32_t take = 0u - static_cast<uint32_t>((s[i] & 0xFFFFFFu) != keyRgb);
-    d[i] = (s[i] & take) | (d[i] & ~take);
+void SkipKeyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb) {
+  int i = 0;
+#ifdef DW_SCALE_ROWS_SSE2
+  // Four pixels at a time, no branch: where the colour bytes equal the key
+  // the mask keeps the destination, elsewhere the source replaces it.
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), key = _mm_set1_epi32(static_cast<int>(keyRgb));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(isKey, q), _mm_andnot_si128(isKey, p)));
   }
+#endif
+  for (; i < n; ++i)
+    if ((s[i] & 0xFFFFFFu) != keyRgb) d[i] = s[i];
 }
 
 #ifdef DW_SCALE_ROWS_SSE2
