@@ -39,6 +39,8 @@ void SmoothPlan(const AxisSpan& s, AxisPlan& plan) {
       plan.hi = std::max(plan.hi, taps.index[static_cast<size_t>(t)] + 1);
     }
   }
+  plan.pairOffset.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) plan.pairOffset[static_cast<size_t>(i)] = (plan.index[static_cast<size_t>(i)] - plan.lo) * 8;
   plan.usable = pairs;
 }
 

@@ -35,6 +35,9 @@ struct AxisPlan {
   std::vector<uint32_t> weights;
   // The same four times over per pixel (one 16-byte load for each channel).
   std::vector<uint32_t> weightsByChannel;
+  // Smooth: per destination pixel (index - lo) * 8, where its two taps'
+  // channels start in a row of interleaved 16-bit neighbour pairs.
+  std::vector<int> pairOffset;
   // The source coordinates read, [lo, hi).
   int lo = 0, hi = 0;
 };

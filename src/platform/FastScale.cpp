@@ -5,7 +5,7 @@
 
 #include "platform/PixelMath.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #define DW_FAST_SCALE_SSE2 1
 #endif
@@ -125,12 +125,11 @@ void VerticalPairs(int16_t* acc, int16_t* pairs, const uint32_t* r0, const uint3
 // its weights, the bias and rounding added, >> 22; four pixels packed to
 // bytes at a time.
 void HorizontalPairs(uint32_t* out, const int16_t* pairs, const AxisPlan& xp, int n) {
-  const int* index = xp.index.data();
+  const int* offset = xp.pairOffset.data();
   const auto* weights = reinterpret_cast<const __m128i*>(xp.weightsByChannel.data());
-  const int16_t* base = pairs - static_cast<ptrdiff_t>(xp.lo) * 8;
   const __m128i bias = _mm_set1_epi32(kHorizontalBias);
   auto pixel = [&](int i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + static_cast<ptrdiff_t>(index[i]) * 8));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + offset[i]));
     const __m128i s = _mm_madd_epi16(v, _mm_loadu_si128(weights + i));
     return _mm_srli_epi32(_mm_add_epi32(s, bias), 22);
   };
@@ -170,6 +169,38 @@ void SmoothPairs(SurfaceView dst, const Rect& vis, ConstSurfaceView src, const A
     HorizontalPairs(direct ? d : row.data(), pairs.data(), xp, vis.w);
     if (!direct) StoreRow(d, row.data(), vis.w, ops);
   }
+}
+
+// A row of nearest samples. Where four destination pixels step by 0 or 1
+// source pixel from one to the next (an enlargement), they come from one
+// 16-byte load of the four source pixels from the first on, spread by one
+// of eight fixed shuffles; elsewhere pixel by pixel. width: the pixels
+// readable in the source row.
+void GatherRow(uint32_t* __restrict d, const uint32_t* __restrict s, const int* xs, int n, int width) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const int b = xs[i];
+    const auto a1 = static_cast<unsigned>(xs[i + 1] - b), a2 = static_cast<unsigned>(xs[i + 2] - xs[i + 1]),
+               a3 = static_cast<unsigned>(xs[i + 3] - xs[i + 2]);
+    if ((a1 | a2 | a3) > 1 || b + 4 > width) {
+      for (int k = i; k < i + 4; ++k) d[k] = s[xs[k]];
+      continue;
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b));
+    __m128i r;
+    switch (a1 | a2 << 1 | a3 << 2) {
+      case 0: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)); break;
+      case 1: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 0)); break;
+      case 2: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0)); break;
+      case 3: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 0)); break;
+      case 4: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)); break;
+      case 5: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 1, 0)); break;
+      case 6: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 1, 0, 0)); break;
+      default: r = v; break;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+  }
+  for (; i < n; ++i) d[i] = s[xs[i]];
 }
 #endif
 
@@ -211,9 +242,13 @@ bool ScaleNearest(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, co
   if (!xp->usable || !yp->usable) return false;
   const int* xs = xp->index.data();
   const int n = vis.w;
+#ifdef DW_FAST_SCALE_SSE2
+  auto gather = [xs, n, width = src.Width()](uint32_t* d, const uint32_t* s) { GatherRow(d, s, xs, n, width); };
+#else
   auto gather = [xs, n](uint32_t* __restrict d, const uint32_t* __restrict s) {
     for (int i = 0; i < n; ++i) d[i] = s[xs[i]];
   };
+#endif
   const size_t bytes = static_cast<size_t>(n) * sizeof(uint32_t);
   thread_local std::vector<uint32_t> row;
   const bool direct = ops.store == ScaleStore::Replace;
@@ -223,7 +258,6 @@ bool ScaleNearest(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, co
     const bool repeat = j > 0 && y == yp->index[static_cast<size_t>(j) - 1];
     uint32_t* d = dst.Row(vis.y + j) + vis.x;
     if (direct) {
-      // A row that samples the same source row as the one above is a copy of it.
       if (repeat)
         std::memcpy(d, d - dst.Stride(), bytes);
       else

@@ -5,7 +5,7 @@
 #include "platform/PixelMath.h"
 #include "platform/Surface.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #define DW_SCALE_ROWS_SSE2 1
 #endif
