@@ -84,9 +84,9 @@ void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const R
 
 void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, uint32_t keyRgb) {
   if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), srcRect)) return;
-  const ScaleOps keyed{ScaleLoad::Plain, ScaleStore::SkipKey, keyRgb & 0xFFFFFF, 255};
+  keyRgb &= 0xFFFFFF;
   for (int j = 0; j < srcRect.h; ++j)
-    StoreRow(dst.Row(dy + j) + dx, src.Row(srcRect.y + j) + srcRect.x, srcRect.w, keyed);
+    KeyedCopyRow(dst.Row(dy + j) + dx, src.Row(srcRect.y + j) + srcRect.x, srcRect.w, keyRgb);
 }
 
 void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,

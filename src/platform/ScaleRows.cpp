@@ -27,24 +27,19 @@ void StorePixel(uint32_t& d, uint32_t s, const ScaleOps& ops) {
   }
 }
 
-namespace {
-
-void SkipKeyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb) {
-  int i = 0;
-#ifdef DW_SCALE_ROWS_SSE2
-  // Four pixels at a time, no branch: where the colour bytes equal the key
-  // the mask keeps the destination, elsewhere the source replaces it.
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), key = _mm_set1_epi32(static_cast<int>(keyRgb));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(p, rgb), key);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(isKey, q), _mm_andnot_si128(isKey, p)));
+// Out of line, so that the two pointers keep their __restrict and the
+// vector loop needs no overlap check.
+__attribute__((noinline)) void KeyedCopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
+                                            uint32_t keyRgb) {
+  // No branch: an all-ones mask where the source is not the key colour
+  // picks the source, so g++ turns the loop into SSE2 compares and masks.
+  for (int i = 0; i < n; ++i) {
+    const uint32_t take = 0u - static_cast<uint32_t>((s[i] & 0xFFFFFFu) != keyRgb);
+    d[i] = (s[i] & take) | (d[i] & ~take);
   }
-#endif
-  for (; i < n; ++i)
-    if ((s[i] & 0xFFFFFFu) != keyRgb) d[i] = s[i];
 }
+
+namespace {
 
 #ifdef DW_SCALE_ROWS_SSE2
 // Each 16-bit channel times the 16-bit factor beside it, / 255 rounded as
@@ -98,7 +93,7 @@ void StoreRow(uint32_t* d, const uint32_t* s, int n, const ScaleOps& ops) {
   if (n <= 0) return;
   switch (ops.store) {
     case ScaleStore::Replace: std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t)); break;
-    case ScaleStore::SkipKey: SkipKeyRow(d, s, n, ops.keyRgb); break;
+    case ScaleStore::SkipKey: KeyedCopyRow(d, s, n, ops.keyRgb); break;
     case ScaleStore::Over: OverRow(d, s, n, ops); break;
   }
 }
