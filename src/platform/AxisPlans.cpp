@@ -40,7 +40,7 @@ void SmoothPlan(const AxisSpan& s, AxisPlan& plan) {
     }
   }
   plan.pairOffset.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) plan.pairOffset[static_cast<size_t>(i)] = (plan.index[static_cast<size_t>(i)] - plan.lo) * 8;
+  for (size_t i = 0; i < plan.index.size(); ++i) plan.pairOffset[i] = (plan.index[i] - plan.lo) * 8;
   plan.usable = pairs;
 }
 

@@ -89,8 +89,10 @@ void VerticalPairs(int16_t* acc, int16_t* pairs, const uint32_t* r0, const uint3
   const __m128i w = _mm_set1_epi32(static_cast<int>(w01));
   const __m128i bias = _mm_set1_epi32(kVerticalBias);
   const __m128i key = _mm_set1_epi32(static_cast<int>(ops.keyRgb));
-  auto sum = [&](__m128i a, __m128i b) { return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), bias), 6); };
-  auto sumHigh = [&](__m128i a, __m128i b) { return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), bias), 6); };
+  // Channels of pixel 0 (sum) or 1 (sumHigh) of two unpacked pixels per row.
+  auto round = [&](__m128i products) { return _mm_srai_epi32(_mm_add_epi32(products, bias), 6); };
+  auto sum = [&](__m128i a, __m128i b) { return round(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w)); };
+  auto sumHigh = [&](__m128i a, __m128i b) { return round(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w)); };
   auto pair = [pairs](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + k * 8), v); };
   int x = 0;
   __m128i before = zero;  // the accumulator of pixel x - 1, whose pair waits for pixel x

@@ -16,9 +16,9 @@ namespace dw::platform {
 // dst at (dx, dy). The whole of src lies inside dst there.
 void PixmanOver(SurfaceView dst, int dx, int dy, ConstSurfaceView src, uint8_t constantAlpha);
 
-// srcRect of src scaled into dstRect of dst with nearest sampling; only the part of dstRect inside
-// dst is drawn, and source reads stop at the edge of srcRect's part inside
-// src (its edge pixels repeat). over: source-over with constantAlpha, else a
+// srcRect of src scaled into dstRect of dst with nearest sampling; only the
+// part of dstRect inside dst is drawn, and source reads stop at the edge of
+// srcRect's part inside src (its edge pixels repeat). over: source-over with constantAlpha, else a
 // plain replacing copy.
 void PixmanScale(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                  bool over, uint8_t constantAlpha);
