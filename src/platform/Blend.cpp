@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/Blit.h"
+#include "platform/FastScale.h"
 #include "platform/PixelMath.h"
 #include "platform/PixmanBlits.h"
-#include "platform/Resample.h"
 
 namespace dw::platform {
 
@@ -39,14 +39,14 @@ void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView s
     if (ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) PixmanOver(dst, dx, dy, src.Sub(s), constantAlpha);
     return;
   }
-  if (PixmanSamples(mode, dstRect, srcRect)) {
-    PixmanScale(dst, dstRect, src, srcRect,
-                mode == StretchMode::Nearest ? PixmanSampling::Nearest : PixmanSampling::Bilinear, true, constantAlpha);
+  const ScaleOps over{ScaleLoad::Plain, ScaleStore::Over, 0, constantAlpha};
+  if (mode == StretchMode::Smooth) {
+    ScaleSmooth(dst, dstRect, src, srcRect, over);
     return;
   }
-  const uint32_t ca = constantAlpha;
-  auto store = [ca](uint32_t& d, uint32_t s) { d = Over(ca == 255 ? s : ScalePixel(s, ca), d); };
-  Resample(dst, dstRect, src, srcRect, Filter::Smooth, [](uint32_t p) { return p; }, store);
+  // Sizes past the fixed-point steps' range keep the scaler that drew them before.
+  if (!ScaleNearest(dst, dstRect, src, srcRect, AxisMapping::NearestFixed16, over))
+    PixmanScale(dst, dstRect, src, srcRect, true, constantAlpha);
 }
 
 }  // namespace dw::platform

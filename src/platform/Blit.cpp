@@ -3,9 +3,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/PixelMath.h"
+#include "platform/FastScale.h"
 #include "platform/PixmanBlits.h"
-#include "platform/Resample.h"
 
 namespace dw::platform {
 
@@ -68,41 +67,26 @@ namespace {
 bool SameSize(const Rect& a, const Rect& b) { return a.w == b.w && a.h == b.h; }
 }  // namespace
 
-bool PixmanSamples(StretchMode mode, const Rect& /*dstRect*/, const Rect& /*srcRect*/) {
-  // Smooth stays in our own engine: it averages areas when it shrinks, and
-  // pixman's bilinear filter weighs with 7 bits only, which moves enlarged
-  // pictures by up to 2 steps per channel against the 14-bit weights here.
-  return mode == StretchMode::Nearest;
-}
-
 void Stretch(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
              StretchMode mode) {
   if (SameSize(dstRect, srcRect)) {
     Copy(dst, dstRect.x, dstRect.y, src, srcRect);
     return;
   }
-  if (PixmanSamples(mode, dstRect, srcRect)) {
-    PixmanScale(dst, dstRect, src, srcRect,
-                mode == StretchMode::Nearest ? PixmanSampling::Nearest : PixmanSampling::Bilinear, false, 255);
+  if (mode == StretchMode::Smooth) {
+    ScaleSmooth(dst, dstRect, src, srcRect, {});
     return;
   }
-  Resample(dst, dstRect, src, srcRect, Filter::Smooth, [](uint32_t p) { return p; },
-           [](uint32_t& d, uint32_t s) { d = s; });
+  // Sizes past the fixed-point steps' range keep the scaler that drew them before.
+  if (!ScaleNearest(dst, dstRect, src, srcRect, AxisMapping::NearestFixed16, {}))
+    PixmanScale(dst, dstRect, src, srcRect, false, 255);
 }
 
 void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, uint32_t keyRgb) {
   if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), srcRect)) return;
   keyRgb &= 0xFFFFFF;
-  for (int j = 0; j < srcRect.h; ++j) {
-    uint32_t* __restrict d = dst.Row(dy + j) + dx;
-    const uint32_t* __restrict p = src.Row(srcRect.y + j) + srcRect.x;
-    // No branch: an all-ones mask where the source is not the key colour
-    // picks the source, so g++ turns the loop into SSE2 compares and masks.
-    for (int i = 0; i < srcRect.w; ++i) {
-      const uint32_t take = 0u - static_cast<uint32_t>((p[i] & 0xFFFFFFu) != keyRgb);
-      d[i] = (p[i] & take) | (d[i] & ~take);
-    }
-  }
+  for (int j = 0; j < srcRect.h; ++j)
+    KeyedCopyRow(dst.Row(dy + j) + dx, src.Row(srcRect.y + j) + srcRect.x, srcRect.w, keyRgb);
 }
 
 void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
@@ -114,17 +98,13 @@ void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, c
   }
   if (mode == StretchMode::Nearest) {
     // Nearest sampling picks whole source pixels: a key pixel is skipped.
-    Resample(dst, dstRect, src, srcRect, Filter::Nearest, [](uint32_t p) { return p; },
-             [keyRgb](uint32_t& d, uint32_t s) {
-               if (RgbOf(s) != keyRgb) d = s;
-             });
+    ScaleNearest(dst, dstRect, src, srcRect, AxisMapping::NearestCentre,
+                 {ScaleLoad::Plain, ScaleStore::SkipKey, keyRgb, 255});
     return;
   }
   // Smooth: key pixels become transparent, the rest opaque; the filtered
   // result goes over the destination.
-  Resample(dst, dstRect, src, srcRect, Filter::Smooth,
-           [keyRgb](uint32_t p) { return RgbOf(p) == keyRgb ? 0u : (p | 0xFF000000u); },
-           [](uint32_t& d, uint32_t s) { d = Over(s, d); });
+  ScaleSmooth(dst, dstRect, src, srcRect, {ScaleLoad::KeyToTransparent, ScaleStore::Over, keyRgb, 255});
 }
 
 }  // namespace dw::platform

@@ -48,10 +48,6 @@ void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, c
 // The same-size colour-key copy of srcRect to (dx, dy), clipped to both.
 void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, uint32_t keyRgb);
 
-// Whether a scaled draw in this mode goes through pixman (nearest sampling;
-// the smooth filter is our own).
-bool PixmanSamples(StretchMode mode, const Rect& dstRect, const Rect& srcRect);
-
 // Clips a same-size blit of srcRect to (dx, dy) against both bounds, moving
 // all four together. False when nothing is left.
 bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect);

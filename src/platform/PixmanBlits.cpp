@@ -57,7 +57,7 @@ void PixmanOver(SurfaceView dst, int dx, int dy, ConstSurfaceView src, uint8_t c
 }
 
 void PixmanScale(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
-                 PixmanSampling sampling, bool over, uint8_t constantAlpha) {
+                 bool over, uint8_t constantAlpha) {
   if (dstRect.Empty() || srcRect.Empty() || (over && constantAlpha == 0)) return;
   const Rect vis = dstRect.Intersect(dst.Bounds());
   const Rect have = srcRect.Intersect(src.Bounds());
@@ -75,8 +75,7 @@ void PixmanScale(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, con
   pixman_transform_t t;
   if (!pixman_transform_from_pixman_f_transform(&t, &f)) return;
   pixman_image_set_transform(from.get(), &t);
-  pixman_image_set_filter(from.get(), sampling == PixmanSampling::Bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                          nullptr, 0);
+  pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
   pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
   pixman_image_composite32(over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, from.get(), mask.get(), to.get(),
                            vis.x - dstRect.x, vis.y - dstRect.y, 0, 0, vis.x, vis.y, vis.w, vis.h);
