@@ -53,7 +53,7 @@ class MpvPlayer : public PlayerAdapter {
 
   void PlayItem(int32_t& index) override;
   void SetPlaylistPos(int32_t index) override;
-  int32_t GetPlaylistPos() override { return list_.Cursor(); }
+  int32_t GetPlaylistPos() override { return list_.Position(); }
   int32_t GetPlaylistLength() override { return list_.Length(); }
   std::string list(int32_t index) override;
   std::string Tag(int32_t index, const std::string& format) override;

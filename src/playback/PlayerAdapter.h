@@ -43,7 +43,7 @@ class PlayerAdapter : public platform::Object {
   virtual void PlayItem(int32_t& index) = 0;
   // Selects an entry without playing it.
   virtual void SetPlaylistPos(int32_t index) = 0;
-  // The selected (or playing) entry.
+  // The selected (or playing) entry; -1 when the list is empty.
   virtual int32_t GetPlaylistPos() = 0;
   virtual int32_t GetPlaylistLength() = 0;
   // The entry's file path; "" outside the list.

@@ -28,6 +28,10 @@ class PlayerList {
   bool Has(int64_t index) const { return index >= 0 && index < static_cast<int64_t>(entries_.size()); }
   // The selected entry; 0 for an empty list.
   int32_t Cursor() const { return cursor_; }
+  // The entry the player stands at, as callers see it: -1 for an empty
+  // list, so that the first entry played after start-up or after the list
+  // was emptied reads as a new song.
+  int32_t Position() const { return entries_.empty() ? -1 : cursor_; }
   // Selects index; an index outside the list is ignored (answers false).
   bool Select(int64_t index);
   // The nearest valid index (0 for an empty list).

@@ -98,7 +98,7 @@ class FakePlayer : public PlayerAdapter {
     if (list_.Length() > 0) Load(index);
   }
   void SetPlaylistPos(int32_t index) override { list_.Select(index); }
-  int32_t GetPlaylistPos() override { return list_.Cursor(); }
+  int32_t GetPlaylistPos() override { return list_.Position(); }
   int32_t GetPlaylistLength() override { return list_.Length(); }
   std::string list(int32_t index) override {
     return list_.Has(index) ? list_.Entries()[static_cast<size_t>(index)].path : std::string();

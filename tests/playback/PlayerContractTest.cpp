@@ -94,7 +94,7 @@ TEST_P(PlayerContract, SelectingDoesNotPlayPlayPlaysTheSelection) {
 TEST_P(PlayerContract, AnEmptyListHasNothingToPlay) {
   p->ClearPlaylist();
   EXPECT_EQ(p->GetPlaylistLength(), 0);
-  EXPECT_EQ(p->GetPlaylistPos(), 0);
+  EXPECT_EQ(p->GetPlaylistPos(), -1);  // no entry: the first one played later is a new song
   EXPECT_EQ(p->list(0), "");
   p->Play();
   int32_t index = 4;

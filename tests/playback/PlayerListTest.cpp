@@ -152,6 +152,21 @@ TEST_F(PlayerListTest, SelectingAndNearestStayInsideTheList) {
   EXPECT_EQ(list.Nearest(5), 0);
 }
 
+// The player reports no entry while its list is empty, so that the first
+// song after start-up or after the list was emptied counts as a new one.
+TEST_F(PlayerListTest, AnEmptyListStandsAtNoEntry) {
+  EXPECT_EQ(list.Position(), -1);
+  for (const char* p : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}) Add(p);
+  EXPECT_EQ(list.Position(), 0);
+  ASSERT_TRUE(list.Select(2));
+  EXPECT_EQ(list.Position(), 2);
+  list.Clear();
+  EXPECT_EQ(list.Position(), -1);
+  Add("/m/a.mp3");
+  ASSERT_TRUE(list.Remove(0));
+  EXPECT_EQ(list.Position(), -1);
+}
+
 TEST_F(PlayerListTest, TheFileTextHasTitlesWhereGivenAndCrLfEnds) {
   dir.Write("t.m3u", "#EXTINF:0,Song \xC3\xA9\r\n/m/a.mp3\r\n/m/b.mp3\r\n");
   Add(dir / "t.m3u");

@@ -32,9 +32,11 @@ struct ShippedSkinSetup {
   // again: a list longer than the browser shows at once.
   int moreTones = 0;
   bool goodCover = true;
-  // Loads the tones at start and goes to the second: a song change reads
-  // the tags and finds the cover.
+  // Loads the tones at start ("startcommand"): the first one plays.
   bool play = false;
+  // The tones are the player's list of last time, with a resume point at
+  // its first entry: the first one plays again at start.
+  bool resume = false;
 };
 
 // Writes the program folder for setup; the tones' play list is "tones.m3u".
@@ -68,13 +70,18 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
     }
   }
   p.dir.Write("tones.m3u", list);
+  if (setup.resume) {
+    p.dir.Write("winamp.m3u", list);
+    p.dir.Write("resume.ini", "0\r\n0\r\n");
+  }
   p.dir.Write("music/cover.bmp", setup.goodCover ? Bmp24(std::vector<uint32_t>(64 * 64, kShippedCoverRgb), 64, 64)
                                                  : std::string("BM this is no picture"));
   std::ofstream(p.IniFile(), std::ios::binary | std::ios::trunc) << ("skinpath=" + skin + "\r\ndebugmode=true\r\nmusicpath=" +
                                               (setup.musicpath.empty() ? p.File("music/") : setup.musicpath) +
                                               "\r\nuseid3=2\r\nshowid3playlist=true\r\ncoverfile=cover.bmp\r\n" +
-                                              (setup.play ? "startcommand=loadlist;" + p.File("tones.m3u") + "||next\r\n"
-                                                          : std::string()));
+                                              (setup.play ? "startcommand=loadlist;" + p.File("tones.m3u") + "\r\n"
+                                                          : std::string()) +
+                                              (setup.resume ? "resumemusic=1\r\n" : ""));
 }
 
 // Which screen of the shipped skin a frame shows: the one whose rest picture

@@ -139,10 +139,7 @@ bool ShowsPlayPicture(const platform::Surface& frame) {
 }
 
 TEST_F(DefaultSkinSystemTest, NowPlayingShowsTheTitleCoverPlayStateAndAMovingPosition) {
-  // The second entry plays; back to the first.
   Start({.play = true});
-  ASSERT_TRUE(ValueBecomes("trackname", "Second")) << p.LogText();
-  ASSERT_EQ(p.Send({"prev"}), 0);
   ASSERT_TRUE(ValueBecomes("trackname", "First")) << p.LogText();
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   auto shown = [](const platform::Surface& f) {
@@ -297,6 +294,35 @@ TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSe
   EXPECT_TRUE(ValueBecomes("dltext", "Default"));  // the folder "default", as the list writes names
   EXPECT_EQ(p.Stop(), 0);
 }
+
+struct FirstTrackCase {
+  const char* name;
+  ShippedSkinSetup setup;
+};
+
+class FirstTrackSystemTest : public DefaultSkinSystemTest, public ::testing::WithParamInterface<FirstTrackCase> {};
+
+// The first song played after start-up is a song change like any other: its
+// tags are read and its cover found without a step to another song first.
+TEST_P(FirstTrackSystemTest, ShowsItsTagsAndCoverOnNowPlaying) {
+  Start(GetParam().setup);
+  ASSERT_TRUE(ValueBecomes("trackname", "First")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("tagartist", "The Testers")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("tagalbum", "Tones"));
+  EXPECT_TRUE(ValueBecomes("albumart", p.File("music/cover.bmp")));
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  auto withCover = [](const platform::Surface& f) {
+    return ShownShippedScreen(f) == "audio" && PixelsNear(f, kCover, kShippedCoverRgb, 8) > kCover.w * kCover.h / 2;
+  };
+  auto frame = p.FrameWhen(withCover);
+  ASSERT_TRUE(frame && withCover(*frame)) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtStartUp, FirstTrackSystemTest,
+                         ::testing::Values(FirstTrackCase{"LoadedByTheStartCommand", {.play = true}},
+                                           FirstTrackCase{"Resumed", {.resume = true}}),
+                         [](const ::testing::TestParamInfo<FirstTrackCase>& info) { return std::string(info.param.name); });
 
 // The mean of red, green and blue over the frame.
 double Brightness(const platform::Surface& f) {

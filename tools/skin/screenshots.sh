@@ -50,8 +50,9 @@ for file in "$root"/skins/default/config/*; do
 done
 
 shoot() {  # screen file, picture name
-  # "next" makes a song change, which reads the tags and finds the cover.
-  local start="loadlist;$work/tones.m3u||next"
+  # Loading the list plays its first tone: the song change reads its tags
+  # and finds the cover.
+  local start="loadlist;$work/tones.m3u"
   [ "$1" = menu.skin ] || start="$start||load;$1"
   {
     printf 'skinpath=%s/skins/default/\r\n' "$root"
@@ -60,7 +61,8 @@ shoot() {  # screen file, picture name
     printf 'debugmode=true\r\ndebugfresh=true\r\n'
     printf 'startcommand=%s\r\n' "$start"
   } >"$folder/dw.ini"
-  rm -f "$folder/resume.ini"
+  # Each run starts with an empty player, as on a first start.
+  rm -f "$folder/resume.ini" "$folder/winamp.m3u"
   env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin \
     LANG=C.UTF-8 DW_DISPLAY=headless DW_DUMP_FRAME="$out/$2.png" \
     DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
