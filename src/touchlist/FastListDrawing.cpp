@@ -1,8 +1,9 @@
 // The fast display mode's drawing: the rows are painted once onto a list
 // surface twice as tall as the list, scrolling shifts that surface onto
-// itself, and every frame copies the visible window of it into the list's
-// frame, over the screen's picture when the rows are transparent, and
-// sliding between the old and the new list after a refill.
+// itself, and every frame that shows something new puts the visible window
+// of it on screen: straight from the list surface when the rows are opaque,
+// through the list's frame over the screen's picture when they are
+// transparent, and sliding between the old and the new list after a refill.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "platform/Blit.h"
 #include "platform/Blend.h"
+#include "platform/ColourKeyOver.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 #include "shell/App.h"
@@ -150,6 +152,7 @@ void TouchList::BuildFastSurfaces() {
   Fast.TextHeightPx = static_cast<int16_t>(std::clamp(hFont->Measure("0'g").height, 0, 32767));
   Fast.ListSurface = {};
   Fast.Frame = {};
+  Fast.FrameInList = false;
 
   const int w = Bounds().w, h = Bounds().h;
   Fast.ListSurface = NewSurface(w, 2 * h);
@@ -235,6 +238,7 @@ void TouchList::DrawList(int32_t firstItem) {
   const int64_t cycle = n + (View.HasEndRow ? 1 : 0);
   Fast.Velocity = 0;
   Fast.Offset = (View.LastRow + 1.0) * rh;
+  Fast.FrameStale = true;
   if (n <= View.LastRow) {
     Fast.ListSurface.Fill(kOpaque | static_cast<uint32_t>(BackRGB));
   } else if (UseLimit != 0 && firstItem > n - View.LastRow) {
@@ -271,6 +275,7 @@ void TouchList::ShiftListSurface(bool up) {
   // Only rows 0 to LastRow are shown. The row below them moves up with them,
   // so that a row left undrawn keeps the background, never a copy of the row
   // above it.
+  Fast.FrameStale = true;
   if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, (View.LastRow + 1) * rh}, 0, 0);
   else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
 }
@@ -280,6 +285,7 @@ void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool
   const int32_t rh = View.RowHeight;
   if (list.Empty() || rh < 1) return;
   ++Fast.RowsDrawn;
+  Fast.FrameStale = true;
   const int64_t y0 = int64_t{row} * rh;
   if (y0 < 0 || y0 >= list.Height()) return;
   const int y = static_cast<int>(y0);
@@ -326,6 +332,7 @@ void TouchList::Present() {
     throw std::runtime_error("the list's size changed");
   const platform::Rect v{0, Round(Fast.Offset), w, h};
   const bool keyed = Transparency;
+  const bool sliding = View.SlideDir != 0;
   // The visible rows onto the slide surface at x, over the screen's picture
   // when they are transparent.
   auto rowsOnto = [&](int x) {
@@ -349,18 +356,43 @@ void TouchList::Present() {
     View.SlidePos = static_cast<int16_t>(std::max(next, -32768));
     if (next <= -w) View.SlideDir = 0;
   } else if (keyed) {
-    rowsOnto(0);
-    platform::Copy(frame, 0, 0, slide, platform::Rect{0, 0, w, h});
-  } else {
-    platform::Copy(frame, 0, 0, Fast.ListSurface, v);
+    // Straight into the frame: the rows over the screen's picture.
+    const platform::ConstSurfaceView rows = Fast.ListSurface.View(v);
+    if (!platform::ColourKeyOver(frame, rows, Background, kKey)) {
+      // What there is of the picture, cut to the frame, then the rows.
+      platform::Copy(frame, 0, 0, Background, platform::Rect{0, 0, w, h});
+      platform::ColourKeyCopy(frame, 0, 0, rows, rows.Bounds(), kKey);
+    }
   }
+  // Opaque rows in place need no copy: the list surface's window is shown.
+  Fast.FrameInList = !sliding && !keyed;
+  ++Fast.FramesPresented;
+  // A step of a slide is followed by the list itself, changed or not.
+  Fast.FrameStale = sliding;
+  Fast.ShownOffset = v.y;
   Owner().Refresh(Bounds());
 }
 
+void TouchList::PresentChanges() {
+  const bool sameWindow = Round(Fast.Offset) == Fast.ShownOffset && View.SlideDir == 0;
+  const bool sameSize = Fast.Frame.Width() == Bounds().w && Fast.Frame.Height() == Bounds().h;
+  // A list at rest costs nothing: no copy, no damage, no composing.
+  if (Fast.FrameStale || !sameWindow || !sameSize) Present();
+}
+
+platform::ConstSurfaceView TouchList::ShownFrame() const {
+  if (!Fast.FrameInList) return Fast.Frame;
+  const platform::Rect window{0, Fast.ShownOffset, Fast.Frame.Width(), Fast.Frame.Height()};
+  // A window the surface does not hold whole (it was rebuilt smaller) shows nothing.
+  if (window.Intersect(Fast.ListSurface.Bounds()) != window) return {};
+  return Fast.ListSurface.View(window);
+}
+
 void TouchList::TakeSlidePicture(bool in) {
+  const platform::ConstSurfaceView shown = ShownFrame();
   const int w = Fast.Frame.Width();
-  if (Fast.Frame.Empty() || Fast.SlideSurface.Width() != 2 * w) return;
-  platform::Copy(Fast.SlideSurface, in ? 0 : w, 0, Fast.Frame, Fast.Frame.Bounds());
+  if (shown.Empty() || shown.Width() != w || Fast.SlideSurface.Width() != 2 * w) return;
+  platform::Copy(Fast.SlideSurface, in ? 0 : w, 0, shown, shown.Bounds());
 }
 
 void TouchList::ShowFastPage(const std::string& page) {

@@ -417,14 +417,46 @@ TEST_F(FastListTest, AScrollFrameRepaintsOnlyTheListAndComposesAsAFullFrameWould
   EXPECT_EQ(platform.Desktop().Damaged(), (platform::Rect{100, 50, 300, 300}));
   platform.Runtime().GetPresenter().PresentChanges();
   EXPECT_EQ(label.paints, paints);
-  platform::Surface full(800, 480);
-  platform::Compositor::Compose(platform.Desktop(), full);
-  const platform::Surface& shown = platform.Display().Frame();
-  int differ = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 800; ++x) differ += (shown.Pixel(x, y) & 0xFFFFFFu) != (full.Pixel(x, y) & 0xFFFFFFu);
-  EXPECT_EQ(differ, 0);
-  EXPECT_EQ(shown.Pixel(300, 50 + 20 - 7 + 19) & 0xFFFFFFu, 0x00FF00u);  // row 1's separator moved up 7 px
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 7 + 19), kFastLine);  // row 1's separator moved up 7 px
+}
+
+TEST_F(FastListTest, AListAtRestPresentsNothingUntilSomethingChanges) {
+  list->UseLimit = 0;
+  list->DragForce = 1;
+  Start(platform::Rect{100, 50, 300, 300}, 100);
+  platform.Runtime().GetPresenter().PresentNow();
+  // At rest: no copy, no damage, nothing composed.
+  const uint64_t presented = list->Fast.FramesPresented;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(FrameShowsSomething()) << i;
+  EXPECT_EQ(list->Fast.FramesPresented, presented);
+
+  // A throw of 5 slowing by 1: five frames move, the list then rests where
+  // the last one showed it.
+  list->SetVelocity(5);
+  std::vector<bool> shown;
+  for (int i = 0; i < 8; ++i) shown.push_back(FrameShowsSomething());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  EXPECT_EQ(list->Fast.Offset, 15);
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 15 + 19), kFastLine);  // row 1's separator, 15 px up
+
+  // A new selection on the resting list shows at the next frame, once.
+  ASSERT_TRUE(list->Sel(2));
+  shown = {FrameShowsSomething(), FrameShowsSomething()};
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_GT(DisplayedPixels(platform::Rect{100, 50 + 40 - 15, 150, 19}, kFastBlue), 10);  // item 2's text
+
+  // A slide across 300 px: six steps, then the list itself, then rest.
+  list->TakeSlidePicture(true);
+  list->View.SlidePos = 0;
+  list->View.SlideDir = 1;
+  shown.clear();
+  for (int i = 0; i < 9; ++i) shown.push_back(FrameShowsSomething());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, true, true, false, false}));
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 15 + 19), kFastLine);
 }
 
 }  // namespace
