@@ -239,6 +239,7 @@ void TouchList::DrawList(int32_t firstItem) {
   Fast.Velocity = 0;
   Fast.Offset = (View.LastRow + 1.0) * rh;
   Fast.FrameStale = true;
+  Fast.RowsTop = 0;
   if (n <= View.LastRow) {
     Fast.ListSurface.Fill(kOpaque | static_cast<uint32_t>(BackRGB));
   } else if (UseLimit != 0 && firstItem > n - View.LastRow) {
@@ -253,7 +254,7 @@ void TouchList::DrawList(int32_t firstItem) {
     ++View.BottomItem;
     const bool pastEnd = View.BottomItem >= View.LastRow && View.BottomItem > n - 1;
     if (pastEnd && View.BottomItem > n - 1 + (View.HasEndRow ? 1 : 0)) View.BottomItem = 0;
-    ShiftListSurface(true);
+    ShiftListSurface(true, true);
     const bool endRow = View.BottomItem >= View.LastRow && View.BottomItem > n - 1;
     if (endRow) DrawLine(View.LastRow, false, {}, true);
     else if (const std::string* item = ItemAt(View.BottomItem)) DrawLine(View.LastRow, View.BottomItem == value_, *item);
@@ -269,15 +270,40 @@ void TouchList::DrawList(int32_t firstItem) {
   }
 }
 
-void TouchList::ShiftListSurface(bool up) {
+void TouchList::ShiftListSurface(bool up, bool copy) {
   const int rh = View.RowHeight;
   const int w = Fast.ListSurface.Width();
-  // Only rows 0 to LastRow are shown. The row below them moves up with them,
-  // so that a row left undrawn keeps the background, never a copy of the row
-  // above it.
   Fast.FrameStale = true;
-  if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, (View.LastRow + 1) * rh}, 0, 0);
-  else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+  // Rows 0 to LastRow are shown; the lowest place where they still fit.
+  const int64_t span = (int64_t{View.LastRow} + 1) * rh;
+  const int64_t lowest = Fast.ListSurface.Height() - span;
+  int& top = Fast.RowsTop;
+  if (copy || lowest < rh) {
+    // The row below them moves up with them, so that a row left undrawn
+    // keeps the background, never a copy of the row above it.
+    top = 0;
+    if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, static_cast<int>(span)}, 0, 0);
+    else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+    return;
+  }
+  // A scroll draws every row it brings in: moving where the rows lie is
+  // enough until they reach an edge, and then they are copied to the other.
+  if (up) {
+    if (top + rh <= lowest) {
+      top += rh;
+      return;
+    }
+    platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top + rh, w, View.LastRow * rh}, 0, 0);
+    top = 0;
+  } else {
+    if (top >= rh) {
+      top -= rh;
+      return;
+    }
+    const int bottom = static_cast<int>(lowest);
+    platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top, w, View.LastRow * rh}, 0, bottom + rh);
+    top = bottom;
+  }
 }
 
 void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool endRow) {
@@ -286,7 +312,7 @@ void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool
   if (list.Empty() || rh < 1) return;
   ++Fast.RowsDrawn;
   Fast.FrameStale = true;
-  const int64_t y0 = int64_t{row} * rh;
+  const int64_t y0 = int64_t{Fast.RowsTop} + int64_t{row} * rh;
   if (y0 < 0 || y0 >= list.Height()) return;
   const int y = static_cast<int>(y0);
   const int w = list.Width();
@@ -330,7 +356,7 @@ void TouchList::Present() {
   if (frame.Width() != w || frame.Height() != h || slide.Width() != 2 * w || slide.Height() != h ||
       Fast.ListSurface.Width() != w || Fast.ListSurface.Height() != 2 * h)
     throw std::runtime_error("the list's size changed");
-  const platform::Rect v{0, Round(Fast.Offset), w, h};
+  const platform::Rect v{0, Fast.RowsTop + Round(Fast.Offset), w, h};
   const bool keyed = Transparency;
   const bool sliding = View.SlideDir != 0;
   // The visible rows onto the slide surface at x, over the screen's picture
@@ -374,7 +400,7 @@ void TouchList::Present() {
 }
 
 void TouchList::PresentChanges() {
-  const bool sameWindow = Round(Fast.Offset) == Fast.ShownOffset && View.SlideDir == 0;
+  const bool sameWindow = Fast.RowsTop + Round(Fast.Offset) == Fast.ShownOffset && View.SlideDir == 0;
   const bool sameSize = Fast.Frame.Width() == Bounds().w && Fast.Frame.Height() == Bounds().h;
   // A list at rest costs nothing: no copy, no damage, no composing.
   if (Fast.FrameStale || !sameWindow || !sameSize) Present();

@@ -26,6 +26,9 @@ struct FastListState {
   // straight from the list surface instead (FrameInList), with no copy.
   platform::Surface Frame;
   bool FrameInList = false;
+  // The surface's pixel row where row 0 lies. A scroll moves it a row down
+  // or up instead of copying every row, while the rows fit below or above.
+  int RowsTop = 0;
   // With row pictures: 0 the end row, 1 and 2 the selected and other rows
   // (with the media icon), 3 and 4 the same with the folder icon. Without:
   // 1 the folder icon, 2 the media icon.

@@ -232,8 +232,10 @@ class TouchList : public platform::Control {
   void DrawItemOnRows(int32_t item, bool selected);
   void FastTick();
   void MoveRows();
-  // Moves the list surface's rows by one, up or down.
-  void ShiftListSurface(bool up);
+  // Moves the list surface's rows by one, up or down. A scroll moves where
+  // the rows lie (RowsTop) and copies them only at the surface's edges; a
+  // whole redraw (copy) keeps them at its top.
+  void ShiftListSurface(bool up, bool copy = false);
   void ShiftRowsUp(int32_t n, int32_t cycle);
   void ShiftRowsDown(int32_t n, int32_t cycle);
   void DrawSurfaceRow(int32_t row, int32_t item, int32_t n);

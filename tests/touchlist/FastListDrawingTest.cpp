@@ -319,7 +319,7 @@ std::vector<uint32_t> RowPixels(const TouchList& l, int row) {
   std::vector<uint32_t> px;
   const int rh = l.View.RowHeight;
   for (int y = row * rh; y < (row + 1) * rh; ++y)
-    for (int x = 0; x < l.Fast.ListSurface.Width(); ++x) px.push_back(l.Fast.ListSurface.Pixel(x, y));
+    for (int x = 0; x < l.Fast.ListSurface.Width(); ++x) px.push_back(l.Fast.ListSurface.Pixel(x, l.Fast.RowsTop + y));
   return px;
 }
 

@@ -86,7 +86,8 @@ class FastListTest : public TouchListTest {
     list->Fast.FrameInList = false;
   }
   // The list surface's pixel.
-  uint32_t Drawn(int x, int y) const { return list->Fast.ListSurface.Pixel(x, y) & 0xFFFFFFu; }
+  // The list surface's pixel, counted from where row 0 lies.
+  uint32_t Drawn(int x, int y) const { return list->Fast.ListSurface.Pixel(x, list->Fast.RowsTop + y) & 0xFFFFFFu; }
 
   // Pixels of that colour in a rectangle of the list surface.
   int CountDrawn(const platform::Rect& r, uint32_t rgb) const {

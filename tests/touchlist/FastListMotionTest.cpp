@@ -83,7 +83,7 @@ TEST_F(FastListMotion, UseLimit2WrapsOnceTheListRestsAtItsEnd) {
   list->Draw();
   EXPECT_EQ(list->View.TopItem, 49);  // the last item above item 0
   EXPECT_EQ(list->Fast.Offset, 20);
-  EXPECT_EQ(list->Fast.ListSurface.Pixel(300 - 1, 30 + 5) & 0xFFFFFFu, 0x0000C0u);  // item 0, selected, on row 1
+  EXPECT_EQ(Drawn(300 - 1, 30 + 5), 0x0000C0u);  // item 0, selected, on row 1
 }
 
 TEST_F(FastListMotion, AThrowSlowsByTheDragForceUntilItRests) {
@@ -183,6 +183,39 @@ TEST_F(FastListMotion, AThrowAcrossAHundredRowsDrawsAHundredRows) {
   Frames(100);
   EXPECT_EQ(list->View.TopItem, 0);
   EXPECT_EQ(list->Fast.RowsDrawn, rows + 200);
+}
+
+TEST_F(FastListMotion, RowsScrolledInShowWhatAWholeRedrawShows) {
+  list->UseLimit = 0;
+  list->DragForce = 0;
+  StartWithRowHeight(30, platform::Rect{0, 0, 300, 300}, 1000);
+  ASSERT_TRUE(list->Sel(12));
+  auto shown = [&] {
+    const platform::ConstSurfaceView f = list->ShownFrame();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < f.Height(); ++y)
+      for (int x = 0; x < f.Width(); ++x) px.push_back(f.Pixel(x, y) & 0xFFFFFFu);
+    return px;
+  };
+  // Scrolled on by whole rows (down, far down, back up past the start),
+  // the rows match a list drawn afresh from the same item.
+  const struct {
+    double velocity;
+    int frames;
+    int top;
+  } moves[] = {{15, 20, 10}, {30, 37, 47}, {-30, 23, 24}, {-15, 60, 994}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.top);
+    list->SetVelocity(m.velocity);
+    Frames(m.frames);
+    list->SetVelocity(0);
+    ASSERT_EQ(list->View.TopItem, m.top);
+    ASSERT_EQ(list->Fast.Offset, 0);
+    const std::vector<uint32_t> scrolled = shown();
+    list->DrawList(m.top);
+    ASSERT_EQ(list->View.TopItem, m.top);
+    EXPECT_TRUE(scrolled == shown());
+  }
 }
 
 TEST_F(FastListMotion, AFrameThatMovesTheTopItemReportsOneScroll) {
