@@ -47,12 +47,28 @@ Surface Compositor::Capture(const Desktop& desktop, const Rect& area, bool withL
 void Compositor::ComposeInto(const Desktop& desktop, SurfaceView target, int originX, int originY,
                              bool withLayered) {
   if (target.Empty()) return;
-  FillRect(target, target.Bounds(), ArgbFromColour(desktop.BackgroundColour()));
   Stats().pixels += static_cast<std::uint64_t>(target.Width()) * static_cast<std::uint64_t>(target.Height());
-  for (const auto& form : desktop.ZOrder()) {
-    if (!form->Visible() || (form->Layered() && !withLayered)) continue;
-    DrawForm(*form, target, originX, originY);
+  const auto& order = desktop.ZOrder();
+  const Rect area{originX, originY, target.Width(), target.Height()};
+  // Whatever lies under the top-most form that hides the whole area is
+  // never seen: composing starts there, without the background.
+  auto first = order.end();
+  while (first != order.begin() && !HidesBelow(**(first - 1), area)) --first;
+  if (first == order.begin()) FillRect(target, target.Bounds(), ArgbFromColour(desktop.BackgroundColour()));
+  else --first;
+  for (auto it = first; it != order.end(); ++it) {
+    const Form& form = **it;
+    if (!form.Visible() || (form.Layered() && !withLayered)) continue;
+    DrawForm(form, target, originX, originY);
   }
+}
+
+bool Compositor::HidesBelow(const Form& form, const Rect& area) {
+  // Shown, opaque, nothing keyed out or cut away, and a picture that
+  // reaches over the whole area: every pixel of the area is the form's.
+  return form.Visible() && !form.Layered() && (!form.Clip() || form.ClipCoversForm()) &&
+         form.Bounds().Intersect(area) == area && form.Picture().Width() == form.Width() &&
+         form.Picture().Height() == form.Height();
 }
 
 void Compositor::DrawForm(const Form& form, SurfaceView target, int originX, int originY) {

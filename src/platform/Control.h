@@ -3,6 +3,7 @@
 // at a rectangle in the form's pixels. Controls draw themselves into the
 // form's picture when the form is composed, and take pointer and key input
 // that the form passes on.
+#include <optional>
 #include <string>
 
 #include "platform/Events.h"
@@ -48,6 +49,12 @@ class Control {
 
   // Draws the control into its form's picture at Bounds().
   virtual void Paint(Surface& /*target*/) const {}
+  // The pixels Paint would put at Bounds(), when they cover the whole
+  // rectangle without showing anything under it (every pixel written, none
+  // keyed out or blended): a view of Bounds()'s size the form can compose
+  // from without painting the picture and controls beneath. Nothing
+  // otherwise, which is the safe answer for any control.
+  virtual std::optional<ConstSurfaceView> CoveringPixels() const { return std::nullopt; }
 
   // Key input from the form, after the form's own handlers saw it.
   virtual void KeyDown(int& keyCode, int shift);

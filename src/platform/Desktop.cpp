@@ -60,11 +60,10 @@ Rect Desktop::TakeDamage() {
   return taken;
 }
 
-std::vector<Rect> Desktop::TakeDamageRects() {
-  std::vector<Rect> taken = std::move(damageRects_);
+void Desktop::TakeDamageRects(std::vector<Rect>& into) {
+  into.swap(damageRects_);
   damageRects_.clear();
   damage_ = Rect{};
-  return taken;
 }
 
 Surface& Desktop::Scratch(int width, int height) const {

@@ -79,8 +79,9 @@ class Desktop {
   // Answers the damage and starts a new one.
   Rect TakeDamage();
   // The damage as the few rectangles it is made of (overlapping ones merged;
-  // past kMaxDamageRects they become their bounding box), and starts a new one.
-  std::vector<Rect> TakeDamageRects();
+  // past kMaxDamageRects they become their bounding box) into `into`, and
+  // starts a new one. The two lists trade their memory: a frame allocates none.
+  void TakeDamageRects(std::vector<Rect>& into);
   static constexpr std::size_t kMaxDamageRects = 8;
 
   // Scratch pixels of at least width x height that the compositor lends a

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Events.h"
+#include "platform/Rect.h"
 #include "platform/Surface.h"
 
 namespace dw::platform {
@@ -21,6 +22,8 @@ class Display {
   // Shows the frame of which only rows [top, bottom) changed since the last
   // one presented; a display that cannot take part of a frame shows it all.
   virtual void PresentRows(const Surface& frame, int /*top*/, int /*bottom*/) { Present(frame); }
+  // The same where only the rectangle area changed.
+  virtual void PresentArea(const Surface& frame, const Rect& area) { PresentRows(frame, area.y, area.Bottom()); }
   // Hands waiting input to the router.
   virtual void PumpInput(InputRouter& input) = 0;
   // "sdl" or "headless".

@@ -166,6 +166,13 @@ ConstSurfaceView Form::ImageArea(const Rect& area) const {
   const Rect cut = area.Intersect(picture_.Bounds());
   auto overlaps = [&](const auto& c) { return c->Visible() && !c->Bounds().Intersect(cut).Empty(); };
   if (cut.Empty() || std::none_of(controls_.begin(), controls_.end(), overlaps)) return picture_.View(cut);
+  // A control on top that covers the area with its own pixels hides the
+  // picture and every control beneath it: its pixels are the image, with
+  // no copy (a list scrolling under the finger recomposes only itself).
+  const auto top = std::find_if(controls_.rbegin(), controls_.rend(), overlaps);
+  if (const Rect b = (*top)->Bounds(); b.Intersect(cut) == cut)
+    if (const auto own = (*top)->CoveringPixels(); own && own->Width() == b.w && own->Height() == b.h)
+      return own->Sub(cut.Offset(-b.x, -b.y));
   // Controls paint at their own places, so the scratch reaches from the
   // form's corner to the area's far edges; only the area is read back.
   Surface& scratch = desktop_.Scratch(cut.Right(), cut.Bottom());

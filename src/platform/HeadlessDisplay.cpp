@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Blit.h"
 #include "platform/PngWriter.h"
 
 namespace dw::platform {
@@ -23,6 +24,14 @@ void HeadlessDisplay::PresentRows(const Surface& frame, int top, int bottom) {
     std::copy(frame.Row(top), frame.Row(top) + static_cast<std::size_t>(bottom - top) * frame.Width(), frame_.Row(top));
   ++presented_;
   rowsLast_ = bottom - top;
+}
+
+void HeadlessDisplay::PresentArea(const Surface& frame, const Rect& area) {
+  if (presented_ == 0 || frame_.Width() != frame.Width() || frame_.Height() != frame.Height()) return Present(frame);
+  const Rect cut = area.Intersect(frame.Bounds());
+  if (!cut.Empty()) Copy(frame_, cut.x, cut.y, frame, cut);
+  ++presented_;
+  rowsLast_ = cut.h;
 }
 
 bool HeadlessDisplay::DumpPng(const std::string& path) const { return presented_ > 0 && WritePng(frame_, path); }

@@ -15,6 +15,7 @@ class HeadlessDisplay : public Display {
   int Height() const override { return height_; }
   void Present(const Surface& frame) override;
   void PresentRows(const Surface& frame, int top, int bottom) override;
+  void PresentArea(const Surface& frame, const Rect& area) override;
   void PumpInput(InputRouter& /*input*/) override {}
   std::string Kind() const override { return "headless"; }
 

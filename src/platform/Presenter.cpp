@@ -28,7 +28,8 @@ void Presenter::PresentChanges() {
   if (desktop_.Revision() == shownRevision_) return;
   const bool sameSize = frame_.Width() == desktop_.Width() && frame_.Height() == desktop_.Height();
   const Rect damage = desktop_.Damaged();
-  const std::vector<Rect> damaged = desktop_.TakeDamageRects();
+  desktop_.TakeDamageRects(damaged_);
+  const std::vector<Rect>& damaged = damaged_;
   if (!sameSize || damage == Rect{0, 0, desktop_.Width(), desktop_.Height()}) {
     PresentNow();
     return;
@@ -37,7 +38,9 @@ void Presenter::PresentChanges() {
   // A small change (one button pressed) composes its own rectangles only,
   // straight into the frame, and only the rows they cover travel on.
   for (const Rect& r : damaged) Compositor::ComposeArea(desktop_, frame_, r);
-  display_.PresentRows(frame_, damage.y, damage.Empty() ? damage.y : damage.Bottom());
+  // One rectangle (a list scrolling) travels alone, not its whole rows.
+  if (damaged.size() == 1) display_.PresentArea(frame_, damaged.front());
+  else display_.PresentRows(frame_, damage.y, damage.Empty() ? damage.y : damage.Bottom());
 }
 
 }  // namespace dw::platform

@@ -2,6 +2,8 @@
 // Brings the desktop to the display: on every round of the loop it hands the
 // display's input to the router, and on its frame timer it composes and
 // presents a new frame whenever the desktop changed.
+#include <vector>
+
 #include "platform/Compositor.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
@@ -34,6 +36,8 @@ class Presenter {
   Timer timer_;
   EventLoop::SourceId source_ = 0;
   Surface frame_;
+  // The damage being composed, kept so that its memory is reused.
+  std::vector<Rect> damaged_;
   std::uint64_t shownRevision_ = 0;
 };
 

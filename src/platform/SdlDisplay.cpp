@@ -113,6 +113,19 @@ void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
   OpenedSdl().RenderPresent(renderer_);
 }
 
+void SdlDisplay::PresentArea(const Surface& frame, const Rect& area) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  const Rect cut = area.Intersect(frame.Bounds());
+  if (!cut.Empty()) {
+    // Only the changed rectangle travels to the texture.
+    const SDL_Rect r{cut.x, cut.y, cut.w, cut.h};
+    OpenedSdl().UpdateTexture(texture_, &r, frame.Row(cut.y) + cut.x, frame.Stride() * 4);
+  }
+  OpenedSdl().RenderClear(renderer_);
+  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  OpenedSdl().RenderPresent(renderer_);
+}
+
 void SdlDisplay::WarpPointer(int x, int y) {
   // The frame is shown scaled to the window: the point is converted first.
   int wx = x, wy = y;

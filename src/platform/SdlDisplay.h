@@ -27,6 +27,7 @@ class SdlDisplay : public Display {
   int Height() const override { return height_; }
   void Present(const Surface& frame) override;
   void PresentRows(const Surface& frame, int top, int bottom) override;
+  void PresentArea(const Surface& frame, const Rect& area) override;
   void PumpInput(InputRouter& input) override;
   std::string Kind() const override { return "sdl"; }
   void WarpPointer(int x, int y) override;

@@ -1,8 +1,9 @@
 // The fast display mode's drawing: the rows are painted once onto a list
 // surface twice as tall as the list, scrolling shifts that surface onto
-// itself, and every frame copies the visible window of it into the list's
-// frame, over the screen's picture when the rows are transparent, and
-// sliding between the old and the new list after a refill.
+// itself, and every frame that shows something new puts the visible window
+// of it on screen: straight from the list surface when the rows are opaque,
+// through the list's frame over the screen's picture when they are
+// transparent, and sliding between the old and the new list after a refill.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "platform/Blit.h"
 #include "platform/Blend.h"
+#include "platform/ColourKeyOver.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 #include "shell/App.h"
@@ -150,6 +152,7 @@ void TouchList::BuildFastSurfaces() {
   Fast.TextHeightPx = static_cast<int16_t>(std::clamp(hFont->Measure("0'g").height, 0, 32767));
   Fast.ListSurface = {};
   Fast.Frame = {};
+  Fast.FrameInList = false;
 
   const int w = Bounds().w, h = Bounds().h;
   Fast.ListSurface = NewSurface(w, 2 * h);
@@ -235,6 +238,8 @@ void TouchList::DrawList(int32_t firstItem) {
   const int64_t cycle = n + (View.HasEndRow ? 1 : 0);
   Fast.Velocity = 0;
   Fast.Offset = (View.LastRow + 1.0) * rh;
+  Fast.FrameStale = true;
+  Fast.RowsTop = 0;
   if (n <= View.LastRow) {
     Fast.ListSurface.Fill(kOpaque | static_cast<uint32_t>(BackRGB));
   } else if (UseLimit != 0 && firstItem > n - View.LastRow) {
@@ -249,7 +254,7 @@ void TouchList::DrawList(int32_t firstItem) {
     ++View.BottomItem;
     const bool pastEnd = View.BottomItem >= View.LastRow && View.BottomItem > n - 1;
     if (pastEnd && View.BottomItem > n - 1 + (View.HasEndRow ? 1 : 0)) View.BottomItem = 0;
-    ShiftListSurface(true);
+    ShiftListSurface(true, true);
     const bool endRow = View.BottomItem >= View.LastRow && View.BottomItem > n - 1;
     if (endRow) DrawLine(View.LastRow, false, {}, true);
     else if (const std::string* item = ItemAt(View.BottomItem)) DrawLine(View.LastRow, View.BottomItem == value_, *item);
@@ -265,14 +270,40 @@ void TouchList::DrawList(int32_t firstItem) {
   }
 }
 
-void TouchList::ShiftListSurface(bool up) {
+void TouchList::ShiftListSurface(bool up, bool copy) {
   const int rh = View.RowHeight;
   const int w = Fast.ListSurface.Width();
-  // Only rows 0 to LastRow are shown. The row below them moves up with them,
-  // so that a row left undrawn keeps the background, never a copy of the row
-  // above it.
-  if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, (View.LastRow + 1) * rh}, 0, 0);
-  else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+  Fast.FrameStale = true;
+  // Rows 0 to LastRow are shown; the lowest place where they still fit.
+  const int64_t span = (int64_t{View.LastRow} + 1) * rh;
+  const int64_t lowest = Fast.ListSurface.Height() - span;
+  int& top = Fast.RowsTop;
+  if (copy || lowest < rh) {
+    // The row below them moves up with them, so that a row left undrawn
+    // keeps the background, never a copy of the row above it.
+    top = 0;
+    if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, static_cast<int>(span)}, 0, 0);
+    else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+    return;
+  }
+  // A scroll draws every row it brings in: moving where the rows lie is
+  // enough until they reach an edge, and then they are copied to the other.
+  if (up) {
+    if (top + rh <= lowest) {
+      top += rh;
+      return;
+    }
+    platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top + rh, w, View.LastRow * rh}, 0, 0);
+    top = 0;
+  } else {
+    if (top >= rh) {
+      top -= rh;
+      return;
+    }
+    const int bottom = static_cast<int>(lowest);
+    platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top, w, View.LastRow * rh}, 0, bottom + rh);
+    top = bottom;
+  }
 }
 
 void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool endRow) {
@@ -280,7 +311,8 @@ void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool
   const int32_t rh = View.RowHeight;
   if (list.Empty() || rh < 1) return;
   ++Fast.RowsDrawn;
-  const int64_t y0 = int64_t{row} * rh;
+  Fast.FrameStale = true;
+  const int64_t y0 = int64_t{Fast.RowsTop} + int64_t{row} * rh;
   if (y0 < 0 || y0 >= list.Height()) return;
   const int y = static_cast<int>(y0);
   const int w = list.Width();
@@ -324,8 +356,9 @@ void TouchList::Present() {
   if (frame.Width() != w || frame.Height() != h || slide.Width() != 2 * w || slide.Height() != h ||
       Fast.ListSurface.Width() != w || Fast.ListSurface.Height() != 2 * h)
     throw std::runtime_error("the list's size changed");
-  const platform::Rect v{0, Round(Fast.Offset), w, h};
+  const platform::Rect v{0, Fast.RowsTop + Round(Fast.Offset), w, h};
   const bool keyed = Transparency;
+  const bool sliding = View.SlideDir != 0;
   // The visible rows onto the slide surface at x, over the screen's picture
   // when they are transparent.
   auto rowsOnto = [&](int x) {
@@ -349,18 +382,43 @@ void TouchList::Present() {
     View.SlidePos = static_cast<int16_t>(std::max(next, -32768));
     if (next <= -w) View.SlideDir = 0;
   } else if (keyed) {
-    rowsOnto(0);
-    platform::Copy(frame, 0, 0, slide, platform::Rect{0, 0, w, h});
-  } else {
-    platform::Copy(frame, 0, 0, Fast.ListSurface, v);
+    // Straight into the frame: the rows over the screen's picture.
+    const platform::ConstSurfaceView rows = Fast.ListSurface.View(v);
+    if (!platform::ColourKeyOver(frame, rows, Background, kKey)) {
+      // What there is of the picture, cut to the frame, then the rows.
+      platform::Copy(frame, 0, 0, Background, platform::Rect{0, 0, w, h});
+      platform::ColourKeyCopy(frame, 0, 0, rows, rows.Bounds(), kKey);
+    }
   }
+  // Opaque rows in place need no copy: the list surface's window is shown.
+  Fast.FrameInList = !sliding && !keyed;
+  ++Fast.FramesPresented;
+  // A step of a slide is followed by the list itself, changed or not.
+  Fast.FrameStale = sliding;
+  Fast.ShownOffset = v.y;
   Owner().Refresh(Bounds());
 }
 
+void TouchList::PresentChanges() {
+  const bool sameWindow = Fast.RowsTop + Round(Fast.Offset) == Fast.ShownOffset && View.SlideDir == 0;
+  const bool sameSize = Fast.Frame.Width() == Bounds().w && Fast.Frame.Height() == Bounds().h;
+  // A list at rest costs nothing: no copy, no damage, no composing.
+  if (Fast.FrameStale || !sameWindow || !sameSize) Present();
+}
+
+platform::ConstSurfaceView TouchList::ShownFrame() const {
+  if (!Fast.FrameInList) return Fast.Frame;
+  const platform::Rect window{0, Fast.ShownOffset, Fast.Frame.Width(), Fast.Frame.Height()};
+  // A window the surface does not hold whole (it was rebuilt smaller) shows nothing.
+  if (window.Intersect(Fast.ListSurface.Bounds()) != window) return {};
+  return Fast.ListSurface.View(window);
+}
+
 void TouchList::TakeSlidePicture(bool in) {
+  const platform::ConstSurfaceView shown = ShownFrame();
   const int w = Fast.Frame.Width();
-  if (Fast.Frame.Empty() || Fast.SlideSurface.Width() != 2 * w) return;
-  platform::Copy(Fast.SlideSurface, in ? 0 : w, 0, Fast.Frame, Fast.Frame.Bounds());
+  if (shown.Empty() || shown.Width() != w || Fast.SlideSurface.Width() != 2 * w) return;
+  platform::Copy(Fast.SlideSurface, in ? 0 : w, 0, shown, shown.Bounds());
 }
 
 void TouchList::ShowFastPage(const std::string& page) {

@@ -82,11 +82,11 @@ void TouchList::Draw() {
     RefreshWinRect();
     const int64_t n = int64_t{Max()} + 1;
     if (n < View.LastRow) {
-      Present();
+      PresentChanges();
     } else {
       ClampAtEnds(static_cast<int32_t>(n));
       MoveRows();
-      Present();
+      PresentChanges();
       GlideOrSlow();
       FollowFinger();
     }

@@ -21,8 +21,14 @@ struct FastListState {
   // Twice the list's width: the old and the new list side by side while a
   // slide runs, and the place where the rows meet the background.
   platform::Surface SlideSurface;
-  // What the list shows now; Paint copies it to the screen in one blit.
+  // What the list shows now over the screen or in a slide; Paint copies it
+  // to the screen in one blit. Opaque rows at rest in place are shown
+  // straight from the list surface instead (FrameInList), with no copy.
   platform::Surface Frame;
+  bool FrameInList = false;
+  // The surface's pixel row where row 0 lies. A scroll moves it a row down
+  // or up instead of copying every row, while the rows fit below or above.
+  int RowsTop = 0;
   // With row pictures: 0 the end row, 1 and 2 the selected and other rows
   // (with the media icon), 3 and 4 the same with the folder icon. Without:
   // 1 the folder icon, 2 the media icon.
@@ -54,9 +60,17 @@ struct FastListState {
   // A negative MaxSpeed has been reported once.
   bool MaxSpeedWarned = false;
 
+  // The frame no longer shows the list surface at ShownOffset: a row was
+  // drawn or shifted, the screen's picture under the rows was taken again,
+  // or the frame holds a step of a slide. A frame that is not stale and
+  // would show the same window is not presented again.
+  bool FrameStale = true;
+  int ShownOffset = 0;
+
   // What drawing has cost so far: rows drawn one by one, and whole redraws.
   uint64_t RowsDrawn = 0;
   uint64_t ListsDrawn = 0;
+  uint64_t FramesPresented = 0;
 };
 
 // The frame timer's next interval in milliseconds after a frame that took

@@ -139,6 +139,11 @@ class TouchList : public platform::Control {
   void DrawList(int32_t firstItem);
   void DrawLine(int32_t row, bool selected, std::string_view text, bool endRow = false);
   void Present();
+  // Presents when the frame would show something new (the tick's way).
+  void PresentChanges();
+  // What the fast mode shows now, of the list's size; empty before it has
+  // shown anything or after the list was resized.
+  platform::ConstSurfaceView ShownFrame() const;
   // A skin colour (red in the low byte) as a pixel value (blue in the low byte).
   static int32_t SwapRGB(int32_t colour);
   // Keeps the list's last frame for the slide to a new list: "in" slides to
@@ -164,6 +169,8 @@ class TouchList : public platform::Control {
   // The list's own surface (the copied background with the rows over it)
   // at the list's place.
   void Paint(platform::Surface& target) const override;
+  // In the fast mode the frame covers the whole list, host picture included.
+  std::optional<platform::ConstSurfaceView> CoveringPixels() const override;
 
   // Label display modes (TouchListLabels.cpp): the row labels from TopIndex,
   // and the highlight moved to a row (its caption paged when too wide).
@@ -225,8 +232,10 @@ class TouchList : public platform::Control {
   void DrawItemOnRows(int32_t item, bool selected);
   void FastTick();
   void MoveRows();
-  // Moves the list surface's rows by one, up or down.
-  void ShiftListSurface(bool up);
+  // Moves the list surface's rows by one, up or down. A scroll moves where
+  // the rows lie (RowsTop) and copies them only at the surface's edges; a
+  // whole redraw (copy) keeps them at its top.
+  void ShiftListSurface(bool up, bool copy = false);
   void ShiftRowsUp(int32_t n, int32_t cycle);
   void ShiftRowsDown(int32_t n, int32_t cycle);
   void DrawSurfaceRow(int32_t row, int32_t item, int32_t n);

@@ -114,17 +114,26 @@ bool TouchList::PrepareDrawing(int32_t x, int32_t y) {
     return false;
   }
   platform::Copy(Background, 0, 0, *host, platform::Rect{x, y, Bounds().w, Bounds().h});
+  Fast.FrameStale = true;
   return true;
 }
 
 void TouchList::OutOfVideoResources() { ShowOutOfVideoResources(); }
 
+std::optional<platform::ConstSurfaceView> TouchList::CoveringPixels() const {
+  const platform::Rect r = Bounds();
+  if (r.w <= 0 || r.h <= 0 || !FastMode()) return std::nullopt;
+  const platform::ConstSurfaceView frame = ShownFrame();
+  if (frame.Width() != r.w || frame.Height() != r.h) return std::nullopt;
+  return frame;
+}
+
 void TouchList::Paint(platform::Surface& target) const {
   const platform::Rect r = Bounds();
   if (r.w <= 0 || r.h <= 0) return;
   // The fast mode has composed its frame already.
-  if (FastMode() && Fast.Frame.Width() == r.w && Fast.Frame.Height() == r.h) {
-    platform::Copy(target, r.x, r.y, Fast.Frame, platform::Rect{0, 0, r.w, r.h});
+  if (const auto frame = CoveringPixels()) {
+    platform::Copy(target, r.x, r.y, *frame, frame->Bounds());
     return;
   }
   platform::Surface surface(r.w, r.h);

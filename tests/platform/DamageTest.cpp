@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/Compositor.h"
 #include "platform/Control.h"
 #include "platform/Form.h"
+#include "platform/PixelLoops.h"
 #include "support/HeadlessPlatform.h"
 #include "support/PaintCounter.h"
 
@@ -103,6 +105,78 @@ TEST(Damage, OnlyControlsOverlappingTheDamagePaint) {
   EXPECT_EQ(far.paints, 1);
   EXPECT_EQ(p.Display().Frame().Pixel(45, 45) & 0xFFFFFFu, 0x00FF00u);
   EXPECT_EQ(p.Display().Frame().Pixel(55, 55) & 0xFFFFFFu, 0u);
+}
+
+// A control that shows a blue picture of its own over its whole rectangle.
+class Cover : public platform::Control {
+ public:
+  using Control::Control;
+  void SetBounds(int x, int y, int w, int h) override {
+    Control::SetBounds(x, y, w, h);
+    pixels_ = platform::Surface(w, h, 0xFF0000FFu);
+  }
+  void Paint(platform::Surface& target) const override {
+    ++paints;
+    platform::FillRect(target, Bounds(), 0xFF0000FFu);
+  }
+  std::optional<platform::ConstSurfaceView> CoveringPixels() const override { return pixels_.View(); }
+  mutable int paints = 0;
+
+ private:
+  platform::Surface pixels_;
+};
+
+TEST(Damage, WhatAnOpaqueFormOrControlCoversIsNotPaintedAgain) {
+  HeadlessPlatform p;
+  platform::Form& f = p.MakeForm(platform::Rect{0, 0, 800, 480}, 0x000000);
+  auto& under = f.Add<PaintCounter>("under");
+  under.SetBounds(0, 0, 50, 50);
+  platform::Form& menu = p.MakeForm(platform::Rect{0, 0, 100, 100}, 0xFF0000);  // blue
+  p.Runtime().GetPresenter().PresentNow();
+  const int paints = under.paints;
+  auto shown = [&](int x, int y) { return p.Display().Frame().Pixel(x, y) & 0xFFFFFFu; };
+
+  // An opaque form over the damage hides the screen under it.
+  menu.Refresh(platform::Rect{10, 10, 20, 20});
+  PresentChanges(p);
+  EXPECT_EQ(under.paints, paints);
+  EXPECT_EQ(shown(15, 15), 0x0000FFu);
+  // One with a key colour lets it show through, so it is painted.
+  menu.SetColourKey(0xFF0000);
+  p.Runtime().GetPresenter().PresentNow();
+  menu.Refresh(platform::Rect{10, 10, 20, 20});
+  PresentChanges(p);
+  EXPECT_EQ(under.paints, paints + 2);
+  EXPECT_EQ(shown(15, 15), 0x00FF00u);
+  menu.Hide();
+
+  // A control covering the damage with its own pixels: the controls under
+  // it are not painted, nor is it; a control above it still is.
+  auto& beneath = f.Add<PaintCounter>("beneath");
+  beneath.SetBounds(210, 210, 20, 20);
+  auto& cover = f.Add<Cover>("cover");
+  cover.SetBounds(200, 200, 100, 100);
+  auto& above = f.Add<PaintCounter>("above");
+  above.SetBounds(280, 280, 40, 40);
+  p.Runtime().GetPresenter().PresentNow();
+  const int beneathPaints = beneath.paints, coverPaints = cover.paints, abovePaints = above.paints;
+  f.Refresh(platform::Rect{205, 205, 30, 30});
+  PresentChanges(p);
+  EXPECT_EQ(beneath.paints, beneathPaints);
+  EXPECT_EQ(cover.paints, coverPaints);
+  EXPECT_EQ(shown(215, 215), 0x0000FFu);
+  f.Refresh(platform::Rect{270, 270, 20, 20});
+  PresentChanges(p);
+  EXPECT_EQ(above.paints, abovePaints + 1);
+  EXPECT_EQ(cover.paints, coverPaints + 1);
+  EXPECT_EQ(shown(285, 285), 0x00FF00u);
+  EXPECT_EQ(shown(275, 275), 0x0000FFu);
+  // Damage reaching past the control paints what lies beside it.
+  f.Refresh(platform::Rect{190, 190, 30, 30});
+  PresentChanges(p);
+  EXPECT_EQ(beneath.paints, beneathPaints + 1);
+  EXPECT_EQ(shown(195, 195), 0u);
+  EXPECT_EQ(shown(215, 215), 0x0000FFu);
 }
 
 TEST(Damage, AShownAndHiddenFormKeepsNoComposedCopyOfItself) {

@@ -34,6 +34,21 @@ std::vector<unsigned char> DecodeRows(const std::string& png, uint32_t& w, uint3
   return raw;
 }
 
+TEST(HeadlessDisplay, AnAreaPresentedTakesOnlyThatRectangleOfTheFrame) {
+  HeadlessDisplay display(40, 30);
+  Surface frame(40, 30, 0xFF0000FFu);
+  display.PresentArea(frame, Rect{0, 0, 1, 1});  // the first frame is taken whole
+  EXPECT_EQ(display.Frame().Pixel(39, 29), 0xFF0000FFu);
+  frame.Fill(0xFF00FF00u);
+  display.PresentArea(frame, Rect{30, 20, 20, 20});  // cut to the frame
+  EXPECT_EQ(display.RowsLastPresented(), 10);
+  EXPECT_EQ(display.Frame().Pixel(30, 20), 0xFF00FF00u);
+  EXPECT_EQ(display.Frame().Pixel(39, 29), 0xFF00FF00u);
+  EXPECT_EQ(display.Frame().Pixel(29, 25), 0xFF0000FFu);
+  EXPECT_EQ(display.Frame().Pixel(35, 19), 0xFF0000FFu);
+  EXPECT_EQ(display.FramesPresented(), 2);
+}
+
 TEST(HeadlessDisplay, PresenterShowsChangedFramesAndDumpsThemAsPng) {
   test::HeadlessPlatform p(40, 30);
   test::TempDir dir;

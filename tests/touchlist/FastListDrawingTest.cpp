@@ -224,7 +224,7 @@ class FastListSlide : public FastListTest {
   void StartSlide(bool transparent, double dir) {
     if (transparent) list->BackRGB = 0xFF00FF;
     Start(platform::Rect{0, 0, 320, 240}, 2);
-    list->Fast.Frame.Fill(0xFF123456u);  // the old list's last picture
+    ShowOnly(0xFF123456u);  // the old list's last picture
     list->TakeSlidePicture(dir > 0);
     list->View.SlidePos = 0;
     list->View.SlideDir = dir;
@@ -293,13 +293,13 @@ TEST_F(FastListTest, GoingInAndOutKeepTheOldPictureOnTheirSide) {
   list->MakeTransparent(0, 0);
   list->SetVisible(true);
   ASSERT_EQ(list->GetItem(list->Value()), "albums");
-  list->Fast.Frame.Fill(0xFF123456u);
+  ShowOnly(0xFF123456u);
   ASSERT_TRUE(list->GoIn());
   EXPECT_EQ(list->Fast.SlideSurface.Pixel(10, 10) & 0xFFFFFFu, 0x123456u);
   EXPECT_NE(list->Fast.SlideSurface.Pixel(330, 10) & 0xFFFFFFu, 0x123456u);
   EXPECT_EQ(list->View.SlideDir, 1);
   for (int i = 0; i < 10; ++i) list->Present();
-  list->Fast.Frame.Fill(0xFF654321u);
+  ShowOnly(0xFF654321u);
   ASSERT_TRUE(list->GoOut());
   EXPECT_EQ(list->Fast.SlideSurface.Pixel(330, 10) & 0xFFFFFFu, 0x654321u);
   EXPECT_EQ(list->View.SlideDir, -1);
@@ -319,7 +319,7 @@ std::vector<uint32_t> RowPixels(const TouchList& l, int row) {
   std::vector<uint32_t> px;
   const int rh = l.View.RowHeight;
   for (int y = row * rh; y < (row + 1) * rh; ++y)
-    for (int x = 0; x < l.Fast.ListSurface.Width(); ++x) px.push_back(l.Fast.ListSurface.Pixel(x, y));
+    for (int x = 0; x < l.Fast.ListSurface.Width(); ++x) px.push_back(l.Fast.ListSurface.Pixel(x, l.Fast.RowsTop + y));
   return px;
 }
 

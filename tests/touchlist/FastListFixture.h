@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Blit.h"
+#include "platform/Compositor.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"
@@ -78,9 +79,15 @@ class FastListTest : public TouchListTest {
   }
 
   // The list's frame pixel at (x, y) of the list, as 0x00RRGGBB.
-  uint32_t Shown(int x, int y) const { return list->Fast.Frame.Pixel(x, y) & 0xFFFFFFu; }
+  uint32_t Shown(int x, int y) const { return list->ShownFrame().Pixel(x, y) & 0xFFFFFFu; }
+  // Makes the list show one colour, as an old list's last picture.
+  void ShowOnly(uint32_t argb) {
+    list->Fast.Frame.Fill(argb);
+    list->Fast.FrameInList = false;
+  }
   // The list surface's pixel.
-  uint32_t Drawn(int x, int y) const { return list->Fast.ListSurface.Pixel(x, y) & 0xFFFFFFu; }
+  // The list surface's pixel, counted from where row 0 lies.
+  uint32_t Drawn(int x, int y) const { return list->Fast.ListSurface.Pixel(x, list->Fast.RowsTop + y) & 0xFFFFFFu; }
 
   // Pixels of that colour in a rectangle of the list surface.
   int CountDrawn(const platform::Rect& r, uint32_t rgb) const {
@@ -96,6 +103,35 @@ class FastListTest : public TouchListTest {
     for (int y = r.y; y < r.y + r.h; ++y)
       for (int x = r.x; x < r.x + r.w; ++x) n += std::find(rgbs.begin(), rgbs.end(), Drawn(x, y)) == rgbs.end() ? 1 : 0;
     return n;
+  }
+
+  // Runs one frame and the frame timer's present; true when the display
+  // got something new.
+  bool FrameShowsSomething() {
+    const int before = platform.Display().FramesPresented();
+    list->Draw();
+    platform.Runtime().GetPresenter().PresentChanges();
+    return platform.Display().FramesPresented() != before;
+  }
+
+  // What the display shows (no new frame is composed for it), as 0x00RRGGBB.
+  uint32_t Displayed(int x, int y) { return platform.Display().Frame().Pixel(x, y) & 0xFFFFFFu; }
+  int DisplayedPixels(const platform::Rect& r, uint32_t rgb) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) n += Displayed(x, y) == rgb ? 1 : 0;
+    return n;
+  }
+
+  // Pixels where the display differs from a full composition of the desktop.
+  int PixelsUnlikeAFullCompose() {
+    platform::Surface full(platform.Desktop().Width(), platform.Desktop().Height());
+    platform::Compositor::Compose(platform.Desktop(), full);
+    const platform::Surface& shown = platform.Display().Frame();
+    int differ = 0;
+    for (int y = 0; y < full.Height(); ++y)
+      for (int x = 0; x < full.Width(); ++x) differ += (shown.Pixel(x, y) & 0xFFFFFFu) != (full.Pixel(x, y) & 0xFFFFFFu);
+    return differ;
   }
 
   std::vector<std::string> LogLines() const { return text::SplitLines(logDir.Read("debug.txt")); }

@@ -83,7 +83,7 @@ TEST_F(FastListMotion, UseLimit2WrapsOnceTheListRestsAtItsEnd) {
   list->Draw();
   EXPECT_EQ(list->View.TopItem, 49);  // the last item above item 0
   EXPECT_EQ(list->Fast.Offset, 20);
-  EXPECT_EQ(list->Fast.ListSurface.Pixel(300 - 1, 30 + 5) & 0xFFFFFFu, 0x0000C0u);  // item 0, selected, on row 1
+  EXPECT_EQ(Drawn(300 - 1, 30 + 5), 0x0000C0u);  // item 0, selected, on row 1
 }
 
 TEST_F(FastListMotion, AThrowSlowsByTheDragForceUntilItRests) {
@@ -183,6 +183,39 @@ TEST_F(FastListMotion, AThrowAcrossAHundredRowsDrawsAHundredRows) {
   Frames(100);
   EXPECT_EQ(list->View.TopItem, 0);
   EXPECT_EQ(list->Fast.RowsDrawn, rows + 200);
+}
+
+TEST_F(FastListMotion, RowsScrolledInShowWhatAWholeRedrawShows) {
+  list->UseLimit = 0;
+  list->DragForce = 0;
+  StartWithRowHeight(30, platform::Rect{0, 0, 300, 300}, 1000);
+  ASSERT_TRUE(list->Sel(12));
+  auto shown = [&] {
+    const platform::ConstSurfaceView f = list->ShownFrame();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < f.Height(); ++y)
+      for (int x = 0; x < f.Width(); ++x) px.push_back(f.Pixel(x, y) & 0xFFFFFFu);
+    return px;
+  };
+  // Scrolled on by whole rows (down, far down, back up past the start),
+  // the rows match a list drawn afresh from the same item.
+  const struct {
+    double velocity;
+    int frames;
+    int top;
+  } moves[] = {{15, 20, 10}, {30, 37, 47}, {-30, 23, 24}, {-15, 60, 994}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.top);
+    list->SetVelocity(m.velocity);
+    Frames(m.frames);
+    list->SetVelocity(0);
+    ASSERT_EQ(list->View.TopItem, m.top);
+    ASSERT_EQ(list->Fast.Offset, 0);
+    const std::vector<uint32_t> scrolled = shown();
+    list->DrawList(m.top);
+    ASSERT_EQ(list->View.TopItem, m.top);
+    EXPECT_TRUE(scrolled == shown());
+  }
 }
 
 TEST_F(FastListMotion, AFrameThatMovesTheTopItemReportsOneScroll) {
@@ -417,14 +450,46 @@ TEST_F(FastListTest, AScrollFrameRepaintsOnlyTheListAndComposesAsAFullFrameWould
   EXPECT_EQ(platform.Desktop().Damaged(), (platform::Rect{100, 50, 300, 300}));
   platform.Runtime().GetPresenter().PresentChanges();
   EXPECT_EQ(label.paints, paints);
-  platform::Surface full(800, 480);
-  platform::Compositor::Compose(platform.Desktop(), full);
-  const platform::Surface& shown = platform.Display().Frame();
-  int differ = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 800; ++x) differ += (shown.Pixel(x, y) & 0xFFFFFFu) != (full.Pixel(x, y) & 0xFFFFFFu);
-  EXPECT_EQ(differ, 0);
-  EXPECT_EQ(shown.Pixel(300, 50 + 20 - 7 + 19) & 0xFFFFFFu, 0x00FF00u);  // row 1's separator moved up 7 px
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 7 + 19), kFastLine);  // row 1's separator moved up 7 px
+}
+
+TEST_F(FastListTest, AListAtRestPresentsNothingUntilSomethingChanges) {
+  list->UseLimit = 0;
+  list->DragForce = 1;
+  Start(platform::Rect{100, 50, 300, 300}, 100);
+  platform.Runtime().GetPresenter().PresentNow();
+  // At rest: no copy, no damage, nothing composed.
+  const uint64_t presented = list->Fast.FramesPresented;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(FrameShowsSomething()) << i;
+  EXPECT_EQ(list->Fast.FramesPresented, presented);
+
+  // A throw of 5 slowing by 1: five frames move, the list then rests where
+  // the last one showed it.
+  list->SetVelocity(5);
+  std::vector<bool> shown;
+  for (int i = 0; i < 8; ++i) shown.push_back(FrameShowsSomething());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  EXPECT_EQ(list->Fast.Offset, 15);
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 15 + 19), kFastLine);  // row 1's separator, 15 px up
+
+  // A new selection on the resting list shows at the next frame, once.
+  ASSERT_TRUE(list->Sel(2));
+  shown = {FrameShowsSomething(), FrameShowsSomething()};
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_GT(DisplayedPixels(platform::Rect{100, 50 + 40 - 15, 150, 19}, kFastBlue), 10);  // item 2's text
+
+  // A slide across 300 px: six steps, then the list itself, then rest.
+  list->TakeSlidePicture(true);
+  list->View.SlidePos = 0;
+  list->View.SlideDir = 1;
+  shown.clear();
+  for (int i = 0; i < 9; ++i) shown.push_back(FrameShowsSomething());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, true, true, true, false, false}));
+  EXPECT_EQ(PixelsUnlikeAFullCompose(), 0);
+  EXPECT_EQ(Displayed(300, 50 + 20 - 15 + 19), kFastLine);
 }
 
 }  // namespace
