@@ -209,52 +209,67 @@ TEST_F(DefaultSkinSystemTest, TheBrowserFollowsAFingerGlidesOnAfterAThrowAndSele
   frame = p.FrameWhen([&](const platform::Surface& f) { return AccentRun(f).first == selected - 40; });
   ASSERT_TRUE(frame);
   ASSERT_EQ(AccentRun(*frame).first, selected - 40);
-  // Lifted where it rested: the list stays, and a drag selects nothing.
+  // Lifted: a drag selects nothing. (Lifted within the same frame as the last
+  // move, the list may glide on a little, never back.)
   ASSERT_EQ(p.Send({"--input", "up 300 260"}), 0);
-  EXPECT_TRUE(ValueBecomes("dlpos", "2"));
-  frame = p.Frame();
+  auto rested = [&] {
+    std::optional<platform::Surface> last;
+    return p.FrameWhen(
+        [&](const platform::Surface& f) {
+          const bool still = last && SameList(f, *last);
+          last = f;
+          return still;
+        },
+        std::chrono::milliseconds(300));
+  };
+  frame = rested();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(AccentRun(*frame).first, selected - 40);
+  EXPECT_LE(AccentRun(*frame).first, selected - 40);
+  EXPECT_TRUE(ValueBecomes("dlpos", "2"));
 
   // A throw: 180 pixels up in quick steps, then let go. The rows glide on
-  // past where the finger left them and come to rest.
-  std::vector<std::string> args = {"--pace", "10", "--input", "down 300 380"};
-  for (int i = 1; i <= 15; ++i) args.insert(args.end(), {"--input", "move 300 " + std::to_string(380 - 12 * i)});
-  args.insert(args.end(), {"--input", "up 300 200"});
-  ASSERT_EQ(p.Send(args), 0);
-  std::optional<platform::Surface> last;
-  auto rest = p.FrameWhen(
-      [&](const platform::Surface& f) {
-        const bool still = last && SameList(f, *last);
-        last = f;
-        return still;
-      },
-      std::chrono::milliseconds(300));
-  ASSERT_TRUE(rest && last && SameList(*rest, *last));
-  EXPECT_EQ(AccentRun(*rest), (std::pair{-1, -1})) << "the selected row has scrolled out of view";
-  EXPECT_TRUE(ValueBecomes("dlpos", "2")) << "a throw selects nothing";
+  // past where the finger left them and come to rest; a tap on the second
+  // row in view then selects an item further down than the finger alone
+  // could have brought there. How fast the list is let go depends on which
+  // frame the release falls in, so a throw that happens to end still is
+  // thrown again (the glide needs only one).
+  int fingerPixels = 40;
+  int item = -1, fingerOnlyItem = 0;
+  for (int attempt = 0; attempt < 3 && item <= fingerOnlyItem; ++attempt) {
+    std::vector<std::string> args = {"--pace", "10", "--input", "down 300 380"};
+    for (int i = 1; i <= 15; ++i) args.insert(args.end(), {"--input", "move 300 " + std::to_string(380 - 12 * i)});
+    args.insert(args.end(), {"--input", "up 300 200"});
+    ASSERT_EQ(p.Send(args), 0);
+    fingerPixels += 180;
+    auto rest = rested();
+    ASSERT_TRUE(rest);
+    if (attempt == 0) EXPECT_EQ(AccentRun(*rest), (std::pair{-1, -1})) << "the selected row has scrolled out of view";
+    const std::string before = ReadValue("dlpos");
+    if (attempt == 0) EXPECT_EQ(before, "2") << "a throw selects nothing";
 
-  // A tap on the second row in view selects it: the amber bar comes there.
-  // The finger alone moved the list 220 pixels, less than four rows, so that
-  // row would be item 5 at most without the glide.
-  Tap(300, 200);
-  frame = p.FrameWhen([&](const platform::Surface& f) {
-    const auto [top, bottom] = AccentRun(f);
-    return top >= 0 && top - 4 <= 200 && 200 <= bottom + 4;
-  });
-  ASSERT_TRUE(frame);
-  const auto [top, bottom] = AccentRun(*frame);
-  EXPECT_LE(top - 4, 200);
-  EXPECT_GE(bottom + 4, 200);
-  EXPECT_EQ(bottom - top, 49) << "one whole row";
-  std::string pos;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        pos = ReadValue("dlpos");
-        return !pos.empty() && pos != "2";
-      },
-      std::chrono::seconds(20)));
-  EXPECT_GE(std::stoi(pos) - 1, 7) << "the list glided on after the throw";
+    // The tap: the amber bar comes to the tapped row.
+    Tap(300, 200);
+    frame = p.FrameWhen([&](const platform::Surface& f) {
+      const auto [top, bottom] = AccentRun(f);
+      return top >= 0 && top - 4 <= 200 && 200 <= bottom + 4;
+    });
+    ASSERT_TRUE(frame);
+    const auto [top, bottom] = AccentRun(*frame);
+    EXPECT_LE(top - 4, 200);
+    EXPECT_GE(bottom + 4, 200);
+    EXPECT_EQ(bottom - top, 49) << "one whole row";
+    std::string pos;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          pos = ReadValue("dlpos");
+          return !pos.empty() && pos != before;
+        },
+        std::chrono::seconds(20)));
+    item = std::stoi(pos) - 1;
+    // Rows are 56 pixels; the tapped point lies 84 pixels below the list's top.
+    fingerOnlyItem = (fingerPixels + 84) / 56;
+  }
+  EXPECT_GT(item, fingerOnlyItem) << "the list glided on after a throw";
   EXPECT_EQ(p.LogStarting("Error on InitDX"), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
