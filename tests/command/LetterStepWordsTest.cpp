@@ -58,7 +58,9 @@ TEST_F(LetterStepWords, PrevLetterGoesToTheFirstRowOfThePreviousLetter) {
     Rows(PL(), {"LSTAlder", "LSTAspen", "LSTBirch", "LSTCedar", "LSTCypress"}, c.from);
     Word("prevletter");
     EXPECT_EQ(PL().Value(), c.to);
-    if (c.from != c.to) EXPECT_THAT(Reported(PL()), ElementsAre("CLCK" + std::to_string(c.to)));
+    if (c.from != c.to) {
+      EXPECT_THAT(Reported(PL()), ElementsAre("CLCK" + std::to_string(c.to)));
+    }
   }
   EXPECT_THAT(unmatched, IsEmpty());
 }

@@ -51,7 +51,9 @@ TEST_F(ListContextWordsTest, Add1OnAFolderRowAddsItWholeAndMovesOn) {
     EXPECT_EQ(out.cmd, whole ? "select+" : "add1");
     EXPECT_EQ(out.repeat, whole);
     EXPECT_EQ(cs().CommandQueue.Count(), whole ? 1u : 0u);
-    if (whole) EXPECT_EQ(cs().CommandQueue.Item(0), "\"down\"");
+    if (whole) {
+      EXPECT_EQ(cs().CommandQueue.Item(0), "\"down\"");
+    }
   }
   EXPECT_THAT(services, IsEmpty());
 }
