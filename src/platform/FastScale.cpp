@@ -173,24 +173,37 @@ void SmoothPairs(SurfaceView dst, const Rect& vis, ConstSurfaceView src, const A
   }
 }
 
-// A row of nearest samples. Where four destination pixels step by 0 or 1
+// Rows of nearest samples. Where four destination pixels step by 0 or 1
 // source pixel from one to the next (an enlargement), they come from one
 // 16-byte load of the four source pixels from the first on, spread by one
-// of eight fixed shuffles; elsewhere pixel by pixel. width: the pixels
-// readable in the source row.
-void GatherRow(uint32_t* __restrict d, const uint32_t* __restrict s, const int* xs, int n, int width) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
+// of eight fixed shuffles; elsewhere pixel by pixel. Which shuffle each run
+// of four takes is the same for every row, so it is worked out once per
+// blit (the plan: a shuffle's index, or kGatherOneByOne; width is the
+// pixels readable in a source row).
+constexpr uint8_t kGatherOneByOne = 8;
+
+void PlanGather(std::vector<uint8_t>& plan, const int* xs, int n, int width) {
+  plan.resize(static_cast<size_t>(n / 4));
+  for (int i = 0; i + 4 <= n; i += 4) {
     const int b = xs[i];
     const auto a1 = static_cast<unsigned>(xs[i + 1] - b), a2 = static_cast<unsigned>(xs[i + 2] - xs[i + 1]),
                a3 = static_cast<unsigned>(xs[i + 3] - xs[i + 2]);
-    if ((a1 | a2 | a3) > 1 || b + 4 > width) {
+    const bool shuffled = (a1 | a2 | a3) <= 1 && b + 4 <= width;
+    plan[static_cast<size_t>(i / 4)] = shuffled ? static_cast<uint8_t>(a1 | a2 << 1 | a3 << 2) : kGatherOneByOne;
+  }
+}
+
+void GatherRow(uint32_t* __restrict d, const uint32_t* __restrict s, const int* xs, const uint8_t* plan, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint8_t code = plan[i / 4];
+    if (code == kGatherOneByOne) {
       for (int k = i; k < i + 4; ++k) d[k] = s[xs[k]];
       continue;
     }
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + xs[i]));
     __m128i r;
-    switch (a1 | a2 << 1 | a3 << 2) {
+    switch (code) {
       case 0: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)); break;
       case 1: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 0)); break;
       case 2: r = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0)); break;
@@ -245,7 +258,9 @@ bool ScaleNearest(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, co
   const int* xs = xp->index.data();
   const int n = vis.w;
 #ifdef DW_FAST_SCALE_SSE2
-  auto gather = [xs, n, width = src.Width()](uint32_t* d, const uint32_t* s) { GatherRow(d, s, xs, n, width); };
+  thread_local std::vector<uint8_t> plan;
+  PlanGather(plan, xs, n, src.Width());
+  auto gather = [xs, n, p = plan.data()](uint32_t* d, const uint32_t* s) { GatherRow(d, s, xs, p, n); };
 #else
   auto gather = [xs, n](uint32_t* __restrict d, const uint32_t* __restrict s) {
     for (int i = 0; i < n; ++i) d[i] = s[xs[i]];
