@@ -56,6 +56,16 @@ TEST(SkinReloadSystem, ReloadingShowsTheFolderAsItIsNowAndRefusesABrokenOne) {
   auto before = p.Frame();
   ASSERT_TRUE(before);
   ASSERT_EQ(Rgb(*before, 60, 30), kMenuRgb);
+  // The start-up's own "ONSKINSTART" has run (the bus answers before it
+  // may have), so the events after the reload are the reload's.
+  const auto started = LogWhen(p, [](const auto& l) {
+    return std::any_of(l.begin(), l.end(), [](const std::string& line) {
+      return line.starts_with("Que Exec: ") && line.find("\"ONSKINSTART\"") != std::string::npos;
+    });
+  });
+  ASSERT_TRUE(std::any_of(started.begin(), started.end(), [](const std::string& line) {
+    return line.starts_with("Que Exec: ") && line.find("\"ONSKINSTART\"") != std::string::npos;
+  })) << p.LogText();
 
   // The folder's main menu picture changes on disk.
   p.dir.Write("skin/menu.bmp", Bmp24(std::vector<uint32_t>(80 * 48, kRepaintedRgb), 80, 48));
