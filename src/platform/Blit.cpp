@@ -89,6 +89,13 @@ void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect s
     KeyedCopyRow(dst.Row(dy + j) + dx, src.Row(srcRect.y + j) + srcRect.x, srcRect.w, keyRgb);
 }
 
+bool ColourKeyOver(SurfaceView dst, ConstSurfaceView src, ConstSurfaceView under, uint32_t keyRgb) {
+  const int w = dst.Width(), h = dst.Height();
+  if (src.Width() != w || src.Height() != h || under.Width() != w || under.Height() != h) return false;
+  for (int y = 0; y < h; ++y) KeyedMergeRow(dst.Row(y), src.Row(y), under.Row(y), w, keyRgb & 0xFFFFFFu);
+  return true;
+}
+
 void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, const Rect& srcRect,
                    uint32_t keyRgb, StretchMode mode) {
   keyRgb &= 0xFFFFFF;

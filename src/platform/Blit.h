@@ -48,6 +48,11 @@ void ColourKeyBlit(SurfaceView dst, const Rect& dstRect, ConstSurfaceView src, c
 // The same-size colour-key copy of srcRect to (dx, dy), clipped to both.
 void ColourKeyCopy(SurfaceView dst, int dx, int dy, ConstSurfaceView src, Rect srcRect, uint32_t keyRgb);
 
+// A keyed picture over another in one pass: dst = src where src is not the
+// key colour (0x00RRGGBB), else under. All three views have dst's size;
+// nothing is written when they differ. Answers whether it wrote.
+bool ColourKeyOver(SurfaceView dst, ConstSurfaceView src, ConstSurfaceView under, uint32_t keyRgb);
+
 // Clips a same-size blit of srcRect to (dx, dy) against both bounds, moving
 // all four together. False when nothing is left.
 bool ClipBlit(const Rect& dstBounds, int& dx, int& dy, const Rect& srcBounds, Rect& srcRect);

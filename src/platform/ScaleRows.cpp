@@ -39,6 +39,14 @@ __attribute__((noinline)) void KeyedCopyRow(uint32_t* __restrict d, const uint32
   }
 }
 
+__attribute__((noinline)) void KeyedMergeRow(uint32_t* __restrict out, const uint32_t* __restrict s,
+                                             const uint32_t* __restrict under, int n, uint32_t keyRgb) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t take = 0u - static_cast<uint32_t>((s[i] & 0xFFFFFFu) != keyRgb);
+    out[i] = (s[i] & take) | (under[i] & ~take);
+  }
+}
+
 namespace {
 
 #ifdef DW_SCALE_ROWS_SSE2

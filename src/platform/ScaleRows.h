@@ -35,4 +35,8 @@ void StoreRow(uint32_t* d, const uint32_t* s, int n, const ScaleOps& ops);
 // The two rows do not overlap.
 void KeyedCopyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);
 
+// out = s where s is not keyRgb, else under: a keyed row over another
+// written in one pass. out overlaps neither.
+void KeyedMergeRow(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb);
+
 }  // namespace dw::platform

@@ -12,7 +12,6 @@
 
 #include "platform/Blit.h"
 #include "platform/Blend.h"
-#include "platform/ColourKeyOver.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 #include "shell/App.h"
