@@ -1,6 +1,7 @@
 #include "platform/ScaleRows.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/PixelMath.h"
 #include "platform/Surface.h"
@@ -27,24 +28,70 @@ void StorePixel(uint32_t& d, uint32_t s, const ScaleOps& ops) {
   }
 }
 
-// Out of line, so that the two pointers keep their __restrict and the
-// vector loop needs no overlap check.
-__attribute__((noinline)) void KeyedCopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
-                                            uint32_t keyRgb) {
-  // No branch: an all-ones mask where the source is not the key colour
-  // picks the source, so g++ turns the loop into SSE2 compares and masks.
+namespace {
+
+// No branch: an all-ones mask where the source is not the key colour picks
+// the source, so g++ turns the loops into vector compares and masks. The
+// bodies are inlined into one function per instruction set below, so that
+// the pointers keep their __restrict and the loops need no overlap check.
+inline __attribute__((always_inline)) void KeyedCopyBody(uint32_t* __restrict d, const uint32_t* __restrict s,
+                                                         int n, uint32_t keyRgb) {
   for (int i = 0; i < n; ++i) {
     const uint32_t take = 0u - static_cast<uint32_t>((s[i] & 0xFFFFFFu) != keyRgb);
     d[i] = (s[i] & take) | (d[i] & ~take);
   }
 }
 
-__attribute__((noinline)) void KeyedMergeRow(uint32_t* __restrict out, const uint32_t* __restrict s,
-                                             const uint32_t* __restrict under, int n, uint32_t keyRgb) {
+inline __attribute__((always_inline)) void KeyedMergeBody(uint32_t* __restrict out, const uint32_t* __restrict s,
+                                                          const uint32_t* __restrict under, int n, uint32_t keyRgb) {
   for (int i = 0; i < n; ++i) {
     const uint32_t take = 0u - static_cast<uint32_t>((s[i] & 0xFFFFFFu) != keyRgb);
     out[i] = (s[i] & take) | (under[i] & ~take);
   }
+}
+
+__attribute__((noinline)) void KeyedCopyBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
+                                                 uint32_t keyRgb) {
+  KeyedCopyBody(d, s, n, keyRgb);
+}
+__attribute__((noinline)) void KeyedMergeBaseline(uint32_t* __restrict out, const uint32_t* __restrict s,
+                                                  const uint32_t* __restrict under, int n, uint32_t keyRgb) {
+  KeyedMergeBody(out, s, under, n, keyRgb);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("avx2"))) void KeyedCopyAvx2(uint32_t* __restrict d, const uint32_t* __restrict s,
+                                                             int n, uint32_t keyRgb) {
+  KeyedCopyBody(d, s, n, keyRgb);
+}
+__attribute__((noinline, target("avx2"))) void KeyedMergeAvx2(uint32_t* __restrict out, const uint32_t* __restrict s,
+                                                              const uint32_t* __restrict under, int n, uint32_t keyRgb) {
+  KeyedMergeBody(out, s, under, n, keyRgb);
+}
+#endif
+
+// Chosen once: the program is built for the baseline x86-64 and runs on
+// any, yet uses twice as wide a loop where the processor has one.
+const KeyedRowLoops& ChosenKeyedRows() {
+  static const KeyedRowLoops chosen = Avx2KeyedRows().value_or(BaselineKeyedRows());
+  return chosen;
+}
+
+}  // namespace
+
+KeyedRowLoops BaselineKeyedRows() { return {KeyedCopyBaseline, KeyedMergeBaseline}; }
+
+std::optional<KeyedRowLoops> Avx2KeyedRows() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return KeyedRowLoops{KeyedCopyAvx2, KeyedMergeAvx2};
+#endif
+  return std::nullopt;
+}
+
+void KeyedCopyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb) { ChosenKeyedRows().copy(d, s, n, keyRgb); }
+
+void KeyedMergeRow(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb) {
+  ChosenKeyedRows().merge(out, s, under, n, keyRgb);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // row loops that land them (SSE2 on x86-64, bit for bit the per-pixel
 // arithmetic of PixelMath.h).
 #include <cstdint>
+#include <optional>
 
 namespace dw::platform {
 
@@ -38,5 +39,15 @@ void KeyedCopyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);
 // out = s where s is not keyRgb, else under: a keyed row over another
 // written in one pass. out overlaps neither.
 void KeyedMergeRow(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb);
+
+// The two keyed loops above as built for one instruction set: the baseline
+// x86-64 (SSE2), and AVX2 where the processor runs it (nullopt elsewhere).
+// The loops above use the AVX2 ones when there are any.
+struct KeyedRowLoops {
+  void (*copy)(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);
+  void (*merge)(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb);
+};
+KeyedRowLoops BaselineKeyedRows();
+std::optional<KeyedRowLoops> Avx2KeyedRows();
 
 }  // namespace dw::platform

@@ -243,9 +243,13 @@ TEST_F(DefaultSkinSystemTest, TheBrowserFollowsAFingerGlidesOnAfterAThrowAndSele
     fingerPixels += 180;
     auto rest = rested();
     ASSERT_TRUE(rest);
-    if (attempt == 0) EXPECT_EQ(AccentRun(*rest), (std::pair{-1, -1})) << "the selected row has scrolled out of view";
+    if (attempt == 0) {
+      EXPECT_EQ(AccentRun(*rest), (std::pair{-1, -1})) << "the selected row has scrolled out of view";
+    }
     const std::string before = ReadValue("dlpos");
-    if (attempt == 0) EXPECT_EQ(before, "2") << "a throw selects nothing";
+    if (attempt == 0) {
+      EXPECT_EQ(before, "2") << "a throw selects nothing";
+    }
 
     // The tap: the amber bar comes to the tapped row.
     Tap(300, 200);
