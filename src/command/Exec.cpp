@@ -48,9 +48,12 @@ const std::string& TagOf(const ScreenHandle& screen) {
   return f ? f->Tag : kNone;
 }
 
+// A command holds its screen's heartbeat off while it runs. The heartbeat
+// then goes on at its old rhythm: commands that come faster than it beats
+// (a script on the bus, a serial device) must not hold it off for good.
 void SetHeartbeat(const ScreenHandle& screen, bool on) {
   frmSkin* f = screen.Get();
-  if (f && f->TimerUpdate) Step("Exec", [&] { f->TimerUpdate->SetEnabled(on); });
+  if (f && f->TimerUpdate) Step("Exec", [&] { on ? f->TimerUpdate->Resume() : f->TimerUpdate->SetEnabled(false); });
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -27,6 +27,10 @@ class Timer {
   bool Enabled() const { return enabled_; }
   // Enabling starts a fresh count; enabling an enabled timer changes nothing.
   void SetEnabled(bool on);
+  // Enables the timer again on its old count: a tick that fell due while it
+  // was off comes at once. For holding a timer off for a moment, again and
+  // again, without pushing its ticks away each time.
+  void Resume() { enabled_ = true; }
   void SetOnTimer(std::function<void()> fn);
   // The callback of this timer is running now.
   bool Running() const { return running_; }

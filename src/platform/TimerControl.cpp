@@ -13,6 +13,10 @@ TimerControl::TimerControl(Form& owner, std::string name, int index)
 
 void TimerControl::SetEnabled(bool on) { timer_.SetEnabled(on && !unloaded_); }
 
+void TimerControl::Resume() {
+  if (!unloaded_) timer_.Resume();
+}
+
 void TimerControl::Unloading() {
   unloaded_ = true;
   timer_.SetEnabled(false);

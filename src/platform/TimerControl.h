@@ -15,6 +15,8 @@ class TimerControl : public Control {
   void SetInterval(int ms) { timer_.SetInterval(ms); }
   bool Enabled() const override { return timer_.Enabled(); }
   void SetEnabled(bool on) override;
+  // On again on the old count (see Timer::Resume); nothing once unloaded.
+  void Resume();
   void SetOnTimer(std::function<void()> fn) { timer_.SetOnTimer(std::move(fn)); }
 
   bool TakesPointer() const override { return false; }

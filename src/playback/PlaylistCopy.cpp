@@ -26,6 +26,12 @@ void EmptyPlaylistCopy() {
   p.PlaylistTitles.assign(1, "");
 }
 
+std::string PlaylistCopyFileAt(int32_t position) {
+  const auto& paths = app().player.PlaylistPaths;
+  return position < 0 || static_cast<size_t>(position) >= paths.size() ? std::string()
+                                                                       : paths[static_cast<size_t>(position)];
+}
+
 int32_t NextPlaylistCopyIndex() {
   return PlaylistCopyIsEmpty() ? 0 : static_cast<int32_t>(app().player.PlaylistPaths.size());
 }

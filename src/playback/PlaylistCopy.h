@@ -17,6 +17,8 @@ void EmptyPlaylistCopy();
 // The index the next appended entry takes: 0 while the copy is empty (its
 // one empty slot is filled), else the end.
 int32_t NextPlaylistCopyIndex();
+// The copy's file at a player position; "" outside the copy.
+std::string PlaylistCopyFileAt(int32_t position);
 // Appends an entry at NextPlaylistCopyIndex.
 void AppendToPlaylistCopy(const std::string& path, const std::string& title);
 

@@ -131,7 +131,13 @@ void RemoveSelectedEntry(frmSkin& screen) {
   Step(kStep, [] { SaveTagCache(); });
   if (entry == last && entry > 0) Step(kStep, [&] { pl.SetValue(entry - 1); });
   Step(kStep, [&] { ShowPlayListScreen(&screen, false); });
-  if (player) Step(kStep, [&] { app().values.Refresh.CurTrack = player->GetPlaylistPos() + 1; });
+  // The entries after the deleted one move up: the playing song stands at
+  // another position now, which is no song change.
+  if (player) Step(kStep, [&] {
+    const int32_t position = player->GetPlaylistPos();
+    app().values.Refresh.CurTrack = position + 1;
+    app().values.Refresh.CurTrackFile = PlaylistCopyFileAt(position);
+  });
   if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kStep, [&] { update(screen); });
 }
 

@@ -78,6 +78,9 @@ struct RefreshState {
   // before that ("recall" goes back to it).
   int32_t CurTrack = 0;
   int32_t LastTrack = 0;
+  // The file at that position then: another list loaded while its first
+  // song plays stands at the same position, yet it is another song.
+  std::string CurTrackFile;
   // A list position to play at the next song change ("setnext"); -1 none.
   int32_t PlaylistPos = -1;
   // "day", "night", "sunrise" or "sunset"; written by the day/night

@@ -1,5 +1,5 @@
 // The song change: when the player's list position differs from the one
-// seen last, a position set aside for the next song plays, the lists move
+// seen last (or the file there does: another list was loaded), a position set aside for the next song plays, the lists move
 // to the playing entry, the playing entry's tags are read and its cover
 // picture found and drawn. Tags and cover are read here once per song, not
 // on every refresh. The radio sources have no songs.
@@ -10,6 +10,7 @@
 
 #include "playback/MediaTitle.h"
 #include "playback/Playlist.h"
+#include "playback/PlaylistCopy.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
@@ -55,7 +56,7 @@ void ScreenRefresh::FollowSong() {
   std::optional<int32_t> seen;
   Step(kStep, [&] { seen = PlayerPosition(); });
   RefreshState& state = app().values.Refresh;
-  if (!seen || int64_t{*seen} + 1 == state.CurTrack) return;
+  if (!seen || (int64_t{*seen} + 1 == state.CurTrack && PlaylistCopyFileAt(*seen) == state.CurTrackFile)) return;
 
   PlayPendingPosition();
   // The pending position, when there was one, is playing now.
@@ -78,6 +79,7 @@ void ScreenRefresh::FollowSong() {
   if (position == INT32_MAX) return;
   state.LastTrack = state.CurTrack;
   state.CurTrack = position + 1;
+  state.CurTrackFile = PlaylistCopyFileAt(position);
 }
 
 void ScreenRefresh::PlayPendingPosition() {

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/Timer.h"
+
 #include "CommandFixture.h"
 
 namespace dw {
@@ -204,6 +208,23 @@ TEST_F(ExecQueueTest, AHeartbeatSwitchedOffForACommandIsOnAgainWhenTheRunEnds) {
     EXPECT_FALSE(during);
     EXPECT_TRUE(Heartbeat(watched));
   }
+}
+
+// Commands that come faster than the heartbeat beats (a script polling over
+// the bus every 50 ms) hold it off only while each runs: it keeps beating.
+TEST_F(ExecQueueTest, CommandsFasterThanTheHeartbeatDoNotStopIt) {
+  cs().Handlers = CommandHandlers();
+  cs().Handlers.OwnWords.Add("poll", [](std::string&, ScreenHandle, bool&) { return StageResult::Done; });
+  int beats = 0;
+  menu->TimerUpdate->SetOnTimer([&] { ++beats; });
+  menu->TimerUpdate->SetEnabled(true);
+  platform::Timer script(platform.Loop(), 50);
+  script.SetOnTimer([&] { Run("\"poll\""); });
+  platform.Loop().RunFor(std::chrono::milliseconds(2000));
+  const int interval = menu->TimerUpdate->Interval();
+  ASSERT_GT(interval, 0);
+  EXPECT_GE(beats, 2000 / interval - 2) << "a heartbeat of " << interval << " ms";
+  EXPECT_TRUE(Heartbeat(menu));
 }
 
 TEST_F(ExecQueueTest, AQueuedTextRunsWithTheCurrentScreenNotTheOneThatQueuedIt) {

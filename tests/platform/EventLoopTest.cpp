@@ -56,6 +56,25 @@ TEST_F(EventLoopTest, TimerDisabledInsideItsCallbackStops) {
   EXPECT_EQ(fired, 3);
 }
 
+// Switched off and on again: SetEnabled starts a fresh count, so a timer
+// switched again and again before it falls due never fires; Resume keeps
+// its count, and a tick due meanwhile comes as soon as it is on again.
+TEST_F(EventLoopTest, ResumeKeepsTheCountThatSetEnabledStartsAfresh) {
+  for (const bool resume : {false, true}) {
+    SCOPED_TRACE(resume ? "Resume" : "SetEnabled");
+    int fired = 0;
+    Timer beat(loop, 100);
+    beat.SetOnTimer([&] { ++fired; });
+    Timer holder(loop, 30);
+    holder.SetOnTimer([&] {
+      beat.SetEnabled(false);
+      resume ? beat.Resume() : beat.SetEnabled(true);
+    });
+    loop.RunFor(milliseconds(1000));
+    EXPECT_EQ(fired, resume ? 10 : 0);
+  }
+}
+
 TEST_F(EventLoopTest, TimerReArmedInsideItsCallbackTakesTheNewInterval) {
   std::vector<long long> at;
   const auto start = clock.Now();

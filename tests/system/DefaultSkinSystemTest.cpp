@@ -343,6 +343,25 @@ INSTANTIATE_TEST_SUITE_P(AtStartUp, FirstTrackSystemTest,
                                            FirstTrackCase{"Resumed", {.resume = true}}),
                          [](const ::testing::TestParamInfo<FirstTrackCase>& info) { return std::string(info.param.name); });
 
+// Another list loaded while the first entry of a list plays starts its own
+// first entry: a song change although the position stays 0, so the new
+// song's tags show and the old song's cover goes.
+TEST_F(DefaultSkinSystemTest, AnotherListLoadedWhileItsFirstSongPlaysShowsTheNewSongsTags) {
+  Start({.play = true});
+  ASSERT_TRUE(ValueBecomes("tagartist", "The Testers")) << p.LogText();
+  ASSERT_TRUE(ValueBecomes("albumart", p.File("music/cover.bmp")));
+  std::filesystem::create_directories(p.File("other"));
+  const std::string song = p.File("other/01 Elsewhere.mp3");
+  ASSERT_EQ(SoxTone(song, {"Title=Elsewhere", "Artist=Someone Else", "Album=Other Tones"}, "60"), song);
+  p.dir.Write("other.m3u", song + "\r\n");
+  ASSERT_EQ(p.Send({"loadlist;" + p.File("other.m3u")}), 0);
+  EXPECT_TRUE(ValueBecomes("trackname", "Elsewhere")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("tagartist", "Someone Else")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("tagalbum", "Other Tones"));
+  EXPECT_TRUE(ValueBecomes("albumart", ""));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 // The mean of red, green and blue over the frame.
 double Brightness(const platform::Surface& f) {
   double sum = 0;

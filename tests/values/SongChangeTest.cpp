@@ -42,9 +42,10 @@ class SongChangeTest : public ScreenRefreshTest {
       app().player.PlaylistPaths.push_back(player->list(i));
       app().player.PlaylistTitles.push_back("title " + std::to_string(i));
     }
-    // Nothing counts as played yet.
+    // The first entry counts as seen already.
     player->SetPlaylistPos(0);
     app().values.Refresh.CurTrack = 1;
+    app().values.Refresh.CurTrackFile = app().player.PlaylistPaths[0];
   }
   void Select(int32_t i) { player->SetPlaylistPos(i); }
 
