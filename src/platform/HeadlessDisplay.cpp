@@ -40,12 +40,8 @@ void HeadlessDisplay::PresentArea(const Surface& frame, const Rect& area) {
 }
 
 bool HeadlessDisplay::ShowLayer(const DisplayLayer& layer) {
-  // A layer goes over a frame, inside it, its window inside its picture.
-  const Rect& place = layer.place;
-  if (presented_ == 0 || place.Empty() || !frame_.Bounds().Contains(place) || layer.source.w != place.w ||
-      layer.source.h != place.h || !layer.picture.Bounds().Contains(layer.source))
-    return false;
-  if (layer.keyRgb && (layer.under.Width() != place.w || layer.under.Height() != place.h)) return false;
+  // A layer goes over a frame.
+  if (presented_ == 0 || !LayerFits(layer, frame_.Bounds())) return false;
   try {
     rowsLast_ = TakeLayerPixels(layer);
   } catch (const std::exception&) {
@@ -55,7 +51,7 @@ bool HeadlessDisplay::ShowLayer(const DisplayLayer& layer) {
     return false;
   }
   layer_->source = layer.source;
-  layer_->place = place;
+  layer_->place = layer.place;
   layer_->keyRgb = layer.keyRgb;
   ++presented_;
   ++layerFrames_;

@@ -10,6 +10,14 @@ void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) 
 }
 }  // namespace
 
+bool LayerFits(const DisplayLayer& layer, const Rect& display) {
+  const Rect& place = layer.place;
+  if (place.Empty() || !display.Contains(place) || layer.source.w != place.w || layer.source.h != place.h ||
+      !layer.picture.Bounds().Contains(layer.source))
+    return false;
+  return !layer.keyRgb || (layer.under.Width() == place.w && layer.under.Height() == place.h);
+}
+
 void DrawLayer(SurfaceView frame, ConstSurfaceView picture, const Rect& source, const Rect& place,
                std::optional<uint32_t> keyRgb, ConstSurfaceView under) {
   if (source.w != place.w || source.h != place.h || !picture.Bounds().Contains(source) ||

@@ -9,6 +9,11 @@
 
 namespace dw::platform {
 
+// The layer can show on a display of that rectangle: its place inside it,
+// its window of the place's size inside its picture, and where keyed, a
+// picture under it of the place's size.
+bool LayerFits(const DisplayLayer& layer, const Rect& display);
+
 // The layer's window onto frame at its place, as composing the same pixels
 // as an opaque control gives them: opaque, and where keyed, `under` through
 // the key-coloured pixels. The views must hold the window and the place.

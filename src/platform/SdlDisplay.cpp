@@ -140,17 +140,13 @@ void SdlDisplay::Draw() {
 }
 
 bool SdlDisplay::ShowLayer(const DisplayLayer& layer) {
-  const Rect& place = layer.place;
-  if (place.Empty() || !Rect{0, 0, width_, height_}.Contains(place) || layer.source.w != place.w ||
-      layer.source.h != place.h || !layer.picture.Bounds().Contains(layer.source))
-    return false;
-  if (layer.keyRgb && (layer.under.Width() != place.w || layer.under.Height() != place.h)) return false;
+  if (!LayerFits(layer, Rect{0, 0, width_, height_})) return false;
   if (!UploadLayer(layer)) {
     DropLayer();
     return false;
   }
   layerSource_ = layer.source;
-  layerPlace_ = place;
+  layerPlace_ = layer.place;
   layerShown_ = true;
   Render();
   return true;
