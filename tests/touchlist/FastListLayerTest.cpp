@@ -89,6 +89,14 @@ TEST_F(FastListLayer, EveryFrameShowsWhatAFullComposeShowsAndUsesTheLayerWhenNot
          menu->SetColourKey(0xFF00FF);
        },
        [&] { menu->Hide(); }, "-LL----LLL"},
+      {"the screen fading",
+       true, false, [&] { screen->SetOpacity(200); }, [&] { screen->SetOpacity(255); }, "LLL----LLL"},
+      {"a region cutting a corner off the screen",
+       false, false,
+       [&] {
+         screen->SetClip(platform::Region::FromRects(800, 480, {{0, 0, 800, 100}, {0, 100, 300, 380}}));
+       },
+       [&] { screen->ClearClip(); }, "LLL----LLL"},
       {"a label beside the list repaints itself",
        false, false,
        [&] {
@@ -130,10 +138,14 @@ TEST_F(FastListLayer, EveryFrameShowsWhatAFullComposeShowsAndUsesTheLayerWhenNot
       if (frame == 7) c.before7();
       Frame(c.drag);
       marks += LayerMark();
-      ASSERT_EQ(PixelsUnlikeAFullCompose(), 0) << "frame " << frame;
+      const int unlike = PixelsUnlikeAFullCompose();
+      EXPECT_EQ(unlike, 0) << "frame " << frame;
+      if (unlike != 0) break;
     }
     EXPECT_EQ(marks, c.marks);
     // The next test case starts on a clean screen.
+    screen->SetOpacity(255);
+    screen->ClearClip();
     if (menu) menu->Hide();
     menu = nullptr;
     if (beside) beside->SetVisible(false);
