@@ -1,5 +1,5 @@
-// Runs only where a display server is reachable (ctest runs it under
-// its own Xvfb as the "sdl" labelled entry); skips elsewhere.
+// Runs only where a display server is reachable (ctest runs each suite under
+// its own Xvfb as an "sdl" labelled entry); skips elsewhere.
 #include "platform/SdlDisplay.h"
 
 #include <SDL2/SDL.h>
@@ -56,7 +56,9 @@ TEST(SdlDisplay, OpensPresentsAndTurnsSdlEventsIntoOurs) {
   EXPECT_FALSE(modes.SetMode(800, 600, 32, 0));
 }
 
-TEST(SdlDisplay, ALayerShowsWhatComposingTheSamePixelsShows) {
+// On a server of its own: a window opened after another one closed can meet
+// the server in the reset that the last client's leaving starts.
+TEST(SdlDisplayLayer, ShowsWhatComposingTheSamePixelsShows) {
   if (!ServerReachable()) GTEST_SKIP() << "no display server";
   auto display = SdlDisplay::Open(200, 120, false);
   ASSERT_NE(display, nullptr) << SDL_GetError();
