@@ -54,7 +54,6 @@ bool HeadlessDisplay::ShowLayer(const DisplayLayer& layer) {
   layer_->place = layer.place;
   layer_->keyRgb = layer.keyRgb;
   ++presented_;
-  ++layerFrames_;
   shownStale_ = true;
   return true;
 }

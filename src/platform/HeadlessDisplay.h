@@ -31,9 +31,8 @@ class HeadlessDisplay : public Display {
   // How many rows the last frame handed over (all of them for a whole
   // frame; for a layer, the rows of its picture copied).
   int RowsLastPresented() const { return rowsLast_; }
-  // Whether a layer shows, and how many frames it was handed over in.
+  // Whether a layer shows over the frame.
   bool LayerShown() const { return layer_.has_value(); }
-  int LayerFrames() const { return layerFrames_; }
   // Writes what the display shows as PNG; false when nothing was presented
   // or on a write error.
   bool DumpPng(const std::string& path) const;
@@ -59,7 +58,6 @@ class HeadlessDisplay : public Display {
   mutable bool shownStale_ = true;
   int presented_ = 0;
   int rowsLast_ = 0;
-  int layerFrames_ = 0;
 };
 
 }  // namespace dw::platform
