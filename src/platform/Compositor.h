@@ -30,11 +30,12 @@ class Compositor {
   };
   static Counters& Stats();
 
+  // Every pixel of area (display pixels) is the form's own, opaque.
+  static bool HidesBelow(const Form& form, const Rect& area);
+
  private:
   // Composes into target, whose pixel (0, 0) is display pixel origin.
   static void ComposeInto(const Desktop& desktop, SurfaceView target, int originX, int originY, bool withLayered);
-  // Every pixel of area (display pixels) is the form's own, opaque.
-  static bool HidesBelow(const Form& form, const Rect& area);
   static void DrawForm(const Form& form, SurfaceView target, int originX, int originY);
 };
 

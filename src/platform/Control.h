@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DisplayLayer.h"
 #include "platform/Events.h"
 #include "platform/Rect.h"
 #include "platform/Surface.h"
@@ -55,6 +56,12 @@ class Control {
   // from without painting the picture and controls beneath. Nothing
   // otherwise, which is the safe answer for any control.
   virtual std::optional<ConstSurfaceView> CoveringPixels() const { return std::nullopt; }
+  // Fills `layer` with what the control shows now as a layer of the display
+  // (its picture, the window of it that shows, the rows changed since the
+  // last take, which this take clears) and answers true; false when it has
+  // nothing to show that way now. The caller sets the place. A control
+  // whose pixels change in place without moving says no, the safe answer.
+  virtual bool TakeLayer(DisplayLayer& /*layer*/) { return false; }
 
   // Key input from the form, after the form's own handlers saw it.
   virtual void KeyDown(int& keyCode, int shift);

@@ -4,6 +4,7 @@
 // without a screen.
 #include <string>
 
+#include "platform/DisplayLayer.h"
 #include "platform/Events.h"
 #include "platform/Rect.h"
 #include "platform/Surface.h"
@@ -24,6 +25,15 @@ class Display {
   virtual void PresentRows(const Surface& frame, int /*top*/, int /*bottom*/) { Present(frame); }
   // The same where only the rectangle area changed.
   virtual void PresentArea(const Surface& frame, const Rect& area) { PresentRows(frame, area.y, area.Bottom()); }
+  // Shows a layer (DisplayLayer.h) over the frame at its place, in place of
+  // the frame's own pixels there, until DropLayer or the next ShowLayer;
+  // frames presented meanwhile show under it. False when the display has no
+  // layers or cannot take this one: the caller then composes that place
+  // into the frame as usual.
+  virtual bool ShowLayer(const DisplayLayer& /*layer*/) { return false; }
+  // Shows the frame alone again; the caller presents what it composed at
+  // the layer's place.
+  virtual void DropLayer() {}
   // Hands waiting input to the router.
   virtual void PumpInput(InputRouter& input) = 0;
   // "sdl" or "headless".

@@ -169,9 +169,9 @@ ConstSurfaceView Form::ImageArea(const Rect& area) const {
   // A control on top that covers the area with its own pixels hides the
   // picture and every control beneath it: its pixels are the image, with
   // no copy (a list scrolling under the finger recomposes only itself).
-  const auto top = std::find_if(controls_.rbegin(), controls_.rend(), overlaps);
-  if (const Rect b = (*top)->Bounds(); b.Intersect(cut) == cut)
-    if (const auto own = (*top)->CoveringPixels(); own && own->Width() == b.w && own->Height() == b.h)
+  const Control* top = TopControlOver(cut);
+  if (const Rect b = top->Bounds(); b.Intersect(cut) == cut)
+    if (const auto own = top->CoveringPixels(); own && own->Width() == b.w && own->Height() == b.h)
       return own->Sub(cut.Offset(-b.x, -b.y));
   // Controls paint at their own places, so the scratch reaches from the
   // form's corner to the area's far edges; only the area is read back.
@@ -180,6 +180,12 @@ ConstSurfaceView Form::ImageArea(const Rect& area) const {
   for (const auto& c : controls_)
     if (overlaps(c)) c->Paint(scratch);
   return scratch.View().Sub(cut);
+}
+
+Control* Form::TopControlOver(const Rect& area) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if ((*it)->Visible() && !(*it)->Bounds().Intersect(area).Empty()) return it->get();
+  return nullptr;
 }
 
 void Form::MarkUnloaded() {

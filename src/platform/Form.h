@@ -132,6 +132,9 @@ class Form {
   // area this is the picture itself; otherwise the controls that overlap it
   // paint into the desktop's scratch pixels, valid until the next call.
   ConstSurfaceView ImageArea(const Rect& area) const;
+  // The top-most visible control overlapping area (the form's pixels);
+  // nullptr when none does.
+  Control* TopControlOver(const Rect& area) const;
   // The region holds every pixel of the form: the form draws as if it had none.
   bool ClipCoversForm() const { return clipCovers_; }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/LayerPixels.h"
 #include "platform/Log.h"
 #include "platform/SdlLibrary.h"
 
@@ -68,6 +69,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
 }
 
 SdlDisplay::~SdlDisplay() {
+  if (layerTexture_) OpenedSdl().DestroyTexture(layerTexture_);
+  if (underTexture_) OpenedSdl().DestroyTexture(underTexture_);
   if (texture_) OpenedSdl().DestroyTexture(texture_);
   if (renderer_) OpenedSdl().DestroyRenderer(renderer_);
   if (window_) OpenedSdl().DestroyWindow(window_);
@@ -80,9 +83,7 @@ SdlDisplay::~SdlDisplay() {
 void SdlDisplay::Present(const Surface& frame) {
   if (frame.Width() != width_ || frame.Height() != height_) return;
   OpenedSdl().UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride() * 4);
-  OpenedSdl().RenderClear(renderer_);
-  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
-  OpenedSdl().RenderPresent(renderer_);
+  Render();
 }
 
 unsigned long SdlDisplay::XWindow() const {
@@ -108,9 +109,7 @@ void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
     const SDL_Rect rows{0, top, width_, bottom - top};
     OpenedSdl().UpdateTexture(texture_, &rows, frame.Row(top), frame.Stride() * 4);
   }
-  OpenedSdl().RenderClear(renderer_);
-  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
-  OpenedSdl().RenderPresent(renderer_);
+  Render();
 }
 
 void SdlDisplay::PresentArea(const Surface& frame, const Rect& area) {
@@ -121,9 +120,94 @@ void SdlDisplay::PresentArea(const Surface& frame, const Rect& area) {
     const SDL_Rect r{cut.x, cut.y, cut.w, cut.h};
     OpenedSdl().UpdateTexture(texture_, &r, frame.Row(cut.y) + cut.x, frame.Stride() * 4);
   }
+  Render();
+}
+
+void SdlDisplay::Render() {
+  Draw();
+  OpenedSdl().RenderPresent(renderer_);
+}
+
+void SdlDisplay::Draw() {
   OpenedSdl().RenderClear(renderer_);
   OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
-  OpenedSdl().RenderPresent(renderer_);
+  if (layerShown_) {
+    const SDL_Rect place{layerPlace_.x, layerPlace_.y, layerPlace_.w, layerPlace_.h};
+    const SDL_Rect source{layerSource_.x, layerSource_.y, layerSource_.w, layerSource_.h};
+    if (layerKey_) OpenedSdl().RenderCopy(renderer_, underTexture_, nullptr, &place);
+    OpenedSdl().RenderCopy(renderer_, layerTexture_, &source, &place);
+  }
+}
+
+bool SdlDisplay::ShowLayer(const DisplayLayer& layer) {
+  if (!LayerFits(layer, Rect{0, 0, width_, height_})) return false;
+  if (!UploadLayer(layer)) {
+    DropLayer();
+    return false;
+  }
+  layerSource_ = layer.source;
+  layerPlace_ = layer.place;
+  layerShown_ = true;
+  Render();
+  return true;
+}
+
+bool SdlDisplay::SizedTexture(SDL_Texture*& texture, int& width, int& height, int w, int h) {
+  if (texture && width == w && height == h) return true;
+  if (texture) OpenedSdl().DestroyTexture(texture);
+  texture = OpenedSdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  width = texture ? w : 0;
+  height = texture ? h : 0;
+  return texture != nullptr;
+}
+
+bool SdlDisplay::UploadLayer(const DisplayLayer& layer) {
+  const ConstSurfaceView& picture = layer.picture;
+  const bool whole = !layerShown_ || layer.changed.All() || layerWidth_ != picture.Width() ||
+                     layerHeight_ != picture.Height() || layerKey_ != layer.keyRgb;
+  if (!SizedTexture(layerTexture_, layerWidth_, layerHeight_, picture.Width(), picture.Height())) return false;
+  // Key pixels are uploaded fully transparent and blended away; without a
+  // key the picture is copied as it is, its alpha ignored.
+  if (OpenedSdl().SetTextureBlendMode(layerTexture_, layer.keyRgb ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
+    return false;
+  layerKey_ = layer.keyRgb;
+  if (layer.keyRgb && (whole || layer.underChanged)) {
+    if (!SizedTexture(underTexture_, underWidth_, underHeight_, layer.under.Width(), layer.under.Height())) return false;
+    OpenedSdl().SetTextureBlendMode(underTexture_, SDL_BLENDMODE_NONE);
+    OpenedSdl().UpdateTexture(underTexture_, nullptr, layer.under.Row(0), layer.under.Stride() * 4);
+  }
+  if (whole) {
+    UploadRows(layer, 0, picture.Height());
+    return true;
+  }
+  for (const RowSpan& span : layer.changed.Spans())
+    UploadRows(layer, std::clamp(span.top, 0, picture.Height()), std::clamp(span.bottom, 0, picture.Height()));
+  return true;
+}
+
+void SdlDisplay::UploadRows(const DisplayLayer& layer, int top, int bottom) {
+  const ConstSurfaceView& picture = layer.picture;
+  if (bottom <= top) return;
+  const int w = picture.Width();
+  const SDL_Rect rows{0, top, w, bottom - top};
+  if (!layer.keyRgb) {
+    OpenedSdl().UpdateTexture(layerTexture_, &rows, picture.Row(top), picture.Stride() * 4);
+    return;
+  }
+  keyedRows_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(bottom - top));
+  for (int y = top; y < bottom; ++y)
+    KeyToAlphaRow(keyedRows_.data() + static_cast<std::size_t>(y - top) * w, picture.Row(y), w, *layer.keyRgb);
+  OpenedSdl().UpdateTexture(layerTexture_, &rows, keyedRows_.data(), w * 4);
+}
+
+void SdlDisplay::DropLayer() { layerShown_ = false; }
+
+bool SdlDisplay::ReadShown(Surface& into) {
+  // Drawn again without presenting: what a frame holds after its present
+  // is not defined on every renderer.
+  Draw();
+  into = Surface(width_, height_);
+  return OpenedSdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, into.Data(), into.Stride() * 4) == 0;
 }
 
 void SdlDisplay::WarpPointer(int x, int y) {

@@ -17,7 +17,8 @@ namespace dw::platform {
   X(GetDesktopDisplayMode) X(GetCurrentDisplayMode) X(CreateWindow) X(DestroyWindow) X(GetWindowSize)            \
   X(RaiseWindow) X(MinimizeWindow) X(RestoreWindow) X(WarpMouseInWindow) X(ShowCursor)        \
   X(CreateRenderer) X(DestroyRenderer) X(RenderSetLogicalSize) X(RenderClear) X(RenderCopy) X(RenderPresent)     \
-  X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(PollEvent) X(GetModState)
+  X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetTextureBlendMode) X(RenderReadPixels)              \
+  X(PollEvent) X(GetModState)
 
 struct SdlLibrary {
 #define DW_SDL_MEMBER(name) decltype(&::SDL_##name) name;

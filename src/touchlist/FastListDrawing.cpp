@@ -152,6 +152,10 @@ void TouchList::BuildFastSurfaces() {
   Fast.ListSurface = {};
   Fast.Frame = {};
   Fast.FrameInList = false;
+  Fast.FrameMerges = false;
+  // New surfaces go to the display whole.
+  Fast.RowsChanged.AddAll();
+  Fast.UnderChanged = true;
 
   const int w = Bounds().w, h = Bounds().h;
   Fast.ListSurface = NewSurface(w, 2 * h);
@@ -241,6 +245,7 @@ void TouchList::DrawList(int32_t firstItem) {
   Fast.RowsTop = 0;
   if (n <= View.LastRow) {
     Fast.ListSurface.Fill(kOpaque | static_cast<uint32_t>(BackRGB));
+    ListRowsChanged(0, Fast.ListSurface.Height());
   } else if (UseLimit != 0 && firstItem > n - View.LastRow) {
     firstItem = static_cast<int32_t>(n - View.LastRow);
     Fast.Offset += Fast.Overhang;
@@ -281,8 +286,13 @@ void TouchList::ShiftListSurface(bool up, bool copy) {
     // The row below them moves up with them, so that a row left undrawn
     // keeps the background, never a copy of the row above it.
     top = 0;
-    if (up) platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, static_cast<int>(span)}, 0, 0);
-    else platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+    if (up) {
+      platform::CopyWithin(Fast.ListSurface, platform::Rect{0, rh, w, static_cast<int>(span)}, 0, 0);
+      ListRowsChanged(0, static_cast<int>(span));
+    } else {
+      platform::CopyWithin(Fast.ListSurface, platform::Rect{0, 0, w, View.LastRow * rh}, 0, rh);
+      ListRowsChanged(rh, rh + View.LastRow * rh);
+    }
     return;
   }
   // A scroll draws every row it brings in: moving where the rows lie is
@@ -293,6 +303,7 @@ void TouchList::ShiftListSurface(bool up, bool copy) {
       return;
     }
     platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top + rh, w, View.LastRow * rh}, 0, 0);
+    ListRowsChanged(0, View.LastRow * rh);
     top = 0;
   } else {
     if (top >= rh) {
@@ -301,6 +312,7 @@ void TouchList::ShiftListSurface(bool up, bool copy) {
     }
     const int bottom = static_cast<int>(lowest);
     platform::CopyWithin(Fast.ListSurface, platform::Rect{0, top, w, View.LastRow * rh}, 0, bottom + rh);
+    ListRowsChanged(bottom + rh, bottom + rh + View.LastRow * rh);
     top = bottom;
   }
 }
@@ -314,6 +326,7 @@ void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool
   const int64_t y0 = int64_t{Fast.RowsTop} + int64_t{row} * rh;
   if (y0 < 0 || y0 >= list.Height()) return;
   const int y = static_cast<int>(y0);
+  ListRowsChanged(y, static_cast<int>(std::min<int64_t>(y0 + rh, list.Height())));
   const int w = list.Width();
   const bool folderLike = !endRow && IsFolderType(text.substr(0, 3));
 
@@ -380,17 +393,13 @@ void TouchList::Present() {
     const int next = View.SlidePos - kSlideStep;
     View.SlidePos = static_cast<int16_t>(std::max(next, -32768));
     if (next <= -w) View.SlideDir = 0;
-  } else if (keyed) {
-    // Straight into the frame: the rows over the screen's picture.
-    const platform::ConstSurfaceView rows = Fast.ListSurface.View(v);
-    if (!platform::ColourKeyOver(frame, rows, Background, kKey)) {
-      // What there is of the picture, cut to the frame, then the rows.
-      platform::Copy(frame, 0, 0, Background, platform::Rect{0, 0, w, h});
-      platform::ColourKeyCopy(frame, 0, 0, rows, rows.Bounds(), kKey);
-    }
   }
   // Opaque rows in place need no copy: the list surface's window is shown.
+  // Transparent ones are put over the screen's picture when the frame is
+  // read; a display showing the list as its layer never reads it.
   Fast.FrameInList = !sliding && !keyed;
+  Fast.FrameMerges = !sliding && keyed;
+  Fast.MergePending = Fast.FrameMerges;
   ++Fast.FramesPresented;
   // A step of a slide is followed by the list itself, changed or not.
   Fast.FrameStale = sliding;
@@ -405,12 +414,52 @@ void TouchList::PresentChanges() {
   if (Fast.FrameStale || !sameWindow || !sameSize) Present();
 }
 
+void TouchList::ListRowsChanged(int top, int bottom) {
+  Fast.FrameStale = true;
+  Fast.MergePending = true;
+  Fast.RowsChanged.Add(top, bottom);
+}
+
+void TouchList::MergeRows() const {
+  Fast.MergePending = false;
+  platform::Surface& frame = Fast.Frame;
+  const int w = frame.Width(), h = frame.Height();
+  const platform::ConstSurfaceView rows = Fast.ListSurface.View(platform::Rect{0, Fast.ShownOffset, w, h});
+  if (!platform::ColourKeyOver(frame, rows, Background, kKey)) {
+    // What there is of the picture, cut to the frame, then the rows.
+    platform::Copy(frame, 0, 0, Background, platform::Rect{0, 0, w, h});
+    platform::ColourKeyCopy(frame, 0, 0, rows, rows.Bounds(), kKey);
+  }
+}
+
 platform::ConstSurfaceView TouchList::ShownFrame() const {
-  if (!Fast.FrameInList) return Fast.Frame;
+  if (!Fast.FrameInList) {
+    if (Fast.FrameMerges && Fast.MergePending) MergeRows();
+    return Fast.Frame;
+  }
   const platform::Rect window{0, Fast.ShownOffset, Fast.Frame.Width(), Fast.Frame.Height()};
   // A window the surface does not hold whole (it was rebuilt smaller) shows nothing.
   if (window.Intersect(Fast.ListSurface.Bounds()) != window) return {};
   return Fast.ListSurface.View(window);
+}
+
+bool TouchList::TakeLayer(platform::DisplayLayer& layer) {
+  if (!FastMode() || !Visible() || View.SlideDir != 0 || !(Fast.FrameInList || Fast.FrameMerges)) return false;
+  const platform::Rect r = Bounds();
+  const platform::Rect window{0, Fast.ShownOffset, r.w, r.h};
+  if (r.Empty() || Fast.Frame.Width() != r.w || Fast.Frame.Height() != r.h ||
+      !Fast.ListSurface.Bounds().Contains(window))
+    return false;
+  const bool keyed = Fast.FrameMerges;
+  if (keyed && (Background.Width() != r.w || Background.Height() != r.h)) return false;
+  layer.picture = Fast.ListSurface.View();
+  layer.source = window;
+  layer.keyRgb = keyed ? std::optional<uint32_t>(kKey) : std::nullopt;
+  layer.under = keyed ? Background.View() : platform::ConstSurfaceView{};
+  layer.underChanged = keyed && Fast.UnderChanged;
+  Fast.RowsChanged.MoveTo(layer.changed);
+  Fast.UnderChanged = false;
+  return true;
 }
 
 void TouchList::TakeSlidePicture(bool in) {

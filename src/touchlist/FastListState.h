@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ChangedRows.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "platform/Surface.h"
@@ -24,8 +25,18 @@ struct FastListState {
   // What the list shows now over the screen or in a slide; Paint copies it
   // to the screen in one blit. Opaque rows at rest in place are shown
   // straight from the list surface instead (FrameInList), with no copy.
-  platform::Surface Frame;
+  // Transparent rows are put over the screen's picture only when someone
+  // reads the frame (MergePending): a display that shows the list as a
+  // layer of its own does that itself.
+  mutable platform::Surface Frame;
   bool FrameInList = false;
+  bool FrameMerges = false;
+  mutable bool MergePending = false;
+  // The rows of the list surface drawn or moved since the display last took
+  // the list as its layer, and whether the screen's picture under the rows
+  // was taken again since.
+  platform::ChangedRows RowsChanged;
+  bool UnderChanged = true;
   // The surface's pixel row where row 0 lies. A scroll moves it a row down
   // or up instead of copying every row, while the rows fit below or above.
   int RowsTop = 0;

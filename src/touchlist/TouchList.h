@@ -171,6 +171,10 @@ class TouchList : public platform::Control {
   void Paint(platform::Surface& target) const override;
   // In the fast mode the frame covers the whole list, host picture included.
   std::optional<platform::ConstSurfaceView> CoveringPixels() const override;
+  // In the fast mode, showing the rows in place (no slide), the display
+  // may show the list surface itself as a layer: the window of it that
+  // shows, over the screen's picture where the rows are transparent.
+  bool TakeLayer(platform::DisplayLayer& layer) override;
 
   // Label display modes (TouchListLabels.cpp): the row labels from TopIndex,
   // and the highlight moved to a row (its caption paged when too wide).
@@ -228,6 +232,10 @@ class TouchList : public platform::Control {
   void LoadPlainIcons();
   bool FastIconsAvailable() const;
   void RefreshWinRect();
+  // Rows [top, bottom) of the list surface were drawn or moved.
+  void ListRowsChanged(int top, int bottom);
+  // Puts the transparent rows shown over the screen's picture into the frame.
+  void MergeRows() const;
   void ShowFastPage(const std::string& page);
   void DrawItemOnRows(int32_t item, bool selected);
   void FastTick();

@@ -115,6 +115,8 @@ bool TouchList::PrepareDrawing(int32_t x, int32_t y) {
   }
   platform::Copy(Background, 0, 0, *host, platform::Rect{x, y, Bounds().w, Bounds().h});
   Fast.FrameStale = true;
+  Fast.MergePending = true;
+  Fast.UnderChanged = true;
   return true;
 }
 

@@ -1,13 +1,15 @@
-// Runs only where a display server is reachable (ctest runs it under
-// its own Xvfb as the "sdl" labelled entry); skips elsewhere.
+// Runs only where a display server is reachable (ctest runs each suite under
+// its own Xvfb as an "sdl" labelled entry); skips elsewhere.
 #include "platform/SdlDisplay.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "platform/LayerPixels.h"
 #include "platform/SdlDisplayModes.h"
 #include "support/HeadlessPlatform.h"
 
@@ -52,6 +54,47 @@ TEST(SdlDisplay, OpensPresentsAndTurnsSdlEventsIntoOurs) {
   SdlDisplayModes modes;
   EXPECT_GT(modes.CurrentMode().width, 0);
   EXPECT_FALSE(modes.SetMode(800, 600, 32, 0));
+}
+
+// On a server of its own: a window opened after another one closed can meet
+// the server in the reset that the last client's leaving starts.
+TEST(SdlDisplayLayer, ShowsWhatComposingTheSamePixelsShows) {
+  if (!ServerReachable()) GTEST_SKIP() << "no display server";
+  auto display = SdlDisplay::Open(200, 120, false);
+  ASSERT_NE(display, nullptr) << SDL_GetError();
+  Surface frame(200, 120, 0xFF203040u);
+  display->Present(frame);
+  // A strip of rows, each its own colour, one column keyed out.
+  Surface strip(60, 160);
+  for (int y = 0; y < strip.Height(); ++y)
+    for (int x = 0; x < strip.Width(); ++x)
+      strip.SetPixel(x, y, x == 7 ? 0xFFFF00FFu : 0xFF000000u | static_cast<uint32_t>(y * 0x010203));
+  const Surface under(60, 80, 0xFF0A0B0Cu);
+  DisplayLayer layer;
+  layer.picture = strip.View();
+  layer.source = Rect{0, 50, 60, 80};
+  layer.place = Rect{30, 20, 60, 80};
+  layer.changed.AddAll();
+  for (const bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "keyed" : "opaque");
+    layer.keyRgb = keyed ? std::optional<uint32_t>(0xFF00FF) : std::nullopt;
+    layer.under = keyed ? under.View() : ConstSurfaceView{};
+    ASSERT_TRUE(display->ShowLayer(layer));
+    Surface expected = frame;
+    DrawLayer(expected, strip, layer.source, layer.place, layer.keyRgb, layer.under);
+    Surface shown;
+    ASSERT_TRUE(display->ReadShown(shown));
+    int differ = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) differ += (shown.Pixel(x, y) & 0xFFFFFFu) != (expected.Pixel(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(shown.Pixel(37, 20) & 0xFFFFFFu, keyed ? 0x0A0B0Cu : 0xFF00FFu);
+  }
+  display->DropLayer();
+  display->Present(frame);
+  Surface shown;
+  ASSERT_TRUE(display->ReadShown(shown));
+  EXPECT_EQ(shown.Pixel(40, 40) & 0xFFFFFFu, 0x203040u);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ class FastListTest : public TouchListTest {
   void ShowOnly(uint32_t argb) {
     list->Fast.Frame.Fill(argb);
     list->Fast.FrameInList = false;
+    list->Fast.FrameMerges = false;
   }
   // The list surface's pixel.
   // The list surface's pixel, counted from where row 0 lies.
