@@ -1,0 +1,81 @@
+// The real program, headless with the libmpv player (null output), started
+// again and again in one folder: the first start asks mpv for its version
+// and keeps it; later starts log the kept version before the player's
+// library is in, and a song asked for at once still plays; a damaged kept
+// file is not believed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/AudioFiles.h"
+#include "support/ProgramLauncher.h"
+
+namespace dw::test {
+namespace {
+
+class PlayerStartSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options.ini = "winamppath=" + p.File("wa/") + "\r\n";
+    p.Prepare(options);
+    const std::string song = p.dir.Write("music/song.wav", WavBytes(60000));
+    p.dir.Write("wa/winamp.m3u", song + "\r\n");
+  }
+
+  // Starts the program with a fresh debug log; its version line.
+  std::string StartAndReadVersion() {
+    std::filesystem::remove(p.DebugLogFile());
+    EXPECT_TRUE(p.Start(options)) << p.LogText();
+    const auto lines = p.LogStarting("PLAYER: mpv Version: ");
+    return lines.size() == 1 ? lines[0] : "missing or repeated in\n" + p.LogText();
+  }
+
+  // The status and track length labels once they read wanted (at most 20 s).
+  std::string Labels(const std::string& wanted) {
+    std::string labels;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      std::filesystem::remove(p.File("labels.txt"));
+      EXPECT_EQ(p.Send({"writetofile;labels.txt;status||addtofile;labels.txt;tracktime"}), 0);
+      for (int i = 0; i < 100 && std::count(labels.begin(), labels.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        labels = p.dir.Read("labels.txt");
+      }
+      while (!labels.empty() && (labels.back() == '\n' || labels.back() == '\r')) labels.pop_back();
+      if (const size_t crlf = labels.find("\r\n"); crlf != std::string::npos) labels.replace(crlf, 2, " ");
+      if (labels == wanted) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return labels;
+  }
+
+  ProgramLauncher p;
+  ProgramLauncher::Options options;
+};
+
+TEST_F(PlayerStartSystemTest, LaterStartsLogTheKeptVersionAndPlayAtOnce) {
+  const std::string first = StartAndReadVersion();
+  ASSERT_EQ(first.rfind("PLAYER: mpv Version: mpv ", 0), 0u) << first;
+  EXPECT_EQ(p.Stop(), 0);
+  const std::string kept = p.dir.Read("mpv-version.txt");
+  ASSERT_NE(kept.find("version=" + first.substr(std::string("PLAYER: mpv Version: ").size()) + "\n"), std::string::npos) << kept;
+
+  EXPECT_EQ(StartAndReadVersion(), first);
+  EXPECT_EQ(p.Send({"play"}), 0);
+  EXPECT_EQ(Labels("PLAY 01:00"), "PLAY 01:00") << "mpv opened the song and told its length";
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_EQ(p.dir.Read("mpv-version.txt"), kept) << "an unchanged version is not written again";
+
+  p.dir.Write("mpv-version.txt", "version=mpv 0.0.1\nsize=x\n");
+  EXPECT_EQ(StartAndReadVersion(), first) << "a damaged file is not believed";
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_EQ(p.dir.Read("mpv-version.txt"), kept) << "and is mended";
+}
+
+}  // namespace
+}  // namespace dw::test
