@@ -5,12 +5,8 @@
 // file is not believed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "support/AudioFiles.h"
 #include "support/ProgramLauncher.h"
@@ -37,21 +33,7 @@ class PlayerStartSystemTest : public ::testing::Test {
 
   // The status and track length labels once they read wanted (at most 20 s).
   std::string Labels(const std::string& wanted) {
-    std::string labels;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-      std::filesystem::remove(p.File("labels.txt"));
-      EXPECT_EQ(p.Send({"writetofile;labels.txt;status||addtofile;labels.txt;tracktime"}), 0);
-      for (int i = 0; i < 100 && std::count(labels.begin(), labels.end(), '\n') < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        labels = p.dir.Read("labels.txt");
-      }
-      while (!labels.empty() && (labels.back() == '\n' || labels.back() == '\r')) labels.pop_back();
-      if (const size_t crlf = labels.find("\r\n"); crlf != std::string::npos) labels.replace(crlf, 2, " ");
-      if (labels == wanted) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < end);
-    return labels;
+    return p.WrittenWhen("writetofile;labels.txt;status||addtofile;labels.txt;tracktime", "labels.txt", 2, wanted);
   }
 
   ProgramLauncher p;
