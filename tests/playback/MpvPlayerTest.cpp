@@ -108,16 +108,16 @@ TEST_F(MpvPlayerTest, TheLoopOpensTheHandleOnceTheLibraryIsIn) {
 }
 
 TEST_F(MpvPlayerTest, AShutdownBeforeTheHandleOpensLeavesNothingBehind) {
+  { const platform::MpvPreload preload; }  // joined: the library is in, its notice due at once
+  ASSERT_TRUE(platform::MpvLibraryLoaded());
   const size_t descriptors = OpenDescriptorCount();
   Start();
-  player.reset();  // destroyed before its handle opened
+  player.reset();  // destroyed before the loop opened its handle
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
 
   MpvPlayer& p = Start();
   p.Shutdown();
   EXPECT_FALSE(p.Running());
-  { const platform::MpvPreload preload; }  // joined: the library is in
-  ASSERT_TRUE(platform::MpvLibraryLoaded());
   RunFor(200ms);
   EXPECT_EQ(p.Handle(), nullptr) << "a player shut down opens no handle";
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
