@@ -2,8 +2,10 @@
 // again and again in one folder: the first start asks mpv for its version
 // and keeps it; later starts log the kept version before the player's
 // library is in, and a song asked for at once still plays; a damaged kept
-// file is not believed.
+// file is not believed. Without the library the start-up goes on as ever.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -57,6 +59,24 @@ TEST_F(PlayerStartSystemTest, LaterStartsLogTheKeptVersionAndPlayAtOnce) {
   EXPECT_EQ(StartAndReadVersion(), first) << "a damaged file is not believed";
   EXPECT_EQ(p.Stop(), 0);
   EXPECT_EQ(p.dir.Read("mpv-version.txt"), kept) << "and is mended";
+}
+
+// A "libmpv.so.2" found first that is no libmpv (the C library under that
+// name): the player cannot start, the version line stays empty as it always
+// has, "play" does nothing and the program ends cleanly.
+TEST_F(PlayerStartSystemTest, WithoutItsLibraryThePlayerStaysSilentAndTheProgramRuns) {
+  Dl_info libc{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&::getpid), &libc), 0);
+  std::filesystem::create_directories(p.File("nompv"));
+  std::filesystem::create_symlink(libc.dli_fname, p.File("nompv/libmpv.so.2"));
+  options.env = {"LD_LIBRARY_PATH=" + p.File("nompv")};
+
+  EXPECT_EQ(StartAndReadVersion(), "PLAYER: mpv Version: ");
+  EXPECT_EQ(p.Send({"play"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: play")) << p.LogText();
+  EXPECT_EQ(Labels("STOP 00:00"), "STOP 00:00");
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_FALSE(std::filesystem::exists(p.File("mpv-version.txt")));
 }
 
 }  // namespace
