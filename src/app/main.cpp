@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "draw/GdiWrapper.h"
@@ -94,13 +95,14 @@ int main(int argc, char** argv) {
   if (!dw::TakeInstanceLock(lock)) return 0;
   dw::SetBusOwner(lock.Held());
 
-  // The sound card first, then the player's library beside the start-up:
-  // the library's load holds the dynamic loader's lock, which alsa-lib takes.
-  // Threads made during that load wait for it: the start-up's picture
-  // decodes run on threads made before it.
   dw::TakeFirstWaveReading();
   dw::platform::PictureWorkers::Shared();
-  const dw::platform::MpvPreload mpvPreload;
+  // The player's library loads once the first screen is shown: its load
+  // holds the dynamic loader's lock, which the start-up's ALSA opens, new
+  // threads and first thread_local uses would wait for. A start-up step
+  // that needs the library (a first start asking mpv's version, a resumed
+  // song) loads it then and there.
+  std::optional<dw::platform::MpvPreload> mpvPreload;
   dw::PlatformLogBridge platformLog;
   auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
   const char* dumpFile = std::getenv("DW_DUMP_FRAME");
@@ -130,7 +132,10 @@ int main(int argc, char** argv) {
       CallShutdown();
     });
   }
-  if (!runtime->Loop().QuitRequested()) runtime->Loop().Run();
+  if (!runtime->Loop().QuitRequested()) {
+    mpvPreload.emplace();
+    runtime->Loop().Run();
+  }
 
   dump.reset();
   dw::ResetApp();

@@ -25,18 +25,30 @@ struct MpvLibrary {
   decltype(&::mpv_observe_property) observe_property;
   decltype(&::mpv_wait_event) wait_event;
   decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;
+  // The file the library was loaded from, as the dynamic loader names it.
+  std::string file;
 };
 
 // The opened library, or null when it cannot be opened or lacks a function;
 // the first attempt's outcome is kept, so a missing library costs one try.
 const MpvLibrary* Mpv();
 
-// Opens the library on a thread of its own while the caller goes on (the
-// program's start-up, whose player start is the first to need it): mapping
-// and relocating the decoder tree then overlaps the start-up. The opening
-// holds the dynamic loader's lock throughout, so a dlopen of the start-up
-// (ALSA makes one at each open) waits for it. Mpv() waits for that opening
-// instead of starting another. Joined when destroyed.
+// Whether the first attempt has ended, with the library or without; never
+// waits for it.
+bool MpvLibraryLoaded();
+
+// Writes to eventFd (an eventfd the caller's loop watches) once the first
+// attempt has ended: at once when it has. Each descriptor is written once.
+void NotifyWhenMpvLoaded(int eventFd);
+// Takes back a notice not yet given; the descriptor may be closed after.
+void CancelMpvNotice(int eventFd);
+
+// Opens the library on a thread of its own while the caller goes on.
+// Mapping and relocating the decoder tree holds the dynamic loader's lock
+// throughout, and every dlopen, dlsym, first thread_local of a thread and
+// new thread waits for it meanwhile: the program starts the opening once
+// its first screen is shown, when the loop is mostly idle. Mpv() waits for
+// that opening instead of starting another. Joined when destroyed.
 class MpvPreload {
  public:
   MpvPreload();

@@ -2,6 +2,10 @@
 
 #include <mpv/client.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MpvLibrary.h"
 #include "playback/MpvHandle.h"
+#include "playback/MpvVersionCache.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -26,6 +31,11 @@ constexpr int32_t kSeekStepMs = 5000;
 constexpr int32_t kLandingSlackMs = 20;
 // Events taken in one drain; the rest wait for the next round of the loop.
 constexpr int kDrainLimit = 1000;
+
+MpvVersionCache VersionCache() { return MpvVersionCache(CachePath("mpv-version.txt")); }
+
+// The load has ended without the library (it never waits for the load).
+bool LibraryMissing() { return platform::MpvLibraryLoaded() && !platform::Mpv(); }
 
 // Seconds with "." and three decimals whatever the locale.
 std::string SecondsText(int32_t ms) {
@@ -49,8 +59,12 @@ void MpvPlayer::SetInstanceID(const std::string& /*id*/) {}
 void MpvPlayer::SetPath(const std::string& /*folder*/) {}
 
 bool MpvPlayer::OpenHandle() {
+  ForgetLibraryNotice();
   WatchedMpv opened;
-  if (!OpenWatchedMpv(loop_, [this] { DrainEvents(); }, opened)) return false;
+  if (!OpenWatchedMpv(loop_, [this] { DrainEvents(); }, opened)) {
+    started_ = false;
+    return false;
+  }
   mpv_ = opened.mpv;
   handle_ = opened.handle;
   wakeFd_ = opened.wakeFd;
@@ -61,30 +75,76 @@ bool MpvPlayer::OpenHandle() {
     version_ = v;
     mpv_->free(v);
   }
+  RememberVersion();
+  ApplyVolume();
+  ApplyEqualizer();
   return true;
 }
 
+bool MpvPlayer::EnsureHandle() { return handle_ || (started_ && OpenHandle()); }
+
+void MpvPlayer::RememberVersion() {
+  if (version_.empty()) return;
+  std::string error;
+  if (!VersionCache().Store(mpv_->file, version_, &error)) Warn("WARNING! PLAYER: cannot keep mpv's version: " + error);
+}
+
+void MpvPlayer::AwaitLibrary() {
+  libraryFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (libraryFd_ < 0) return;  // the first call that needs mpv opens it
+  libraryWatch_ = loop_.WatchFd(libraryFd_, POLLIN, [this](short) { OnLibraryLoaded(); });
+  platform::NotifyWhenMpvLoaded(libraryFd_);
+}
+
+void MpvPlayer::OnLibraryLoaded() {
+  ForgetLibraryNotice();
+  if (started_ && !handle_) OpenHandle();
+}
+
+void MpvPlayer::ForgetLibraryNotice() {
+  if (libraryFd_ < 0) return;
+  platform::CancelMpvNotice(libraryFd_);
+  loop_.Unwatch(libraryWatch_);
+  ::close(libraryFd_);
+  libraryFd_ = -1;
+  libraryWatch_ = 0;
+}
+
 void MpvPlayer::start(bool& /*hide*/) {
-  if (handle_) return;
-  if (!OpenHandle())
+  if (started_) return;
+  // A library already known to be missing fails the start as it always did.
+  if (LibraryMissing())
     throw std::runtime_error(platform::MpvLibraryError().empty() ? "mpv could not be started"
                                                                  : platform::MpvLibraryError());
+  started_ = true;
   state_ = State::Stopped;
   list_.Clear();
   // The list of the last run comes back, selected at its first entry.
   if (auto file = paths::Resolve(WinampPlaylistPath()); file && paths::FileExists(*file))
     list_.Add(*file, app().shell.audiofiles, [this](const std::string& t) { Warn(t); });
   autoEqTable_.Load(ConfigPath("autoeq.ini"));
-  ApplyVolume();
-  ApplyEqualizer();
+  AwaitLibrary();
 }
 
+std::string MpvPlayer::GetVersion() {
+  if (!handle_ && started_) {
+    if (auto kept = VersionCache().Lookup()) return *kept;
+    EnsureHandle();
+  }
+  return version_;
+}
+
+bool MpvPlayer::Running() { return handle_ || (started_ && !LibraryMissing()); }
+
 void MpvPlayer::Shutdown() {
-  if (!handle_) return;
-  WatchedMpv open{mpv_, handle_, wakeFd_, watch_};
-  CloseWatchedMpv(loop_, open);
-  handle_ = nullptr;
-  wakeFd_ = -1;
+  ForgetLibraryNotice();
+  started_ = false;
+  if (handle_) {
+    WatchedMpv open{mpv_, handle_, wakeFd_, watch_};
+    CloseWatchedMpv(loop_, open);
+    handle_ = nullptr;
+    wakeFd_ = -1;
+  }
   state_ = State::Stopped;
   loaded_ = -1;
   entryId_ = startedId_ = -1;
@@ -257,7 +317,7 @@ std::string MpvPlayer::Status() {
 }
 
 void MpvPlayer::Play() {
-  if (!handle_ || list_.Length() == 0) return;
+  if (list_.Length() == 0 || !EnsureHandle()) return;
   if (loaded_ == list_.Cursor() && state_ != State::Stopped) {
     if (state_ == State::Paused && SetFlag("pause", false)) {
       state_ = State::Playing;
@@ -328,7 +388,7 @@ void MpvPlayer::FastRewind() {
 
 void MpvPlayer::PlayItem(int32_t& index) {
   index = list_.Nearest(index);
-  if (!handle_ || list_.Length() == 0) return;
+  if (list_.Length() == 0 || !EnsureHandle()) return;
   LoadEntry(index);
 }
 
@@ -343,7 +403,7 @@ int32_t MpvPlayer::MpvPosition() {
 }
 
 int32_t MpvPlayer::GetTrackPosition() {
-  if (!handle_) return 0;
+  if (!handle_ && !started_) return 0;
   if (heldMs_) return *heldMs_;
   if (state_ == State::Stopped) return 0;
   return MpvPosition();
@@ -358,7 +418,7 @@ void MpvPlayer::Seek(int32_t ms) {
 }
 
 void MpvPlayer::SetTrackPosition(int32_t position) {
-  if (!handle_) return;
+  if (!handle_ && !started_) return;
   const int32_t ms = std::max(0, position);
   heldMs_ = ms;
   if (state_ == State::Stopped) return;  // kept for the next Play

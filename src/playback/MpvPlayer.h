@@ -5,6 +5,14 @@
 // Status follows the adapter's own commands and mpv's end-of-file events;
 // the length is mpv's, observed and cached.
 //
+// The handle opens once the library is in (the program loads it on a thread
+// of its own after the first screen), not at start: start returns at once
+// and the loop opens the handle when the library's load ends. A call that
+// needs mpv before then opens it at once, waiting for the library; calls
+// that only read or change the adapter's own state (the list, the cursor,
+// volume, equaliser, repeat, shuffle) never wait, and what they set is
+// applied when the handle opens.
+//
 // Threads: mpv calls back on a thread of its own. That callback only writes
 // to an eventfd the event loop watches; the loop then drains mpv's events
 // on its own thread and updates the cached state. Work that may run other
@@ -40,7 +48,9 @@ class MpvPlayer : public PlayerAdapter {
   void SetPath(const std::string& folder) override;
   void start(bool& hide) override;
   std::string getName() override { return "mpv"; }
-  std::string GetVersion() override { return version_; }
+  // mpv's version; before the handle opens, the one kept from an earlier
+  // run with the same library file, else the handle opens to ask it.
+  std::string GetVersion() override;
 
   std::string Status() override;
   void Play() override;
@@ -93,16 +103,26 @@ class MpvPlayer : public PlayerAdapter {
   std::string Khz() override;
   std::string Kbps() override;
 
-  bool Running() override { return handle_ != nullptr; }
+  // Started and not shut down, unless the library is known to be missing.
+  bool Running() override;
   void Shutdown() override;
 
-  // The raw handle, for measuring the adapter against mpv itself.
+  // The raw handle, null until it opens.
   mpv_handle* Handle() const { return handle_; }
 
  private:
   enum class State { Stopped, Playing, Paused };
 
+  // Opens the handle, applies what was set meanwhile and keeps mpv's
+  // version; a failure ends the start (Running answers false).
   bool OpenHandle();
+  // The handle, opened now when the adapter is started; false without one.
+  bool EnsureHandle();
+  // Has the loop open the handle once the library's load has ended.
+  void AwaitLibrary();
+  void OnLibraryLoaded();
+  void ForgetLibraryNotice();
+  void RememberVersion();
   void DrainEvents();
   void OnEvent(const mpv_event& event);
   void OnTrackEnded(bool failed);
@@ -125,6 +145,9 @@ class MpvPlayer : public PlayerAdapter {
   platform::EventLoop& loop_;
   const platform::MpvLibrary* mpv_ = nullptr;  // set with handle_
   mpv_handle* handle_ = nullptr;
+  bool started_ = false;  // start ran and no Shutdown since; the handle may still be to open
+  int libraryFd_ = -1;    // written when the library's load ends
+  platform::EventLoop::WatchId libraryWatch_ = 0;
   int wakeFd_ = -1;
   platform::EventLoop::WatchId watch_ = 0;
   // Posted work checks this is still alive before it runs.

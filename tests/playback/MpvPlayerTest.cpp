@@ -2,9 +2,12 @@
 // restarts, the command whitelist, label texts, broken files and shutdown.
 #include <gtest/gtest.h>
 
+#include <mpv/client.h>
+
 #include <clocale>
 #include <filesystem>
 
+#include "platform/MpvLibrary.h"
 #include "playback/MpvFixture.h"
 #include "shell/Text.h"
 
@@ -27,6 +30,122 @@ std::vector<std::string> ListLines(PlayerAdapter& p) {
     out.push_back(p.list(i));
   }
   return out;
+}
+
+// One of mpv's own numbers for the adapter's open handle.
+double MpvNumber(MpvPlayer& p, const char* name) {
+  double value = -1;
+  if (p.Handle()) platform::Mpv()->get_property(p.Handle(), name, MPV_FORMAT_DOUBLE, &value);
+  return value;
+}
+
+std::string MpvText(MpvPlayer& p, const char* name) {
+  std::string text;
+  if (!p.Handle()) return text;
+  if (char* v = platform::Mpv()->get_property_string(p.Handle(), name)) {
+    text = v;
+    platform::Mpv()->free(v);
+  }
+  return text;
+}
+
+size_t OpenDescriptorCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(MpvPlayerTest, BeforeItsHandleOpensTheAdapterAnswersFromItsOwnState) {
+  MpvPlayer& p = Start();
+  ASSERT_EQ(p.Handle(), nullptr) << "start opens no handle";
+  p.AddItem(Wav("a.wav", 3000));
+  p.AddItem(Wav("b.wav", 3000));
+  p.SetVolume(51);
+  p.SetEQ(0, 10);
+  p.SetEQEnabled(true);
+  p.Repeat(true);
+  p.SetPlaylistPos(1);
+  p.SetTrackPosition(1000);
+  p.StopTrack();
+  p.SetTrackPosition(1000);
+  p.Pause();
+  p.FastForward();
+  p.NextTrack();  // past the end, repeat: the top
+  EXPECT_TRUE(p.Running());
+  EXPECT_EQ(p.Status(), "STOPPED");
+  EXPECT_EQ(p.GetPlaylistLength(), 2);
+  EXPECT_EQ(p.GetPlaylistPos(), 0);
+  EXPECT_EQ(p.list(1), dir / "b.wav");
+  EXPECT_EQ(p.GetVolume(), 51);
+  EXPECT_EQ(p.GetEQ(0), 10);
+  EXPECT_EQ(p.GetTrackPosition(), 1000);
+  EXPECT_EQ(p.GetTrackLength(), 0);
+  EXPECT_THROW(p.Khz(), std::exception);
+  p.ExCMD("cuenext");
+  EXPECT_EQ(p.GetPlaylistPos(), 1);
+  EXPECT_EQ(p.Handle(), nullptr) << "nothing above needs mpv";
+
+  // Playing does: the handle opens at once, with what was set meanwhile.
+  p.ExCMD("play");
+  ASSERT_NE(p.Handle(), nullptr);
+  EXPECT_EQ(p.Status(), "PLAYING");
+  EXPECT_NEAR(MpvNumber(p, "volume"), 51 * 100.0 / 255, 0.01);
+  EXPECT_NE(MpvText(p, "af").find("equalizer"), std::string::npos) << MpvText(p, "af");
+  ASSERT_TRUE(Until([&] { return p.GetTrackLength() > 0; }));
+  EXPECT_EQ(p.GetPlaylistPos(), 1);
+  EXPECT_GE(p.GetTrackPosition(), 1000) << "from the position asked for while stopped";
+}
+
+TEST_F(MpvPlayerTest, TheLoopOpensTheHandleOnceTheLibraryIsIn) {
+  MpvPlayer& p = Start();
+  p.SetVolume(102);
+  // The program loads the library on a thread once its first screen shows.
+  const platform::MpvPreload preload;
+  ASSERT_TRUE(Until([&] { return p.Handle() != nullptr; }));
+  EXPECT_NEAR(MpvNumber(p, "volume"), 40.0, 0.01);
+  EXPECT_EQ(p.Status(), "STOPPED");
+  EXPECT_TRUE(p.Running());
+}
+
+TEST_F(MpvPlayerTest, AShutdownBeforeTheHandleOpensLeavesNothingBehind) {
+  { const platform::MpvPreload preload; }  // joined: the library is in, its notice due at once
+  ASSERT_TRUE(platform::MpvLibraryLoaded());
+  const size_t descriptors = OpenDescriptorCount();
+  Start();
+  player.reset();  // destroyed before the loop opened its handle
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+  MpvPlayer& p = Start();
+  p.Shutdown();
+  EXPECT_FALSE(p.Running());
+  RunFor(200ms);
+  EXPECT_EQ(p.Handle(), nullptr) << "a player shut down opens no handle";
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+  bool hide = false;
+  p.start(hide);
+  EXPECT_TRUE(Until([&] { return p.Handle() != nullptr; })) << "started again, it opens";
+}
+
+TEST_F(MpvPlayerTest, TheVersionIsKeptForTheNextStartOfTheSameLibrary) {
+  std::string version;
+  {
+    MpvPlayer& first = Start();
+    version = first.GetVersion();  // nothing kept: mpv is asked
+    EXPECT_EQ(version.rfind("mpv ", 0), 0u) << version;
+    EXPECT_NE(first.Handle(), nullptr);
+  }
+  EXPECT_NE(dir.Read("mpv-version.txt").find("version=" + version + "\n"), std::string::npos);
+
+  MpvPlayer& second = Start();
+  EXPECT_EQ(second.GetVersion(), version);
+  EXPECT_EQ(second.Handle(), nullptr) << "the kept version needs no handle";
+
+  dir.Write("mpv-version.txt", "version=mpv 9\n\x01\xff");
+  MpvPlayer& third = Start();
+  EXPECT_EQ(third.GetVersion(), version) << "a damaged file is not believed";
+  EXPECT_NE(third.Handle(), nullptr);
+  EXPECT_NE(dir.Read("mpv-version.txt").find("version=" + version + "\n"), std::string::npos) << "and is mended";
 }
 
 TEST_F(MpvPlayerTest, EveryListChangeIsInThePlayListFileWhenTheCallReturns) {
@@ -216,9 +335,12 @@ TEST_F(MpvPlayerTest, AfterShutdownEveryMemberIsHarmless) {
 TEST_F(MpvPlayerTest, StartsUnderANonCNumberLocale) {
   std::setlocale(LC_NUMERIC, "C.UTF-8");
   MpvPlayer& p = Start();
+  p.AddItem(Wav("a.wav", 3000));
+  p.Play();  // opens the handle
   const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "C");
-  EXPECT_TRUE(p.Running());
+  EXPECT_NE(p.Handle(), nullptr);
+  EXPECT_EQ(p.Status(), "PLAYING");
   EXPECT_EQ(numeric, "C");
 }
 

@@ -69,21 +69,28 @@ TEST_F(ProgramStartTest, AHeadlessRunSaysSoOnceOnStderr) {
   EXPECT_NE(err.find("Ctrl+C"), std::string::npos) << err;
 }
 
-// The player's library loads on a thread of its own from the program's
-// start and the first screens' pictures decode on workers meanwhile; the log
-// keeps the start-up's order all the same: the player's line before the
-// skin's, the skin's before the hand-over's.
+// The player's library loads on a thread of its own once the first screen
+// shows (a first start asks mpv's version at once, a later one logs the
+// version kept from it) and the first screens' pictures decode on workers;
+// the log keeps the start-up's order all the same: the player's line before
+// the skin's, the skin's before the hand-over's.
 TEST_F(ProgramStartTest, TheLogKeepsTheStartUpsOrder) {
-  ASSERT_EQ(RunProgram({}), 0);
-  const std::vector<std::string> log = program.Log();
-  std::vector<size_t> at;
-  for (const char* text : {"Start -- Version: ", "PLAYER: mpv Version: mpv ", "LoadSkin: ", "CheckResume: "}) {
-    const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
-    ASSERT_NE(line, log.end()) << text << " missing from\n" << program.LogText();
-    at.push_back(static_cast<size_t>(line - log.begin()));
+  for (const char* run : {"first", "later"}) {
+    SCOPED_TRACE(run);
+    std::filesystem::remove(program.DebugLogFile());
+    std::filesystem::remove(Frame());
+    ASSERT_EQ(RunProgram({}), 0);
+    const std::vector<std::string> log = program.Log();
+    std::vector<size_t> at;
+    for (const char* text : {"Start -- Version: ", "PLAYER: mpv Version: mpv ", "LoadSkin: ", "CheckResume: "}) {
+      const auto line =
+          std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
+      ASSERT_NE(line, log.end()) << text << " missing from\n" << program.LogText();
+      at.push_back(static_cast<size_t>(line - log.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << program.LogText();
+    EXPECT_TRUE(std::filesystem::exists(Frame()));
   }
-  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << program.LogText();
-  EXPECT_TRUE(std::filesystem::exists(Frame()));
 }
 
 // Without a reachable display SDL cannot open a window: the reason goes to

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +249,29 @@ class ProgramLauncher {
       std::this_thread::sleep_for(every);
     } while (std::chrono::steady_clock::now() < end);
     return frame;
+  }
+
+  // What command (a "writetofile;file;…||addtofile;file;…" chain of `lines`
+  // label lines) writes to file, its lines joined by " ", once it reads
+  // wanted (asked again for at most 20 s); else what it read last.
+  std::string WrittenWhen(const std::string& command, const std::string& file, size_t lines,
+                          const std::string& wanted) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      std::filesystem::remove(dir / file);
+      text.clear();
+      if (Send({command}) != 0) return "dwsend failed";
+      for (int i = 0; i < 100 && static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) < lines; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = dir.Read(file);
+      }
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      for (size_t crlf; (crlf = text.find("\r\n")) != std::string::npos;) text.replace(crlf, 2, " ");
+      if (text == wanted) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return text;
   }
 
   // Bytes the program has read so far (the rchar of /proc/<pid>/io); -1

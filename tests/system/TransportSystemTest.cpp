@@ -63,23 +63,7 @@ class TransportSystemTest : public ::testing::Test {
   // The play list's highlighted row (from 1) and the player's state as the
   // screen's labels would show them, once they read `wanted` (at most 20 s).
   std::string State(const std::string& wanted) {
-    std::string state;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-      std::filesystem::remove(p.File("state.txt"));
-      state.clear();
-      EXPECT_EQ(p.Send({"writetofile;state.txt;plpos||addtofile;state.txt;status"}), 0);
-      // Both lines written: the list's, then the player's.
-      for (int i = 0; i < 100 && std::count(state.begin(), state.end(), '\n') < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        state = p.dir.Read("state.txt");
-      }
-      while (!state.empty() && (state.back() == '\n' || state.back() == '\r')) state.pop_back();
-      if (const size_t cr = state.find("\r\n"); cr != std::string::npos) state.replace(cr, 2, " ");
-      if (state == wanted) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < end);
-    return state;
+    return p.WrittenWhen("writetofile;state.txt;plpos||addtofile;state.txt;status", "state.txt", 2, wanted);
   }
 
   std::vector<std::string> ResumeLines() const {
