@@ -10,6 +10,7 @@
 #include "playback/LibraryFill.h"
 #include "platform/RegularFile.h"
 #include "playback/M3UPlaylists.h"
+#include "playback/PlayerCalls.h"
 #include "playback/PlaylistCopy.h"
 #include "playback/PlaylistFiles.h"
 #include "playback/TagCache.h"
@@ -40,23 +41,20 @@ bool VideoSourcePlays() { return transport::BuiltInVideo() || transport::Outside
 
 TouchList* BrowserList(frmSkin* screen) { return screen && screen->ShowDL ? screen->DL : nullptr; }
 
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
-  const std::shared_ptr<PlayerAdapter> player = app().player.Player;
-  if (player) Step(kStep, [&] { call(*player); });
-}
-
 void PlayAt(int32_t place) {
-  WithPlayer([place](PlayerAdapter& p) {
-    int32_t at = place;
-    p.PlayItem(at);
-  });
+  WithPlayer(
+      [place](PlayerAdapter& p) {
+        int32_t at = place;
+        p.PlayItem(at);
+      },
+      kStep);
 }
 
 // A player that does not keep its play list file itself writes it now.
 void SaveUnlessListSupport() {
   WithPlayer([](PlayerAdapter& p) {
     if (!p.ListSupport()) p.SavePlaylist(WinampPlaylistPath());
-  });
+  }, kStep);
 }
 
 // With the repeat flag the screen is drawn again and stays; without it the
@@ -132,7 +130,7 @@ StageResult SelectVideo(std::string& Cmd, ScreenHandle Screen, TouchList& dl, bo
 StageResult SelectListFile(ScreenHandle Screen, const TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
   const std::string file = RowOnDisk(dl.path(), dl.GetItem(dl.Value()));
-  WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); });
+  WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kStep);
   SaveUnlessListSupport();
   NotePlaylistFileTime();
   p.ForceFilePlaylist = true;
@@ -155,7 +153,7 @@ StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& 
   int32_t place = 0;
   Step(kStep, [&] { place = PlaylistFromDirList(screen); });
   app().player.PlaylistName = FolderName(dl.path());
-  WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); });
+  WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kStep);
   PlayAt(place);
   SaveUnlessListSupport();
   app().player.PlaylistStale = true;
@@ -174,7 +172,7 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
       return StageResult::Done;
     }
   }
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); });
+  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
   EmptyPlaylistCopy();
   const std::string type = text::ToUpper(dl.GetType(dl.Value()));
   const bool plus = Cmd.find('+') != std::string::npos;
@@ -244,10 +242,10 @@ StageResult AddShownFolder(frmSkin& screen, ScreenHandle Screen, TouchList& dl, 
       return StayOrLeave(Screen, Repeat);
     }
     Step(kStep, [&] { PlaylistFromDirList(screen); });
-    WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); });
+    WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kStep);
     return FinishAdding(Screen, Repeat);
   }
-  WithPlayer([&](PlayerAdapter& a) { a.AddItem(folder); });
+  WithPlayer([&](PlayerAdapter& a) { a.AddItem(folder); }, kStep);
   return FinishAdding(Screen, Repeat);
 }
 
@@ -260,7 +258,7 @@ StageResult SelectPlusMusic(ScreenHandle Screen, frmSkin& screen, TouchList& dl,
     // The chosen playlist file alone is added.
     p.ForceFilePlaylist = true;
     const std::string file = RowOnDisk(dl.path(), dl.GetItem(dl.Value()));
-    WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); });
+    WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kStep);
     return FinishAdding(Screen, Repeat);
   }
   if (type == "DBE") return StageResult::Done;

@@ -8,9 +8,9 @@
 
 namespace dw {
 
-void WithPlayer(const std::function<void(PlayerAdapter&)>& call) {
+void WithPlayer(const std::function<void(PlayerAdapter&)>& call, std::string_view step) {
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
-  if (player) Step("Player", [&] { call(*player); });
+  if (player) Step(step, [&] { call(*player); });
 }
 
 PlayerAdapter& RequiredPlayer() {
