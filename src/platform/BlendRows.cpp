@@ -1,5 +1,7 @@
 #include "platform/BlendRows.h"
 
+#include "platform/CpuFeatures.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define DW_BLEND_X86 1
@@ -75,16 +77,12 @@ __attribute__((target("avx2"))) int RowAvx2(uint32_t* out, const uint32_t* src, 
   return i;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 void Row(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keyed, uint32_t key) {
   int done = 0;
 #ifdef DW_BLEND_X86
-  done = HasAvx2() ? RowAvx2(out, src, n, alpha, keyed, key) : RowSse2(out, src, n, alpha, keyed, key);
+  done = CpuHasAvx2() ? RowAvx2(out, src, n, alpha, keyed, key) : RowSse2(out, src, n, alpha, keyed, key);
 #endif
   ScalarRow(out, src, done, n, alpha, keyed, key);
 }

@@ -4,15 +4,13 @@
 
 #include "platform/Blend.h"
 #include "platform/BlendRows.h"
+#include "platform/ScaleRows.h"
 
 namespace dw::platform {
 
 namespace {
-// One row of an opaque form: every pixel, or (keyed) every pixel that is
-// not the key colour. Branch-free so that both loops vectorise.
-void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
-  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
-}
+// One row of a keyed opaque form: every pixel that is not the key colour
+// (OpaqueRow takes every pixel). Branch-free so that the loop vectorises.
 void KeyedRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n, uint32_t key) {
   for (int i = 0; i < n; ++i) {
     const uint32_t take = 0u - static_cast<uint32_t>((src[i] & 0xFFFFFFu) != key);

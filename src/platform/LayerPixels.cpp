@@ -4,12 +4,6 @@
 
 namespace dw::platform {
 
-namespace {
-void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
-  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
-}
-}  // namespace
-
 bool LayerFits(const DisplayLayer& layer, const Rect& display) {
   const Rect& place = layer.place;
   if (place.Empty() || !display.Contains(place) || layer.source.w != place.w || layer.source.h != place.h ||

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/CpuFeatures.h"
 #include "platform/PixelMath.h"
 #include "platform/Surface.h"
 
@@ -79,11 +80,15 @@ const KeyedRowLoops& ChosenKeyedRows() {
 
 }  // namespace
 
+void OpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
+}
+
 KeyedRowLoops BaselineKeyedRows() { return {KeyedCopyBaseline, KeyedMergeBaseline}; }
 
 std::optional<KeyedRowLoops> Avx2KeyedRows() {
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return KeyedRowLoops{KeyedCopyAvx2, KeyedMergeAvx2};
+  if (CpuHasAvx2()) return KeyedRowLoops{KeyedCopyAvx2, KeyedMergeAvx2};
 #endif
   return std::nullopt;
 }

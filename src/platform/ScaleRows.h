@@ -32,6 +32,10 @@ void StorePixel(uint32_t& d, uint32_t s, const ScaleOps& ops);
 // n results in s landed on d.
 void StoreRow(uint32_t* d, const uint32_t* s, int n, const ScaleOps& ops);
 
+// n pixels of s copied to out, made opaque (alpha byte 255). The two rows
+// do not overlap.
+void OpaqueRow(uint32_t* out, const uint32_t* src, int n);
+
 // n pixels of s copied to d except where their colour bytes equal keyRgb.
 // The two rows do not overlap.
 void KeyedCopyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);

@@ -1,0 +1,10 @@
+#pragma once
+// What the processor running the program can do beyond the baseline x86-64
+// the program is built for; the pixel loops with a wider build pick it by
+// this, once.
+namespace dw::platform {
+
+// AVX2 is there (false off x86).
+bool CpuHasAvx2();
+
+}  // namespace dw::platform
