@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "screen/BrowserPreview.h"
+#include "screen/lists/BrowserPreview.h"
 #include "shell/App.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "draw/frmDimmer.h"
 #include "draw/frmFadeRect.h"
-#include "platform/Compositor.h"
-#include "platform/Form.h"
-#include "platform/PixelLoops.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/PixelLoops.h"
 #include "support/HeadlessBench.h"
 
 namespace {

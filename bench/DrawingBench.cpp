@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Blend.h"
-#include "platform/Blit.h"
-#include "platform/Font.h"
-#include "platform/PixelMath.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/Blit.h"
+#include "platform/text/Font.h"
+#include "platform/pixels/PixelMath.h"
 
 namespace {
 

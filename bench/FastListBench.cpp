@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Compositor.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "support/HeadlessBench.h"
 #include "touchlist/TouchList.h"

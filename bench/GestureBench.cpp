@@ -18,9 +18,9 @@
 #include "draw/SnapshotOverlay.h"
 #include "draw/SnapshotServices.h"
 #include "draw/TrailBrush.h"
-#include "platform/Blend.h"
-#include "platform/DeviceContext.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/Form.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/FakeClock.h"
-#include "platform/Form.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

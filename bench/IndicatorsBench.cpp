@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakeClock.h"
-#include "platform/Form.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

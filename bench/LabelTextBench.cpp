@@ -20,10 +20,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventLoop.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
-#include "platform/SystemClock.h"
-#include "playback/MpvPlayer.h"
+#include "platform/loop/SystemClock.h"
+#include "playback/player/MpvPlayer.h"
 #include "shell/FileManager.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -14,9 +14,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/AtomicFile.h"
-#include "playback/M3UFile.h"
-#include "playback/M3UPlaylists.h"
+#include "platform/system/AtomicFile.h"
+#include "playback/playlist/M3UFile.h"
+#include "playback/playlist/M3UPlaylists.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/FontCache.h"
-#include "platform/FontTextPainter.h"
-#include "platform/Picture.h"
+#include "platform/forms/Desktop.h"
+#include "platform/text/FontCache.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/pictures/Picture.h"
 #include "platform/Runtime.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "support/HeadlessBench.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
 
-#include "platform/MpvLibrary.h"
+#include "platform/system/MpvLibrary.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventLoop.h"
-#include "platform/SystemClock.h"
-#include "playback/MpvPlayer.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/SystemClock.h"
+#include "playback/player/MpvPlayer.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 

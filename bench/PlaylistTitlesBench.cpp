@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventLoop.h"
-#include "platform/SystemClock.h"
-#include "playback/MpvPlayer.h"
-#include "playback/Playlist.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/SystemClock.h"
+#include "playback/player/MpvPlayer.h"
+#include "playback/playlist/Playlist.h"
 #include "playback/TagCache.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/DrawingMemory.h"
-#include "platform/FakeClock.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/PngWriter.h"
+#include "platform/pixels/DrawingMemory.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"

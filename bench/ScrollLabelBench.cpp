@@ -11,11 +11,11 @@
 #include <string>
 
 #include "draw/lblScroll.h"
-#include "platform/Desktop.h"
-#include "platform/DeviceContext.h"
-#include "platform/Font.h"
-#include "platform/FontCache.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontCache.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "support/HeadlessBench.h"
 

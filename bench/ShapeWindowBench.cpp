@@ -7,10 +7,10 @@
 #include <chrono>
 
 #include "draw/cBitmap.h"
-#include "platform/DeviceContext.h"
-#include "platform/Form.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/Form.h"
 #include "screen/CutWindowRect.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "screen/frmSkin.h"
 #include "support/HeadlessBench.h"

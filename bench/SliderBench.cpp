@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
-#include "platform/Presenter.h"
-#include "screen/ScreenHandle.h"
+#include "platform/forms/Form.h"
+#include "platform/display/Presenter.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/FakeClock.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/FakeClock.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 

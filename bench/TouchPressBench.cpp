@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
-#include "screen/ScreenHandle.h"
+#include "platform/forms/Form.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"

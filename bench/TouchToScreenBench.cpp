@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "command/EventNames.h"
-#include "platform/EventLoop.h"
-#include "platform/Form.h"
-#include "platform/InputRouter.h"
-#include "platform/Presenter.h"
-#include "screen/ScreenHandle.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/InputRouter.h"
+#include "platform/display/Presenter.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "skin/SkinLoader.h"
 #include "support/HeadlessBench.h"

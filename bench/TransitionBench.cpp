@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "draw/SnapshotOverlay.h"
-#include "platform/Compositor.h"
-#include "platform/FakeClock.h"
-#include "platform/Form.h"
-#include "platform/PixelLoops.h"
-#include "platform/Region.h"
+#include "platform/forms/Compositor.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/PixelLoops.h"
+#include "platform/pixels/Region.h"
 #include "support/HeadlessBench.h"
 
 namespace {

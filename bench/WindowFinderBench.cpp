@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowRegistry.h"
-#include "platform/XConnection.h"
+#include "platform/windows/WindowRegistry.h"
+#include "platform/display/XConnection.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 

@@ -2,11 +2,11 @@
 // colour-keyed overlay with a hole, and a half-opaque dimmer over both.
 #include <benchmark/benchmark.h>
 
-#include "platform/Compositor.h"
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/FakeClock.h"
-#include "platform/PixelLoops.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/pixels/PixelLoops.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A skin folder's general.ini read into the main menu screen.
 #include "FuzzApp.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "skin/SkinFolderSettings.h"
 

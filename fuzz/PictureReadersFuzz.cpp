@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/DrawingMemory.h"
-#include "platform/PictureFormats.h"
+#include "platform/pixels/DrawingMemory.h"
+#include "platform/pictures/PictureFormats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dw::platform;

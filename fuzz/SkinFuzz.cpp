@@ -2,7 +2,7 @@
 // "/DEFINE" lines and an included file (the second part, part.inc), with
 // one small picture, p.bmp, for the picture lines to name.
 #include "FuzzApp.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BusClient.h"
+#include "platform/bus/BusClient.h"
 #include "shell/ModCom.h"
 #include "startup/frmCOM.h"
 

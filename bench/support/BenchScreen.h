@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "draw/cBitmap.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/FakeClock.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/PictureMemory.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/pictures/PictureMemory.h"
 #include "draw/GdiWrapper.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"

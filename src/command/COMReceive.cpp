@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/Exec.h"
-#include "platform/Timer.h"
+#include "platform/loop/Timer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -12,9 +12,9 @@
 #include "command/CommandQueue.h"
 #include "command/ExecTable.h"
 #include "command/PluginTable.h"
-#include "command/ScreenHistory.h"
+#include "command/words/ScreenHistory.h"
 #include "extensions/PluginManagerHooks.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

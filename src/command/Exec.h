@@ -10,7 +10,7 @@
 // rewrite the text and answer a StageResult, or queue a wrapped text.
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

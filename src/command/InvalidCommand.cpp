@@ -1,7 +1,7 @@
 #include "command/InvalidCommand.h"
 
 #include "command/CommandText.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

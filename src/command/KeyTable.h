@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

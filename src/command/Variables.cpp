@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"

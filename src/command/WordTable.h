@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "command/StageResult.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

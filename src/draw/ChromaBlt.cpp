@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/Blit.h"
+#include "platform/pixels/Blit.h"
 #include "shell/App.h"
 
 namespace dw {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/ColourMask.h"
-#include "platform/DeviceContext.h"
+#include "platform/pixels/ColourMask.h"
+#include "platform/pixels/DeviceContext.h"
 
 namespace dw {
 

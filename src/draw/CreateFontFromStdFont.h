@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Font.h"
+#include "platform/text/Font.h"
 
 namespace dw {
 

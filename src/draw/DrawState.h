@@ -4,7 +4,7 @@
 
 #include "draw/frmDimmer.h"
 #include "draw/frmDraw.h"
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 
 namespace dw {
 

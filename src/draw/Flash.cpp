@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "draw/OutOfVideoResources.h"
-#include "platform/Blit.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/MoviePlayer.h"
-#include "platform/PictureBox.h"
-#include "screen/ScreenHandle.h"
+#include "platform/system/MoviePlayer.h"
+#include "platform/forms/PictureBox.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -1,8 +1,8 @@
 #include "draw/GdiWrapper.h"
 
-#include "platform/Blend.h"
-#include "platform/Blit.h"
-#include "platform/PixelMath.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/PixelMath.h"
 #include "shell/App.h"
 
 namespace dw {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DeviceContext.h"
-#include "platform/ObjectFactory.h"
-#include "platform/Picture.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/system/ObjectFactory.h"
+#include "platform/pictures/Picture.h"
 
 namespace dw {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/InputRouter.h"
-#include "platform/Rect.h"
+#include "platform/forms/InputRouter.h"
+#include "platform/pixels/Rect.h"
 #include "screen/frmSkin.h"
 
 namespace dw {

@@ -1,9 +1,9 @@
 #include "draw/LocaleCharset.h"
 
 #include "draw/lblScroll.h"
-#include "platform/Form.h"
-#include "platform/LocaleInfo.h"
-#include "platform/TextControl.h"
+#include "platform/forms/Form.h"
+#include "platform/text/LocaleInfo.h"
+#include "platform/forms/TextControl.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FontSpec.h"
+#include "platform/text/FontSpec.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 #include "shell/Colour.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 
 namespace dw {
 

@@ -1,6 +1,6 @@
 #include "draw/ScrollLines.h"
 
-#include "platform/Font.h"
+#include "platform/text/Font.h"
 #include "shell/Text.h"
 
 namespace dw {

@@ -19,8 +19,8 @@
 #include "draw/GestureTracker.h"
 #include "draw/TrailBrush.h"
 #include "draw/frmDraw.h"
-#include "platform/DeviceContext.h"
-#include "platform/FormHandle.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 

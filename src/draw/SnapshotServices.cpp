@@ -1,7 +1,7 @@
 #include "draw/SnapshotServices.h"
 
 #include "draw/SnapshotOverlay.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/App.h"
 
 namespace dw {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Desktop.h"
-#include "platform/Form.h"
-#include "platform/PixelLoops.h"
-#include "platform/Shape.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/PixelLoops.h"
+#include "platform/forms/Shape.h"
 
 namespace dw {
 

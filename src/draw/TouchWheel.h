@@ -13,10 +13,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Control.h"
-#include "platform/Events.h"
-#include "platform/Surface.h"
-#include "platform/Timer.h"
+#include "platform/forms/Control.h"
+#include "platform/loop/Events.h"
+#include "platform/pixels/Surface.h"
+#include "platform/loop/Timer.h"
 
 namespace dw {
 

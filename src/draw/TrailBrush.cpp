@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
 

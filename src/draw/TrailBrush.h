@@ -7,9 +7,9 @@
 
 #include "draw/GestureStroke.h"
 #include "draw/cAlphaDibSection.h"
-#include "platform/DeviceContext.h"
-#include "platform/Rect.h"
-#include "platform/Surface.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/pixels/Rect.h"
+#include "platform/pixels/Surface.h"
 
 namespace dw {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Rect.h"
+#include "platform/pixels/Rect.h"
 
 namespace dw {
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <random>
 
-#include "platform/Blend.h"
-#include "platform/BmpWriter.h"
-#include "platform/Resample.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pictures/BmpWriter.h"
+#include "platform/pixels/Resample.h"
 
 namespace dw {
 

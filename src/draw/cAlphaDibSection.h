@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Blit.h"
-#include "platform/DeviceContext.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/pixels/Surface.h"
 
 namespace dw {
 

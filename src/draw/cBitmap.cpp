@@ -2,8 +2,8 @@
 
 #include "draw/ChromaBlt.h"
 #include "draw/MemDC.h"
-#include "platform/Blend.h"
-#include "platform/PixelMath.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/PixelMath.h"
 #include "shell/App.h"
 #include "shell/Colour.h"
 #include "shell/Paths.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "draw/GdiWrapper.h"
-#include "platform/DeviceContext.h"
-#include "platform/Picture.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/pictures/Picture.h"
 
 namespace dw {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Desktop.h"
-#include "platform/Font.h"
-#include "platform/FontCache.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Desktop.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontCache.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "platform/Runtime.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FormHandle.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "platform/Blit.h"
-#include "platform/Compositor.h"
-#include "platform/Desktop.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "platform/SystemColours.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/SystemColours.h"
+#include "platform/forms/TimerControl.h"
 #include "shell/App.h"
 
 namespace dw {

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DeviceContext.h"
-#include "platform/FormHandle.h"
-#include "platform/Rect.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/FormHandle.h"
+#include "platform/pixels/Rect.h"
 
 namespace dw {
 

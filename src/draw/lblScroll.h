@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Control.h"
-#include "platform/DeviceContext.h"
-#include "platform/Events.h"
-#include "platform/FontSpec.h"
-#include "platform/Surface.h"
-#include "platform/Timer.h"
-#include "screen/ScreenHandle.h"
+#include "platform/forms/Control.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/loop/Events.h"
+#include "platform/text/FontSpec.h"
+#include "platform/pixels/Surface.h"
+#include "platform/loop/Timer.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

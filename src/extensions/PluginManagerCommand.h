@@ -2,7 +2,7 @@
 // The plug-in manager's own commands, given by "pluginmgr;".
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 // The narrow-character (UTF-8 once "CharSet" is set) functions of the
 // library, opened on first use.
-#include "platform/MediaInfoLibrary.h"
+#include "platform/system/MediaInfoLibrary.h"
 
 namespace dw::mediainfo {
 

@@ -7,7 +7,7 @@
 #include "media/TagError.h"
 #include "media/TagFile.h"
 #include "media/TagText.h"
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "shell/Text.h"
 
 namespace dw {

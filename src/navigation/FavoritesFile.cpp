@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "navigation/FavoritesFile.h"
-#include "platform/Presenter.h"
+#include "platform/display/Presenter.h"
 #include "platform/Runtime.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -1,12 +1,12 @@
 #include "platform/Runtime.h"
 
-#include "platform/DisplayFactory.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/RandrDisplayModes.h"
-#include "platform/SdlDisplayModes.h"
-#include "platform/XConnection.h"
-#include "platform/XRandrScreen.h"
-#include "platform/SystemClock.h"
+#include "platform/display/DisplayFactory.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/RandrDisplayModes.h"
+#include "platform/display/SdlDisplayModes.h"
+#include "platform/display/XConnection.h"
+#include "platform/display/XRandrScreen.h"
+#include "platform/loop/SystemClock.h"
 
 namespace dw::platform {
 

@@ -5,17 +5,17 @@
 // FakeClock and a HeadlessDisplay.
 #include <memory>
 
-#include "platform/ChildTable.h"
-#include "platform/Clock.h"
-#include "platform/Cursor.h"
-#include "platform/Desktop.h"
-#include "platform/Display.h"
-#include "platform/DisplayModes.h"
-#include "platform/EventLoop.h"
-#include "platform/InputRouter.h"
-#include "platform/MessageBox.h"
-#include "platform/ObjectFactory.h"
-#include "platform/Presenter.h"
+#include "platform/loop/ChildTable.h"
+#include "platform/loop/Clock.h"
+#include "platform/display/Cursor.h"
+#include "platform/forms/Desktop.h"
+#include "platform/display/Display.h"
+#include "platform/display/DisplayModes.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/InputRouter.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/system/ObjectFactory.h"
+#include "platform/display/Presenter.h"
 
 namespace dw::platform {
 

@@ -1,7 +1,7 @@
 #include "playback/AudioCommands.h"
 
 #include "playback/EqualizerWords.h"
-#include "playback/SetSource.h"
+#include "playback/source/SetSource.h"
 #include "playback/SpeechCommands.h"
 #include "playback/mixer/PresetCommand.h"
 #include "playback/mixer/VolumeCommands.h"

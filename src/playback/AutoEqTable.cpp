@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "shell/Text.h"
 
 namespace dw {

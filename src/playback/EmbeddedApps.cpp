@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/EventLoop.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
-#include "playback/SourceScreens.h"
+#include "playback/source/SourceScreens.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"

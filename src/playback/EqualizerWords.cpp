@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "playback/PlayerCalls.h"
+#include "playback/player/PlayerCalls.h"
 #include "shell/App.h"
 
 namespace dw {

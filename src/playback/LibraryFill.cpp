@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "playback/PlaylistCopy.h"
+#include "playback/playlist/PlaylistCopy.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"

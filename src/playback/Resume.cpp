@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/Runtime.h"
-#include "playback/M3UFile.h"
+#include "playback/playlist/M3UFile.h"
 #include "playback/ResumeHooks.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/MpvLibrary.h"
+#include "platform/system/MpvLibrary.h"
 #include "platform/Runtime.h"
-#include "playback/MpvHandle.h"
+#include "playback/player/MpvHandle.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventLoop.h"
-#include "playback/MpvHandle.h"
+#include "platform/loop/EventLoop.h"
+#include "playback/player/MpvHandle.h"
 
 namespace dw {
 

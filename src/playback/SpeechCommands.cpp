@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
-#include "command/ScreenChangeSteps.h"
+#include "command/words/ScreenChangeSteps.h"
 #include "playback/TextSpeaker.h"
 #include "shell/App.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "command/StageResult.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <cstdio>
 
-#include "platform/AtomicFile.h"
-#include "platform/FileTime.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileTime.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"

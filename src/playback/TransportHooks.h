@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/WindowHandle.h"
+#include "platform/windows/WindowHandle.h"
 
 namespace dw {
 

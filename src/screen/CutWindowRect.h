@@ -1,6 +1,6 @@
 #pragma once
 // Cuts a rectangle out of a window's shape ("C" lines of a skin).
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 namespace dw {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/FormHandle.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 

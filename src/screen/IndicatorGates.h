@@ -4,8 +4,8 @@
 // by screen handle; ResetApp() starts them afresh.
 #include <optional>
 
-#include "platform/Clock.h"
-#include "screen/ScreenHandle.h"
+#include "platform/loop/Clock.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -1,7 +1,7 @@
 #include "screen/LabelControl.h"
 
 #include "draw/lblScroll.h"
-#include "platform/Label.h"
+#include "platform/forms/Label.h"
 #include "shell/DebugLog.h"
 
 namespace dw {

@@ -1,8 +1,8 @@
 #include "screen/LayerRef.h"
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
-#include "platform/PictureBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 
 namespace dw {
 

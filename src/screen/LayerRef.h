@@ -5,7 +5,7 @@
 // kind answers a device context to draw into and copy from, and a size.
 #include <cstdint>
 
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 
 namespace dw {
 

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

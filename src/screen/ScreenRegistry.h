@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FontSpec.h"
-#include "platform/Rect.h"
+#include "platform/text/FontSpec.h"
+#include "platform/pixels/Rect.h"
 
 namespace dw {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/pixels/Rect.h"
 #include "screen/HeartbeatServices.h"
 #include "screen/HeartbeatState.h"
-#include "screen/ListEventServices.h"
+#include "screen/lists/ListEventServices.h"
 #include "screen/ScreenSaverValues.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
-#include "screen/TouchServices.h"
+#include "screen/input/TouchServices.h"
 #include "screen/VideoFormStandIn.h"
 
 namespace dw {

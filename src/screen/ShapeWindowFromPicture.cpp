@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Blit.h"
-#include "platform/ColourMask.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/ColourMask.h"
+#include "platform/forms/Form.h"
 #include "screen/WindowRegion.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

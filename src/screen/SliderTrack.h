@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "screen/ItemRecords.h"
-#include "screen/TouchServices.h"
+#include "screen/input/TouchServices.h"
 
 namespace dw {
 

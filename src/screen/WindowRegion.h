@@ -1,8 +1,8 @@
 #pragma once
 // A window's region as the region calls see it: its clip region when it has
 // one, else its whole rectangle.
-#include "platform/Form.h"
-#include "platform/Region.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/Region.h"
 
 namespace dw {
 

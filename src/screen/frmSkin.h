@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/DeviceContext.h"
-#include "platform/FormHandle.h"
+#include "platform/loop/Clock.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/FormHandle.h"
 #include "screen/HeartbeatState.h"
 #include "screen/ItemRecords.h"
 #include "screen/LabelControl.h"
 #include "screen/LayerRef.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/SliderTrack.h"
 #include "screen/TextCollection.h"
-#include "screen/TouchServices.h"
+#include "screen/input/TouchServices.h"
 
 namespace dw {
 

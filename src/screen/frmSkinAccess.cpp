@@ -4,8 +4,8 @@
 
 #include "draw/Flash.h"
 #include "draw/cBitmap.h"
-#include "platform/Blit.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
 #include "screen/ItemIndexError.h"
 #include "screen/frmSkin.h"

@@ -8,7 +8,7 @@
 
 #include "command/Exec.h"
 #include "draw/Flash.h"
-#include "platform/EventLoop.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"

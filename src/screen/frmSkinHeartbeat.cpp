@@ -19,7 +19,7 @@
 
 #include "command/CommandText.h"
 #include "command/Exec.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"

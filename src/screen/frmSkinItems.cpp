@@ -6,9 +6,9 @@
 
 #include "draw/Flash.h"
 #include "draw/cBitmap.h"
-#include "platform/Blit.h"
-#include "platform/Form.h"
-#include "platform/TextBox.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TextBox.h"
 #include "screen/ItemFields.h"
 #include "screen/StepPictureFiles.h"
 #include "screen/frmSkin.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "draw/lblScroll.h"
-#include "platform/Font.h"
-#include "platform/FontCache.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/StopSignals.h"
-#include "platform/TimerControl.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontCache.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/loop/StopSignals.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/ItemFields.h"
 #include "screen/ScreenShow.h"
 #include "screen/frmSkin.h"

@@ -2,8 +2,8 @@
 // events on a movie to the screen's own pointer handling, so that a touch on
 // a movie acts as a touch on the screen at that point.
 #include "draw/Flash.h"
-#include "platform/Form.h"
-#include "screen/IndexedPointerEvents.h"
+#include "platform/forms/Form.h"
+#include "screen/input/IndexedPointerEvents.h"
 #include "screen/frmSkin.h"
 
 namespace dw {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

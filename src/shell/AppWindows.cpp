@@ -3,14 +3,14 @@
 #include <memory>
 #include <optional>
 
-#include "platform/AsciiCase.h"
-#include "platform/BusWindows.h"
-#include "platform/FormWindows.h"
+#include "platform/system/AsciiCase.h"
+#include "platform/windows/BusWindows.h"
+#include "platform/windows/FormWindows.h"
 #include "platform/Runtime.h"
-#include "platform/SendKeys.h"
-#include "platform/WindowRegistry.h"
-#include "platform/X11Windows.h"
-#include "platform/XConnection.h"
+#include "platform/windows/SendKeys.h"
+#include "platform/windows/WindowRegistry.h"
+#include "platform/windows/X11Windows.h"
+#include "platform/display/XConnection.h"
 #include "playback/EmbeddedApps.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

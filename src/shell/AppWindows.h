@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/WindowHandle.h"
+#include "platform/windows/WindowHandle.h"
 
 namespace dw {
 

@@ -6,7 +6,7 @@
 // log line is written.
 #include <cstdint>
 
-#include "platform/GammaDevice.h"
+#include "platform/display/GammaDevice.h"
 
 namespace dw {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/BusServer.h"
-#include "platform/FormHandle.h"
-#include "platform/Timer.h"
+#include "platform/bus/BusServer.h"
+#include "platform/forms/FormHandle.h"
+#include "platform/loop/Timer.h"
 
 namespace dw {
 

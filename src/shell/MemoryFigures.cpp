@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/SystemMemoryReader.h"
+#include "platform/system/SystemMemoryReader.h"
 #include "shell/App.h"
 
 namespace dw {

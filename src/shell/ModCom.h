@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/BusPacket.h"
+#include "platform/bus/BusPacket.h"
 
 namespace dw {
 

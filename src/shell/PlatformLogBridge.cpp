@@ -1,6 +1,6 @@
 #include "shell/PlatformLogBridge.h"
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "shell/DebugLog.h"
 
 namespace dw {

@@ -1,6 +1,6 @@
 #include "shell/ProgramLine.h"
 
-#include "platform/ProgramSearch.h"
+#include "platform/system/ProgramSearch.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ChildTable.h"
-#include "platform/ProgramStart.h"
+#include "platform/loop/ChildTable.h"
+#include "platform/system/ProgramStart.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ObjectFactory.h"
+#include "platform/system/ObjectFactory.h"
 #include "shell/Numbers.h"
 
 namespace dw {

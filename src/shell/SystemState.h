@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/CdDoor.h"
-#include "platform/GammaDevice.h"
-#include "platform/MemoryReader.h"
-#include "platform/WindowHandle.h"
+#include "platform/system/CdDoor.h"
+#include "platform/display/GammaDevice.h"
+#include "platform/system/MemoryReader.h"
+#include "platform/windows/WindowHandle.h"
 
 namespace dw::platform {
 class WindowRegistry;

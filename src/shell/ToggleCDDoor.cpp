@@ -1,7 +1,7 @@
 #include "shell/ToggleCDDoor.h"
 #include "shell/SystemState.h"
 
-#include "platform/LinuxCdDoor.h"
+#include "platform/system/LinuxCdDoor.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 

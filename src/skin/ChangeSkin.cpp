@@ -1,6 +1,6 @@
 #include "skin/ChangeSkin.h"
 
-#include "command/ScreenChangeSteps.h"
+#include "command/words/ScreenChangeSteps.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Text.h"

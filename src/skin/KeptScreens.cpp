@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"

@@ -3,7 +3,7 @@
 // program named in "EmbedAppList" lives on in their window. Only the window
 // is left of each; a kept screen is freed once a newer kept screen hosts
 // the same program, or once the program is gone.
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

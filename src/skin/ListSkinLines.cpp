@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "command/Variables.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

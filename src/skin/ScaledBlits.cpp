@@ -6,7 +6,7 @@
 #include "draw/ChromaBlt.h"
 #include "draw/GdiWrapper.h"
 #include "draw/cBitmap.h"
-#include "platform/Blit.h"
+#include "platform/pixels/Blit.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 

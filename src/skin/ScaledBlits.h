@@ -5,7 +5,7 @@
 // colour key or stretch, as the mode asks.
 #include <cstdint>
 
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 
 namespace dw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

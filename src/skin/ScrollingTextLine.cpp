@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/lblScroll.h"
-#include "platform/Rect.h"
+#include "platform/pixels/Rect.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/Numbers.h"

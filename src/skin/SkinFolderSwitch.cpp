@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "command/ScreenChangeSteps.h"
+#include "command/words/ScreenChangeSteps.h"
 #include "draw/frmDimmer.h"
-#include "platform/EventLoop.h"
-#include "platform/Form.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

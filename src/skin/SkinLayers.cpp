@@ -7,8 +7,8 @@
 
 #include "draw/GdiWrapper.h"
 #include "draw/cBitmap.h"
-#include "platform/PictureBox.h"
-#include "platform/PicturePrefetch.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/pictures/PicturePrefetch.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

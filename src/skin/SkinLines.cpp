@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/PictureBox.h"
+#include "platform/forms/PictureBox.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "draw/frmDimmer.h"
-#include "platform/Form.h"
-#include "platform/StopSignals.h"
+#include "platform/forms/Form.h"
+#include "platform/loop/StopSignals.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

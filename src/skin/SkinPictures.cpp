@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "draw/frmDimmer.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

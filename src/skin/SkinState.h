@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "skin/SkinHooks.h"
 #include "skin/SkinSwitchHooks.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "draw/TouchWheel.h"
-#include "platform/Rect.h"
+#include "platform/pixels/Rect.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/Text.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/WindowHandle.h"
+#include "platform/windows/WindowHandle.h"
 #include "screen/CutWindowRect.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/Picture.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/pictures/Picture.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The outside objects the start-up creates by name through the object
 // factory, each with the members the start-up calls (the player adapter's
-// are in playback/PlayerAdapter.h). A name with nothing
+// are in playback/player/PlayerAdapter.h). A name with nothing
 // registered answers none, and the steps that use the object go on without it.
 #include <string>
 
-#include "platform/ObjectFactory.h"
+#include "platform/system/ObjectFactory.h"
 
 namespace dw {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/PicturePrefetch.h"
+#include "platform/pictures/PicturePrefetch.h"
 #include "shell/Text.h"
 #include "skin/SkinFolderSettings.h"
 #include "skin/SkinLayers.h"

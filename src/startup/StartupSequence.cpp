@@ -12,11 +12,11 @@
 #include <optional>
 
 #include "command/EventNames.h"
-#include "command/ScreenCaching.h"
+#include "command/words/ScreenCaching.h"
 #include "draw/GdiWrapper.h"
-#include "platform/Label.h"
+#include "platform/forms/Label.h"
 #include "platform/Runtime.h"
-#include "platform/StopSignals.h"
+#include "platform/loop/StopSignals.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"

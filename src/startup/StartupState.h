@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FormHandle.h"
+#include "platform/forms/FormHandle.h"
 #include "startup/OutsideObjects.h"
 #include "startup/StartupHooks.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "draw/Flash.h"
-#include "platform/PngWriter.h"
+#include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
-#include "platform/SimulatedMoviePlayer.h"
+#include "platform/system/SimulatedMoviePlayer.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"

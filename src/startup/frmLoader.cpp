@@ -1,9 +1,9 @@
 #include "startup/frmLoader.h"
 
-#include "platform/Desktop.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/PixelLoops.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/pixels/PixelLoops.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
 

@@ -5,7 +5,7 @@
 // the same process) runs the start-up again.
 #include <string>
 
-#include "platform/FormHandle.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 

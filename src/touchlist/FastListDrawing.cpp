@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Blit.h"
-#include "platform/Blend.h"
-#include "platform/Form.h"
-#include "platform/Picture.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/Blend.h"
+#include "platform/forms/Form.h"
+#include "platform/pictures/Picture.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"

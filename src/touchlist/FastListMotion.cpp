@@ -8,10 +8,10 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/Blit.h"
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ChangedRows.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "platform/Surface.h"
+#include "platform/pixels/ChangedRows.h"
+#include "platform/text/Font.h"
+#include "platform/pixels/Rect.h"
+#include "platform/pixels/Surface.h"
 
 namespace dw {
 

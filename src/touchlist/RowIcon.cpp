@@ -1,6 +1,6 @@
 #include "touchlist/RowIcon.h"
 
-#include "platform/Blit.h"
+#include "platform/pixels/Blit.h"
 
 namespace dw {
 

@@ -5,8 +5,8 @@
 // picture, or "" while hidden.
 #include <string>
 
-#include "platform/Rect.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Rect.h"
+#include "platform/pixels/Surface.h"
 
 namespace dw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Desktop.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
 #include "touchlist/ItemText.h"
 
 namespace dw {

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Control.h"
-#include "platform/Font.h"
-#include "platform/Label.h"
-#include "platform/Timer.h"
-#include "screen/ScreenHandle.h"
+#include "platform/loop/Clock.h"
+#include "platform/forms/Control.h"
+#include "platform/text/Font.h"
+#include "platform/forms/Label.h"
+#include "platform/loop/Timer.h"
+#include "shell/ScreenHandle.h"
 #include "touchlist/FastListState.h"
 #include "touchlist/TouchListEvents.h"
 #include "touchlist/TouchListView.h"

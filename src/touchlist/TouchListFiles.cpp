@@ -1,7 +1,7 @@
 // Saving, loading and sorting the rows of any list.
 #include <stdexcept>
 
-#include "platform/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 
 #include "shell/App.h"
 #include "shell/Helpers.h"

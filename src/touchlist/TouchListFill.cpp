@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"

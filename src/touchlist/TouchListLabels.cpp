@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/FontCache.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/text/FontCache.h"
+#include "platform/forms/Form.h"
 #include "shell/Numbers.h"
 #include "touchlist/ItemText.h"
 #include "touchlist/TouchList.h"

@@ -3,7 +3,7 @@
 // again, one step every 2.5 seconds.
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"

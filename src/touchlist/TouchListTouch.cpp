@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Desktop.h"
-#include "platform/EventLoop.h"
-#include "platform/Events.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/Events.h"
+#include "platform/forms/Form.h"
 #include "shell/Numbers.h"
 #include "touchlist/TouchList.h"
 

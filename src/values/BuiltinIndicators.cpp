@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Runtime.h"
-#include "platform/SystemClock.h"
+#include "platform/loop/SystemClock.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "values/ClockFormat.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include "platform/loop/Clock.h"
 
 namespace dw {
 

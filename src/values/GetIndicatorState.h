@@ -8,7 +8,7 @@
 // missing control or file) is skipped silently and the state stays.
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

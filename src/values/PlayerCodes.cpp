@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "command/ItemCommandArgs.h"
-#include "playback/PlayerAdapter.h"
+#include "command/words/ItemCommandArgs.h"
+#include "playback/player/PlayerAdapter.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/MixerVariables.h"
 #include "radio/ChannelInfo.h"

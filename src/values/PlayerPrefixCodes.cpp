@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "playback/PlayerAdapter.h"
+#include "playback/player/PlayerAdapter.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

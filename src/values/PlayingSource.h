@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "playback/PlayerCalls.h"
+#include "playback/player/PlayerCalls.h"
 
 namespace dw {
 

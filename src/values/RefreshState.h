@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/FormHandle.h"
-#include "platform/WindowHandle.h"
+#include "platform/forms/FormHandle.h"
+#include "platform/windows/WindowHandle.h"
 
 namespace dw {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Form.h"
-#include "playback/PlaylistFileWatch.h"
+#include "platform/forms/Form.h"
+#include "playback/playlist/PlaylistFileWatch.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

@@ -12,7 +12,7 @@
 // unloaded it (a skin switch does), the refresh ends there.
 #include <string>
 
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenChangeSteps.h"
-#include "platform/Form.h"
+#include "command/words/ScreenChangeSteps.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "playback/MediaTitle.h"
-#include "playback/Playlist.h"
-#include "playback/PlaylistCopy.h"
+#include "playback/playlist/Playlist.h"
+#include "playback/playlist/PlaylistCopy.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "command/ItemCommandArgs.h"
+#include "command/words/ItemCommandArgs.h"
 #include "playback/MediaTitle.h"
-#include "playback/PlayerAdapter.h"
-#include "playback/Playlist.h"
+#include "playback/player/PlayerAdapter.h"
+#include "playback/playlist/Playlist.h"
 #include "playback/mixer/MixerVariables.h"
 #include "radio/Radio.h"
 #include "screen/frmSkin.h"

@@ -10,7 +10,7 @@
 #include "CommandFixture.h"
 #include "command/COMReceive.h"
 #include "shell/ModCom.h"
-#include "shell/Shutdown.h"
+#include "shell/power/Shutdown.h"
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
 

@@ -11,7 +11,7 @@
 
 #include "command/EventNames.h"
 #include "command/Exec.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"

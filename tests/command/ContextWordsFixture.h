@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "command/HandlerStages.h"
-#include "platform/Form.h"
-#include "platform/TextBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TextBox.h"
 #include "playback/FakePlayer.h"
 #include "screen/ListEventFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "command/CommandFixture.h"
 #include "shell/SystemState.h"
-#include "platform/LinuxCdDoor.h"
+#include "platform/system/LinuxCdDoor.h"
 #include "shell/ToggleCDDoor.h"
 #include "support/FakeCdDoor.h"
 

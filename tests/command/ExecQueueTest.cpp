@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/Timer.h"
+#include "platform/loop/Timer.h"
 
 #include "CommandFixture.h"
 

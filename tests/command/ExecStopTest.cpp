@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
-#include "platform/StopSignals.h"
+#include "platform/loop/StopSignals.h"
 
 namespace dw {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandFixture.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 
 namespace dw::test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "CommandFixture.h"
 #include "command/HandlerStages.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "touchlist/TouchList.h"
 
 namespace dw::test {

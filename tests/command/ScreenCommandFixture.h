@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommandFixture.h"
-#include "command/ScreenChangeSteps.h"
-#include "platform/Form.h"
+#include "command/words/ScreenChangeSteps.h"
+#include "platform/forms/Form.h"
 #include "skin/ScreenList.h"
 
 namespace dw::test {

@@ -8,7 +8,7 @@
 #include "command/HandlerStages.h"
 #include "skin/ScreenList.h"
 #include "draw/frmDimmer.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/RecordingPower.h"
-#include "platform/TimerControl.h"
+#include "platform/power/RecordingPower.h"
+#include "platform/forms/TimerControl.h"
 #include "shell/SleepFixture.h"
 
 namespace dw::test {

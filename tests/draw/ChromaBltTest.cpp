@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "screen/ScreenFixture.h"
 #include "support/MoviePlayers.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/InputRouter.h"
+#include "platform/forms/InputRouter.h"
 #include "screen/frmSkin.h"
 #include "support/AppFixture.h"
 

@@ -2,7 +2,7 @@
 // asked: when the overlay shows, what is traced, when a stroke runs.
 #include "draw/GestureTracker.h"
 #include "draw/NoGestureZone.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 
 #include <gtest/gtest.h>

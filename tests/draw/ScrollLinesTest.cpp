@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draw/ScrollLines.h"
-#include "platform/Font.h"
+#include "platform/text/Font.h"
 
 namespace dw::test {
 namespace {

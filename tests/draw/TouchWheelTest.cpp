@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/Shape.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Shape.h"
 #include "support/HeadlessPlatform.h"
 
 namespace dw::test {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/DeviceContext.h"
-#include "platform/Picture.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/pictures/Picture.h"
 #include "support/TempDir.h"
 
 namespace dw {

@@ -6,7 +6,7 @@
 
 #include "draw/ChromaBlt.h"
 #include "draw/GdiWrapper.h"
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 #include "support/DrawingMemoryCap.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontTextPainter.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/TextBox.h"
-#include "platform/TextPainter.h"
-#include "platform/Timer.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/TextBox.h"
+#include "platform/text/TextPainter.h"
+#include "platform/loop/Timer.h"
 #include "screen/frmSkin.h"
 #include "skin/MenuAndDimmer.h"
 #include "support/AppFixture.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/PixelLoops.h"
-#include "platform/SystemColours.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/PixelLoops.h"
+#include "platform/forms/SystemColours.h"
 #include "support/AppFixture.h"
 
 namespace dw {

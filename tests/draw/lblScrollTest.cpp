@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "draw/lblScroll.h"
-#include "platform/Blit.h"
-#include "platform/DeviceContext.h"
-#include "platform/Font.h"
-#include "platform/FontCache.h"
-#include "platform/Form.h"
-#include "platform/MessageBox.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontCache.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MessageBox.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "support/AppFixture.h"

@@ -13,7 +13,7 @@
 
 #include "command/CommandFixture.h"
 #include "command/HandlerStages.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "support/SimulatedMap.h"
 #include "touchlist/TouchList.h"
 

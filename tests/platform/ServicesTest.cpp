@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/DisplayFactory.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/Log.h"
-#include "platform/MessageBox.h"
-#include "platform/ObjectFactory.h"
+#include "platform/display/DisplayFactory.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/system/Log.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/system/ObjectFactory.h"
 #include "platform/Runtime.h"
 
 namespace dw::platform {

@@ -12,8 +12,8 @@
 
 #include "playback/AutoEqTable.h"
 #include "playback/Equalizer.h"
-#include "playback/PlayerAdapter.h"
-#include "playback/PlayerList.h"
+#include "playback/player/PlayerAdapter.h"
+#include "playback/playlist/PlayerList.h"
 
 namespace dw::test {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <functional>
 
-#include "playback/M3UFile.h"
-#include "playback/PlaylistCopy.h"
-#include "playback/PlaylistFiles.h"
+#include "playback/playlist/M3UFile.h"
+#include "playback/playlist/PlaylistCopy.h"
+#include "playback/playlist/PlaylistFiles.h"
 #include "playback/PlaylistWordsFixture.h"
 #include "shell/Text.h"
 

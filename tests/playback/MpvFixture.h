@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventLoop.h"
-#include "platform/SystemClock.h"
-#include "playback/MpvPlayer.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/SystemClock.h"
+#include "playback/player/MpvPlayer.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/AppFixture.h"

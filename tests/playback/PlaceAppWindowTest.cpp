@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "playback/SourceScreens.h"
+#include "platform/forms/Form.h"
+#include "playback/source/SourceScreens.h"
 #include "screen/frmSkin.h"
 #include "support/WindowScene.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "playback/Playlist.h"
-#include "playback/PlaylistFileWatch.h"
-#include "playback/RegisterPlayer.h"
+#include "playback/playlist/Playlist.h"
+#include "playback/playlist/PlaylistFileWatch.h"
+#include "playback/player/RegisterPlayer.h"
 #include "screen/frmSkin.h"
 #include "startup/StartupFixture.h"
 #include "support/AudioFiles.h"

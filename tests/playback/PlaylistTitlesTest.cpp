@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "playback/FakePlayer.h"
-#include "playback/Playlist.h"
-#include "playback/PlaylistFileWatch.h"
+#include "playback/playlist/Playlist.h"
+#include "playback/playlist/PlaylistFileWatch.h"
 #include "playback/TagCache.h"
 #include "playback/PlaylistFixture.h"
 #include "shell/DebugLog.h"

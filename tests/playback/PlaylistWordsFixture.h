@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Beep.h"
-#include "playback/M3UFile.h"
+#include "platform/display/Beep.h"
+#include "playback/playlist/M3UFile.h"
 #include "screen/ListEventFixture.h"
 #include "shell/FileManager.h"
 #include "support/ScopedEnv.h"

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/FakeDisplayModes.h"
-#include "platform/HeadlessDisplay.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/Runtime.h"
-#include "platform/SystemClock.h"
+#include "platform/loop/SystemClock.h"
 #include "playback/MpvFixture.h"
-#include "playback/MpvPlayer.h"
+#include "playback/player/MpvPlayer.h"
 #include "playback/Resume.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"

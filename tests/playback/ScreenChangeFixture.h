@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "command/ScreenCommandFixture.h"
-#include "playback/EnteringScreen.h"
-#include "playback/LeavingScreen.h"
-#include "playback/ScreenChangeHooks.h"
+#include "playback/source/EnteringScreen.h"
+#include "playback/source/LeavingScreen.h"
+#include "playback/source/ScreenChangeHooks.h"
 #include "shell/ProgramLine.h"
 
 namespace dw::test {

@@ -8,8 +8,8 @@
 
 #include "draw/cBitmap.h"
 #include "draw/lblScroll.h"
-#include "platform/Label.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/HeartbeatFixture.h"
 #include "startup/StartupFiles.h"
 

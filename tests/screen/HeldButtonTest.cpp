@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/TimerControl.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/TouchFixture.h"
 #include "shell/SettingsReader.h"
 

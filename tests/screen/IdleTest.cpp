@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/HeartbeatFixture.h"
 
 namespace dw::test {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/PictureBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
 #include "screen/ItemIndexError.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"

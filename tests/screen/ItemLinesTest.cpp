@@ -7,7 +7,7 @@
 
 #include "draw/Flash.h"
 #include "support/MoviePlayers.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command/KeyTable.h"
-#include "platform/TextBox.h"
+#include "platform/forms/TextBox.h"
 #include "screen/TouchFixture.h"
 
 namespace dw::test {

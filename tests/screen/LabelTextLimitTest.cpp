@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Label.h"
+#include "platform/forms/Label.h"
 #include "screen/LabelControl.h"
 #include "skin/SkinFixture.h"
 

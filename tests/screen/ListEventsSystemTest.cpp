@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "command/EventNames.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

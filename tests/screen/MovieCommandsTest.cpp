@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/Flash.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/HeartbeatFixture.h"
 #include "support/MoviePlayers.h"
 #include "touchlist/TouchList.h"

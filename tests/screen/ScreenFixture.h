@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "screen/ItemRecords.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "support/AppFixture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "command/InvalidCommand.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/TimerControl.h"
 #include "screen/SliderFixture.h"
 #include "shell/SettingsReader.h"
 #include "support/SliderPlayer.h"

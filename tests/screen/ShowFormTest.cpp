@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "draw/TouchWheel.h"
-#include "platform/Desktop.h"
-#include "platform/Form.h"
-#include "platform/TimerControl.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TimerControl.h"
 #include "playback/FakePlayer.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"

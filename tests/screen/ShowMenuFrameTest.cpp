@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/HeadlessDisplay.h"
-#include "platform/FontTextPainter.h"
-#include "platform/TextPainter.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/text/TextPainter.h"
 #include "playback/FakePlayer.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"

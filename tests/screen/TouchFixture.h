@@ -9,7 +9,7 @@
 
 #include "command/CommandFixture.h"
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 namespace dw::test {
 

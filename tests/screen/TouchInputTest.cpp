@@ -6,7 +6,7 @@
 #include "command/PluginTable.h"
 #include "draw/TouchWheel.h"
 #include "draw/frmDraw.h"
-#include "platform/Label.h"
+#include "platform/forms/Label.h"
 #include "screen/TouchFixture.h"
 
 namespace dw::test {

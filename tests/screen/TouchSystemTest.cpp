@@ -5,7 +5,7 @@
 
 #include "command/EventNames.h"
 #include "command/Exec.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/SystemState.h"
 #include "skin/ScreenList.h"

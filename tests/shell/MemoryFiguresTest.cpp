@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/SystemMemoryReader.h"
+#include "platform/system/SystemMemoryReader.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 #include "support/FakeMemoryReader.h"

@@ -14,8 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ChildTable.h"
-#include "platform/Timer.h"
+#include "platform/loop/ChildTable.h"
+#include "platform/loop/Timer.h"
 #include "shell/App.h"
 #include "shell/ProgramLine.h"
 #include "shell/ProgramStarts.h"

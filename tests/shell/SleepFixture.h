@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
-#include "platform/SaveVolume.h"
+#include "platform/system/SaveVolume.h"
 #include "playback/FakePlayer.h"
-#include "shell/Hibernation.h"
+#include "shell/power/Hibernation.h"
 
 namespace dw::test {
 

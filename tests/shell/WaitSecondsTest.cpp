@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Timer.h"
+#include "platform/loop/Timer.h"
 #include "shell/Helpers.h"
 #include "support/AppFixture.h"
 

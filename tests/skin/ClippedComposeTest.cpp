@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/Compositor.h"
-#include "platform/Form.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Form.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "draw/GdiWrapper.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "skin/MenuAndDimmer.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/cBitmap.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "support/AppFixture.h"
 

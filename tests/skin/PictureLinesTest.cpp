@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/cBitmap.h"
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLines.h"

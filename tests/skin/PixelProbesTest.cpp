@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "draw/GdiWrapper.h"
-#include "platform/Blend.h"
-#include "platform/Blit.h"
-#include "platform/DeviceContext.h"
-#include "platform/Form.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/Blit.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/Form.h"
 #include "skin/ScaledBlits.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"

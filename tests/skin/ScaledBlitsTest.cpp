@@ -6,7 +6,7 @@
 
 #include "draw/GdiWrapper.h"
 #include "draw/cBitmap.h"
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 #include "support/AppFixture.h"
 
 namespace dw {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/lblScroll.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPicturesFixture.h"
 #include "skin/SkinText.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Form.h"
-#include "platform/PictureBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinText.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinText.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/DrawState.h"
-#include "platform/DeviceContext.h"
-#include "platform/Form.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinPictures.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/cBitmap.h"
-#include "platform/PictureBox.h"
+#include "platform/forms/PictureBox.h"
 #include "skin/ScaledBlits.h"
 #include "skin/SkinPictures.h"
 #include "skin/SkinPicturesFixture.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
-#include "command/ScreenLoading.h"
+#include "command/words/ScreenLoading.h"
 #include "draw/frmDimmer.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/TouchWheel.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/HeartbeatFixture.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLines.h"

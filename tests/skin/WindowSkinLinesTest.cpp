@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPicturesFixture.h"
 #include "support/WindowShape.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "command/CommandFixture.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "shell/ModCom.h"
 #include "startup/InstanceLock.h"

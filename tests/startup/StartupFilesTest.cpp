@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "startup/StartupFixture.h"
 #include "startup/frmLoader.h"
 

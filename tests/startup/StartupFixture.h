@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/Form.h"
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 
-#include "platform/DeviceContext.h"
+#include "platform/pixels/DeviceContext.h"
 #include "screen/frmSkin.h"
 #include "skin/SkinLoader.h"
 #include "startup/StartupFixture.h"

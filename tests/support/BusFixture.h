@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/BusClient.h"
-#include "platform/BusServer.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/HeadlessDisplay.h"
+#include "platform/bus/BusClient.h"
+#include "platform/bus/BusServer.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/Runtime.h"
-#include "platform/SystemClock.h"
+#include "platform/loop/SystemClock.h"
 #include "support/TempDir.h"
 
 namespace dw::test {

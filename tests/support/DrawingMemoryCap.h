@@ -2,7 +2,7 @@
 // Lowers the drawing-memory cap for one test and puts it back afterwards.
 #include <cstddef>
 
-#include "platform/DrawingMemory.h"
+#include "platform/pixels/DrawingMemory.h"
 
 namespace dw::test {
 

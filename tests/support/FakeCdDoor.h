@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CdDoor.h"
+#include "platform/system/CdDoor.h"
 
 namespace dw::test {
 

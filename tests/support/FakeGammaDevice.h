@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/GammaDevice.h"
+#include "platform/display/GammaDevice.h"
 
 namespace dw::test {
 

@@ -2,7 +2,7 @@
 // A memory reader that answers what the test set, or fails.
 #include <optional>
 
-#include "platform/MemoryReader.h"
+#include "platform/system/MemoryReader.h"
 
 namespace dw::test {
 

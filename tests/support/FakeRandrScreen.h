@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RandrScreen.h"
+#include "platform/display/RandrScreen.h"
 
 namespace dw::test {
 

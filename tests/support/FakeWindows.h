@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowBackEnd.h"
+#include "platform/windows/WindowBackEnd.h"
 
 namespace dw::test {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/FakeClock.h"
-#include "platform/FakeDisplayModes.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/PixelLoops.h"
+#include "platform/loop/FakeClock.h"
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/pixels/PixelLoops.h"
 #include "platform/Runtime.h"
-#include "platform/SimulatedMoviePlayer.h"
+#include "platform/system/SimulatedMoviePlayer.h"
 
 namespace dw::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "draw/Flash.h"
-#include "platform/SimulatedMoviePlayer.h"
+#include "platform/system/SimulatedMoviePlayer.h"
 
 namespace dw::test {
 

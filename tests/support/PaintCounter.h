@@ -1,8 +1,8 @@
 #pragma once
 // A control that fills its rectangle with green and counts how often it was
 // painted: shows which controls a composition repainted.
-#include "platform/PixelLoops.h"
-#include "platform/Control.h"
+#include "platform/pixels/PixelLoops.h"
+#include "platform/forms/Control.h"
 
 namespace dw::test {
 

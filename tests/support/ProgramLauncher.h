@@ -36,8 +36,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BusClient.h"
-#include "platform/Picture.h"
+#include "platform/bus/BusClient.h"
+#include "platform/pictures/Picture.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/Surface.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pixels/Surface.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
 #include "support/SoxFiles.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "navigation/MapControl.h"
-#include "platform/BmpWriter.h"
-#include "platform/Surface.h"
+#include "platform/pictures/BmpWriter.h"
+#include "platform/pixels/Surface.h"
 
 namespace dw::test {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BusClient.h"
-#include "platform/BusServer.h"
-#include "platform/WindowRegistry.h"
+#include "platform/bus/BusClient.h"
+#include "platform/bus/BusServer.h"
+#include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "support/AppFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 namespace dw::test {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "support/TempDir.h"
 
 extern char** environ;

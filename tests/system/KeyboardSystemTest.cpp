@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/pixels/Rect.h"
 #include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 

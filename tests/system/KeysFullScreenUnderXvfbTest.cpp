@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"
 

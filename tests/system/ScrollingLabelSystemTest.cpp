@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/Picture.h"
-#include "platform/Rect.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pixels/Rect.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {

@@ -4,8 +4,8 @@
 // of a too-wide selected row.
 #include <gtest/gtest.h>
 
-#include "platform/Compositor.h"
-#include "platform/Label.h"
+#include "platform/forms/Compositor.h"
+#include "platform/forms/Label.h"
 #include "touchlist/FastListFixture.h"
 
 namespace dw::test {

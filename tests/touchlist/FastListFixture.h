@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Blit.h"
-#include "platform/Compositor.h"
+#include "platform/pixels/Blit.h"
+#include "platform/forms/Compositor.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"

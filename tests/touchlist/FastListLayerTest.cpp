@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/PixelLoops.h"
+#include "platform/pixels/PixelLoops.h"
 #include "support/PaintCounter.h"
 #include "touchlist/FastListFixture.h"
 

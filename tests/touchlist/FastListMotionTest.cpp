@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Compositor.h"
+#include "platform/forms/Compositor.h"
 #include "support/PaintCounter.h"
 #include "touchlist/FastListFixture.h"
 

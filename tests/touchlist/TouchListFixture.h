@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "touchlist/TouchList.h"

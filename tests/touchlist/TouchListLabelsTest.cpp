@@ -6,9 +6,9 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/BmpWriter.h"
-#include "platform/Font.h"
-#include "screen/ScreenHandle.h"
+#include "platform/pictures/BmpWriter.h"
+#include "platform/text/Font.h"
+#include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "touchlist/TouchListFixture.h"

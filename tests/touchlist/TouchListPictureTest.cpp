@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"

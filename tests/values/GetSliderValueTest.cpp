@@ -7,7 +7,7 @@
 #include <string>
 
 #include "command/CommandFixture.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "support/SliderPlayer.h"
 #include "support/SliderPlugins.h"
 #include "touchlist/TouchList.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "command/PluginTable.h"
-#include "platform/Form.h"
-#include "platform/TextBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TextBox.h"
 #include "skin/SkinFixture.h"
 #include "touchlist/TouchList.h"
 #include "values/GetIndicatorState.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/FontTextPainter.h"
-#include "platform/HeadlessDisplay.h"
-#include "platform/TextPainter.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/text/TextPainter.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"

@@ -11,7 +11,7 @@
 #include "command/Exec.h"
 #include "command/ExecTable.h"
 #include "playback/MpvFixture.h"
-#include "playback/MpvPlayer.h"
+#include "playback/player/MpvPlayer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "values/LabelText.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "command/PluginTable.h"
-#include "platform/MemoryReader.h"
+#include "platform/system/MemoryReader.h"
 #include "shell/FileManager.h"
 #include "shell/SystemState.h"
 #include "startup/frmLoader.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
-#include "platform/FontTextPainter.h"
-#include "platform/Form.h"
-#include "platform/TextPainter.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/forms/Form.h"
+#include "platform/text/TextPainter.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draw/Flash.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "screen/ScreenFixture.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "values/SetLabelByTag.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/AtomicFile.h"
-#include "platform/RegularFile.h"
-#include "playback/PlayerCalls.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
+#include "playback/player/PlayerCalls.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "command/StageResult.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
-#include "playback/PlayerCalls.h"
+#include "playback/player/PlayerCalls.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/mixer/VolumeStep.h"

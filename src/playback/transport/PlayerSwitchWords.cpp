@@ -1,6 +1,6 @@
 #include "playback/transport/PlayerSwitchWords.h"
 
-#include "command/ScreenChangeSteps.h"
+#include "command/words/ScreenChangeSteps.h"
 #include "playback/Resume.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"

@@ -11,7 +11,7 @@
 
 #include "command/StageResult.h"
 #include "command/WordTable.h"
-#include "screen/ScreenHandle.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

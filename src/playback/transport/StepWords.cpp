@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/LauncherWords.h"
+#include "command/words/LauncherWords.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

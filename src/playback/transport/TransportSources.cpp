@@ -1,7 +1,7 @@
 #include "playback/transport/TransportSources.h"
 
-#include "command/ScreenChangeSteps.h"
-#include "platform/EventLoop.h"
+#include "command/words/ScreenChangeSteps.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "playback/mixer/VolumeCommands.h"
 #include "screen/frmSkin.h"

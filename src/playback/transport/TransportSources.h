@@ -8,9 +8,9 @@
 #include <string>
 
 #include "command/StageResult.h"
-#include "playback/PlayerAdapter.h"
-#include "playback/PlayerCalls.h"
-#include "screen/ScreenHandle.h"
+#include "playback/player/PlayerAdapter.h"
+#include "playback/player/PlayerCalls.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 

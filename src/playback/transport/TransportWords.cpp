@@ -1,6 +1,6 @@
 #include "playback/transport/TransportWords.h"
 
-#include "playback/PlaylistCopy.h"
+#include "playback/playlist/PlaylistCopy.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/transport/PlayerSwitchWords.h"
 #include "playback/transport/StepWords.h"

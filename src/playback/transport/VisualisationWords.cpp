@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "command/ScreenChangeSteps.h"
-#include "platform/EventLoop.h"
-#include "platform/Form.h"
+#include "command/words/ScreenChangeSteps.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "platform/WindowRegistry.h"
-#include "playback/SourceScreens.h"
+#include "platform/windows/WindowRegistry.h"
+#include "playback/source/SourceScreens.h"
 #include "playback/mixer/VolumeCommands.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "playback/MpvPlayer.h"
+#include "playback/player/MpvPlayer.h"
 #include "playback/SoundPlayer.h"
 #include "playback/transport/TransportFixture.h"
 #include "support/AudioFiles.h"

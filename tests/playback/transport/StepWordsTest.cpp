@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/PictureBox.h"
+#include "platform/forms/PictureBox.h"
 #include "playback/transport/TransportFixture.h"
 
 namespace dw::test {

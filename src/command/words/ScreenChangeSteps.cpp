@@ -1,0 +1,65 @@
+#include "command/words/ScreenChangeSteps.h"
+
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+#include "shell/StepCall.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+#include "skin/SkinLoader.h"
+
+namespace dw {
+namespace {
+
+CommandHooks& Hooks() { return app().command.Hooks; }
+
+constexpr std::string_view kStep = "Exec";
+
+}  // namespace
+
+void SpeakText(const std::string& text, bool duck) { StepCall(kStep, Hooks().SpeakText, text, duck); }
+
+void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
+  StepCall(kStep, Hooks().BeforeScreenChange, oldScreen, target);
+}
+
+void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
+  const int slot = FindScreen(app().screen.CurScreen);
+  if (slot >= 0) {
+    if (frmSkin* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {
+      shown->IDLECount = 0;
+      shown->TIMECount = 0;
+    }
+  }
+  app().screen.IdleFaded = false;
+  StepCall(kStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
+}
+
+bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  const auto& hook = Hooks().LoadSkin;
+  return hook ? hook(folder, file, screen, silent) : LoadSkin(folder, file, screen, silent);
+}
+
+void CopyCat() {
+  StepCall(kStep, Hooks().CopyCat);
+  app().command.SnapshotShown = true;
+}
+
+void HideEx(int16_t effect, double seconds) {
+  StepCall(kStep, Hooks().HideEx, effect, seconds);
+  app().command.SnapshotShown = false;
+}
+
+void SetTopMost(uint64_t window) { StepCall(kStep, Hooks().SetTopMost, window); }
+void SetNotTopMost(uint64_t window) { StepCall(kStep, Hooks().SetNotTopMost, window); }
+void ShowAppWindow(const std::string& name, bool hide) { StepCall(kStep, Hooks().ShowAppWindow, name, hide); }
+
+void CloseAppWindow(const std::string& name) { StepCall(kStep, Hooks().CloseAppWindow, name); }
+
+void DetachIGuidance(const frmSkin& screen) {
+  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") StepCall(kStep, Hooks().DetachIGuidance);
+}
+
+uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }
+
+}  // namespace dw

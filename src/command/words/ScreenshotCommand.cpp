@@ -1,0 +1,57 @@
+#include "command/words/ScreenshotCommand.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "command/CommandFields.h"
+#include "draw/cAlphaDibSection.h"
+#include "platform/forms/Compositor.h"
+#include "platform/pixels/DeviceContext.h"
+#include "platform/Runtime.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+
+namespace dw {
+namespace {
+
+// Why a commanded name cannot be a screenshot's file; nothing when it can.
+std::optional<std::string> RefusedName(const std::string& name) {
+  if (name.empty()) return "no file name given";
+  if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    return "the name may not hold a folder: " + name;
+  std::error_code ec;
+  if (std::filesystem::is_directory(DataPath(name), ec)) return DataPath(name) + " is a folder";
+  return std::nullopt;
+}
+
+void LogRefusal(const std::string& why) { WriteDebugLog("ERROR: screenshot: " + why); }
+
+}  // namespace
+
+StageResult ScreenshotCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
+  const std::vector<std::string> f = SplitFields(Cmd);
+  const frmSkin* screen = Screen.Get();
+  if (f.size() < 2 || !screen || !app().runtime) return StageResult::None;
+  if (const auto why = RefusedName(f[1])) {
+    LogRefusal(*why);
+    return StageResult::None;
+  }
+  cAlphaDibSection picture;
+  if (!picture.Create(screen->W, screen->H)) {
+    LogRefusal("no picture of " + std::to_string(screen->W) + " x " + std::to_string(screen->H) + " pixels");
+    return StageResult::None;
+  }
+  // The screen's area of the display as it is composed now.
+  const platform::Rect area{screen->PosX, screen->PosY, screen->W, screen->H};
+  const auto display =
+      platform::DeviceContext::Adopt(platform::Compositor::Capture(app().runtime->GetDesktop(), area, true));
+  picture.LoadPictureBlt(display->Handle(), 0, 0);
+  const std::string path = DataPath(f[1]);
+  if (!picture.SavePicture(path)) LogRefusal("could not write " + path);
+  return StageResult::None;
+}
+
+}  // namespace dw

@@ -1,0 +1,116 @@
+#pragma once
+// The running program's end of the local bus: a SOCK_SEQPACKET socket in the
+// user's private runtime folder, served from the event loop (no thread).
+// Peers of another user id are refused, at most 64 are served, and a peer
+// that sends anything malformed, oversized or unexpected is closed with one
+// "ERROR: Bus: " line; nothing it sent runs. The loop never blocks on a peer
+// except while SendCopyData waits, on that peer's socket only, for its ack.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bus/BusPacket.h"
+#include "platform/loop/EventLoop.h"
+
+namespace dw::platform {
+
+class BusServer {
+ public:
+  struct Handlers {
+    // A copy-data packet, called after its ack went out.
+    std::function<void(uint64_t peer, const BusPacket& packet)> CopyData;
+    // A peer asked the program to close.
+    std::function<void()> Close;
+    // Pointer or key input (only when Options::allowInput).
+    std::function<void(const BusPacket& packet)> Input;
+    // Where the bus's own lines go.
+    std::function<void(const std::string& line)> Log;
+  };
+  struct Options {
+    bool allowInput = false;
+    std::chrono::milliseconds ackWait{2000};
+    std::size_t maxPeers = 64;
+  };
+
+  // Binds and listens at path, removing a stale socket left there first.
+  // None, with why, when the path does not fit a socket address or the
+  // socket cannot be made.
+  static std::unique_ptr<BusServer> Open(EventLoop& loop, const std::string& path, Handlers handlers, Options options,
+                                         std::string* why = nullptr);
+  ~BusServer();
+  BusServer(const BusServer&) = delete;
+  BusServer& operator=(const BusServer&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::size_t PeerCount() const { return peers_.size(); }
+
+  // The peer that announced a window with this whole caption (any letter
+  // case), 0 when none.
+  uint64_t FindWindow(std::string_view caption) const;
+  // The class a peer announced, "" when it announced none.
+  std::string WindowClass(uint64_t peer) const;
+  // The caption a peer announced, "" when it announced none.
+  std::string WindowCaption(uint64_t peer) const;
+  // The peers that announced a window, in the order they announced it.
+  std::vector<uint64_t> Windows() const;
+  bool IsWindow(uint64_t peer) const;
+  // Tells an announced window what was done to it ("@hide"); not answered.
+  // False when the peer is gone or its socket is full (it is then closed).
+  bool SendAction(uint64_t peer, std::string_view text);
+
+  enum class SendResult { Acked, NoPeer, TooLong, Failed };
+  // Sends a copy-data packet to the peer and waits for its ack, at most
+  // Options::ackWait; a peer that does not answer in time, or whose socket
+  // is full, is closed with one line.
+  SendResult SendCopyData(uint64_t peer, std::string_view title, int32_t dwData, std::string_view bytes);
+
+ private:
+  struct Peer {
+    int fd = -1;
+    EventLoop::WatchId watch = 0;
+    std::string className;
+    std::string caption;
+    bool announced = false;
+    // Orders the windows by their first announcement.
+    uint64_t announcedAs = 0;
+    // Packets that came while SendCopyData waited for an ack.
+    std::deque<BusPacket> held;
+  };
+
+  BusServer(EventLoop& loop, std::string path, Handlers handlers, Options options);
+  void AcceptAll();
+  void ReadPeer(uint64_t id, short revents);
+  // Runs one well-formed packet; false when the peer was closed.
+  bool HandlePacket(uint64_t id, const BusPacket& packet);
+  // Reads one packet: 1 read, 0 nothing waiting, -1 the peer was closed.
+  int ReceiveOne(uint64_t id, BusPacket& packet, short revents);
+  bool SendTo(uint64_t id, const BusPacket& packet, const char* what);
+  void ClosePeer(uint64_t id, const std::string& error);
+  void Log(const std::string& line) const;
+
+  EventLoop& loop_;
+  std::string path_;
+  Handlers handlers_;
+  Options options_;
+  int listenFd_ = -1;
+  EventLoop::WatchId listenWatch_ = 0;
+  unsigned long long inode_ = 0;
+  std::map<uint64_t, Peer> peers_;
+  // The one receive buffer, made once.
+  std::vector<char> buffer_;
+  uint64_t nextPeer_ = 1;
+  uint64_t nextAnnouncement_ = 1;
+  SteadyTime lastRefusal_{};
+  bool refusedBefore_ = false;
+  // Cleared when the server goes, so a handler that destroyed it does not
+  // let the read that called it go on.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace dw::platform

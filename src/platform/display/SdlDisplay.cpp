@@ -1,0 +1,259 @@
+#include "platform/display/SdlDisplay.h"
+
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/pixels/LayerPixels.h"
+#include "platform/system/Log.h"
+#include "platform/display/SdlLibrary.h"
+
+namespace dw::platform {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen, std::string* why) {
+  if (!Sdl()) {
+    if (why) *why = SdlLibraryError();
+    WritePlatformLog("SdlDisplay: ERROR: no video: " + SdlLibraryError());
+    return nullptr;
+  }
+  OpenedSdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (OpenedSdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = OpenedSdl().GetError();
+    WritePlatformLog(std::string("SdlDisplay: ERROR: no video: ") + OpenedSdl().GetError());
+    return nullptr;
+  }
+  // Without a screen SDL may fall back to a driver that shows nothing; that
+  // is no window to run on unless it was asked for by name.
+  const char* driver = OpenedSdl().GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !(asked && std::string(asked) == driver)) {
+    const std::string reason = std::string("no screen, SDL found only its ") + driver + " driver";
+    if (why) *why = reason;
+    WritePlatformLog("SdlDisplay: ERROR: no video: " + reason);
+    OpenedSdl().QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  // Full screen is the whole screen: the frame takes the screen's size, so
+  // that one frame pixel is one screen pixel and a touch lands where it is
+  // shown.
+  if (fullscreen) {
+    SDL_DisplayMode mode{};
+    if (OpenedSdl().GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
+  }
+  d->width_ = std::clamp(width, 1, 16384);
+  d->height_ = std::clamp(height, 1, 16384);
+  // Without a window manager nobody carries out the full-screen request:
+  // the window is made borderless at the screen's corner and size, which
+  // is full screen with or without one.
+  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0;
+  const int x = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  d->window_ = OpenedSdl().CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);
+  if (d->window_) d->renderer_ = OpenedSdl().CreateRenderer(d->window_, -1, 0);
+  if (d->renderer_) {
+    OpenedSdl().RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
+    // Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888.
+    d->texture_ = OpenedSdl().CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width_,
+                                    d->height_);
+  }
+  if (!d->texture_) {
+    if (why) *why = OpenedSdl().GetError();
+    WritePlatformLog(std::string("SdlDisplay: ERROR: cannot open the window: ") + OpenedSdl().GetError());
+    return nullptr;  // the destructor releases what was made
+  }
+  return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (layerTexture_) OpenedSdl().DestroyTexture(layerTexture_);
+  if (underTexture_) OpenedSdl().DestroyTexture(underTexture_);
+  if (texture_) OpenedSdl().DestroyTexture(texture_);
+  if (renderer_) OpenedSdl().DestroyRenderer(renderer_);
+  if (window_) OpenedSdl().DestroyWindow(window_);
+  OpenedSdl().QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also lets it release what it keeps beyond its
+  // subsystems (its session-bus connection).
+  if (OpenedSdl().WasInit(0) == 0) OpenedSdl().Quit();
+}
+
+void SdlDisplay::Present(const Surface& frame) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  OpenedSdl().UpdateTexture(texture_, nullptr, frame.Data(), frame.Stride() * 4);
+  Render();
+}
+
+unsigned long SdlDisplay::XWindow() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window_ && OpenedSdl().GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+void SdlDisplay::Raise() {
+  if (window_) OpenedSdl().RaiseWindow(window_);
+}
+
+void SdlDisplay::PresentRows(const Surface& frame, int top, int bottom) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  top = std::clamp(top, 0, height_);
+  bottom = std::clamp(bottom, top, height_);
+  if (bottom > top) {
+    // Only the changed rows travel to the texture.
+    const SDL_Rect rows{0, top, width_, bottom - top};
+    OpenedSdl().UpdateTexture(texture_, &rows, frame.Row(top), frame.Stride() * 4);
+  }
+  Render();
+}
+
+void SdlDisplay::PresentArea(const Surface& frame, const Rect& area) {
+  if (frame.Width() != width_ || frame.Height() != height_) return;
+  const Rect cut = area.Intersect(frame.Bounds());
+  if (!cut.Empty()) {
+    // Only the changed rectangle travels to the texture.
+    const SDL_Rect r{cut.x, cut.y, cut.w, cut.h};
+    OpenedSdl().UpdateTexture(texture_, &r, frame.Row(cut.y) + cut.x, frame.Stride() * 4);
+  }
+  Render();
+}
+
+void SdlDisplay::Render() {
+  Draw();
+  OpenedSdl().RenderPresent(renderer_);
+}
+
+void SdlDisplay::Draw() {
+  OpenedSdl().RenderClear(renderer_);
+  OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (layerShown_) {
+    const SDL_Rect place{layerPlace_.x, layerPlace_.y, layerPlace_.w, layerPlace_.h};
+    const SDL_Rect source{layerSource_.x, layerSource_.y, layerSource_.w, layerSource_.h};
+    if (layerKey_) OpenedSdl().RenderCopy(renderer_, underTexture_, nullptr, &place);
+    OpenedSdl().RenderCopy(renderer_, layerTexture_, &source, &place);
+  }
+}
+
+bool SdlDisplay::ShowLayer(const DisplayLayer& layer) {
+  if (!LayerFits(layer, Rect{0, 0, width_, height_})) return false;
+  if (!UploadLayer(layer)) {
+    DropLayer();
+    return false;
+  }
+  layerSource_ = layer.source;
+  layerPlace_ = layer.place;
+  layerShown_ = true;
+  Render();
+  return true;
+}
+
+bool SdlDisplay::SizedTexture(SDL_Texture*& texture, int& width, int& height, int w, int h) {
+  if (texture && width == w && height == h) return true;
+  if (texture) OpenedSdl().DestroyTexture(texture);
+  texture = OpenedSdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  width = texture ? w : 0;
+  height = texture ? h : 0;
+  return texture != nullptr;
+}
+
+bool SdlDisplay::UploadLayer(const DisplayLayer& layer) {
+  const ConstSurfaceView& picture = layer.picture;
+  const bool whole = !layerShown_ || layer.changed.All() || layerWidth_ != picture.Width() ||
+                     layerHeight_ != picture.Height() || layerKey_ != layer.keyRgb;
+  if (!SizedTexture(layerTexture_, layerWidth_, layerHeight_, picture.Width(), picture.Height())) return false;
+  // Key pixels are uploaded fully transparent and blended away; without a
+  // key the picture is copied as it is, its alpha ignored.
+  if (OpenedSdl().SetTextureBlendMode(layerTexture_, layer.keyRgb ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
+    return false;
+  layerKey_ = layer.keyRgb;
+  if (layer.keyRgb && (whole || layer.underChanged)) {
+    if (!SizedTexture(underTexture_, underWidth_, underHeight_, layer.under.Width(), layer.under.Height())) return false;
+    OpenedSdl().SetTextureBlendMode(underTexture_, SDL_BLENDMODE_NONE);
+    OpenedSdl().UpdateTexture(underTexture_, nullptr, layer.under.Row(0), layer.under.Stride() * 4);
+  }
+  if (whole) {
+    UploadRows(layer, 0, picture.Height());
+    return true;
+  }
+  for (const RowSpan& span : layer.changed.Spans())
+    UploadRows(layer, std::clamp(span.top, 0, picture.Height()), std::clamp(span.bottom, 0, picture.Height()));
+  return true;
+}
+
+void SdlDisplay::UploadRows(const DisplayLayer& layer, int top, int bottom) {
+  const ConstSurfaceView& picture = layer.picture;
+  if (bottom <= top) return;
+  const int w = picture.Width();
+  const SDL_Rect rows{0, top, w, bottom - top};
+  if (!layer.keyRgb) {
+    OpenedSdl().UpdateTexture(layerTexture_, &rows, picture.Row(top), picture.Stride() * 4);
+    return;
+  }
+  keyedRows_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(bottom - top));
+  for (int y = top; y < bottom; ++y)
+    KeyToAlphaRow(keyedRows_.data() + static_cast<std::size_t>(y - top) * w, picture.Row(y), w, *layer.keyRgb);
+  OpenedSdl().UpdateTexture(layerTexture_, &rows, keyedRows_.data(), w * 4);
+}
+
+void SdlDisplay::DropLayer() { layerShown_ = false; }
+
+bool SdlDisplay::ReadShown(Surface& into) {
+  // Drawn again without presenting: what a frame holds after its present
+  // is not defined on every renderer.
+  Draw();
+  into = Surface(width_, height_);
+  return OpenedSdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, into.Data(), into.Stride() * 4) == 0;
+}
+
+void SdlDisplay::WarpPointer(int x, int y) {
+  // The frame is shown scaled to the window: the point is converted first.
+  int wx = x, wy = y;
+  int ww = 0, wh = 0;
+  OpenedSdl().GetWindowSize(window_, &ww, &wh);
+  if (width_ > 0 && height_ > 0) {
+    wx = static_cast<int>(static_cast<long long>(x) * ww / width_);
+    wy = static_cast<int>(static_cast<long long>(y) * wh / height_);
+  }
+  OpenedSdl().WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlDisplay::PumpInput(InputRouter& input) {
+  if (!translator_ || translatorFor_ != &input) {
+    translator_ = std::make_unique<SdlInput>(input);
+    translatorFor_ = &input;
+  }
+  SDL_Event e;
+  // Bounded: a flood of events cannot keep the loop from its timers.
+  for (int i = 0; i < 256 && OpenedSdl().PollEvent(&e); ++i)
+    if (!WindowStateEvent(e)) translator_->Translate(e, width_, height_, OnQuit);
+}
+
+bool SdlDisplay::WindowStateEvent(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  const Handler* handler = nullptr;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: handler = &OnMinimized; break;
+    case SDL_WINDOWEVENT_RESTORED: handler = &OnRestored; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: handler = &OnFocusGained; break;
+    default: return false;
+  }
+  if (*handler) (*handler)();
+  return true;
+}
+
+void SdlDisplay::ShowPointer(bool visible) { OpenedSdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlDisplay::Minimize() {
+  if (window_) OpenedSdl().MinimizeWindow(window_);
+}
+
+void SdlDisplay::Restore() {
+  if (window_) OpenedSdl().RestoreWindow(window_);
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,42 @@
+#pragma once
+// Composes the visible forms, bottom first, into one frame: each form's
+// picture with its controls, cut to its region, without its key-coloured
+// pixels, blended at its opacity. Also makes copies of a rectangle of the
+// display, with or without the layered forms (the dimmer, fades).
+#include <cstdint>
+
+#include "platform/forms/Desktop.h"
+#include "platform/pixels/Rect.h"
+#include "platform/pixels/Surface.h"
+
+namespace dw::platform {
+
+class Compositor {
+ public:
+  // Frame takes the desktop's size.
+  static void Compose(const Desktop& desktop, Surface& frame);
+  // Composes only area (display pixels) of a frame of the desktop's size.
+  static void ComposeArea(const Desktop& desktop, Surface& frame, const Rect& area);
+  // The area (display pixels) as composed; parts off the display show the
+  // background. Without layered forms when withLayered is false.
+  static Surface Capture(const Desktop& desktop, const Rect& area, bool withLayered);
+
+  // What composing has done since the last Reset: forms drawn on the plain
+  // path (no region cut) and through their region, and pixels composed.
+  struct Counters {
+    std::uint64_t plainForms = 0;
+    std::uint64_t clippedForms = 0;
+    std::uint64_t pixels = 0;
+  };
+  static Counters& Stats();
+
+  // Every pixel of area (display pixels) is the form's own, opaque.
+  static bool HidesBelow(const Form& form, const Rect& area);
+
+ private:
+  // Composes into target, whose pixel (0, 0) is display pixel origin.
+  static void ComposeInto(const Desktop& desktop, SurfaceView target, int originX, int originY, bool withLayered);
+  static void DrawForm(const Form& form, SurfaceView target, int originX, int originY);
+};
+
+}  // namespace dw::platform

@@ -1,0 +1,134 @@
+#include "platform/pictures/Picture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "platform/pictures/PictureFormats.h"
+#include "platform/pictures/PicturePrefetch.h"
+#include "platform/pixels/PixelMath.h"
+
+namespace dw::platform {
+
+const char* PictureErrorText(PictureError error) {
+  switch (error) {
+    case PictureError::None: return "";
+    case PictureError::FileNotFound: return "File not found";
+    case PictureError::InvalidPicture: return "Invalid picture";
+    case PictureError::OutOfMemory: return "Out of memory";
+    case PictureError::InvalidArgument: return "Invalid procedure call or argument";
+  }
+  return "";
+}
+
+PictureError MakePictureSurface(int64_t width, int64_t height, Surface& out, bool cleared) {
+  if (width <= 0 || height <= 0) return PictureError::InvalidPicture;
+  constexpr int64_t kMaxSide = std::numeric_limits<int32_t>::max() / 4;
+  if (width > kMaxSide || height > kMaxSide) return PictureError::OutOfMemory;
+  if (!DrawingMemoryFits(SurfaceBytes(static_cast<int>(width), static_cast<int>(height))))
+    return PictureError::OutOfMemory;
+  try {
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    out = cleared ? Surface(w, h) : Surface(w, h, Surface::Unfilled{});
+  } catch (const std::bad_alloc&) {
+    return PictureError::OutOfMemory;
+  }
+  return PictureError::None;
+}
+
+void FinishRow(uint32_t* p, int width, PictureMode mode) {
+  const uint32_t key = ArgbFromColour(0xFF00FF);
+  for (int x = 0; x < width; ++x) {
+    const uint32_t a = p[x] >> 24;
+    if (a == 255) continue;  // opaque pixels are the same in both forms
+    if (mode == PictureMode::Alpha) {
+      p[x] = Premultiply(p[x]);
+    } else if (a == 0) {
+      p[x] = key;
+    } else {
+      // Drawn over the key-colour background, as a picture box shows it.
+      p[x] = Over(Premultiply(p[x]), key);
+    }
+  }
+}
+
+void FinishPicture(Surface& picture, PictureMode mode) {
+  for (int y = 0; y < picture.Height(); ++y) FinishRow(picture.Row(y), picture.Width(), mode);
+}
+
+namespace {
+enum class Format { Unknown, Bmp, Png, Jpeg, Gif, Icon };
+
+Format Sniff(const uint8_t* d, std::size_t n) {
+  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return Format::Bmp;
+  if (n >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
+  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return Format::Jpeg;
+  if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) return Format::Gif;
+  if (n >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0) return Format::Icon;
+  return Format::Unknown;
+}
+}  // namespace
+
+PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mode) {
+  PictureLoad result;
+  switch (Sniff(data, size)) {
+    case Format::Unknown:
+      result.error = PictureError::InvalidPicture;
+      break;
+    case Format::Png:
+      result.error = mode == PictureMode::KeyColour ? PictureError::InvalidPicture
+                                                    : DecodePng(data, size, mode, result.picture);
+      break;
+    case Format::Jpeg:
+      result.error = DecodeJpeg(data, size, mode, result.picture);
+      break;
+    case Format::Gif:
+      result.error = DecodeGif(data, size, mode, result.picture);
+      break;
+    case Format::Bmp:
+      result.error = DecodeBmp(data, size, result.picture);
+      if (result.Ok()) FinishPicture(result.picture, mode);
+      break;
+    case Format::Icon:
+      result.error = DecodeIcon(data, size, mode, result.picture);
+      break;
+  }
+  if (!result.Ok()) result.picture = Surface();
+  return result;
+}
+
+PictureLoad LoadPicture(const std::string& path, PictureMode mode) {
+  if (auto prefetched = TakePrefetched(path, mode)) return std::move(*prefetched);
+  return ReadPictureFile(path, mode);
+}
+
+PictureLoad ReadPictureFile(const std::string& path, PictureMode mode) {
+  PictureLoad result;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    result.error = PictureError::FileNotFound;
+    return result;
+  }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
+  if (!std::filesystem::is_regular_file(status) || length < 0) {
+    result.error = PictureError::InvalidPicture;  // a folder or an unreadable file
+    return result;
+  }
+  if (static_cast<std::size_t>(length) > kMaxPictureFileBytes) {
+    result.error = PictureError::OutOfMemory;
+    return result;
+  }
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(length));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+    result.error = PictureError::InvalidPicture;
+    return result;
+  }
+  return DecodePicture(bytes.data(), bytes.size(), mode);
+}
+
+}  // namespace dw::platform

@@ -1,0 +1,206 @@
+#include "playback/playlist/PlayerList.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/RegularFile.h"
+#include "playback/playlist/PlaylistFiles.h"
+#include "shell/App.h"
+#include "shell/Paths.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+bool HoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// No path holds a NUL byte: the system would read it cut short there.
+bool HoldsNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
+
+std::string Extension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot);
+}
+
+bool IsListFile(const std::string& path) { return text::IEquals(Extension(path), ".m3u"); }
+
+bool InExtensionList(const std::string& ext, const std::string& list) {
+  if (ext.empty()) return false;
+  for (std::string_view item : text::SplitAt(list, ','))
+    if (text::IEquals(text::TrimSpaces(item), ext)) return true;
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder part of a path, with its "/".
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The lines of a list file: an ordinary file of at most kMaxListFileBytes
+// (a FIFO would block the one thread, a huge file would hold it), UTF-8
+// else Windows-1252, a leading byte-order mark dropped.
+std::optional<std::vector<std::string>> ReadListFile(const std::string& file) {
+  const platform::RegularFileRead read = platform::ReadRegularFile(file, kMaxListFileBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
+  std::string_view bytes = read.bytes;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return text::SplitLines(text::DecodeBytes(bytes));
+}
+
+// An existing path under any letter case, else the path as given.
+std::string Existing(const std::string& path) { return paths::Resolve(path).value_or(path); }
+
+}  // namespace
+
+bool PlayerList::Select(int64_t index) {
+  if (!Has(index)) return false;
+  cursor_ = static_cast<int32_t>(index);
+  return true;
+}
+
+int32_t PlayerList::Nearest(int64_t index) const {
+  if (entries_.empty() || index < 0) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(index, Length() - 1));
+}
+
+void PlayerList::Add(const std::string& path, const std::string& audioExtensions, const Warn& warn) {
+  std::vector<std::string> openLists;
+  AddPath(path, audioExtensions, warn, openLists);
+}
+
+bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExtensions, const Warn& warn,
+                         std::vector<std::string>& openLists) {
+  if (HoldsLineEnd(rawPath)) {
+    // A line end would split the entry into two lines of the play list file.
+    warn("WARNING! PLAYER: a path holding a line end is not added");
+    return false;
+  }
+  if (HoldsNul(rawPath)) {
+    warn("WARNING! PLAYER: a path holding a NUL byte is not added");
+    return false;
+  }
+  if (rawPath.empty()) return false;
+  const std::string path = Existing(paths::MapDrive(rawPath, app().shell.drivemap));
+  if (IsFolder(path)) {
+    AddFolder(path, audioExtensions);
+    return false;
+  }
+  // Any list file there is read as one; one that is no ordinary file is
+  // refused there with a warning.
+  if (IsListFile(path) && Exists(path)) {
+    AddList(path, audioExtensions, warn, openLists);
+    return false;
+  }
+  entries_.push_back({path, ""});
+  return true;
+}
+
+void PlayerList::AddList(const std::string& file, const std::string& audioExtensions, const Warn& warn,
+                         std::vector<std::string>& openLists) {
+  std::error_code ec;
+  const std::string key = std::filesystem::weakly_canonical(file, ec).string();
+  if (std::find(openLists.begin(), openLists.end(), key) != openLists.end()) {
+    warn("WARNING! PLAYER: play list names itself, not followed again: " + file);
+    return;
+  }
+  if (static_cast<int>(openLists.size()) >= kMaxListDepth) {
+    warn("WARNING! PLAYER: play lists nested too deep, not followed: " + file);
+    return;
+  }
+  const auto lines = ReadListFile(file);
+  if (!lines) {
+    warn("WARNING! PLAYER: cannot read the play list file " + file + " (not an ordinary readable file of at most " +
+         std::to_string(kMaxListFileBytes) + " bytes)");
+    return;
+  }
+  openLists.push_back(key);
+  const std::string folder = FolderOf(file);
+  std::string title;
+  // Lines that can name no file are counted and reported once.
+  size_t noPath = 0;
+  for (const std::string& raw : *lines) {
+    const std::string line(text::TrimSpaces(raw));
+    if (line.empty()) continue;
+    if (HoldsNul(line)) {
+      ++noPath;
+      title.clear();
+      continue;
+    }
+    if (line.rfind("#EXTINF:", 0) == 0) {
+      const size_t comma = line.find(',');
+      title = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+      continue;
+    }
+    if (line[0] == '#') continue;
+    std::string entry = paths::MapDrive(line, app().shell.drivemap);
+    if (entry[0] != '/') entry = folder + entry;
+    // The title belongs to the one file its line names.
+    if (AddPath(entry, audioExtensions, warn, openLists)) entries_.back().title = title;
+    title.clear();
+  }
+  openLists.pop_back();
+  if (noPath > 0)
+    warn("WARNING! PLAYER: " + std::to_string(noPath) + " lines of " + file +
+         " hold a NUL byte, which no path holds: left out");
+}
+
+void PlayerList::AddFolder(const std::string& folder, const std::string& audioExtensions) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code typeError;
+    if (!item.is_regular_file(typeError)) continue;
+    const std::string name = item.path().filename().string();
+    // Lists lying in a folder name the same files again: they are left out.
+    if (IsListFile(name) || !InExtensionList(Extension(name), audioExtensions)) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int c = text::ICompare(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  const std::string base = folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& name : names) entries_.push_back({base + name, ""});
+}
+
+bool PlayerList::Remove(int64_t index) {
+  if (!Has(index)) return false;
+  entries_.erase(entries_.begin() + index);
+  if (index < cursor_) --cursor_;
+  cursor_ = Nearest(cursor_);
+  return true;
+}
+
+void PlayerList::Clear() {
+  entries_.clear();
+  cursor_ = 0;
+}
+
+std::string PlayerList::M3UText() const {
+  std::string out = "#EXTM3U\r\n";
+  for (const PlayerListEntry& e : entries_) {
+    if (!e.title.empty()) out += "#EXTINF:0," + e.title + "\r\n";
+    out += e.path + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace dw

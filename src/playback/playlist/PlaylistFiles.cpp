@@ -1,0 +1,130 @@
+#include "playback/playlist/PlaylistFiles.h"
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string_view>
+
+#include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
+#include "playback/playlist/M3UFile.h"
+#include "playback/playlist/M3UPlaylists.h"
+#include "playback/playlist/PlaylistCopy.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/ProgramStarts.h"
+#include "shell/Step.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+constexpr std::string_view kStep = "Playlist";
+
+// The entry "addtolist" adds: the play list's selection where the screen
+// shows one, else the entry the player is at.
+std::optional<int32_t> CurrentEntry(frmSkin* screen) {
+  if (screen && screen->ShowPL && screen->PL) return screen->PL->Value();
+  const std::shared_ptr<PlayerAdapter> player = app().player.Player;
+  std::optional<int32_t> entry;
+  if (player) Step(kStep, [&] { entry = player->GetPlaylistPos(); });
+  return entry;
+}
+
+// The file's name with its extension, after its last folder separator.
+std::string FileNameOf(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The list file becomes the cache folder's videos.m3u; one that cannot be
+// read leaves the videos.m3u there was.
+void CopyToVideoList(const std::string& file, const std::string& videos) {
+  const std::string from = NamedFileOnDisk(file);
+  const platform::RegularFileRead read = platform::ReadRegularFile(from, kMaxListFileBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) {
+    WriteDebugLog("ERROR: loadlist: cannot read " + from);
+    return;
+  }
+  std::string error;
+  if (!platform::WriteFileAtomic(videos, read.bytes, &error))
+    WriteDebugLog("ERROR: loadlist: cannot write " + videos + ": " + error);
+}
+
+void PlayVideoList(const std::string& file) {
+  const std::string videos = CachePath("videos.m3u");
+  CopyToVideoList(file, videos);
+  const ShellState& s = app().shell;
+  if (s.builtinvideo) {
+    // The built-in player starts at the list's first title.
+    VideoFormStandIn& mp = app().screen.frmMP;
+    mp.MovieNumber = 1;
+    if (mp.LoadMovie) Step(kStep, mp.LoadMovie);
+    if (mp.playMovie) Step(kStep, mp.playMovie);
+    return;
+  }
+  // The outside player gets the list as its one argument.
+  ProgramLine line = ProgramFile(s.mpcpath);
+  line.argv.push_back(videos);
+  WriteDebugLog("Shell: \"" + s.mpcpath + "\"");
+  std::string why;
+  if (StartProgramLine(line, &why) < 0) WriteDebugLog("ERROR: loadlist: cannot start " + s.mpcpath + ": " + why);
+}
+
+void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
+  PlayerState& p = app().player;
+  const std::shared_ptr<PlayerAdapter> player = p.Player;
+  if (!append) {
+    if (player) Step(kStep, [&] { player->ClearPlaylist(); });
+    EmptyPlaylistCopy();
+  }
+  if (player) {
+    Step(kStep, [&] { player->AddItem(NamedFileOnDisk(file)); });
+    Step(kStep, [&] { SavePlayerPlaylistFile(*player); });
+  }
+  // The titles are read again from the list file the player wrote.
+  p.ForceFilePlaylist = true;
+  p.PlaylistStale = true;
+  p.PlaylistName = name ? *name : FileNameOf(file);
+  if (player) Step(kStep, [&] {
+    int32_t first = 0;
+    player->PlayItem(first);
+  });
+  Step(kStep, [&] { ShowPlayListScreen(screen); });
+}
+
+}  // namespace
+
+void SavePlaylistAs(const std::string& name) {
+  std::string file = name;
+  Step(kStep, [&] { SavePlaylistM3U(file, -1); });
+}
+
+bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
+  if (name.empty()) return false;
+  const std::optional<int32_t> entry = CurrentEntry(screen);
+  const PlayerState& p = app().player;
+  if (!entry || *entry < 0 || static_cast<size_t>(*entry) >= p.PlaylistPaths.size()) return false;
+  const auto i = static_cast<size_t>(*entry);
+  const std::string& path = p.PlaylistPaths[i];
+  // The empty play list's one slot names no file.
+  if (path.empty()) return false;
+  std::string out;
+  AppendM3UEntry(out, path, i < p.PlaylistTitles.size() ? p.PlaylistTitles[i] : std::string());
+  const std::string file = NamedFileOnDisk(name);
+  std::string error;
+  if (platform::AppendFileAtomic(file, out, kMaxListFileBytes, &error)) return true;
+  WriteDebugLog("ERROR: addtolist: cannot add to " + file + ": " + error);
+  return false;
+}
+
+void LoadListFile(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
+  if (file.empty()) return;
+  if (app().touchlist.VideoIsActive) PlayVideoList(file);
+  else if (app().radio.RadioIsActive) Step(kStep, [&] { app().player.Hooks.LoadRadioPresets(file); });
+  else LoadMusicList(screen, file, name, append);
+}
+
+}  // namespace dw

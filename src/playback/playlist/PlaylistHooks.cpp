@@ -1,0 +1,30 @@
+#include "playback/playlist/PlaylistHooks.h"
+
+#include "platform/display/Beep.h"
+#include "platform/Runtime.h"
+#include "playback/MediaInfoTags.h"
+#include "playback/MediaTitle.h"
+#include "shell/App.h"
+
+namespace dw {
+
+PlaylistHooks::PlaylistHooks() {
+  update_playlist = [](std::vector<std::string>&) {};
+  MediaInfoReport = [](const std::string& path) { return MediaInfoTitleReport(path); };
+  MediaTitle = [](const std::string& path) {
+    const ShellState& s = app().shell;
+    return GetMediaTitle(path, s.showid3playlist, s.id3listformat, -1);
+  };
+  FormatRecordTitle = [](int32_t, const std::string&) { return std::string(); };
+  FormatItunesTrack = [](int32_t, const std::string&) { return std::string(); };
+  FilterRecords = [](const std::string&, const std::string&, bool) { return int32_t{0}; };
+  ListValues = [](const std::string&, bool) { return std::vector<std::string>(); };
+  FilterItunesTracks = [](int32_t, const std::string&, bool) { return int32_t{0}; };
+  ListItunesField = [](int32_t, bool) { return std::vector<std::string>(); };
+  LoadRadioPresets = [](const std::string&) {};
+  Beep = [] {
+    if (app().runtime) platform::Beep(app().runtime->GetDisplay());
+  };
+}
+
+}  // namespace dw

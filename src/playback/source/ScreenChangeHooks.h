@@ -1,0 +1,86 @@
+#pragma once
+// What leaving and entering a screen call of their neighbours. The ones
+// that exist start as the real functions (tests replace one to watch the
+// calls); the owners not built yet start empty, and an empty one does
+// nothing: TV mode, the video form's overlay and backdrop, the video list,
+// the map window and the Map Monkey link, the phone lists and the SMS
+// outbox, the weather service.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pixels/Rect.h"
+#include "shell/ScreenHandle.h"
+
+namespace dw {
+
+class frmSkin;
+struct ProgramLine;
+
+struct ScreenChangeHooks {
+  // ---- Built: the resume, the player, the active source ----
+  std::function<void(bool keepPosition, bool fromAdapter)> SaveResume;
+  std::function<void()> StopTrack;
+  std::function<void()> CheckResume;
+  std::function<void(int32_t volume, bool includeResume)> SetActiveSourceVolume;
+  std::function<void()> UpdateActiveSource;
+  // The wave-out volume of device 0 (low 16 bits the first channel).
+  std::function<std::optional<uint32_t>()> ReadWaveVolume;
+
+  // ---- Built: programs and their windows ----
+  // Logs "Shell: " & shown and starts the program, without a shell.
+  std::function<void(const std::string& shown, const ProgramLine& line)> StartProgram;
+  // 0 when no window answers to the name.
+  std::function<uint64_t(const std::string& spec)> FindAppWindow;
+  std::function<std::optional<platform::Rect>(uint64_t window)> WindowRect;
+  std::function<void(const std::string& spec, int32_t x, int32_t y, int32_t w, int32_t h, uint64_t parent)>
+      EmbedAppWindow;
+  // Types keys (send-keys notation) into the outside program's window.
+  std::function<void(const std::string& keys)> SendKeysToApp;
+  // Ctrl+D to the foreground program: the outside video player's DVD key.
+  std::function<void()> SendDvdKey;
+  // The pointer's show count raised until it is visible.
+  std::function<void()> ShowMouseCursor;
+
+  // ---- Not built yet: empty ----
+  // Ends TV mode for the screen being left.
+  std::function<void(frmSkin& screen)> TVExit;
+  // The video form's on-screen controls and the DVD backdrop.
+  std::function<void()> UnloadOSD;
+  std::function<void()> ShowBackdrop;
+  std::function<void()> HideBackdrop;
+  std::function<void()> UnloadBackdrop;
+  // Builds and plays a new video list for the screen; answers the screen
+  // that then stands in the screen's slot.
+  std::function<ScreenHandle(ScreenHandle screen, bool append)> PlayVideos;
+  // The map window over "mappoint_gps.skin", and the route's waypoint names
+  // (the map keeps their places itself).
+  std::function<void()> ShowMapWindow;
+  std::function<void()> HideMapWindow;
+  std::function<std::vector<std::string>()> RouteWaypoints;
+  // Loads the Map Monkey link's form.
+  std::function<void()> LoadMapMonkey;
+  // Fills the phone screen's list: 0-2 phone books, 3-6 call lists, 7-10
+  // SMS lists.
+  std::function<void(int16_t list)> FillPhoneList;
+  std::function<void(const std::string& text)> StoreSmsInOutbox;
+  // The weather service: the number of places found for a search, the
+  // weather text of a place ("" on failure), the saved places of a city and
+  // the weather saved for a place.
+  std::function<int32_t(const std::string& place)> SearchWeatherLocation;
+  std::function<std::string(const std::string& location, bool, const std::string& units, bool)> GetWeather;
+  std::function<bool(const std::string& city)> LoadWeatherLocations;
+  std::function<std::string(const std::string& location, bool, const std::string& units, bool)> LoadSavedWeather;
+
+  // Every hook at its default.
+  ScreenChangeHooks();
+};
+
+// Installs leaving and entering a screen as the dispatcher's
+// BeforeScreenChange and AfterScreenChange, and the source flags as its
+// MPCVideoOn and MPCDVDOn.
+void InstallScreenChange();
+
+}  // namespace dw

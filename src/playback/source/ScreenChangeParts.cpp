@@ -1,0 +1,56 @@
+#include "playback/source/ScreenChangeParts.h"
+
+#include "command/words/ScreenChangeSteps.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+#include "skin/ScreenList.h"
+
+namespace dw::sources {
+
+void Guard(const std::function<void()>& step) { Step("ScreenChange", step); }
+
+ScreenChangeHooks& Neighbours() { return app().player.ScreenChange; }
+
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (name == n) return true;
+  return false;
+}
+
+frmSkin* LoadedScreen(std::string_view name) {
+  const int slot = FindScreen(name);
+  return slot < 0 ? nullptr : app().screen.Screens[static_cast<size_t>(slot)].Get();
+}
+
+void CloseDvdProgram() {
+  app().player.ExtDVDOn = false;
+  const std::string program = app().shell.dvdname;
+  Guard([&] { CloseAppWindow(program); });
+  Call(Neighbours().UnloadBackdrop);
+  ShowPointer();
+}
+
+void ShowPointer() {
+  if (!app().shell.hidemouse) Call(Neighbours().ShowMouseCursor);
+}
+
+void StopPlayer() {
+  PlayerAdapter* player = app().player.Player.get();
+  if (!player) return;
+  std::string status;
+  if (!Step("ScreenChange", [&] { status = player->Status(); })) return;
+  if (status == "STOPPED") return;
+  Call(Neighbours().SaveResume, false, false);
+  Call(Neighbours().StopTrack);
+}
+
+void ResumeCheck(const std::string& oldTag) {
+  if (oldTag != "exit_menu.skin" && app().shell.resumemusic >= 2) Call(Neighbours().CheckResume);
+}
+
+void ShowScreenAgain(std::string_view name) {
+  if (frmSkin* screen = LoadedScreen(name)) Guard([&] { screen->ShowForm(nullptr, true); });
+}
+
+}  // namespace dw::sources

@@ -1,0 +1,189 @@
+// The set-up of a screen by its name when it is entered: the navigation
+// screens, the web browser, the phone and SMS screens, the weather screen
+// and (VideoSetups) the video screens.
+#include <optional>
+#include <utility>
+
+#include <cstdint>
+
+#include "command/words/ScreenChangeSteps.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/Runtime.h"
+#include "platform/forms/TextBox.h"
+#include "playback/source/EnteringScreen.h"
+#include "playback/source/ScreenChangeParts.h"
+#include "playback/source/VideoSetups.h"
+#include "screen/ScreenTextBox.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/Text.h"
+#include "touchlist/TouchList.h"
+
+namespace dw::sources {
+namespace {
+
+// Phone lists: 0-2 the phone books, 3-6 the call lists, 7-10 the SMS lists.
+constexpr int16_t kAllCalls = 3;
+constexpr int16_t kSmsReceived = 7;
+
+void SetUpMapMonkey(const std::string& newName) {
+  if (app().runtime) Guard([] { app().runtime->Loop().DoEvents(); });
+  Call(Neighbours().LoadMapMonkey);
+  if (frmSkin* screen = LoadedScreen(newName))
+    if (platform::PictureBox* frame = screen->Pic(5)) frame->SetVisible(true);
+  ShowScreenAgain(newName);
+}
+
+// The web browser starts on its home page; the screen then embeds the
+// browser's window by its class and caption.
+void SetUpBrowser(frmSkin* screen) {
+  Call(app().command.Hooks.LaunchBrowser, std::string());
+  if (!screen) return;
+  const int16_t browser = app().shell.browsertype;
+  if (browser == 0) screen->AppName = "!Mozilla!Mozilla FireFox";
+  if (browser == 1) screen->AppName = "!IEFrame!Internet Explorer";
+}
+
+void SetUpMap(frmSkin* screen) {
+  Call(Neighbours().ShowMapWindow);
+  Call(app().command.Hooks.ResetMapIdleCounter);
+  if (!screen) return;
+  Guard([&] { screen->ShowForm(nullptr, true); });
+  SetTopMost(WindowId(*screen));
+}
+
+void FillRouteList(TouchList& list) {
+  list.Clear();
+  if (const auto& waypoints = Neighbours().RouteWaypoints)
+    Guard([&] {
+      for (const std::string& name : waypoints()) list.AddItem(name);
+    });
+  list.CenterList();
+}
+
+void ShowMapFolder(TouchList& list) {
+  list.SetPath(DataPath("Maps/"));
+  if (list.GetItem(0) == "..") list.RemoveItem(0);
+  list.CenterList();
+  list.SetValue(-1);
+}
+
+// A phone screen shows the list it was left on when that is one of its
+// own, else its first (or the standard phone book).
+void FillPhoneList(const frmSkin& screen, int16_t first, int16_t last, int16_t otherwise) {
+  const int16_t n = screen.CurInList;
+  Call(Neighbours().FillPhoneList, n >= first && n <= last ? n : otherwise);
+}
+
+std::optional<std::string> ContactField(const std::string& tag) {
+  const PhoneState& p = app().phone;
+  static const std::pair<const char*, std::string PhoneState::*> kFields[] = {
+      {"name", &PhoneState::ContactName},          {"contactname", &PhoneState::ContactName},
+      {"numberhome", &PhoneState::ContactPhoneHome}, {"numberwork", &PhoneState::ContactPhoneWork},
+      {"numbermobil", &PhoneState::ContactPhoneMobil}, {"numberfax", &PhoneState::ContactFax},
+      {"numberother", &PhoneState::ContactPhoneOther}, {"email", &PhoneState::ContactEMail},
+      {"street", &PhoneState::ContactStreet},      {"zip", &PhoneState::ContactZIP},
+      {"city", &PhoneState::ContactCity},          {"country", &PhoneState::ContactCountry}};
+  for (const auto& [name, field] : kFields)
+    if (tag == name) return p.*field;
+  return std::nullopt;
+}
+
+void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
+  if (!OneOf(oldTag, {"contacts.skin", "rozed.skin", "calls.skin"})) return;
+  app().values.CoverArtPath = app().shell.contactspicturespath + app().phone.ContactName + ".jpg";
+  for (platform::TextBox* box : screen.txt)
+    if (box)
+      if (std::optional<std::string> field = ContactField(text::ToLower(box->Tag))) box->SetText(std::move(*field));
+}
+
+void ShowEntryText(frmSkin& screen) {
+  if (platform::TextBox* text = TextBoxAt(screen, 0)) text->SetText(app().phone.EntryText);
+}
+
+// The weather screen fetches its data once: for the GPS place when the
+// position is taken and known, else for the home town; when the fetch
+// fails, the weather saved for the home town. A visit whose fetch and saved
+// copy both fail leaves the data unloaded, so the next visit tries again.
+void SetUpWeather() {
+  WeatherState& w = app().weather;
+  const ScreenChangeHooks& n = Neighbours();
+  if (!w.WeatherLoaded) {
+    const NavigationLink& nav = app().screen.Services.navigation;
+    const std::string home = app().shell.Variables.Get("cityweather").value_or("");
+    const bool byPosition = !nav.currentcity.empty() && app().shell.localdatacaptureinterval > 0 && nav.GPSValid &&
+                            !w.HomeWeatherMode;
+    const std::string place = byPosition ? nav.currentcity + "," + nav.currentstate : home;
+    if (n.SearchWeatherLocation) Guard([&] { w.WeatherLocCount = n.SearchWeatherLocation(place); });
+    const std::string units = app().shell.weatherunits;
+    auto loaded = [&](const auto& fetch) {
+      if (!fetch || w.WeatherLocations.empty()) return false;
+      std::string weather;
+      Guard([&] { weather = fetch(w.WeatherLocations.front(), true, units, true); });
+      return !weather.empty();
+    };
+    bool got = loaded(n.GetWeather);
+    if (!got && n.LoadWeatherLocations) {
+      bool saved = false;
+      Guard([&] { saved = n.LoadWeatherLocations(home); });
+      got = saved && loaded(n.LoadSavedWeather);
+    }
+    if (got) {
+      w.WeatherLocCount = -1;
+      w.WeatherLoaded = true;
+    }
+  }
+  w.HomeWeatherMode = false;
+}
+
+void SetUpPhoneScreen(frmSkin& screen, const std::string& newName, const std::string& oldTag) {
+  const int16_t standard = app().shell.standardphonebook;
+  if (newName == "calls.skin") {
+    FillPhoneList(screen, kAllCalls, INT16_MAX, kAllCalls);
+  } else if (newName == "contactdetails.skin") {
+    FillContactDetails(screen, oldTag);
+  } else if (newName == "contacts.skin" || newName == "rozed.skin") {
+    FillPhoneList(screen, 0, 5, standard);
+  } else if (newName == "sms.skin") {
+    FillPhoneList(screen, kSmsReceived, INT16_MAX, kSmsReceived);
+  } else if (newName == "smsindetails.skin") {
+    ShowEntryText(screen);
+  } else if (newName == "smsoutdetails.skin") {
+    ShowEntryText(screen);
+    if (!OneOf(text::ToLower(oldTag), {"osk.skin", "smsnumber.skin", "smsnumber2.skin"}))
+      app().phone.SmsTextOnEntry = app().phone.EntryText;
+  } else if (newName == "smsnumber.skin" || newName == "smsnumber2.skin") {
+    FillPhoneList(screen, 0, 2, standard);
+  }
+}
+
+}  // namespace
+
+void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool menu) {
+  frmSkin* screen = LoadedScreen(newName);
+  if (newName == "destinator_gps.skin") {
+    SetUpMapMonkey(newName);
+  } else if (newName == "dvd") {
+    SetUpDvd(oldTag, menu);
+  } else if (newName == "video_player.skin") {
+    SetUpVideo(oldTag, menu);
+  } else if (OneOf(newName, {"windvd_player.skin", "powerdvd_player.skin", "external_dvd.skin"})) {
+    SetUpOutsideDvd(newName);
+  } else if (newName == "wbrowser.skin") {
+    SetUpBrowser(screen);
+  } else if (newName == "mappoint_gps.skin") {
+    SetUpMap(screen);
+  } else if (newName == "mappoint_route_list.skin") {
+    if (screen && screen->DL) FillRouteList(*screen->DL);
+  } else if (newName == "mappoint_map_browser.skin") {
+    if (screen && screen->DL) ShowMapFolder(*screen->DL);
+  } else if (newName == "weather.skin") {
+    SetUpWeather();
+  } else if (screen) {
+    SetUpPhoneScreen(*screen, newName, oldTag);
+  }
+}
+
+}  // namespace dw::sources

@@ -1,0 +1,17 @@
+#include "playback/source/SourceHooks.h"
+
+#include "radio/Radio.h"
+
+namespace dw {
+
+SourceHooks::SourceHooks()
+    : StartRadio([](bool flag) { dw::StartRadio(flag ? 1 : 0); }),
+      StopRadio([](bool flag) { dw::StopRadio(flag ? 1 : 0); }),
+      XMActive([] { dw::XMActive(); }),
+      XMInActive([] { dw::XMInActive(); }),
+      SRActive([] { dw::SRActive(); }),
+      SRInActive([] { dw::SRInActive(); }),
+      XMMute([](bool mute) { dw::XMMute(mute); }),
+      SRMute([](bool mute) { dw::SRMute(mute); }) {}
+
+}  // namespace dw

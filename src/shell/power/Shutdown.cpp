@@ -1,0 +1,31 @@
+#include "shell/power/Shutdown.h"
+
+#include "shell/App.h"
+#include "shell/Numbers.h"
+#include "shell/power/ShutdownSequence.h"
+
+namespace dw {
+
+void Shutdown(int16_t closeReason) {
+  MainWindowState& com = app().com;
+  // Inside another program's text: its handler starts the shutdown from
+  // the main window's timer once the text has run.
+  if (com.Tag == "SDK") {
+    com.Tag = "BYE";
+    return;
+  }
+  ShutdownState& state = app().shutdown;
+  if (state.Running) return;
+  state.Running = true;
+  ShutdownSequence(closeReason).Run();
+}
+
+int32_t ExitModeNumber(const std::string& exitmode) {
+  return num::ToInt32(num::LeadingNumber(exitmode)).value_or(0);
+}
+
+void InstallShutdown() {
+  app().command.Hooks.Shutdown = [](int closeReason) { Shutdown(static_cast<int16_t>(closeReason)); };
+}
+
+}  // namespace dw

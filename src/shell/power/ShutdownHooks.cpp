@@ -1,0 +1,63 @@
+#include "shell/power/ShutdownHooks.h"
+
+#include <unistd.h>
+
+#include "command/Exec.h"
+#include "platform/Runtime.h"
+#include "playback/Resume.h"
+#include "playback/TagCache.h"
+#include "playback/mixer/Loudness.h"
+#include "playback/mixer/Mixer.h"
+#include "shell/App.h"
+#include "shell/Gamma.h"
+#include "shell/power/Horm.h"
+#include "startup/Startup.h"
+
+namespace dw {
+
+ShutdownHooks::ShutdownHooks() {
+  Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
+  SetActiveSourceVolume = [](int32_t volume) {
+    bool wasRadio = false;
+    if (const auto& set = app().startup.Hooks.SetActiveSourceVolume) set(volume, wasRadio);
+  };
+  UnloadGestureWindow = [] {};
+  BeforeScreenChange = [](ScreenHandle screen, const std::string& target) {
+    if (const auto& leave = app().command.Hooks.BeforeScreenChange) leave(screen, target);
+  };
+  StopRadio = [](bool) {};
+  SRInActive = [] {};
+  SRPowerOFF = [] {};
+  XMInActive = [] {};
+  XMPowerOFF = [] {};
+  HDRadioPowerOff = [] {};
+  SaveResume = [](bool keepTrack, bool askPlayer) { dw::SaveResume(keepTrack, askPlayer); };
+  SaveTagCache = [] { dw::SaveTagCache(); };
+  plgmgr_UnloadPlugins = [](bool) { app().command.Plugins.reset(); };
+  // The dimmer window has no unload of its own yet: it is hidden.
+  UnloadDimmer = [] { app().draw.Dimmer.Unload(); };
+  UnloadMapScreen = [] {};
+  UnloadMapMonkey = [] {};
+  CloseAppWindow = [](const std::string& name) {
+    if (const auto& close = app().command.Hooks.CloseAppWindow) close(name);
+  };
+  UnloadScreen = [](ScreenHandle screen) { dw::UnloadScreen(screen); };
+  UnloadVideoForm = [] {};
+  CloseBrowser = [] {};
+  CloseComPorts = [] {};
+  ApplyLoudness = [](int32_t volume) { dw::ApplyLoudness(volume); };
+  CloseMixer = [] { dw::CloseMixer(); };
+  RestoreGamma = [] { dw::RestoreGamma(); };
+  SetDisplayMode = [](int32_t width, int32_t height, int32_t bits, int32_t rate) {
+    return app().runtime && app().runtime->Modes().SetMode(width, height, bits, rate);
+  };
+  ShowAppWindow = [](const std::string& spec, bool show) {
+    if (const auto& showWindow = app().startup.Hooks.ShowAppWindow) showWindow(spec, show);
+  };
+  ClosePhoneLink = [] {};
+  CopyFiles = [](const std::string& drive) { dw::CopyFiles(drive); };
+  LoadLoader = [] { dw::LoadLoader(); };
+  EndProcess = [](int status) { ::_exit(status); };
+}
+
+}  // namespace dw

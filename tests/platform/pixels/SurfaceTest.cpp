@@ -1,0 +1,83 @@
+#include "platform/pixels/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pixels/DeviceContext.h"
+#include "platform/pixels/DrawingMemory.h"
+#include "support/DrawingMemoryCap.h"
+
+namespace dw::platform {
+namespace {
+
+TEST(SurfaceTest, PixelsAreChargedWhileTheyLive) {
+  const std::size_t before = DrawingMemoryInUse();
+  {
+    Surface a(10, 20, 0xFF112233u);
+    EXPECT_EQ(DrawingMemoryInUse(), before + 800);
+    EXPECT_EQ(a.Pixel(9, 19), 0xFF112233u);
+    Surface copy = a;
+    EXPECT_EQ(DrawingMemoryInUse(), before + 1600);
+    Surface moved = std::move(copy);
+    EXPECT_EQ(DrawingMemoryInUse(), before + 1600);
+    EXPECT_TRUE(copy.Empty());  // NOLINT: a moved-from surface is empty by contract
+    EXPECT_EQ(copy.Width(), 0);
+    a = Surface();
+    EXPECT_EQ(DrawingMemoryInUse(), before + 800);
+  }
+  EXPECT_EQ(DrawingMemoryInUse(), before);
+}
+
+TEST(SurfaceTest, OverTheCapThrowsBeforeAllocatingAndChargesNothing) {
+  test::ScopedDrawingMemoryCap cap(1000);
+  const std::size_t before = DrawingMemoryInUse();
+  EXPECT_THROW(Surface(16, 16), OutOfDrawingMemory);  // 1024 bytes
+  EXPECT_EQ(DrawingMemoryInUse(), before);
+  EXPECT_NO_THROW(Surface(10, 25));  // exactly 1000
+  EXPECT_THROW(Surface(60000, 60000), std::bad_alloc);
+  Surface kept(20, 10, 7u);
+  Surface target(5, 5, 1u);
+  EXPECT_THROW(target = kept, OutOfDrawingMemory);  // no room for a copy: all or nothing
+  EXPECT_EQ(target.Width(), 5);
+  EXPECT_EQ(target.Pixel(4, 4), 1u);
+  EXPECT_EQ(DrawingMemoryInUse(), before + 900);
+}
+
+TEST(SurfaceTest, ViewsAreClippedSubRectangles) {
+  Surface s(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) s.SetPixel(x, y, static_cast<uint32_t>(y * 8 + x));
+  SurfaceView v = s.View({5, 4, 10, 10});
+  EXPECT_EQ(v.Width(), 3);
+  EXPECT_EQ(v.Height(), 2);
+  EXPECT_EQ(v.Stride(), 8);
+  EXPECT_EQ(v.Pixel(0, 0), 37u);
+  EXPECT_EQ(v.Pixel(2, 1), 47u);
+  EXPECT_EQ(v.Pixel(3, 0), 0u);  // outside the view
+  v.Row(1)[0] = 999;
+  EXPECT_EQ(s.Pixel(5, 5), 999u);
+  ConstSurfaceView inner = ConstSurfaceView(v).Sub({1, 1, 5, 5});
+  EXPECT_EQ(inner.Width(), 2);
+  EXPECT_EQ(inner.Pixel(1, 0), 47u);
+  EXPECT_TRUE(s.View({-5, -5, 3, 3}).Empty());
+}
+
+TEST(DeviceContextTest, HandlesFindLiveContextsOnlyAndAreNotReused) {
+  Surface window(4, 4);
+  Hdc first = 0;
+  {
+    DeviceContext onWindow(window);
+    first = onWindow.Handle();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(DeviceContext::SurfaceOf(first), &window);
+    EXPECT_FALSE(onWindow.OwnsTarget());
+  }
+  EXPECT_EQ(DeviceContext::Find(first), nullptr);
+  DeviceContext memory(3, 2, 0xFFFF00FFu);
+  EXPECT_NE(memory.Handle(), first);
+  EXPECT_EQ(memory.Target().Pixel(2, 1), 0xFFFF00FFu);
+  EXPECT_EQ(memory.GetStretchMode(), StretchMode::Nearest);
+  EXPECT_EQ(DeviceContext::Find(0), nullptr);
+}
+
+}  // namespace
+}  // namespace dw::platform

@@ -1,0 +1,146 @@
+// The one file writer: whole new content or the old file untouched, its mode
+// and its symbolic links kept, never a temporary copy left behind.
+#include "platform/system/AtomicFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace dw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::WriteFileAtomic;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Every name in the folder, so that a leftover copy shows up whatever it is called.
+std::vector<std::string> Names(const TempDir& dir, const std::string& sub = "") {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir / sub)) out.push_back(e.path().filename().string());
+  return out;
+}
+
+TEST(AtomicFile, ANewFileGetsTheBytesAndTheUmaskMode) {
+  TempDir dir;
+  const mode_t old = ::umask(027);
+  std::string error = "untouched";
+  const bool ok = WriteFileAtomic(dir / "new.ini", std::string("a=1\r\n\0b", 8), &error);
+  ::umask(old);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(dir.Read("new.ini"), std::string("a=1\r\n\0b", 8));
+  EXPECT_EQ(ModeOf(dir / "new.ini"), 0640u);
+  EXPECT_THAT(Names(dir), ElementsAre("new.ini"));
+}
+
+TEST(AtomicFile, ReplacingKeepsTheOldModeAndLeavesNoCopy) {
+  for (mode_t mode : {0600, 0640, 0644, 0755, 0400}) {
+    TempDir dir;
+    const std::string path = dir.Write("dw.ini", "old contents that are longer than the new");
+    fs::permissions(path, static_cast<fs::perms>(mode));
+    ASSERT_TRUE(WriteFileAtomic(path, "k=v\r\n")) << std::oct << mode;
+    EXPECT_EQ(dir.Read("dw.ini"), "k=v\r\n") << std::oct << mode;
+    EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+    EXPECT_THAT(Names(dir), ElementsAre("dw.ini"));
+  }
+}
+
+TEST(AtomicFile, ANameAtTheLengthLimitIsWritten) {
+  TempDir dir;
+  const std::string name(255, 'n');
+  ASSERT_TRUE(WriteFileAtomic(dir / name, "x"));
+  EXPECT_EQ(dir.Read(name), "x");
+  EXPECT_THAT(Names(dir), ElementsAre(name));
+}
+
+TEST(AtomicFile, ALinkIsFollowedAndStaysALink) {
+  struct Case {
+    const char* name;
+    const char* linkTo;  // what the link holds
+  } cases[] = {
+      {"relative", "real/dw.ini"},
+      {"absolute", nullptr},  // filled with the full path below
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string real = dir.Write("real/dw.ini", "k=old\r\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(c.linkTo ? fs::path(c.linkTo) : fs::path(real), dir / "dw.ini");
+    ASSERT_TRUE(WriteFileAtomic(dir / "dw.ini", "k=v\r\n")) << c.name;
+    EXPECT_TRUE(fs::is_symlink(dir / "dw.ini")) << c.name;
+    EXPECT_EQ(dir.Read("real/dw.ini"), "k=v\r\n") << c.name;
+    EXPECT_EQ(ModeOf(real), 0600u) << c.name;
+    EXPECT_THAT(Names(dir), UnorderedElementsAre("dw.ini", "real")) << c.name;
+    EXPECT_THAT(Names(dir, "real"), ElementsAre("dw.ini")) << c.name;
+  }
+}
+
+TEST(AtomicFile, AChainOfLinksAndADanglingLinkReachTheLastName) {
+  TempDir dir;
+  fs::create_directory(dir / "b");
+  fs::create_symlink("b/second", dir / "first");
+  fs::create_symlink("../target", dir / "b/second");  // target does not exist yet
+  ASSERT_TRUE(WriteFileAtomic(dir / "first", "x"));
+  EXPECT_EQ(dir.Read("target"), "x");
+  EXPECT_TRUE(fs::is_symlink(dir / "first"));
+  EXPECT_TRUE(fs::is_symlink(dir / "b/second"));
+}
+
+TEST(AtomicFile, RefusesWhatItCannotReplaceAndSaysWhy) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  for (const std::string& path : {dir / "folder", dir / "loop1", std::string(), dir / "missing/dw.ini"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(path, "x", &error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  EXPECT_THAT(Names(dir), UnorderedElementsAre("folder", "loop1", "loop2"));
+}
+
+// A child that cannot write past file modes writes into a read-only folder;
+// its exit code says whether the caller was told.
+TEST(AtomicFile, AReadOnlyFolderLeavesTheOldFileAndNoCopy) {
+  TempDir dir;
+  const std::string path = dir.Write("ro/dw.ini", "k=old\r\n");
+  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  const int code = RunInChild({.obeyFileModes = true}, [&] {
+    std::string error;
+    const bool ok = WriteFileAtomic(path, "k=v\r\n", &error);
+    return ok ? 1 : error.find("Permission denied") != std::string::npos ? 0 : 2;
+  });
+  fs::permissions(dir / "ro", fs::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("ro/dw.ini"), "k=old\r\n");
+  EXPECT_THAT(Names(dir, "ro"), ElementsAre("dw.ini"));
+}
+
+TEST(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoCopy) {
+  TempDir dir;
+  const std::string path = dir.Write("list.txt", "old rows\r\n");
+  const int code = RunInChild({.maxFileBytes = 4096}, [&] {
+    std::string error;
+    return WriteFileAtomic(path, std::string(100000, 'r'), &error) ? 1 : error.empty() ? 2 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("list.txt"), "old rows\r\n");
+  EXPECT_THAT(Names(dir), ElementsAre("list.txt"));
+}
+
+}  // namespace
+}  // namespace dw::test
