@@ -44,17 +44,17 @@ bool TunerReport(const std::string& Text) {
     return true;
   }
   if (Text.starts_with("rdsname;")) {
-    radio.RDSName = Text.substr(8);
-    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdsname", radio.RDSName); });
+    app().radio.RDSName = Text.substr(8);
+    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdsname", app().radio.RDSName); });
     return true;
   }
   if (Text.starts_with("rdstext;")) {
-    radio.RDSText = Text.substr(8);
-    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdstext", radio.RDSText); });
+    app().radio.RDSText = Text.substr(8);
+    if (refresh.SetLabelByTag) Step("COMReceive", [&] { refresh.SetLabelByTag("rdstext", app().radio.RDSText); });
     return true;
   }
   if (Text.starts_with("rstereo;")) {
-    radio.RadioStereo = num::LeadingNumber(Text.substr(8)) > 0;
+    app().radio.RadioStereo = num::LeadingNumber(Text.substr(8)) > 0;
     return true;
   }
   return false;

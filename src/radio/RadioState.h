@@ -1,17 +1,34 @@
 #pragma once
 // The radio subsystem's share of the program-wide state: which radio source
-// plays, the tuned frequency and preset, the satellite line-ups and the HD
-// Radio texts. The tuners and receivers are not driven yet: until they are,
-// these keep their neutral values (no preset, empty line-ups, no digital
-// reception).
+// plays, the FM/AM tuner's state, the tuned frequency and preset, the RDS
+// texts, the satellite line-ups and the HD Radio texts. The satellite and HD
+// receivers are not driven yet: until they are, their values stay neutral
+// (empty line-ups, no digital reception).
+//
+// Kept elsewhere, one copy each: the station search (PresetSearch, the
+// dispatcher's), scan mode, the RDS switches AF and TA and the source to
+// resume (ScanOn, RDSAF, RDSTA, WasRadio: the start-up's, kept in resume.ini).
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "radio/ChannelInfo.h"
+#include "radio/RadioHooks.h"
+#include "platform/windows/WindowHandle.h"
 
 namespace dw {
+
+class RadioDevice;
+
+// One station of the Radiator program's table: frequency in 10 kHz units
+// (0 none) and name.
+struct RadiatorStation {
+  int16_t Frequency = 0;
+  std::string Name;
+};
 
 struct RadioState {
   // The FM/AM radio, XM or Sirius is the active source.
@@ -20,13 +37,61 @@ struct RadioState {
   bool SRIsActive = false;
   // FM in 10 kHz units, AM in kHz; FM lies above 1710.
   int16_t RadioFreq = 0;
+  // The FM band's ends in the same units: 8750 to 10790, 8790 on from the
+  // HD Radio receiver.
+  int32_t FMMinFreq = 8750;
+  int32_t FMMaxFreq = 10790;
+
+  // The tuner of the chosen back end was started and not stopped (it may
+  // be on, muted, in the background while another source plays).
+  bool RadioPowered = false;
+  bool RadioMuted = false;
+  // Forced mono.
+  bool RadioMono = false;
+  // A seek, a search or a test of an alternative frequency runs; the last
+  // seek went up.
+  bool SeekBusy = false;
+  bool SeekUpward = false;
+  // The outside radio program's or helper's window; 0 while none was found.
+  platform::WindowHandle RadioWindow = 0;
+  // The radio card library's path (the program folder's radio_IO.dll).
+  std::string RadioIOPath;
+  // The Radiator program's stations, read from its radiator.ini.
+  std::array<RadiatorStation, 24> RadiatorStations{};
+  // The HD Radio back end was started.
+  bool HDRadioActive = false;
+  // The audio preset for traffic announcements ("TA" when its file exists)
+  // and the one saved aside while an announcement plays.
+  std::string TAPreset;
+  std::string TAPresetTmp;
+  // The tuner device of back ends 1, 2 and 7 (opened by the radio's start;
+  // none while no device answers).
+  std::shared_ptr<RadioDevice> Device;
+  // The "radiodevice" value last found to name no device (told once).
+  std::optional<std::string> MissingDevice;
+  // Heartbeat ticks to wait before the next alternative frequency is tried.
+  int32_t AFWaitTicks = 0;
+  // The operations of the radio's other parts that start and stop call.
+  RadioHooks Hooks;
+
+  // RDS: station name and text, programme-type mode and a pending
+  // programme-type seek; signal 0 to 15 and stereo as the screens show them.
+  bool RDSPTY = false;
+  bool PTYSeekPending = false;
+  std::string RDSName;
+  std::string RDSText;
+  int32_t RadioSignal = 0;
+  bool RadioStereo = false;
+  // Seconds on the current station while scanning; -1 when not scanning.
+  int32_t ScanCounter = -1;
   // The preset table beside the play list's arrays while the FM/AM radio is
   // the active source, from index 1: the identification column ("&H" and
-  // the RDS programme code) and the further columns; PresetIndex is the
+  // the RDS programme code) and the further columns (once named PresetFreqs
+  // and PresetNames); PresetIndex is the
   // preset number of the station tuned, 0 or less for none. While the radio
   // plays, its preset names stand in the play list's titles from index 1 on.
-  std::vector<std::string> PresetFreqs{""};
-  std::vector<std::string> PresetNames{""};
+  std::vector<std::string> PresetPICodes{""};
+  std::vector<std::string> PresetExtras{""};
   int16_t PresetIndex = 0;
   // "next" and "prev" step through the presets rather than tune.
   bool PresetModeOn = false;

@@ -43,19 +43,10 @@ struct PlaybackLink {
   std::function<bool()> SpeechSpeaking;
 };
 
-// The FM/AM radio. Whether it is the active source and its frequency are
-// the radio's state; its preset search is the dispatcher's PresetSearch.
+// The FM/AM radio's services. Its values (whether it is powered and active,
+// its frequency, RDS texts, signal, scan counter) are the radio's state
+// (app().radio); its preset search is the dispatcher's PresetSearch.
 struct RadioLink {
-  bool RadioPowered = false;
-  bool RDSPTY = false;
-  bool PTYSeekPending = false;
-  bool SeekUpward = false;
-  std::string RDSName;
-  std::string RDSText;
-  int32_t RadioSignal = 0;  // 0 to 15
-  bool RadioStereo = false;
-  // Seconds on the current station while scanning; -1 when not scanning.
-  int32_t ScanCounter = -1;
   std::function<void()> PollRDS;
   std::function<void()> CheckTrafficAnnouncement;
   std::function<int16_t()> GetRadiatorFrequency;

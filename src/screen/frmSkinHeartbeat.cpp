@@ -172,7 +172,7 @@ class Heartbeat {
   // Every screen's tick, current or not.
   void RadioPoll() {
     const RadioLink& radio = Services().radio;
-    if (Screens().CurScreen == "tv.skin" || !radio.RadioPowered || Services().shell.Hibernated) return;
+    if (Screens().CurScreen == "tv.skin" || !app().radio.RadioPowered || Services().shell.Hibernated) return;
     StepCall(kStep, radio.PollRDS);
     StepCall(kStep, radio.CheckTrafficAnnouncement);
   }
@@ -318,23 +318,23 @@ class Heartbeat {
       case 7: UsbRadio(radio); break;
       default: break;
     }
-    if (radio.RDSPTY != f_.Beat.LastSeenPTY) {
-      f_.Beat.LastSeenPTY = radio.RDSPTY;
+    if (app().radio.RDSPTY != f_.Beat.LastSeenPTY) {
+      f_.Beat.LastSeenPTY = app().radio.RDSPTY;
       StepCall(kStep, radio.RefreshRadioDisplay);
     }
-    if (radio.PTYSeekPending) {
-      radio.PTYSeekPending = false;
+    if (app().radio.PTYSeekPending) {
+      app().radio.PTYSeekPending = false;
       StepCall(kStep, radio.RadioScanStep);
     }
   }
 
   static void UsbRadio(RadioLink& radio) {
-    if (auto name = Ask(radio.GetRdsStationName)) radio.RDSName = *name;
-    if (auto rdsText = Ask(radio.GetRdsText)) radio.RDSText = *rdsText;
+    if (auto name = Ask(radio.GetRdsStationName)) app().radio.RDSName = *name;
+    if (auto rdsText = Ask(radio.GetRdsText)) app().radio.RDSText = *rdsText;
     if (auto signal = Ask(radio.GetSignal)) {
-      if (auto level = num::ToInt32(15 - (*signal - 5) / 3.0)) radio.RadioSignal = std::clamp(*level, 0, 15);
+      if (auto level = num::ToInt32(15 - (*signal - 5) / 3.0)) app().radio.RadioSignal = std::clamp(*level, 0, 15);
     }
-    if (auto stereo = Ask(radio.IsStereo)) radio.RadioStereo = *stereo;
+    if (auto stereo = Ask(radio.IsStereo)) app().radio.RadioStereo = *stereo;
   }
 
   // "screenrefresh" tenths of a second; outside 1 to 10, or no number, 10.
@@ -365,11 +365,10 @@ class Heartbeat {
   }
 
   void Scan() {
-    RadioLink& radio = Services().radio;
-    if (radio.ScanCounter < 0) return;
-    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++radio.ScanCounter;
-    if (radio.ScanCounter < app().shell.scansecs) return;
-    radio.ScanCounter = 0;
+    if (app().radio.ScanCounter < 0) return;
+    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++app().radio.ScanCounter;
+    if (app().radio.ScanCounter < app().shell.scansecs) return;
+    app().radio.ScanCounter = 0;
     Run("\"next\"");
   }
 
@@ -383,7 +382,7 @@ class Heartbeat {
       f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
                app().radio.RadioFreq % 20 != 10) {
-      StepCall(kStep, radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
+      StepCall(kStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
     }
   }
 

@@ -139,6 +139,11 @@ struct SettingsValues {
   int16_t radioline{};
   std::string radiatorpath;
   std::string resetradio;
+  // The tuner device: "" the first radio tuner found, a device path, or
+  // "sim" the simulated tuner.
+  std::string radiodevice;
+  // The ALSA capture device the radio's line-in item plays from.
+  std::string radioaudio;
   bool uselineinplugin{};
   std::string lineinpar;
   bool allowallfreqs{};

@@ -198,6 +198,8 @@ constexpr SettingRow kRows[] = {
     Row("radioline", &V::radioline, K::Number, 0),
     Row("radiatorpath", &V::radiatorpath, K::Text, "c:/program files/radiator/").PathKey(),
     Row("resetradio", &V::resetradio, K::Text, ""),
+    Row("radiodevice", &V::radiodevice, K::Text, ""),
+    Row("radioaudio", &V::radioaudio, K::Text, "default"),
     Row("uselineinplugin", &V::uselineinplugin, K::Switch, false),
     Row("lineinpar", &V::lineinpar, K::Text, kLineIn).Special(),
     Row("allowallfreqs", &V::allowallfreqs, K::Switch, false),

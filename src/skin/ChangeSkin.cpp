@@ -49,7 +49,7 @@ bool ChangeSkin(const std::string& which, frmSkin& screen, bool automatic) {
   SetSkinPath(folder);
   const SkinSwitchHooks& hooks = app().skin.Switch;
   change.Do("frmMP", hooks.UnloadVideoForm);
-  app().screen.Services.radio.ScanCounter = -1;
+  app().radio.ScanCounter = -1;
   change.Do("TimerDraw", hooks.StopGestureTracking);
   CopyCat();
   change.Do("plgmgr_UnloadPlugins", [&] { hooks.plgmgr_UnloadPlugins(false); });

@@ -24,7 +24,7 @@ constexpr int16_t kFmLowestFrequency = 1710;
 
 IndicatorServices& Services() { return indicatorValues().Services; }
 const NavigationLink& Navigation() { return app().screen.Services.navigation; }
-const RadioLink& Radio() { return app().screen.Services.radio; }
+const RadioState& Radio() { return app().radio; }
 
 void TrueWhen(IndicatorQuery& q, bool condition) { q.result = condition ? "True" : "False"; }
 

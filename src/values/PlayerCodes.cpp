@@ -185,14 +185,14 @@ LabelValue Tag(std::string ChannelInfo::*channelField) {
 std::string TagArtist(const LabelPart&) {
   if (XMSource()) return TunedChannel(true).Artist;
   if (SiriusSource()) return TunedChannel(false).Artist;
-  if (HDRadioSource()) return HDOrRDS(app().radio.HDArtists, app().screen.Services.radio.RDSName);
+  if (HDRadioSource()) return HDOrRDS(app().radio.HDArtists, app().radio.RDSName);
   return TagFieldOf(kArtist);
 }
 
 std::string TagAlbum(const LabelPart&) {
   if (XMSource()) return TunedChannel(true).Name;
   if (SiriusSource()) return TunedChannel(false).Name;
-  if (HDRadioSource()) return HDOrRDS(app().radio.HDTitles, app().screen.Services.radio.RDSText);
+  if (HDRadioSource()) return HDOrRDS(app().radio.HDTitles, app().radio.RDSText);
   return TagFieldOf(kAlbum);
 }
 

@@ -112,13 +112,13 @@ TEST_F(COMReceiveTest, TunerReports) {
 
   Receive("rdsname;X");
   Receive("rdstext;Some text");
-  EXPECT_EQ(app().screen.Services.radio.RDSName, "X");
-  EXPECT_EQ(app().screen.Services.radio.RDSText, "Some text");
+  EXPECT_EQ(app().radio.RDSName, "X");
+  EXPECT_EQ(app().radio.RDSText, "Some text");
   EXPECT_THAT(labels, ElementsAre(Reply{"rdsname", "X"}, Reply{"rdstext", "Some text"}));
   Receive("rstereo;1");
-  EXPECT_TRUE(app().screen.Services.radio.RadioStereo);
+  EXPECT_TRUE(app().radio.RadioStereo);
   Receive("rstereo;0");
-  EXPECT_FALSE(app().screen.Services.radio.RadioStereo);
+  EXPECT_FALSE(app().radio.RadioStereo);
   // Reports are logged once and run nothing.
   EXPECT_THAT(LogStarting("SDK command: "), IsEmpty());
   EXPECT_EQ(LogStarting("COMReceive: ").size(), 7u);

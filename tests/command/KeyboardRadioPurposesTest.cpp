@@ -72,12 +72,12 @@ class KeyboardPresets : public KeyboardEnterWordTest {
     app().radio.RadioFreq = 9390;
     app().player.PlaylistPaths = {"", "8750", "10110"};
     app().player.PlaylistTitles = {"", "Jazz", "News"};
-    app().radio.PresetFreqs = {"", "&HD312", "&H0000"};
-    app().radio.PresetNames = {"", ",x", ""};
+    app().radio.PresetPICodes = {"", "&HD312", "&H0000"};
+    app().radio.PresetExtras = {"", ",x", ""};
   }
   static std::vector<std::string> Row(size_t n) {
-    return {app().player.PlaylistPaths.at(n), app().player.PlaylistTitles.at(n), app().radio.PresetFreqs.at(n),
-            app().radio.PresetNames.at(n)};
+    return {app().player.PlaylistPaths.at(n), app().player.PlaylistTitles.at(n), app().radio.PresetPICodes.at(n),
+            app().radio.PresetExtras.at(n)};
   }
 };
 
@@ -99,8 +99,8 @@ TEST_F(KeyboardPresets, AddPresetKeepsTheTunedFrequencyUnderTheTypedName) {
 TEST_F(KeyboardPresets, AddPresetOnAnEmptyTableStartsAtRowOne) {
   app().player.PlaylistPaths = {""};
   app().player.PlaylistTitles = {""};
-  app().radio.PresetFreqs = {""};
-  app().radio.PresetNames = {""};
+  app().radio.PresetPICodes = {""};
+  app().radio.PresetExtras = {""};
   Enter("addpreset", "First");
   ASSERT_EQ(app().player.PlaylistTitles.size(), 2u);
   EXPECT_THAT(Row(1), ElementsAre("9390", "First", "&H0000", ""));

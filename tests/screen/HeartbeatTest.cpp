@@ -246,7 +246,7 @@ class OtherScreens : public HeartbeatTest {
   void SetUp() override {
     HeartbeatTest::SetUp();
     auto& services = app().screen.Services;
-    services.radio.RadioPowered = true;
+    app().radio.RadioPowered = true;
     services.radio.PollRDS = [this] { trace.push_back("PollRDS"); };
     services.radio.CheckTrafficAnnouncement = [this] { trace.push_back("CheckTrafficAnnouncement"); };
     services.shell.RememberForegroundApp = [this] { trace.push_back("RememberForegroundApp"); };
@@ -282,9 +282,9 @@ TEST_F(OtherScreens, NoRadioPollOnTheTVScreenUnpoweredOrHibernated) {
     return std::count(trace.begin(), trace.end(), "PollRDS");
   };
   EXPECT_EQ(polls(), 1);
-  services.radio.RadioPowered = false;
+  app().radio.RadioPowered = false;
   EXPECT_EQ(polls(), 0);
-  services.radio.RadioPowered = true;
+  app().radio.RadioPowered = true;
   services.shell.Hibernated = true;
   EXPECT_EQ(polls(), 0);
   EXPECT_THAT(trace, IsEmpty());  // hibernated, the current screen does nothing else

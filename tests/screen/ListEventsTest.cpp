@@ -198,7 +198,7 @@ TEST_F(ListEvents, TheRadioTunesThePresetAfterTheSelectedRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PL().SetValue(c.row);
-    app().screen.Services.radio.RDSPTY = c.pty;
+    app().radio.RDSPTY = c.pty;
     app().command.PresetSearch = c.search;
     Forget();
     Tag(PL(), c.tag);

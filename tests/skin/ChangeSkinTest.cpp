@@ -65,7 +65,7 @@ TEST_F(ChangeSkinTest, TheFolderIsChosenByTheWordOrToggledByTheFolderInUse) {
 TEST_F(ChangeSkinTest, ASwitchFromTheAudioScreenLeavesTheNewMainMenuAlone) {
   ScreenHandle audio = LoadAudio();
   app().command.CommandQueue.Add("\"EARLIER\"");
-  app().screen.Services.radio.ScanCounter = 4;
+  app().radio.ScanCounter = 4;
   ASSERT_THAT(FolderWordRows(), ElementsAre("dayword"));
 
   EXPECT_TRUE(ChangeSkin("nightskin", *audio));
@@ -81,7 +81,7 @@ TEST_F(ChangeSkinTest, ASwitchFromTheAudioScreenLeavesTheNewMainMenuAlone) {
   EXPECT_EQ(app().command.History.Top().Screen, "menu.skin");
   EXPECT_EQ(app().command.History.Top().Command, "main");
   EXPECT_THAT(Queue(), ElementsAre("\"EARLIER\"", "\"ONSKINEND\"", "\"ONSKINSTART\""));
-  EXPECT_EQ(app().screen.Services.radio.ScanCounter, -1);
+  EXPECT_EQ(app().radio.ScanCounter, -1);
   // The night folder's rows replace the day folder's, each once.
   EXPECT_THAT(FolderWordRows(), ElementsAre("nightword"));
   EXPECT_EQ(app().skin.LoadedSkinPath, night);

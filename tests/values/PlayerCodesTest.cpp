@@ -192,7 +192,7 @@ TEST_F(PlayerCodesTest, CodesTable) {
       {"=by ||tagartist",
        [](auto&) {
          app().radio.RadioIsActive = true, app().shell.radiomode = 8;
-         app().screen.Services.radio.RDSName = "KXYZ";
+         app().radio.RDSName = "KXYZ";
        },
        "by KXYZ"},
       {"tagalbum",

@@ -79,8 +79,8 @@ void MoveSelectedEntry(TouchList& list, bool down) {
   Step(kStep, [&] { SwapEntries(player.PlaylistTitles, at, at + 1); });
   if (!radio) return;
   RadioState& presets = app().radio;
-  Step(kStep, [&] { SwapEntries(presets.PresetFreqs, at, at + 1); });
-  Step(kStep, [&] { SwapEntries(presets.PresetNames, at, at + 1); });
+  Step(kStep, [&] { SwapEntries(presets.PresetPICodes, at, at + 1); });
+  Step(kStep, [&] { SwapEntries(presets.PresetExtras, at, at + 1); });
   Step(kStep, [&] {
     const auto index = num::ToInt16(to);
     if (!index) throw std::out_of_range("preset index");

@@ -66,12 +66,12 @@ void AppendPreset(const std::string& name) {
   const size_t last = std::max<size_t>(player.PlaylistPaths.size(), 1);
   player.PlaylistPaths.resize(last + 1);
   player.PlaylistTitles.resize(last + 1);
-  radio.PresetFreqs.resize(last + 1);
-  radio.PresetNames.resize(last + 1);
+  radio.PresetPICodes.resize(last + 1);
+  radio.PresetExtras.resize(last + 1);
   player.PlaylistPaths[last] = std::to_string(radio.RadioFreq);
   player.PlaylistTitles[last] = name;
-  radio.PresetFreqs[last] = "&H0000";
-  radio.PresetNames[last] = "";
+  radio.PresetPICodes[last] = "&H0000";
+  radio.PresetExtras[last] = "";
 }
 
 void ShowAndKeepPresets(bool selectLast) {

@@ -53,7 +53,7 @@ void ReloadSkinFolder(const std::string& Cmd) {
   }
 
   SkinFolderSwitch reload(word, app().skin.LoadedSkinPath, true);
-  app().screen.Services.radio.ScanCounter = -1;
+  app().radio.ScanCounter = -1;
   if (!VideoStaysOnSecondMonitor()) reload.Do("frmMP", app().skin.Switch.UnloadVideoForm);
   SnapshotUndimmed();
   reload.Do("plgmgr_UnloadPlugins", [] { app().skin.Switch.plgmgr_UnloadPlugins(false); });

@@ -173,7 +173,7 @@ void EndRadios(std::initializer_list<Radio> order, bool powerOff = false) {
   const RadioState& radio = app().radio;
   const SourceHooks& s = app().player.Sources;
   for (Radio r : order) {
-    if (r == Radio::FM && (powerOff ? app().screen.Services.radio.RadioPowered : radio.RadioIsActive))
+    if (r == Radio::FM && (powerOff ? app().radio.RadioPowered : radio.RadioIsActive))
       Call(s.StopRadio, powerOff);
     if (r == Radio::XM && radio.XMIsActive) Call(s.XMInActive);
     if (r == Radio::Sirius && radio.SRIsActive) Call(s.SRInActive);

@@ -16,7 +16,7 @@ namespace dw {
 
 namespace {
 
-bool RDSPTY() { return app().screen.Services.radio.RDSPTY; }
+bool RDSPTY() { return app().radio.RDSPTY; }
 
 // The radio preset of the selected row: its frequency is the play list path
 // one after the row, in 10 kHz units.

@@ -58,7 +58,7 @@ bool ResumeLineSwitch(int line) {
 void StopTuners() {
   const ShellState& s = app().shell;
   ShutdownHooks& h = app().shutdown.Hooks;
-  if (app().screen.Services.radio.RadioPowered) Guarded([&] { h.StopRadio(true); });
+  if (app().radio.RadioPowered) Guarded([&] { h.StopRadio(true); });
   if (s.hdradioport > 0) Guarded(h.HDRadioPowerOff);
   if (s.srport > 0) {
     Guarded(h.SRInActive);

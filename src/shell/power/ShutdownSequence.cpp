@@ -127,7 +127,7 @@ void ShutdownSequence::Stage2() {
 void ShutdownSequence::Stage3() {
   WriteDebugLog("Shutdown: (3)");
   const ShellState& shell = app().shell;
-  if (app().screen.Services.radio.RadioPowered) Guarded([&] { hooks_.StopRadio(true); });
+  if (app().radio.RadioPowered) Guarded([&] { hooks_.StopRadio(true); });
   if (shell.srport > 0) {
     Guarded(hooks_.SRInActive);
     Guarded(hooks_.SRPowerOFF);

@@ -197,14 +197,14 @@ TEST_F(MoveMode, ForTheRadioThePresetsMoveOneIndexFurtherOn) {
   Rows(PL(), {"LST1. 88.1 - One", "LST2. 90.5 - Two", "LST3. 101.3 - Three"}, 1);
   Paths() = {"", "8810", "9050", "10130"};
   Titles() = {"", "One", "Two", "Three"};
-  app().radio.PresetFreqs = {"", "&H0001", "&H0002", "&H0003"};
-  app().radio.PresetNames = {"", ",x1", ",x2", ",x3"};
+  app().radio.PresetPICodes = {"", "&H0001", "&H0002", "&H0003"};
+  app().radio.PresetExtras = {"", ",x1", ",x2", ",x3"};
   app().radio.PresetIndex = 3;
   Word("up");
   EXPECT_THAT(Paths(), ElementsAre("", "9050", "8810", "10130"));
   EXPECT_THAT(Titles(), ElementsAre("", "Two", "One", "Three"));
-  EXPECT_THAT(app().radio.PresetFreqs, ElementsAre("", "&H0002", "&H0001", "&H0003"));
-  EXPECT_THAT(app().radio.PresetNames, ElementsAre("", ",x2", ",x1", ",x3"));
+  EXPECT_THAT(app().radio.PresetPICodes, ElementsAre("", "&H0002", "&H0001", "&H0003"));
+  EXPECT_THAT(app().radio.PresetExtras, ElementsAre("", ",x2", ",x1", ",x3"));
   EXPECT_EQ(app().radio.PresetIndex, 0);
   EXPECT_THAT(services, ElementsAre("FillPresetList False True"));
   EXPECT_EQ(PL().Value(), 0);

@@ -36,7 +36,7 @@ void SwitchOn(On source) {
   r.RadioIsActive = source == On::Radio;
   r.XMIsActive = source == On::XM;
   r.SRIsActive = source == On::Sirius;
-  app().screen.Services.radio.RadioPowered = source == On::Radio;
+  app().radio.RadioPowered = source == On::Radio;
   app().player.activesourceid = source == On::Nothing ? 5 : source == On::Radio ? 2 : source == On::XM ? 3 : 4;
 }
 

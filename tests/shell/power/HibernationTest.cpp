@@ -54,7 +54,7 @@ TEST_F(HibernationTest, ThePreparationStopsTheDevicesInOrderAndTheResumeStartsTh
   app().shell.srport = 3;
   app().shell.xmport = 4;
   app().shell.hdradioport = 5;
-  app().screen.Services.radio.RadioPowered = true;
+  app().radio.RadioPowered = true;
   app().player.activesourceid = 2;
   PrepareForHibernate();
   EXPECT_THAT(calls, ElementsAre("CloseComPorts", "StopRadio(true)", "HDRadioPowerOff", "SRInActive", "SRPowerOFF",

@@ -150,7 +150,7 @@ TEST_F(ShutdownTest, EveryStageRunsInOrderAndTheLogEndsWithAnEmptyLine) {
   app().shell.SavedDisplayMode = "800x600x32x60";
   app().player.FadeTargetVolume = 7;
   app().startup.DynEQ.eqboost = true;
-  app().screen.Services.radio.RadioPowered = true;
+  app().radio.RadioPowered = true;
   app().shell.Variables.Set("activesourceid", "5");
   app().shell.Variables.Set("speedatt", "True");
   platform.Runtime().GetCursor().ShowCursor(false);
