@@ -25,6 +25,7 @@
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
 #include "playback/playlist/PlaylistCommands.h"
+#include "radio/RadioWords.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -40,6 +41,7 @@ CommandHandlers::CommandHandlers() {
   RegisterListSelectionWords(OwnWords);
   RegisterKeyboardEditWords(OwnWords);
   RegisterKeyboardEnterWord(OwnWords);
+  RegisterRadioWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);

@@ -5,8 +5,7 @@
 namespace dw {
 
 ResumeHooks::ResumeHooks() {
-  // The radio takes its switch as a flag number: True is -1, False 0.
-  StartRadio = [](bool ta) { dw::StartRadio(ta ? -1 : 0); };
+  StartRadio = [](bool ta) { dw::StartRadio(ta); };
   XMActive = [] { dw::XMActive(); };
   SRActive = [] { dw::SRActive(); };
 }

@@ -7,15 +7,28 @@
 
 namespace dw {
 
-// Starts the FM/AM radio of the configured card (flag 0 from the screens).
-void StartRadio(int16_t flag);
+// Brings the FM/AM radio up as the active source (TAOnly false), or only
+// powers a tuner that can listen for traffic announcements in the
+// background (TAOnly true).
+void StartRadio(bool& TAOnly);
 // Make XM or Sirius the active source, or stop it being one.
 void XMActive();
 void SRActive();
 void XMInActive();
 void SRInActive();
-// Stops the FM/AM radio (flag 0 from the source switch).
-void StopRadio(int16_t flag);
+// Leaves the FM/AM radio. PowerOff true powers the tuner off; false keeps a
+// tuner that listens for traffic announcements powered and muted, and sets
+// the caller's PowerOff when the tuner cannot do that.
+void StopRadio(bool& PowerOff);
+// Resets the radio card on its bus when "resetradio" names one.
+void ResetUSBRadio(bool& KeepDriver);
+// The radio's tables: the card library's path, the traffic preset names,
+// the programme-type names.
+void InitRadioTables();
+// Hides the outside radio program's window.
+void HideRadioWindow();
+// "radioreset": starts the active radio again.
+void RadioReset();
 // Mutes or unmutes the receiver's own output.
 void XMMute(bool mute);
 void SRMute(bool mute);

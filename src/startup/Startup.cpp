@@ -1,3 +1,4 @@
+#include "radio/RadioWords.h"
 #include "startup/Startup.h"
 
 #include <cstdio>
@@ -82,6 +83,7 @@ void Main() {
   InstallSnapshotServices();
   InstallHibernation();
   InstallScreenChange();
+  InstallRadio();
   LoadLoader();
 }
 

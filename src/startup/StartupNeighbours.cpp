@@ -11,6 +11,7 @@
 #include "playback/Resume.h"
 #include "playback/source/SourceVolume.h"
 #include "playback/mixer/Mixer.h"
+#include "radio/Radio.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -38,8 +39,7 @@ void StartProgramHidden(const std::string& path) { StartProgramLine(ProgramFile(
 
 StartupHooks::StartupHooks() {
   InitFileManager = [] { dw::InitFileManager(); };
-  // The radio's tables come with the radio.
-  InitRadioTables = [] {};
+  InitRadioTables = [] { dw::InitRadioTables(); };
   ReadWaveVolume = [] { return StartupWaveReading(); };
   LoadSettings = [] { dw::LoadSettings(); };
   LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
@@ -63,8 +63,7 @@ StartupHooks::StartupHooks() {
   OpenMixer = [] { dw::OpenMixer(); };
   LoadVolumeTable = [] { dw::LoadVolumeTable(); };
   ReadMixer = [] { dw::ReadMixer(); };
-  // The FM/AM radio is not built yet.
-  StartRadio = [](bool&) {};
+  StartRadio = [](bool& ta) { dw::StartRadio(ta); };
   // The media library is not built yet.
   LoadLibraryDB = [] {};
   // The play list starts with one empty slot.

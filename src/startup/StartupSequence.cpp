@@ -127,6 +127,8 @@ class StartupSequence {
   void SettingsAndLog() {
     loader_.SetStatus("Loading Settings ...");
     Step("LoadSettings", hooks_.LoadSettings);
+    // Again, now that "presetspath" and "userbds" are the settings file's.
+    Step("InitRadioTables", hooks_.InitRadioTables);
     s_.NTPlatform = true;
     s_.VistaPlatform = false;
     const std::string version = VersionDateText();

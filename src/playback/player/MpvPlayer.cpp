@@ -258,6 +258,14 @@ bool MpvPlayer::SetFlag(const char* name, bool on) {
   return handle_ && mpv_->set_property(handle_, name, MPV_FORMAT_FLAG, &flag) >= 0;
 }
 
+// A line-input item ("line://" and its parameters) plays the ALSA capture
+// device "radioaudio" names; anything else is played as it stands.
+std::string MpvPlayer::PlayableUrl(const std::string& path) {
+  if (!text::ToLower(path).starts_with("line://")) return path;
+  const std::string device(text::TrimSpaces(app().shell.radioaudio));
+  return "av://alsa:" + (device.empty() ? std::string("default") : device);
+}
+
 void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool keepPause) {
   if (!handle_ || !list_.Has(index)) return;
   list_.Select(index);
@@ -274,7 +282,8 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   mpv_node items[4];
   char* keys[4] = {const_cast<char*>("name"), const_cast<char*>("url"), const_cast<char*>("flags"),
                    const_cast<char*>("options")};
-  const char* values[4] = {"loadfile", path.c_str(), "replace", options.c_str()};
+  const std::string url = PlayableUrl(path);
+  const char* values[4] = {"loadfile", url.c_str(), "replace", options.c_str()};
   for (int i = 0; i < 4; ++i) {
     items[i].format = MPV_FORMAT_STRING;
     items[i].u.string = const_cast<char*>(values[i]);

@@ -111,6 +111,7 @@ class MpvPlayer : public PlayerAdapter {
   mpv_handle* Handle() const { return handle_; }
 
  private:
+  static std::string PlayableUrl(const std::string& path);
   enum class State { Stopped, Playing, Paused };
 
   // Opens the handle, applies what was set meanwhile and keeps mpv's

@@ -5,8 +5,8 @@
 namespace dw {
 
 SourceHooks::SourceHooks()
-    : StartRadio([](bool flag) { dw::StartRadio(flag ? 1 : 0); }),
-      StopRadio([](bool flag) { dw::StopRadio(flag ? 1 : 0); }),
+    : StartRadio([](bool flag) { dw::StartRadio(flag); }),
+      StopRadio([](bool flag) { dw::StopRadio(flag); }),
       XMActive([] { dw::XMActive(); }),
       XMInActive([] { dw::XMInActive(); }),
       SRActive([] { dw::SRActive(); }),

@@ -58,7 +58,10 @@ void ScreenShow::ShowPlayList(bool first, bool selCurrent) {
     s_.FocusIndex = -1;
   }
   if (s_.Tag == "tv.skin") Step(kStep, [&] { TVEnter(s_); });
-  if (s_.Tag == "radio_player.skin" || radio.RadioIsActive) Step(kStep, [] { StartRadio(0); });
+  if (s_.Tag == "radio_player.skin" || radio.RadioIsActive) Step(kStep, [] {
+      bool taOnly = false;
+      StartRadio(taOnly);
+    });
   if (s_.Tag == "xm.skin" || radio.XMIsActive)
     ShowXmOrSirius(radio.XMIsActive, app().shell.xmport, &XMActive, &XMSearchList);
   if (s_.Tag == "sirius.skin" || radio.SRIsActive)
