@@ -330,15 +330,15 @@ TEST_F(RadioTest, TheUsbRadiosSignalIsScaledAndHeldWithinZeroToFifteen) {
     radio().GetRdsStationName = [] { return std::string("STATION"); };
     radio().IsStereo = [] { return true; };
     Ticks(1);
-    EXPECT_EQ(radio().RadioSignal, level);
-    EXPECT_EQ(radio().RDSName, "STATION");
-    EXPECT_TRUE(radio().RadioStereo);
+    EXPECT_EQ(app().radio.RadioSignal, level);
+    EXPECT_EQ(app().radio.RDSName, "STATION");
+    EXPECT_TRUE(app().radio.RadioStereo);
   }
 }
 
 TEST_F(RadioTest, FMSettlesOnAnOddTenthOneFineStepASecond) {
   app().radio.RadioFreq = 8760;
-  radio().SeekUpward = true;
+  app().radio.SeekUpward = true;
   radio().RadioFineUp = [this](bool flag) {
     trace.push_back(flag ? "FineUp True" : "FineUp False");
     app().radio.RadioFreq += 10;
@@ -359,11 +359,11 @@ TEST_F(RadioTest, AllFrequenciesOrAPresetSearchStayWhereTheyAre) {
 }
 
 TEST_F(RadioTest, TheScanMovesOnEveryScansecsSeconds) {
-  radio().ScanCounter = 0;
+  app().radio.ScanCounter = 0;
   app().shell.scansecs = 3;
   Seconds(7);  // the first second's step comes on the first tick
   EXPECT_EQ(ExecCount("\"next\"", false), 2);
-  radio().ScanCounter = -1;
+  app().radio.ScanCounter = -1;
   ClearLog();
   Seconds(10);
   EXPECT_EQ(ExecCount("\"next\"", false), 0);
@@ -372,11 +372,11 @@ TEST_F(RadioTest, TheScanMovesOnEveryScansecsSeconds) {
 TEST_F(RadioTest, AProgrammeTypeChangeOrAPendingSeekReachTheRadio) {
   radio().RefreshRadioDisplay = [this] { trace.push_back("RefreshRadioDisplay"); };
   radio().RadioScanStep = [this] { trace.push_back("RadioScanStep"); };
-  radio().RDSPTY = true;
-  radio().PTYSeekPending = true;
+  app().radio.RDSPTY = true;
+  app().radio.PTYSeekPending = true;
   Ticks(2);
   EXPECT_THAT(trace, ElementsAre("RefreshRadioDisplay", "RadioScanStep"));
-  EXPECT_FALSE(radio().PTYSeekPending);
+  EXPECT_FALSE(app().radio.PTYSeekPending);
 }
 
 // ---- Visualisation, TV and navigation ----
