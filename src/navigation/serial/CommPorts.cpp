@@ -129,7 +129,7 @@ int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount) {
     OutOfRange("CommRead");
     return -1;
   }
-  return Guarded("CommRead", true, [&]() -> int32_t {
+  const int32_t result = Guarded("CommRead", true, [&]() -> int32_t {
     CommPortState& p = CommPort(port);
     if (!p.Settings.empty() && !p.PortIsOpen) CommOpen(port, CommPortName(port), p.Settings);
     if (!p.PortIsOpen) {
@@ -163,6 +163,9 @@ int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount) {
     if (DeviceGone(code)) LoseDevice(port);
     return -1;
   });
+  // A read that failed part-way holds no bytes.
+  if (result <= 0) buffer.clear();
+  return result;
 }
 
 int32_t CommClose(int32_t port) {

@@ -77,16 +77,16 @@ struct Framing {
   const char* name;
   const char* settings;
   speed_t speed;
-  tcflag_t size;
-  tcflag_t parity;  // of PARENB, PARODD, CMSPAR
-  bool twoStops;
+  LineSettings line;
   friend void PrintTo(const Framing& c, std::ostream* os) { *os << c.name; }
 };
 
 class CommPortsFraming : public SerialTest, public ::testing::WithParamInterface<Framing> {};
 
 // The settings text sets speed and framing; the flow-control words are
-// understood and switch nothing on.
+// understood and switch nothing on. A pseudo-terminal keeps only the speed
+// and the stop bits (it forces 8 bits without parity), so the framing is
+// read from what the port built and applied.
 TEST_P(CommPortsFraming, ReachesTheLine) {
   const Framing& c = GetParam();
   PseudoTerminal device;
@@ -95,23 +95,24 @@ TEST_P(CommPortsFraming, ReachesTheLine) {
   ASSERT_EQ(CommOpen(7, CommPortName(7), c.settings), 0) << CommLastError().Source;
   const termios t = device.Attributes();
   EXPECT_EQ(cfgetispeed(&t), c.speed);
-  EXPECT_EQ(t.c_cflag & CSIZE, c.size);
-  EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
-  EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+  EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.line.StopBits != SerialStopBits::One);
   EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
   EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(CommPort(7).Dcb, c.line);
 }
 
+using P = SerialParity;
+using S = SerialStopBits;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommPortsFraming,
     ::testing::Values(
-        Framing{"Boards", "baud=2400 parity=N data=8 stop=1", B2400, CS8, 0, false},
-        Framing{"EvenSevenTwo", "baud=9600 parity=E data=7 stop=2", B9600, CS7, PARENB, true},
-        Framing{"OddFiveOneAndAHalf", "baud=1200 parity=o data=5 stop=1.5", B1200, CS5, PARENB | PARODD, true},
-        Framing{"MarkInCapitals", "BAUD=115200 PARITY=M DATA=8", B115200, CS8, PARENB | PARODD | CMSPAR, false},
-        Framing{"Space", "baud=57600  parity=s\tdata=6", B57600, CS6, PARENB | CMSPAR, false},
+        Framing{"Boards", "baud=2400 parity=N data=8 stop=1", B2400, {2400, P::None, 8, S::One}},
+        Framing{"EvenSevenTwo", "baud=9600 parity=E data=7 stop=2", B9600, {9600, P::Even, 7, S::Two}},
+        Framing{"OddFiveOneAndAHalf", "baud=1200 parity=o data=5 stop=1.5", B1200, {1200, P::Odd, 5, S::OneAndHalf}},
+        Framing{"MarkInCapitals", "BAUD=115200 PARITY=M DATA=8", B115200, {115200, P::Mark, 8, S::One}},
+        Framing{"Space", "baud=57600  parity=s\tdata=6", B57600, {57600, P::Space, 6, S::One}},
         Framing{"FlowWordsChangeNothing", "baud=4800 xon=on octs=on odsr=on idsr=on to=on dtr=hs rts=hs", B4800,
-                CS8, 0, false}),
+                {4800, P::None, 8, S::One}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommPortsTest, ReadsOnlyWhatWaitsAndAtMostTheMaximum) {
@@ -170,7 +171,8 @@ TEST_F(CommPortsTest, ADeviceThatGoesAwayIsOpenedAgainByTheNextRead) {
   EXPECT_FALSE(port.PortIsOpen);
   EXPECT_EQ(port.Handle, -1);
   EXPECT_EQ(port.Settings, kGps);
-  EXPECT_EQ(OpenDescriptors(), before);
+  // The port's descriptor is gone, and so is the device's master.
+  EXPECT_EQ(OpenDescriptors(), before - 1);
 
   // Nothing there: every read tries the open and fails.
   first.reset();
@@ -318,7 +320,7 @@ TEST_P(CommPortsBadInput, IsRefusedAndLeavesNoDescriptor) {
   EXPECT_EQ(CommOpen(c.port, CommPortName(c.port), c.settings), c.code);
   EXPECT_EQ(CommLastError().Code, c.code);
   EXPECT_EQ(CommLastError().Source, c.source);
-  EXPECT_EQ(CommLastError().ErrorText, std::strerror(c.code));
+  EXPECT_EQ(CommLastError().ErrorText, c.code == kCommPortOutOfRange ? kCommPortOutOfRangeText : std::strerror(c.code));
   if (c.port == 4 && CommPort(4).PortIsOpen) {
     EXPECT_EQ(CommOpen(4, CommPortName(4), kGps), -1);
     EXPECT_EQ(CommLastError().Source, "CommOpen");
