@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
@@ -78,6 +79,7 @@ void Main() {
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();
+  InstallSerialPorts();
   InstallFadeIn();
   InstallSnapshotServices();
   InstallHibernation();
