@@ -1,6 +1,6 @@
 // The translucent rows the compositor draws with: the wide paths give what
 // one pixel at a time gives, at every length (their tails too), with and
-// without a key colour.
+// without a key colour, over the row itself or over another row.
 #include "platform/pixels/BlendRows.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,13 @@ TEST(BlendRows, WidePathsMatchThePixelRuleAtEveryLength) {
         dst[i] = random() | 0xFF000000u;
         if (i % 5 == 2) src[i] = (src[i] & 0xFF000000u) | kKey;  // key pixels, any alpha byte
       }
-      std::vector<uint32_t> plain = dst, keyed = dst;
+      std::vector<uint32_t> plain = dst, keyed = dst, over(static_cast<size_t>(n), 0x12345678u);
       BlendConstantRow(plain.data(), src.data(), n, alpha);
       BlendConstantKeyedRow(keyed.data(), src.data(), n, alpha, kKey);
+      BlendConstantRowOver(over.data(), src.data(), dst.data(), n, alpha);  // dst itself stays as it is
       for (int i = 0; i < n; ++i) {
         ASSERT_EQ(plain[i], BlendConstantPixel(src[i], dst[i], alpha)) << "alpha " << alpha << " n " << n << " at " << i;
+        ASSERT_EQ(over[i], plain[i]) << "over another row, alpha " << alpha << " n " << n << " at " << i;
         const uint32_t want = (src[i] & 0xFFFFFFu) == kKey ? dst[i] : BlendConstantPixel(src[i], dst[i], alpha);
         ASSERT_EQ(keyed[i], want) << "keyed, alpha " << alpha << " n " << n << " at " << i;
       }
