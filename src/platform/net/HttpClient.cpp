@@ -153,9 +153,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     char* scheme = nullptr;
     curl_easy_getinfo(t.easy, CURLINFO_SCHEME, &scheme);
     const bool file = scheme && (std::string(scheme) == "FILE" || std::string(scheme) == "file");
-    if (t.tooLong) {
-      r.error = "the answer is longer than " + std::to_string(t.maxBytes) + " bytes";
-    } else if (code == CURLE_FILESIZE_EXCEEDED) {
+    if (t.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
       r.error = "the answer is longer than " + std::to_string(t.maxBytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       r.error = "timed out";
