@@ -17,6 +17,7 @@
 #include "radio/RadioWords.h"
 #include "radio/device/SimulatedRadioDevice.h"
 #include "support/WindowScene.h"
+#include "touchlist/TouchList.h"
 
 namespace dw::test {
 namespace radiosource {
@@ -37,8 +38,17 @@ class WatchedPlayer : public FakePlayer {
     for (int32_t i = 0; i < GetPlaylistLength(); ++i) m3u += list(i) + "\r\n";
     std::ofstream(path, std::ios::binary) << m3u;
   }
-  void StopTrack() override { calls.push_back("StopTrack"), FakePlayer::StopTrack(); }
-  void ClearPlaylist() override { calls.push_back("ClearPlaylist"), FakePlayer::ClearPlaylist(); }
+  void StopTrack() override {
+    if (!clearing_) calls.push_back("StopTrack");
+    FakePlayer::StopTrack();
+  }
+  // Clearing stops the track inside the player: one call as the radio sees it.
+  void ClearPlaylist() override {
+    calls.push_back("ClearPlaylist");
+    clearing_ = true;
+    FakePlayer::ClearPlaylist();
+    clearing_ = false;
+  }
   void AddItem(const std::string& p) override { calls.push_back("AddItem " + p), FakePlayer::AddItem(p); }
   void Play() override { calls.push_back("Play"), FakePlayer::Play(); }
   void SetPlaylistPos(int32_t i) override { calls.push_back("SetPlaylistPos " + std::to_string(i)); }
@@ -53,10 +63,18 @@ class WatchedPlayer : public FakePlayer {
     seen("start");
     FakePlayer::start(hide);
   }
+
+ private:
+  bool clearing_ = false;
 };
 
 class RadioSourceTest : public WindowScene<ScreenCommandTest> {
  protected:
+  // The program's folder (dw.ini, the debug log, the config and cache
+  // files, the helper programs) is the dispatcher fixture's; the window
+  // scene's own folder holds only the bus.
+  TempDir& dir = ScreenCommandTest::dir;
+
   void SetUp() override {
     WindowScene<ScreenCommandTest>::SetUp();
     app().shell.radiodevice = "sim";
@@ -88,7 +106,18 @@ class RadioSourceTest : public WindowScene<ScreenCommandTest> {
 TEST_F(RadioSourceTest, ShowingTheRadioScreenOpensTheTunerOnTheRememberedFrequency) {
   app().shell.radiomode = 2;
   dir.Write("rcache.ini", " 10110 \r\n");
-  Run("load;radio_player.skin");
+  // The radio screen shows its presets in a play list, as the shipped one
+  // does; showing that list starts the radio.
+  auto load = Hooks().LoadSkin;
+  Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
+    if (!load(folder, file, s, silent)) return false;
+    s.Window().SetBounds(0, 0, 320, 240);
+    s.PL = &s.Window().Add<TouchList>("PL", 0);
+    s.PL->SetBounds(0, 0, 200, 100);
+    s.ShowPL = true;
+    return true;
+  };
+  Run("\"load;radio_player.skin\"");
   ASSERT_EQ(app().screen.CurScreen, "radio_player.skin");
   EXPECT_THAT(TunerCalls(), ElementsAre("Open", "SetFrequency 101100000"));
   EXPECT_TRUE(radio().RadioIsActive);
@@ -129,8 +158,10 @@ TEST_F(RadioSourceTest, OnlyTheRdsCardListensForTrafficInTheBackground) {
   Start(false);
   EXPECT_TRUE(radio().RadioIsActive);
   EXPECT_FALSE(radio().RadioMuted);
-  EXPECT_EQ(std::count(TunerCalls().begin(), TunerCalls().end(), "Open"), 1);
-  EXPECT_EQ(TunerCalls().back(), "SetMute 0");
+  const std::vector<std::string> calls = TunerCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Open"), 1);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "SetMute 0");
 }
 
 struct StopCase {
@@ -162,7 +193,8 @@ TEST_F(RadioSourceTest, LeavingTheRadioKeepsOnlyTheRdsCardListeningForTraffic) {
     EXPECT_EQ(radio().RadioPowered, c.powered);
     EXPECT_EQ(radio().RadioMuted, c.muted);
     EXPECT_EQ(app().startup.RDSTA, c.rdsta);
-    EXPECT_EQ(TunerCalls().back() == "Close", c.closed);
+    const std::vector<std::string> calls = TunerCalls();
+    EXPECT_EQ(!calls.empty() && calls.back() == "Close", c.closed);
     EXPECT_EQ(powerOff, c.powerOffAfter);
     EXPECT_EQ(app().startup.WasRadio, c.wasRadio);
     EXPECT_FALSE(radio().RadioIsActive);
@@ -317,10 +349,10 @@ TEST_F(RadioSourceTest, TheCardResetClosesThePlayerAroundTheDeviceResetOnlyWhenA
 
 TEST_F(RadioSourceTest, RadioResetStartsAnActiveRadioAgain) {
   app().shell.radiomode = 7;
-  Run("radioreset");
+  Run("\"radioreset\"");
   EXPECT_EQ(radio().Device, nullptr) << "not active: nothing";
   Start(false);
-  Run("radioreset");
+  Run("\"radioreset\"");
   EXPECT_THAT(TunerCalls(), ElementsAre("Open", "Close", "Open"));
   EXPECT_TRUE(radio().RadioIsActive);
 }
@@ -333,7 +365,7 @@ TEST_F(RadioSourceTest, ADeviceThatIsNotThereMakesEveryCallHarmless) {
     Start(false);
     EXPECT_TRUE(radio().RadioPowered);
     EXPECT_TRUE(radio().RadioIsActive);
-    Run("radioreset");
+    Run("\"radioreset\"");
     radio().Hooks.RadioToggleMute();
     EXPECT_TRUE(radio().RadioMuted) << "the flag inverts";
     radio().Hooks.RadioToggleMute();

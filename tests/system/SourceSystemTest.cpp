@@ -1,7 +1,8 @@
 // The real program: the start-up works out the active source (the main menu
 // resumes music), announces it with "ONSOURCECHANGE", which an exec-table
 // row writes to a file with the source's label and variable; "setsource"
-// from another program runs and, with no change, announces nothing again.
+// from another program switches to the radio and announces it once; a
+// source word that changes nothing announces nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -39,11 +40,18 @@ TEST(SourceSystem, TheStartUpAnnouncesTheMusicAndTheSourceWordRuns) {
   EXPECT_EQ(p.Send({"setsource;bogus"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: setsource;bogus"));
   EXPECT_EQ(p.Send({"setsource;radio"}), 0);
-  ASSERT_TRUE(p.WaitForLog("Executing: setsource;radio"));
-  // Both ran through to their end before the program stops; no change of
-  // source was announced.
+  const std::string switched = "Audio\r\n5\r\nRadio\r\n2\r\n";
+  EXPECT_EQ(WhenWritten(p, "events.txt", switched), switched) << p.dir.Read("debug.txt");
+  // The radio once more: it is the source already.
+  EXPECT_EQ(p.Send({"setsource;radio"}), 0);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (p.LogStarting("Executing: setsource;radio").size() < 2 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(p.LogStarting("Executing: setsource;radio").size(), 2u);
+  // Every word ran through to its end before the program stops; the
+  // unknown source and the second radio announced nothing.
   EXPECT_EQ(p.Stop(), 0);
-  EXPECT_EQ(p.dir.Read("events.txt"), "Audio\r\n5\r\n");
+  EXPECT_EQ(p.dir.Read("events.txt"), switched);
   EXPECT_THAT(p.LogStarting("Command not executed"), IsEmpty());
 }
 

@@ -22,6 +22,8 @@ class SimulatedTunerTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // A dw.ini beside the program: the debug log is written there.
+    dir.Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
   }
