@@ -101,6 +101,16 @@ class RadioSourceTest : public WindowScene<ScreenCommandTest> {
     return p;
   }
   RadioState& radio() { return app().radio; }
+  // What a helper program wrote of its starts to hqct/started, once it
+  // reads wanted (or as it stands after 5 s).
+  std::string Started(const std::string& wanted) {
+    std::string text = dir.Read("hqct/started");
+    for (int i = 0; i < 100 && text != wanted; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      text = dir.Read("hqct/started");
+    }
+    return text;
+  }
 };
 
 TEST_F(RadioSourceTest, ShowingTheRadioScreenOpensTheTunerOnTheRememberedFrequency) {
@@ -221,7 +231,6 @@ TEST_F(RadioSourceTest, RadiatorStationsBecomeThePresetsOfAnEmptyList) {
 
 TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedForFiveSeconds) {
   app().shell.radiomode = 4;
-  app().shell.allowallfreqs = true;
   // The helper records how it was started; "HQCT\DWHQCT.EXE" finds it
   // without regard to case.
   const std::string helper = dir.Write("hqct/dwhqct.exe", "#!/bin/sh\necho \"$# $1\" >> \"$(dirname \"$0\")/started\"\n");
@@ -231,9 +240,9 @@ TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedF
   Start(false);
   EXPECT_EQ(radio().RadioWindow, window);
   EXPECT_LT(platform.Clock().Now() - before, std::chrono::seconds(1));
-  for (int i = 0; i < 100 && !std::filesystem::exists(dir / "hqct/started"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(dir.Read("hqct/started"), "0 \n") << "started once, without arguments";
+  EXPECT_EQ(Started("0 \n"), "0 \n") << "started once, without arguments";
+  // On the 200 kHz raster the helper is told its step once.
+  EXPECT_THAT(Heard(0), ElementsAre("step;20"));
 
   // Without the window the start gives up after five seconds.
   bool off = true;
@@ -245,6 +254,7 @@ TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedF
   EXPECT_EQ(radio().RadioWindow, 0u);
   EXPECT_GE(platform.Clock().Now() - second, std::chrono::seconds(5));
   EXPECT_LT(platform.Clock().Now() - second, std::chrono::seconds(6));
+  EXPECT_EQ(Started("0 \n0 \n"), "0 \n0 \n") << "started again";
 }
 
 TEST_F(RadioSourceTest, TheOutsideProgramsWindowIsHidden) {
