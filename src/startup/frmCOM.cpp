@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "draw/Flash.h"
+#include "platform/system/StartupTrace.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/system/SimulatedMoviePlayer.h"
@@ -113,6 +114,8 @@ void OpenBus() {
   std::string why;
   app().com.Bus = platform::BusServer::Open(app().runtime->Loop(), path, std::move(handlers), options, &why);
   if (!app().com.Bus) WriteDebugLog("ERROR: Bus: " + why + "; other programs cannot reach this copy");
+  // Connections are taken from here on; they are answered once the loop runs.
+  else platform::StartupTrace::Mark("bus listens");
 }
 
 // A window with that title: one of our forms or an announced bus window.
