@@ -13,6 +13,7 @@
 
 #include "platform/system/AtomicFile.h"
 #include "platform/system/MpvLibrary.h"
+#include "platform/system/RegularFile.h"
 #include "playback/player/MpvHandle.h"
 #include "playback/player/MpvVersionCache.h"
 #include "shell/App.h"
@@ -31,6 +32,8 @@ constexpr int32_t kSeekStepMs = 5000;
 constexpr int32_t kLandingSlackMs = 20;
 // Events taken in one drain; the rest wait for the next round of the loop.
 constexpr int kDrainLimit = 1000;
+// libmpv is a few MiB; a file far larger is not read for its version.
+constexpr size_t kMostLibraryBytes = 256u << 20;
 
 MpvVersionCache VersionCache() { return MpvVersionCache(CachePath("mpv-version.txt")); }
 
@@ -129,9 +132,26 @@ void MpvPlayer::start(bool& /*hide*/) {
 std::string MpvPlayer::GetVersion() {
   if (!handle_ && started_) {
     if (auto kept = VersionCache().Lookup()) return *kept;
+    if (auto read = VersionFromLibraryFile()) return *read;
     EnsureHandle();
   }
   return version_;
+}
+
+// A first start, or one after libmpv changed: the library file names its
+// version in plain text, read in a few milliseconds where loading the
+// library would take most of a second. It is kept as mpv's own answer is;
+// when mpv opens it answers for itself, and a different answer is kept.
+std::optional<std::string> MpvPlayer::VersionFromLibraryFile() {
+  const auto file = platform::FindMpvLibraryFile();
+  if (!file) return std::nullopt;
+  const platform::RegularFileRead read = platform::ReadRegularFile(*file, kMostLibraryBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
+  auto version = MpvVersionInLibraryBytes(read.bytes);
+  if (!version) return std::nullopt;
+  std::string error;
+  if (!VersionCache().Store(*file, *version, &error)) Warn("WARNING! PLAYER: cannot keep mpv's version: " + error);
+  return version;
 }
 
 bool MpvPlayer::Running() { return handle_ || (started_ && !LibraryMissing()); }

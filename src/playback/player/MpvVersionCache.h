@@ -15,6 +15,11 @@
 
 namespace dw {
 
+// mpv's version text as the library file holds it ("mpv 0.35.1"), read
+// without loading the library: what a first start logs. nullopt when the
+// bytes hold no such text (not libmpv, or a build that words it otherwise).
+std::optional<std::string> MpvVersionInLibraryBytes(const std::string& bytes);
+
 class MpvVersionCache {
  public:
   explicit MpvVersionCache(std::string file) : file_(std::move(file)) {}
