@@ -41,9 +41,9 @@ std::optional<std::string> InFolders(const std::string& soname, const std::strin
     std::size_t end = list.find_first_of(":;", start);
     if (end == std::string::npos) end = list.size();
     // An empty element names the current folder, as the loader reads it.
-    std::string folder = list.substr(start, end - start);
-    if (folder.empty()) folder = ".";
-    const std::string path = folder + "/" + soname;
+    std::string path = end == start ? std::string(".") : list.substr(start, end - start);
+    path += '/';
+    path += soname;
     if (IsFile(path)) return path;
     start = end + 1;
   }
