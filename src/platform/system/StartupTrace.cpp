@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr auto kShortest = std::chrono::microseconds(100);
+
 struct Entry {
   std::string name;
   Clock::time_point start;
@@ -78,13 +80,24 @@ struct Recorder {
       std::snprintf(line, sizeof line, "  exec to main: about %.0f ms (the kernel's 10 ms ticks)", execToOrigin);
       Print(line);
     }
+    int hidden = 0;
     for (const Entry& e : entries) {
+      // Steps inside steps run by the thousand (a skin's lines): the ones
+      // too short to matter are counted, not listed.
+      if (!e.mark && e.depth > 0 && e.length < kShortest) {
+        ++hidden;
+        continue;
+      }
       const std::string indent(static_cast<std::size_t>(2 * e.depth), ' ');
       if (e.mark)
         std::snprintf(line, sizeof line, "%9.3f            %s* %s", Ms(e.start - origin), indent.c_str(), e.name.c_str());
       else
         std::snprintf(line, sizeof line, "%9.3f %9.3f  %s%s", Ms(e.start - origin), Ms(e.length), indent.c_str(),
                       e.name.c_str());
+      Print(line);
+    }
+    if (hidden) {
+      std::snprintf(line, sizeof line, "  (%d nested steps of less than 0.1 ms not listed)", hidden);
       Print(line);
     }
     // The largest steps of the outermost level that has more than one.

@@ -149,8 +149,12 @@ std::optional<std::string> MpvPlayer::VersionFromLibraryFile() {
   if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
   auto version = MpvVersionInLibraryBytes(read.bytes);
   if (!version) return std::nullopt;
-  std::string error;
-  if (!VersionCache().Store(*file, *version, &error)) Warn("WARNING! PLAYER: cannot keep mpv's version: " + error);
+  // Kept from the loop's first round on: the atomic writer's flush may take
+  // long on a busy disk, and the first frame does not wait for it.
+  loop_.Post([file = *file, text = *version] {
+    std::string error;
+    if (!VersionCache().Store(file, text, &error)) WriteDebugLog("WARNING! PLAYER: cannot keep mpv's version: " + error);
+  });
   return version;
 }
 

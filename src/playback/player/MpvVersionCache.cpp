@@ -1,5 +1,7 @@
 #include "playback/player/MpvVersionCache.h"
 
+#include <string.h>
+
 #include <charconv>
 #include <map>
 
@@ -35,8 +37,15 @@ bool VersionCharacter(char c) {
 
 std::optional<std::string> MpvVersionInLibraryBytes(const std::string& bytes) {
   // The text stands alone between two NULs in the read-only data.
-  static const std::string kStart("\0mpv ", 5);
-  for (size_t at = bytes.find(kStart); at != std::string::npos; at = bytes.find(kStart, at + 1)) {
+  // memmem: a library is megabytes of mostly NULs, which the plain find
+  // stops at one by one.
+  static constexpr char kStart[] = {'\0', 'm', 'p', 'v', ' '};
+  const auto next = [&](size_t from) -> size_t {
+    if (from >= bytes.size()) return std::string::npos;
+    const void* hit = ::memmem(bytes.data() + from, bytes.size() - from, kStart, sizeof kStart);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes.data()) : std::string::npos;
+  };
+  for (size_t at = next(0); at != std::string::npos; at = next(at + 1)) {
     const size_t text = at + 1;
     size_t release = text + 4;
     if (release < bytes.size() && bytes[release] == 'v') ++release;

@@ -40,7 +40,11 @@ TEST_F(StartupTraceTest, PrintsStepsInTheOrderTheyBeganNestedOnesIndentedAndTheL
   StartupTrace::ResetForTest(true, Capture);
   {
     const StartupTrace::Span outer("Start-up");
-    { const StartupTrace::Span a("Settings"); }
+    {
+      const StartupTrace::Span a("Settings");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    { const StartupTrace::Span tiny("Tiny"); }
     {
       const StartupTrace::Span b("Skin");
       StartupTrace::Mark("bus listens");
@@ -50,7 +54,7 @@ TEST_F(StartupTraceTest, PrintsStepsInTheOrderTheyBeganNestedOnesIndentedAndTheL
   { const StartupTrace::Span last("Power"); }
   StartupTrace::Finish("first frame");
   const std::vector<std::string>& out = Printed();
-  ASSERT_EQ(out.size(), 8u) << ::testing::PrintToString(out);
+  ASSERT_EQ(out.size(), 9u) << ::testing::PrintToString(out);
   EXPECT_EQ(StepText(out[1]), "Start-up");
   EXPECT_EQ(StepText(out[2]), "  Settings");
   EXPECT_EQ(StepText(out[3]), "  Skin");
@@ -62,16 +66,18 @@ TEST_F(StartupTraceTest, PrintsStepsInTheOrderTheyBeganNestedOnesIndentedAndTheL
   EXPECT_GE(skinLength, 19.0);
   EXPECT_LE(std::stod(out[2].substr(0, 9)), skinStart);
   EXPECT_GE(std::stod(out[1].substr(10, 9)), skinLength);
+  // A nested step too short to matter is counted, not listed.
+  EXPECT_EQ(out[6], "  (1 nested steps of less than 0.1 ms not listed)");
   // The largest of the outermost level with more than one step.
-  EXPECT_EQ(out[6].rfind("  largest: Start-up ", 0), 0u) << out[6];
-  EXPECT_NE(out[6].find(", Power "), std::string::npos) << out[6];
-  EXPECT_NE(out[7].find("first frame"), std::string::npos);
+  EXPECT_EQ(out[7].rfind("  largest: Start-up ", 0), 0u) << out[7];
+  EXPECT_NE(out[7].find(", Power "), std::string::npos) << out[7];
+  EXPECT_NE(out[8].find("first frame"), std::string::npos);
 
   // Once finished it is off: nothing more is recorded or printed.
   EXPECT_FALSE(StartupTrace::On());
   { const StartupTrace::Span later("Later"); }
   StartupTrace::Finish("again");
-  EXPECT_EQ(Printed().size(), 8u);
+  EXPECT_EQ(Printed().size(), 9u);
 }
 
 TEST_F(StartupTraceTest, StepsOfAnotherThreadAreNotRecorded) {
