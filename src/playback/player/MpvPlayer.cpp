@@ -2,7 +2,10 @@
 
 #include <mpv/client.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -13,7 +16,6 @@
 
 #include "platform/system/AtomicFile.h"
 #include "platform/system/MpvLibrary.h"
-#include "platform/system/RegularFile.h"
 #include "playback/player/MpvHandle.h"
 #include "playback/player/MpvVersionCache.h"
 #include "shell/App.h"
@@ -145,9 +147,18 @@ std::string MpvPlayer::GetVersion() {
 std::optional<std::string> MpvPlayer::VersionFromLibraryFile() {
   const auto file = platform::FindMpvLibraryFile();
   if (!file) return std::nullopt;
-  const platform::RegularFileRead read = platform::ReadRegularFile(*file, kMostLibraryBytes);
-  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
-  auto version = MpvVersionInLibraryBytes(read.bytes);
+  // Mapped, not read: a copy of megabytes costs more than the search.
+  const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  void* bytes = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<size_t>(st.st_size) <= kMostLibraryBytes)
+    bytes = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  ::close(fd);
+  if (bytes == MAP_FAILED) return std::nullopt;
+  auto version = MpvVersionInLibraryBytes(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(st.st_size)));
+  ::munmap(bytes, static_cast<size_t>(st.st_size));
   if (!version) return std::nullopt;
   // Kept from the loop's first round on: the atomic writer's flush may take
   // long on a busy disk, and the first frame does not wait for it.
