@@ -47,8 +47,9 @@ std::string LinesToSkinStart(const ProgramLauncher& p) {
   for (std::string line : p.Log()) {
     ReplaceAll(line, std::filesystem::canonical(p.Folder()).string(), "<scratch>");
     ReplaceAll(line, p.Folder(), "<scratch>");
-    ReplaceAll(line, DW_SOURCE_DIR, "<source>");
+    // The build folder may lie inside the source folder: it goes first.
     ReplaceAll(line, DW_BINARY_DIR, "<build>");
+    ReplaceAll(line, DW_SOURCE_DIR, "<source>");
     if (line.starts_with("PLAYER: mpv Version: mpv ")) line = "PLAYER: mpv Version: mpv <release>";
     out += line + "\n";
     if (line.find("\"ONSKINSTART\"") != std::string::npos) return out;
