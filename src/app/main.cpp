@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   dw::InstanceLock lock;
   {
     const StartupTrace::Span span("InstanceLock");
-    if (!dw::TakeInstanceLock(lock)) return 0;
+    if (const dw::InstanceCheck check = dw::TakeInstanceLock(lock); check != dw::InstanceCheck::Start)
+      return dw::ExitStatusOf(check);
     dw::SetBusOwner(lock.Held());
   }
 
