@@ -41,7 +41,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 // The log's lines up to and with the first that queues "ONSKINSTART", with
 // the run's own folders and the installed mpv's release named by
-// placeholders, one a line.
+// placeholders, one a line. The mixer's line is left out: whether there is
+// one, and its words, depend on this machine's sound card and ALSA.
 std::string LinesToSkinStart(const ProgramLauncher& p) {
   std::string out;
   for (std::string line : p.Log()) {
@@ -51,6 +52,7 @@ std::string LinesToSkinStart(const ProgramLauncher& p) {
     ReplaceAll(line, DW_BINARY_DIR, "<build>");
     ReplaceAll(line, DW_SOURCE_DIR, "<source>");
     if (line.starts_with("PLAYER: mpv Version: mpv ")) line = "PLAYER: mpv Version: mpv <release>";
+    if (line.starts_with("Mixer: ")) continue;
     out += line + "\n";
     if (line.find("\"ONSKINSTART\"") != std::string::npos) return out;
   }
@@ -84,6 +86,9 @@ class StartupOrderSystemTest : public ::testing::Test {
     options.layout = ProgramLauncher::Layout::Home;
     options.skin = std::string(DW_SOURCE_DIR) + "/skins/default";
     options.env = {kFixedTime};
+    // No mixer on any machine, so the volume slider looks the same here
+    // and on one with a sound card.
+    options.ini = "mixerdevice=nosuchdevice\r\n";
     p.Prepare(options);
     // The skin's key and exec tables in the config folder, as the run script
     // puts them there.
