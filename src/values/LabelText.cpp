@@ -108,20 +108,23 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 
     FormatPieces pieces(format);
     std::string_view rest = code;
-    // A literal between text and a value waits for that value: a value
-    // that shows nothing takes its separator with it ("Title – " never
-    // shows), as an empty first field does in a title format.
+    // A literal between a shown value and another value waits for that
+    // value: a value that shows nothing takes its separator with it
+    // ("Title – " never shows), as an empty first field does in a title
+    // format. A run of literals is plain text and always stays.
     std::optional<std::string> separator;
+    bool afterValue = false;
     for (;;) {
       const size_t bar = rest.find("||");
       std::string part(rest.substr(0, bar));
       if (IsLiteral(part)) {
         const std::string_view literal = std::string_view(part).substr(1);
         const bool valueFollows = bar != std::string_view::npos && !IsLiteral(rest.substr(bar + 2));
-        if (!result.empty() && valueFollows)
+        if (!result.empty() && afterValue && valueFollows)
           separator = std::string(literal);
         else
           AppendLiteral(literal, result);
+        afterValue = false;
       } else {
         std::string partFormat = pieces.Current();
         std::string value;
@@ -129,6 +132,7 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
         if (separator && !value.empty()) AppendLiteral(*separator, result);
         separator.reset();
         result += value;
+        afterValue = true;
       }
       if (bar == std::string_view::npos) break;
       rest.remove_prefix(bar + 2);
