@@ -71,7 +71,11 @@ void BusInput(const platform::BusPacket& p) {
   const int button = p.button ? p.button : platform::kLeftButton;
   switch (p.action) {
     case platform::BusInputAction::PointerDown: input.PointerDown(x, y, button, p.shift); break;
-    case platform::BusInputAction::PointerMove: input.PointerMove(x, y, p.button, p.shift); break;
+    case platform::BusInputAction::PointerMove:
+      // A move that names no button reports the ones held, as a real
+      // pointer's motion does while a press lasts.
+      input.PointerMove(x, y, p.button ? p.button : input.ButtonsDown(), p.shift);
+      break;
     case platform::BusInputAction::PointerUp: input.PointerUp(x, y, button, p.shift); break;
     case platform::BusInputAction::KeyDown: input.KeyDown(p.x, p.shift); break;
     case platform::BusInputAction::KeyUp: input.KeyUp(p.x, p.shift); break;
