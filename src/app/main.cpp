@@ -17,6 +17,7 @@
 #include <string>
 
 #include "draw/GdiWrapper.h"
+#include "platform/text/Font.h"
 #include "platform/text/FontTextPainter.h"
 #include "platform/system/MpvLibrary.h"
 #include "platform/pictures/PictureMemory.h"
@@ -24,6 +25,7 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/system/SimulatedMoviePlayer.h"
+#include "platform/system/StartupTrace.h"
 #include "platform/loop/StopSignals.h"
 #include "platform/loop/Timer.h"
 #include "playback/player/RegisterPlayer.h"
@@ -78,6 +80,8 @@ void SayHeadless(const char* dumpFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using dw::platform::StartupTrace;
+  StartupTrace::Mark("main");
   // Before any thread starts: every later thread inherits the mask, so a
   // stop signal reaches the main thread's handler and nothing else.
   dw::platform::BlockStopSignals();
@@ -92,12 +96,22 @@ int main(int argc, char** argv) {
   dw::SetCommandLine(dw::JoinCommandLine(argc, argv));
 
   dw::InstanceLock lock;
-  if (const dw::InstanceCheck check = dw::TakeInstanceLock(lock); check != dw::InstanceCheck::Start)
-    return dw::ExitStatusOf(check);
-  dw::SetBusOwner(lock.Held());
+  {
+    const StartupTrace::Span span("InstanceLock");
+    if (const dw::InstanceCheck check = dw::TakeInstanceLock(lock); check != dw::InstanceCheck::Start)
+      return dw::ExitStatusOf(check);
+    dw::SetBusOwner(lock.Held());
+  }
 
-  dw::TakeFirstWaveReading();
-  dw::platform::PictureWorkers::Shared();
+  {
+    const StartupTrace::Span span("FirstWaveReading");
+    dw::TakeFirstWaveReading();
+  }
+  {
+    const StartupTrace::Span span("PictureWorkers");
+    dw::platform::PictureWorkers::Shared();
+    dw::platform::PrepareFontsAhead();
+  }
   // The player's library loads once the first screen is shown: its load
   // holds the dynamic loader's lock, which the start-up's ALSA opens, new
   // threads and first thread_local uses would wait for. A start-up step
@@ -105,22 +119,42 @@ int main(int argc, char** argv) {
   // song) loads it then and there.
   std::optional<dw::platform::MpvPreload> mpvPreload;
   dw::PlatformLogBridge platformLog;
-  auto runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
+  std::unique_ptr<dw::platform::Runtime> runtime;
+  {
+    const StartupTrace::Span span("Runtime (display, loop, forms)");
+    runtime = dw::platform::Runtime::Open(800, 480, EnvOn("DW_FULLSCREEN"));
+  }
   const char* dumpFile = std::getenv("DW_DUMP_FRAME");
   if (runtime->GetDisplay().Kind() == "headless") SayHeadless(dumpFile);
-  dw::platform::InstallFontTextPainter();
-  dw::RegisterGdiWrapper(runtime->Objects());
-  dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
-  dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
+  {
+    const StartupTrace::Span span("Objects by name");
+    dw::platform::InstallFontTextPainter();
+    dw::RegisterGdiWrapper(runtime->Objects());
+    dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
+    dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
+  }
   dw::app().runtime = runtime.get();
   runtime->GetDisplay().OnQuit = CallShutdown;
   const int signals = WatchStopSignals(runtime->Loop());
 
-  dw::Main();
+  {
+    const StartupTrace::Span span("Main (the loader's start-up)");
+    dw::Main();
+  }
   g_started = true;
-  // After the start-up: its settings decide whether the log is written.
-  dw::InstallPowerNotices();
-  platformLog.LogReady();
+  // The main menu's first frame goes out as soon as the start-up has built
+  // it; what that frame does not need follows, still before the loop
+  // answers anyone: the bus's first answer means the menu is shown.
+  if (!runtime->Loop().QuitRequested() && !dw::platform::StopRequested()) {
+    const StartupTrace::Span span("FirstFrame");
+    runtime->GetPresenter().PresentNow();
+  }
+  {
+    const StartupTrace::Span span("PowerNotices");
+    // After the start-up: its settings decide whether the log is written.
+    dw::InstallPowerNotices();
+    platformLog.LogReady();
+  }
   // A stop that came while the start-up kept the loop busy.
   if (dw::platform::StopRequested()) ShutdownForSignal();
 
@@ -134,6 +168,7 @@ int main(int argc, char** argv) {
     });
   }
   if (!runtime->Loop().QuitRequested()) {
+    StartupTrace::Finish("the loop runs: the bus answers from here on");
     mpvPreload.emplace();
     runtime->Loop().Run();
   }

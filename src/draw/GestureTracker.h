@@ -49,6 +49,9 @@ class GestureTracker {
 
   void Tick(const GestureInput& input, GestureSurface& surface);
 
+  // No stroke under way and none being recognised: a tick with the
+  // pointer up changes nothing.
+  bool Idle() const { return !strokeStarted_ && !strokeDrawing_ && !recognizing_; }
   // The stroke under way, or the last one, moved more than 60 pixels.
   bool Valid() const { return valid_; }
   int16_t PointCount() const { return pointCount_; }

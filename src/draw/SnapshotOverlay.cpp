@@ -241,17 +241,33 @@ void SnapshotOverlay::SetTimerDraw(bool on) {
     timerLoop_ = &loop;
   }
   if (on) Window();
+  resting_ = false;
   TimerDraw->SetEnabled(on);
 }
 
-bool SnapshotOverlay::TimerDrawOn() const { return TimerDraw && TimerDraw->Enabled(); }
+bool SnapshotOverlay::TimerDrawOn() const { return TimerDraw && (TimerDraw->Enabled() || resting_); }
+
+void SnapshotOverlay::WakeTimerDraw() {
+  if (!resting_ || !TimerDraw) return;
+  resting_ = false;
+  TimerDraw->SetEnabled(true);
+}
 
 void SnapshotOverlay::TimerDraw_Timer() {
-  if (NoGestures(app().startup.Gestures)) return;
-  if (app().screen.Services.shell.MainWindowState == 1) return;  // minimised
+  // With the pointer up and no stroke under way a tick changes nothing: the
+  // timer rests until a press (WakeTimerDraw) instead of waking the program
+  // 200 times a second.
+  const auto rest = [this] {
+    resting_ = true;
+    TimerDraw->SetEnabled(false);
+  };
+  if (NoGestures(app().startup.Gestures)) return rest();
+  if (app().screen.Services.shell.MainWindowState == 1) return rest();  // minimised
   const frmSkin* menu = MainMenu();
-  if (!menu || !app().runtime) return;
-  tracker_.Tick(ReadGestureInput(app().runtime->Input(), *menu), *this);
+  if (!menu || !app().runtime) return rest();
+  const GestureInput input = ReadGestureInput(app().runtime->Input(), *menu);
+  tracker_.Tick(input, *this);
+  if (!input.held && tracker_.Idle() && TimerDraw->Enabled()) rest();
 }
 
 bool SnapshotOverlay::InNoGestureZone(StrokePoint point) {

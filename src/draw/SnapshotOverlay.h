@@ -76,6 +76,8 @@ class SnapshotOverlay : public frmDraw, private GestureSurface {
   // made yet. Off leaves a stroke under way where it is.
   void SetTimerDraw(bool on);
   bool TimerDrawOn() const;
+  // A press: an on TimerDraw resting while nothing moved ticks again.
+  void WakeTimerDraw();
   // One tick of the tracker: nothing while there are no gestures or the
   // program is minimised.
   void TimerDraw_Timer();
@@ -120,6 +122,9 @@ class SnapshotOverlay : public frmDraw, private GestureSurface {
   // command may unload the window from inside the timer's own tick.
   std::unique_ptr<platform::Timer> TimerDraw;
   platform::EventLoop* timerLoop_ = nullptr;
+  // TimerDraw is on but its timer sleeps: the pointer is up and no stroke is
+  // under way, so ticks would change nothing. A press wakes it.
+  bool resting_ = false;
 };
 
 }  // namespace dw

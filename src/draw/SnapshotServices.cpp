@@ -47,6 +47,10 @@ void LoadGestureWindow() {
   if (SnapshotOverlay* overlay = Overlay()) overlay->SetTimerDraw(true);
 }
 
+void WakeGestureTracker() {
+  if (SnapshotOverlay* overlay = Overlay()) overlay->WakeTimerDraw();
+}
+
 void GesturesOn() {
   if (!app().shell.usegestures) return;
   if (SnapshotOverlay* overlay = Overlay()) overlay->SetTimerDraw(true);

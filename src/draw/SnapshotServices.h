@@ -12,6 +12,9 @@ void HideSnapshot();
 
 // Start-up, when gestures are used: the window made, its tracker running.
 void LoadGestureWindow();
+// A press on a screen: the tracker, resting while the pointer was up, follows
+// the stroke that may start.
+void WakeGestureTracker();
 
 // "gestureson": the tracker runs again. "gesturesoff": the tracker stops and
 // the overlay goes. Both only when gestures are used.

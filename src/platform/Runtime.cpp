@@ -1,5 +1,7 @@
 #include "platform/Runtime.h"
 
+#include <cstdlib>
+
 #include "platform/display/DisplayFactory.h"
 #include "platform/display/FakeDisplayModes.h"
 #include "platform/display/RandrDisplayModes.h"
@@ -43,7 +45,13 @@ std::unique_ptr<Runtime> Runtime::Open(int width, int height, bool fullscreen) {
   }
   else
     modes = std::make_unique<FakeDisplayModes>(DisplayMode{display->Width(), display->Height(), 32, 60});
-  return std::make_unique<Runtime>(std::make_unique<SystemClock>(), std::move(display), std::move(modes));
+  // DW_FIXED_LOCAL_TIME="YYYY-MM-DD hh:mm:ss" holds the time of day still
+  // (the clock a skin shows, the debug log's stamps) for checks that compare
+  // whole frames; intervals and timers run on the real steady clock.
+  std::unique_ptr<SystemClock> clock = std::make_unique<SystemClock>();
+  if (const char* fixed = std::getenv("DW_FIXED_LOCAL_TIME"); fixed && *fixed)
+    if (const auto local = ParseLocalDateTime(fixed)) clock = std::make_unique<SystemClock>(*local);
+  return std::make_unique<Runtime>(std::move(clock), std::move(display), std::move(modes));
 }
 
 }  // namespace dw::platform

@@ -13,6 +13,7 @@
 #include "playback/player/PlayerCalls.h"
 #include "playback/playlist/PlaylistCopy.h"
 #include "playback/playlist/PlaylistFiles.h"
+#include "playback/playlist/PlayerList.h"
 #include "playback/TagCache.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
@@ -82,6 +83,12 @@ std::string FolderName(std::string path) {
 bool ShownFolderMissing(const TouchList& dl) {
   std::error_code ec;
   return dl.Source == 0 && !dl.path().empty() && !std::filesystem::is_directory(dl.path(), ec);
+}
+
+// A folder with nothing the player takes would only empty the play list
+// and play nothing: the list the driver has is kept, and said so.
+void WarnNothingToPlay(const std::string& word, const std::string& folder) {
+  WriteDebugLog("WARNING! " + word + ": no playable file in " + folder + "; the play list stays as it was");
 }
 
 // ---- "select" ----
@@ -172,10 +179,25 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
       return StageResult::Done;
     }
   }
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
-  EmptyPlaylistCopy();
   const std::string type = text::ToUpper(dl.GetType(dl.Value()));
   const bool plus = Cmd.find('+') != std::string::npos;
+  const bool listOrLibraryRow = EndsWithM3U(text) || type == "DBE" || type == "DBA" || type == "DBG" ||
+                                type == "IPA" || type == "IPG";
+  if (!listOrLibraryRow) {
+    // A folder is opened first: the play list goes only when it gives
+    // something in its place.
+    OpenSelectedRow(dl);
+    if (ShownFolderMissing(dl)) {
+      WriteDebugLog("select: cannot open the folder " + dl.path());
+      return StageResult::Done;
+    }
+    if (dl.Source == 0 && !dl.path().empty() && !DirListHoldsAudio(dl)) {
+      WarnNothingToPlay("select", dl.path());
+      return StageResult::Done;
+    }
+  }
+  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
+  EmptyPlaylistCopy();
   if (EndsWithM3U(text)) return SelectListFile(Screen, dl, Repeat);
   if (type == "DBE") return StageResult::Done;
   if (type == "DBA" || type == "DBG") {
@@ -189,11 +211,6 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
     p.PlaylistName = text;
     FillFromLibrary(dl, 2, plus);
     return StayOrLeave(Screen, Repeat);
-  }
-  OpenSelectedRow(dl);
-  if (ShownFolderMissing(dl)) {
-    WriteDebugLog("select: cannot open the folder " + dl.path());
-    return StageResult::Done;
   }
   p.PlaylistName = dl.UpText;
   if (dl.Source == 1 || dl.Source == 2) {
@@ -249,10 +266,22 @@ StageResult AddShownFolder(frmSkin& screen, ScreenHandle Screen, TouchList& dl, 
   return FinishAdding(Screen, Repeat);
 }
 
+// The shown folder on disk that "select+" would add whole, when it holds
+// nothing the player takes.
+bool AddsNothing(const TouchList& dl, const std::string& text, const std::string& type) {
+  if (EndsWithM3U(text) || type.starts_with("DB") || type.starts_with("IP") || dl.Source != 0) return false;
+  const std::string folder = ShownFolder(dl);
+  return !folder.empty() && !PlayerList::FolderHoldsAudio(folder, app().shell.audiofiles);
+}
+
 StageResult SelectPlusMusic(ScreenHandle Screen, frmSkin& screen, TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
   const std::string text = dl.Text();
   const std::string type = text::ToUpper(dl.GetType(dl.Value()));
+  if (AddsNothing(dl, text, type)) {
+    WarnNothingToPlay("select+", ShownFolder(dl));
+    return StageResult::Done;
+  }
   if (type != "DBE") p.PlaylistName = "On-The-Fly Playlist";
   if (EndsWithM3U(text)) {
     // The chosen playlist file alone is added.

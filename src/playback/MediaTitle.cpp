@@ -1,6 +1,7 @@
 #include "playback/MediaTitle.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -74,22 +75,53 @@ std::string TrackNumberText(const std::string& track) {
   return std::string(2 - digits.size(), '0') + digits;
 }
 
-std::string GetMediaTitle(const std::string& path, bool readTags, const std::string& format, int16_t showExtensions) {
+namespace {
+
+// What a title is made of: the file-name title (trimmed and as cut) and
+// the tags, when they were read and the file has one.
+struct TitleSources {
+  std::string name, untrimmedName;
+  std::optional<MediaTagFields> tags;
+};
+
+TitleSources ReadTitleSources(const std::string& path, bool readTags, int16_t showExtensions) {
   const ShellState& s = app().shell;
   if (showExtensions == -1) showExtensions = s.showextensions ? 1 : 0;
   const FileNameTitleRules rules{showExtensions == 0, true, s.titlesafter};
-  const std::string untrimmedName = UntrimmedFileNameTitle(path, rules);
-  const std::string name(text::TrimSpaces(untrimmedName));
-  if (!readTags || s.useid3 <= 0 || !paths::FileExists(path)) return name;
+  TitleSources out;
+  out.untrimmedName = UntrimmedFileNameTitle(path, rules);
+  out.name = std::string(text::TrimSpaces(out.untrimmedName));
+  if (!readTags || s.useid3 <= 0 || !paths::FileExists(path)) return out;
+  MediaTagFields f = ReadMediaTagFields(path, s.useid3);
+  if (f.tagged) out.tags = std::move(f);
+  return out;
+}
 
-  const MediaTagFields f = ReadMediaTagFields(path, s.useid3);
-  if (!f.tagged) return name;
+std::string FormatTags(const TitleSources& from, const std::string& format) {
+  const MediaTagFields& f = *from.tags;
   MediaTagFields shown = f;
   shown.track = TrackNumberText(f.track);
   std::string title = FillFormat(text::ToLower(format.empty() ? std::string("%title%") : format), shown,
-                                 f.title.empty() ? untrimmedName : f.title);
+                                 f.title.empty() ? from.untrimmedName : f.title);
   DropLeadingSeparators(title);
-  return OnlyBlanks(title) ? untrimmedName : title;
+  return OnlyBlanks(title) ? from.untrimmedName : title;
+}
+
+}  // namespace
+
+std::string GetMediaTitle(const std::string& path, bool readTags, const std::string& format, int16_t showExtensions) {
+  const TitleSources from = ReadTitleSources(path, readTags, showExtensions);
+  return from.tags ? FormatTags(from, format) : from.name;
+}
+
+std::string TrackTagFields(const std::string& path) {
+  static const std::string kFormat = std::string("%artist%") + '\0' + "%album%" + '\0' + "%tracknumber%" + '\0' +
+                                     "%genre%" + '\0' + "%year%" + '\0' + "%title%";
+  const TitleSources from = ReadTitleSources(path, true, -1);
+  // No tag read: the title is the file name and every other field is
+  // empty, so a label never shows the file name as the artist or album.
+  if (!from.tags) return std::string(5, '\0') + from.name;
+  return FormatTags(from, kFormat);
 }
 
 }  // namespace dw

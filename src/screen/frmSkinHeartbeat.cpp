@@ -19,6 +19,7 @@
 
 #include "command/CommandText.h"
 #include "command/Exec.h"
+#include "draw/SnapshotServices.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
@@ -536,6 +537,9 @@ void frmSkin::SetIdle() {
 }
 
 void frmSkin::HandleIdle(const std::string& IdleEndReason) {
+  // Every press and key reaches here: the gesture tracker, resting while the
+  // pointer was up, follows the stroke a press may start.
+  WakeGestureTracker();
   if (IDLESet > 0 && IDLECount > IDLESet) {
     const auto* end = std::end(kIdleEndingReasons);
     if (std::find(std::begin(kIdleEndingReasons), end, IdleEndReason) == end) return;

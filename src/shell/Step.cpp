@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/system/StartupTrace.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -15,6 +16,8 @@ StepLogHook& Hook() {
 void SetStepLogHook(StepLogHook hook) { Hook() = std::move(hook); }
 
 bool Step(std::string_view name, const std::function<void()>& fn, bool logFailure) {
+  // With DW_TRACE_START=1 the start-up's steps are timed; a no-op otherwise.
+  const platform::StartupTrace::Span span(name);
   std::string what;
   try {
     fn();

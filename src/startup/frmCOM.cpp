@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "draw/Flash.h"
+#include "platform/system/StartupTrace.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/system/SimulatedMoviePlayer.h"
@@ -70,7 +71,11 @@ void BusInput(const platform::BusPacket& p) {
   const int button = p.button ? p.button : platform::kLeftButton;
   switch (p.action) {
     case platform::BusInputAction::PointerDown: input.PointerDown(x, y, button, p.shift); break;
-    case platform::BusInputAction::PointerMove: input.PointerMove(x, y, p.button, p.shift); break;
+    case platform::BusInputAction::PointerMove:
+      // A move that names no button reports the ones held, as a real
+      // pointer's motion does while a press lasts.
+      input.PointerMove(x, y, p.button ? p.button : input.ButtonsDown(), p.shift);
+      break;
     case platform::BusInputAction::PointerUp: input.PointerUp(x, y, button, p.shift); break;
     case platform::BusInputAction::KeyDown: input.KeyDown(p.x, p.shift); break;
     case platform::BusInputAction::KeyUp: input.KeyUp(p.x, p.shift); break;
@@ -113,6 +118,8 @@ void OpenBus() {
   std::string why;
   app().com.Bus = platform::BusServer::Open(app().runtime->Loop(), path, std::move(handlers), options, &why);
   if (!app().com.Bus) WriteDebugLog("ERROR: Bus: " + why + "; other programs cannot reach this copy");
+  // Connections are taken from here on; they are answered once the loop runs.
+  else platform::StartupTrace::Mark("bus listens");
 }
 
 // A window with that title: one of our forms or an announced bus window.

@@ -3,6 +3,7 @@
 #include "values/GetSliderValue.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "command/PluginTable.h"
@@ -68,6 +69,8 @@ void ResolvePart(std::string& part, std::string& format, std::string& result) {
   }
 }
 
+bool IsLiteral(std::string_view part) { return !part.empty() && part.front() == '='; }
+
 // A literal is appended unless the text already ends with it, so that a
 // separator is not doubled where the value before it was empty.
 void AppendLiteral(std::string_view literal, std::string& result) {
@@ -105,14 +108,31 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 
     FormatPieces pieces(format);
     std::string_view rest = code;
+    // A literal between a shown value and another value waits for that
+    // value: a value that shows nothing takes its separator with it
+    // ("Title – " never shows), as an empty first field does in a title
+    // format. A run of literals is plain text and always stays.
+    std::optional<std::string> separator;
+    bool afterValue = false;
     for (;;) {
       const size_t bar = rest.find("||");
       std::string part(rest.substr(0, bar));
-      if (!part.empty() && part.front() == '=') {
-        AppendLiteral(std::string_view(part).substr(1), result);
+      if (IsLiteral(part)) {
+        const std::string_view literal = std::string_view(part).substr(1);
+        const bool valueFollows = bar != std::string_view::npos && !IsLiteral(rest.substr(bar + 2));
+        if (!result.empty() && afterValue && valueFollows)
+          separator = std::string(literal);
+        else
+          AppendLiteral(literal, result);
+        afterValue = false;
       } else {
         std::string partFormat = pieces.Current();
-        ResolvePart(part, partFormat, result);
+        std::string value;
+        ResolvePart(part, partFormat, value);
+        if (separator && !value.empty()) AppendLiteral(*separator, result);
+        separator.reset();
+        result += value;
+        afterValue = true;
       }
       if (bar == std::string_view::npos) break;
       rest.remove_prefix(bar + 2);

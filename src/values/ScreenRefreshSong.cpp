@@ -24,10 +24,6 @@ namespace dw {
 namespace {
 
 constexpr const char* kStep = "UpdateScreen";
-// Artist, album, track number, genre, year and title, as the tag label
-// codes split them.
-const std::string kTrackTagFormat = std::string("%artist%") + '\0' + "%album%" + '\0' + "%tracknumber%" + '\0' +
-                                    "%genre%" + '\0' + "%year%" + '\0' + "%title%";
 
 bool AnyRadioActive() {
   const RadioState& r = app().radio;
@@ -125,7 +121,7 @@ void ScreenRefresh::SelectPlayingFile(int32_t position) {
 
 void ScreenRefresh::ReadTrackTags(int32_t position) {
   // Outside the list the tags of the last song stay.
-  Step(kStep, [&] { app().values.CurrentTrackTags = GetMediaTitle(EntryAt(position), true, kTrackTagFormat, -1); });
+  Step(kStep, [&] { app().values.CurrentTrackTags = TrackTagFields(EntryAt(position)); });
 }
 
 void ScreenRefresh::FindCover(int32_t position) {

@@ -199,12 +199,15 @@ TEST_F(ListSelectionWordsTest, SelectWhereThereIsNothingToPlayFromTheList) {
   EXPECT_EQ(refreshes, 0);
   EXPECT_THAT(loads, IsEmpty());
 
-  // A folder that vanished after it was listed plays nothing.
+  // A folder that vanished after it was listed plays nothing, and the play
+  // list stays.
   const std::string m = MusicFolder();
   SelectRow("y");
   std::filesystem::remove_all(dir / "m/y");
+  Playlist({"/m/x.mp3"}, {"X"});
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist"));
+  EXPECT_THAT(player->calls, IsEmpty());
+  EXPECT_THAT(app().player.PlaylistPaths, ElementsAre("/m/x.mp3"));
   EXPECT_THAT(LogStarting("select: cannot open the folder " + m + "y/"), ::testing::SizeIs(1));
 
   // An empty list: nothing to play, nothing fails.
@@ -212,6 +215,55 @@ TEST_F(ListSelectionWordsTest, SelectWhereThereIsNothingToPlayFromTheList) {
   Word("!select+");
   Word("!select");
   EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0"));
+}
+
+// A folder with nothing the player takes, itself or in a folder row, would
+// only empty the play list: the list, its file and its name stay, one
+// warning names the folder, and the browser stays open.
+TEST_F(ListSelectionWordsTest, AFolderWithoutPlayableFilesKeepsThePlayList) {
+  const std::string m = MusicFolder();
+  dir.Write("m/notes/notes.txt", "x");
+  dir.Write("m/notes/inner/more.txt", "x");
+  dir.Write("m/deep/inner/1.wav", "x");
+  struct Case {
+    const char* word;
+    std::string shown;  // the folder the list shows
+    const char* row;    // the row selected there
+    std::string named;  // the folder the warning names
+  };
+  const std::vector<Case> cases = {
+      {"select", m, "notes", m + "notes/"},
+      {"!select", m, "notes", m + "notes/"},
+      {"select+", m + "notes/", "inner", m + "notes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string before = dir.Write(winamp, "#EXTM3U\r\n/m/x.mp3\r\n");
+    Playlist({"/m/x.mp3"}, {"X"});
+    app().player.PlaylistName = "Road";
+    DL().SetPath(c.shown);
+    SelectRow(c.row);
+    loads.clear();
+    const std::string warning = std::string("WARNING! ") + (c.word[0] == '!' ? c.word + 1 : c.word) +
+                                ": no playable file in " + c.named + ";";
+    const size_t logged = LogStarting(warning).size();
+    const size_t warnings = LogStarting("WARNING! ").size();
+    Word(c.word);
+    EXPECT_THAT(player->calls, IsEmpty());
+    EXPECT_EQ(dir.Read(winamp), "#EXTM3U\r\n/m/x.mp3\r\n");
+    EXPECT_THAT(app().player.PlaylistPaths, ElementsAre("/m/x.mp3"));
+    EXPECT_EQ(app().player.PlaylistName, "Road");
+    EXPECT_THAT(loads, IsEmpty()) << "the browser stays";
+    EXPECT_EQ(LogStarting(warning).size(), logged + 1);
+    EXPECT_EQ(LogStarting("WARNING! ").size(), warnings + 1);
+  }
+
+  // A sound file one folder further down is something to play.
+  DL().SetPath(m);
+  SelectRow("deep");
+  Word("select");
+  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0"));
+  EXPECT_THAT(ReadM3UPaths(winamp), ElementsAre(m + "deep/inner"));
 }
 
 TEST_F(ListSelectionWordsTest, SelectWithoutABrowserListIsPlay) {
@@ -244,10 +296,11 @@ TEST_F(ListSelectionWordsTest, SelectPlusAddsTheShownFolderAndStartsNothing) {
   EXPECT_TRUE(app().player.PlaylistStale);
   EXPECT_TRUE(Left());
 
-  // The root keeps its "/".
+  // The root keeps its "/" (and holds no sound file here).
   DL().SetPath("/");
   Word("!select+");
-  EXPECT_THAT(player->calls, ElementsAre("AddItem /"));
+  EXPECT_THAT(player->calls, IsEmpty());
+  EXPECT_THAT(LogStarting("WARNING! select+: no playable file in /;"), ::testing::SizeIs(1));
 
   // A playlist file row adds that file alone.
   dir.Write("m/list.m3u", "/m/a.wav\n");

@@ -138,6 +138,42 @@ TEST_F(MediaTitle, FormatsAndFallBacks) {
   }
 }
 
+// The six fields the tag label codes split at NUL, shown with "|" here.
+std::string Fields(std::string joined) {
+  for (char& c : joined)
+    if (c == '\0') c = '|';
+  return joined;
+}
+
+TEST_F(MediaTitle, TrackTagFieldsOfAFileWithoutTagsHoldOnlyItsName) {
+  const std::string banded = Mp3("banded.mp3", V2Text("TIT2", "Song") + V2Text("TPE1", "Band") +
+                                                   V2Text("TALB", "Album") + V2Text("TRCK", "3/12"), "");
+  const std::string noTitle = Mp3("untitled.mp3", "", test::Id3v1Block("", "Band"));
+  const std::string untagged = dir.Write("02_second.mp3", kAudio);
+  const std::string wave = dir.Write("tone.wav", "RIFF" + kAudio);
+  struct Case {
+    const char* name;
+    std::string path;
+    int16_t useid3;
+    bool showextensions;
+    std::string fields;
+  };
+  const std::vector<Case> cases = {
+      {"tagged", banded, 2, true, "Band|Album|03|||Song"},
+      {"tags off: the name only", banded, 0, true, "|||||banded.mp3"},
+      {"no tag: the name only", untagged, 3, true, "|||||02_second.mp3"},
+      {"a WAV: the name only", wave, 3, false, "|||||tone"},
+      {"a missing file", dir / "gone.mp3", 3, true, "|||||gone.mp3"},
+      {"a tag without a title: the name as the title", noTitle, 1, false, "Band||0|||untitled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app().shell.useid3 = c.useid3;
+    app().shell.showextensions = c.showextensions;
+    EXPECT_EQ(Fields(TrackTagFields(c.path)), c.fields);
+  }
+}
+
 TEST_F(MediaTitle, UseId3PicksTheTagsInItsOrder) {
   const std::string both = Mp3("both.mp3", V2Text("TIT2", "V2 Title") + V2Text("TPE1", "V2 Artist"),
                                test::Id3v1Block("V1 Title", "", "V1 Album", "1999", "", 5));

@@ -114,11 +114,23 @@ class ProgramLauncher {
     if (!Launch(options)) return false;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      platform::BusClient probe;
-      if (probe.Connect(BusPath())) return true;
+      if (Answers(end)) return true;
       if (Ended(std::chrono::milliseconds(20))) return false;
     }
     return false;
+  }
+
+  // Whether the program answers a packet on its bus before deadline. The
+  // socket listens during the start-up already, so a connect() alone says
+  // little; the answer comes only once the main menu is composed and the
+  // loop runs. The packet is a text for the main window with dwData 0,
+  // which runs nothing and writes no log line.
+  bool Answers(std::chrono::steady_clock::time_point deadline) {
+    platform::BusClient probe;
+    if (!probe.Connect(BusPath())) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    return probe.Request(platform::MakeCopyData("Dashwright", 0, "probe"), left) == platform::BusClient::Result::Acked;
   }
 
   // Starts the program and returns at once. Its stdout and stderr go to

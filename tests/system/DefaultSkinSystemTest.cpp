@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -314,6 +315,39 @@ TEST_F(DefaultSkinSystemTest, TheBrowserListsTheFolderFirstAndTheWheelMovesTheSe
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// A finger pressed on the browser's jog wheel and moved round it over the
+// bus turns the wheel: a move that names no button reports the press it
+// follows, as a real pointer's does, so the zone under the first touch
+// does not take it for a finger held still.
+TEST_F(DefaultSkinSystemTest, ADragOverTheBusTurnsTheWheelAndHoldsNoZone) {
+  Start();
+  ASSERT_EQ(p.Send({"load;audio_browser.skin"}), 0);
+  ASSERT_TRUE(Shows("browser")) << p.LogText();
+  ASSERT_TRUE(ValueBecomes("dlpos", "2"));
+  // From the top zone ("up", and "up" again when held) three quarters round
+  // the centre (692, 242), clockwise on the screen.
+  const auto at = [](const char* what, double angle) {
+    const int x = static_cast<int>(std::lround(692 + 55 * std::cos(angle)));
+    const int y = static_cast<int>(std::lround(242 + 55 * std::sin(angle)));
+    return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y);
+  };
+  constexpr double kQuarter = 1.5707963267948966;
+  std::vector<std::string> args = {"--pace", "50", "--input", at("down", -kQuarter)};
+  for (int i = 1; i <= 12; ++i) args.insert(args.end(), {"--input", at("move", -kQuarter + i * kQuarter / 4)});
+  args.insert(args.end(), {"--input", at("up", -kQuarter + 3 * kQuarter)});
+  ASSERT_EQ(p.Send(args), 0);
+  std::string pos;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        pos = ReadValue("dlpos");
+        return !pos.empty() && pos != "2";
+      },
+      std::chrono::seconds(20)))
+      << "the wheel did not turn the selection: dlpos " << pos;
+  EXPECT_EQ(p.LogStarting("Executing: up"), std::vector<std::string>{}) << "the held zone fired";
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 struct FirstTrackCase {
   const char* name;
   ShippedSkinSetup setup;
@@ -343,6 +377,35 @@ INSTANTIATE_TEST_SUITE_P(AtStartUp, FirstTrackSystemTest,
                                            FirstTrackCase{"Resumed", {.resume = true}}),
                          [](const ::testing::TestParamInfo<FirstTrackCase>& info) { return std::string(info.param.name); });
 
+class ClosedOnTheMenuSystemTest : public DefaultSkinSystemTest,
+                                  public ::testing::WithParamInterface<FirstTrackCase> {};
+
+// Music playing on the main menu, with no screen change since it started,
+// keeps its entry and place in resume.ini when the program is closed: no
+// source was found yet, so the music is the one.
+TEST_P(ClosedOnTheMenuSystemTest, KeepsItsPlaceInResumeIni) {
+  Start(GetParam().setup);
+  ASSERT_TRUE(ValueBecomes("trackname", "First")) << p.LogText();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string at = ReadValue("currenttracktime");
+        return !at.empty() && at != "00:00";
+      },
+      std::chrono::seconds(20)))
+      << "the song does not move on";
+  EXPECT_EQ(p.Stop(), 0);
+  const std::string resume = p.dir.Read("resume.ini");
+  ASSERT_TRUE(resume.starts_with("0\r\n")) << resume;
+  const size_t end = resume.find("\r\n", 3);
+  ASSERT_NE(end, std::string::npos) << resume;
+  EXPECT_GE(std::stoi(resume.substr(3, end - 3)), 500) << resume;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromStart, ClosedOnTheMenuSystemTest,
+                         ::testing::Values(FirstTrackCase{"LoadedByTheStartCommand", {.play = true}},
+                                           FirstTrackCase{"Resumed", {.resume = true}}),
+                         [](const ::testing::TestParamInfo<FirstTrackCase>& info) { return std::string(info.param.name); });
+
 // Another list loaded while the first entry of a list plays starts its own
 // first entry: a song change although the position stays 0, so the new
 // song's tags show and the old song's cover goes.
@@ -359,6 +422,30 @@ TEST_F(DefaultSkinSystemTest, AnotherListLoadedWhileItsFirstSongPlaysShowsTheNew
   EXPECT_TRUE(ValueBecomes("tagartist", "Someone Else")) << p.LogText();
   EXPECT_TRUE(ValueBecomes("tagalbum", "Other Tones"));
   EXPECT_TRUE(ValueBecomes("albumart", ""));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The bottom bar's "trackname||= – ||tagartist" shows "Title – Artist" for a
+// tagged song; a file without tags has its name as its title and no artist
+// or album, so the bar shows the name once (the dash goes with the empty
+// artist, see the label resolver's cases).
+TEST_F(DefaultSkinSystemTest, AnUntaggedFileHasItsNameAsTitleAndNoArtist) {
+  Start({.play = true});
+  EXPECT_TRUE(ValueBecomes("tagartist", "The Testers")) << p.LogText();
+  std::filesystem::create_directories(p.File("plain"));
+  const std::string mp3 = SoxTone(p.File("plain/02_second.mp3"), {}, "60");
+  const std::string wav = SoxTone(p.File("plain/03 third.wav"), {}, "60");
+  ASSERT_FALSE(mp3.empty() || wav.empty()) << "sox cannot write MP3 or WAV files";
+  p.dir.Write("plain.m3u", mp3 + "\r\n" + wav + "\r\n");
+  ASSERT_EQ(p.Send({"loadlist;" + p.File("plain.m3u")}), 0);
+  for (const char* name : {"02_second.mp3", "03 third.wav"}) {
+    SCOPED_TRACE(name);
+    if (name[1] == '3') ASSERT_EQ(p.Send({"next"}), 0);
+    EXPECT_TRUE(ValueBecomes("trackname", name)) << p.LogText();
+    EXPECT_TRUE(ValueBecomes("tagtitle", name));
+    EXPECT_EQ(ReadValue("tagartist"), "");
+    EXPECT_EQ(ReadValue("tagalbum"), "");
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -35,6 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"SeparatorOnceBetweenEmptyValue", "a||= / ||e||= / ||z", "", "A / Z"},
         TextCase{"SeparatorAfterEmptyFirstValue", "e||= - ||z", "", " - Z"},
+        TextCase{"SeparatorBeforeEmptyLastValueDropped", "a||= – ||e", "", "A"},
+        TextCase{"SeparatorBeforeEmptyValueDroppedMidway", "a||= / ||z||= / ||e||=]", "", "A / Z]"},
+        TextCase{"SeparatorBeforeShownValueKept", "a||= – ||z", "", "A – Z"},
+        TextCase{"LiteralsAroundEmptyValueStay", "=[||e||=]", "", "[]"},
+        TextCase{"LiteralBeforeLiteralStays", "a||=x||=y||e", "", "Axy"},
         TextCase{"EqualsAloneAddsNothing", "a||=||z", "", "AZ"},
         TextCase{"EqualsWithText", "=x", "", "x"},
         TextCase{"LiteralEqualToTheEndIsNotRepeated", "=ab||=b", "", "ab"},

@@ -36,6 +36,9 @@ class Display {
   virtual void DropLayer() {}
   // Hands waiting input to the router.
   virtual void PumpInput(InputRouter& input) = 0;
+  // Whether PumpInput can ever hand anything over; a display without input
+  // of its own is not asked on every round of the loop.
+  virtual bool HasInput() const { return true; }
   // "sdl" or "headless".
   virtual std::string Kind() const = 0;
   // Moves the system pointer to (x, y) of the frame where the display has

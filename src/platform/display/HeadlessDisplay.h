@@ -23,6 +23,8 @@ class HeadlessDisplay : public Display {
   bool ShowLayer(const DisplayLayer& layer) override;
   void DropLayer() override;
   void PumpInput(InputRouter& /*input*/) override {}
+  // Test input comes over the bus, a descriptor the loop watches.
+  bool HasInput() const override { return false; }
   std::string Kind() const override { return "headless"; }
 
   // What the display shows: the last frame with the layer over it.

@@ -10,12 +10,27 @@ namespace dw::platform {
 Presenter::Presenter(Desktop& desktop, Display& display, InputRouter& input, int frameMs)
     : desktop_(desktop), display_(display), timer_(desktop.Loop(), std::max(frameMs, 1), true) {
   timer_.SetOnTimer([this] { OnTick(); });
-  source_ = desktop_.Loop().AddSource([this, &input] { display_.PumpInput(input); });
+  // The frame timer runs only while the desktop has changes to show; a
+  // change wakes it on its old rhythm, so a change long after the last
+  // frame shows at the next round of the loop and frames still come at
+  // most every frameMs.
+  desktop_.SetOnChange([this] {
+    if (!timer_.Enabled()) timer_.Resume();
+  });
+  // A display without input of its own (headless) is not asked every round:
+  // the loop then sleeps until a timer or a descriptor wants it.
+  if (display_.HasInput()) source_ = desktop_.Loop().AddSource([this, &input] { display_.PumpInput(input); });
 }
 
-Presenter::~Presenter() { desktop_.Loop().RemoveSource(source_); }
+Presenter::~Presenter() {
+  desktop_.SetOnChange(nullptr);
+  if (source_) desktop_.Loop().RemoveSource(source_);
+}
 
-void Presenter::OnTick() { PresentChanges(); }
+void Presenter::OnTick() {
+  PresentChanges();
+  if (desktop_.Revision() == shownRevision_) timer_.SetEnabled(false);
+}
 
 void Presenter::PresentNow() {
   if (layer_) DropLayer(false);

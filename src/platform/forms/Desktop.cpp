@@ -51,6 +51,7 @@ void Desktop::Damage(const Rect& area) {
   }
   damageRects_.push_back(grown);
   if (damageRects_.size() > kMaxDamageRects) damageRects_.assign(1, damage_);
+  if (onChange_) onChange_();
 }
 
 Rect Desktop::TakeDamage() {

@@ -4,6 +4,7 @@
 // own handlers is hidden at once and freed only when the event loop has
 // unwound, so the handler can finish safely.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,11 @@ class Desktop {
     ++revision_;
     damage_ = Rect{0, 0, width_, height_};
     damageRects_.assign(1, damage_);
+    if (onChange_) onChange_();
   }
+  // Called after every change that raises the revision: the presenter wakes
+  // its frame timer only then, so an unchanged desktop costs no wake-ups.
+  void SetOnChange(std::function<void()> fn) { onChange_ = std::move(fn); }
   // A change inside one area (display pixels) only, such as one button
   // painted again: the damage grows by its bounding box.
   void Damage(const Rect& area);
@@ -110,6 +115,7 @@ class Desktop {
   Rect damage_;
   std::vector<Rect> damageRects_;
   mutable Surface scratch_;
+  std::function<void()> onChange_;
 };
 
 }  // namespace dw::platform

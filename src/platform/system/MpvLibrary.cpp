@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/system/LibraryLookup.h"
 #include "platform/system/SharedLibrary.h"
 
 namespace dw::platform {
@@ -69,6 +70,12 @@ const MpvLibrary* Open() {
 }
 
 }  // namespace
+
+std::optional<std::string> FindMpvLibraryFile() {
+  for (const char* name : kNames)
+    if (auto file = FindLibraryFile(name)) return file;
+  return std::nullopt;
+}
 
 const MpvLibrary* Mpv() {
   static std::once_flag once;

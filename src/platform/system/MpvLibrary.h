@@ -4,6 +4,7 @@
 // the program and of every test process, even one that never plays a song.
 #include <mpv/client.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,10 @@ struct MpvLibrary {
 // The opened library, or null when it cannot be opened or lacks a function;
 // the first attempt's outcome is kept, so a missing library costs one try.
 const MpvLibrary* Mpv();
+
+// The file the loader would open for the library, found without opening
+// it (a first start reads mpv's version text from it); nullopt when none.
+std::optional<std::string> FindMpvLibraryFile();
 
 // Whether the first attempt has ended, with the library or without; never
 // waits for it.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/pictures/PictureWorkers.h"
 #include "platform/pixels/PixelMath.h"
 
 namespace dw::platform {
@@ -28,9 +29,12 @@ FT_Library Library() {
 }
 
 // Fontconfig, started once and released at exit (it keeps caches otherwise).
+// Its font list comes from the caches it keeps per folder; without the
+// rescan every 30 s a font match never stats the font folders again.
 bool FontconfigReady() {
   static const bool ready = [] {
     if (!FcInit()) return false;
+    FcConfigSetRescanInterval(nullptr, 0);
     std::atexit([] { FcFini(); });
     return true;
   }();
@@ -108,6 +112,10 @@ struct Glyph {
 };
 
 }  // namespace
+
+void PrepareFontsAhead() {
+  PictureWorkers::Shared().Post([] { FontconfigReady(); });
+}
 
 struct Font::Impl {
   FT_Face face = nullptr;

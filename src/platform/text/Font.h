@@ -77,6 +77,12 @@ class Font {
 // aligned within the width; nothing is drawn outside the rectangle, and
 // the text below its bottom or right of its right edge is not even laid
 // out, so a huge text costs no more than what shows.
+// Starts fontconfig (its configuration and its font caches) on a picture
+// worker while the caller goes on: the first label then finds it ready
+// instead of waiting for it. Fonts installed while the program runs are
+// seen at its next start; it never rescans the font folders.
+void PrepareFontsAhead();
+
 void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
               Alignment align, bool wordWrap);
 // The size such text takes: the widest line and the lines' total height.

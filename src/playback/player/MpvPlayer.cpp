@@ -2,7 +2,10 @@
 
 #include <mpv/client.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -31,6 +34,8 @@ constexpr int32_t kSeekStepMs = 5000;
 constexpr int32_t kLandingSlackMs = 20;
 // Events taken in one drain; the rest wait for the next round of the loop.
 constexpr int kDrainLimit = 1000;
+// libmpv is a few MiB; a file far larger is not read for its version.
+constexpr size_t kMostLibraryBytes = 256u << 20;
 
 MpvVersionCache VersionCache() { return MpvVersionCache(CachePath("mpv-version.txt")); }
 
@@ -129,9 +134,39 @@ void MpvPlayer::start(bool& /*hide*/) {
 std::string MpvPlayer::GetVersion() {
   if (!handle_ && started_) {
     if (auto kept = VersionCache().Lookup()) return *kept;
+    if (auto read = VersionFromLibraryFile()) return *read;
     EnsureHandle();
   }
   return version_;
+}
+
+// A first start, or one after libmpv changed: the library file names its
+// version in plain text, read in a few milliseconds where loading the
+// library would take most of a second. It is kept as mpv's own answer is;
+// when mpv opens it answers for itself, and a different answer is kept.
+std::optional<std::string> MpvPlayer::VersionFromLibraryFile() {
+  const auto file = platform::FindMpvLibraryFile();
+  if (!file) return std::nullopt;
+  // Mapped, not read: a copy of megabytes costs more than the search.
+  const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  void* bytes = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<size_t>(st.st_size) <= kMostLibraryBytes)
+    bytes = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  ::close(fd);
+  if (bytes == MAP_FAILED) return std::nullopt;
+  auto version = MpvVersionInLibraryBytes(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(st.st_size)));
+  ::munmap(bytes, static_cast<size_t>(st.st_size));
+  if (!version) return std::nullopt;
+  // Kept from the loop's first round on: the atomic writer's flush may take
+  // long on a busy disk, and the first frame does not wait for it.
+  loop_.Post([file = *file, text = *version] {
+    std::string error;
+    if (!VersionCache().Store(file, text, &error)) WriteDebugLog("WARNING! PLAYER: cannot keep mpv's version: " + error);
+  });
+  return version;
 }
 
 bool MpvPlayer::Running() { return handle_ || (started_ && !LibraryMissing()); }

@@ -124,6 +124,7 @@ class MpvPlayer : public PlayerAdapter {
   void OnLibraryLoaded();
   void ForgetLibraryNotice();
   void RememberVersion();
+  std::optional<std::string> VersionFromLibraryFile();
   void DrainEvents();
   void OnEvent(const mpv_event& event);
   void OnTrackEnded(bool failed);

@@ -1,5 +1,7 @@
 #include "playback/player/MpvVersionCache.h"
 
+#include <string.h>
+
 #include <charconv>
 #include <map>
 
@@ -22,7 +24,40 @@ bool ParseWhole(const std::string& text, T& out) {
 
 bool HoldsLineEnd(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+// The version text of a build is short: "mpv " and a release such as
+// "0.35.1" or "v0.36.0-git-1234abc".
+constexpr size_t kLongestVersion = 64;
+
+bool VersionCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' ||
+         c == '+' || c == '~' || c == '_';
+}
+
 }  // namespace
+
+std::optional<std::string> MpvVersionInLibraryBytes(std::string_view bytes) {
+  // The text stands alone between two NULs in the read-only data.
+  // memmem: a library is megabytes of mostly NULs, which the plain find
+  // stops at one by one.
+  static constexpr char kStart[] = {'\0', 'm', 'p', 'v', ' '};
+  const auto next = [&](size_t from) -> size_t {
+    if (from >= bytes.size()) return std::string_view::npos;
+    const void* hit = ::memmem(bytes.data() + from, bytes.size() - from, kStart, sizeof kStart);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes.data()) : std::string_view::npos;
+  };
+  for (size_t at = next(0); at != std::string_view::npos; at = next(at + 1)) {
+    const size_t text = at + 1;
+    size_t release = text + 4;
+    if (release < bytes.size() && bytes[release] == 'v') ++release;
+    if (release >= bytes.size() || bytes[release] < '0' || bytes[release] > '9') continue;
+    const size_t end = bytes.find('\0', release);
+    if (end == std::string_view::npos || end - text > kLongestVersion) continue;
+    bool plain = bytes.find('.', release) < end;
+    for (size_t k = release; plain && k < end; ++k) plain = VersionCharacter(bytes[k]);
+    if (plain) return std::string(bytes.substr(text, end - text));
+  }
+  return std::nullopt;
+}
 
 std::optional<MpvVersionCache::Entry> MpvVersionCache::Read() const {
   const platform::RegularFileRead read = platform::ReadRegularFile(file_, kMostBytes);

@@ -10,10 +10,16 @@
 // version. A file that is damaged, cut short or not ours answers nothing.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system/FileIdentity.h"
 
 namespace dw {
+
+// mpv's version text as the library file holds it ("mpv 0.35.1"), read
+// without loading the library: what a first start logs. nullopt when the
+// bytes hold no such text (not libmpv, or a build that words it otherwise).
+std::optional<std::string> MpvVersionInLibraryBytes(std::string_view bytes);
 
 class MpvVersionCache {
  public:

@@ -6,6 +6,7 @@
 
 #include "platform/system/AtomicFile.h"
 #include "playback/playlist/M3UFile.h"
+#include "playback/playlist/PlayerList.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -65,33 +66,71 @@ void SavePlaylistM3U(std::string& filePath, int32_t skipIndex) {
   RemoveEntry(p.PlaylistTitles, static_cast<size_t>(skipIndex));
 }
 
+namespace {
+
+// The rows the player's play list file is written from, in that order:
+// file(row, path) for the file rows from the top file down, then
+// folder(path) for the folder rows other than "..", shortcuts and library
+// entries; paths name the entries as they are on disk (rows show names
+// re-cased). Either answers false to stop.
+template <class File, class Folder>
+void ForEachDirListEntry(const TouchList& dl, File file, Folder folder) {
+  const std::string& shown = dl.path();
+  const int32_t dirCount = std::max<int32_t>(dl.DirCount, 0);
+  for (int32_t i = dirCount; i <= dl.Max(); ++i) {
+    const std::string name = dl.GetItem(i);
+    // A playlist file among the songs is left out: the player would put
+    // its entries in its place, which repeats songs and moves every later
+    // one away from the place answered. The empty list's one row names
+    // nothing.
+    if (EndsWithM3U(name) || name.empty()) continue;
+    if (!file(i, RowOnDisk(shown, name))) return;
+  }
+  for (int32_t j = 0; j < dirCount && j <= dl.Max(); ++j) {
+    const std::string name = dl.GetItem(j);
+    if (IsShortcutOrLibraryRow(dl.GetType(j)) || name == ".." || name.empty()) continue;
+    if (!folder(RowOnDisk(shown, name))) return;
+  }
+}
+
+}  // namespace
+
 int32_t PlaylistFromDirList(frmSkin& screen) {
   std::string out;
   int32_t result = 0;
   if (const TouchList* dl = screen.DL) {
-    const std::string& folder = dl->path();
-    // Rows show names re-cased: the line names the entry as it is on disk.
-    auto write = [&](int32_t i) {
-      const std::string name = dl->GetItem(i);
-      if (name.empty()) return;  // the empty list's one row
-      AppendM3UEntry(out, RowOnDisk(folder, name), "");
-    };
-    const int32_t dirCount = std::max<int32_t>(dl->DirCount, 0);
     int32_t files = 0;
-    for (int32_t i = dirCount; i <= dl->Max(); ++i) {
-      // A playlist file among the songs is left out: the player would put
-      // its entries in its place, which repeats songs and moves every later
-      // one away from the place answered.
-      if (EndsWithM3U(dl->GetItem(i))) continue;
-      if (i == dl->Value()) result = files;
-      write(i);
-      ++files;
-    }
-    for (int32_t j = 0; j < dirCount && j <= dl->Max(); ++j)
-      if (!IsShortcutOrLibraryRow(dl->GetType(j)) && dl->GetItem(j) != "..") write(j);
+    ForEachDirListEntry(
+        *dl,
+        [&](int32_t row, const std::string& path) {
+          if (row == dl->Value()) result = files;
+          AppendM3UEntry(out, path, "");
+          ++files;
+          return true;
+        },
+        [&](const std::string& path) {
+          AppendM3UEntry(out, path, "");
+          return true;
+        });
   }
   WriteList("PlaylistFromDirList", WinampPlaylistPath(), out);
   return result;
+}
+
+bool DirListHoldsAudio(const TouchList& dl) {
+  const std::string& audio = app().shell.audiofiles;
+  bool found = false;
+  ForEachDirListEntry(
+      dl,
+      [&](int32_t, const std::string& path) {
+        found = PlayerList::IsAudioFileName(path, audio);
+        return !found;
+      },
+      [&](const std::string& path) {
+        found = PlayerList::FolderHoldsAudio(path, audio);
+        return !found;
+      });
+  return found;
 }
 
 }  // namespace dw

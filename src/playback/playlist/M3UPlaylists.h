@@ -8,6 +8,7 @@
 namespace dw {
 
 class frmSkin;
+class TouchList;
 
 // Where a file named by a command (a list file, a media file) lies on
 // disk: "\" and drive letters mapped, an existing file of another letter
@@ -30,5 +31,10 @@ void SavePlaylistM3U(std::string& filePath, int32_t skipIndex);
 // the selected row's place among the file rows written (0 for the first),
 // 0 when the selection is no such row.
 int32_t PlaylistFromDirList(frmSkin& screen);
+
+// Whether the play list PlaylistFromDirList would write gives the player
+// something to play: a file row of a kind in `audiofiles`, or a folder row
+// holding such a file of its own.
+bool DirListHoldsAudio(const TouchList& dl);
 
 }  // namespace dw

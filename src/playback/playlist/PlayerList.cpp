@@ -162,17 +162,38 @@ void PlayerList::AddList(const std::string& file, const std::string& audioExtens
          " hold a NUL byte, which no path holds: left out");
 }
 
-void PlayerList::AddFolder(const std::string& folder, const std::string& audioExtensions) {
-  std::vector<std::string> names;
+bool PlayerList::IsAudioFileName(const std::string& name, const std::string& audioExtensions) {
+  // Lists lying in a folder name the same files again: they are left out.
+  return !IsListFile(name) && InExtensionList(Extension(name), audioExtensions);
+}
+
+namespace {
+// Calls take(name) for each ordinary file of the folder the player takes,
+// until it answers false.
+template <class Take>
+void ForEachAudioFile(const std::string& folder, const std::string& audioExtensions, Take take) {
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
     std::error_code typeError;
     if (!item.is_regular_file(typeError)) continue;
     const std::string name = item.path().filename().string();
-    // Lists lying in a folder name the same files again: they are left out.
-    if (IsListFile(name) || !InExtensionList(Extension(name), audioExtensions)) continue;
-    names.push_back(name);
+    if (PlayerList::IsAudioFileName(name, audioExtensions) && !take(name)) return;
   }
+}
+}  // namespace
+
+bool PlayerList::FolderHoldsAudio(const std::string& folder, const std::string& audioExtensions) {
+  bool found = false;
+  ForEachAudioFile(folder, audioExtensions, [&](const std::string&) { return !(found = true); });
+  return found;
+}
+
+void PlayerList::AddFolder(const std::string& folder, const std::string& audioExtensions) {
+  std::vector<std::string> names;
+  ForEachAudioFile(folder, audioExtensions, [&](const std::string& name) {
+    names.push_back(name);
+    return true;
+  });
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const int c = text::ICompare(a, b);
     return c != 0 ? c < 0 : a < b;

@@ -42,6 +42,12 @@ class PlayerList {
   // case-insensitive name order; no sub-folders). A path holding CR or LF
   // is refused. A missing file is added as it stands; playing skips it.
   void Add(const std::string& path, const std::string& audioExtensions, const Warn& warn);
+  // Whether a file name is one the player takes from a folder: not a list
+  // file, its extension in audioExtensions.
+  static bool IsAudioFileName(const std::string& name, const std::string& audioExtensions);
+  // Whether adding the folder would add anything: an ordinary file of its
+  // own with such a name.
+  static bool FolderHoldsAudio(const std::string& folder, const std::string& audioExtensions);
   // Removes entry index; the cursor keeps pointing at the same entry when
   // an earlier one goes, and stays inside the list.
   bool Remove(int64_t index);

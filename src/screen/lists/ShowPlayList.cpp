@@ -23,9 +23,6 @@ namespace dw {
 namespace {
 
 constexpr const char* kStep = "ShowForm";
-// The playing entry's tags as the label resolver splits them.
-const std::string kTagFormat = std::string("%artist%") + '\0' + "%album%" + '\0' + "%tracknumber%" + '\0' +
-                               "%genre%" + '\0' + "%year%" + '\0' + "%title%";
 
 // "3." before entry 2 with `listnumbers`, else nothing.
 std::string EntryPrefix(int32_t i) { return app().shell.listnumbers ? std::to_string(i + 1) + "." : std::string(); }
@@ -123,7 +120,7 @@ void ScreenShow::RefillPlayList() {
     }
     pl.AddItem(EntryPrefix(row) + shown);
   }
-  Step(kStep, [] { app().values.CurrentTrackTags = GetMediaTitle(PlayingPath(), true, kTagFormat, -1); });
+  Step(kStep, [] { app().values.CurrentTrackTags = TrackTagFields(PlayingPath()); });
 }
 
 }  // namespace dw

@@ -18,6 +18,7 @@
 #include "shell/power/Horm.h"
 #include "shell/MouseCursor.h"
 #include "shell/Numbers.h"
+#include "shell/power/ResumePositionRule.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
@@ -30,7 +31,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kWaitSlice = 100ms;
 constexpr auto kSoundCardWait = 5s;
-constexpr int32_t kAudioSource = 5;
 constexpr int16_t kClockGamma = 2;
 
 void Guarded(const std::function<void()>& step) { Step("Hibernate", step); }
@@ -75,7 +75,7 @@ void StopDevices() {
   Guarded(h.CloseComPorts);
   StopTuners();
   WriteDebugLog("PrepareForHibernate: (After radio power's)");
-  Guarded([&] { h.SaveResume(app().player.activesourceid != kAudioSource, false); });
+  Guarded([&] { h.SaveResume(KeepsRememberedPosition(app().player.activesourceid), false); });
   Guarded([] { RequiredPlayer().StopTrack(); });
   if (app().shell.hidemouse) Guarded([] { UseArrowCursor("normal.cur"); });
   Guarded(ShowMouseCursor);

@@ -14,6 +14,7 @@
 #include "shell/power/MachinePower.h"
 #include "shell/MouseCursor.h"
 #include "shell/Numbers.h"
+#include "shell/power/ResumePositionRule.h"
 #include "shell/power/Shutdown.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr auto kSpeechWait = std::chrono::seconds(5);
 constexpr auto kSpeechPoll = std::chrono::milliseconds(100);
-constexpr int32_t kAudioSource = 5;
 
 // Each step alone: a failure costs only that step.
 void Guarded(const std::function<void()>& step) { Step("Shutdown", step); }
@@ -141,7 +141,7 @@ void ShutdownSequence::Stage3() {
 
 void ShutdownSequence::Stage4() {
   WriteDebugLog("Shutdown: (4)");
-  Guarded([&] { hooks_.SaveResume(ActiveSourceId() != kAudioSource, closeReason_ == 2); });
+  Guarded([&] { hooks_.SaveResume(KeepsRememberedPosition(ActiveSourceId()), closeReason_ == 2); });
   Guarded(hooks_.SaveTagCache);
   Guarded([&] { hooks_.plgmgr_UnloadPlugins(true); });
   Guarded(hooks_.UnloadDimmer);

@@ -81,6 +81,32 @@ TEST(HeadlessDisplay, PresenterShowsChangedFramesAndDumpsThemAsPng) {
   EXPECT_FALSE(WritePng(Surface(), dir / "empty.png"));
 }
 
+// At rest nothing wakes the loop for the display: no frame timer is due
+// while nothing changed, and a change is shown at the next round of the
+// loop, however long the rest was.
+TEST(HeadlessDisplay, AnUnchangedDesktopLeavesNoFrameTimerDueAndAChangeWakesIt) {
+  test::HeadlessPlatform p(40, 30);
+  Form& f = p.MakeForm(Rect{0, 0, 40, 30}, 0x0000FF);
+  p.Loop().RunFor(std::chrono::milliseconds(100));
+  const int presented = p.Display().FramesPresented();
+  ASSERT_GE(presented, 1);
+  SteadyTime due;
+  EXPECT_FALSE(p.Loop().NextTimerDue(due)) << "a timer is due at rest";
+  p.Loop().RunFor(std::chrono::seconds(10));
+  EXPECT_EQ(p.Display().FramesPresented(), presented);
+
+  FillRect(f.Picture(), Rect{10, 5, 1, 1}, ArgbFromColour(0x00FF00));
+  f.Refresh();
+  ASSERT_TRUE(p.Loop().NextTimerDue(due));
+  EXPECT_LE(due, p.Loop().Now());
+  p.Loop().DoEvents();
+  EXPECT_EQ(p.Display().FramesPresented(), presented + 1);
+  EXPECT_EQ(p.FrameRgb(10, 5), 0x00FF00u);
+  // Shown, the desktop is at rest again.
+  p.Loop().DoEvents();
+  EXPECT_FALSE(p.Loop().NextTimerDue(due));
+}
+
 TEST(HeadlessDisplay, ModalMessageBoxRunsTimersUntilClosed) {
   test::HeadlessPlatform p(800, 480);
   Form& screen = p.MakeForm(Rect{0, 0, 800, 480}, 0);

@@ -129,13 +129,15 @@ TEST_F(MpvPlayerTest, AShutdownBeforeTheHandleOpensLeavesNothingBehind) {
 
 TEST_F(MpvPlayerTest, TheVersionIsKeptForTheNextStartOfTheSameLibrary) {
   std::string version;
+  const auto kept = [&] {
+    return Until([&] { return dir.Read("mpv-version.txt").find("version=" + version + "\n") != std::string::npos; });
+  };
   {
     MpvPlayer& first = Start();
-    version = first.GetVersion();  // nothing kept: mpv is asked
+    version = first.GetVersion();  // nothing kept: read from the library file
     EXPECT_EQ(version.rfind("mpv ", 0), 0u) << version;
-    EXPECT_NE(first.Handle(), nullptr);
+    EXPECT_TRUE(kept());
   }
-  EXPECT_NE(dir.Read("mpv-version.txt").find("version=" + version + "\n"), std::string::npos);
 
   MpvPlayer& second = Start();
   EXPECT_EQ(second.GetVersion(), version);
@@ -144,8 +146,7 @@ TEST_F(MpvPlayerTest, TheVersionIsKeptForTheNextStartOfTheSameLibrary) {
   dir.Write("mpv-version.txt", "version=mpv 9\n\x01\xff");
   MpvPlayer& third = Start();
   EXPECT_EQ(third.GetVersion(), version) << "a damaged file is not believed";
-  EXPECT_NE(third.Handle(), nullptr);
-  EXPECT_NE(dir.Read("mpv-version.txt").find("version=" + version + "\n"), std::string::npos) << "and is mended";
+  EXPECT_TRUE(kept()) << "and is mended";
 }
 
 TEST_F(MpvPlayerTest, EveryListChangeIsInThePlayListFileWhenTheCallReturns) {

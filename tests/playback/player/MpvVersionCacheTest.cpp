@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "playback/player/MpvVersionCache.h"
@@ -122,6 +123,41 @@ TEST(MpvVersionCacheTest, KeepsNoTextThatWouldBreakItsLines) {
   EXPECT_FALSE(std::filesystem::exists(library.dir / "kept.txt"));
   EXPECT_FALSE(error.empty());
 }
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+// The version text a first start reads from the library file: only a text
+// standing alone between NULs that reads "mpv " and a release is taken.
+struct VersionBytesCase {
+  const char* name;
+  std::string bytes;
+  std::optional<std::string> version;
+};
+
+class MpvVersionInLibraryBytesTest : public ::testing::TestWithParam<VersionBytesCase> {};
+
+TEST_P(MpvVersionInLibraryBytesTest, FindsOnlyAWholeVersionText) {
+  EXPECT_EQ(MpvVersionInLibraryBytes(GetParam().bytes), GetParam().version);
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MpvVersionInLibraryBytesTest,
+    ::testing::Values(
+        VersionBytesCase{"Release", "\x7f" "ELF\0\0mpv 0.35.1\0other"s, "mpv 0.35.1"},
+        VersionBytesCase{"GitBuild", "\0mpv v0.36.0-git-1a2b3c\0"s, "mpv v0.36.0-git-1a2b3c"},
+        VersionBytesCase{"AfterAHelpText", "\0mpv is a media player\0mpv 2 files\0mpv 0.34.0\0"s, "mpv 0.34.0"},
+        VersionBytesCase{"NoLeadingNul", "xmpv 0.35.1\0"s, std::nullopt},
+        VersionBytesCase{"NoDot", "\0mpv 35\0"s, std::nullopt},
+        VersionBytesCase{"Blank", "\0mpv 0.35.1 beta\0"s, std::nullopt},
+        VersionBytesCase{"CutShort", "\0mpv 0.35.1"s, std::nullopt},
+        VersionBytesCase{"TooLong", "\0mpv 0." + std::string(80, '1') + "\0"s, std::nullopt},
+        VersionBytesCase{"Empty", ""s, std::nullopt}),
+    [](const ::testing::TestParamInfo<VersionBytesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dw

@@ -46,7 +46,8 @@ TEST_F(HormTest, TheFilesGoToTheSaveDriveBeforeSleepingAndComeBackAfterWaking) {
   EXPECT_FALSE(Saved("Cache/notes.txt"));
   EXPECT_EQ(dir.Read("save/Horm/winamp.m3u"), "#EXTM3U\r\nsong.mp3\r\n");
   EXPECT_THAT(dir.Read("save/Horm/debug_shutdown.txt"), HasSubstr("HORM: CopyFiles"));
-  EXPECT_THAT(calls, ElementsAre("CloseComPorts", "SaveResume(true, false)", "StopTrack",
+  // No source found yet: the player's place is saved.
+  EXPECT_THAT(calls, ElementsAre("CloseComPorts", "SaveResume(false, false)", "StopTrack",
                                  "SavePlaylist(" + dir / "player/winamp.m3u" + ")", "SaveTagCache",
                                  "OpenVolume(" + save + "/)", "Lock", "Dismount"));
   EXPECT_THAT(LogStarting("HORM: "), ElementsAre("HORM: CopyFiles", "HORM: Volume L: has valid handle",

@@ -181,14 +181,19 @@ TEST_F(ShutdownTest, EveryStageRunsInOrderAndTheLogEndsWithAnEmptyLine) {
   EXPECT_TRUE(power->Calls().empty());
 }
 
-TEST_F(ShutdownTest, ResumeKeepsTheTrackUnlessMusicPlaysAndAsksThePlayerOnlyWhenTheSessionEnds) {
+// The remembered track stays while another source than the music was found
+// active; the music, or no source found yet (music started on the main
+// menu), writes the player's place.
+TEST_F(ShutdownTest, ResumeKeepsTheTrackOnlyForAnotherSourceAndAsksThePlayerOnlyWhenTheSessionEnds) {
   struct Case {
     const char* source;
     int16_t reason;
     const char* expected;
   };
   for (const Case& c : {Case{"5", 0, "SaveResume(false, false)"}, Case{"2", 0, "SaveResume(true, false)"},
-                        Case{"5", 2, "SaveResume(false, true)"}, Case{"", 2, "SaveResume(true, true)"}}) {
+                        Case{"8", 0, "SaveResume(true, false)"}, Case{"0", 0, "SaveResume(false, false)"},
+                        Case{"5", 2, "SaveResume(false, true)"}, Case{"", 2, "SaveResume(false, true)"},
+                        Case{"3", 2, "SaveResume(true, true)"}}) {
     SCOPED_TRACE(std::string(c.source) + ", reason " + std::to_string(c.reason));
     calls.clear();
     app().shutdown.Running = false;

@@ -1,0 +1,78 @@
+// The dw.ini scripts/run writes on a first run, read by the settings reader
+// as the program reads it: the shipped skin, tags read and shown, and the
+// common kinds of music played, while the program's own defaults stay.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "playback/playlist/PlayerList.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/SettingsReader.h"
+#include "shell/Text.h"
+#include "support/AppFixture.h"
+#include "support/Processes.h"
+#include "support/TempDir.h"
+
+namespace dw::test {
+namespace first_settings {
+namespace {
+
+class FirstSettingsTest : public AppTest {
+ protected:
+  // Runs scripts/first-settings for a home folder of its own; its output
+  // becomes the program folder's dw.ini. false when the script failed.
+  bool WriteFirstSettings(bool withMusicFolder) {
+    if (withMusicFolder) dir.Write("home/Music/song.mp3", "x");
+    dir.Write("prog/dw.ini", "");
+    const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", DW_SOURCE_DIR},
+                            {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"}, dir / "prog/dw.ini");
+    return pid > 0 && WaitExit(pid, std::chrono::seconds(20)) == 0;
+  }
+  // The start-up's order: folders, their variables, defaults, collection
+  // defaults, then dw.ini.
+  void LoadLikeTheProgram() {
+    InitFileManager(dir / "prog/", dir / "docs");
+    SetFolderVariables();
+    ApplyFolderDefaults();
+    AddCollectionDefaults();
+    LoadSettings();
+  }
+
+  TempDir dir;
+};
+
+TEST_F(FirstSettingsTest, ANewcomersMusicShowsItsTagsInEveryCommonFormat) {
+  const ShellState defaults;
+  ASSERT_TRUE(WriteFirstSettings(true));
+  LoadLikeTheProgram();
+  const ShellState& s = app().shell;
+  EXPECT_EQ(s.skinpath, std::string(DW_SOURCE_DIR) + "/skins/default/");
+  EXPECT_EQ(s.musicpath, dir / "home/Music/");
+  EXPECT_EQ(s.useid3, 3);
+  EXPECT_TRUE(s.showid3playlist);
+  for (const char* song : {"a.flac", "b.opus", "c.M4A", "d.mp3", "e.wav", "f.ogg", "g.wma"})
+    EXPECT_TRUE(PlayerList::IsAudioFileName(song, s.audiofiles)) << song << " in " << s.audiofiles;
+  // Every kind the program plays by default is still in the list.
+  for (std::string_view kind : text::SplitAt(defaults.audiofiles, ','))
+    EXPECT_NE(("," + s.audiofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
+  // The program's own defaults are not the first file's.
+  EXPECT_EQ(defaults.useid3, 0);
+  EXPECT_FALSE(defaults.showid3playlist);
+  EXPECT_FALSE(PlayerList::IsAudioFileName("a.flac", defaults.audiofiles));
+}
+
+TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
+  ASSERT_TRUE(WriteFirstSettings(false));
+  EXPECT_EQ(dir.Read("prog/dw.ini").find("musicpath="), std::string::npos) << dir.Read("prog/dw.ini");
+  // Every line ends in CR LF, as the settings files the program writes.
+  const std::string ini = dir.Read("prog/dw.ini");
+  for (size_t at = ini.find('\n'); at != std::string::npos; at = ini.find('\n', at + 1))
+    EXPECT_EQ(ini[at - 1], '\r') << ini;
+}
+
+}  // namespace
+}  // namespace first_settings
+}  // namespace dw::test
