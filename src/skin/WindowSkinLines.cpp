@@ -8,6 +8,7 @@
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
+#include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 
 namespace dw {
@@ -37,8 +38,15 @@ void ApplyCutLine(frmSkin& screen, const std::string& line) {
 
 void ApplyOpacityLine(frmSkin& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
-  const auto value = items::Leading(items::Field(f, 1));
-  const auto percent = value ? num::ToInt32(*value) : std::nullopt;
+  const auto field = items::Field(f, 1);
+  if (!field) return;
+  // A word read as 0 would hide the whole screen: only a number is taken.
+  const auto value = num::StrictNumber(*field);
+  if (!value) {
+    WriteDebugLog("WARNING! V: \"" + std::string(field->substr(0, 60)) + "\" is no opacity; the window is left as it was");
+    return;
+  }
+  const auto percent = num::ToInt32(*value);
   if (!percent) return;
   appwindows::SetWindowOpacity(platform::MakeWindowHandle(platform::WindowKind::Form, screen.hWnd().id), *percent,
                                false);
