@@ -7,9 +7,7 @@
 #include "media/cMP3ID3v2.h"
 #include "media/clsOGGHeadReader.h"
 #include "media/clsWMAHeadReader.h"
-#include "platform/system/RegularFile.h"
 #include "shell/App.h"
-#include "shell/DebugLog.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 
@@ -142,12 +140,6 @@ std::string YearOfRecordedDate(const std::string& date) {
 
 MediaTagFields ReadMediaTagFields(const std::string& path, int16_t useid3) {
   MediaTagFields f;
-  // A FIFO or device named like a song: every reader refuses it, and one
-  // line says so rather than one failure per reader.
-  if (platform::RegularFile(path).GetStatus() == platform::RegularFile::Status::NotRegular) {
-    WriteDebugLog("WARNING! " + std::string(kStep) + ": " + path + " is not an ordinary file; its tags are not read");
-    return f;
-  }
   const std::string kind = UpperTail(path, 4);
   if (kind == ".MP3") {
     ReadMp3(path, useid3, f);

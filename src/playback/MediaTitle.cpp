@@ -1,12 +1,14 @@
 #include "playback/MediaTitle.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "playback/FileNameTitle.h"
 #include "playback/MediaTagFields.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
 
@@ -80,7 +82,15 @@ std::string GetMediaTitle(const std::string& path, bool readTags, const std::str
   const FileNameTitleRules rules{showExtensions == 0, true, s.titlesafter};
   const std::string untrimmedName = UntrimmedFileNameTitle(path, rules);
   const std::string name(text::TrimSpaces(untrimmedName));
-  if (!readTags || s.useid3 <= 0 || !paths::FileExists(path)) return name;
+  if (!readTags || s.useid3 <= 0) return name;
+  if (!paths::FileExists(path)) {
+    // A FIFO or device named like a song is never opened by a tag reader;
+    // one line says why it shows its name. A missing file stays quiet.
+    std::error_code error;
+    if (std::filesystem::is_other(path, error))
+      WriteDebugLog("WARNING! GetMediaTitle: " + path + " is not an ordinary file; its tags are not read");
+    return name;
+  }
 
   const MediaTagFields f = ReadMediaTagFields(path, s.useid3);
   if (!f.tagged) return name;

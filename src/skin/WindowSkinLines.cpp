@@ -40,14 +40,14 @@ void ApplyOpacityLine(frmSkin& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
   const auto field = items::Field(f, 1);
   if (!field) return;
-  // A word read as 0 would hide the whole screen: only a number is taken.
+  // A word read as 0 would hide the whole screen: only a number is taken,
+  // and one past 32 bits is refused the same way.
   const auto value = num::StrictNumber(*field);
-  if (!value) {
+  const auto percent = value ? num::ToInt32(*value) : std::nullopt;
+  if (!percent) {
     WriteDebugLog("WARNING! V: \"" + std::string(field->substr(0, 60)) + "\" is no opacity; the window is left as it was");
     return;
   }
-  const auto percent = num::ToInt32(*value);
-  if (!percent) return;
   appwindows::SetWindowOpacity(platform::MakeWindowHandle(platform::WindowKind::Form, screen.hWnd().id), *percent,
                                false);
 }

@@ -98,8 +98,10 @@ TEST_F(WindowSkinLinesTest, OpacityInPercent) {
     EXPECT_EQ(window().Layered(), c.layered) << c.line;
     EXPECT_FALSE(window().ClickThrough()) << c.line;
   }
-  EXPECT_THAT(LogStarting(""), ElementsAre(HasSubstr("-5 is no opacity"), HasSubstr("\"abc\" is no opacity"),
-                                           HasSubstr("\"\" is no opacity"), HasSubstr("\"50abc\" is no opacity")));
+  EXPECT_THAT(LogStarting(""),
+              ElementsAre(HasSubstr("-5 is no opacity"), HasSubstr("\"1e30\" is no opacity"),
+                          HasSubstr("\"abc\" is no opacity"), HasSubstr("\"\" is no opacity"),
+                          HasSubstr("\"50abc\" is no opacity")));
   for (const std::string& line : LogStarting("")) EXPECT_TRUE(line.starts_with("WARNING! ")) << line;
 }
 

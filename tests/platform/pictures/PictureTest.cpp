@@ -290,7 +290,11 @@ TEST(PictureTest, AJpegCutInHalfShowsItsTopWithOneWarningNamingTheFile) {
   EXPECT_FALSE(whole.damaged);
   EXPECT_TRUE(log.lines.empty());
 
-  const std::string cut = dir.Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  // Half of what follows the start of the scan: the tables before it fill
+  // about half of so small a file, and a file cut inside them is no picture.
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  const std::string cut = dir.Write("cut.jpg", jpeg.substr(0, scan + (jpeg.size() - scan) / 2));
   const auto load = LoadPicture(cut, PictureMode::KeyColour);
   ASSERT_TRUE(load.Ok());
   ASSERT_EQ(load.picture.Width(), 64);
