@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
+
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/HeadlessPlatform.h"
@@ -26,7 +29,10 @@ class FuzzApp {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       std::filesystem::remove_all(entry.path());
     ResetApp();
-    if (!platform_) platform_ = std::make_unique<test::HeadlessPlatform>();
+    if (!platform_) {
+      platform_ = std::make_unique<test::HeadlessPlatform>();
+      StartFontconfig();
+    }
     app().runtime = &platform_->Runtime();
     dir.Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
@@ -40,6 +46,18 @@ class FuzzApp {
   test::TempDir dir;
 
  private:
+  // Fontconfig's one-time set-up loses a few hundred bytes of what it parsed
+  // of its configuration, whatever the input, and the leak check that
+  // follows an input would stop the run on them. It is started here, once,
+  // with the checker looking away (the drawing code's own start then finds
+  // it running). A suppression pattern cannot do this: the sanitizer's quick
+  // stack walk ends in fontconfig's first frame, which names no function.
+  static void StartFontconfig() {
+    __lsan_disable();
+    FcInit();
+    __lsan_enable();
+  }
+
   std::unique_ptr<test::HeadlessPlatform> platform_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -96,10 +97,13 @@ class Evaluator {
   // Some part lay deeper than the bound: the whole answer is worthless.
   bool TooDeep() const { return tooDeep_; }
 
+  // The operands of the loosest operator level are read left to right and
+  // folded, which is what splitting at its last operator would give; a flat
+  // chain of any length so costs one level, not one per operator.
   double Eval(std::string_view t, int depth) {
     if (depth > kMaxExpressionDepth) tooDeep_ = true;
     if (t.empty() || tooDeep_) return 0.0;
-    size_t split = std::string_view::npos;
+    std::vector<size_t> splits;
     int best = 0, parens = 0;
     bool afterOperator = true;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -113,18 +117,24 @@ class Evaluator {
       } else if (parens == 0 && Level(c) != 0) {
         const bool sign = (c == '+' || c == '-') && afterOperator;
         afterOperator = true;
-        if (!sign && (best == 0 || Level(c) <= best)) {
+        if (sign) continue;
+        if (best == 0 || Level(c) < best) {
           best = Level(c);
-          split = i;
+          splits.clear();
         }
+        if (Level(c) == best) splits.push_back(i);
       } else {
         afterOperator = false;
       }
     }
     if (parens > 0) Note("Missing ) in '");
-    if (split != std::string_view::npos)
-      return Combine(t[split], Eval(t.substr(0, split), depth + 1), Eval(t.substr(split + 1), depth + 1));
-    return Single(t, depth);
+    if (splits.empty()) return Single(t, depth);
+    double value = Eval(t.substr(0, splits[0]), depth + 1);
+    for (size_t k = 0; k < splits.size(); ++k) {
+      const size_t from = splits[k] + 1, to = k + 1 < splits.size() ? splits[k + 1] : t.size();
+      value = Combine(t[splits[k]], value, Eval(t.substr(from, to - from), depth + 1));
+    }
+    return value;
   }
 
  private:
@@ -165,7 +175,11 @@ class Evaluator {
 }  // namespace
 
 double EvaluateExpression(std::string_view Text) {
-  if (Text.size() > kMaxExpressionBytes) return 0.0;
+  if (Text.size() > kMaxExpressionBytes) {
+    WriteDebugLog("WARNING! EvaluateExpression: the text is " + std::to_string(Text.size()) + " bytes, more than " +
+                  std::to_string(kMaxExpressionBytes) + "; the expression gives 0");
+    return 0.0;
+  }
   std::string compact(Text);
   std::erase(compact, ' ');
   Evaluator evaluator(Text);

@@ -3,6 +3,7 @@
 // The narrow-character (UTF-8 once "CharSet" is set) functions of the
 // library, opened on first use.
 #include "platform/system/MediaInfoLibrary.h"
+#include "platform/system/RegularFile.h"
 
 namespace dw::mediainfo {
 
@@ -13,9 +14,11 @@ Handle New() {
   return handle;
 }
 
-// A handle exists only when the library was opened.
+// A handle exists only when the library was opened. The library opens the
+// file itself and would wait on a FIFO: only an ordinary file is passed on.
 size_t Open(Handle handle, const std::string& path) {
-  return handle ? platform::MediaInfo()->Open(handle, path.c_str()) : 0;
+  if (!handle || !platform::RegularFile(path).IsOpen()) return 0;
+  return platform::MediaInfo()->Open(handle, path.c_str());
 }
 
 std::string Option(Handle handle, const std::string& option, const std::string& value) {

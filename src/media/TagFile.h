@@ -1,9 +1,12 @@
 #pragma once
 // A media file held open for one tag read or write, other writers locked out
 // (an advisory fcntl lock), read at positions with every read cut at the
-// file's end.
+// file's end. Only an ordinary file opens: a FIFO or a device named like a
+// song is refused at once rather than waited on.
 #include <cstdint>
 #include <string>
+
+#include "platform/system/RegularFile.h"
 
 namespace dw {
 
@@ -15,26 +18,26 @@ class TagFile {
   };
 
   TagFile(const std::string& path, Mode mode);
-  ~TagFile();
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
   const std::string& Path() const { return path_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  // errno of a failed open (a folder gives EISDIR, a held lock EAGAIN).
+  bool IsOpen() const { return open_; }
+  // errno of a failed open (a folder gives EISDIR, a FIFO or device EINVAL,
+  // a held lock EAGAIN).
   int OpenErrno() const { return errno_; }
-  uint64_t Size() const { return size_; }
+  uint64_t Size() const { return open_ ? file_.Size() : 0; }
 
   // Up to count bytes at offset: fewer near the end, none past it.
   std::string ReadAt(uint64_t offset, size_t count) const;
   // The whole file.
-  std::string ReadAll() const { return ReadAt(0, static_cast<size_t>(size_)); }
+  std::string ReadAll() const { return ReadAt(0, static_cast<size_t>(Size())); }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  platform::RegularFile file_;  // closing drops the lock
+  bool open_ = false;
   int errno_ = 0;
-  uint64_t size_ = 0;
 };
 
 }  // namespace dw

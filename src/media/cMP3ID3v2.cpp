@@ -19,6 +19,10 @@ constexpr std::string_view kClass = "cMP3ID3v2";
 constexpr uint64_t kMinFile = 1000;
 constexpr uint64_t kSearchBlock = 4096;
 constexpr uint64_t kSearchStep = 4093;  // blocks overlap by three bytes
+// A tag sits at the start, after a little padding at most: a file that shows
+// neither a tag nor an MPEG frame in its first MiB is not searched further
+// (a huge file of neither would hold the program for seconds).
+constexpr uint64_t kSearchBytes = uint64_t{1} << 20;
 // No frame is held in memory beyond this size.
 constexpr int64_t kMaxFrame = 4194304;
 
@@ -94,10 +98,11 @@ void cMP3ID3v2::ReadID3v2Tag() {
 int64_t cMP3ID3v2::FindTag(const TagFile& file) {
   const uint64_t size = file.Size();
   if (size < kMinFile) return -1;
+  // The last block stops before the file's last byte.
+  const uint64_t limit = std::min(size - 1, kSearchBytes);
   for (uint64_t start = 0;; start += kSearchStep) {
-    const bool last = start + kSearchBlock + 1 >= size;
-    // The last block stops before the file's last byte.
-    const std::string block = file.ReadAt(start, static_cast<size_t>(last ? size - 1 - start : kSearchBlock));
+    const bool last = start + kSearchBlock >= limit;
+    const std::string block = file.ReadAt(start, static_cast<size_t>(last ? limit - start : kSearchBlock));
     for (size_t at = block.find("ID3"); at != std::string::npos; at = block.find("ID3", at + 1))
       if (IsValidHeader(file.ReadAt(start + at, 10))) return static_cast<int64_t>(start + at);
     if (block.find("\xFF\xFB") != std::string::npos || last) return -1;

@@ -1,6 +1,7 @@
 #include "playback/MediaTitle.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "playback/FileNameTitle.h"
 #include "playback/MediaTagFields.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
 
@@ -91,7 +93,15 @@ TitleSources ReadTitleSources(const std::string& path, bool readTags, int16_t sh
   TitleSources out;
   out.untrimmedName = UntrimmedFileNameTitle(path, rules);
   out.name = std::string(text::TrimSpaces(out.untrimmedName));
-  if (!readTags || s.useid3 <= 0 || !paths::FileExists(path)) return out;
+  if (!readTags || s.useid3 <= 0) return out;
+  if (!paths::FileExists(path)) {
+    // A FIFO or device named like a song is never opened by a tag reader;
+    // one line says why it shows its name. A missing file stays quiet.
+    std::error_code error;
+    if (std::filesystem::is_other(path, error))
+      WriteDebugLog("WARNING! GetMediaTitle: " + path + " is not an ordinary file; its tags are not read");
+    return out;
+  }
   MediaTagFields f = ReadMediaTagFields(path, s.useid3);
   if (f.tagged) out.tags = std::move(f);
   return out;

@@ -31,16 +31,13 @@ bool AdmittedByFilters(std::string_view text, const ShellState& s) {
 
 }  // namespace
 
-std::string DebugLogLine(const std::tm& when, std::string_view text) {
-  // The general date form: the date alone at exactly midnight.
-  const bool midnight = when.tm_hour == 0 && when.tm_min == 0 && when.tm_sec == 0;
-  char stamp[128];
-  size_t n = std::strftime(stamp, sizeof stamp, midnight ? "%x" : "%x %X", &when);
-  std::string line(stamp, n);
-  line += ": ";
-  line.reserve(line.size() + text.size());
-  // Control characters are spelled out, so an outside text cannot end the
-  // line and forge entries of its own.
+namespace {
+
+// Bytes a text byte takes in the log line: control characters are spelled
+// out, so an outside text cannot end the line and forge entries of its own.
+size_t LoggedBytes(unsigned char b) { return b < 32 ? 4 : 1; }
+
+void AppendLogged(std::string& line, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);
@@ -52,6 +49,42 @@ std::string DebugLogLine(const std::tm& when, std::string_view text) {
       line += c;
     }
   }
+}
+
+// How much of the text fits in `room` bytes of log line, cut before a
+// UTF-8 character's continuation bytes; the whole text when it all fits.
+size_t FittingPrefix(std::string_view text, size_t room) {
+  size_t used = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    used += LoggedBytes(static_cast<unsigned char>(text[i]));
+    if (used > room) break;
+  }
+  if (i == text.size()) return i;
+  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string DebugLogLine(const std::tm& when, std::string_view text) {
+  // The general date form: the date alone at exactly midnight.
+  const bool midnight = when.tm_hour == 0 && when.tm_min == 0 && when.tm_sec == 0;
+  char stamp[128];
+  size_t n = std::strftime(stamp, sizeof stamp, midnight ? "%x" : "%x %X", &when);
+  std::string line(stamp, n);
+  line += ": ";
+  // A text longer than a line may be (a runaway expansion) is cut, and the
+  // marker says how much was left out.
+  const size_t room = kMaxDebugLineBytes - line.size();
+  const size_t whole = FittingPrefix(text, room);
+  if (whole == text.size()) {
+    line.reserve(line.size() + text.size());
+    AppendLogged(line, text);
+    return line;
+  }
+  const size_t kept = FittingPrefix(text, room - kDebugLineCutMarkerBytes);
+  AppendLogged(line, text.substr(0, kept));
+  line += " [cut: " + std::to_string(text.size() - kept) + " more bytes]";
   return line;
 }
 

@@ -41,10 +41,15 @@ void CloseDebugLog();
 // on: debug.old is deleted and debug.txt becomes debug.old.
 void RotateDebugLog();
 
+// The longest entry line; a longer one is cut and ends in a marker,
+// " [cut: <n> more bytes]", which takes at most the second figure.
+inline constexpr size_t kMaxDebugLineBytes = 64 * 1024;
+inline constexpr size_t kDebugLineCutMarkerBytes = 40;
+
 // The entry line without its line end: the stamp in the general date form
 // (the locale's short date, a blank, its long time; the date alone at
 // exactly midnight), ": ", then the text with control characters written
-// as "\x" and two hex digits.
+// as "\x" and two hex digits, cut to kMaxDebugLineBytes.
 std::string DebugLogLine(const std::tm& when, std::string_view text);
 
 }  // namespace dw

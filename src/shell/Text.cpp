@@ -1,10 +1,8 @@
 #include "shell/Text.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "platform/system/RegularFile.h"
 
 namespace dw::text {
 namespace {
@@ -18,6 +16,8 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// No text file the system reads comes near this; a larger one is refused.
+constexpr size_t kMaxTextFileBytes = size_t{256} << 20;
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -99,14 +99,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  std::string bytes = std::move(ss).str();
+  // Only an ordinary file, opened without waiting: a FIFO named as a skin or
+  // a settings file would otherwise hold the program for good.
+  platform::RegularFileRead read = platform::ReadRegularFile(path, kMaxTextFileBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
+  std::string bytes = std::move(read.bytes);
   // Editors on Windows start UTF-8 files with a byte-order mark; it is no
   // part of the first line. Only one is dropped: a second one is text.
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());

@@ -8,6 +8,7 @@
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
+#include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 
 namespace dw {
@@ -37,9 +38,16 @@ void ApplyCutLine(frmSkin& screen, const std::string& line) {
 
 void ApplyOpacityLine(frmSkin& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
-  const auto value = items::Leading(items::Field(f, 1));
+  const auto field = items::Field(f, 1);
+  if (!field) return;
+  // A word read as 0 would hide the whole screen: only a number is taken,
+  // and one past 32 bits is refused the same way.
+  const auto value = num::StrictNumber(*field);
   const auto percent = value ? num::ToInt32(*value) : std::nullopt;
-  if (!percent) return;
+  if (!percent) {
+    WriteDebugLog("WARNING! V: \"" + std::string(field->substr(0, 60)) + "\" is no opacity; the window is left as it was");
+    return;
+  }
   appwindows::SetWindowOpacity(platform::MakeWindowHandle(platform::WindowKind::Form, screen.hWnd().id), *percent,
                                false);
 }

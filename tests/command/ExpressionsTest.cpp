@@ -1,5 +1,6 @@
 #include "command/Expressions.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,9 @@
 
 namespace dw::test {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class ExpressionsTest : public CommandTest {};
 
@@ -50,32 +54,44 @@ TEST_F(ExpressionsTest, UnbalancedParenthesesAreNotedNotThrown) {
                                       "EvaluateExpression: Too many )s in '1+2))'"}));
 }
 
-// Each operator split is a level: a sum of n ones lies n - 1 levels deep.
-// Past the bound the whole expression gives 0, not just its deepest part.
-TEST_F(ExpressionsTest, PastTheDepthBoundTheWholeExpressionGivesZero) {
+// Brackets, signs, functions and tighter operator levels nest; a chain of
+// operators of one level does not, however long. Past the nesting bound the
+// whole expression gives 0, not just its deepest part, with one warning.
+TEST_F(ExpressionsTest, TheDepthBoundCountsNestingNotOperators) {
   auto ones = [](int n) {
     std::string sum = "1";
     for (int i = 1; i < n; ++i) sum += "+1";
     return sum;
   };
+  auto repeated = [](int n, std::string_view piece) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
   struct Case {
     std::string text;
     double value;
+    bool warned;
   };
   const Case cases[] = {
-      {ones(kMaxExpressionDepth + 1), kMaxExpressionDepth + 1},
-      {ones(kMaxExpressionDepth + 2), 0},
-      {ones(1500), 0},
-      {"5*(" + ones(1500) + ")", 0},
-      {ones(1500) + "-1500", 0},
-      {std::string(kMaxExpressionDepth, '(') + "2" + std::string(kMaxExpressionDepth, ')'), 2},
-      {std::string(kMaxExpressionDepth + 1, '(') + "2" + std::string(kMaxExpressionDepth + 1, ')'), 0},
+      {ones(1002), 1002, false},
+      {ones(5000), 5000, false},
+      {"5*(" + ones(1500) + ")", 7500, false},
+      {ones(1500) + "-1500", 0, false},
+      {repeated(1000, "2*") + "1" + repeated(1001, "/2"), 0.5, false},
+      {"2^" + repeated(1500, "1^") + "3", 8, false},  // left to right: ((2^1)^1...)^3
+      {std::string(kMaxExpressionDepth, '(') + "2" + std::string(kMaxExpressionDepth, ')'), 2, false},
+      {std::string(kMaxExpressionDepth + 1, '(') + "2" + std::string(kMaxExpressionDepth + 1, ')'), 0, true},
+      {std::string(kMaxExpressionDepth, '-') + "3", 3, false},
+      {std::string(kMaxExpressionDepth + 1, '-') + "3", 0, true},
+      {ones(10) + "+" + std::string(kMaxExpressionDepth + 1, '(') + "2" + std::string(kMaxExpressionDepth + 1, ')'), 0,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 20) + "... (" + std::to_string(c.text.size()) + " bytes)");
     ClearLog();
-    EXPECT_EQ(EvaluateExpression(c.text), c.value);
-    EXPECT_EQ(LogStarting("WARNING! ").size(), c.value == 0 ? 1u : 0u);
+    EXPECT_DOUBLE_EQ(EvaluateExpression(c.text), c.value);
+    EXPECT_EQ(LogStarting("WARNING! ").size(), c.warned ? 1u : 0u);
   }
 }
 
@@ -93,7 +109,13 @@ TEST_F(ExpressionsTest, HugeInputsGiveZeroWithoutOverflowingTheStack) {
   EXPECT_EQ(EvaluateExpression(deep), 0);
   std::string sum = "1";
   while (sum.size() < (1u << 20)) sum += "+1";
+  ClearLog();
   EXPECT_EQ(EvaluateExpression(sum), 0);
+  EXPECT_THAT(LogStarting("WARNING! "), ElementsAre(HasSubstr("more than 16384")));
+  // The bound itself is still read.
+  std::string atBound = "1";
+  while (atBound.size() + 2 <= kMaxExpressionBytes) atBound += "+1";
+  EXPECT_EQ(EvaluateExpression(atBound), static_cast<double>((atBound.size() + 1) / 2));
   // Within the bounds the same shapes evaluate.
   EXPECT_EQ(EvaluateExpression(Nested(200)), 1);
   std::string small = "1";

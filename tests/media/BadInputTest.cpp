@@ -3,6 +3,8 @@
 // build checks that) and holds no more than one frame's worth of memory.
 #include <malloc.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -14,6 +16,7 @@
 #include "media/cMP3ID3v1.h"
 #include "media/cMP3ID3v2.h"
 #include "support/AsfWriter.h"
+#include "support/StuckFifo.h"
 #include "support/TagBytes.h"
 #include "support/TempDir.h"
 
@@ -122,6 +125,37 @@ TEST(BadTagInput, TruncatedAndFlippedVariantsOfEveryFixture) {
       ReadWithEveryReader(path, std::string(f.name) + " variant " + std::to_string(k));
     }
   }
+}
+
+// A FIFO named like a song: the ID3 readers raise their open error, the
+// head readers find nothing, the tag writer leaves it, and none waits.
+TEST(BadTagInput, AFifoIsRefusedByEveryReaderWithoutWaiting) {
+  test::TempDir dir;
+  test::StuckFifo fifo(dir / "x.mp3");
+  cMP3ID3v1 v1;
+  cMP3ID3v2 v2;
+  clsOGGHeadReader ogg;
+  clsWMAHeadReader wma;
+  auto openError = [](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const TagError& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(openError([&] { v1.SetMP3File(fifo.Path()); }), EINVAL);
+  EXPECT_FALSE(v1.HasID3v1Tag());
+  EXPECT_EQ(openError([&] { v2.SetMP3File(fifo.Path()); }), EINVAL);
+  EXPECT_FALSE(v2.HasID3v2Tag());
+  ogg.Get_OGG_Header(fifo.Path());
+  EXPECT_EQ(ogg.Title, "");
+  wma.Get_WMA_Header(fifo.Path());
+  EXPECT_EQ(wma.Title, "");
+  v1.SetTitle("New");
+  EXPECT_NO_THROW(v1.Update());  // nothing written: it is left as it is
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo.Path()));
+  EXPECT_FALSE(fifo.ReaderWasStuck());
 }
 
 TEST(BadTagInput, SizeFieldsAtTheirLimits) {

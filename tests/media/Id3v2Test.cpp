@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                  At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x09\0\0\0\0\0\0", 10)), 2004},
         FindCase{"OnlyAStrayId3IsNoTag", At(100, std::string("ID3\x03\0\0\x80\0\0\0", 10), 5000), 0},
         FindCase{"TheLastByteIsNotSearched", At(1997, "ID3", 2000), 0},
-        FindCase{"LowerCaseIsNoTag", At(0, "id3" + kTitleTag.substr(3), 2000), 0}),
+        FindCase{"LowerCaseIsNoTag", At(0, "id3" + kTitleTag.substr(3), 2000), 0},
+        // The search ends after the first MiB: a tag starting there is found,
+        // one starting a byte later is not.
+        FindCase{"StartingInTheFirstMiBIsFound", At((1u << 20) - 3, kTitleTag, 3u << 20), (1 << 20) + 1},
+        FindCase{"PastTheFirstMiBIsNotSearched", At((1u << 20) + 1, kTitleTag, 3u << 20), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Id3v2Find, Version2IsATagWithoutFrames) {

@@ -2,6 +2,7 @@
 // kind of file goes through, the format and its fall-backs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "playback/MediaTagFields.h"
 #include "playback/MediaTitle.h"
 #include "shell/App.h"
+#include "shell/FileManager.h"
 #include "shell/Text.h"
 #include "support/AppFixture.h"
 #include "support/SoxFiles.h"
+#include "support/StuckFifo.h"
 #include "support/TagBytes.h"
 #include "support/TempDir.h"
 
@@ -233,6 +236,34 @@ TEST_F(MediaTitle, AFailingReaderGivesTheFileNameTitle) {
       dir.Write("cut.ogg", "OggS" + std::string(40, '\0') + test::Le32(11) + "TITLE=Whole" + test::Le32(90000) +
                                "ARTIST=x" + std::string(6000, '*'));
   EXPECT_EQ(GetMediaTitle(cut, true, "%title%", 0), "cut");
+}
+
+// A FIFO named like a song: every kind's readers pass at once, the title
+// is the file name's, and one line says why there are no tags.
+TEST_F(MediaTitle, AFifoNamedAsASongGivesItsNameWithOneLine) {
+  dir.Write("dw.ini", "");
+  InitFileManager(dir.Path(), dir.Path());
+  app().shell.debugmode = true;
+  app().startup.MediaInfoPresent = true;
+  std::vector<std::string> asked;
+  app().player.Hooks.MediaInfoReport = [&](const std::string& path) {
+    asked.push_back(path);
+    return std::string("Asked||||||||||");
+  };
+  for (int16_t useid3 : {1, 2, 3, 4}) {
+    app().shell.useid3 = useid3;
+    for (const char* name : {"x.mp3", "x.ogg", "x.wma", "x.flac"}) {
+      SCOPED_TRACE(std::string(name) + " useid3 " + std::to_string(useid3));
+      test::StuckFifo fifo(dir / name);
+      const std::string before = dir.Read("debug.txt");
+      EXPECT_EQ(GetMediaTitle(fifo.Path(), true, "%title%", -1), name);
+      const std::string added = dir.Read("debug.txt").substr(before.size());
+      EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+      EXPECT_NE(added.find("WARNING! GetMediaTitle: " + fifo.Path() + " is not an ordinary file"), std::string::npos);
+      EXPECT_FALSE(fifo.ReaderWasStuck());
+    }
+  }
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(MediaTitle, LineEndsAndNulsInTagsBecomeBlanks) {

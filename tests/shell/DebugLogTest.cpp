@@ -78,6 +78,46 @@ TEST(DebugLogLine, GeneralDateThenTheTextWithControlCharactersSpelledOut) {
             "03/15/24 01:02:03: n\\x00ul");
 }
 
+// A runaway text makes one line of at most 64 KiB: cut between whole
+// characters and whole escapes, ending in a marker that counts what is left.
+TEST(DebugLogLine, ALongTextIsCutAtTheBoundWithAMarker) {
+  std::setlocale(LC_TIME, "C");
+  const std::tm when = At(2024, 3, 15, 14, 5, 9);
+  const size_t stamp = std::string("03/15/24 14:05:09: ").size();
+  const size_t room = kMaxDebugLineBytes - stamp;
+  std::string accented;
+  while (accented.size() < 200000) accented += "\xC3\xA9";
+  struct Case {
+    std::string name, text, unit;  // the text repeats `unit`
+    bool cut;
+  };
+  const Case cases[] = {
+      {"exactly fits", std::string(room, 'a'), "a", false},
+      {"one byte over", std::string(room + 1, 'a'), "a", true},
+      {"30 MB", std::string(30u << 20, 'b'), "b", true},
+      {"escapes", std::string(30000, '\x01'), "\\x01", true},
+      {"two-byte characters", accented, "\xC3\xA9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = DebugLogLine(when, c.text);
+    EXPECT_LE(line.size(), kMaxDebugLineBytes);
+    const std::string body = line.substr(stamp);
+    if (!c.cut) {
+      EXPECT_EQ(body, c.text);
+      continue;
+    }
+    const size_t marker = body.rfind(" [cut: ");
+    ASSERT_NE(marker, std::string::npos);
+    const std::string kept = body.substr(0, marker);
+    EXPECT_EQ(kept.size() % c.unit.size(), 0u);
+    for (size_t i = 0; i < kept.size(); i += c.unit.size()) ASSERT_EQ(kept.compare(i, c.unit.size(), c.unit), 0) << i;
+    const size_t keptBytes = kept.size() / c.unit.size() * (c.unit == "\\x01" ? 1 : c.unit.size());
+    EXPECT_EQ(body.substr(marker), " [cut: " + std::to_string(c.text.size() - keptBytes) + " more bytes]");
+    EXPECT_GT(line.size(), kMaxDebugLineBytes - kDebugLineCutMarkerBytes - c.unit.size());
+  }
+}
+
 TEST_F(DebugLogTest, NothingIsTouchedWhileDebugmodeIsOff) {
   app().shell.srdebug = app().shell.xmdebug = app().shell.hddebug = true;
   WriteDebugLog("Start -- Version: 1");

@@ -1,5 +1,5 @@
 // Broken "F", "J", "M", "T", "R", "C", "V" and "X" lines: a skin full of
-// them still loads and shows, and only the opacity below 0 is reported.
+// them still loads and shows, and only the opacities refused are reported.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@
 namespace dw::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr const char* kBrokenSkinHeader = "DASHWRIGHT SKIN\r\nSKINNAME=Broken\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
@@ -66,7 +64,24 @@ class ItemLinesBadInputTest : public SkinTest {
   std::vector<std::string> plugins;
 };
 
-TEST_F(ItemLinesBadInputTest, ASkinOfBrokenLinesLoadsShowsAndReportsOnlyTheNegativeOpacity) {
+// What one screen of BrokenLines() reports, in order: each "V" line with a
+// field that is no 32-bit number (empty, the huge numbers, the empty
+// quotes), then the window refusing the negative opacity.
+std::vector<std::string> RefusedOpacities() {
+  const auto refused = [](const std::string& field) {
+    return "WARNING! V: \"" + field + "\" is no opacity; the window is left as it was";
+  };
+  std::vector<std::string> lines = {refused("")};
+  for (int n = 0; n < 6; ++n) {
+    lines.push_back(refused(std::string(60, '9')));
+    lines.push_back(refused("-" + std::string(59, '9')));
+    lines.push_back(refused("\"\""));
+  }
+  lines.push_back("WARNING! SetWindowOpacity: -5 is no opacity; the window is left as it was");
+  return lines;
+}
+
+TEST_F(ItemLinesBadInputTest, ASkinOfBrokenLinesLoadsShowsAndReportsOnlyTheRefusedOpacities) {
   const std::string body = BrokenLines();
   skin.Write("menu.skin", kBrokenSkinHeader + body);
   skin.Write("mappoint_gps_location.skin", kBrokenSkinHeader + body);
@@ -79,7 +94,13 @@ TEST_F(ItemLinesBadInputTest, ASkinOfBrokenLinesLoadsShowsAndReportsOnlyTheNegat
   gps->ShowForm();
   platform.Runtime().GetPresenter().PresentNow();
 
-  EXPECT_THAT(Log(), ElementsAre(StartsWith("LoadSkin: "), HasSubstr("WARNING! "), HasSubstr("WARNING! ")));
+  const std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_THAT(log[0], StartsWith("LoadSkin: "));
+  std::vector<std::string> expected = RefusedOpacities();
+  const std::vector<std::string> oneScreen = expected;
+  expected.insert(expected.end(), oneScreen.begin(), oneScreen.end());
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), expected);
   // One field after the letter names a plug-in, whatever it holds: the huge
   // number, the negative one and the empty quotes, on each screen.
   EXPECT_EQ(plugins.size(), 6u);

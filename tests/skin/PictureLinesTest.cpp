@@ -1,6 +1,7 @@
 // The picture line draws into a layer at load time, scaled for the composed
 // layer and unscaled for the picture layers of the plain drawing mode; the
 // idle line sets the idle time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +12,12 @@
 #include "draw/cBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
+#include "shell/PlatformLogBridge.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinText.h"
 #include "support/PictureFixtures.h"
+#include "support/StuckFifo.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -147,6 +150,20 @@ TEST_F(PictureLinesTest, BadLinesDrawNothing) {
   Line("I,1");
   EXPECT_EQ(screen().IndicatorTable().size(), 2u);
   EXPECT_TRUE(Log().empty());
+}
+
+// A FIFO named on a picture line: nothing is drawn, the load goes on at
+// once, and the platform's one line reaches the debug log.
+TEST_F(PictureLinesTest, AFifoNamedAsThePictureDrawsNothingWithOneLine) {
+  PlatformLogBridge platformLog;
+  platformLog.LogReady();
+  StuckFifo fifo(skin / "pipe.bmp");
+  Line("IMG,10,20,100,50,\"pipe.bmp\",ON");
+  ExpectUntouched(2);
+  ExpectUntouched(4);
+  EXPECT_THAT(Log(), ::testing::ElementsAre(::testing::EndsWith("pipe.bmp is not an ordinary file")));
+  EXPECT_THAT(Log(), ::testing::Each(::testing::StartsWith("WARNING! LoadPicture: ")));
+  EXPECT_FALSE(fifo.ReaderWasStuck());
 }
 
 TEST_F(PictureLinesTest, IdleTime) {

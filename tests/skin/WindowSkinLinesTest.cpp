@@ -86,8 +86,9 @@ TEST_F(WindowSkinLinesTest, OpacityInPercent) {
   const std::vector<Case> cases = {
       {"V,50", 127, true},   {"v,1", 2, true},      {"V,0", 0, true},    {"V,99", 252, true},
       {"V,100", 255, false}, {"V,150", 255, false}, {"V,49.5", 127, true},  // rounded to even: 50
-      {"V,abc", 0, true},    // read as a number: 0
       {"V,-5", 200, true},   {"V", 200, true},      {"V,1e30", 200, true},  // left as it was
+      // Not a number: left as it was, where reading it as 0 would hide the screen.
+      {"V,abc", 200, true},  {"V,", 200, true},     {"V,50abc", 200, true},
   };
   for (const auto& c : cases) {
     window().SetOpacity(200);
@@ -97,7 +98,11 @@ TEST_F(WindowSkinLinesTest, OpacityInPercent) {
     EXPECT_EQ(window().Layered(), c.layered) << c.line;
     EXPECT_FALSE(window().ClickThrough()) << c.line;
   }
-  EXPECT_THAT(LogStarting(""), ElementsAre(HasSubstr("WARNING! ")));
+  EXPECT_THAT(LogStarting(""),
+              ElementsAre(HasSubstr("-5 is no opacity"), HasSubstr("\"1e30\" is no opacity"),
+                          HasSubstr("\"abc\" is no opacity"), HasSubstr("\"\" is no opacity"),
+                          HasSubstr("\"50abc\" is no opacity")));
+  for (const std::string& line : LogStarting("")) EXPECT_TRUE(line.starts_with("WARNING! ")) << line;
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ struct ErrorJump {
   error->outOfMemory = info->err->msg_code == JERR_OUT_OF_MEMORY || info->err->msg_code == JERR_NO_BACKING_STORE;
   std::longjmp(error->back, 1);
 }
-void NoMessage(j_common_ptr) {}  // warnings (a damaged tail, say) are not ours to print
+// Warnings (a damaged tail, say) are counted by the library, not printed:
+// the loader logs one line for the file.
+void NoMessage(j_common_ptr) {}
 
 void CountScans(j_common_ptr info) {
   auto* jpeg = reinterpret_cast<j_decompress_ptr>(info);
@@ -76,12 +78,13 @@ PictureError Decode(Decoder& d, const uint8_t* data, std::size_t size, Surface& 
 }  // namespace
 
 // Every pixel of a JPEG is opaque, which is the same in both picture forms.
-PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode, Surface& out) {
+PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode, Surface& out, bool& damaged) {
   Decoder d{};
   d.jpeg.err = jpeg_std_error(&d.error.manager);
   d.error.manager.error_exit = OnError;
   d.error.manager.output_message = NoMessage;
   const PictureError result = Decode(d, data, size, out);
+  damaged = result == PictureError::None && d.error.manager.num_warnings > 0;
   jpeg_destroy_decompress(&d.jpeg);
   return result;
 }

@@ -1,14 +1,16 @@
 #include "platform/pictures/Picture.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <limits>
 #include <vector>
 
 #include "platform/pictures/PictureFormats.h"
 #include "platform/pictures/PicturePrefetch.h"
 #include "platform/pixels/PixelMath.h"
+#include "platform/system/Log.h"
+#include "platform/system/RegularFile.h"
 
 namespace dw::platform {
 
@@ -82,7 +84,7 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
                                                     : DecodePng(data, size, mode, result.picture);
       break;
     case Format::Jpeg:
-      result.error = DecodeJpeg(data, size, mode, result.picture);
+      result.error = DecodeJpeg(data, size, mode, result.picture, result.damaged);
       break;
     case Format::Gif:
       result.error = DecodeGif(data, size, mode, result.picture);
@@ -100,35 +102,36 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
 }
 
 PictureLoad LoadPicture(const std::string& path, PictureMode mode) {
-  if (auto prefetched = TakePrefetched(path, mode)) return std::move(*prefetched);
-  return ReadPictureFile(path, mode);
+  std::optional<PictureLoad> prefetched = TakePrefetched(path, mode);
+  PictureLoad load = prefetched ? std::move(*prefetched) : ReadPictureFile(path, mode);
+  // Logged here, on the loop's thread, whichever thread read it.
+  if (!load.warning.empty()) WritePlatformLog(load.warning);
+  return load;
 }
 
 PictureLoad ReadPictureFile(const std::string& path, PictureMode mode) {
   PictureLoad result;
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) {
-    result.error = PictureError::FileNotFound;
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    result.error = file.GetStatus() == RegularFile::Status::Missing ? PictureError::FileNotFound
+                                                                    : PictureError::InvalidPicture;
+    // A folder is a common slip of a skin; a FIFO or device is worth a line.
+    if (file.GetStatus() == RegularFile::Status::NotRegular && file.OpenErrno() != EISDIR)
+      result.warning = "WARNING! LoadPicture: " + path + " is not an ordinary file";
     return result;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
-  if (!std::filesystem::is_regular_file(status) || length < 0) {
-    result.error = PictureError::InvalidPicture;  // a folder or an unreadable file
-    return result;
-  }
-  if (static_cast<std::size_t>(length) > kMaxPictureFileBytes) {
+  if (file.Size() > kMaxPictureFileBytes) {
     result.error = PictureError::OutOfMemory;
     return result;
   }
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(length));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+  const std::string bytes = file.ReadAt(0, static_cast<std::size_t>(file.Size()));
+  if (bytes.size() != file.Size()) {
     result.error = PictureError::InvalidPicture;
     return result;
   }
-  return DecodePicture(bytes.data(), bytes.size(), mode);
+  result = DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mode);
+  if (result.damaged)
+    result.warning = "WARNING! LoadPicture: " + path + " is cut short or damaged; the missing part is drawn grey";
+  return result;
 }
-
 }  // namespace dw::platform

@@ -33,12 +33,20 @@ enum class PictureMode {
 struct PictureLoad {
   Surface picture;
   PictureError error = PictureError::None;
+  // Decoded, but the file was cut short or damaged: what it lacked is filled
+  // in (grey in a JPEG).
+  bool damaged = false;
+  // A "WARNING! " line naming the file (one not an ordinary file, or
+  // damaged), which LoadPicture logs on the loop's thread.
+  std::string warning;
   bool Ok() const { return error == PictureError::None; }
 };
 
 // A picture file bigger than this is refused as out of memory unread.
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{256} << 20;
 
+// Only an ordinary file is read: a folder, FIFO or device named as a picture
+// is an invalid picture at once, never waited on.
 PictureLoad LoadPicture(const std::string& path, PictureMode mode);
 // The same, always reading and decoding the file (a prefetch's worker calls
 // it; LoadPicture first takes what a live prefetch decoded).

@@ -33,8 +33,9 @@ PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMod
 // its verdict on a damaged file stands.
 bool DecodePngWhole(const uint8_t* data, std::size_t size, int channels, std::size_t mostChunkBytes, PictureMode mode,
                     Surface& out);
-// JPEG through libjpeg-turbo.
-PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+// JPEG through libjpeg-turbo. `damaged` tells of a file cut short or with
+// bad data that still decoded (the library fills in what is missing).
+PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out, bool& damaged);
 // GIF through giflib: the first frame on a canvas of the file's screen size.
 PictureError DecodeGif(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
 

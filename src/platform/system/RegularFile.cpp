@@ -8,18 +8,76 @@
 
 namespace dw::platform {
 
-RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
-  RegularFileRead result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+RegularFile::RegularFile(const std::string& path, Access access) {
+  const int flags = access == Access::Read ? O_RDONLY : (O_RDWR | O_CREAT);
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  // On an ordinary file it changes nothing.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
-    if (errno == ENOENT) result.outcome = RegularFileRead::Outcome::Missing;
-    return result;
+    errno_ = errno;
+    status_ = errno_ == ENOENT ? Status::Missing : Status::Unreadable;
+    return;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    errno_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    status_ = Status::NotRegular;
     ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  status_ = Status::Open;
+  size_ = static_cast<uint64_t>(st.st_size);
+}
+
+RegularFile::~RegularFile() { Close(); }
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(other.fd_), errno_(other.errno_), status_(other.status_), size_(other.size_) {
+  other.fd_ = -1;
+}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    errno_ = other.errno_;
+    status_ = other.status_;
+    size_ = other.size_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void RegularFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::string RegularFile::ReadAt(uint64_t offset, size_t count) const {
+  if (fd_ < 0 || offset >= size_) return {};
+  if (count > size_ - offset) count = static_cast<size_t>(size_ - offset);
+  std::string out(count, '\0');
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd_, out.data() + got, count - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the file shrank or failed: keep what was read
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return out;
+}
+
+RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
+  RegularFileRead result;
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    if (file.GetStatus() == RegularFile::Status::Missing) result.outcome = RegularFileRead::Outcome::Missing;
     return result;
   }
+  // A file of /proc says 0 and holds more, so the size is only a first guess.
+  if (file.Size() > maxBytes) return result;
   std::string bytes;
   size_t done = 0;
   // The file may grow while it is read: one byte past the bound refuses it,
@@ -27,9 +85,9 @@ RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
   for (;;) {
     if (done == bytes.size()) {
       if (bytes.size() > maxBytes) break;
-      bytes.resize(std::min(maxBytes + 1, std::max<size_t>(static_cast<size_t>(st.st_size), done + 4096)));
+      bytes.resize(std::min(maxBytes + 1, std::max<size_t>(static_cast<size_t>(file.Size()), done + 4096)));
     }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(file.Fd(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     if (n == 0) {
@@ -38,7 +96,6 @@ RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
     }
     done += static_cast<size_t>(n);
   }
-  ::close(fd);
   if (result.outcome != RegularFileRead::Outcome::Read || done > maxBytes) {
     result.outcome = RegularFileRead::Outcome::Refused;
     return result;

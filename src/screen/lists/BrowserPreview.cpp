@@ -1,9 +1,9 @@
 #include "screen/lists/BrowserPreview.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
@@ -71,14 +71,9 @@ std::string FindPreviewText(const std::string& folder, std::string_view row, con
 }
 
 std::optional<std::string> ReadPreviewText(const std::string& path, size_t maxBytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(maxBytes, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  const platform::RegularFile file(path);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string bytes = file.ReadAt(0, maxBytes);
   if (bytes.size() == maxBytes) bytes.resize(WholeCharacters(bytes));
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   return text::DecodeBytes(bytes);

@@ -2,11 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
 #include "platform/Runtime.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -21,18 +20,16 @@ namespace fs = std::filesystem;
 
 constexpr int kLockTries = 10;
 constexpr auto kLockPause = std::chrono::milliseconds(100);
+// The settings files copied are a few kilobytes; far larger is not one.
+constexpr size_t kMaxCopiedBytes = size_t{64} << 20;
 
 // One file over another through the atomic writer: a copy cut short leaves
 // the old file whole. False when the source cannot be read or the target
 // not written.
 bool CopyOver(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) return false;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  return platform::WriteFileAtomic(to.string(), bytes);
+  const platform::RegularFileRead read = platform::ReadRegularFile(from.string(), kMaxCopiedBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return false;
+  return platform::WriteFileAtomic(to.string(), read.bytes);
 }
 
 // The regular files of a folder; none when it cannot be read.

@@ -15,8 +15,10 @@
 #include "platform/forms/Compositor.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/forms/Form.h"
+#include "shell/PlatformLogBridge.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"
+#include "support/StuckFifo.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -221,6 +223,27 @@ TEST_F(PictureCommandsTest, CommandsThatCannotDrawLeaveEveryLayerAndTheWindowAsT
     EXPECT_EQ(WindowPixels(), window);
     EXPECT_THAT(NotExecuted(), IsEmpty());
   }
+}
+
+// A FIFO named as the picture: the command returns at once, draws nothing
+// and leaves one line.
+TEST_F(PictureCommandsTest, AFifoNamedAsThePictureDrawsNothingWithOneLine) {
+  PlatformLogBridge platformLog;
+  platformLog.LogReady();
+  StuckFifo fifo(skin / "pipe.bmp");
+  Show(0);
+  const auto window = WindowPixels();
+  for (const std::string& cmd : {std::string("loadimg;0;0;100;50;pipe.bmp"), "ldimg;0;0;100;50;" + fifo.Path()}) {
+    SCOPED_TRACE(cmd);
+    const size_t before = LogStarting("WARNING! LoadPicture: ").size();
+    Do(cmd);
+    EXPECT_EQ(LogStarting("WARNING! LoadPicture: ").size(), before + 1);
+    EXPECT_TRUE(Damaged().Empty());
+  }
+  EXPECT_THAT(LogStarting("WARNING! LoadPicture: "),
+              ::testing::Each(::testing::EndsWith("pipe.bmp is not an ordinary file")));
+  EXPECT_EQ(WindowPixels(), window);
+  EXPECT_FALSE(fifo.ReaderWasStuck());
 }
 
 TEST_F(PictureCommandsTest, AScreenWithoutDesignSizeGetsNoPicture) {

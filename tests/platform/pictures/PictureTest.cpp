@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "platform/pictures/BmpWriter.h"
 #include "platform/pictures/PictureFormats.h"
+#include "platform/system/Log.h"
 #include "support/DrawingMemoryCap.h"
 #include "support/PictureFixtures.h"
+#include "support/StuckFifo.h"
 #include "support/TempDir.h"
 
 namespace dw::platform {
@@ -231,6 +237,92 @@ TEST(PictureTest, EveryFailureSaysItsKindAndKeepsNothing) {
   EXPECT_EQ(LoadPicture(dir.Path(), PictureMode::Alpha).error, PictureError::InvalidPicture);
   EXPECT_STREQ(PictureErrorText(PictureError::InvalidPicture), "Invalid picture");
   EXPECT_STREQ(PictureErrorText(PictureError::OutOfMemory), "Out of memory");
+}
+
+// A w x h JPEG, red in its top half and blue below, of good quality.
+std::string EncodeJpeg(int w, int h) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+  while (c.next_scanline < c.image_height) {
+    const bool top = c.next_scanline < c.image_height / 2;
+    for (int x = 0; x < w; ++x) {
+      row[static_cast<size_t>(x) * 3] = top ? 255 : 0;
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(x * 255 / w);  // some detail to code
+      row[static_cast<size_t>(x) * 3 + 2] = top ? 0 : 255;
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
+}
+
+// The platform's log lines, caught for one test.
+class CaughtPlatformLog {
+ public:
+  CaughtPlatformLog() { SetPlatformLogSink([this](const std::string& line) { lines.push_back(line); }); }
+  ~CaughtPlatformLog() { SetPlatformLogSink(nullptr); }
+  std::vector<std::string> lines;
+};
+
+TEST(PictureTest, AJpegCutInHalfShowsItsTopWithOneWarningNamingTheFile) {
+  test::TempDir dir;
+  const std::string jpeg = EncodeJpeg(64, 64);
+  CaughtPlatformLog log;
+  const auto whole = LoadPicture(dir.Write("whole.jpg", jpeg), PictureMode::KeyColour);
+  ASSERT_TRUE(whole.Ok());
+  EXPECT_FALSE(whole.damaged);
+  EXPECT_TRUE(log.lines.empty());
+
+  // Half of what follows the start of the scan: the tables before it fill
+  // about half of so small a file, and a file cut inside them is no picture.
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  const std::string cut = dir.Write("cut.jpg", jpeg.substr(0, scan + (jpeg.size() - scan) / 2));
+  const auto load = LoadPicture(cut, PictureMode::KeyColour);
+  ASSERT_TRUE(load.Ok());
+  ASSERT_EQ(load.picture.Width(), 64);
+  EXPECT_TRUE(load.damaged);
+  const uint32_t top = load.picture.Pixel(2, 2), bottom = load.picture.Pixel(60, 60);
+  EXPECT_GT((top >> 16) & 0xFF, 230u);  // the red that was read
+  EXPECT_LT(top & 0xFF, 30u);
+  EXPECT_LT(bottom & 0xFF, 200u);  // not the blue that was cut off
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "WARNING! LoadPicture: " + cut + " is cut short or damaged; the missing part is drawn grey");
+}
+
+// A FIFO named as a picture is refused at once with one line; a folder
+// stays the quiet slip it was.
+TEST(PictureTest, AFifoNamedAsAPictureIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  test::StuckFifo fifo(dir / "pic.bmp");
+  CaughtPlatformLog log;
+  for (PictureMode mode : {PictureMode::KeyColour, PictureMode::Alpha}) {
+    log.lines.clear();
+    const auto load = LoadPicture(fifo.Path(), mode);
+    EXPECT_EQ(load.error, PictureError::InvalidPicture);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"WARNING! LoadPicture: " + fifo.Path() + " is not an ordinary file"});
+  }
+  log.lines.clear();
+  EXPECT_EQ(LoadPicture(dir.Path(), PictureMode::Alpha).error, PictureError::InvalidPicture);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(fifo.ReaderWasStuck());
 }
 
 TEST(PictureTest, ALoweredCapFailsAsOutOfMemory) {

@@ -1,0 +1,77 @@
+// Every reader opens its file through RegularFile: anything but an
+// ordinary file is refused at once, before a byte is read.
+#include "platform/system/RegularFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "support/StuckFifo.h"
+#include "support/TempDir.h"
+
+namespace dw::platform {
+namespace {
+
+TEST(RegularFileTest, OnlyAnOrdinaryFileOpensAndNothingWaits) {
+  test::TempDir dir;
+  dir.Write("song.mp3", "0123456789");
+  dir.Write("empty.txt", "");
+  std::filesystem::create_directory(dir / "folder");
+  test::StuckFifo fifo(dir / "fifo.mp3");
+  std::filesystem::create_symlink(dir / "fifo.mp3", dir / "link-to-fifo.bmp");
+  std::filesystem::create_symlink(dir / "song.mp3", dir / "link-to-song.mp3");
+  std::filesystem::create_symlink(dir / "gone", dir / "dangling.mp3");
+  using S = RegularFile::Status;
+  using O = RegularFileRead::Outcome;
+  struct Case {
+    const char* name;
+    S status;
+    int error;
+    O read;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"song.mp3", S::Open, 0, O::Read, "0123456789"},
+      {"link-to-song.mp3", S::Open, 0, O::Read, "0123456789"},
+      {"empty.txt", S::Open, 0, O::Read, ""},
+      {"missing.mp3", S::Missing, ENOENT, O::Missing, ""},
+      {"dangling.mp3", S::Missing, ENOENT, O::Missing, ""},
+      {"folder", S::NotRegular, EISDIR, O::Refused, ""},
+      {"fifo.mp3", S::NotRegular, EINVAL, O::Refused, ""},
+      {"link-to-fifo.bmp", S::NotRegular, EINVAL, O::Refused, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RegularFile file(dir / c.name);
+    EXPECT_EQ(file.GetStatus(), c.status);
+    EXPECT_EQ(file.IsOpen(), c.status == S::Open);
+    EXPECT_EQ(file.OpenErrno(), c.error);
+    const RegularFileRead read = ReadRegularFile(dir / c.name, 100);
+    EXPECT_EQ(read.outcome, c.read);
+    EXPECT_EQ(read.bytes, c.bytes);
+  }
+  // Opened for writing, a FIFO is refused as well; a missing file is made.
+  EXPECT_EQ(RegularFile(fifo.Path(), RegularFile::Access::ReadWriteCreate).GetStatus(), S::NotRegular);
+  EXPECT_EQ(RegularFile(dir / "new.mp3", RegularFile::Access::ReadWriteCreate).GetStatus(), S::Open);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new.mp3"));
+  EXPECT_FALSE(fifo.ReaderWasStuck());
+}
+
+TEST(RegularFileTest, ReadsAreCutAtTheEndAndTheBound) {
+  test::TempDir dir;
+  const RegularFile file(dir.Write("ten", "0123456789"));
+  EXPECT_EQ(file.Size(), 10u);
+  EXPECT_EQ(file.ReadAt(2, 3), "234");
+  EXPECT_EQ(file.ReadAt(8, 100), "89");
+  EXPECT_EQ(file.ReadAt(10, 1), "");
+  EXPECT_EQ(ReadRegularFile(dir / "ten", 10).outcome, RegularFileRead::Outcome::Read);
+  EXPECT_EQ(ReadRegularFile(dir / "ten", 9).outcome, RegularFileRead::Outcome::Refused);
+  // A file of /proc says it is empty and is read whole all the same.
+  const RegularFileRead status = ReadRegularFile("/proc/self/status", 1 << 20);
+  ASSERT_EQ(status.outcome, RegularFileRead::Outcome::Read);
+  EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dw::platform
