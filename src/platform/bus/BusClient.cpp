@@ -37,6 +37,11 @@ bool BusClient::Connect(const std::string& path, std::string* why) {
   return true;
 }
 
+bool BusClient::RefusedBusy() {
+  const std::optional<BusPacket> answer = Receive(std::chrono::milliseconds(0));
+  return answer && answer->kind == BusKind::Ack && answer->number == kBusBusy;
+}
+
 void BusClient::Disconnect() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -69,12 +69,13 @@ int32_t PlaylistFromDirList(frmSkin& screen) {
   std::string out;
   int32_t result = 0;
   if (const TouchList* dl = screen.DL) {
-    const std::string& folder = dl->path();
-    // Rows show names re-cased: the line names the entry as it is on disk.
+    // Rows show names re-cased: the line names the entry as it is on disk,
+    // found among the folder's names read once for all rows.
+    const FolderNames onDisk(dl->path());
     auto write = [&](int32_t i) {
       const std::string name = dl->GetItem(i);
       if (name.empty()) return;  // the empty list's one row
-      AppendM3UEntry(out, RowOnDisk(folder, name), "");
+      AppendM3UEntry(out, onDisk.RowOnDisk(name), "");
     };
     const int32_t dirCount = std::max<int32_t>(dl->DirCount, 0);
     int32_t files = 0;

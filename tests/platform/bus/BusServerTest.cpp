@@ -11,6 +11,7 @@
 
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -175,6 +176,69 @@ TEST_F(BusTest, SixtyFiveClientsAtOnce) {
   // One line a second at most, however many knock.
   EXPECT_EQ(ErrorLines(), 1u);
   EXPECT_NE(lines.at(0).find("64 are connected already"), std::string::npos);
+}
+
+// A full table: the connection silent longest past the idle limit that
+// announced no window makes room; a window or a peer heard lately keeps its
+// place, and with none idle the newcomer is answered "busy" and closed.
+TEST_F(BusTest, AFullTableClosesTheIdlestSilentPeerElseAnswersBusy) {
+  platform::BusServer::Options options;
+  options.maxPeers = 4;
+  options.idleLimit = std::chrono::milliseconds(300);
+  Open(options);
+  auto window = Connect();
+  ASSERT_TRUE(Ask(*window, platform::MakeAnnounce("", "Quiet window")));
+  auto oldest = Connect();
+  Pump();
+  auto older = Connect();
+  auto talker = Connect();
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 4; }));
+  Pump(std::chrono::milliseconds(400));
+  ASSERT_TRUE(Ask(*talker, platform::MakeCopyData("Dashwright", 1, "x")));
+
+  std::vector<std::unique_ptr<BusClient>> clients;
+  for (platform::BusClient* gone : {oldest.get(), older.get()}) {
+    auto newcomer = Connect();
+    auto answer = Ask(*newcomer, platform::MakeCopyData("Dashwright", 1, "y"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->number, platform::kBusAnswered);
+    EXPECT_TRUE(ClosedByServer(*gone));
+    clients.push_back(std::move(newcomer));
+  }
+  EXPECT_EQ(server->PeerCount(), 4u);
+  EXPECT_NE(server->FindWindow("Quiet window"), 0u);
+
+  // Refused before it sent anything, and after: "busy" either way.
+  auto early = Connect();
+  Pump();
+  EXPECT_EQ(early->Request(platform::MakeCopyData("Dashwright", 1, "z"), std::chrono::milliseconds(500)),
+            platform::BusClient::Result::Busy);
+  auto late = Connect();
+  auto answer = Ask(*late, platform::MakeCopyData("Dashwright", 1, "z"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->kind, BusKind::Ack);
+  EXPECT_EQ(answer->number, platform::kBusBusy);
+  EXPECT_TRUE(ClosedByServer(*late));
+  EXPECT_EQ(texts.size(), 3u) << "nothing a refused program sent runs";
+
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("Bus: closed a connection that sent nothing"); }),
+            2);
+  EXPECT_EQ(ErrorLines(), 1u) << "one line a second at most for the refusals";
+}
+
+// A window with a caption of 60,000 characters that misbehaves: the line
+// quotes 200 of them.
+TEST_F(BusTest, ALineQuotesAtMostTwoHundredCharactersOfACaption) {
+  Open();
+  auto c = Connect();
+  const std::string caption(60000, 'c');
+  ASSERT_TRUE(Ask(*c, platform::MakeAnnounce("", caption)));
+  ASSERT_TRUE(c->SendRaw("\x07" + Le(0)));
+  EXPECT_TRUE(ClosedByServer(*c));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(window \"" + std::string(200, 'c') + "...\")"), std::string::npos);
+  EXPECT_LT(lines[0].size(), 400u);
 }
 
 TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
