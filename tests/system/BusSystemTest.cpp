@@ -150,7 +150,13 @@ TEST(BusSystem, SixtyFourSilentConnectionsGiveWayAfterTenSeconds) {
   std::this_thread::sleep_until(connected + std::chrono::seconds(9));
   EXPECT_EQ(p.Send({"setvar;second;1"}), 4) << "silent for less than 10 s, they keep their places";
 
-  EXPECT_TRUE(WaitFor([&] { return p.Send({"setvar;done;1"}) == 0; }, std::chrono::seconds(20)));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        if (p.Send({"setvar;done;1"}) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return false;
+      },
+      std::chrono::seconds(20)));
   ASSERT_TRUE(p.WaitForLog("COMReceive: setvar;done;1"));
   EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: setvar;done;1"));
   EXPECT_EQ(p.LogStarting("Bus: closed a connection that sent nothing for 1").size(), 1u) << p.LogText();

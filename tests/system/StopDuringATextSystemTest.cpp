@@ -42,11 +42,11 @@ struct StopCase {
 
 class StopDuringAText : public ::testing::TestWithParam<StopCase> {
  protected:
-  // The children of the program whose command line starts with prefix.
-  std::vector<pid_t> Children(const std::string& prefix) const {
+  // The program's children that run sleep for 60 s.
+  std::vector<pid_t> Sleepers() const {
     std::vector<pid_t> out;
     for (pid_t child : ChildrenOf(program.Pid()))
-      if (CommandLine(child).starts_with(prefix)) out.push_back(child);
+      if (CommandLine(child).ends_with(std::string("sleep") + '\0' + "60" + '\0')) out.push_back(child);
     return out;
   }
 
@@ -63,10 +63,9 @@ TEST_P(StopDuringAText, EndsAtOnceWithTheRequestsReasonAndWritesTheResumeState) 
 
   ASSERT_EQ(program.Send({c.text}), 0);
   ASSERT_TRUE(program.WaitForLog(std::string("Executing: ") + c.text)) << program.LogText();
-  const std::string sleeper = std::string("/bin/sleep") + '\0' + "60";
   std::vector<pid_t> started;
   if (std::string(c.text).starts_with("runw;")) {
-    WaitFor([&] { return !(started = Children(sleeper)).empty(); }, 10s);
+    WaitFor([&] { return !(started = Sleepers()).empty(); }, 10s);
     ASSERT_EQ(started.size(), 1u) << "the program to wait for did not start";
   }
   // The text is inside its wait now; a moment more changes nothing.
