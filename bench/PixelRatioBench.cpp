@@ -3,15 +3,17 @@
 //   colour-key blit, source-over of the shipped skin's pictures, nearest and
 //   bilinear enlargement, each vs a memcpy of the same destination bytes;
 //   a scroll tick of a list area plus its present vs one full recompose;
-//   the share of the frame's pixels a one-button press recomposes;
+//   the area a press of a main-menu tile recomposes vs the tile's own area;
 //   the drawing memory of a shown main menu vs five 800 x 480 layers.
 // Each iteration times the path and its baseline back to back, so a busy
 // machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "draw/GdiWrapper.h"
@@ -157,18 +159,22 @@ struct ShippedMenu {
   }
 };
 
+// The first tile of the main menu ("Music"): the counter is the area one
+// press recomposes over the tile's own area (1 when only the tile is
+// composed again), with the share of the whole frame beside it.
 void BM_OneButtonPressRecomposedShare(benchmark::State& state) {
   ShippedMenu menu;
-  if (!menu.ok || menu.screen->ButtonTable().size() < 2) {
-    state.SkipWithError("the shipped main menu did not load");
+  const auto& buttons = menu.ok ? menu.screen->ButtonTable() : std::vector<ButtonItem>{};
+  const auto tile = std::find_if(buttons.begin(), buttons.end(), [](const ButtonItem& b) { return b.Id == "b_music"; });
+  if (tile == buttons.end()) {
+    state.SkipWithError("the shipped main menu or its Music tile did not load");
     return;
   }
   frmSkin& s = *menu.screen;
   s.Window().Show();
   platform::Presenter& presenter = menu.runtime->GetPresenter();
   presenter.PresentNow();
-  const ButtonItem& b = s.ButtonTable()[1];  // entry 0 is no button
-  const float x = static_cast<float>(b.Left + b.Width / 2), y = static_cast<float>(b.Top + b.Height / 2);
+  const float x = static_cast<float>(tile->Left + tile->Width / 2), y = static_cast<float>(tile->Top + tile->Height / 2);
   double pixels = 0;
   for (auto _ : state) {
     const uint64_t before = platform::Compositor::Stats().pixels;
@@ -180,7 +186,9 @@ void BM_OneButtonPressRecomposedShare(benchmark::State& state) {
     presenter.PresentChanges();
     state.ResumeTiming();
   }
-  state.counters["x_frame_pixels"] = pixels / (static_cast<double>(kW) * kH);
+  state.counters["x_item_area"] = pixels / (static_cast<double>(tile->Width) * tile->Height);
+  state.counters["frame_share"] = pixels / (static_cast<double>(kW) * kH);
+  state.SetLabel("Music tile " + std::to_string(tile->Width) + "x" + std::to_string(tile->Height));
 }
 BENCHMARK(BM_OneButtonPressRecomposedShare)->Unit(benchmark::kMicrosecond);
 

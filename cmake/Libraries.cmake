@@ -51,3 +51,10 @@ target_link_libraries(dwcore PUBLIC PkgConfig::ALSA)
 # systemd-logind on the system bus (sd-bus).
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 target_link_libraries(dwcore PUBLIC PkgConfig::SYSTEMD)
+
+# Web services: HTTP downloads through libcurl (the GnuTLS flavour: the
+# OpenSSL one conflicts with libmpv's dependencies) on the event loop, and XML
+# documents with XPath through pugixml.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+target_link_libraries(dwcore PUBLIC PkgConfig::CURL PkgConfig::PUGIXML)

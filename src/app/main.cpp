@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   dw::SetCommandLine(dw::JoinCommandLine(argc, argv));
 
   dw::InstanceLock lock;
-  if (!dw::TakeInstanceLock(lock)) return 0;
+  if (const dw::InstanceCheck check = dw::TakeInstanceLock(lock); check != dw::InstanceCheck::Start)
+    return dw::ExitStatusOf(check);
   dw::SetBusOwner(lock.Held());
 
   dw::TakeFirstWaveReading();

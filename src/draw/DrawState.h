@@ -23,6 +23,9 @@ struct DrawState {
   // screens ignore pointer moves meanwhile).
   std::unique_ptr<frmDraw> GestureWindow = std::make_unique<frmDraw>();
   bool GestureShown = false;
+  // The press that closed the error screen is still held: it was used up
+  // there, so the gesture tracker follows no stroke until it is released.
+  bool PressUsedUp = false;
 };
 
 }  // namespace dw

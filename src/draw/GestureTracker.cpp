@@ -39,6 +39,11 @@ std::vector<StrokePoint> TrailStamps(StrokePoint p, StrokePoint q) {
 
 void GestureTracker::Tick(const GestureInput& input, GestureSurface& surface) {
   if (recognizing_) return;
+  bool& usedUp = app().draw.PressUsedUp;
+  if (usedUp) {
+    if (input.held) return;
+    usedUp = false;
+  }
   if (input.held) {
     if (input.absoluteX < kLeftEdge) return;
     Held(input.point, surface);

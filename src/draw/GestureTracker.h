@@ -3,6 +3,8 @@
 // moved more than 10 pixels (outside a no-gesture zone) the overlay comes
 // up and the stroke is traced on it; 20 ticks after the release the stroke
 // is recognised, when it moved more than 60 pixels, and the overlay goes.
+// A press another window used up (the one that closed the error screen) is
+// not followed until it is released.
 #include <array>
 #include <cstdint>
 #include <span>

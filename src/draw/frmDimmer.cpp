@@ -283,7 +283,11 @@ void frmDimmer::WaitPumping(int seconds) {
 }
 
 void frmDimmer::Pressed() {
-  if (ErrorShowing) CloseErrorScr();
+  if (!ErrorShowing) return;
+  // The press is the error screen's: the stroke it may go on to draw over
+  // the screens is no gesture.
+  app().draw.PressUsedUp = true;
+  CloseErrorScr();
 }
 
 void frmDimmer::CloseErrorScr() {

@@ -1,12 +1,15 @@
 #pragma once
 // The navigation's share of the program-wide state.
 #include "navigation/MapForm.h"
+#include "navigation/serial/SerialState.h"
 
 namespace dw {
 
 struct NavigationState {
   // The map screen's form.
   MapForm frmMPT;
+  // The serial ports and their devices.
+  SerialState serial;
 };
 
 }  // namespace dw

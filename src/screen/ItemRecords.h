@@ -51,6 +51,8 @@ struct SliderItem {
   std::string Code{};
   std::string Extra{};
   int32_t LastValue = 0;  // -1 until first drawn
+  // Drawn in its disabled look: it shows the mixer and there is none.
+  bool NoMixer = false;
 
   bool operator==(const SliderItem&) const = default;
 };

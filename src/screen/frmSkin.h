@@ -431,6 +431,7 @@ class frmSkin {
   void PaintSlider(int n, int32_t v);
   void DrawSliderBackground(int n);
   void DrawSliderStyle(int n, int32_t v);
+  void DrawSliderDisabled(int n);
   void DrawSliderThumb(int n, int32_t v);
   // The action of a slider code: v the new value, p the pointer's place
   // along the track in client pixels, down the side of the thumb it lay on.

@@ -72,6 +72,10 @@ void frmSkin::PaintButtonLayer(int i, int L) {
 void frmSkin::PaintSliderParts(int n) {
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size() || OW == 0 || OH == 0) return;
   const SliderItem s = Sliders[static_cast<size_t>(n)];
+  if (s.NoMixer) {
+    DrawSliderDisabled(n);
+    return;
+  }
   const SliderTrack track = Track(n);
   const platform::Hdc out = DCPic(kOutLayer).HDC();
   const cBitmap* style =

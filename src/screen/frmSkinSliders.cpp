@@ -1,11 +1,14 @@
 // Drawing the sliders: each slider whose value changed is drawn again over
 // its track (background layer, style picture, thumb) and only its track is
 // brought onto the window; every slider's value goes to the screen's Flash
-// movies on every refresh.
+// movies on every refresh. A slider of the mixer without a mixer shows its
+// disabled look.
 #include <memory>
 
 #include "draw/Flash.h"
 #include "draw/cBitmap.h"
+#include "platform/pixels/Blend.h"
+#include "platform/pixels/DeviceContext.h"
 #include "screen/StepPictureFiles.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -25,6 +28,8 @@ constexpr int kOnLayer = 2;
 constexpr int kEmptyLayer = 3;
 constexpr int kOutLayer = 4;
 constexpr uint32_t kKeyColour = 0xFF00FF;
+// Half-opaque black, premultiplied: a disabled slider's shade.
+constexpr uint32_t kDisabledShade = 0x80000000u;
 constexpr double kFull = 65536.0;
 // Twenty step pictures numbered 0 to 19 cover the scale.
 constexpr int32_t kStepPictureSpan = 3277;
@@ -56,10 +61,12 @@ void frmSkin::UpdateSliders() {
   for (size_t i = 1; i < Sliders.size(); ++i) {
     const int n = static_cast<int>(i);
     const std::string code = SliderCode(n);
-    int32_t v = 0;
-    Step(kStep, [&] { v = GetSliderValue(code, Sliders[i].Vertical); });
+    SliderReading reading;
+    Step(kStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
     if (i >= Sliders.size()) break;
-    if (v != Sliders[i].LastValue) {
+    const int32_t v = reading.value;
+    if (v != Sliders[i].LastValue || reading.noMixer != Sliders[i].NoMixer) {
+      Sliders[i].NoMixer = reading.noMixer;
       PaintSlider(n, v);
       Sliders[i].LastValue = v;
     }
@@ -73,8 +80,12 @@ void frmSkin::PaintSlider(int n, int32_t v) {
   const auto rect = Track(n).Pixels();
   if (!rect) return;
   Step(kStep, [&] { DrawSliderBackground(n); });
-  Step(kStep, [&] { DrawSliderStyle(n, v); });
-  Step(kStep, [&] { DrawSliderThumb(n, v); });
+  if (Sliders[static_cast<size_t>(n)].NoMixer) {
+    Step(kStep, [&] { DrawSliderDisabled(n); });
+  } else {
+    Step(kStep, [&] { DrawSliderStyle(n, v); });
+    Step(kStep, [&] { DrawSliderThumb(n, v); });
+  }
   app().screen.WorkRect = *rect;
   Step(kStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
 }
@@ -90,6 +101,15 @@ void frmSkin::DrawSliderBackground(int n) {
   if (layer == kOnLayer && IsPNG(kOnLayer))
     DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
   DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(layer).HDC(), sx, sy, kBlitCopy);
+}
+
+// The disabled look: the empty track, neither fill nor thumb, half dark.
+void frmSkin::DrawSliderDisabled(int n) {
+  const auto rect = Track(n).Pixels();
+  platform::Surface* out = platform::DeviceContext::SurfaceOf(DCPic(kOutLayer).HDC());
+  if (!rect || !out) return;
+  platform::BlendFillRect(*out, platform::Rect::Make(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top),
+                          kDisabledShade);
 }
 
 void frmSkin::DrawSliderStyle(int n, int32_t v) {

@@ -72,6 +72,8 @@ struct SettingsValues {
   std::string dateformat;
   int16_t overspeed{};
   std::string weatherunits;
+  // Seconds a web download may take, 1 to 120.
+  int16_t internettimeout{};
   int16_t localdatacaptureinterval{};
 
   // Player, music, video and sound.

@@ -132,6 +132,7 @@ constexpr SettingRow kRows[] = {
     Row("dateformat", &V::dateformat, K::Text, ""),
     Row("overspeed", &V::overspeed, K::Number, 55),
     Row("weatherunits", &V::weatherunits, K::Text, "u").Special(),
+    Row("internettimeout", &V::internettimeout, K::Number, 15),
     Row("localdatacaptureinterval", &V::localdatacaptureinterval, K::Number, 0).Special(),
 
     // Player, music, video and sound.

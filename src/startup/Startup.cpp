@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
 #include "playback/Resume.h"
@@ -49,13 +50,16 @@ bool CommandLineHas(std::string_view switchText) {
   return text::ToLower(CommandLine()).find(text::ToLower(switchText)) != std::string::npos;
 }
 
-bool TakeInstanceLock(InstanceLock& lock) {
+InstanceCheck TakeInstanceLock(InstanceLock& lock) {
   std::string why;
   const InstanceLock::Result result = lock.TryAcquire(InstanceLockPath(), &why);
-  if (result == InstanceLock::Result::Taken || CommandLineHas("/2")) return true;
-  if (result == InstanceLock::Result::Unusable) ReportStartRefused("no instance lock could be taken (" + why + ")");
-  return false;
+  if (result == InstanceLock::Result::Taken || CommandLineHas("/2")) return InstanceCheck::Start;
+  if (result != InstanceLock::Result::Unusable) return InstanceCheck::AnotherCopyRuns;
+  ReportStartRefused("no instance lock could be taken (" + why + ")");
+  return InstanceCheck::Refused;
 }
+
+int ExitStatusOf(InstanceCheck check) { return check == InstanceCheck::Refused ? 1 : 0; }
 
 void ReportStartRefused(const std::string& why) {
   std::string folders;
@@ -78,6 +82,7 @@ void Main() {
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();
+  InstallSerialPorts();
   InstallFadeIn();
   InstallSnapshotServices();
   InstallHibernation();

@@ -16,13 +16,22 @@ const std::string& CommandLine();
 // The switch ("/2", "/Q") stands anywhere in the command line, any case.
 bool CommandLineHas(std::string_view switchText);
 
-// The instance test: false when another copy holds the lock and the command
-// line lacks "/2" (the process then ends at once, writing nothing). With
-// "/2" the lock is taken when it is free.
-// When no lock can be taken at all (no private runtime folder), the start
-// is refused in the same way, with the reason on stderr and in the log,
-// rather than run unguarded.
-bool TakeInstanceLock(InstanceLock& lock);
+// What the instance test decides.
+enum class InstanceCheck {
+  Start,
+  // Another copy holds the lock and the command line lacks "/2": the
+  // process ends at once, writing nothing, with status 0.
+  AnotherCopyRuns,
+  // No lock can be taken at all (no private runtime folder): the start is
+  // refused, with the reason on stderr and in the log, and status 1, rather
+  // than run unguarded.
+  Refused,
+};
+// The instance test. With "/2" the lock is taken when it is free, and the
+// program starts either way.
+InstanceCheck TakeInstanceLock(InstanceLock& lock);
+// The process's exit status for a start the instance test stopped.
+int ExitStatusOf(InstanceCheck check);
 // Writes the reason a start is refused to stderr and, when it is on, to the
 // debug log.
 void ReportStartRefused(const std::string& why);

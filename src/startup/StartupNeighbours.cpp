@@ -5,6 +5,7 @@
 #include "command/KeyTable.h"
 #include "draw/GestureTable.h"
 #include "draw/SnapshotServices.h"
+#include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "platform/display/XRandrGamma.h"
 #include "playback/source/ActiveSource.h"
@@ -53,8 +54,7 @@ StartupHooks::StartupHooks() {
       systemState().gamma = platform::OpenXGamma();
     dw::SaveGamma();
   };
-  // The serial ports come with the navigation and sensor devices.
-  OpenComPorts = [] {};
+  OpenComPorts = [] { dw::OpenComPorts(); };
   // The satellite and HD receivers are not built yet.
   XMPowerON = [] {};
   SRPowerON = [] {};

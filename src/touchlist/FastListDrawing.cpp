@@ -348,7 +348,10 @@ void TouchList::DrawLine(int32_t row, bool selected, std::string_view text, bool
     platform::Copy(list, 0, y, pic, pic.Bounds());
     if (endRow) return;
   } else {
-    platform::FillRect(list, platform::Rect{0, y, w, rh - 1}, kOpaque | static_cast<uint32_t>(BackRGB));
+    // Without row pictures the selected row has its own back colour too: a
+    // selection told by the text colour alone can vanish into the back.
+    const uint32_t back = static_cast<uint32_t>(selected && !endRow ? SwapRGB(SelBackRGB) : BackRGB);
+    platform::FillRect(list, platform::Rect{0, y, w, rh - 1}, kOpaque | back);
     if (!endRow && ShowIcons) {
       const platform::Surface& icon = Fast.RowPics[folderLike ? 1 : 2];
       DrawIcon(list, 1, y + (rh - IconHeight) / 2, IconWidth, IconHeight, icon, Fast.RowPics[2]);

@@ -1,5 +1,6 @@
 #include "values/GetSliderValue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -51,8 +52,12 @@ Value MixerLineAfterSources(int extra) {
   return MixerVolume(int32_t{*count} + extra);
 }
 
-// A source line of the sound card; 0 when the card has none.
-Value SourceLine(int16_t line) { return line > 0 ? MixerVolume(line) : Value(0); }
+// A source line of the sound card; 0 when the card has none, none without
+// a mixer.
+Value SourceLine(int16_t line) {
+  if (!app().values.Sliders.GetSourceVolume) return std::nullopt;
+  return line > 0 ? MixerVolume(line) : Value(0);
+}
 
 PlayerAdapter* ThePlayer() { return app().player.Player.get(); }
 
@@ -214,13 +219,26 @@ Value Variable(const std::string& code) {
   return num::ToInt32(num::LeadingNumber(*text));
 }
 
+bool IsMixerCode(const std::string& code) {
+  static constexpr std::array<std::string_view, 9> kCodes = {"master", "balance", "treble", "bass", "wave",
+                                                             "line",   "cd",      "aux",    "synth"};
+  const std::string lower = text::ToLower(code);
+  return lower.starts_with("vol") || std::find(kCodes.begin(), kCodes.end(), lower) != kCodes.end();
+}
+
 }  // namespace
 
-int32_t GetSliderValue(const std::string& code, bool vertical) {
+int32_t GetSliderValue(const std::string& code, bool vertical) { return ReadSliderValue(code, vertical).value; }
+
+SliderReading ReadSliderValue(const std::string& code, bool vertical) {
   int32_t result = 0;
+  bool answered = false;
   auto take = [&](const std::function<Value()>& step) {
     Step(kStep, [&] {
-      if (const Value v = step()) result = *v;
+      if (const Value v = step()) {
+        result = *v;
+        answered = true;
+      }
     });
   };
   if (PluginTable* plugins = app().command.Plugins.get()) {
@@ -235,7 +253,7 @@ int32_t GetSliderValue(const std::string& code, bool vertical) {
   take([&]() -> Value { return BuiltIn(code, vertical).value_or(std::nullopt); });
   take([&] { return MixerSource(code); });
   take([&] { return Variable(code); });
-  return result;
+  return {result, !answered && IsMixerCode(code)};
 }
 
 }  // namespace dw

@@ -15,4 +15,14 @@ namespace dw {
 // top.
 int32_t GetSliderValue(const std::string& code, bool vertical);
 
+// A slider's value, and whether it shows the mixer when there is none: a
+// mixer code ("master", "balance", "treble", "bass", "wave", "line", "cd",
+// "aux", "synth", "vol" + name) that nothing could read. Such a slider is
+// drawn in its disabled look.
+struct SliderReading {
+  int32_t value = 0;
+  bool noMixer = false;
+};
+SliderReading ReadSliderValue(const std::string& code, bool vertical);
+
 }  // namespace dw

@@ -153,6 +153,25 @@ TEST_F(GestureOverlayTest, ShortStrokesAndRefusedStrokesRunNothing) {
   }
 }
 
+TEST_F(GestureOverlayTest, AStrokeWhosePressClosesTheErrorScreenIsNoGesture) {
+  app().draw.Dimmer.ErrorScr("Title", "Subject", "Message", -1);
+  ASSERT_TRUE(app().draw.Dimmer.ErrorShown());
+  DrawRight();
+  EXPECT_FALSE(app().draw.Dimmer.ErrorShown()) << "the press closed it";
+  EXPECT_FALSE(OverlayShown());
+  Lift(300, 300);
+  Ticks(25);
+  EXPECT_THAT(seen, IsEmpty());
+  EXPECT_FALSE(OverlayShown());
+
+  // Once released, the next stroke is a gesture again.
+  DrawRight();
+  EXPECT_TRUE(OverlayShown());
+  Lift(300, 300);
+  Ticks(20);
+  EXPECT_THAT(seen, ElementsAre("GO"));
+}
+
 TEST_F(GestureOverlayTest, AStrokeLeavingItsStartInsideANoGestureZoneStaysTheScreens) {
   screen().NGs.Add("NG,a,b");
   screen().NGs.Add("NG,150,250,200,100");  // 150..350 x 250..350

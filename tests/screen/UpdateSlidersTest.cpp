@@ -84,6 +84,33 @@ TEST_F(UpdateSlidersTest, TheMixerIsReadOncePerCall) {
   EXPECT_EQ(reads, 2);
 }
 
+TEST_F(UpdateSlidersTest, AMixerSliderWithoutAMixerShowsItsDisabledLookUntilOneComes) {
+  const int n = Slider({.x = 100, .y = 100, .w = 200, .h = 20, .thumbSize = 20, .code = "master"});
+  const int other = Slider({.x = 100, .y = 300, .w = 200, .h = 20, .thumbSize = 20, .code = "$a$"});
+  // Each channel of the empty track's grey, about half as bright.
+  auto darkened = [](uint32_t p) {
+    for (int shift : {16, 8, 0}) {
+      const int c = static_cast<int>((p >> shift) & 0xFF), full = static_cast<int>((kEmptyRgb >> shift) & 0xFF);
+      if (c < full * 2 / 5 || c > full * 3 / 5) return false;
+    }
+    return true;
+  };
+  Update();
+  EXPECT_TRUE(screen().SliderTable()[static_cast<size_t>(n)].NoMixer);
+  for (int x = 100; x < 300; x += 10) ASSERT_TRUE(darkened(Pixel(x, 110))) << x << " " << std::hex << Pixel(x, 110);
+  EXPECT_EQ(Pixel(105, 310), kThumbRgb) << "other sliders keep their look";
+  EXPECT_FALSE(screen().SliderTable()[static_cast<size_t>(other)].NoMixer);
+  Update();
+  EXPECT_TRUE(Damaged().Empty()) << "drawn once";
+
+  // A mixer comes (the sound card was plugged in): the slider shows it.
+  app().values.Sliders.GetSourceVolume = [](int32_t) { return std::optional<int32_t>(32768); };
+  Update();
+  EXPECT_FALSE(screen().SliderTable()[static_cast<size_t>(n)].NoMixer);
+  EXPECT_EQ(Pixel(195, 110), kThumbRgb);
+  EXPECT_EQ(Pixel(105, 110), kEmptyRgb);
+}
+
 TEST_F(UpdateSlidersTest, EveryFlashMovieGetsEverySliderOnEveryCall) {
   Slider({.x = 10, .y = 10, .w = 100, .h = 20, .code = "$a$"});
   Slider({.x = 10, .y = 50, .w = 100, .h = 20, .code = "Dimmer"});

@@ -53,12 +53,12 @@ class InstanceLockTest : public ::testing::Test {
 TEST_F(InstanceLockTest, OneHolderAtATimeAndSlashTwoPassesAnyway) {
   EXPECT_EQ(InstanceLockPath(), dir.Path() + "dashwright/dashwright.lock");
   InstanceLock first;
-  ASSERT_TRUE(TakeInstanceLock(first));
+  ASSERT_EQ(TakeInstanceLock(first), InstanceCheck::Start);
   EXPECT_TRUE(first.Held());
   InstanceLock second;
-  EXPECT_FALSE(TakeInstanceLock(second));
+  EXPECT_EQ(TakeInstanceLock(second), InstanceCheck::AnotherCopyRuns);
   SetCommandLine("dashwright /2");
-  EXPECT_TRUE(TakeInstanceLock(second));
+  EXPECT_EQ(TakeInstanceLock(second), InstanceCheck::Start);
   EXPECT_FALSE(second.Held());
   first.Release();
   EXPECT_TRUE(second.Acquire(InstanceLockPath()));
@@ -147,7 +147,7 @@ TEST_F(InstanceLockTest, NoUsableFolderRefusesTheStartUnlessSlashTwo) {
   dir.Write("home/Documents/Dashwright/Config/dw.ini", "debugmode=true\r\n");
   InstanceLock lock;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(TakeInstanceLock(lock));
+  EXPECT_EQ(TakeInstanceLock(lock), InstanceCheck::Refused);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Not starting: no instance lock could be taken"), std::string::npos) << err;
   EXPECT_NE(err.find(first), std::string::npos) << err;
@@ -159,7 +159,7 @@ TEST_F(InstanceLockTest, NoUsableFolderRefusesTheStartUnlessSlashTwo) {
   unsetenv("XDG_CONFIG_HOME");
   ResetApp();
   SetCommandLine("dashwright /2");
-  EXPECT_TRUE(TakeInstanceLock(lock));
+  EXPECT_EQ(TakeInstanceLock(lock), InstanceCheck::Start);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(ProgramStopTest, NoPrivateRuntimeFolderRefusesTheStart) {
   ASSERT_TRUE(program.Launch(Options()));
   const int status = program.WaitForExit(20s);
   ASSERT_TRUE(program.Ended());
-  EXPECT_GE(status, 0) << "ended by a signal";
+  EXPECT_EQ(status, 1) << "a refused start is a failure (below 0: ended by a signal)";
   const std::string err = program.dir.Read("stderr.txt");
   EXPECT_NE(err.find("Not starting: no instance lock could be taken"), std::string::npos) << err;
   EXPECT_NE(Log().find("ERROR: Not starting: no instance lock could be taken"), std::string::npos) << Log();

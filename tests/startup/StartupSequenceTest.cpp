@@ -224,7 +224,7 @@ TEST_F(StartupSequenceTest, TheDefaultsTakeTheWaveReadingMainTookFirst) {
   card->lines[2].componentType = mixerkind::WaveOut;
   card->lines[2].volume = {1000, 2000};
   int opens = 0;
-  app().mixer.OpenBackend = [&](const std::string&) {
+  app().mixer.OpenBackend = [&](const std::string&, std::string*) {
     ++opens;
     return card;
   };
@@ -286,7 +286,7 @@ TEST_F(StartupSequenceTest, ARestartRebuildsTheListsKeepsTheLockAndStaysHidden) 
   WriteSkin("b.skin");
   SetCommandLine("dashwright /q");
   InstanceLock lock;
-  ASSERT_TRUE(TakeInstanceLock(lock));
+  ASSERT_EQ(TakeInstanceLock(lock), InstanceCheck::Start);
   bool everShown = false;
   hooks().StatusShown = [&](const std::string&) { everShown |= LoaderWindow() && LoaderWindow()->Visible(); };
 

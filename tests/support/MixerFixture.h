@@ -33,7 +33,7 @@ class MixerTest : public AppTest {
 
   // Opens the fake as the mixer device (and keeps it for the test to look at).
   std::shared_ptr<FakeMixerBackend> Open(std::shared_ptr<FakeMixerBackend> device) {
-    app().mixer.OpenBackend = [device](const std::string&) { return device; };
+    app().mixer.OpenBackend = [device](const std::string&, std::string*) { return device; };
     EXPECT_TRUE(OpenMixer());
     return device;
   }

@@ -92,8 +92,8 @@ TEST(SnapshotSystem, AScreenshotOverTheBusIsTheScreensBmpInTheDataFolder) {
   // Names that are no bare file of the data folder write nothing.
   for (const char* name : {"screenshot;/proc/x.bmp", "screenshot;../x.bmp", "screenshot;"})
     EXPECT_EQ(p.Send({name}), 0);
-  ASSERT_TRUE(p.WaitForLog("ERROR: screenshot: no file name given"));
-  EXPECT_EQ(p.LogStarting("ERROR: screenshot: the name may not hold a folder").size(), 2u);
+  ASSERT_TRUE(p.WaitForLog("WARNING! screenshot: no file name given"));
+  EXPECT_EQ(p.LogStarting("WARNING! screenshot: the name may not hold a folder").size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(p.Folder() + "/../x.bmp"));
   EXPECT_EQ(p.Stop(), 0);
 }

@@ -118,6 +118,23 @@ TEST_F(FastListTest, AShortListLeavesTheRowsBelowInTheBackColour) {
   EXPECT_EQ(list->Fast.Offset, 0);
 }
 
+TEST_F(FastListTest, WithoutRowPicturesTheSelectedRowHasTheSelectionBackColour) {
+  // A dark selected text on a black list, as a skin may give it: the
+  // selection shows by its back colour.
+  list->BackRGB = 0x000000;
+  list->SelRGB = 0x101010;
+  list->SelBackRGB = 0x008040;  // as a skin gives it: red 0x40, green 0x80
+  constexpr uint32_t kSelBack = 0x408000;
+  Start(platform::Rect{0, 0, 320, 240}, 30);
+  EXPECT_EQ(Shown(300, 5), kSelBack);
+  EXPECT_EQ(Shown(300, 25), 0x000000u);
+  EXPECT_EQ(Shown(300, 19), kFastLine) << "the separator stays";
+  ASSERT_TRUE(list->Sel(2));
+  EXPECT_EQ(Shown(300, 5), 0x000000u) << "the old row goes back";
+  EXPECT_EQ(Shown(300, 45), kSelBack);
+  EXPECT_GT(CountDrawn(platform::Rect{0, 40, 160, 19}, 0x101010), 10) << "its text on it";
+}
+
 TEST_F(FastListTest, AnEndRowFollowsTheLastItemOfAWrappingList) {
   struct Case {
     const char* endBmp;

@@ -241,6 +241,31 @@ TEST_F(GetSliderValueTest, EveryCodeIsZeroWithNoOwnerInstalled) {
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(GetSliderValueTest, OnlyAMixerCodeNothingCouldReadShowsThereIsNoMixer) {
+  struct Case {
+    const char* code;
+    bool noMixer;
+  };
+  const Case cases[] = {{"master", true},  {"BALANCE", true},  {"treble", true}, {"bass", true},
+                        {"wave", true},    {"line", true},     {"cd", true},     {"aux", true},
+                        {"synth", true},   {"vol;Synth", true}, {"songpos", false}, {"winampvol", false},
+                        {"freq1", false},  {"dimmer", false},  {"$v$", false},   {"rsignal", false}};
+  for (const Case& c : cases) EXPECT_EQ(ReadSliderValue(c.code, false).noMixer, c.noMixer) << c.code;
+
+  // A plug-in that answers for the mixer's code stands in for it.
+  Plugins().Add({{"master", 700}});
+  EXPECT_EQ(ReadSliderValue("master", false).value, 700);
+  EXPECT_FALSE(ReadSliderValue("master", false).noMixer);
+
+  // With a mixer, its codes read it.
+  app().shell.mastervolmap = 1;
+  Mixer(2);
+  services().MixerLineCount = [] { return int16_t{0}; };
+  services().GetBalance = [] { return 50; };
+  app().screen.Touch.FindSource = [](const std::string&) { return int16_t{1}; };
+  for (const Case& c : cases) EXPECT_FALSE(ReadSliderValue(c.code, false).noMixer) << c.code;
+}
+
 TEST_F(GetSliderValueTest, ACodeBeyondTheTenBandsIsNoBuiltInCode) {
   SliderPlayer& p = Player();
   p.SetEQ(2, 0);

@@ -38,9 +38,14 @@ void EmbedNamedWindow(const ScreenHandle& screen, const std::string& name, bool 
 
 int StartLogged(const std::string& shown, const ProgramLine& line, bool wait) {
   WriteDebugLog("Shell: " + shown);
-  const pid_t pid = StartProgramLine(line);
-  if (wait && pid > 0) WaitForChild(pid);
-  return pid > 0 ? pid : -1;
+  std::string why;
+  const pid_t pid = StartProgramLine(line, &why);
+  if (pid <= 0) {
+    WriteDebugLog("ERROR: Shell: " + line.file + ": " + why);
+    return -1;
+  }
+  if (wait) WaitForChild(pid);
+  return pid;
 }
 
 StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool&) {

@@ -21,7 +21,8 @@ struct ProgramLine;
 StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
 // Logs "Shell: " & shown, then starts line; with wait, returns once the
-// program has ended. A program that cannot start leaves only the log line.
+// program has ended. A program that cannot start is followed by one
+// "ERROR: Shell: " line saying why (missing, a folder, not executable).
 // The child's pid, or -1 when it did not start.
 int StartLogged(const std::string& shown, const ProgramLine& line, bool wait);
 

@@ -4,6 +4,8 @@
 // pixels, blended at its opacity. Also makes copies of a rectangle of the
 // display, with or without the layered forms (the dimmer, fades).
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/forms/Desktop.h"
 #include "platform/pixels/Rect.h"
@@ -36,7 +38,30 @@ class Compositor {
  private:
   // Composes into target, whose pixel (0, 0) is display pixel origin.
   static void ComposeInto(const Desktop& desktop, SurfaceView target, int originX, int originY, bool withLayered);
-  static void DrawForm(const Form& form, SurfaceView target, int originX, int originY);
+  // A form ready to draw over the target: its look over the area it covers
+  // (display pixels) and how it is laid over what lies beneath.
+  struct Layer {
+    ConstSurfaceView image;
+    Rect area;
+    int fromX = 0, fromY = 0;  // the area's corner in the form
+    int outX = 0;              // the area's left edge in the target
+    uint32_t alpha = 255;
+    bool keyed = false;
+    uint32_t key = 0;
+    const Region* clip = nullptr;
+  };
+  static std::optional<Layer> Prepare(const Form& form, SurfaceView target, int originX, int originY);
+  // The layers' rows that fall on target rows top..bottom, bottom layer
+  // first, over the background colour when one is given.
+  static void DrawBands(const std::vector<Layer>& layers, SurfaceView target, int originY,
+                        std::optional<uint32_t> background);
+  static void DrawRows(const Layer& layer, SurfaceView target, int originY, int top, int bottom);
+  // An opaque form with a translucent one right over the same area (a screen
+  // under the dimmer): the upper is blended over the lower's rows as it goes
+  // into the target, without copying the lower's first.
+  static bool BlendsStraightOver(const Layer& below, const Layer& above);
+  static void DrawRowsBlended(const Layer& below, const Layer& above, SurfaceView target, int originY, int top,
+                              int bottom);
 };
 
 }  // namespace dw::platform

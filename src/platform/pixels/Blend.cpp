@@ -4,6 +4,7 @@
 
 #include "platform/pixels/Blit.h"
 #include "platform/pixels/FastScale.h"
+#include "platform/pixels/OverRows.h"
 #include "platform/pixels/PixelMath.h"
 #include "platform/pixels/PixmanBlits.h"
 
@@ -36,7 +37,14 @@ void BlendPremultiplied(SurfaceView dst, const Rect& dstRect, ConstSurfaceView s
   if (dstRect.w == srcRect.w && dstRect.h == srcRect.h) {
     int dx = dstRect.x, dy = dstRect.y;
     Rect s = srcRect;
-    if (ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) PixmanOver(dst, dx, dy, src.Sub(s), constantAlpha);
+    if (!ClipBlit(dst.Bounds(), dx, dy, src.Bounds(), s)) return;
+    // At full alpha our row loop is the faster (it skips opaque and clear
+    // runs); the same pixels either way.
+    if (constantAlpha == 255) {
+      for (int j = 0; j < s.h; ++j) OverRow(dst.Row(dy + j) + dx, src.Row(s.y + j) + s.x, s.w);
+    } else {
+      PixmanOver(dst, dx, dy, src.Sub(s), constantAlpha);
+    }
     return;
   }
   const ScaleOps over{ScaleLoad::Plain, ScaleStore::Over, 0, constantAlpha};

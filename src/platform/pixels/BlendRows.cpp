@@ -11,16 +11,17 @@ namespace dw::platform {
 
 namespace {
 
-void ScalarRow(uint32_t* out, const uint32_t* src, int from, int n, uint32_t alpha, bool keyed, uint32_t key) {
+void ScalarRow(uint32_t* out, const uint32_t* src, const uint32_t* under, int from, int n, uint32_t alpha, bool keyed,
+               uint32_t key) {
   for (int i = from; i < n; ++i)
-    if (!keyed || (src[i] & 0xFFFFFFu) != key) out[i] = BlendConstantPixel(src[i], out[i], alpha);
+    out[i] = !keyed || (src[i] & 0xFFFFFFu) != key ? BlendConstantPixel(src[i], under[i], alpha) : under[i];
 }
 
 #ifdef DW_BLEND_X86
 // Four pixels at a time: the bytes widened to 16 bits, x = s * a + d *
 // (255 - a) + 128, then x * 257 / 65536 (which is (x + x / 256) / 256),
 // packed back.
-int RowSse2(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keyed, uint32_t key) {
+int RowSse2(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha, bool keyed, uint32_t key) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i a = _mm_set1_epi16(static_cast<short>(alpha)), inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
   const __m128i half = _mm_set1_epi16(128);
@@ -33,7 +34,7 @@ int RowSse2(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keye
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
     const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
     const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
     __m128i r = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
@@ -46,27 +47,30 @@ int RowSse2(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keye
   return i;
 }
 
-__attribute__((target("avx2"))) inline __m256i Mix256(__m256i s, __m256i d, __m256i a, __m256i inv, __m256i half) {
-  const __m256i x = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, inv)), half);
+// x = s * a + d * (255 - a) + 128 for pairs of bytes (s, d) in one step:
+// with each byte moved to s - 128 (signed), a multiply-add against the
+// weight pair (a, 255 - a) gives x - 128 * 255 - 128, which is at most
+// 32640 either way (no saturation), so adding 32768 gives x exactly.
+__attribute__((target("avx2"))) inline __m256i Mix256(__m256i pairs, __m256i weights) {
+  const __m256i x = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(static_cast<short>(0x8000)));
   return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
 }
 
 // The same, eight pixels at a time (unpacking and packing keep to each
 // 128-bit half, so the pixels come back in their order).
-__attribute__((target("avx2"))) int RowAvx2(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keyed,
-                                            uint32_t key) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-  const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-  const __m256i half = _mm256_set1_epi16(128);
+__attribute__((target("avx2"))) int RowAvx2(uint32_t* out, const uint32_t* src, const uint32_t* under, int n,
+                                            uint32_t alpha, bool keyed, uint32_t key) {
+  const __m256i weights = _mm256_set1_epi16(static_cast<short>(alpha | (255 - alpha) << 8));
+  const __m256i signs = _mm256_set1_epi8(static_cast<char>(0x80));
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), keys = _mm256_set1_epi32(static_cast<int>(key));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    const __m256i lo = Mix256(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), a, inv, half);
-    const __m256i hi = Mix256(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), a, inv, half);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+    const __m256i ss = _mm256_xor_si256(s, signs), ds = _mm256_xor_si256(d, signs);
+    const __m256i lo = Mix256(_mm256_unpacklo_epi8(ss, ds), weights);
+    const __m256i hi = Mix256(_mm256_unpackhi_epi8(ss, ds), weights);
     __m256i r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
     if (keyed) {
       const __m256i isKey = _mm256_cmpeq_epi32(_mm256_and_si256(s, rgb), keys);
@@ -79,22 +83,26 @@ __attribute__((target("avx2"))) int RowAvx2(uint32_t* out, const uint32_t* src, 
 
 #endif
 
-void Row(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, bool keyed, uint32_t key) {
+void Row(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha, bool keyed, uint32_t key) {
   int done = 0;
 #ifdef DW_BLEND_X86
-  done = CpuHasAvx2() ? RowAvx2(out, src, n, alpha, keyed, key) : RowSse2(out, src, n, alpha, keyed, key);
+  done = CpuHasAvx2() ? RowAvx2(out, src, under, n, alpha, keyed, key) : RowSse2(out, src, under, n, alpha, keyed, key);
 #endif
-  ScalarRow(out, src, done, n, alpha, keyed, key);
+  ScalarRow(out, src, under, done, n, alpha, keyed, key);
 }
 
 }  // namespace
 
 void BlendConstantRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha) {
-  Row(out, src, n, alpha, false, 0);
+  Row(out, src, out, n, alpha, false, 0);
+}
+
+void BlendConstantRowOver(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha) {
+  Row(out, src, under, n, alpha, false, 0);
 }
 
 void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb) {
-  Row(out, src, n, alpha, true, keyRgb & 0xFFFFFFu);
+  Row(out, src, out, n, alpha, true, keyRgb & 0xFFFFFFu);
 }
 
 }  // namespace dw::platform

@@ -9,6 +9,9 @@
 namespace dw::platform {
 
 void BlendConstantRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha);
+// The same over the pixels of another row (under) instead of out's own; out
+// may be under. Saves copying an opaque form's row before blending over it.
+void BlendConstantRowOver(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha);
 void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb);
 
 // One pixel the same way (the rows' tails, and forms cut by a region).

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
-#include "shell/DebugLog.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -17,28 +17,71 @@ namespace {
 
 constexpr double kFullScale = 65535;
 
-extern "C" void AlsaErrorToDebugLog(const char* /*file*/, int /*line*/, const char* function, int err,
-                                    const char* fmt, ...) {
+// alsa-lib's messages while this thread opens a mixer: the first one and
+// how many came. A machine without a sound card answers one open with a
+// long run of configuration errors; they say one thing, no mixer.
+struct AlsaMessages {
+  std::string first;
+  int count = 0;
+};
+thread_local AlsaMessages* t_gathering = nullptr;
+
+// Gathers alsa-lib's messages on this thread for as long as it lives.
+class GatherAlsaMessages {
+ public:
+  GatherAlsaMessages() : outer_(t_gathering) { t_gathering = &messages_; }
+  ~GatherAlsaMessages() { t_gathering = outer_; }
+  GatherAlsaMessages(const GatherAlsaMessages&) = delete;
+  GatherAlsaMessages& operator=(const GatherAlsaMessages&) = delete;
+
+  // "ALSA function: message (error)", and how many more there were.
+  std::string Summary() const {
+    if (messages_.count == 0) return {};
+    std::string text = "ALSA " + messages_.first;
+    if (messages_.count > 1) text += " (and " + std::to_string(messages_.count - 1) + " more ALSA messages)";
+    return text;
+  }
+
+ private:
+  AlsaMessages messages_;
+  AlsaMessages* outer_;
+};
+
+// Outside a mixer open, and on other threads (the player's audio output
+// uses alsa-lib too), a message is dropped: whoever failed says so itself.
+extern "C" void GatherAlsaMessage(const char* /*file*/, int /*line*/, const char* function, int err,
+                                  const char* fmt, ...) {
+  AlsaMessages* gathering = t_gathering;
+  if (!gathering) return;
+  if (gathering->count < std::numeric_limits<int>::max()) ++gathering->count;
+  if (gathering->count > 1) return;
   char message[512];
   va_list args;
   va_start(args, fmt);
   std::vsnprintf(message, sizeof message, fmt ? fmt : "", args);
   va_end(args);
-  std::string text = "Mixer: ALSA ";
+  std::string text;
   if (function && *function) text += std::string(function) + ": ";
   text += message;
   if (err != 0) text += std::string(" (") + snd_strerror(err) + ")";
-  WriteDebugLog(text);
+  gathering->first = std::move(text);
 }
 
 // Set before the first call into alsa-lib, so none of its messages reach
 // stderr.
 void RouteAlsaErrors() {
   static const bool routed = [] {
-    snd_lib_error_set_handler(AlsaErrorToDebugLog);
+    snd_lib_error_set_handler(GatherAlsaMessage);
     return true;
   }();
   (void)routed;
+}
+
+// Why the device did not open: alsa-lib's own words when it had any, else
+// the error of the call that failed.
+std::string OpenFailure(const std::string& device, const GatherAlsaMessages& messages, int err) {
+  const std::string said = messages.Summary();
+  return "the control device \"" + device + "\" does not open: " + (said.empty() ? snd_strerror(err) : said);
 }
 
 bool IsLeftChannel(snd_mixer_selem_channel_id_t channel) {
@@ -232,13 +275,19 @@ class AlsaMixerBackend : public MixerBackend {
 
 }  // namespace
 
-std::shared_ptr<MixerBackend> OpenAlsaMixer(const std::string& device) {
+std::shared_ptr<MixerBackend> OpenAlsaMixer(const std::string& device, std::string* why) {
   RouteAlsaErrors();
+  const GatherAlsaMessages messages;
   snd_mixer_t* mixer = nullptr;
-  if (snd_mixer_open(&mixer, 0) < 0) return nullptr;
-  if (snd_mixer_attach(mixer, device.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
-      snd_mixer_load(mixer) < 0) {
+  int err = snd_mixer_open(&mixer, 0);
+  if (err < 0) {
+    if (why) *why = OpenFailure(device, messages, err);
+    return nullptr;
+  }
+  if ((err = snd_mixer_attach(mixer, device.c_str())) < 0 || (err = snd_mixer_selem_register(mixer, nullptr, nullptr)) < 0 ||
+      (err = snd_mixer_load(mixer)) < 0) {
     snd_mixer_close(mixer);
+    if (why) *why = OpenFailure(device, messages, err);
     return nullptr;
   }
   return std::make_shared<AlsaMixerBackend>(mixer);

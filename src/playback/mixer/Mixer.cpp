@@ -6,6 +6,7 @@
 #include "playback/mixer/BalanceRule.h"
 #include "playback/mixer/MixerServices.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -27,15 +28,29 @@ std::string MixerDeviceName() {
   return settings.mixerdevice;
 }
 
-bool MixerPresent() {
-  const MixerState& s = State();
-  return s.OpenBackend && s.OpenBackend(MixerDeviceName()) != nullptr;
+namespace {
+
+// The device as the mixer opens it; a device that does not open is
+// reported once a run, with one "Mixer: " line saying why.
+std::shared_ptr<MixerBackend> OpenReported() {
+  MixerState& s = State();
+  if (!s.OpenBackend) return nullptr;
+  std::string why;
+  auto backend = s.OpenBackend(MixerDeviceName(), &why);
+  if (!backend && !s.NoMixerReported) {
+    s.NoMixerReported = true;
+    WriteDebugLog("Mixer: no mixer, the volume cannot change: " + (why.empty() ? MixerDeviceName() + " does not open" : why));
+  }
+  return backend;
 }
+
+}  // namespace
+
+bool MixerPresent() { return OpenReported() != nullptr; }
 
 bool OpenMixer() {
   MixerState& s = State();
-  if (!s.OpenBackend) return false;
-  auto backend = s.OpenBackend(MixerDeviceName());
+  auto backend = OpenReported();
   if (!backend) return false;
   s.Backend = std::move(backend);
   s.MixerLines.assign(1, MixerLine{});
@@ -117,7 +132,8 @@ std::optional<uint32_t> ReadWaveVolume() {
   if (backend) {
     if (!backend->Reload()) return std::nullopt;
   } else if (s.OpenBackend) {
-    backend = s.OpenBackend(MixerDeviceName());
+    // Asked on every volume key: a missing device was reported already.
+    backend = s.OpenBackend(MixerDeviceName(), nullptr);
   }
   if (!backend) return std::nullopt;
   for (int32_t k = 0; k < backend->SourceCount(); ++k) {

@@ -19,7 +19,8 @@ namespace dw {
 // card number when that is empty.
 std::string MixerDeviceName();
 
-// True when that device opens.
+// True when that device opens. The first time in a run it does not, one
+// "Mixer: " line says why (alsa-lib's own messages summed up).
 bool MixerPresent();
 // Opens the device and starts a table with the master entry only; false
 // (and nothing opened) when it does not open.

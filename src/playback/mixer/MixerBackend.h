@@ -61,7 +61,8 @@ class MixerBackend {
   virtual bool WriteControl(int32_t id, const std::vector<int32_t>& values) = 0;
 };
 
-// Opens the mixer of a device name; none when it does not open.
-using MixerBackendOpener = std::function<std::shared_ptr<MixerBackend>(const std::string& device)>;
+// Opens the mixer of a device name; none when it does not open, with why
+// (when asked) in a few words.
+using MixerBackendOpener = std::function<std::shared_ptr<MixerBackend>(const std::string& device, std::string* why)>;
 
 }  // namespace dw

@@ -46,6 +46,8 @@ struct MixerState {
   std::string MixerVols;
   // The first read has ended: no more report lines.
   bool MixerReported = false;
+  // The one "Mixer: " line saying why there is no mixer has been written.
+  bool NoMixerReported = false;
   // There is no outside mixer object on Linux: always false.
   bool SonivelActive = false;
   // The master volume last handed to loudness by a read.

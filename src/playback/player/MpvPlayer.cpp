@@ -207,6 +207,10 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
       fileReady_ = false;
       const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
       if (!failed && end->reason != MPV_END_FILE_REASON_EOF) break;
+      if (failed && end->error == MPV_ERROR_AO_INIT_FAILED) {
+        StopForAudioOutput();
+        break;
+      }
       if (failed && list_.Has(loaded_)) Warn("WARNING! PLAYER: cannot play: " + list_.Entries()[loaded_].path);
       std::weak_ptr<int> alive = alive_;
       const int64_t ended = entryId_;
@@ -240,6 +244,19 @@ void MpvPlayer::OnTrackEnded(bool failed) {
     return;
   }
   LoadEntry(*next);
+}
+
+void MpvPlayer::StopForAudioOutput() {
+  std::string output;
+  if (char* v = mpv_->get_property_string(handle_, "options/ao")) {
+    output = v;
+    mpv_->free(v);
+  }
+  const std::string which =
+      output.empty() ? "no audio output opens (mpv tried each it knows)" : "the audio output \"" + output + "\" does not open";
+  Warn("ERROR: PLAYER: " + which + ", so nothing can play; choose one with ao= in mpv.conf");
+  StopTrack();
+  failuresInRow_ = 0;
 }
 
 std::optional<int32_t> MpvPlayer::EntryAfterEnd() {

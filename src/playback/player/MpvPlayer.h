@@ -126,6 +126,9 @@ class MpvPlayer : public PlayerAdapter {
   void DrainEvents();
   void OnEvent(const mpv_event& event);
   void OnTrackEnded(bool failed);
+  // The audio output did not open: no file of the list can play, so the
+  // player stops where it is, with one line naming the output.
+  void StopForAudioOutput();
   // Loads entry index into mpv and plays it, from startMs when given;
   // keepPause leaves a paused player paused.
   void LoadEntry(int32_t index, std::optional<int32_t> startMs = std::nullopt, bool keepPause = false);

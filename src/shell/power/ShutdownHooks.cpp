@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "command/Exec.h"
+#include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/Resume.h"
 #include "playback/TagCache.h"
@@ -44,7 +45,7 @@ ShutdownHooks::ShutdownHooks() {
   UnloadScreen = [](ScreenHandle screen) { dw::UnloadScreen(screen); };
   UnloadVideoForm = [] {};
   CloseBrowser = [] {};
-  CloseComPorts = [] {};
+  CloseComPorts = [] { dw::CloseComPorts(); };
   ApplyLoudness = [](int32_t volume) { dw::ApplyLoudness(volume); };
   CloseMixer = [] { dw::CloseMixer(); };
   RestoreGamma = [] { dw::RestoreGamma(); };

@@ -112,16 +112,26 @@ TEST_F(RunWords, ABangHidesTheScreenWhileTheProgramRuns) {
   EXPECT_THAT(ShellLines(), ElementsAre("Shell: \"" + slow + "\" " + Out()));
 }
 
-TEST_F(RunWords, AProgramThatCannotStartLeavesOnlyItsLogLine) {
+TEST_F(RunWords, AProgramThatCannotStartIsLoggedWithTheReason) {
   const std::string text = test::WriteScript(progs, "notes.sh", "exit 0");
   ::chmod(text.c_str(), 0644);
-  for (const std::string& program : {progs / "missing", progs / "folder", text}) {
+  struct Case {
+    std::string program;
+    std::string reason;
+  };
+  const std::string bare = "no-such-program-r04";
+  for (const Case& c : {Case{progs / "missing", "No such file or directory"},
+                        Case{progs / "folder", "not a program file"}, Case{text, "not executable"},
+                        Case{bare, "No such file or directory"}}) {
     ClearLog();
-    Command("runw;!" + program);
-    EXPECT_THAT(ShellLines(), ElementsAre("Shell: \"" + program + "\"")) << program;
-    EXPECT_TRUE(LogStarting("ERROR").empty()) << program;
-    EXPECT_TRUE(menu->Window().Visible()) << program;
-    EXPECT_TRUE(menu->Window().Enabled()) << program;
+    Command("runw;!" + c.program);
+    // The reason follows its own "Shell: " line, and nothing else fails.
+    std::vector<std::string> lines;
+    for (const std::string& line : Log())
+      if (line.find("Shell: ") != std::string::npos || line.starts_with("ERROR")) lines.push_back(line);
+    EXPECT_THAT(lines, ElementsAre("Shell: \"" + c.program + "\"", "ERROR: Shell: " + c.program + ": " + c.reason));
+    EXPECT_TRUE(menu->Window().Visible()) << c.program;
+    EXPECT_TRUE(menu->Window().Enabled()) << c.program;
   }
 }
 

@@ -121,10 +121,12 @@ TEST_F(ScreenEffectCommandsTest, ScreenshotWritesTheIssuingScreensAreaAsComposed
   platform::Form& over = platform.MakeForm(Rect{150, 100, 20, 20}, 0x0000C0, "TestForm");
   over.SetOpacity(128);  // layered forms are in the picture
   const uint32_t blended = platform.FrameRgb(160, 110);
-  const std::string file = dir / "shot.bmp";
-  dir.Write("shot.bmp", "old");
+  // A file whose name differs only in case is the file named: it is replaced.
+  const std::string file = dir / "Shot.BMP";
+  dir.Write("Shot.BMP", "old");
   Command("screenshot;shot.bmp");
   ASSERT_EQ(std::filesystem::file_size(file), platform::kBmpHeaderBytes + 4u * 300 * 200) << "replaced";
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.bmp")) << "no second file beside it";
   auto shot = platform::LoadPicture(file, platform::PictureMode::Alpha);
   ASSERT_TRUE(shot.Ok());
   EXPECT_EQ(shot.picture.Width(), 300);
@@ -140,22 +142,32 @@ TEST_F(ScreenEffectCommandsTest, ScreenshotRefusesNamesThatAreNoPlainFileOfTheDa
     std::string name;
     const char* why;
   };
+  constexpr const char* kRefused = "WARNING! screenshot: ";
+  constexpr const char* kFailed = "ERROR: screenshot: ";
   const Case cases[] = {
       {"/proc/x.bmp", "the name may not hold a folder: /proc/x.bmp"},
       {"a\\b.bmp", "the name may not hold a folder: a\\b.bmp"},
       {"../x.bmp", "the name may not hold a folder: ../x.bmp"},
       {"..", "the name may not hold a folder: .."},
       {"pictures", "is a folder"},
+      {"PICTURES", "is a folder"},
       {"", "no file name given"},
-      {tooLong + ".bmp", "could not write"},
+      {" ", "no file name given"},
+      {"  \t ", "no file name given"},
   };
   for (const Case& c : cases) {
     ClearLog();
     Command("screenshot;" + c.name);
-    const auto errors = LogStarting("ERROR: screenshot: ");
-    ASSERT_EQ(errors.size(), 1u) << c.name;
-    EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+    EXPECT_THAT(LogStarting(kFailed), IsEmpty()) << c.name;
+    const auto refusals = LogStarting(kRefused);
+    ASSERT_EQ(refusals.size(), 1u) << "[" << c.name << "]";
+    EXPECT_NE(refusals[0].find(c.why), std::string::npos) << refusals[0];
   }
+  ClearLog();
+  Command("screenshot;" + tooLong + ".bmp");
+  const auto errors = LogStarting(kFailed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("could not write"), std::string::npos) << errors[0];
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     left.push_back(entry.path().filename().string());

@@ -1,11 +1,15 @@
 // The mixer table on the ALSA back end, through alsa-lib and the test
 // control plug-in: no sound card is touched.
+#include <alsa/asoundlib.h>
+
 #include <cstdlib>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "playback/mixer/AlsaMixerBackend.h"
+#include "playback/mixer/VolumeStep.h"
 #include "support/AlsaTestDevice.h"
 #include "support/MixerFixture.h"
 
@@ -116,7 +120,15 @@ TEST_F(AlsaMixerTest, AnEmptyRawRangeIsNeitherReadNorWritten) {
                                 "PCM Playback Volume\tint\t5\t5\t5\t5\n");
 }
 
-TEST_F(AlsaMixerTest, AMissingDeviceIsNoMixerAndSaysSoInTheLogNotOnStderr) {
+// The lines of the log that come from the mixer or from alsa-lib.
+std::vector<std::string> MixerLines(const std::vector<std::string>& texts) {
+  std::vector<std::string> lines;
+  for (const std::string& text : texts)
+    if (text.starts_with("Mixer: ") || text.find("ALSA") != std::string::npos) lines.push_back(text);
+  return lines;
+}
+
+TEST_F(AlsaMixerTest, AMissingDeviceIsNoMixerSaidInOneLineNotOnStderr) {
   for (const char* name : {"nosuchdevice", "hw:99", ""}) {
     SCOPED_TRACE(name);
     app().shell.mixerdevice = name;
@@ -128,9 +140,33 @@ TEST_F(AlsaMixerTest, AMissingDeviceIsNoMixerAndSaysSoInTheLogNotOnStderr) {
     SetSourceVolume(0, 1000);
     SetSourceMute(0, true);
     EXPECT_EQ(ReadWaveVolume(), std::nullopt);
+    // The volume keys: nothing to step.
+    for (bool down : {false, true, false}) VolumeStep(app().shell.mastervolmap, down);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
-  EXPECT_THAT(dir.Read("debug.txt"), HasSubstr("Mixer: ALSA "));
+  // Every open failed, ALSA spoke at each: one line for the run, naming the
+  // first device and what alsa-lib said about it.
+  const std::vector<std::string> lines = MixerLines(LogTexts());
+  ASSERT_EQ(lines.size(), 1u) << dir.Read("debug.txt");
+  EXPECT_THAT(lines[0], ::testing::StartsWith("Mixer: no mixer, the volume cannot change: "));
+  EXPECT_THAT(lines[0], HasSubstr("\"nosuchdevice\" does not open: ALSA "));
+}
+
+TEST_F(AlsaMixerTest, AlsaLibMessagesOutsideAMixerOpenAreDropped) {
+  // The player's audio output opens sound devices through alsa-lib on a
+  // thread of its own; what alsa-lib says there is not the mixer's.
+  app().shell.mixerdevice = "nosuchdevice";
+  app().mixer.NoMixerReported = true;
+  EXPECT_FALSE(MixerPresent());  // alsa-lib's messages are routed from here on
+  ::testing::internal::CaptureStderr();
+  std::thread([] {
+    snd_pcm_t* pcm = nullptr;
+    EXPECT_LT(snd_pcm_open(&pcm, "nosuchpcm", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  }).join();
+  snd_pcm_t* pcm = nullptr;
+  EXPECT_LT(snd_pcm_open(&pcm, "nosuchpcm", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_THAT(MixerLines(LogTexts()), ::testing::IsEmpty()) << dir.Read("debug.txt");
 }
 
 TEST_F(AlsaMixerTest, TheWaveVolumeIsThePcmLinesLeftAndRightChannels) {

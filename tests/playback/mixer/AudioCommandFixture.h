@@ -66,7 +66,7 @@ class AudioCommandTest : public CommandTest {
   // Opens the card as the mixer device and reads the table.
   void OpenCard(std::shared_ptr<FakeMixerBackend> device) {
     card = std::move(device);
-    app().mixer.OpenBackend = [this](const std::string&) { return card; };
+    app().mixer.OpenBackend = [this](const std::string&, std::string*) { return card; };
     ASSERT_TRUE(OpenMixer());
     ReadMixer();
     card->writes.clear();

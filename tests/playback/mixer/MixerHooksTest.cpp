@@ -20,7 +20,7 @@ TEST_F(MixerHooksTest, TheStartUpOpensReadsAndFindsTheWaveVolume) {
   auto fake = Fake::WithSources(2, false);
   fake->lines[2].componentType = mixerkind::WaveOut;
   fake->lines[2].volume = {1000, 2000};
-  app().mixer.OpenBackend = [fake](const std::string&) { return fake; };
+  app().mixer.OpenBackend = [fake](const std::string&, std::string*) { return fake; };
   StartupHooks hooks;
   EXPECT_EQ(hooks.ReadWaveVolume(), (2000u << 16) | 1000u);
   ASSERT_TRUE(hooks.MixerPresent());
@@ -31,7 +31,7 @@ TEST_F(MixerHooksTest, TheStartUpOpensReadsAndFindsTheWaveVolume) {
 }
 
 TEST_F(MixerHooksTest, WithoutADeviceTheStartUpFindsNoMixerAndTheScreensGetNoServices) {
-  app().mixer.OpenBackend = [](const std::string&) { return std::shared_ptr<MixerBackend>(); };
+  app().mixer.OpenBackend = [](const std::string&, std::string*) { return std::shared_ptr<MixerBackend>(); };
   StartupHooks hooks;
   EXPECT_EQ(hooks.ReadWaveVolume(), std::nullopt);
   EXPECT_FALSE(hooks.MixerPresent());

@@ -203,7 +203,7 @@ TEST_F(MixerTableTest, PositionsOutsideTheTableDoNothing) {
 }
 
 TEST_F(MixerTableTest, WithoutAnOpenDeviceEveryOperationIsHarmless) {
-  app().mixer.OpenBackend = [](const std::string&) { return std::shared_ptr<MixerBackend>(); };
+  app().mixer.OpenBackend = [](const std::string&, std::string*) { return std::shared_ptr<MixerBackend>(); };
   EXPECT_FALSE(MixerPresent());
   EXPECT_FALSE(OpenMixer());
   ReadMixer();

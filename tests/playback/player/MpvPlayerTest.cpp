@@ -304,6 +304,19 @@ TEST_F(MpvPlayerTest, ABrokenFileIsSkipped) {
   EXPECT_EQ(p.Status(), "STOPPED");
 }
 
+TEST_F(MpvPlayerTest, AnAudioOutputThatDoesNotOpenStopsThePlayerAtTheFirstFile) {
+  dir.Write("mpv.conf", "ao=nosuchoutput\n");
+  MpvPlayer& p = Start();
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) p.AddItem(Wav(name, 3000));
+  p.ExCMD("play");
+  ASSERT_TRUE(Until([&] { return LogCount("ERROR: PLAYER: ") > 0; })) << Log();
+  RunFor(500ms);
+  EXPECT_EQ(p.Status(), "STOPPED");
+  EXPECT_EQ(p.GetPlaylistPos(), 0) << "not skipped on through the list";
+  EXPECT_EQ(LogCount("ERROR: PLAYER: the audio output \"nosuchoutput\" does not open"), 1u) << Log();
+  EXPECT_EQ(LogCount("cannot play"), 0u) << Log();
+}
+
 TEST_F(MpvPlayerTest, AfterShutdownEveryMemberIsHarmless) {
   MpvPlayer& p = Start();
   p.AddItem(Wav("a.wav", 3000));

@@ -30,7 +30,7 @@ class SourceVolumeTest : public HeartbeatTest {
     app().player.Player = player;
     player->SetVolume(77);
     card = FakeMixerBackend::WithSources(3, false);
-    app().mixer.OpenBackend = [this](const std::string&) { return card; };
+    app().mixer.OpenBackend = [this](const std::string&, std::string*) { return card; };
     ASSERT_TRUE(OpenMixer());
     ReadMixer();
     app().mixer.MixerLines[2].Volume = 30000;

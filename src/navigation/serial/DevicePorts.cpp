@@ -1,0 +1,58 @@
+#include "navigation/serial/DevicePorts.h"
+
+#include <cstdint>
+#include <string>
+
+#include "command/CommandState.h"
+#include "navigation/serial/ComDeviceNames.h"
+#include "navigation/serial/CommPorts.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+
+namespace dw {
+namespace {
+
+constexpr const char* kBoardSettings = "baud=2400 parity=N data=8 stop=1";
+constexpr const char* kGpsSettings = "baud=4800 parity=N data=8 stop=1";
+
+void OpenDevicePort(int16_t port, const char* settings) {
+  if (port <= 0) return;
+  const std::string name = CommPortName(port);
+  if (CommOpen(port, name, settings) != 0) {
+    const CommErrorRecord& why = CommLastError();
+    WriteDebugLog("ERROR: OpenComPorts: port " + std::to_string(port) + " (" + ComDevicePath(name) +
+                  "): " + why.Source + ": " + why.ErrorText);
+  }
+  CommSetLine(port, kCommLineDtr, true);
+}
+
+void CloseDevicePort(int16_t port) {
+  if (port > 0) CommClose(port);
+}
+
+}  // namespace
+
+void OpenComPorts() {
+  const ShellState& s = app().shell;
+  OpenDevicePort(s.tcomport, kBoardSettings);
+  OpenDevicePort(s.vcomport, kBoardSettings);
+  OpenDevicePort(s.gpsport, kGpsSettings);
+}
+
+void CloseComPorts() {
+  const ShellState& s = app().shell;
+  CloseDevicePort(s.tcomport);
+  CloseDevicePort(s.vcomport);
+  CloseDevicePort(s.gpsport);
+}
+
+void InstallSerialPorts() {
+  CommandHooks& hooks = app().command.Hooks;
+  hooks.CommOpen = [](int16_t port, const std::string& device, const std::string& settings) {
+    CommOpen(port, device, settings);
+  };
+  hooks.CommClose = [](int16_t port) { CommClose(port); };
+  hooks.CommSetLine = [](int16_t port, int16_t line, bool on) { CommSetLine(port, line, on); };
+}
+
+}  // namespace dw

@@ -1,0 +1,17 @@
+#pragma once
+// The navigation's three serial devices: the temperature board (tcomport),
+// the voltage board (vcomport) and the GPS receiver (gpsport).
+namespace dw {
+
+// Opens each device port set above 0, in that order, at 2400 baud for the
+// boards and 4800 for the receiver (8 data bits, no parity, 1 stop bit),
+// and raises its DTR whatever the open answered. A port that does not open
+// is named in the debug log.
+void OpenComPorts();
+// Closes the same ports in the same order.
+void CloseComPorts();
+
+// Puts the serial ports behind the command handlers' port hooks.
+void InstallSerialPorts();
+
+}  // namespace dw
