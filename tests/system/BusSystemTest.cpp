@@ -20,6 +20,7 @@ namespace dw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
 
 constexpr uint32_t kMenuRgb = 0x336699;
 constexpr uint32_t kSecondRgb = 0xCC3311;
@@ -139,15 +140,17 @@ TEST(BusSystem, DwsendExitStatuses) {
 TEST(BusSystem, SixtyFourSilentConnectionsGiveWayAfterTenSeconds) {
   ProgramLauncher p;
   ASSERT_TRUE(p.Start());
+  // Taken before the first connection: the program cannot have heard of
+  // any of them earlier, so none has been silent longer than the time since.
+  const auto connecting = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<platform::BusClient>> silent;
   for (int i = 0; i < 64; ++i) {
     silent.push_back(std::make_unique<platform::BusClient>());
     ASSERT_TRUE(silent.back()->Connect(p.BusPath()));
   }
-  const auto connected = std::chrono::steady_clock::now();
   EXPECT_EQ(p.Send({"setvar;first;1"}), 4);
   EXPECT_NE(p.dir.Read("dwsend.err").find("dwsend: busy"), std::string::npos) << p.dir.Read("dwsend.err");
-  std::this_thread::sleep_until(connected + std::chrono::seconds(9));
+  std::this_thread::sleep_until(connecting + std::chrono::seconds(9));
   EXPECT_EQ(p.Send({"setvar;second;1"}), 4) << "silent for less than 10 s, they keep their places";
 
   EXPECT_TRUE(WaitFor(
@@ -159,7 +162,9 @@ TEST(BusSystem, SixtyFourSilentConnectionsGiveWayAfterTenSeconds) {
       std::chrono::seconds(20)));
   ASSERT_TRUE(p.WaitForLog("COMReceive: setvar;done;1"));
   EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: setvar;done;1"));
-  EXPECT_EQ(p.LogStarting("Bus: closed a connection that sent nothing for 1").size(), 1u) << p.LogText();
+  EXPECT_THAT(p.LogStarting("Bus: closed a connection that sent nothing for "),
+              ElementsAre(MatchesRegex("Bus: closed a connection that sent nothing for 1[0-9] s .*")))
+      << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 

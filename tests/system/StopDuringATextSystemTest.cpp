@@ -58,7 +58,7 @@ TEST_P(StopDuringAText, EndsAtOnceWithTheRequestsReasonAndWritesTheResumeState) 
   const StopCase& c = GetParam();
   if (c.signal == 0) ASSERT_TRUE(StartWithLogind(program, logind));
   else ASSERT_TRUE(program.Start());
-  const std::string resume = program.DataFolder() + "/Cache/resume.ini";
+  const std::string resume = program.CacheFolder() + "/resume.ini";
   std::filesystem::remove(resume);
 
   ASSERT_EQ(program.Send({c.text}), 0);
@@ -77,7 +77,7 @@ TEST_P(StopDuringAText, EndsAtOnceWithTheRequestsReasonAndWritesTheResumeState) 
 
   EXPECT_EQ(program.LogStarting("Shutdown: (7)").size(), 1u);
   EXPECT_EQ(program.LogStarting(kReasonTwo).size(), c.sessionEnds ? 1u : 0u) << program.LogText();
-  EXPECT_TRUE(std::filesystem::exists(resume));
+  EXPECT_TRUE(std::filesystem::exists(resume)) << resume;
   EXPECT_TRUE(program.LogText().ends_with(": Shutdown\n\n"));
 
   // The program waited for runs on (as the README says) and ends here.

@@ -1,6 +1,7 @@
 #include "platform/bus/BusServer.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,7 +143,7 @@ void BusServer::AcceptAll() {
           std::to_string(cred.pid) + "): only this user's programs may connect");
       continue;
     }
-    if (peers_.size() >= options_.maxPeers && !CloseIdlePeer()) {
+    if (peers_.size() >= options_.maxPeers && !DropHungUpPeers() && !CloseIdlePeer()) {
       RefuseBusy(fd);
       continue;
     }
@@ -152,6 +153,27 @@ void BusServer::AcceptAll() {
     peer.lastHeard = loop_.Now();
     peer.watch = loop_.WatchFd(fd, POLLIN, [this, id](short revents) { ReadPeer(id, revents); });
   }
+}
+
+bool BusServer::DropHungUpPeers() {
+  std::vector<pollfd> fds;
+  std::vector<uint64_t> ids;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.held.empty()) continue;  // packets of its still to run
+    fds.push_back(pollfd{peer.fd, POLLIN, 0});
+    ids.push_back(id);
+  }
+  if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return false;
+  bool dropped = false;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (!(fds[i].revents & POLLHUP)) continue;
+    // Whatever it sent before hanging up is read and run as usual.
+    int waiting = 0;
+    if (::ioctl(fds[i].fd, FIONREAD, &waiting) != 0 || waiting > 0) continue;
+    ClosePeer(ids[i], std::string());
+    dropped = true;
+  }
+  return dropped;
 }
 
 bool BusServer::CloseIdlePeer() {

@@ -4,7 +4,8 @@
 // Peers of another user id are refused, at most 64 are served, and a peer
 // that sends anything malformed, oversized or unexpected is closed with one
 // "ERROR: Bus: " line; nothing it sent runs. When all 64 places are taken,
-// the connection idle longest (no window announced, no packet for 10 s) makes
+// connections whose programs have hung up are let go at once, else the
+// connection idle longest (no window announced, no packet for 10 s) makes
 // room for a new one; when none is that idle the new one is answered "busy"
 // (an ack of kBusBusy) and closed. Captions and texts that a line quotes are
 // cut to 200 characters. The loop never blocks on a peer
@@ -94,6 +95,10 @@ class BusServer {
 
   BusServer(EventLoop& loop, std::string path, Handlers handlers, Options options);
   void AcceptAll();
+  // Closes the connections whose program hung up with nothing left to read
+  // (the loop may not have come to them yet): they hold no place that a
+  // newcomer needs. False when there was none.
+  bool DropHungUpPeers();
   // Closes the connection silent longest past Options::idleLimit that
   // announced no window; false when there is none.
   bool CloseIdlePeer();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/loop/FakeClock.h"
 #include "support/BusFixture.h"
 
 namespace dw::test {
@@ -160,31 +161,66 @@ TEST_F(BusTest, SixtyFiveClientsAtOnce) {
     clients.push_back(Connect());
     runtime.Loop().DoEvents();
   }
-  Pump(std::chrono::milliseconds(100));
-  int served = 0, refused = 0;
-  // A refused client's send fails: its connection is gone.
+  ASSERT_EQ(server->PeerCount(), 64u);
+  // A refused client's send may fail: its connection is gone, its "busy"
+  // waits to be read.
   for (auto& c : clients) c->Send(platform::MakeAnnounce("", "w"));
-  Pump(std::chrono::milliseconds(200));
-  for (auto& c : clients) {
-    auto a = c->Receive(std::chrono::milliseconds(0));
-    if (a && a->kind == BusKind::Ack) ++served;
-    else if (c->HungUp() || !a) ++refused;
+  std::vector<std::optional<BusPacket>> answers(clients.size());
+  ASSERT_TRUE(PumpUntil([&] {
+    bool all = true;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      if (!answers[i]) answers[i] = clients[i]->Receive(std::chrono::milliseconds(0));
+      all = all && answers[i].has_value();
+    }
+    return all;
+  }));
+  int served = 0, busy = 0;
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    ASSERT_EQ(answers[i]->kind, BusKind::Ack);
+    if (answers[i]->number == platform::kBusAnswered) ++served;
+    if (answers[i]->number == platform::kBusBusy && ClosedByServer(*clients[i])) ++busy;
   }
   EXPECT_EQ(served, 64);
-  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(busy, 6);
   EXPECT_EQ(server->PeerCount(), 64u);
   // One line a second at most, however many knock.
   EXPECT_EQ(ErrorLines(), 1u);
   EXPECT_NE(lines.at(0).find("64 are connected already"), std::string::npos);
 }
 
+// A full table in which a program has hung up before the loop came to it:
+// the newcomer takes its place at once, no "busy", no line.
+TEST_F(BusTest, AProgramThatHungUpGivesItsPlaceToTheNextAtOnce) {
+  platform::BusServer::Options options;
+  options.maxPeers = 2;
+  Open(options);
+  auto stays = Connect();
+  auto gone = Connect();
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 2; }));
+  gone->Disconnect();
+  auto newcomer = Connect();
+  auto answer = Ask(*newcomer, platform::MakeCopyData("Dashwright", 1, "x"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->number, platform::kBusAnswered);
+  answer = Ask(*stays, platform::MakeCopyData("Dashwright", 1, "y"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->number, platform::kBusAnswered);
+  EXPECT_EQ(server->PeerCount(), 2u);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 // A full table: the connection silent longest past the idle limit that
 // announced no window makes room; a window or a peer heard lately keeps its
-// place, and with none idle the newcomer is answered "busy" and closed.
-TEST_F(BusTest, AFullTableClosesTheIdlestSilentPeerElseAnswersBusy) {
+// place, and with none idle the newcomer is answered "busy" and closed. The
+// clock is moved by hand, so that "lately" holds however slow the machine.
+class BusTestOnAClockMovedByHand : public BusTest {
+ protected:
+  BusTestOnAClockMovedByHand() : BusTest(std::make_unique<platform::FakeClock>()) {}
+};
+
+TEST_F(BusTestOnAClockMovedByHand, AFullTableClosesTheIdlestSilentPeerElseAnswersBusy) {
   platform::BusServer::Options options;
   options.maxPeers = 4;
-  options.idleLimit = std::chrono::milliseconds(300);
   Open(options);
   auto window = Connect();
   ASSERT_TRUE(Ask(*window, platform::MakeAnnounce("", "Quiet window")));
@@ -193,7 +229,7 @@ TEST_F(BusTest, AFullTableClosesTheIdlestSilentPeerElseAnswersBusy) {
   auto older = Connect();
   auto talker = Connect();
   ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 4; }));
-  Pump(std::chrono::milliseconds(400));
+  Pump(options.idleLimit + std::chrono::seconds(1));
   ASSERT_TRUE(Ask(*talker, platform::MakeCopyData("Dashwright", 1, "x")));
 
   std::vector<std::unique_ptr<BusClient>> clients;
