@@ -24,7 +24,8 @@
 //
 // Exit status: 0 every packet was answered, 1 no running copy, 2 usage or a
 // text too long for one packet, 3 no answer within 5 s (or the program
-// closed the connection).
+// closed the connection), 4 busy: the program serves as many programs as
+// it can (none of them idle) and refused this one.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,6 +45,10 @@ using dw::platform::BusInputAction;
 using dw::platform::BusPacket;
 
 constexpr auto kAnswerWait = std::chrono::seconds(5);
+
+// Exit statuses past the usage error.
+constexpr int kNoAnswer = 3;
+constexpr int kBusy = 4;
 
 int Usage(const std::string& why) {
   std::cerr << "dwsend: " << why << "\n"
@@ -193,20 +198,30 @@ int main(int argc, char** argv) {
     std::cerr << "dwsend: no running copy of Dashwright (" << why << ")\n";
     return 1;
   }
+  // 0 when answered, else the exit status.
   auto request = [&](const BusPacket& packet) {
     const BusClient::Result r = client.Request(packet, kAnswerWait, PrintText);
-    if (r == BusClient::Result::Acked) return true;
-    std::cerr << (r == BusClient::Result::TimedOut ? "dwsend: no answer within 5 s\n"
-                                                   : "dwsend: the program closed the connection\n");
-    return false;
+    switch (r) {
+      case BusClient::Result::Acked: return 0;
+      case BusClient::Result::Busy:
+        std::cerr << "dwsend: busy: Dashwright serves as many programs as it can; try again later\n";
+        return kBusy;
+      case BusClient::Result::TimedOut: std::cerr << "dwsend: no answer within 5 s\n"; return kNoAnswer;
+      case BusClient::Result::Closed: break;
+    }
+    std::cerr << "dwsend: the program closed the connection\n";
+    return kNoAnswer;
   };
-  if (announce && !request(dw::platform::MakeAnnounce(className, caption))) return 3;
-  if (haveText && !request(copy)) return 3;
+  if (announce)
+    if (const int status = request(dw::platform::MakeAnnounce(className, caption))) return status;
+  if (haveText)
+    if (const int status = request(copy)) return status;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (i > 0 && paceMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
-    if (!request(inputs[i])) return 3;
+    if (const int status = request(inputs[i])) return status;
   }
-  if (close && !request(dw::platform::MakeClose())) return 3;
+  if (close)
+    if (const int status = request(dw::platform::MakeClose())) return status;
 
   if (announce) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);

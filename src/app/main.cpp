@@ -50,21 +50,24 @@ void CallShutdown() { dw::CloseMainWindow(); }
 
 // The end of the session (SIGHUP, SIGTERM) closes with reason 2, Ctrl+C
 // (SIGINT) like any other close.
-void ShutdownForSignal() { dw::CloseMainWindow(dw::platform::StopSignal() == SIGINT ? 0 : 2); }
+int SignalCloseReason() { return dw::platform::StopSignal() == SIGINT ? 0 : 2; }
 
 // Set once the start-up has returned: a stop signal during it only cuts the
 // start-up short, and the shutdown follows when it has returned.
 bool g_started = false;
 
-// SIGINT, SIGTERM and SIGHUP reach the loop as a readable descriptor and
-// call Shutdown from there; work that keeps the loop busy checks the same
-// request at each step. Answers the descriptor, -1 when none could be made.
+// SIGINT, SIGTERM and SIGHUP reach the loop as a readable descriptor. The
+// loop's quit request is set at once, so that a wait in progress ("wait;",
+// "runw;", a program wait of the start-up) ends; work that keeps the loop
+// busy checks the stop request at each step. Answers the descriptor, -1
+// when none could be made.
 int WatchStopSignals(dw::platform::EventLoop& loop) {
   const int fd = dw::platform::InstallStopSignals();
   if (fd < 0) return -1;
-  loop.WatchFd(fd, POLLIN, [fd](short) {
+  loop.WatchFd(fd, POLLIN, [fd, &loop](short) {
     dw::platform::DrainStopDescriptor(fd);
-    if (g_started) ShutdownForSignal();
+    if (g_started) dw::StopProgram(SignalCloseReason());
+    else loop.Quit();
   });
   return fd;
 }
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
     platformLog.LogReady();
   }
   // A stop that came while the start-up kept the loop busy.
-  if (dw::platform::StopRequested()) ShutdownForSignal();
+  if (dw::platform::StopRequested()) dw::StopProgram(SignalCloseReason());
 
   std::unique_ptr<dw::platform::Timer> dump;
   if (const char* path = dumpFile; path && *path) {
@@ -172,6 +175,9 @@ int main(int argc, char** argv) {
     mpvPreload.emplace();
     runtime->Loop().Run();
   }
+  // Only a stop request ends the loop: when it came inside another
+  // program's text, its shutdown was held until the text returned.
+  if (!dw::app().shutdown.Running) dw::RunHeldShutdown();
 
   dump.reset();
   dw::ResetApp();

@@ -29,6 +29,9 @@ struct MainWindowState {
   // frmCOM.Tag: "" normally, "SDK" while another program's text runs, "BYE"
   // when a shutdown was asked for meanwhile.
   std::string Tag;
+  // The close reason of the shutdown asked for while "SDK" (2 once the
+  // session or the machine ends): the held shutdown runs with it.
+  int16_t HeldCloseReason = 0;
   // The deferred shutdown (10 ms, off at load) and the phone link's tick
   // (10 s, on).
   std::unique_ptr<platform::Timer> TimerOut;

@@ -1,6 +1,7 @@
 #include "shell/ModCom.h"
 
 #include "command/COMReceive.h"
+#include "platform/bus/BusPacket.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
@@ -107,7 +108,8 @@ void ReceiveBusCopyData(const platform::BusPacket& packet) {
   } else if (app().com.RelayMade && text::IEquals(packet.title, kRelayCaption)) {
     ForwardWndProc(WM_COPYDATA, 0, &message);
   } else {
-    WriteDebugLog("Bus: a text for the window \"" + packet.title + "\" reached no window of ours; dropped");
+    WriteDebugLog("Bus: a text for the window \"" + platform::QuotedForLog(packet.title) +
+                  "\" reached no window of ours; dropped");
   }
 }
 

@@ -164,6 +164,7 @@ void LoadfrmCOM() {
   if (desktop.Get(app().startup.frmCOM)) return;
   MainWindowState& com = app().com;
   com.ShuttingDown = false;
+  com.HeldCloseReason = 0;
 
   // Never on the display: above and left of it, its window state normal.
   platform::Form& form = desktop.CreateForm(kMainWindowClass, kMainWindowCaption);
@@ -205,12 +206,21 @@ void CloseMainWindow(int closeReason) {
   com.RelayMade = false;
 }
 
-void TimerOut_Timer() {
+void StopProgram(int closeReason) {
+  if (app().runtime) app().runtime->Loop().Quit();
+  CloseMainWindow(closeReason);
+}
+
+void RunHeldShutdown() {
   MainWindowState& com = app().com;
-  if (com.HookNesting > 0) return;
   // Stopped first: the shutdown must not start twice.
   if (com.TimerOut) com.TimerOut->SetEnabled(false);
-  CallShutdown(0);
+  CallShutdown(com.HeldCloseReason);
+}
+
+void TimerOut_Timer() {
+  if (app().com.HookNesting > 0) return;
+  RunHeldShutdown();
 }
 
 void PhoneTimeOut_Timer() {

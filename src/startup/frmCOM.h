@@ -26,10 +26,24 @@ void LoadfrmCOM();
 // shutdown.
 void CloseMainWindow(int closeReason = 0);
 
+// A request to stop (a stop signal, the login manager's shutdown notice):
+// the loop's quit request is set, so that every wait that pumps the loop
+// ("wait;", "runw;", the start-up's program waits) ends at once, and the
+// main window is closed with closeReason. While another program's text
+// runs, the shutdown follows when that text has returned, with the same
+// reason.
+void StopProgram(int closeReason);
+
+// The shutdown held back while another program's text ran, with the
+// reason it was asked with; run by the deferred shutdown's tick, or by the
+// process entry once a stop request has ended the loop.
+void RunHeldShutdown();
+
 // Puts the main window back above and left of the display.
 void PlaceMainWindowOffDesktop();
 
-// The deferred shutdown's tick and the phone link's tick.
+// The deferred shutdown's tick (RunHeldShutdown once no hook call is in
+// progress) and the phone link's tick.
 void TimerOut_Timer();
 void PhoneTimeOut_Timer();
 

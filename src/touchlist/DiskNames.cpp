@@ -1,10 +1,13 @@
 #include "touchlist/DiskNames.h"
 
+#include <dirent.h>
+
 #include <filesystem>
 
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
+#include "shell/Text.h"
 
 namespace dw {
 
@@ -43,6 +46,32 @@ std::string OnDiskOr(const std::string& path) {
 std::string RowOnDisk(const std::string& folder, std::string_view shown) {
   if (folder.empty()) return OnDiskOr(std::string(shown));
   return FindOnDisk(folder, shown).value_or(paths::Join(folder, shown));
+}
+
+FolderNames::FolderNames(std::string folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) return;
+  DIR* d = ::opendir(folder_.c_str());
+  if (!d) return;
+  read_ = true;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    names_.insert(name);
+    byLowerCase_.emplace(text::ToLower(name), name);
+    byShownName_.emplace(ProperCase(name), name);
+  }
+  ::closedir(d);
+}
+
+std::string FolderNames::RowOnDisk(std::string_view shown) const {
+  // Further components, or a folder that could not be read: the slow way.
+  if (!read_ || shown.empty() || shown.find('/') != std::string_view::npos || shown == "." || shown == "..")
+    return dw::RowOnDisk(folder_, shown);
+  const std::string name(shown);
+  if (names_.count(name)) return paths::Join(folder_, name);
+  if (auto it = byLowerCase_.find(text::ToLower(name)); it != byLowerCase_.end()) return paths::Join(folder_, it->second);
+  if (auto it = byShownName_.find(name); it != byShownName_.end()) return paths::Join(folder_, it->second);
+  return paths::Join(folder_, name);
 }
 
 }  // namespace dw

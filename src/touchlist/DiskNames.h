@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dw {
 
@@ -27,5 +29,24 @@ std::string OnDiskOr(const std::string& path);
 // as it is on disk (rows show names re-cased); a list without a folder
 // holds whole paths.
 std::string RowOnDisk(const std::string& folder, std::string_view shown);
+
+// A folder's entries read once, for matching many rows of it: a folder of
+// 20,000 files is read once, not once a row. Answers as RowOnDisk would.
+class FolderNames {
+ public:
+  explicit FolderNames(std::string folder);
+
+  std::string RowOnDisk(std::string_view shown) const;
+
+ private:
+  std::string folder_;
+  // False when the folder could not be read: each row is then looked up.
+  bool read_ = false;
+  std::unordered_set<std::string> names_;
+  // The first entry, in the folder's order, of each name in lower case and
+  // of each re-cased name.
+  std::unordered_map<std::string, std::string> byLowerCase_;
+  std::unordered_map<std::string, std::string> byShownName_;
+};
 
 }  // namespace dw

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "CommandFixture.h"
+#include "command/words/WaitCommand.h"
+#include "platform/loop/Timer.h"
 #include "command/COMReceive.h"
 #include "shell/ModCom.h"
 #include "shell/power/Shutdown.h"
@@ -151,7 +153,7 @@ class HandOffTest : public COMReceiveTest {
     app().shutdown.Hooks.EndProcess = [this](int status) { ended.push_back(status); };
     auto shutdown = Hooks().Shutdown;
     Hooks().Shutdown = [this, shutdown](int code) {
-      entries.push_back({app().com.Tag, app().com.HookNesting, inReceive});
+      entries.push_back({app().com.Tag, app().com.HookNesting, inReceive, code});
       shutdown(code);
     };
     cs().Handlers.OwnWords.Add("quit", [this](std::string&, ScreenHandle, bool&) {
@@ -170,6 +172,7 @@ class HandOffTest : public COMReceiveTest {
     std::string tag;
     int32_t nesting;
     bool inReceive;
+    int code;
   };
   std::vector<Entry> entries;
   std::vector<int> ended;
@@ -210,6 +213,35 @@ TEST_F(HandOffTest, AShutdownFromATextRunsOnceFromTheTimer) {
   EXPECT_THAT(LogStarting("Shutdown: (7)"), ElementsAre("Shutdown: (7)"));
   platform.Loop().RunFor(std::chrono::milliseconds(50));
   EXPECT_EQ(entries.size(), 2u);
+  EXPECT_THAT(ended, ElementsAre(0));
+}
+
+// A stop request (a stop signal) while a text waits: the wait ends at once,
+// the shutdown is held until the text has returned and then runs with the
+// request's reason.
+TEST_F(HandOffTest, AStopInsideATextsWaitEndsItAndTheHeldShutdownKeepsItsReason) {
+  cs().Handlers.OwnWords.Add("hold", [](std::string&, ScreenHandle screen, bool& repeat) {
+    std::string wait = "wait;30";
+    return WaitCommand(wait, screen, repeat);
+  });
+  platform::Timer stop(platform.Loop(), 100);
+  stop.SetOnTimer([&] {
+    stop.SetEnabled(false);
+    StopProgram(2);
+  });
+  const auto start = platform.Loop().Now();
+  SendText("hold");
+  EXPECT_LT(platform.Loop().Now() - start, std::chrono::seconds(1)) << "the wait went on after the stop";
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].tag, "SDK");
+  EXPECT_EQ(entries[0].code, 2);
+  EXPECT_THAT(ended, IsEmpty()) << "the shutdown ran inside the text";
+
+  platform.Loop().RunFor(std::chrono::milliseconds(50));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].code, 2);
+  EXPECT_FALSE(entries[1].inReceive);
+  EXPECT_EQ(LogStarting("Shutdown: close reason 2").size(), 1u);
   EXPECT_THAT(ended, ElementsAre(0));
 }
 

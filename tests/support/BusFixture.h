@@ -1,7 +1,7 @@
 #pragma once
-// A bus server on a real clock in a private scratch folder, with clients
-// made on the test's own thread: the test sends, pumps the loop, and reads
-// what the server answered, logged and handed on.
+// A bus server on a real clock (or one the test moves) in a private scratch
+// folder, with clients made on the test's own thread: the test sends, pumps
+// the loop, and reads what the server answered, logged and handed on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,8 +23,9 @@ namespace dw::test {
 
 class BusTest : public ::testing::Test {
  protected:
-  BusTest()
-      : runtime(std::make_unique<platform::SystemClock>(), std::make_unique<platform::HeadlessDisplay>(80, 48),
+  // On the real clock unless a test moves its own.
+  explicit BusTest(std::unique_ptr<platform::Clock> clock = std::make_unique<platform::SystemClock>())
+      : runtime(std::move(clock), std::make_unique<platform::HeadlessDisplay>(80, 48),
                 std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{80, 48, 32, 60})) {
     ::chmod(dir.Path().c_str(), 0700);
   }

@@ -77,6 +77,9 @@ class ProgramLauncher {
   std::string DataFolder() const {
     return layout_ == Layout::Home ? dir / "home/Documents/Dashwright" : dir / "";
   }
+  // Where resume.ini and the other caches lie: the program folder itself
+  // in the program-folder layout.
+  std::string CacheFolder() const { return layout_ == Layout::Home ? DataFolder() + "/Cache" : Folder(); }
   std::string DebugLogFile() const { return DataFolder() + "/debug.txt"; }
   std::string IniFile() const { return ConfigFolder() + "/dw.ini"; }
   std::string BusPath() const { return dir / "run/dashwright/bus"; }

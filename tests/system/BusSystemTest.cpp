@@ -1,10 +1,18 @@
 // The real program, headless, driven by dwsend over the local bus: texts
 // run as commands, the frame follows, the terminator rule holds, input needs
-// its switch, and a close request ends the program.
+// its switch, a close request ends the program, and idle connections cannot
+// keep other programs out for long.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/bus/BusClient.h"
+#include "support/ChildState.h"
 
 #include "support/ProgramLauncher.h"
 
@@ -12,6 +20,7 @@ namespace dw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
 
 constexpr uint32_t kMenuRgb = 0x336699;
 constexpr uint32_t kSecondRgb = 0xCC3311;
@@ -123,6 +132,40 @@ TEST(BusSystem, DwsendExitStatuses) {
   EXPECT_EQ(p.Send({"--input", "fscommand 1 " + std::string(70000, 'x')}), 2);
   EXPECT_EQ(p.Send({std::string(70000, 'x')}), 2);
   EXPECT_NE(p.dir.Read("dwsend.err").find("one packet holds at most 65536 bytes"), std::string::npos);
+}
+
+// 64 programs that connect and never send take every place: dwsend is told
+// "busy" (status 4) until they have been silent 10 s, then one of them
+// makes room.
+TEST(BusSystem, SixtyFourSilentConnectionsGiveWayAfterTenSeconds) {
+  ProgramLauncher p;
+  ASSERT_TRUE(p.Start());
+  // Taken before the first connection: the program cannot have heard of
+  // any of them earlier, so none has been silent longer than the time since.
+  const auto connecting = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<platform::BusClient>> silent;
+  for (int i = 0; i < 64; ++i) {
+    silent.push_back(std::make_unique<platform::BusClient>());
+    ASSERT_TRUE(silent.back()->Connect(p.BusPath()));
+  }
+  EXPECT_EQ(p.Send({"setvar;first;1"}), 4);
+  EXPECT_NE(p.dir.Read("dwsend.err").find("dwsend: busy"), std::string::npos) << p.dir.Read("dwsend.err");
+  std::this_thread::sleep_until(connecting + std::chrono::seconds(9));
+  EXPECT_EQ(p.Send({"setvar;second;1"}), 4) << "silent for less than 10 s, they keep their places";
+
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        if (p.Send({"setvar;done;1"}) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return false;
+      },
+      std::chrono::seconds(20)));
+  ASSERT_TRUE(p.WaitForLog("COMReceive: setvar;done;1"));
+  EXPECT_THAT(p.LogStarting("COMReceive: "), ElementsAre("COMReceive: setvar;done;1"));
+  EXPECT_THAT(p.LogStarting("Bus: closed a connection that sent nothing for "),
+              ElementsAre(MatchesRegex("Bus: closed a connection that sent nothing for 1[0-9] s .*")))
+      << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 TEST(BusSystem, ACloseRequestEndsTheProgram) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,6 +272,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten megabytes of lines play, and the program keeps answering.
         BadListCase{"TenMegabytes", 0, "Big.m3u", nullptr, true, 2, true}),
     [](const ::testing::TestParamInfo<BadListCase>& info) { return std::string(info.param.name); });
+
+// A folder of 20,000 songs (links to one tone): "select" on the first builds
+// the play list of all of them, and a SIGTERM sent once it runs ends the
+// program at once (in far less time than the wait allowed), the play list
+// whole.
+TEST_F(SelectSystemTest, SelectInAFolderOfTwentyThousandSongsLeavesTheProgramAnsweringAStopSignal) {
+  constexpr int kSongs = 20000;
+  Prepare();
+  const std::string tone = p.dir.Write("tone.wav", WavBytes(60000));
+  std::filesystem::create_directories(p.File("music"));
+  for (int i = 0; i < kSongs; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "music/Song %05d.wav", i);
+    std::filesystem::create_hard_link(tone, p.File(name));
+  }
+  Start();
+  ASSERT_EQ(p.Send({"select"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: select")) << p.LogText();
+  ASSERT_TRUE(p.Signal(SIGTERM));
+  EXPECT_EQ(p.WaitForExit(std::chrono::seconds(10)), 0) << "the program did not end";
+  EXPECT_EQ(p.LogStarting("Shutdown: (7)").size(), 1u);
+  const std::vector<std::string> paths = PlayListFilePaths();
+  ASSERT_EQ(paths.size(), static_cast<size_t>(kSongs));
+  EXPECT_EQ(paths.front(), p.File("music/Song 00000.wav"));
+  EXPECT_EQ(paths.back(), p.File("music/Song 19999.wav"));
+}
 
 }  // namespace
 }  // namespace dw::test

@@ -27,7 +27,8 @@ StageResult WaitCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto total = std::chrono::duration<double>(std::min(asked, kLongestWait));
   platform::EventLoop& loop = app().runtime->Loop();
   const platform::SteadyTime start = loop.Now();
-  while (loop.Now() - start < total) {
+  // A request to stop the program ends the wait: the shutdown follows.
+  while (loop.Now() - start < total && !loop.QuitRequested()) {
     loop.Sleep(kTick);
     frmSkin* screen = Screen.Get();
     if (!screen) break;

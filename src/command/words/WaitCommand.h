@@ -4,7 +4,8 @@
 // most). Meanwhile the issuing screen's heartbeat runs every 100 ms and
 // timers, input and other programs' texts are handled; commands that arrive
 // wait in the queue. The wait ends early once the issuing screen is
-// unloaded. Measured on the steady clock. The result is always None.
+// unloaded or the program is asked to stop (the loop's quit request).
+// Measured on the steady clock. The result is always None.
 #include <string>
 
 #include "command/StageResult.h"

@@ -37,6 +37,11 @@ bool BusClient::Connect(const std::string& path, std::string* why) {
   return true;
 }
 
+bool BusClient::RefusedBusy() {
+  const std::optional<BusPacket> answer = Receive(std::chrono::milliseconds(0));
+  return answer && answer->kind == BusKind::Ack && answer->number == kBusBusy;
+}
+
 void BusClient::Disconnect() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -59,7 +64,11 @@ std::optional<BusPacket> BusClient::Receive(std::chrono::milliseconds timeout) {
   if (ready <= 0) return std::nullopt;
   std::vector<char>& buffer = buffer_;
   if (buffer.size() != kBusMaxPacket + 1) buffer.resize(kBusMaxPacket + 1);
-  const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+  ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+  // A program that closed the connection with packets of ours unread (the
+  // "busy" refusal) makes the first read report a reset; the read after it
+  // gets the packets it sent before closing, and then the end.
+  if (n < 0 && errno == ECONNRESET) n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
   if (n <= 0) {
     if (n == 0 || (errno != EAGAIN && errno != EINTR)) hungUp_ = true;
     return std::nullopt;

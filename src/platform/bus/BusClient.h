@@ -34,13 +34,16 @@ class BusClient {
   // malformed packet.
   std::optional<BusPacket> Receive(std::chrono::milliseconds timeout);
 
-  enum class Result { Acked, TimedOut, Closed };
+  enum class Result { Acked, TimedOut, Closed, Busy };
   // Sends a packet and waits for its ack. Copy-data packets that come
   // meanwhile are answered with 1 and given to onText; window actions are
-  // given to onText too (they take no answer).
+  // given to onText too (they take no answer). Busy: the program serves as
+  // many programs as it can and closed this connection.
   template <typename OnText>
   Result Request(const BusPacket& packet, std::chrono::milliseconds timeout, OnText&& onText) {
-    if (!Send(packet)) return Result::Closed;
+    // A refused connection may be closed before the packet goes out; its
+    // "busy" still waits to be read.
+    if (!Send(packet)) return RefusedBusy() ? Result::Busy : Result::Closed;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -50,7 +53,7 @@ class BusClient {
         if (hungUp_) return Result::Closed;
         continue;
       }
-      if (reply->kind == BusKind::Ack) return Result::Acked;
+      if (reply->kind == BusKind::Ack) return reply->number == kBusBusy ? Result::Busy : Result::Acked;
       if (reply->kind == BusKind::CopyData) {
         Send(MakeAck(1));
         onText(*reply);
@@ -64,6 +67,9 @@ class BusClient {
   }
 
  private:
+  // The program's "busy" is waiting on a connection it closed.
+  bool RefusedBusy();
+
   int fd_ = -1;
   bool hungUp_ = false;
   std::vector<char> buffer_;

@@ -68,6 +68,17 @@ BusPacket MakeCopyData(std::string_view title, int32_t dwData, std::string_view 
   return p;
 }
 
+std::string QuotedForLog(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < kBusQuotedCharacters; ++characters) {
+    ++end;
+    // The continuation bytes of a UTF-8 sequence belong to its character.
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  if (end >= text.size()) return std::string(text);
+  return std::string(text.substr(0, end)) + "...";
+}
+
 BusPacket MakeAck(int32_t result) {
   BusPacket p;
   p.kind = BusKind::Ack;

@@ -12,9 +12,17 @@ namespace dw::platform {
 
 inline constexpr std::size_t kBusMaxPacket = 64 * 1024;
 
+// The answers an ack carries.
+inline constexpr int32_t kBusAnswered = 1;
+inline constexpr int32_t kBusBusy = 0;
+
+// The most characters of a caption or text a bus log line quotes.
+inline constexpr std::size_t kBusQuotedCharacters = 200;
+
 enum class BusKind : uint8_t {
   CopyData = 1,  // target title, dwData, bytes (both ways)
-  Ack = 2,       // result: the answer to every other packet
+  Ack = 2,       // result: the answer to every other packet (1); 0 when
+                 // the program serves too many programs and closes this one
   Announce = 3,  // class, caption: the sender is a window until it closes
   Close = 4,     // no fields: asks the program to close
   Input = 5,     // action, x, y, button, shift: pointer and key input; a
@@ -57,6 +65,11 @@ BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button 
 // The current screen's movie `movie` sends command with parameter to its host.
 BusPacket MakeMovieCommand(int32_t movie, std::string_view command, std::string_view parameter);
 BusPacket MakeAction(std::string_view text);
+
+// A caption or text from a peer as a log line quotes it: its first
+// kBusQuotedCharacters characters (a UTF-8 sequence is never split), and
+// "..." when there was more.
+std::string QuotedForLog(std::string_view text);
 
 // The packet's bytes; they may exceed kBusMaxPacket (the sender checks).
 std::string EncodeBusPacket(const BusPacket& packet);

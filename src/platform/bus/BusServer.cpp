@@ -1,6 +1,7 @@
 #include "platform/bus/BusServer.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,29 +143,73 @@ void BusServer::AcceptAll() {
           std::to_string(cred.pid) + "): only this user's programs may connect");
       continue;
     }
-    if (peers_.size() >= options_.maxPeers) {
-      ::close(fd);
-      // One line a second at most, however many knock.
-      const SteadyTime now = loop_.Now();
-      if (!refusedBefore_ || now - lastRefusal_ >= std::chrono::seconds(1)) {
-        refusedBefore_ = true;
-        lastRefusal_ = now;
-        Log(std::string(kError) + "refused a program: " + std::to_string(options_.maxPeers) +
-            " are connected already");
-      }
+    if (peers_.size() >= options_.maxPeers && !DropHungUpPeers() && !CloseIdlePeer()) {
+      RefuseBusy(fd);
       continue;
     }
     const uint64_t id = nextPeer_++;
     Peer& peer = peers_[id];
     peer.fd = fd;
+    peer.lastHeard = loop_.Now();
     peer.watch = loop_.WatchFd(fd, POLLIN, [this, id](short revents) { ReadPeer(id, revents); });
+  }
+}
+
+bool BusServer::DropHungUpPeers() {
+  std::vector<pollfd> fds;
+  std::vector<uint64_t> ids;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.held.empty()) continue;  // packets of its still to run
+    fds.push_back(pollfd{peer.fd, POLLIN, 0});
+    ids.push_back(id);
+  }
+  if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return false;
+  bool dropped = false;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (!(fds[i].revents & POLLHUP)) continue;
+    // Whatever it sent before hanging up is read and run as usual.
+    int waiting = 0;
+    if (::ioctl(fds[i].fd, FIONREAD, &waiting) != 0 || waiting > 0) continue;
+    ClosePeer(ids[i], std::string());
+    dropped = true;
+  }
+  return dropped;
+}
+
+bool BusServer::CloseIdlePeer() {
+  const SteadyTime now = loop_.Now();
+  auto idlest = peers_.end();
+  for (auto it = peers_.begin(); it != peers_.end(); ++it) {
+    const Peer& peer = it->second;
+    if (peer.announced || now - peer.lastHeard < options_.idleLimit) continue;
+    if (idlest == peers_.end() || peer.lastHeard < idlest->second.lastHeard) idlest = it;
+  }
+  if (idlest == peers_.end()) return false;
+  const auto silent = std::chrono::duration_cast<std::chrono::seconds>(now - idlest->second.lastHeard);
+  ClosePeer(idlest->first, std::string());
+  Log("Bus: closed a connection that sent nothing for " + std::to_string(silent.count()) + " s to make room for a new one");
+  return true;
+}
+
+void BusServer::RefuseBusy(int fd) {
+  // Whatever the program sent first is dropped with the connection.
+  const std::string busy = EncodeBusPacket(MakeAck(kBusBusy));
+  (void)!::send(fd, busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  ::close(fd);
+  // One line a second at most, however many knock.
+  const SteadyTime now = loop_.Now();
+  if (!refusedBefore_ || now - lastRefusal_ >= std::chrono::seconds(1)) {
+    refusedBefore_ = true;
+    lastRefusal_ = now;
+    Log(std::string(kError) + "refused a program: " + std::to_string(options_.maxPeers) +
+        " are connected already, none of them idle");
   }
 }
 
 void BusServer::ClosePeer(uint64_t id, const std::string& error) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
-  std::string who = it->second.announced ? " (window \"" + it->second.caption + "\")" : "";
+  std::string who = it->second.announced ? " (window \"" + QuotedForLog(it->second.caption) + "\")" : "";
   loop_.Unwatch(it->second.watch);
   ::close(it->second.fd);
   peers_.erase(it);
@@ -222,6 +267,7 @@ int BusServer::ReceiveOne(uint64_t id, BusPacket& packet, short revents) {
     return -1;
   }
   packet = std::move(*decoded);
+  it->second.lastHeard = loop_.Now();
   return 1;
 }
 
@@ -255,16 +301,16 @@ bool BusServer::HandlePacket(uint64_t id, const BusPacket& packet) {
       it->second.caption = packet.caption;
       if (!it->second.announced) it->second.announcedAs = nextAnnouncement_++;
       it->second.announced = true;
-      return SendTo(id, MakeAck(1), "the answer to an announcement");
+      return SendTo(id, MakeAck(kBusAnswered), "the answer to an announcement");
     case BusKind::CopyData: {
       // The sender is released before anything runs.
-      if (!SendTo(id, MakeAck(1), "the answer to a text")) return false;
+      if (!SendTo(id, MakeAck(kBusAnswered), "the answer to a text")) return false;
       const auto alive = alive_;
       if (handlers_.CopyData) handlers_.CopyData(id, packet);
       return *alive && peers_.count(id);
     }
     case BusKind::Close: {
-      if (!SendTo(id, MakeAck(1), "the answer to a close request")) return false;
+      if (!SendTo(id, MakeAck(kBusAnswered), "the answer to a close request")) return false;
       const auto alive = alive_;
       if (handlers_.Close) handlers_.Close();
       return *alive && peers_.count(id);
@@ -274,7 +320,7 @@ bool BusServer::HandlePacket(uint64_t id, const BusPacket& packet) {
         ClosePeer(id, "input refused: the program was not started with DW_BUS_INPUT=1");
         return false;
       }
-      if (!SendTo(id, MakeAck(1), "the answer to input")) return false;
+      if (!SendTo(id, MakeAck(kBusAnswered), "the answer to input")) return false;
       const auto alive = alive_;
       if (handlers_.Input) handlers_.Input(packet);
       return *alive && peers_.count(id);
@@ -291,7 +337,7 @@ BusServer::SendResult BusServer::SendCopyData(uint64_t id, std::string_view titl
   if (!peers_.count(id)) return SendResult::NoPeer;
   const BusPacket packet = MakeCopyData(title, dwData, bytes);
   if (EncodeBusPacket(packet).size() > kBusMaxPacket) {
-    Log(std::string(kError) + "a text of " + std::to_string(bytes.size()) + " bytes for \"" + std::string(title) +
+    Log(std::string(kError) + "a text of " + std::to_string(bytes.size()) + " bytes for \"" + QuotedForLog(title) +
         "\" does not fit in one packet; not sent");
     return SendResult::TooLong;
   }
@@ -329,7 +375,7 @@ BusServer::SendResult BusServer::SendCopyData(uint64_t id, std::string_view titl
     }
   }
   ClosePeer(id, "no answer within " + std::to_string(options_.ackWait.count()) + " ms to a text for \"" +
-                    std::string(title) + "\"");
+                    QuotedForLog(title) + "\"");
   return SendResult::Failed;
 }
 

@@ -3,7 +3,12 @@
 // user's private runtime folder, served from the event loop (no thread).
 // Peers of another user id are refused, at most 64 are served, and a peer
 // that sends anything malformed, oversized or unexpected is closed with one
-// "ERROR: Bus: " line; nothing it sent runs. The loop never blocks on a peer
+// "ERROR: Bus: " line; nothing it sent runs. When all 64 places are taken,
+// connections whose programs have hung up are let go at once, else the
+// connection idle longest (no window announced, no packet for 10 s) makes
+// room for a new one; when none is that idle the new one is answered "busy"
+// (an ack of kBusBusy) and closed. Captions and texts that a line quotes are
+// cut to 200 characters. The loop never blocks on a peer
 // except while SendCopyData waits, on that peer's socket only, for its ack.
 #include <chrono>
 #include <cstdint>
@@ -36,6 +41,9 @@ class BusServer {
     bool allowInput = false;
     std::chrono::milliseconds ackWait{2000};
     std::size_t maxPeers = 64;
+    // How long a connection that announced no window may stay silent and
+    // still keep its place when the table is full.
+    std::chrono::milliseconds idleLimit{10000};
   };
 
   // Binds and listens at path, removing a stale socket left there first.
@@ -77,6 +85,8 @@ class BusServer {
     std::string className;
     std::string caption;
     bool announced = false;
+    // When it connected or last sent a packet.
+    SteadyTime lastHeard{};
     // Orders the windows by their first announcement.
     uint64_t announcedAs = 0;
     // Packets that came while SendCopyData waited for an ack.
@@ -85,6 +95,15 @@ class BusServer {
 
   BusServer(EventLoop& loop, std::string path, Handlers handlers, Options options);
   void AcceptAll();
+  // Closes the connections whose program hung up with nothing left to read
+  // (the loop may not have come to them yet): they hold no place that a
+  // newcomer needs. False when there was none.
+  bool DropHungUpPeers();
+  // Closes the connection silent longest past Options::idleLimit that
+  // announced no window; false when there is none.
+  bool CloseIdlePeer();
+  // Answers a connection there is no room for "busy" and closes it.
+  void RefuseBusy(int fd);
   void ReadPeer(uint64_t id, short revents);
   // Runs one well-formed packet; false when the peer was closed.
   bool HandlePacket(uint64_t id, const BusPacket& packet);

@@ -75,7 +75,8 @@ namespace {
 // re-cased). Either answers false to stop.
 template <class File, class Folder>
 void ForEachDirListEntry(const TouchList& dl, File file, Folder folder) {
-  const std::string& shown = dl.path();
+  // Rows show names re-cased; the folder's names are read once for all rows.
+  const FolderNames onDisk(dl.path());
   const int32_t dirCount = std::max<int32_t>(dl.DirCount, 0);
   for (int32_t i = dirCount; i <= dl.Max(); ++i) {
     const std::string name = dl.GetItem(i);
@@ -84,12 +85,12 @@ void ForEachDirListEntry(const TouchList& dl, File file, Folder folder) {
     // one away from the place answered. The empty list's one row names
     // nothing.
     if (EndsWithM3U(name) || name.empty()) continue;
-    if (!file(i, RowOnDisk(shown, name))) return;
+    if (!file(i, onDisk.RowOnDisk(name))) return;
   }
   for (int32_t j = 0; j < dirCount && j <= dl.Max(); ++j) {
     const std::string name = dl.GetItem(j);
     if (IsShortcutOrLibraryRow(dl.GetType(j)) || name == ".." || name.empty()) continue;
-    if (!folder(RowOnDisk(shown, name))) return;
+    if (!folder(onDisk.RowOnDisk(name))) return;
   }
 }
 

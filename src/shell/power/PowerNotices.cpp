@@ -78,7 +78,8 @@ void InstallPowerNotices() {
   if (!app().runtime) return;
   platform::LogindWatch::Handlers handlers;
   handlers.PrepareForShutdown = [](bool start) {
-    if (start) CloseMainWindow(2);
+    // The machine goes down: as SIGTERM, whatever runs.
+    if (start) StopProgram(2);
   };
   handlers.PrepareForSleep = [notices = std::make_shared<SleepNotices>()](bool start) { notices->Heard(start); };
   std::string why;

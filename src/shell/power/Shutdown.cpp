@@ -10,8 +10,10 @@ void Shutdown(int16_t closeReason) {
   MainWindowState& com = app().com;
   // Inside another program's text: its handler starts the shutdown from
   // the main window's timer once the text has run.
-  if (com.Tag == "SDK") {
+  if (com.Tag == "SDK" || com.Tag == "BYE") {
     com.Tag = "BYE";
+    // The end of the session is not forgotten by a later close request.
+    if (closeReason == 2) com.HeldCloseReason = 2;
     return;
   }
   ShutdownState& state = app().shutdown;

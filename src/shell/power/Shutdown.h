@@ -10,10 +10,10 @@
 namespace dw {
 
 // closeReason 2: the session or the machine is ending (SIGTERM, SIGHUP,
-// the login manager's PrepareForShutdown); 0 from commands, the deferred
-// shutdown, Ctrl+C and the start-up. While another program's text runs it
-// only marks "BYE" and returns; once it has started, a further call returns
-// at once. It returns only for the restart.
+// the login manager's PrepareForShutdown); 0 from commands, Ctrl+C and the
+// start-up. While another program's text runs it only marks "BYE" (keeping
+// a reason 2 for the deferred shutdown) and returns; once it has started, a
+// further call returns at once. It returns only for the restart.
 void Shutdown(int16_t closeReason);
 
 // The exit mode as a number by the leading-number rule: "2", "3", "-1";

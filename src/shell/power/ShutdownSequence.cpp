@@ -141,6 +141,7 @@ void ShutdownSequence::Stage3() {
 
 void ShutdownSequence::Stage4() {
   WriteDebugLog("Shutdown: (4)");
+  if (closeReason_ == 2) WriteDebugLog("Shutdown: close reason 2 (the session ends): the player saves its resume state");
   Guarded([&] { hooks_.SaveResume(KeepsRememberedPosition(ActiveSourceId()), closeReason_ == 2); });
   Guarded(hooks_.SaveTagCache);
   Guarded([&] { hooks_.plgmgr_UnloadPlugins(true); });

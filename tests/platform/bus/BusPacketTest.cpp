@@ -1,5 +1,6 @@
 // The bus packet format: every kind survives a round trip, and each kind of
-// malformed packet is refused with its reason.
+// malformed packet is refused with its reason; a peer's text as log lines
+// quote it.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -99,6 +100,38 @@ INSTANTIATE_TEST_SUITE_P(
                       "a" + Le(0),
                   "7 fields for input action 1"},
         Malformed{"OverTheLimit", "\x01" + std::string(kBusMaxPacket, 'x'), "a packet over 65536 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Quoted {
+  const char* name;
+  std::string text;
+  std::string quoted;
+  friend void PrintTo(const Quoted& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class BusQuotedForLog : public ::testing::TestWithParam<Quoted> {};
+
+TEST_P(BusQuotedForLog, KeepsTwoHundredCharactersAndMarksTheCut) {
+  EXPECT_EQ(QuotedForLog(GetParam().text), GetParam().quoted);
+}
+
+// "\xC3\xA9" is one character of two bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusQuotedForLog,
+    ::testing::Values(Quoted{"Short", "Probe", "Probe"},
+                      Quoted{"ExactlyTwoHundred", std::string(200, 'a'), std::string(200, 'a')},
+                      Quoted{"OneOver", std::string(201, 'a'), std::string(200, 'a') + "..."},
+                      Quoted{"TwoHundredTwoByteCharacters", Repeat("\xC3\xA9", 200), Repeat("\xC3\xA9", 200)},
+                      Quoted{"TwoHundredAndOneTwoByteCharacters", Repeat("\xC3\xA9", 201),
+                             Repeat("\xC3\xA9", 200) + "..."},
+                      Quoted{"ACutNeverSplitsACharacter", std::string(199, 'a') + "\xC3\xA9" + "zz",
+                             std::string(199, 'a') + "\xC3\xA9" + "..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "platform/loop/FakeClock.h"
 #include "support/BusFixture.h"
 
 namespace dw::test {
@@ -159,22 +161,120 @@ TEST_F(BusTest, SixtyFiveClientsAtOnce) {
     clients.push_back(Connect());
     runtime.Loop().DoEvents();
   }
-  Pump(std::chrono::milliseconds(100));
-  int served = 0, refused = 0;
-  // A refused client's send fails: its connection is gone.
+  ASSERT_EQ(server->PeerCount(), 64u);
+  // A refused client's send may fail: its connection is gone, its "busy"
+  // waits to be read.
   for (auto& c : clients) c->Send(platform::MakeAnnounce("", "w"));
-  Pump(std::chrono::milliseconds(200));
-  for (auto& c : clients) {
-    auto a = c->Receive(std::chrono::milliseconds(0));
-    if (a && a->kind == BusKind::Ack) ++served;
-    else if (c->HungUp() || !a) ++refused;
+  std::vector<std::optional<BusPacket>> answers(clients.size());
+  ASSERT_TRUE(PumpUntil([&] {
+    bool all = true;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      if (!answers[i]) answers[i] = clients[i]->Receive(std::chrono::milliseconds(0));
+      all = all && answers[i].has_value();
+    }
+    return all;
+  }));
+  int served = 0, busy = 0;
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    ASSERT_EQ(answers[i]->kind, BusKind::Ack);
+    if (answers[i]->number == platform::kBusAnswered) ++served;
+    if (answers[i]->number == platform::kBusBusy && ClosedByServer(*clients[i])) ++busy;
   }
   EXPECT_EQ(served, 64);
-  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(busy, 6);
   EXPECT_EQ(server->PeerCount(), 64u);
   // One line a second at most, however many knock.
   EXPECT_EQ(ErrorLines(), 1u);
   EXPECT_NE(lines.at(0).find("64 are connected already"), std::string::npos);
+}
+
+// A full table in which a program has hung up before the loop came to it:
+// the newcomer takes its place at once, no "busy", no line.
+TEST_F(BusTest, AProgramThatHungUpGivesItsPlaceToTheNextAtOnce) {
+  platform::BusServer::Options options;
+  options.maxPeers = 2;
+  Open(options);
+  auto stays = Connect();
+  auto gone = Connect();
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 2; }));
+  gone->Disconnect();
+  auto newcomer = Connect();
+  auto answer = Ask(*newcomer, platform::MakeCopyData("Dashwright", 1, "x"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->number, platform::kBusAnswered);
+  answer = Ask(*stays, platform::MakeCopyData("Dashwright", 1, "y"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->number, platform::kBusAnswered);
+  EXPECT_EQ(server->PeerCount(), 2u);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A full table: the connection silent longest past the idle limit that
+// announced no window makes room; a window or a peer heard lately keeps its
+// place, and with none idle the newcomer is answered "busy" and closed. The
+// clock is moved by hand, so that "lately" holds however slow the machine.
+class BusTestOnAClockMovedByHand : public BusTest {
+ protected:
+  BusTestOnAClockMovedByHand() : BusTest(std::make_unique<platform::FakeClock>()) {}
+};
+
+TEST_F(BusTestOnAClockMovedByHand, AFullTableClosesTheIdlestSilentPeerElseAnswersBusy) {
+  platform::BusServer::Options options;
+  options.maxPeers = 4;
+  Open(options);
+  auto window = Connect();
+  ASSERT_TRUE(Ask(*window, platform::MakeAnnounce("", "Quiet window")));
+  auto oldest = Connect();
+  Pump();
+  auto older = Connect();
+  auto talker = Connect();
+  ASSERT_TRUE(PumpUntil([&] { return server->PeerCount() == 4; }));
+  Pump(options.idleLimit + std::chrono::seconds(1));
+  ASSERT_TRUE(Ask(*talker, platform::MakeCopyData("Dashwright", 1, "x")));
+
+  std::vector<std::unique_ptr<BusClient>> clients;
+  for (platform::BusClient* gone : {oldest.get(), older.get()}) {
+    auto newcomer = Connect();
+    auto answer = Ask(*newcomer, platform::MakeCopyData("Dashwright", 1, "y"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->number, platform::kBusAnswered);
+    EXPECT_TRUE(ClosedByServer(*gone));
+    clients.push_back(std::move(newcomer));
+  }
+  EXPECT_EQ(server->PeerCount(), 4u);
+  EXPECT_NE(server->FindWindow("Quiet window"), 0u);
+
+  // Refused before it sent anything, and after: "busy" either way.
+  auto early = Connect();
+  Pump();
+  EXPECT_EQ(early->Request(platform::MakeCopyData("Dashwright", 1, "z"), std::chrono::milliseconds(500)),
+            platform::BusClient::Result::Busy);
+  auto late = Connect();
+  auto answer = Ask(*late, platform::MakeCopyData("Dashwright", 1, "z"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->kind, BusKind::Ack);
+  EXPECT_EQ(answer->number, platform::kBusBusy);
+  EXPECT_TRUE(ClosedByServer(*late));
+  EXPECT_EQ(texts.size(), 3u) << "nothing a refused program sent runs";
+
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("Bus: closed a connection that sent nothing"); }),
+            2);
+  EXPECT_EQ(ErrorLines(), 1u) << "one line a second at most for the refusals";
+}
+
+// A window with a caption of 60,000 characters that misbehaves: the line
+// quotes 200 of them.
+TEST_F(BusTest, ALineQuotesAtMostTwoHundredCharactersOfACaption) {
+  Open();
+  auto c = Connect();
+  const std::string caption(60000, 'c');
+  ASSERT_TRUE(Ask(*c, platform::MakeAnnounce("", caption)));
+  ASSERT_TRUE(c->SendRaw("\x07" + Le(0)));
+  EXPECT_TRUE(ClosedByServer(*c));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(window \"" + std::string(200, 'c') + "...\")"), std::string::npos);
+  EXPECT_LT(lines[0].size(), 400u);
 }
 
 TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
