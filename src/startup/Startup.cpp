@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "extensions/modWeather.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
@@ -87,6 +88,7 @@ void Main() {
   InstallSnapshotServices();
   InstallHibernation();
   InstallScreenChange();
+  InstallWeather();
   LoadLoader();
 }
 
