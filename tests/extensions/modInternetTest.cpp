@@ -18,6 +18,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
+#include "shell/power/Shutdown.h"
 #include "support/DebugLogFiles.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScopedEnv.h"
@@ -177,6 +178,20 @@ TEST_F(DownloadTest, TheLoopRunsWhileADownloadWaitsAndAQuitEndsTheWait) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DownloadToString(server.Url("/hang")), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_NE(Log().find("the program is closing"), std::string::npos);
+}
+
+TEST_F(DownloadTest, AClosePutOffUntilAnotherProgramsTextEndsAlsoEndsTheWait) {
+  // The text that started the download came from another program: a close
+  // asked for meanwhile waits for that text, so the download gives way.
+  server.Set("/hang", Route().Hang());
+  app().com.Tag = "SDK";
+  platform::Timer close(runtime->Loop(), 300, true);
+  close.SetOnTimer([&] { Shutdown(0); });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DownloadToString(server.Url("/hang")), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(app().com.Tag, "BYE");
   EXPECT_NE(Log().find("the program is closing"), std::string::npos);
 }
 
