@@ -14,16 +14,10 @@
 
 #include "command/Exec.h"
 #include "extensions/modWeather.h"
-#include "platform/Runtime.h"
-#include "platform/display/FakeDisplayModes.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "platform/loop/SystemClock.h"
 #include "platform/loop/Timer.h"
 #include "playback/source/EnteringScreen.h"
 #include "shell/App.h"
-#include "shell/DebugLog.h"
-#include "shell/FileManager.h"
-#include "support/DebugLogFiles.h"
+#include "support/DownloadFixture.h"
 #include "support/FakeHttpServer.h"
 #include "support/TempDir.h"
 #include "values/GetIndicatorState.h"
@@ -126,20 +120,11 @@ void ExpectRecord(const Fields& expected) {
   for (size_t i = 0; i < kWeatherFields; ++i) EXPECT_EQ(got[i], expected[i]) << "field " << i;
 }
 
-class WeatherTest : public ::testing::Test {
+class WeatherTest : public test::DownloadFixture {
  protected:
   void SetUp() override {
-    ResetApp();
-    runtime = std::make_unique<platform::Runtime>(
-        std::make_unique<platform::SystemClock>(), std::make_unique<platform::HeadlessDisplay>(64, 64),
-        std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{64, 64, 32, 60}));
-    app().runtime = runtime.get();
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
-    test::RemoveDebugLog(dir / "debug.txt");
+    DownloadFixture::SetUp();
     ShellState& s = app().shell;
-    s.internettimeout = 15;
     s.weatherbase = server.Url("");
     s.weatherpartner = "0000000000";
     s.weatherkey = "k3y9";
@@ -150,8 +135,7 @@ class WeatherTest : public ::testing::Test {
   void TearDown() override {
     // No test may leave the service's key in the log.
     EXPECT_THAT(Log(), Not(HasSubstr("k3y9")));
-    CloseDebugLog();
-    ResetApp();
+    DownloadFixture::TearDown();
   }
 
   void ServeGoodAnswers() {
@@ -169,23 +153,12 @@ class WeatherTest : public ::testing::Test {
     return lines;
   }
   static std::string Get(const std::string& path) { return "GET " + path + " HTTP/1.1"; }
-  std::string Log() const { return dir.Read("debug.txt"); }
-  int Count(const std::string& part) const {
-    const std::string log = Log();
-    int n = 0;
-    for (size_t pos = 0; (pos = log.find(part, pos)) != std::string::npos; pos += part.size()) ++n;
-    return n;
-  }
   void Word(const std::string& word) { Exec("\"" + word + "\"", ScreenHandle()); }
   // A port where nothing listens.
   static std::string DeadBase() {
     FakeHttpServer closed;
     return closed.Url("");
   }
-
-  test::TempDir dir;
-  FakeHttpServer server;
-  std::unique_ptr<platform::Runtime> runtime;
 };
 
 // ---- The whole refresh ----
@@ -201,7 +174,7 @@ TEST_F(WeatherTest, AReloadSearchesThePlaceFetchesItsFirstIdAndKeepsBothAnswers)
   EXPECT_THAT(w.WeatherLocations, ElementsAre("ABCD1234", "EFGH5678"));
   EXPECT_EQ(dir.Read("myweather.xml"), WeatherAnswer() + "\r\n");
   EXPECT_EQ(dir.Read("mywsearch.xml"), PlaceList({"ABCD1234", "EFGH5678"}));
-  EXPECT_EQ(Count("ERROR: "), 0);
+  EXPECT_EQ(LogLines("ERROR: "), 0);
 }
 
 TEST_F(WeatherTest, AFolderOfAnswersGivesTheSameRecordAsTheServer) {
@@ -261,7 +234,7 @@ TEST_F(WeatherTest, IdsThatAreNoPlainNameAreSkippedAndNeverSent) {
   server.Set(kSearchPath, Route().Body(answer));
   RefreshWeather(true);
   EXPECT_THAT(app().weather.WeatherLocations, ElementsAre("QRST5678"));
-  EXPECT_EQ(Count("WARNING! Weather: "), 4);
+  EXPECT_EQ(LogLines("WARNING! Weather: "), 4);
   EXPECT_EQ(dir.Read("mywsearch.xml"), answer);
   // The one usable id is fetched, with nothing added to the path or query.
   const auto lines = RequestLines();
@@ -302,25 +275,19 @@ TEST_F(WeatherTest, ThePlaceIsTheGpsTownOnlyWhereThePositionIsAllowedAndKnown) {
   // The screen: "homeweather" asks for the home town for one showing.
   const StageHandler* homeWord = app().command.Handlers.SimpleWords.Find("homeweather");
   ASSERT_NE(homeWord, nullptr);
+  auto showHome = [&] {
+    std::string cmd = "homeweather";
+    bool repeat = false;
+    (*homeWord)(cmd, ScreenHandle(), repeat);
+    sources::SetUpNewScreen("menu.skin", "weather.skin", false);
+  };
   app().weather.WeatherLoaded = false;
-  EXPECT_EQ(first([&] {
-              std::string cmd = "homeweather";
-              bool repeat = false;
-              (*homeWord)(cmd, ScreenHandle(), repeat);
-              sources::SetUpNewScreen("menu.skin", "weather.skin", false);
-            }),
-            home);
+  EXPECT_EQ(first(showHome), home);
   EXPECT_FALSE(app().weather.HomeWeatherMode);
   app().weather.WeatherLoaded = false;
   EXPECT_EQ(first([&] { sources::SetUpNewScreen("menu.skin", "weather.skin", false); }), town);
   // Weather loaded already: "homeweather" shows it unchanged and is spent.
-  EXPECT_EQ(first([&] {
-              std::string cmd = "homeweather";
-              bool repeat = false;
-              (*homeWord)(cmd, ScreenHandle(), repeat);
-              sources::SetUpNewScreen("menu.skin", "weather.skin", false);
-            }),
-            "nothing");
+  EXPECT_EQ(first(showHome), "nothing");
   EXPECT_FALSE(app().weather.HomeWeatherMode);
   // Without a fix, or without the nearest-town data kept up to date, the
   // home town again.
@@ -354,14 +321,14 @@ TEST_F(WeatherTest, OfflineTheSavedCopiesServeAndWithoutThemTheNextShowingTriesA
     std::filesystem::remove(dir / "mywsearch.xml");
     std::filesystem::remove(dir / "myweather.xml");
     if (c.saved) SaveGoodCopies();
-    const int notSet = Count("Weather: no weatherbase set");
+    const int notSet = LogLines("Weather: no weatherbase set");
     sources::SetUpNewScreen("menu.skin", "weather.skin", false);
     EXPECT_EQ(app().weather.WeatherLoaded, c.saved);
     if (c.saved) {
       EXPECT_EQ(app().weather.WeatherLocCount, -1);
       ExpectRecord(ExpectedFields(5));
     }
-    EXPECT_EQ(Count("Weather: no weatherbase set"), notSet + (c.base.empty() ? 1 : 0));
+    EXPECT_EQ(LogLines("Weather: no weatherbase set"), notSet + (c.base.empty() ? 1 : 0));
     if (c.saved) continue;
     // The next showing tries again, and gets it now.
     app().shell.weatherbase = server.Url("");
@@ -388,7 +355,7 @@ TEST_F(WeatherTest, APlaceTheServiceDoesNotKnowIsARealAnswer) {
   SaveGoodCopies();
   server.Set(kSearchPath, Route().Body("<search ver=\"3.0\"></search>"));
   EXPECT_FALSE(SearchWeatherLocation("Springfield,XX"));
-  EXPECT_EQ(Count("ERROR: "), 0);
+  EXPECT_EQ(LogLines("ERROR: "), 0);
   // Within a refresh: the count says so, the saved list is not read.
   RefreshWeather(true);
   EXPECT_EQ(app().weather.WeatherLocCount, 0);
@@ -420,13 +387,13 @@ TEST_F(WeatherTest, ABadAnswerLeavesTheSavedCopiesAndTheirWeatherStands) {
       if (saved) SaveGoodCopies();
       server.Set(kSearchPath, c.route);
       server.Set(kLocalPath, c.route);
-      const int errors = Count("ERROR: ");
-      const int named = Count(c.error);
+      const int errors = LogLines("ERROR: ");
+      const int named = LogLines(c.error);
       Word("reloadweather");
       // One line for the search; the weather is asked for only with a list.
       const int requests = saved ? 2 : 1;
-      EXPECT_EQ(Count("ERROR: "), errors + requests);
-      EXPECT_EQ(Count(c.error), named + requests);
+      EXPECT_EQ(LogLines("ERROR: "), errors + requests);
+      EXPECT_EQ(LogLines(c.error), named + requests);
       EXPECT_EQ(app().weather.WeatherLoaded, saved);
       if (saved) {
         EXPECT_EQ(dir.Read("mywsearch.xml"), PlaceList({"ABCD1234"}));
@@ -521,8 +488,8 @@ TEST_F(WeatherTest, AReloadDuringARefreshWaitsItsTurnAndANestedRefreshIsLeftOut)
   });
   Word("reloadweather");
   EXPECT_GE(fired, 1);
-  EXPECT_EQ(Count("Weather: a refresh is running already"), 1);
-  EXPECT_EQ(Count("Queued: "), 1);
+  EXPECT_EQ(LogLines("Weather: a refresh is running already"), 1);
+  EXPECT_EQ(LogLines("Queued: "), 1);
   // The queued word ran after the first refresh, not inside it.
   EXPECT_EQ(requestsWhenNested, 1u);
   EXPECT_THAT(RequestLines(), ElementsAre(Get(kSearchPath), Get(kLocalPath), Get(kSearchPath), Get(kLocalPath)));
