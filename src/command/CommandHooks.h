@@ -54,6 +54,9 @@ struct CommandHooks {
   std::function<void(int virtualKey, bool down)> KeyEvent;
   // Ends the program with this exit code (the shutdown sequence installs it).
   std::function<void(int code)> Shutdown;
+  // Fetches the weather again, for the GPS place when allowed and known,
+  // else for the home town (the weather client installs it).
+  std::function<void(bool positionAllowed)> RefreshWeather;
 
   // ---- Screen changes: services the screen commands call ----
   // Builds a screen from a skin file in place of LoadSkin (tests watch the

@@ -68,8 +68,6 @@ struct CommandState {
   // The window names of the programs the launcher placed, each once, in
   // the order they were first placed.
   std::vector<std::string> LaunchedApps;
-  // The weather screen shows the home location ("homeweather").
-  bool HomeWeatherMode = false;
 
   CommandHandlers Handlers;
   CommandHooks Hooks;

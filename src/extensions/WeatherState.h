@@ -1,21 +1,43 @@
 #pragma once
-// The weather client's share of the program-wide state: whether the weather
-// screen has its data, and the places a location search found.
+// The weather client's share of the program-wide state: the weather record
+// the screen shows, the places a location search found, whether the weather
+// screen has its data, and the one XML document the client reads into.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "extensions/vbXML.h"
+
 namespace dw {
 
+// One weather answer as 147 texts, numbered as the screen's value codes read
+// them (see modWeather.h for what each holds); all empty until parsed.
+constexpr std::size_t kWeatherFields = 147;
+struct WeatherInfo {
+  std::array<std::string, kWeatherFields> field;
+};
+
 struct WeatherState {
-  // The weather was fetched (or read from the saved copy) for this run.
+  // The parsed weather, entry 0 only; emptied at the start of every parse.
+  std::vector<WeatherInfo> WeatherData;
+  // The weather was fetched (or read from the saved copy) since the last
+  // reload word; the weather screen refreshes only while it is false.
   bool WeatherLoaded = false;
-  // Places the last search found; -1 once the weather was loaded.
+  // -1: the last search found places or the weather was loaded; 0: the last
+  // search found none. Labels and pictures use WeatherData only while -1.
   int32_t WeatherLocCount = 0;
-  // The places found, the first one fetched.
+  // The location ids of the last place list read; the first one is fetched.
   std::vector<std::string> WeatherLocations;
-  // The weather of the home town is shown, not that of the GPS place.
+  // The next showing of the weather screen is for the home town rather than
+  // the GPS place ("homeweather"); cleared by every showing.
   bool HomeWeatherMode = false;
+  // A refresh is running (its downloads wait with the loop running, so a
+  // timer's command could start another one).
+  bool Refreshing = false;
+  // Made on first use and kept for the run; every read opens its file into it.
+  std::unique_ptr<vbXML> Document;
 };
 
 }  // namespace dw

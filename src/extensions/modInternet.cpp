@@ -11,6 +11,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"
+#include "shell/power/Shutdown.h"
 
 namespace dw {
 namespace {
@@ -63,7 +64,7 @@ std::optional<std::string> Fetch(const std::string& address) {
   // behind it in case curl does not.
   const auto giveUp = std::chrono::steady_clock::now() + request.timeout + std::chrono::seconds(5);
   while (!result) {
-    if (loop->QuitRequested()) {
+    if (loop->QuitRequested() || CloseRequested()) {
       client.Cancel(id);
       LogFailure(address, "the program is closing");
       return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<std::string> Fetch(const std::string& address) {
       LogFailure(address, "timed out");
       return std::nullopt;
     }
-    loop->RunUntil([&] { return result.has_value() || loop->QuitRequested(); }, kSlice);
+    loop->RunUntil([&] { return result.has_value() || loop->QuitRequested() || CloseRequested(); }, kSlice);
   }
   if (!result->ok) {
     LogFailure(address, result->error);

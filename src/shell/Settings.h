@@ -74,6 +74,11 @@ struct SettingsValues {
   std::string weatherunits;
   // Seconds a web download may take, 1 to 120.
   int16_t internettimeout{};
+  // The weather service: its address (http, https or file, without a
+  // trailing "/"), and the partner id and key that identify this install.
+  std::string weatherbase;
+  std::string weatherpartner;
+  std::string weatherkey;
   int16_t localdatacaptureinterval{};
 
   // Player, music, video and sound.

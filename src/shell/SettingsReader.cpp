@@ -26,6 +26,11 @@ bool IsPathKeyName(const std::string& lowerKey) {
   return false;
 }
 
+// A setting's value as the log may show it: the weather service's key never.
+std::string LoggedValue(const std::string& lowerKey, const std::string& value) {
+  return lowerKey == "weatherkey" ? "***" : value;
+}
+
 // A folder value is absolute when it starts at the root (also a converted
 // network share) or names a drive; anything else lies under a default folder.
 bool IsAbsoluteFolder(const std::string& v) { return (!v.empty() && v.front() == '/') || v.find(':') != std::string::npos; }
@@ -297,8 +302,8 @@ void LoadSettings() {
     if (l.key != "preload" && l.key != "keeploaded") {
       auto seen = seenKeys.find(l.key);
       if (seen != seenKeys.end())
-        WriteDebugLog("WARNING! Duplicate \"" + l.key + "\" setting. Previously " + l.key + "=" + seen->second +
-                      ", Now " + l.key + "=" + l.value);
+        WriteDebugLog("WARNING! Duplicate \"" + l.key + "\" setting. Previously " + l.key + "=" +
+                      LoggedValue(l.key, seen->second) + ", Now " + l.key + "=" + LoggedValue(l.key, l.value));
       seenKeys[l.key] = l.value;
     }
 

@@ -133,6 +133,9 @@ constexpr SettingRow kRows[] = {
     Row("overspeed", &V::overspeed, K::Number, 55),
     Row("weatherunits", &V::weatherunits, K::Text, "u").Special(),
     Row("internettimeout", &V::internettimeout, K::Number, 15),
+    Row("weatherbase", &V::weatherbase, K::Text, ""),
+    Row("weatherpartner", &V::weatherpartner, K::Text, ""),
+    Row("weatherkey", &V::weatherkey, K::Text, ""),
     Row("localdatacaptureinterval", &V::localdatacaptureinterval, K::Number, 0).Special(),
 
     // Player, music, video and sound.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "extensions/modWeather.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
@@ -89,6 +90,7 @@ void Main() {
   InstallHibernation();
   InstallScreenChange();
   InstallRadio();
+  InstallWeather();
   LoadLoader();
 }
 

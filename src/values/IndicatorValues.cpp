@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "extensions/modWeather.h"
 #include "shell/App.h"
 #include "values/GetIndicatorState.h"
 #include "values/OnlineProbe.h"
@@ -17,6 +18,8 @@ std::unique_ptr<IndicatorValues>& Instance() {
 
 IndicatorValues::IndicatorValues() {
   Services.Online = [] { return HasDefaultRoute(); };
+  Services.weather.WeatherLoaded = [] { return app().weather.WeatherLoaded; };
+  Services.weather.WeatherIconPaths = WeatherIconPaths;
 }
 
 IndicatorValues& indicatorValues() {

@@ -11,17 +11,13 @@
 
 #include "extensions/modInternet.h"
 #include "platform/Runtime.h"
-#include "platform/display/FakeDisplayModes.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "platform/loop/SystemClock.h"
 #include "platform/loop/Timer.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
-#include "support/DebugLogFiles.h"
-#include "support/FakeHttpServer.h"
+#include "shell/power/Shutdown.h"
+#include "support/DownloadFixture.h"
 #include "support/ScopedEnv.h"
-#include "support/TempDir.h"
 
 namespace dw {
 namespace {
@@ -32,42 +28,7 @@ using Route = FakeHttpServer::Route;
 
 // Downloads wait on the program's loop, here on the real clock: the server
 // answers in real time.
-class DownloadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetApp();
-    runtime = std::make_unique<platform::Runtime>(
-        std::make_unique<platform::SystemClock>(), std::make_unique<platform::HeadlessDisplay>(64, 64),
-        std::make_unique<platform::FakeDisplayModes>(platform::DisplayMode{64, 64, 32, 60}));
-    app().runtime = runtime.get();
-    app().shell.internettimeout = 15;
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
-    test::RemoveDebugLog(dir / "debug.txt");
-  }
-  void TearDown() override {
-    CloseDebugLog();
-    ResetApp();
-  }
-
-  std::string Log() const {
-    std::ifstream in(dir / "debug.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int LogLines(const std::string& part) const {
-    const std::string log = Log();
-    int n = 0;
-    for (size_t pos = 0; (pos = log.find(part, pos)) != std::string::npos; pos += part.size()) ++n;
-    return n;
-  }
-
-  test::TempDir dir;
-  FakeHttpServer server;
-  std::unique_ptr<platform::Runtime> runtime;
-};
+using DownloadTest = test::DownloadFixture;
 
 TEST_F(DownloadTest, TheRequestIsAPlainGetWithoutProxyOrCache) {
   // A dead proxy in the environment is not used.
@@ -177,6 +138,20 @@ TEST_F(DownloadTest, TheLoopRunsWhileADownloadWaitsAndAQuitEndsTheWait) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DownloadToString(server.Url("/hang")), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_NE(Log().find("the program is closing"), std::string::npos);
+}
+
+TEST_F(DownloadTest, AClosePutOffUntilAnotherProgramsTextEndsAlsoEndsTheWait) {
+  // The text that started the download came from another program: a close
+  // asked for meanwhile waits for that text, so the download gives way.
+  server.Set("/hang", Route().Hang());
+  app().com.Tag = "SDK";
+  platform::Timer close(runtime->Loop(), 300, true);
+  close.SetOnTimer([&] { Shutdown(0); });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DownloadToString(server.Url("/hang")), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(app().com.Tag, "BYE");
   EXPECT_NE(Log().find("the program is closing"), std::string::npos);
 }
 

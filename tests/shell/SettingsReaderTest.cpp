@@ -200,6 +200,20 @@ TEST_F(SettingsReaderTest, DuplicatesAreLoggedOnlyWhenTheLogIsOn) {
   EXPECT_EQ(s().preload, (std::vector<std::string>{"", "a.skin", "b.skin"}));
 }
 
+TEST_F(SettingsReaderTest, TheWeatherServiceIsReadAndItsKeyNeverLogged) {
+  ResetApp();
+  StartUp();
+  Load("debugmode=true\r\nweatherbase=http://weather.invalid/xml\r\nweatherpartner=0000000000\r\n"
+       "weatherkey=k3y9\r\nweatherkey=k3y10\r\n");
+  EXPECT_EQ(s().weatherbase, "http://weather.invalid/xml");
+  EXPECT_EQ(s().weatherpartner, "0000000000");
+  EXPECT_EQ(s().weatherkey, "k3y10");
+  const std::string log = dir.Read("prog/debug.txt");
+  EXPECT_NE(log.find("Duplicate \"weatherkey\" setting. Previously weatherkey=***, Now weatherkey=***"),
+            std::string::npos);
+  EXPECT_EQ(log.find("k3y"), std::string::npos);
+}
+
 TEST_F(SettingsReaderTest, SkinFoldersReachTheDiskThroughTheDriveMapAndAnyCase) {
   dir.Write("car/Skins/bar/menu.skin", "x");
   const std::string bar = dir / "car/Skins/bar/";

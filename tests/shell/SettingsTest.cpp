@@ -277,7 +277,9 @@ TEST(SettingsLookup, OnlyTheEightPathKeysByTheirOwnNamesArePathKeys) {
 // lost, a key written twice, two keys filling one field, or a missed mark.
 TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   const auto rows = SettingRows();
-  EXPECT_EQ(rows.size(), 176u);  // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice" and "radioaudio"
+  // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice",
+  // "radioaudio" and the weather service's "weatherbase", "weatherpartner" and "weatherkey"
+  EXPECT_EQ(rows.size(), 179u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -288,7 +290,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 180u);  // with the aliases: about 179 names
+  EXPECT_EQ(nameCount, 183u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

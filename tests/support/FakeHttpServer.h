@@ -28,7 +28,7 @@ class FakeHttpServer {
     std::string location;  // a redirect's target (status 302)
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds drip{0};  // pause before each byte of the body
-    bool hang = false;                  // reads the request, answers nothing
+    bool hang = false;                  // reads the request, answers nothing until the client leaves
     bool endless = false;               // sends body again and again, no length
     bool declareLength = true;
 
@@ -102,6 +102,14 @@ class FakeHttpServer {
     return true;
   }
 
+  // Holds a connection open, answering nothing, until the client gives up
+  // (the next request is then served) or the server stops.
+  void WaitForClose(int fd) const {
+    char buf[256];
+    while (WaitReadable(fd))
+      if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
+  }
+
   static bool SendAll(int fd, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
@@ -160,7 +168,7 @@ class FakeHttpServer {
       }
     }
     if (route.hang) {
-      Pause(std::chrono::hours(1));
+      WaitForClose(fd);
       return;
     }
     if (!Pause(route.delay)) return;

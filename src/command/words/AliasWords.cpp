@@ -160,7 +160,7 @@ void RegisterAliasWords(WordTable& simpleWords) {
                     return app().shell.radiomode != 8 || Usable(app().command.Hooks.CheckHDRadioDevice);
                   }));
   simpleWords.Add("homeweather", [](std::string& Cmd, ScreenHandle, bool&) {
-    app().command.HomeWeatherMode = true;
+    app().weather.HomeWeatherMode = true;
     Cmd = "load;weather.skin;HomeWeather";
     return StageResult::None;
   });

@@ -15,6 +15,16 @@ StageResult ReloadExecTable(std::string&, ScreenHandle, bool&) {
   return StageResult::Done;
 }
 
+// "reloadweather", "reloadhomeweather": the weather counts as not loaded and
+// is fetched again, for the GPS place when known, or for the home town only.
+StageHandler ReloadWeather(bool positionAllowed) {
+  return [positionAllowed](std::string&, ScreenHandle, bool&) {
+    app().weather.WeatherLoaded = false;
+    if (const auto& refresh = app().command.Hooks.RefreshWeather) refresh(positionAllowed);
+    return StageResult::Done;
+  };
+}
+
 // "eject": opens the CD door, the next time closes it.
 StageResult Eject(std::string&, ScreenHandle, bool&) {
   ToggleCDDoor();
@@ -29,6 +39,8 @@ void RegisterDispatcherWords(WordTable& words) {
   words.Add("reloadscreen", ReloadScreenWord);
   words.Add("preloadscrns", PreloadScreensWord);
   words.Add("reloadskin", ReloadSkinWord);
+  words.Add("reloadweather", ReloadWeather(true));
+  words.Add("reloadhomeweather", ReloadWeather(false));
 }
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 // calls); the owners not built yet start empty, and an empty one does
 // nothing: TV mode, the video form's overlay and backdrop, the video list,
 // the map window and the Map Monkey link, the phone lists and the SMS
-// outbox, the weather service.
+// outbox.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,13 +66,6 @@ struct ScreenChangeHooks {
   // SMS lists.
   std::function<void(int16_t list)> FillPhoneList;
   std::function<void(const std::string& text)> StoreSmsInOutbox;
-  // The weather service: the number of places found for a search, the
-  // weather text of a place ("" on failure), the saved places of a city and
-  // the weather saved for a place.
-  std::function<int32_t(const std::string& place)> SearchWeatherLocation;
-  std::function<std::string(const std::string& location, bool, const std::string& units, bool)> GetWeather;
-  std::function<bool(const std::string& city)> LoadWeatherLocations;
-  std::function<std::string(const std::string& location, bool, const std::string& units, bool)> LoadSavedWeather;
 
   // Every hook at its default.
   ScreenChangeHooks();

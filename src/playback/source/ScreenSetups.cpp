@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "command/words/ScreenChangeSteps.h"
+#include "extensions/modWeather.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/Runtime.h"
@@ -103,38 +104,13 @@ void ShowEntryText(frmSkin& screen) {
   if (platform::TextBox* text = TextBoxAt(screen, 0)) text->SetText(app().phone.EntryText);
 }
 
-// The weather screen fetches its data once: for the GPS place when the
-// position is taken and known, else for the home town; when the fetch
-// fails, the weather saved for the home town. A visit whose fetch and saved
-// copy both fail leaves the data unloaded, so the next visit tries again.
+// The weather screen fetches its weather the first time it is shown (and
+// again after a reload word, or when the last try got nothing): for the GPS
+// place, unless "homeweather" asked for the home town. That request holds
+// for one showing only.
 void SetUpWeather() {
   WeatherState& w = app().weather;
-  const ScreenChangeHooks& n = Neighbours();
-  if (!w.WeatherLoaded) {
-    const NavigationLink& nav = app().screen.Services.navigation;
-    const std::string home = app().shell.Variables.Get("cityweather").value_or("");
-    const bool byPosition = !nav.currentcity.empty() && app().shell.localdatacaptureinterval > 0 && nav.GPSValid &&
-                            !w.HomeWeatherMode;
-    const std::string place = byPosition ? nav.currentcity + "," + nav.currentstate : home;
-    if (n.SearchWeatherLocation) Guard([&] { w.WeatherLocCount = n.SearchWeatherLocation(place); });
-    const std::string units = app().shell.weatherunits;
-    auto loaded = [&](const auto& fetch) {
-      if (!fetch || w.WeatherLocations.empty()) return false;
-      std::string weather;
-      Guard([&] { weather = fetch(w.WeatherLocations.front(), true, units, true); });
-      return !weather.empty();
-    };
-    bool got = loaded(n.GetWeather);
-    if (!got && n.LoadWeatherLocations) {
-      bool saved = false;
-      Guard([&] { saved = n.LoadWeatherLocations(home); });
-      got = saved && loaded(n.LoadSavedWeather);
-    }
-    if (got) {
-      w.WeatherLocCount = -1;
-      w.WeatherLoaded = true;
-    }
-  }
+  if (!w.WeatherLoaded) Guard([&] { RefreshWeather(!w.HomeWeatherMode); });
   w.HomeWeatherMode = false;
 }
 

@@ -22,6 +22,8 @@ void Shutdown(int16_t closeReason) {
   ShutdownSequence(closeReason).Run();
 }
 
+bool CloseRequested() { return app().com.Tag == "BYE"; }
+
 int32_t ExitModeNumber(const std::string& exitmode) {
   return num::ToInt32(num::LeadingNumber(exitmode)).value_or(0);
 }

@@ -16,6 +16,10 @@ namespace dw {
 // further call returns at once. It returns only for the restart.
 void Shutdown(int16_t closeReason);
 
+// A close was asked for while another program's text runs: the shutdown
+// waits for that text to end, so a wait inside it (a download) ends early.
+bool CloseRequested();
+
 // The exit mode as a number by the leading-number rule: "2", "3", "-1";
 // "abc" and "" are 0.
 int32_t ExitModeNumber(const std::string& exitmode);

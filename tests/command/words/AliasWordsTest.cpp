@@ -108,7 +108,7 @@ TEST_F(AliasWordsTest, HomeWeatherSetsItsModeBeforeTheLoad) {
   RecordVerbs();
   std::vector<bool> modeAtLoad;
   cs().Handlers.ArgsVerbs.Replace("load", [&](std::string&, ScreenHandle, bool&) {
-    modeAtLoad.push_back(cs().HomeWeatherMode);
+    modeAtLoad.push_back(app().weather.HomeWeatherMode);
     return StageResult::Done;
   });
   Run("\"weather\"");

@@ -1,7 +1,7 @@
 // Entering a screen: video left (the video mode back from the form's tag,
 // the flags of a second monitor), the map window, the old screen discarded
 // (never the screen shown), the set-up by the new name (map folder, web
-// browser, phone and SMS screens, weather, the video and DVD programs with
+// browser, phone and SMS screens, the video and DVD programs with
 // their bounded waits), and the active source worked out at the end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -346,66 +346,6 @@ TEST_F(ScreenChangeTest, NoZoomSwitchesTheZoomOffEvenWhenNoVideoStarts) {
   Enter(AddPlain("mixer.skin"), "video_player.skin");
   EXPECT_THAT(calls, ElementsAre("frmMP.ChangeZoom 0", "UpdateActiveSource"));
   EXPECT_FALSE(app().player.MPCVideoOn);
-}
-
-// ---- The weather screen ----
-
-class WeatherTest : public ScreenChangeTest {
- protected:
-  void SetUp() override {
-    ScreenChangeTest::SetUp();
-    app().shell.Variables.Set("cityweather", "Lexington,KY");
-    ScreenChangeHooks& n = app().player.ScreenChange;
-    n.SearchWeatherLocation = [this](const std::string& place) {
-      Record("Search " + place);
-      app().weather.WeatherLocations = {"USKY1079"};
-      return 1;
-    };
-    n.GetWeather = [this](const std::string& location, bool, const std::string&, bool) {
-      Record("GetWeather " + location);
-      return online ? std::string("<weather/>") : std::string();
-    };
-    n.LoadWeatherLocations = [this](const std::string& city) {
-      Record("LoadWeatherLocations " + city);
-      return true;
-    };
-    n.LoadSavedWeather = [this](const std::string& location, bool, const std::string&, bool) {
-      Record("LoadSavedWeather " + location);
-      return saved;
-    };
-  }
-  bool online = false;
-  std::string saved;
-};
-
-TEST_F(WeatherTest, AFailedFetchIsTriedAgainOnTheNextVisit) {
-  app().weather.HomeWeatherMode = true;
-  Enter(menu, "weather.skin");
-  EXPECT_FALSE(app().weather.WeatherLoaded);
-  EXPECT_FALSE(app().weather.HomeWeatherMode);
-  EXPECT_THAT(calls, ElementsAre("Search Lexington,KY", "GetWeather USKY1079", "LoadWeatherLocations Lexington,KY",
-                                 "LoadSavedWeather USKY1079", "UpdateActiveSource"));
-  calls.clear();
-  online = true;
-  Enter(menu, "weather.skin");
-  EXPECT_TRUE(app().weather.WeatherLoaded);
-  EXPECT_EQ(app().weather.WeatherLocCount, -1);
-  // Loaded once, never fetched again.
-  calls.clear();
-  Enter(menu, "weather.skin");
-  EXPECT_THAT(calls, ElementsAre("UpdateActiveSource"));
-}
-
-TEST_F(WeatherTest, TheGpsPlaceIsSearchedWhileThePositionIsTakenAndTheSavedCopyServesOffline) {
-  NavigationLink& nav = app().screen.Services.navigation;
-  nav.currentcity = "Paris";
-  nav.currentstate = "TX";
-  nav.GPSValid = true;
-  app().shell.localdatacaptureinterval = 5;
-  saved = "<saved/>";
-  Enter(menu, "weather.skin");
-  EXPECT_EQ(calls.front(), "Search Paris,TX");
-  EXPECT_TRUE(app().weather.WeatherLoaded);
 }
 
 // ---- The video and DVD programs ----
