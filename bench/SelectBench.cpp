@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/bus/BusClient.h"
 #include "support/AudioFiles.h"
@@ -70,6 +71,15 @@ class BrowsingProgram {
     return program.WaitForLog("Executing: load;audio_browser.skin", std::chrono::seconds(120));
   }
 
+  bool PlayerOpened() const {
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(program.File("mpv-version.txt"))) {
+      if (Clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
   dw::test::ProgramLauncher program;
 
  private:
@@ -88,6 +98,21 @@ void BM_SelectInAFolderOf20000Songs(benchmark::State& state) {
     dw::platform::BusClient client;
     if (!client.Connect(browsing.program.BusPath())) {
       state.SkipWithError("no bus");
+      return;
+    }
+    // The load line is written as the screen starts loading; the program
+    // answers a text only once it is back in its loop, so the start-up's
+    // own work ends here and is not counted as the select's.
+    if (client.Request(dw::platform::MakeCopyData("Dashwright", 1, std::string("setvar;shown;1\0", 15)), kAnswerWait) !=
+        dw::platform::BusClient::Result::Acked) {
+      state.SkipWithError("the program did not answer after showing the folder");
+      return;
+    }
+    // The player opens once per run, when its library has loaded in the
+    // background (it notes mpv's version then); a select before that would
+    // count the player's start as its own.
+    if (!browsing.PlayerOpened()) {
+      state.SkipWithError("the player did not open");
       return;
     }
     state.ResumeTiming();

@@ -54,13 +54,22 @@ FolderNames::FolderNames(std::string folder) : folder_(std::move(folder)) {
   if (!d) return;
   read_ = true;
   while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
+    std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    names_.insert(name);
+    if (names_.insert(name).second) inOrder_.push_back(std::move(name));
+  }
+  ::closedir(d);
+}
+
+// Most rows name their entry exactly: the re-cased names are worked out
+// only when a row does not.
+void FolderNames::MapOtherCases() const {
+  if (casesMapped_) return;
+  casesMapped_ = true;
+  for (const std::string& name : inOrder_) {
     byLowerCase_.emplace(text::ToLower(name), name);
     byShownName_.emplace(ProperCase(name), name);
   }
-  ::closedir(d);
 }
 
 std::string FolderNames::RowOnDisk(std::string_view shown) const {
@@ -69,6 +78,7 @@ std::string FolderNames::RowOnDisk(std::string_view shown) const {
     return dw::RowOnDisk(folder_, shown);
   const std::string name(shown);
   if (names_.count(name)) return paths::Join(folder_, name);
+  MapOtherCases();
   if (auto it = byLowerCase_.find(text::ToLower(name)); it != byLowerCase_.end()) return paths::Join(folder_, it->second);
   if (auto it = byShownName_.find(name); it != byShownName_.end()) return paths::Join(folder_, it->second);
   return paths::Join(folder_, name);

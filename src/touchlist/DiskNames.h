@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace dw {
 
@@ -43,10 +44,13 @@ class FolderNames {
   // False when the folder could not be read: each row is then looked up.
   bool read_ = false;
   std::unordered_set<std::string> names_;
+  std::vector<std::string> inOrder_;  // the names in the folder's order
+  void MapOtherCases() const;
   // The first entry, in the folder's order, of each name in lower case and
-  // of each re-cased name.
-  std::unordered_map<std::string, std::string> byLowerCase_;
-  std::unordered_map<std::string, std::string> byShownName_;
+  // of each re-cased name; filled at the first row that is no exact name.
+  mutable bool casesMapped_ = false;
+  mutable std::unordered_map<std::string, std::string> byLowerCase_;
+  mutable std::unordered_map<std::string, std::string> byShownName_;
 };
 
 }  // namespace dw

@@ -52,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"NotOnDiskKeptAsShown", "Gone.mp3", "Gone.mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One reading answers every row of a list: exact names, and after them the
+// re-cased ones, whose lookup is prepared only when first needed.
+TEST_F(FolderNamesTest, OneReadingAnswersExactAndReCasedRowsInAnyOrder) {
+  const std::string folder = dir.Path();
+  const FolderNames names(folder);
+  for (const char* shown : {"exact.mp3", "Rock Song.mp3", "EXACT.MP3", "\xC3\x89t\xC3\xA9.mp3", "rock song.mp3",
+                            "Gone.mp3", "sub/inner.MP3"})
+    EXPECT_EQ(names.RowOnDisk(shown), RowOnDisk(folder, shown)) << shown;
+  EXPECT_EQ(names.RowOnDisk("Rock Song.mp3"), folder + "rock song.mp3");
+}
+
 TEST(FolderNames, AFolderThatCannotBeReadIsLookedUpRowByRow) {
   ResetApp();
   TempDir dir;

@@ -1,5 +1,6 @@
 #include "playback/playlist/PlayerList.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/system/RegularFile.h"
@@ -68,7 +70,54 @@ std::optional<std::vector<std::string>> ReadListFile(const std::string& file) {
 // An existing path under any letter case, else the path as given.
 std::string Existing(const std::string& path) { return paths::Resolve(path).value_or(path); }
 
+// The regular files among the entries of the folders a list names, each
+// folder read once: a list of 20,000 songs of one folder costs one reading
+// of that folder instead of a status call or two per song. A folder named
+// only a few times is not read (a list of three songs from a folder of
+// 100,000 files asks about the three).
+class FolderFiles {
+ public:
+  // True when the folder's listing shows path as a regular file under
+  // exactly that name. False says nothing: the entry may be missing, a
+  // link, a folder, under another letter case, or its folder not read.
+  bool HoldsRegularFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return false;
+    Folder& folder = folders_[path.substr(0, slash + 1)];
+    if (!folder.read) {
+      if (++folder.asked < kAskedBeforeReading) return false;
+      Read(path.substr(0, slash + 1), folder);
+    }
+    const auto found = folder.types.find(path.substr(slash + 1));
+    return found != folder.types.end() && found->second == DT_REG;
+  }
+
+ private:
+  static constexpr int kAskedBeforeReading = 16;
+  struct Folder {
+    int asked = 0;
+    bool read = false;
+    std::unordered_map<std::string, unsigned char> types;
+  };
+
+  // A folder that cannot be read shows no entry: each is then asked alone.
+  static void Read(const std::string& path, Folder& folder) {
+    folder.read = true;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) folder.types.emplace(e->d_name, e->d_type);
+    ::closedir(dir);
+  }
+
+  std::unordered_map<std::string, Folder> folders_;
+};
+
 }  // namespace
+
+struct PlayerList::Adding {
+  std::vector<std::string> openLists;
+  FolderFiles files;
+};
 
 bool PlayerList::Select(int64_t index) {
   if (!Has(index)) return false;
@@ -82,12 +131,12 @@ int32_t PlayerList::Nearest(int64_t index) const {
 }
 
 void PlayerList::Add(const std::string& path, const std::string& audioExtensions, const Warn& warn) {
-  std::vector<std::string> openLists;
-  AddPath(path, audioExtensions, warn, openLists);
+  Adding adding;
+  AddPath(path, audioExtensions, warn, adding);
 }
 
 bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExtensions, const Warn& warn,
-                         std::vector<std::string>& openLists) {
+                         Adding& adding) {
   if (HoldsLineEnd(rawPath)) {
     // A line end would split the entry into two lines of the play list file.
     warn("WARNING! PLAYER: a path holding a line end is not added");
@@ -98,7 +147,15 @@ bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExt
     return false;
   }
   if (rawPath.empty()) return false;
-  const std::string path = Existing(paths::MapDrive(rawPath, app().shell.drivemap));
+  const std::string mapped = paths::MapDrive(rawPath, app().shell.drivemap);
+  // A song its folder's listing shows under this very name is what the
+  // lookups below would find.
+  if (!mapped.empty() && mapped.front() == '/' && !IsListFile(mapped) &&
+      adding.files.HoldsRegularFile(mapped)) {
+    entries_.push_back({mapped, ""});
+    return true;
+  }
+  const std::string path = Existing(mapped);
   if (IsFolder(path)) {
     AddFolder(path, audioExtensions);
     return false;
@@ -106,7 +163,7 @@ bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExt
   // Any list file there is read as one; one that is no ordinary file is
   // refused there with a warning.
   if (IsListFile(path) && Exists(path)) {
-    AddList(path, audioExtensions, warn, openLists);
+    AddList(path, audioExtensions, warn, adding);
     return false;
   }
   entries_.push_back({path, ""});
@@ -114,7 +171,8 @@ bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExt
 }
 
 void PlayerList::AddList(const std::string& file, const std::string& audioExtensions, const Warn& warn,
-                         std::vector<std::string>& openLists) {
+                         Adding& adding) {
+  std::vector<std::string>& openLists = adding.openLists;
   std::error_code ec;
   const std::string key = std::filesystem::weakly_canonical(file, ec).string();
   if (std::find(openLists.begin(), openLists.end(), key) != openLists.end()) {
@@ -153,7 +211,7 @@ void PlayerList::AddList(const std::string& file, const std::string& audioExtens
     std::string entry = paths::MapDrive(line, app().shell.drivemap);
     if (entry[0] != '/') entry = folder + entry;
     // The title belongs to the one file its line names.
-    if (AddPath(entry, audioExtensions, warn, openLists)) entries_.back().title = title;
+    if (AddPath(entry, audioExtensions, warn, adding)) entries_.back().title = title;
     title.clear();
   }
   openLists.pop_back();

@@ -58,11 +58,12 @@ class PlayerList {
   std::string M3UText() const;
 
  private:
+  // What one Add carries down nested lists: the lists open, the folders
+  // already read.
+  struct Adding;
   // True when path added one file entry (not a list's or folder's).
-  bool AddPath(const std::string& path, const std::string& audioExtensions, const Warn& warn,
-               std::vector<std::string>& openLists);
-  void AddList(const std::string& file, const std::string& audioExtensions, const Warn& warn,
-               std::vector<std::string>& openLists);
+  bool AddPath(const std::string& path, const std::string& audioExtensions, const Warn& warn, Adding& adding);
+  void AddList(const std::string& file, const std::string& audioExtensions, const Warn& warn, Adding& adding);
   void AddFolder(const std::string& folder, const std::string& audioExtensions);
 
   std::vector<PlayerListEntry> entries_;

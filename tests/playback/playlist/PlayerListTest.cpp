@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -60,6 +61,40 @@ TEST_F(PlayerListTest, AListGivesItsLinesWithTitlesRelativeToItsFolder) {
   EXPECT_EQ(e[2], (PlayerListEntry{dir / "lists/folder/three.mp3", ""}));
   // A missing file stays in the list as named; playing skips it.
   EXPECT_EQ(e[3], (PlayerListEntry{dir / "abs.mp3", ""}));
+}
+
+// A long list of one folder is matched against that folder's listing read
+// once; every kind of line must still come out as a lookup of its own
+// would give it, also after the folder was read.
+TEST_F(PlayerListTest, ALongListOfOneFolderGivesWhatEachLineAloneWould) {
+  std::string lines = "#EXTM3U\r\n";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "song" + std::to_string(i) + ".mp3";
+    dir.Write("big/" + name, "x");
+    lines += "#EXTINF:1,T" + std::to_string(i) + "\r\n" + name + "\r\n";
+    expected.push_back(dir / ("big/" + name));
+  }
+  dir.Write("big/Cased.MP3", "x");
+  dir.Write("big/sub/inner.mp3", "x");
+  dir.Write("big/inner.m3u", "sub/inner.mp3\r\n");
+  ASSERT_EQ(::symlink((dir / "big/song0.mp3").c_str(), (dir / "big/link.mp3").c_str()), 0);
+  lines += "cased.mp3\r\n"            // another letter case: the name on disk
+           "missing.mp3\r\n"          // kept as it stands
+           "sub\r\n"                  // a folder: its songs
+           "inner.m3u\r\n"            // a list: followed
+           "link.mp3\r\n"             // a link: kept under its own name
+           "#EXTINF:2,Last\r\nsong39.mp3\r\n";
+  expected.insert(expected.end(), {dir / "big/Cased.MP3", dir / "big/missing.mp3", dir / "big/sub/inner.mp3",
+                                   dir / "big/sub/inner.mp3", dir / "big/link.mp3", dir / "big/song39.mp3"});
+  dir.Write("big/all.m3u", lines);
+  Add(dir / "big/all.m3u");
+  EXPECT_EQ(Paths(), expected);
+  ASSERT_EQ(list.Length(), 46);
+  EXPECT_EQ(list.Entries()[0].title, "T0");
+  EXPECT_EQ(list.Entries()[39].title, "T39");
+  EXPECT_EQ(list.Entries()[45].title, "Last");
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(PlayerListTest, AListNamingItselfIsFollowedOnceWithOneWarning) {
