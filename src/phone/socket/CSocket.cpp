@@ -119,7 +119,10 @@ void CSocket::DestroySocket() {
 void CSocket::UpdateWatch() {
   if (socketHandle_ == -1) return;
   const bool live = connecting_ || state_ == StateConnected || state_ == StateClosing;
-  SetSocketWatch(socketHandle_, live, live && (connecting_ || !sendBuffer_.empty()));
+  // A full RecvBuffer is not read again until GetData makes room; what the
+  // peer sends meanwhile waits in the system, and TCP holds the peer back.
+  const bool wantRead = live && (connecting_ || RecvRoom() > 0);
+  SetSocketWatch(socketHandle_, wantRead, live && (connecting_ || !sendBuffer_.empty()));
 }
 
 void CSocket::RaiseOnError(int error, const std::string& source) {
@@ -215,7 +218,10 @@ void CSocket::OnReadiness(short revents) {
     if (socketHandle_ == fd) UpdateWatch();
     return;
   }
-  if (revents & (POLLIN | POLLHUP | POLLERR)) {
+  // With RecvBuffer full the socket is not read; a hang-up reported meanwhile
+  // reaches the write below when bytes wait to go, and otherwise is seen,
+  // after the data before it, once reading resumes.
+  if ((revents & (POLLIN | POLLHUP | POLLERR)) && RecvRoom() > 0) {
     char probe;
     const ssize_t n = ::recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) {
@@ -226,7 +232,9 @@ void CSocket::OnReadiness(short revents) {
       PostSocketEvent(FD_CLOSE, WinsockErrorFromErrno(errno));
     }
   }
-  if (socketHandle_ == fd && (revents & POLLOUT) && !sendBuffer_.empty()) PostSocketEvent(FD_WRITE, 0);
+  const bool hungUpWhilePaused = RecvRoom() == 0 && (revents & (POLLHUP | POLLERR));
+  if (socketHandle_ == fd && ((revents & POLLOUT) || hungUpWhilePaused) && !sendBuffer_.empty())
+    PostSocketEvent(FD_WRITE, 0);
   if (socketHandle_ == fd) UpdateWatch();
 }
 
@@ -240,6 +248,7 @@ void CSocket::PostSocketEvent(int event, int error) {
   }
   switch (event) {
     case FD_READ: {
+      if (RecvRoom() == 0) break;
       const int n = RecvToBuffer();
       bytesReceived_ += n;
       if (n > 0 && OnDataArrival) OnDataArrival(static_cast<int32_t>(recvBuffer_.size()));
@@ -268,7 +277,12 @@ void CSocket::PostSocketEvent(int event, int error) {
     case FD_CLOSE: {
       // What the peer sent before closing is delivered first. Each pass reads
       // at least one byte, so the data already received bounds the loop.
+      bool full = false;
       while (socketHandle_ != -1) {
+        if (RecvRoom() == 0) {
+          full = true;
+          break;
+        }
         int n = 0;
         try {
           n = RecvToBuffer();
@@ -279,6 +293,12 @@ void CSocket::PostSocketEvent(int event, int error) {
         if (OnDataArrival) OnDataArrival(static_cast<int32_t>(recvBuffer_.size()));
       }
       if (socketHandle_ == -1) break;  // a handler closed it meanwhile
+      if (full) {
+        // The rest stays in the system until GetData makes room; the close
+        // is seen again behind it then.
+        UpdateWatch();
+        break;
+      }
       if (state_ != StateClosing) {
         state_ = StateClosing;
         if (!sendBuffer_.empty()) {
@@ -301,8 +321,13 @@ void CSocket::PostSocketEvent(int event, int error) {
 
 // ---- receiving
 
+std::size_t CSocket::RecvRoom() const {
+  return recvBuffer_.size() < maxRecvBuffer_ ? maxRecvBuffer_ - recvBuffer_.size() : 0;
+}
+
 int CSocket::RecvToBuffer() {
-  const ssize_t n = ::recv(socketHandle_, recvScratch_.data(), recvScratch_.size(), 0);
+  const std::size_t want = std::min(recvScratch_.size(), RecvRoom());
+  const ssize_t n = ::recv(socketHandle_, recvScratch_.data(), want, 0);
   if (n < 0) throw WinsockError(errno, "CSocket.RecvToBuffer");
   recvBuffer_.append(recvScratch_.data(), static_cast<std::size_t>(n));
   return static_cast<int>(n);
@@ -325,6 +350,7 @@ void CSocket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<in
   SocketValueFromBytes(std::string_view(recvBuffer_).substr(0, count), varType.value_or(kVarString), varData);
   if (remove) recvBuffer_.erase(0, count);
   bytesReceived_ = static_cast<int32_t>(recvBuffer_.size());
+  if (remove) UpdateWatch();  // reading resumes once there is room again
 }
 
 // ---- sending
@@ -338,7 +364,7 @@ void CSocket::SendData(const SocketValue& varData) {
       throw SocketError(kSocketErrWrongState, "", kWrongStateText);
     }
     const std::string bytes = SocketValueToBytes(varData);
-    if (sendBuffer_.size() + bytes.size() > kMaxSendBuffer) {
+    if (sendBuffer_.size() + bytes.size() > kMaxBuffered) {
       // The peer has not taken what waits already; the bytes waiting stay.
       RaiseOnError(kNoBufferSpace, "CSocket.SendData");
       return;

@@ -41,9 +41,11 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
     StateClosing = 8,
     StateError = 9,
   };
-  // Bytes that may wait in SendBuffer; a peer that never reads does not grow
-  // memory past this.
-  static constexpr std::size_t kMaxSendBuffer = std::size_t{64} << 20;
+  // Bytes that may wait in either buffer. A peer that never reads is refused
+  // more than this; a peer that keeps sending to an owner that does not call
+  // GetData is held back by TCP once RecvBuffer holds this much, since the
+  // socket is not read again until GetData makes room.
+  static constexpr std::size_t kMaxBuffered = std::size_t{64} << 20;
 
   static std::shared_ptr<CSocket> Create(platform::EventLoop& loop);
   CSocket(Token, platform::EventLoop& loop);
@@ -84,6 +86,8 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   int32_t MaxDatagramSize() const { return maxDatagramSize_; }
   // Bytes accepted by SendData and not yet taken by the system.
   std::size_t BytesWaitingToSend() const { return sendBuffer_.size(); }
+  // Lowers RecvBuffer's cap so a test can fill it with a few hundred kilobytes.
+  void LimitRecvBufferForTest(std::size_t bytes) { maxRecvBuffer_ = bytes; }
 
   // Events.
   std::function<void()> OnClose;
@@ -107,6 +111,8 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   int vbSocket();
   void GetWinsockBufferSizes();
   int RecvToBuffer();
+  // Bytes RecvBuffer may still take before the socket stops being read.
+  std::size_t RecvRoom() const;
   void ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<int> varType, std::optional<int32_t> maxLen);
   void DestroySocket();
   // Hands SendBuffer to the system; what it does not take waits for the next
@@ -131,6 +137,7 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   int32_t resolveRequest_ = 0;
   SendQueue sendBuffer_;
   std::string recvBuffer_;
+  std::size_t maxRecvBuffer_ = kMaxBuffered;
   int32_t sendBufferSize_ = 0;
   int32_t recvBufferSize_ = 0;
   int32_t maxDatagramSize_ = 0;

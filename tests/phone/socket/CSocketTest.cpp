@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -386,7 +387,7 @@ TEST_F(SocketTest, APeerThatNeverReadsIsRefusedMoreThanTheCapButGetsAllAccepted)
   EXPECT_EQ(errors[0].number, 10055);
   EXPECT_EQ(errors[0].description, "No buffer space available.");
   EXPECT_EQ(errors[0].source, "CSocket.SendData");
-  EXPECT_LE(sock->BytesWaitingToSend(), CSocket::kMaxSendBuffer);
+  EXPECT_LE(sock->BytesWaitingToSend(), CSocket::kMaxBuffered);
   EXPECT_EQ(sock->State(), CSocket::StateConnected) << "the connection goes on";
 
   std::string got;
@@ -396,6 +397,70 @@ TEST_F(SocketTest, APeerThatNeverReadsIsRefusedMoreThanTheCapButGetsAllAccepted)
   loop.Unwatch(reader);
   EXPECT_EQ(got.size(), accepted);
   EXPECT_TRUE(got == Pattern(0, accepted));
+}
+
+TEST_F(SocketTest, AnOwnerThatDoesNotReadHoldsThePeerBackAtTheCapAndLaterGetsEverything) {
+  const std::size_t cap = 256u << 10;
+  const std::size_t total = cap + (512u << 10);
+  sock->LimitRecvBufferForTest(cap);
+  ConnectToPeer();
+  events.clear();
+  std::size_t largest = 0;
+  onData = [&] { largest = std::max(largest, static_cast<std::size_t>(sock->BytesReceived())); };
+
+  // The peer writes whatever the system takes, then ends its side.
+  const std::string stream = Pattern(0, total);
+  std::size_t sent = 0;
+  bool heldBack = false;
+  platform::EventLoop::WatchId writer = 0;
+  writer = loop.WatchFd(peer, POLLOUT, [&](short) {
+    while (sent < total) {
+      const ssize_t n = ::send(peer, stream.data() + sent, total - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n <= 0) {
+        if (static_cast<std::size_t>(sock->BytesReceived()) == cap) heldBack = true;
+        return;
+      }
+      sent += static_cast<std::size_t>(n);
+    }
+    ::shutdown(peer, SHUT_WR);
+    loop.Unwatch(writer);
+    writer = 0;
+  });
+
+  // Nobody calls GetData: the buffer fills to the cap and stays there.
+  ASSERT_TRUE(Pump([&] {
+    return static_cast<std::size_t>(sock->BytesReceived()) == cap && (heldBack || sent == total);
+  })) << "buffered " << sock->BytesReceived() << " of " << sent << " sent";
+  EXPECT_GT(sent, cap) << "the peer got more than the cap out";
+  const std::size_t arrivals = events.size();
+  for (int i = 0; i < 20; ++i) loop.DoEvents();
+  EXPECT_EQ(static_cast<std::size_t>(sock->BytesReceived()), cap);
+  EXPECT_EQ(events.size(), arrivals) << "the socket is not read while the buffer is full";
+  EXPECT_EQ(sock->State(), CSocket::StateConnected);
+
+  // Taking a third leaves the buffer below the cap, so reading resumes; from
+  // then on the owner takes all of each arrival. Every byte comes, in order,
+  // then the close.
+  std::string got;
+  const auto take = [&](std::optional<int32_t> most) {
+    SocketValue v;
+    sock->GetData(v, std::nullopt, most);
+    if (const auto* bytes = std::get_if<std::string>(&v)) got += *bytes;
+  };
+  onData = [&] {
+    largest = std::max(largest, static_cast<std::size_t>(sock->BytesReceived()));
+    take(std::nullopt);
+  };
+  take(static_cast<int32_t>(cap / 3));
+  EXPECT_EQ(got.size(), cap / 3);
+  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateClosed; }))
+      << "got " << got.size() << " of " << sent << " sent, " << total << " to send";
+  if (writer) loop.Unwatch(writer);
+  EXPECT_EQ(got.size(), total);
+  EXPECT_TRUE(got == stream) << "bytes lost, doubled or reordered";
+  EXPECT_LE(largest, cap);
+  EXPECT_EQ(events.back(), "close state 0");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SocketTest, ALaterConnectionGetsNoneOfTheBytesAnEarlierOneLeftUnsent) {
