@@ -58,6 +58,7 @@ CommandHandlers::CommandHandlers() {
   RegisterAudioVerbs(ArgsVerbs);
   RegisterPlaylistVerbs(ArgsVerbs);
   RegisterCustomListVerbs(ArgsVerbs);
+  RegisterTuningVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

@@ -2,6 +2,9 @@
 
 #include "playback/mixer/SpeedMute.h"
 #include "radio/RadioTuner.h"
+#include "radio/Tuning.h"
+#include "platform/windows/WindowRegistry.h"
+#include "shell/AppWindows.h"
 #include "radio/device/RadioDeviceChoice.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -40,21 +43,6 @@ void SetRadioLineMute(bool mute) {
 
 namespace {
 
-// The tuner devices only; a frequency the 16-bit value cannot hold is no
-// frequency.
-void TuneDevice(int32_t frequency, bool /*force*/) {
-  if (!UsesTunerDevice(app().shell.radiomode) || frequency <= 0 || frequency > INT16_MAX) return;
-  app().radio.RadioFreq = static_cast<int16_t>(frequency);
-  if (RadioDevice* tuner = OpenTuner()) tuner->SetFrequency(RadioUnitsToHz(frequency));
-}
-
-void ToggleDeviceMute() {
-  RadioState& radio = app().radio;
-  if (!UsesTunerDevice(app().shell.radiomode)) return;
-  radio.RadioMuted = !radio.RadioMuted;
-  if (RadioDevice* tuner = OpenTuner()) tuner->SetMute(radio.RadioMuted);
-}
-
 // Line 1 of rcache.ini is the frequency last tuned; a line that is no
 // 16-bit frequency leaves it as it is.
 void ReadCachedFrequency() {
@@ -67,10 +55,11 @@ void ReadCachedFrequency() {
 }  // namespace
 
 RadioHooks::RadioHooks()
-    : RadioTune(TuneDevice),
-      RadioToggleMute(ToggleDeviceMute),
-      // Posted messages reach other programs with the tuning of their back ends.
-      PostRadioMessage([](int32_t, int32_t) {}),
+    : RadioTune(dw::RadioTune),
+      RadioToggleMute(dw::RadioToggleMute),
+      PostRadioMessage([](int32_t message, int32_t wParam) {
+        appwindows::WindowList().PostMessage(app().radio.RadioWindow, message, wParam);
+      }),
       LoadPresets(ReadCachedFrequency),
       // The preset file and list come with the presets.
       SavePresets([](const std::string&) {}),
@@ -80,11 +69,17 @@ RadioHooks::RadioHooks()
       // The radioSHARK program is not driven yet.
       SharkStart([] {}),
       SharkClose([] {}),
+      SharkTune([](double) {}),
+      SharkTuneStep([](int32_t, int16_t) {}),
+      SharkSeek([] {}),
+      SharkMute([] {}),
       // The HD Radio receiver's control is not built yet.
       HDOpenAndPowered([] { return false; }),
       HDPowered([] { return false; }),
       HDRadioTuned([] { return false; }),
       HDMuteOff([] {}),
-      HDMuteOn([] {}) {}
+      HDMuteOn([] {}),
+      HDTune([](const std::string&) {}),
+      HDSeek([](bool) {}) {}
 
 }  // namespace dw

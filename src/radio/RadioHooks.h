@@ -12,15 +12,12 @@ namespace dw {
 
 struct RadioHooks {
   // Tunes the configured back end (force: even to the frequency tuned).
-  // Until the tuning of every back end is built: the tuner devices only.
   std::function<void(int32_t frequency, bool force)> RadioTune;
-  // Mutes or unmutes the configured back end, inverting RadioMuted. Until
-  // the muting of every back end is built: the tuner devices only.
+  // Mutes or unmutes the configured back end, inverting RadioMuted.
   std::function<void()> RadioToggleMute;
 
   // Posts a message number with its word parameter to RadioWindow (the
-  // Radiator program's tuning message). Until posted messages reach other
-  // programs: nothing is sent.
+  // Radiator program's messages).
   std::function<void(int32_t message, int32_t wParam)> PostRadioMessage;
 
   // The preset list: reads rcache.ini (its line 1 the frequency), writes it
@@ -37,6 +34,12 @@ struct RadioHooks {
   // The radioSHARK program (not driven yet: nothing starts or closes).
   std::function<void()> SharkStart;
   std::function<void()> SharkClose;
+  // Its tuning: a frequency in the radio's units, the tuning slider moved
+  // by step positions, the seek and mute buttons.
+  std::function<void(double frequency)> SharkTune;
+  std::function<void(int32_t up, int16_t step)> SharkTuneStep;
+  std::function<void()> SharkSeek;
+  std::function<void()> SharkMute;
 
   // The HD Radio receiver (no receiver control yet: none is open or
   // powered, none has tuned, muting does nothing).
@@ -45,6 +48,9 @@ struct RadioHooks {
   std::function<bool()> HDRadioTuned;
   std::function<void()> HDMuteOff;
   std::function<void()> HDMuteOn;
+  // Tunes to a text such as "101.1 FM" or "1010 AM"; seeks.
+  std::function<void(const std::string& text)> HDTune;
+  std::function<void(bool up)> HDSeek;
 
   // Every hook at its default.
   RadioHooks();

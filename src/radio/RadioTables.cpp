@@ -38,11 +38,13 @@ void RegisterRadioWords(WordTable& words) {
     Step("Exec", [] { RadioReset(); });
     return StageResult::Done;
   });
+  RegisterTuningWords(words);
 }
 
 void InstallRadio() {
   app().shutdown.Hooks.StopRadio = [](bool off) { StopRadio(off); };
   app().screen.Services.radio.HideRadioWindow = [] { HideRadioWindow(); };
+  InstallTuning();
 }
 
 }  // namespace dw

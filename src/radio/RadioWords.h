@@ -8,7 +8,15 @@ namespace dw {
 // "radioreset": when the radio is the active source, stop it and start it
 // again.
 void RegisterRadioWords(WordTable& words);
+// The tuning words: "fineup", "finedown", "freq+", "freq-", "tuneup",
+// "tunedown", "seekup", "seekdown", "mono", "radiomute".
+void RegisterTuningWords(WordTable& words);
+// "rtune;FREQUENCY": MHz with the locale's decimal separator, else the
+// radio's own units.
+void RegisterTuningVerbs(WordTable& verbs);
 // The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow.
 void InstallRadio();
+// The tuning as the heartbeat, the player words and the lists reach it.
+void InstallTuning();
 
 }  // namespace dw

@@ -241,8 +241,9 @@ TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedF
   EXPECT_EQ(radio().RadioWindow, window);
   EXPECT_LT(platform.Clock().Now() - before, std::chrono::seconds(1));
   EXPECT_EQ(Started("0 \n"), "0 \n") << "started once, without arguments";
-  // On the 200 kHz raster the helper is told its step once.
-  EXPECT_THAT(Heard(0), ElementsAre("step;20"));
+  // It is tuned first; this peer never answers a text, so the bus gives up
+  // on it and it hears nothing after the tune.
+  EXPECT_THAT(Heard(0), ElementsAre("tune;8750"));
 
   // Without the window the start gives up after five seconds.
   bool off = true;

@@ -51,6 +51,9 @@ void BusWindows::Close(std::uint64_t id) { Tell(id, "@close"); }
 void BusWindows::SetTopMost(std::uint64_t id, bool on) { Tell(id, on ? "@topmost 1" : "@topmost 0"); }
 void BusWindows::SetForeground(std::uint64_t id) { Tell(id, "@foreground"); }
 void BusWindows::TypeKeys(std::uint64_t id, const std::string& keys) { Tell(id, "@keys " + keys); }
+void BusWindows::PostMessage(std::uint64_t id, int message, std::int64_t wParam) {
+  Tell(id, "@post " + std::to_string(message) + " " + std::to_string(wParam));
+}
 
 void BusWindows::SetOpacity(std::uint64_t id, std::optional<int> alpha, bool clickThrough) {
   Tell(id, "@opacity " + std::to_string(alpha.value_or(255)) + (alpha && clickThrough ? " 1" : " 0"));

@@ -35,6 +35,8 @@ class BusWindows : public WindowBackEnd {
   // Which program is in front is not known over the bus.
   std::uint64_t Foreground() override { return 0; }
   void TypeKeys(std::uint64_t id, const std::string& keys) override;
+  // Told as "@post MESSAGE WPARAM".
+  void PostMessage(std::uint64_t id, int message, std::int64_t wParam) override;
 
  private:
   struct Known {

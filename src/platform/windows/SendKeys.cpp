@@ -14,12 +14,14 @@ struct NamedKey {
   int virtualKey;
 };
 
-constexpr std::array<NamedKey, 28> kNamed{{
+constexpr std::array<NamedKey, 30> kNamed{{
     {"BACKSPACE", 8}, {"BKSP", 8},   {"BS", 8},      {"BREAK", 3},   {"CAPSLOCK", 20},    {"DEL", 46},
     {"DELETE", 46},   {"DOWN", 40},  {"END", 35},    {"ENTER", 13},  {"ESC", 27},         {"ESCAPE", 27},
     {"HELP", 47},     {"HOME", 36},  {"INS", 45},    {"INSERT", 45}, {"LEFT", 37},        {"NUMLOCK", 144},
     {"PGDN", 34},     {"PGUP", 33},  {"PRTSC", 44},  {"RIGHT", 39},  {"SCROLLLOCK", 145}, {"TAB", 9},
     {"UP", 38},       {"SPACE", 32}, {"RETURN", 13}, {"CLEAR", 12},
+    // The keypad's plus and minus.
+    {"ADD", 107},     {"SUBTRACT", 109},
 }};
 
 // One UTF-8 character from text at i (moved past it); a byte that starts no

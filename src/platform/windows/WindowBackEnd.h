@@ -60,6 +60,10 @@ class WindowBackEnd {
   // Types keys in the send-keys notation into the window (which the caller
   // brought to the front) and returns once they are delivered.
   virtual void TypeKeys(std::uint64_t id, const std::string& keys) = 0;
+  // A message number with its word parameter for the program that owns the
+  // window (the way outside radio programs are driven); only windows that
+  // can pass it on to their program take it.
+  virtual void PostMessage(std::uint64_t /*id*/, int /*message*/, std::int64_t /*wParam*/) {}
   // A key-down and key-up of one virtual key, sent to that window alone.
   virtual void PostKey(std::uint64_t /*id*/, int /*virtualKey*/) {}
   // One key press and release for the whole system.

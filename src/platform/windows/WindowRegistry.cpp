@@ -134,6 +134,10 @@ void WindowRegistry::SetForeground(WindowHandle window) const {
 void WindowRegistry::TypeKeys(WindowHandle window, const std::string& keys) const {
   With(window, [&](WindowBackEnd& b, std::uint64_t id) { b.TypeKeys(id, keys); });
 }
+void WindowRegistry::PostMessage(WindowHandle window, int message, std::int64_t wParam) const {
+  With(window, [&](WindowBackEnd& b, std::uint64_t id) { b.PostMessage(id, message, wParam); });
+}
+
 void WindowRegistry::PostKey(WindowHandle window, int virtualKey) const {
   With(window, [&](WindowBackEnd& b, std::uint64_t id) { b.PostKey(id, virtualKey); });
 }

@@ -56,6 +56,7 @@ class WindowRegistry {
   void SetForeground(WindowHandle window) const;
   void TypeKeys(WindowHandle window, const std::string& keys) const;
   void PostKey(WindowHandle window, int virtualKey) const;
+  void PostMessage(WindowHandle window, int message, std::int64_t wParam) const;
 
   // The foreground window: another program's X window when one is active,
   // else our active form; 0 for none.
