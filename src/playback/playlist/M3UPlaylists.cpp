@@ -72,11 +72,9 @@ namespace {
 // file(row, path) for the file rows from the top file down, then
 // folder(path) for the folder rows other than "..", shortcuts and library
 // entries; paths name the entries as they are on disk (rows show names
-// re-cased). Either answers false to stop.
-template <class File, class Folder>
-void ForEachDirListEntry(const TouchList& dl, File file, Folder folder) {
-  // Rows show names re-cased; the folder's names are read once for all rows.
-  const FolderNames onDisk(dl.path());
+// re-cased; onDisk(name) finds each). Either answers false to stop.
+template <class OnDisk, class File, class Folder>
+void ForEachDirListEntry(const TouchList& dl, OnDisk onDisk, File file, Folder folder) {
   const int32_t dirCount = std::max<int32_t>(dl.DirCount, 0);
   for (int32_t i = dirCount; i <= dl.Max(); ++i) {
     const std::string name = dl.GetItem(i);
@@ -85,12 +83,12 @@ void ForEachDirListEntry(const TouchList& dl, File file, Folder folder) {
     // one away from the place answered. The empty list's one row names
     // nothing.
     if (EndsWithM3U(name) || name.empty()) continue;
-    if (!file(i, onDisk.RowOnDisk(name))) return;
+    if (!file(i, onDisk(name))) return;
   }
   for (int32_t j = 0; j < dirCount && j <= dl.Max(); ++j) {
     const std::string name = dl.GetItem(j);
     if (IsShortcutOrLibraryRow(dl.GetType(j)) || name == ".." || name.empty()) continue;
-    if (!folder(onDisk.RowOnDisk(name))) return;
+    if (!folder(onDisk(name))) return;
   }
 }
 
@@ -101,8 +99,10 @@ int32_t PlaylistFromDirList(frmSkin& screen) {
   int32_t result = 0;
   if (const TouchList* dl = screen.DL) {
     int32_t files = 0;
+    // Every row is written: the folder's names are read once for all rows.
+    const FolderNames names(dl->path());
     ForEachDirListEntry(
-        *dl,
+        *dl, [&](const std::string& name) { return names.RowOnDisk(name); },
         [&](int32_t row, const std::string& path) {
           if (row == dl->Value()) result = files;
           AppendM3UEntry(out, path, "");
@@ -121,8 +121,10 @@ int32_t PlaylistFromDirList(frmSkin& screen) {
 bool DirListHoldsAudio(const TouchList& dl) {
   const std::string& audio = app().shell.audiofiles;
   bool found = false;
+  // Usually the first row answers: it is looked up alone, the folder is not
+  // read whole for it.
   ForEachDirListEntry(
-      dl,
+      dl, [&](const std::string& name) { return RowOnDisk(dl.path(), name); },
       [&](int32_t, const std::string& path) {
         found = PlayerList::IsAudioFileName(path, audio);
         return !found;
