@@ -16,6 +16,7 @@
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
 #include "radio/device/SimulatedRadioDevice.h"
+#include "support/AnsweringPeer.h"
 #include "support/WindowScene.h"
 #include "touchlist/TouchList.h"
 
@@ -235,20 +236,23 @@ TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedF
   // without regard to case.
   const std::string helper = dir.Write("hqct/dwhqct.exe", "#!/bin/sh\necho \"$# $1\" >> \"$(dirname \"$0\")/started\"\n");
   ::chmod(helper.c_str(), 0755);
-  const platform::WindowHandle window = Announce("", "DWHQCT");
+  Bus();
+  auto peer = std::make_unique<AnsweringPeer>(WindowScene<ScreenCommandTest>::dir / "bus", "DWHQCT");
+  Pump([&] { return !Bus().Windows().empty(); });
+  ASSERT_FALSE(Bus().Windows().empty());
+  const platform::WindowHandle window = platform::MakeWindowHandle(platform::WindowKind::Bus, Bus().Windows().back());
   const auto before = platform.Clock().Now();
   Start(false);
   EXPECT_EQ(radio().RadioWindow, window);
   EXPECT_LT(platform.Clock().Now() - before, std::chrono::seconds(1));
   EXPECT_EQ(Started("0 \n"), "0 \n") << "started once, without arguments";
-  // It is tuned first; this peer never answers a text, so the bus gives up
-  // on it and it hears nothing after the tune.
-  EXPECT_THAT(Heard(0), ElementsAre("tune;8750"));
+  // It is tuned first, then told the 200 kHz raster of the band.
+  EXPECT_THAT(peer->Texts(), ElementsAre("tune;8750", "step;20"));
 
   // Without the window the start gives up after five seconds.
   bool off = true;
   StopRadio(off);
-  clients.clear();
+  peer.reset();
   Pump([&] { return Bus().Windows().empty(); });
   const auto second = platform.Clock().Now();
   Start(false);

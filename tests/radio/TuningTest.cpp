@@ -18,6 +18,7 @@
 #include "radio/Tuning.h"
 #include "radio/TuningRaster.h"
 #include "radio/device/SimulatedRadioDevice.h"
+#include "support/AnsweringPeer.h"
 #include "support/WindowScene.h"
 
 namespace dw::test {
@@ -47,40 +48,6 @@ class WrappingSeek : public SimulatedRadioDevice {
  public:
   using SimulatedRadioDevice::SimulatedRadioDevice;
   int64_t Seek(bool, int32_t) override { return 87'900'000; }
-};
-
-// A tuner helper on the bus: it answers every text sent to it, as the
-// program waits for, and keeps it.
-class AnsweringPeer {
- public:
-  explicit AnsweringPeer(const std::filesystem::path& bus, const std::string& caption) {
-    EXPECT_TRUE(client_.Connect(bus));
-    client_.Send(platform::MakeAnnounce("", caption));
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        auto p = client_.Receive(std::chrono::milliseconds(20));
-        if (!p || p->kind != platform::BusKind::CopyData) continue;
-        client_.Send(platform::MakeAck(1));
-        std::lock_guard lock(mutex_);
-        texts_.push_back(p->bytes);
-      }
-    });
-  }
-  ~AnsweringPeer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<std::string> Texts() {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-
- private:
-  platform::BusClient client_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<std::string> texts_;
-  std::thread thread_;
 };
 
 class TuningTest : public WindowScene<ScreenCommandTest> {
@@ -274,18 +241,20 @@ TEST_F(TuningTest, TheRadioCardSeeksByStepsUntilItHearsStereo) {
 
 TEST_F(TuningTest, ATuneWhileTheRadioCardSeeksEndsTheSeekAfterItsStep) {
   Use(1, 8750);
-  // "tuneup" arrives a third of a second into the seek.
+  // A preset tapped in the list a third of a second into the seek tunes at
+  // once; a word sent meanwhile waits for the running "seekup".
   platform::Timer later(platform.Loop(), 350, true);
   later.SetOnTimer([&] {
     later.SetEnabled(false);
     Do("tuneup");
+    app().screen.Lists.RadioTune(9990, false);
   });
-  RadioSeekUp();
+  Do("seekup");
   EXPECT_FALSE(radio().SeekBusy);
-  // A few 200 kHz steps, then 1 MHz up, then no further step.
-  EXPECT_GT(radio().RadioFreq, 8850);
-  EXPECT_LT(radio().RadioFreq, 9000);
-  EXPECT_EQ(radio().RadioFreq % 20, 10);
+  EXPECT_THAT(LogStarting("Queued: "), ElementsAre("Queued: \"tuneup\""));
+  // The seek takes no further step after the tapped 99.9; the queued 1 MHz
+  // up follows.
+  EXPECT_EQ(radio().RadioFreq, 10090);
 }
 
 TEST_F(TuningTest, TheUsbRadioSeeksToTheNextStationInKilohertz) {
@@ -356,6 +325,23 @@ TEST_F(TuningTest, TheRadiatorsCaptionGivesTheFrequency) {
   clients.back()->Send(platform::MakeAnnounce("TApplication", "99999999 FM - Radiator"));
   Pump([&] { return Bus().WindowCaption(Bus().Windows().back()) == "99999999 FM - Radiator"; });
   EXPECT_THROW(read(), std::exception);
+}
+
+// The heartbeat of the shown screen reads the Radiator's caption each tick.
+TEST_F(TuningTest, TheRadiatorsCaptionReachesTheFrequencyOnTheNextTick) {
+  app().shell.radiomode = 0;
+  radio().RadioIsActive = true;
+  radio().RadioFreq = 8750;
+  menu->Window().Show();
+  menu->TimerUpdate->SetEnabled(true);
+  Announce("TApplication", "101.10 FM - Radiator");
+  platform.Loop().RunFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(radio().RadioFreq, 10110);
+  // A caption whose number does not fit leaves the frequency as it was.
+  clients.back()->Send(platform::MakeAnnounce("TApplication", "99999999 FM - Radiator"));
+  Pump([&] { return Bus().WindowCaption(Bus().Windows().back()) == "99999999 FM - Radiator"; });
+  platform.Loop().RunFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(radio().RadioFreq, 10110);
 }
 
 TEST_F(TuningTest, TheWinTvProgramIsTypedTheFrequencyAndWaitedFor) {
