@@ -10,6 +10,7 @@
 #include "command/words/FocusWords.h"
 #include "command/words/GestureWords.h"
 #include "command/InvalidCommand.h"
+#include "command/words/InterfaceWords.h"
 #include "command/words/KeyboardEditWords.h"
 #include "command/words/KeyboardEnterWord.h"
 #include "command/words/KeyboardOpenWords.h"
@@ -35,6 +36,7 @@ CommandHandlers::CommandHandlers() {
   RegisterAudioWords(OwnWords);
   RegisterFocusWords(OwnWords);
   RegisterGestureWords(OwnWords);
+  RegisterInterfaceWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
   RegisterPlaylistWords(OwnWords);

@@ -9,6 +9,7 @@
 
 #include "command/CommandHandlers.h"
 #include "command/CommandHooks.h"
+#include "command/ControlsHooks.h"
 #include "command/CommandQueue.h"
 #include "command/ExecTable.h"
 #include "command/PluginTable.h"
@@ -71,6 +72,8 @@ struct CommandState {
 
   CommandHandlers Handlers;
   CommandHooks Hooks;
+  // The screens that hide their controls over a picture.
+  ControlsHooks Controls;
   // The loaded plug-ins; none until the plug-in manager installs them.
   std::unique_ptr<PluginTable> Plugins;
   // The plug-in manager's entry points for the loader and the command words.

@@ -16,15 +16,17 @@ void UseArrowCursor(const std::string& file) {
   app().runtime->GetCursor().SetArrowInvisible(text::IEquals(file, "null.cur"));
 }
 
-void ShowMouseCursor() {
-  platform::Runtime* runtime = app().runtime;
-  if (!runtime) return;
-  for (int step = 0; step < kMaxShowSteps; ++step) {
-    if (runtime->GetCursor().ShowCursor(true) >= 0) return;
+void ShowMouseCursor() { StepMouseCursor(true, kMaxShowSteps); }
+
+bool StepMouseCursor(bool show, int limit) {
+  auto reached = [show](int count) { return show ? count >= 0 : count < 0; };
+  for (int step = 0; step < limit; ++step) {
+    platform::Runtime* runtime = app().runtime;  // a handler may have closed the platform
+    if (!runtime) return false;
+    if (reached(runtime->GetCursor().ShowCursor(show))) return true;
     runtime->Loop().DoEvents();
-    runtime = app().runtime;  // a handler may have closed the platform
-    if (!runtime) return;
   }
+  return false;
 }
 
 }  // namespace dw

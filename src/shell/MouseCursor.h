@@ -14,4 +14,9 @@ void UseArrowCursor(const std::string& file);
 // something keeps lowering cannot hold the caller.
 void ShowMouseCursor();
 
+// Raises (show) or lowers the pointer's show count one request at a time,
+// letting pending events run between them, until it is 0 or more (show) or
+// below 0; at most limit requests. False when the count was not reached.
+bool StepMouseCursor(bool show, int limit);
+
 }  // namespace dw
