@@ -15,7 +15,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kClass = "cMP3ID3v2";
+constexpr std::string_view kID3v2Class = "cMP3ID3v2";
 constexpr uint64_t kMinFile = 1000;
 constexpr uint64_t kSearchBlock = 4096;
 constexpr uint64_t kSearchStep = 4093;  // blocks overlap by three bytes
@@ -85,7 +85,7 @@ void cMP3ID3v2::Reset() {
 void cMP3ID3v2::ReadID3v2Tag() {
   Reset();
   TagFile file(mp3File_, TagFile::Mode::Read);
-  if (!file.IsOpen()) throw OpenError(file.OpenErrno(), kClass);
+  if (!file.IsOpen()) throw OpenError(file.OpenErrno(), kID3v2Class);
   const int64_t start = FindTag(file);
   if (start < 0) return;
   tagPosition_ = static_cast<int32_t>(std::min<int64_t>(start + 4, INT32_MAX));
@@ -234,7 +234,7 @@ void cMP3ID3v2::ApplyGenre(const std::string& text) {
 }
 
 std::string cMP3ID3v2::Frame(int32_t index) const {
-  if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kClass,
+  if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kID3v2Class,
                    "Subscript out of range: frame " + std::to_string(index) + " of " + std::to_string(FrameCount()));
   return frameIds_[static_cast<size_t>(index - 1)];
 }
@@ -258,7 +258,7 @@ std::string cMP3ID3v2::Comment() const {
 
 uint8_t cMP3ID3v2::Genre() const {
   auto n = ToLong(genre_);
-  if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kClass, "Overflow: genre number " + genre_);
+  if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kID3v2Class, "Overflow: genre number " + genre_);
   return static_cast<uint8_t>(*n);
 }
 

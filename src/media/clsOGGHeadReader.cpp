@@ -10,7 +10,7 @@
 
 namespace dw {
 namespace {
-constexpr std::string_view kClass = "clsOGGHeadReader";
+constexpr std::string_view kOggReaderClass = "clsOGGHeadReader";
 }  // namespace
 
 uint32_t clsOGGHeadReader::ToUTF16(std::string_view b) {
@@ -67,7 +67,7 @@ void clsOGGHeadReader::Get_OGG_Header(const std::string& strFileName) {
     const auto length = static_cast<int32_t>(*head.U32LE(at - 4));
     const int64_t top = static_cast<int64_t>(at) + length - 1;  // last byte of the comment
     if (top >= static_cast<int64_t>(head.Size()))
-      throw TagError(kTagErrSubscript, kClass,
+      throw TagError(kTagErrSubscript, kOggReaderClass,
                      "Subscript out of range: the Ogg comment " + std::string(key) + " of " + strFileName +
                          " runs past the first 5001 bytes");
     *target = UTF8ToUniStr(*buffer, static_cast<int64_t>(at + key.size()), top);

@@ -8,7 +8,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kClass = "clsWMAHeadReader";
+constexpr std::string_view kWmaReaderClass = "clsWMAHeadReader";
 constexpr std::string_view kHeaderObject{"\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16};
 constexpr std::string_view kContentDescription{
     "\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16};
@@ -19,7 +19,7 @@ constexpr std::string_view kExtendedContentDescription{
 constexpr uint32_t kFieldLimit = 32768;
 
 [[noreturn]] void ThrowPastTheBuffer(const std::string& path) {
-  throw TagError(kTagErrSubscript, kClass,
+  throw TagError(kTagErrSubscript, kWmaReaderClass,
                  "Subscript out of range: a WMA header field of " + path + " lies past the first 5001 bytes");
 }
 
@@ -28,7 +28,7 @@ uint32_t Field(const ByteReader& head, size_t offset, const std::string& path) {
   auto v = head.U16LE(offset);
   if (!v) ThrowPastTheBuffer(path);
   if (*v >= kFieldLimit)
-    throw TagError(kTagErrOverflow, kClass, "Overflow: a WMA length of " + std::to_string(*v) + " in " + path);
+    throw TagError(kTagErrOverflow, kWmaReaderClass, "Overflow: a WMA length of " + std::to_string(*v) + " in " + path);
   return *v;
 }
 

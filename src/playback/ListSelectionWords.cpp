@@ -30,7 +30,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "Playlist";
+constexpr std::string_view kListSelectionWordsStep = "Playlist";
 
 bool EndsWithM3U(const std::string& name) {
   return name.size() >= 4 && text::IEquals(std::string_view(name).substr(name.size() - 4), ".m3u");
@@ -48,27 +48,27 @@ void PlayAt(int32_t place) {
         int32_t at = place;
         p.PlayItem(at);
       },
-      kStep);
+      kListSelectionWordsStep);
 }
 
 // A player that does not keep its play list file itself writes it now.
 void SaveUnlessListSupport() {
   WithPlayer([](PlayerAdapter& p) {
     if (!p.ListSupport()) p.SavePlaylist(WinampPlaylistPath());
-  }, kStep);
+  }, kListSelectionWordsStep);
 }
 
 // With the repeat flag the screen is drawn again and stays; without it the
 // command goes back through the screen history as "exit" does.
 StageResult StayOrLeave(ScreenHandle screen, bool repeat) {
   if (!repeat) return StageResult::ExitPath;
-  if (frmSkin* s = screen.Get()) Step(kStep, [&] { s->ShowForm(); });
+  if (frmSkin* s = screen.Get()) Step(kListSelectionWordsStep, [&] { s->ShowForm(); });
   return StageResult::Done;
 }
 
 // Opens the selected folder, shortcut or category row; a file row stays.
 void OpenSelectedRow(TouchList& dl) {
-  Step(kStep, [&] { dl.GoIn(); });
+  Step(kListSelectionWordsStep, [&] { dl.GoIn(); });
 }
 
 // The folder's own name: the last part of a path that ends in "/".
@@ -95,7 +95,7 @@ void WarnNothingToPlay(const std::string& word, const std::string& folder) {
 
 // skin_browser.skin: the chosen folder becomes the skin and is loaded.
 StageResult ChooseSkinFolder(const std::string& Cmd, frmSkin& screen) {
-  if (!screen.AppName.empty()) Step(kStep, [&] { appwindows::ShowAppWindow(screen.AppName, true); });
+  if (!screen.AppName.empty()) Step(kListSelectionWordsStep, [&] { appwindows::ShowAppWindow(screen.AppName, true); });
   app().command.CommandQueue.Add("\"ONSKINEND\"");
   const TouchList* dl = screen.DL;
   SetSkinPath(dl ? dl->path() + dl->Text() + "/" : std::string("/"));
@@ -115,7 +115,7 @@ StageResult HandOverToPlay(std::string& Cmd, ScreenHandle Screen, bool& Repeat) 
 ScreenHandle PlayVideos(ScreenHandle screen, bool append) {
   const auto& play = app().player.ScreenChange.PlayVideos;
   ScreenHandle now = screen;
-  if (play) Step(kStep, [&] { now = play(screen, append); });
+  if (play) Step(kListSelectionWordsStep, [&] { now = play(screen, append); });
   return now.Get() ? now : screen;
 }
 
@@ -137,7 +137,7 @@ StageResult SelectVideo(std::string& Cmd, ScreenHandle Screen, TouchList& dl, bo
 StageResult SelectListFile(ScreenHandle Screen, const TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
   const std::string file = RowOnDisk(dl.path(), dl.GetItem(dl.Value()));
-  WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kStep);
+  WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kListSelectionWordsStep);
   SaveUnlessListSupport();
   NotePlaylistFileTime();
   p.ForceFilePlaylist = true;
@@ -158,9 +158,9 @@ bool ListFileReadable(const std::string& file) {
 // A folder shown on disk: its files, then its folders, from the chosen file.
 StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& dl, bool Repeat) {
   int32_t place = 0;
-  Step(kStep, [&] { place = PlaylistFromDirList(screen); });
+  Step(kListSelectionWordsStep, [&] { place = PlaylistFromDirList(screen); });
   app().player.PlaylistName = FolderName(dl.path());
-  WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kStep);
+  WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kListSelectionWordsStep);
   PlayAt(place);
   SaveUnlessListSupport();
   app().player.PlaylistStale = true;
@@ -196,7 +196,7 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
       return StageResult::Done;
     }
   }
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
+  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kListSelectionWordsStep);
   EmptyPlaylistCopy();
   if (EndsWithM3U(text)) return SelectListFile(Screen, dl, Repeat);
   if (type == "DBE") return StageResult::Done;
@@ -236,7 +236,7 @@ StageResult SelectWord(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
 // none, the tag cache saved, the copy rebuilt at the next show.
 StageResult FinishAdding(ScreenHandle Screen, bool Repeat) {
   SaveUnlessListSupport();
-  Step(kStep, [] { SaveTagCache(); });
+  Step(kListSelectionWordsStep, [] { SaveTagCache(); });
   app().player.PlaylistStale = true;
   return StayOrLeave(Screen, Repeat);
 }
@@ -258,11 +258,11 @@ StageResult AddShownFolder(frmSkin& screen, ScreenHandle Screen, TouchList& dl, 
       FillFromLibrary(dl, dl.Source, true);
       return StayOrLeave(Screen, Repeat);
     }
-    Step(kStep, [&] { PlaylistFromDirList(screen); });
-    WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kStep);
+    Step(kListSelectionWordsStep, [&] { PlaylistFromDirList(screen); });
+    WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kListSelectionWordsStep);
     return FinishAdding(Screen, Repeat);
   }
-  WithPlayer([&](PlayerAdapter& a) { a.AddItem(folder); }, kStep);
+  WithPlayer([&](PlayerAdapter& a) { a.AddItem(folder); }, kListSelectionWordsStep);
   return FinishAdding(Screen, Repeat);
 }
 
@@ -287,7 +287,7 @@ StageResult SelectPlusMusic(ScreenHandle Screen, frmSkin& screen, TouchList& dl,
     // The chosen playlist file alone is added.
     p.ForceFilePlaylist = true;
     const std::string file = RowOnDisk(dl.path(), dl.GetItem(dl.Value()));
-    WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kStep);
+    WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kListSelectionWordsStep);
     return FinishAdding(Screen, Repeat);
   }
   if (type == "DBE") return StageResult::Done;

@@ -14,7 +14,7 @@
 namespace dw {
 namespace {
 
-constexpr const char* kStep = "GetMediaTitle";
+constexpr const char* kMediaTagFieldsStep = "GetMediaTitle";
 // Kinds whose tags the MediaInfo library is not asked for (matched against
 // the name's last three characters, upper case, anywhere in this text).
 constexpr std::string_view kNoMediaInfoKinds = "M3U,WAV,PCM,MPG,MPEG,MP4,AVI,WMV,.RA,.RM,.QT,ASF,MOV,VOB,M1V,M2V";
@@ -49,7 +49,7 @@ std::string UpperTail(const std::string& path, size_t n) {
 // Each returns whether the file has the tag; fields already set stay.
 bool ReadId3v1(const std::string& path, MediaTagFields& f) {
   cMP3ID3v1& r = SharedId3v1();
-  if (!Step(kStep, [&] { r.SetMP3File(path); }) || !r.HasID3v1Tag()) return false;
+  if (!Step(kMediaTagFieldsStep, [&] { r.SetMP3File(path); }) || !r.HasID3v1Tag()) return false;
   Fill(f.title, r.Title());
   Fill(f.artist, r.Artist());
   Fill(f.album, r.Album());
@@ -61,7 +61,7 @@ bool ReadId3v1(const std::string& path, MediaTagFields& f) {
 
 bool ReadId3v2(const std::string& path, MediaTagFields& f) {
   cMP3ID3v2& r = SharedId3v2();
-  if (!Step(kStep, [&] { r.SetMP3File(path); }) || !r.HasID3v2Tag()) return false;
+  if (!Step(kMediaTagFieldsStep, [&] { r.SetMP3File(path); }) || !r.HasID3v2Tag()) return false;
   Fill(f.title, r.Title());
   Fill(f.artist, r.Artist());
   Fill(f.album, r.Album());
@@ -97,7 +97,7 @@ void ReadMp3(const std::string& path, int16_t useid3, MediaTagFields& f) {
 template <class Reader>
 void ReadHead(const std::string& path, void (Reader::*read)(const std::string&), MediaTagFields& f) {
   Reader r;
-  if (!Step(kStep, [&] { (r.*read)(path); })) return;
+  if (!Step(kMediaTagFieldsStep, [&] { (r.*read)(path); })) return;
   f.title = Clean(r.Title);
   f.artist = Clean(r.Artist);
   f.album = Clean(r.Album);
@@ -109,7 +109,7 @@ void ReadHead(const std::string& path, void (Reader::*read)(const std::string&),
 
 void ReadMediaInfo(const std::string& path, MediaTagFields& f) {
   std::string report;
-  if (!Step(kStep, [&] { report = app().player.Hooks.MediaInfoReport(path); })) return;
+  if (!Step(kMediaTagFieldsStep, [&] { report = app().player.Hooks.MediaInfoReport(path); })) return;
   std::vector<std::string> parts;
   for (size_t from = 0;;) {
     const size_t at = report.find("||", from);

@@ -11,7 +11,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "RadioCardReset";
+constexpr std::string_view kRadioCardResetStep = "RadioCardReset";
 
 bool ResetAsked() { return !text::TrimSpaces(app().shell.resetradio).empty(); }
 
@@ -25,9 +25,9 @@ void ResetDevice() {
 
 void ResetUSBRadio(bool& KeepDriver) {
   if (!ResetAsked()) return;
-  Step(kStep, ResetDevice);
+  Step(kRadioCardResetStep, ResetDevice);
   if (!KeepDriver)
-    Step(kStep, [] {
+    Step(kRadioCardResetStep, [] {
       if (RadioDevice* tuner = OpenTuner()) tuner->SetMute(false);
     });
 }
@@ -38,19 +38,19 @@ void CardReset(int16_t radiomode) {
     ResetUSBRadio(keepDriver);
   }
   if (!ResetAsked()) return;
-  WithPlayer([](PlayerAdapter& p) { p.Shutdown(); }, kStep);
+  WithPlayer([](PlayerAdapter& p) { p.Shutdown(); }, kRadioCardResetStep);
   WithPlayer(
       [](PlayerAdapter& p) {
         if (p.Running()) WriteDebugLog("Player DID NOT close for Radio Card Reset!");
       },
-      kStep);
-  Step(kStep, ResetDevice);
+      kRadioCardResetStep);
+  Step(kRadioCardResetStep, ResetDevice);
   WithPlayer(
       [](PlayerAdapter& p) {
         bool hide = app().shell.hideplayer;
         p.start(hide);
       },
-      kStep);
+      kRadioCardResetStep);
 }
 
 }  // namespace dw

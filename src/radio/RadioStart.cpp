@@ -26,13 +26,13 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "StartRadio";
+constexpr std::string_view kRadioStartStep = "StartRadio";
 
 RadioHooks& Hooks() { return app().radio.Hooks; }
 
 // The current screen's heartbeat, held off while the radio starts.
 void CurrentHeartbeat(bool on) {
-  Step(kStep, [on] {
+  Step(kRadioStartStep, [on] {
     const int slot = FindScreen(app().screen.CurScreen);
     if (slot < 0) return;
     frmSkin* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
@@ -87,20 +87,20 @@ bool PresetListEmpty() {
 void StartRadiator(bool emptyList) {
   RadioState& r = app().radio;
   const std::string ini = app().shell.radiatorpath + "radiator.ini";
-  Step(kStep, [&] {
+  Step(kRadioStartStep, [&] {
     if (!ReadRadiatorIni(ini)) return;
     if (emptyList) AppendRadiatorPresets();
   });
-  Step(kStep, [] { StartRadioProgram(app().shell.radiatorpath + "radiator.exe", {}); });
-  Step(kStep, [&] { r.RadioWindow = WaitForRadioWindow("!TMainRadioForm"); });
-  if (r.RadioFreq != 0) Step(kStep, [&] { Hooks().PostRadioMessage(2034, r.RadioFreq); });
+  Step(kRadioStartStep, [] { StartRadioProgram(app().shell.radiatorpath + "radiator.exe", {}); });
+  Step(kRadioStartStep, [&] { r.RadioWindow = WaitForRadioWindow("!TMainRadioForm"); });
+  if (r.RadioFreq != 0) Step(kRadioStartStep, [&] { Hooks().PostRadioMessage(2034, r.RadioFreq); });
 }
 
 // Back ends 3, 4 and 5: a program whose window is found by its title.
 void StartWindowProgram(int16_t mode) {
   RadioState& r = app().radio;
   std::string title;
-  Step(kStep, [&] {
+  Step(kRadioStartStep, [&] {
     switch (mode) {
       case 3:
         StartRadioProgram(app().shell.radiatorpath + "radio.exe", {MegahertzText(r.RadioFreq)});
@@ -116,23 +116,23 @@ void StartWindowProgram(int16_t mode) {
         break;
     }
   });
-  Step(kStep, [&] { r.RadioWindow = WaitForRadioWindow(title); });
-  Step(kStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
+  Step(kRadioStartStep, [&] { r.RadioWindow = WaitForRadioWindow(title); });
+  Step(kRadioStartStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
   if (mode == 3) {
-    Step(kStep, [&] {
+    Step(kRadioStartStep, [&] {
       const auto& read = app().screen.Services.radio.GetRadioWindowFrequency;
       platform::EventLoop* loop = app().runtime ? &app().runtime->Loop() : nullptr;
       if (!read || !loop) return;
       const platform::SteadyTime start = loop->Now();
       while (read() != r.RadioFreq && loop->Now() - start < std::chrono::seconds(1)) loop->Sleep(std::chrono::milliseconds(50));
     });
-    Step(kStep, [] {
+    Step(kRadioStartStep, [] {
       const ScreenHandle current = CurrentScreenHandle();
       const auto& foreground = app().screen.Services.shell.SetForeground;
       if (current && current.Loaded() && foreground) foreground(current->hWnd());
     });
   }
-  if (mode == 4 && !app().shell.allowallfreqs) Step(kStep, [] { SendCopyData("DWHQCT", "step;20"); });
+  if (mode == 4 && !app().shell.allowallfreqs) Step(kRadioStartStep, [] { SendCopyData("DWHQCT", "step;20"); });
 }
 
 void StartHDRadio() {
@@ -141,12 +141,12 @@ void StartHDRadio() {
   r.HDRadioActive = true;
   WriteDebugLog("HD---> startradio: HDRadioActive = True");
   bool usable = false;
-  Step(kStep, [&] { usable = Hooks().HDOpenAndPowered(); });
+  Step(kRadioStartStep, [&] { usable = Hooks().HDOpenAndPowered(); });
   if (!usable) return;
   bool tuned = false;
-  Step(kStep, [&] { tuned = Hooks().HDRadioTuned(); });
-  if (!tuned) Step(kStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
-  Step(kStep, [] { Hooks().HDMuteOff(); });
+  Step(kRadioStartStep, [&] { tuned = Hooks().HDRadioTuned(); });
+  if (!tuned) Step(kRadioStartStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
+  Step(kRadioStartStep, [] { Hooks().HDMuteOff(); });
   WriteDebugLog("HD---> startradio: HDRadioActive = True, frmCOM.oHD.MuteOff");
 }
 
@@ -156,7 +156,7 @@ void StartBackEnd(int16_t mode, bool emptyList) {
     case 0: StartRadiator(emptyList); break;
     case 1:
       // The card is tuned in steps of 50 kHz.
-      Step(kStep, [&] {
+      Step(kRadioStartStep, [&] {
         if (!OpenTunerDevice()) return;
         RadioDevice* tuner = OpenTuner();
         tuner->SetMute(false);
@@ -165,14 +165,14 @@ void StartBackEnd(int16_t mode, bool emptyList) {
       });
       break;
     case 2:
-      Step(kStep, [] { OpenTunerDevice(); });
-      Step(kStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
+      Step(kRadioStartStep, [] { OpenTunerDevice(); });
+      Step(kRadioStartStep, [] { Hooks().RadioTune(FirstFrequency(), true); });
       break;
     case 3:
     case 4:
     case 5: StartWindowProgram(mode); break;
-    case 6: Step(kStep, [] { Hooks().SharkStart(); }); break;
-    case 7: Step(kStep, [] { OpenTunerDevice(); }); break;
+    case 6: Step(kRadioStartStep, [] { Hooks().SharkStart(); }); break;
+    case 7: Step(kRadioStartStep, [] { OpenTunerDevice(); }); break;
     case 8: StartHDRadio(); break;
     default: break;
   }
@@ -208,29 +208,29 @@ void StartRadio(bool& TAOnly) {
   }
   r.RDSPTY = false;
   if (r.RadioIsActive) {
-    Step(kStep, [] { Hooks().FillPresetList(false, true); });
+    Step(kRadioStartStep, [] { Hooks().FillPresetList(false, true); });
     return;
   }
   r.FMMinFreq = 8750;
   r.FMMaxFreq = 10790;
   r.RadioFreq = 8750;
   CurrentHeartbeat(false);
-  if (!r.RadioPowered) Step(kStep, [mode] { CardReset(mode); });
+  if (!r.RadioPowered) Step(kRadioStartStep, [mode] { CardReset(mode); });
   // The play list's arrays hold the presets from here on.
-  Step(kStep, [] { SaveTagCache(); });
-  Step(kStep, [] { Hooks().LoadPresets(); });
+  Step(kRadioStartStep, [] { SaveTagCache(); });
+  Step(kRadioStartStep, [] { Hooks().LoadPresets(); });
   const bool emptyList = PresetListEmpty();
   if (!r.RadioPowered) StartBackEnd(mode, emptyList);
   if (TAOnly) {
-    if (!r.RadioMuted) Step(kStep, [] { Hooks().RadioToggleMute(); });
+    if (!r.RadioMuted) Step(kRadioStartStep, [] { Hooks().RadioToggleMute(); });
     CurrentHeartbeat(true);
     return;
   }
-  if (r.RadioMuted) Step(kStep, [] { Hooks().RadioToggleMute(); });
-  Step(kStep, [] { ShowPresetRows(); });
+  if (r.RadioMuted) Step(kRadioStartStep, [] { Hooks().RadioToggleMute(); });
+  Step(kRadioStartStep, [] { ShowPresetRows(); });
   r.RadioIsActive = true;
-  Step(kStep, [] { SetRadioLineMute(false); });
-  if (app().shell.uselineinplugin) Step(kStep, [] { HandPlayerToLineIn(app().shell.lineinpar); });
+  Step(kRadioStartStep, [] { SetRadioLineMute(false); });
+  if (app().shell.uselineinplugin) Step(kRadioStartStep, [] { HandPlayerToLineIn(app().shell.lineinpar); });
   CurrentHeartbeat(true);
 }
 

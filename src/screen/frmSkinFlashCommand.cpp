@@ -40,7 +40,7 @@ std::string Unescaped(std::string text) {
   return text;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string InQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
@@ -63,7 +63,7 @@ void frmSkin::SF_FlashCommand(int Index, std::string& CommandName, std::string& 
     // Held like a skin button: the heartbeat repeats a repeatable command.
     RepeatTicks = 0;
     TouchActive = true;
-    PressedCommand = Quoted(CommandName);
+    PressedCommand = InQuotes(CommandName);
     return;
   }
   if (how == "buttonup") {
@@ -77,7 +77,7 @@ void frmSkin::SF_FlashCommand(int Index, std::string& CommandName, std::string& 
     RepeatTicks = 0;
     return;
   }
-  app().command.CommandQueue.Add(Quoted(CommandName));
+  app().command.CommandQueue.Add(InQuotes(CommandName));
 }
 
 bool frmSkin::AnswerMovie(int Index, const std::string& command, const std::string& Parameter) {

@@ -38,9 +38,9 @@ namespace {
 using std::chrono::duration;
 using std::chrono::milliseconds;
 
-constexpr std::string_view kStep = "TimerUpdate_Timer";
+constexpr std::string_view kFrmSkinHeartbeatStep = "TimerUpdate_Timer";
 constexpr int kDefaultRefreshTenths = 10;
-constexpr int kRepeatTick = 3;
+constexpr int kHeartbeatRepeatTick = 3;
 constexpr int kHoldTick = 10;
 constexpr int kFullScreenEdge = 50;
 constexpr int kFullScreenCursor = 100;
@@ -69,14 +69,14 @@ HeartbeatServices& Services() { return app().screen.Services; }
 template <typename R, typename... P, typename... Args>
 std::optional<R> Ask(const std::function<R(P...)>& service, Args&&... args) {
   std::optional<R> answer;
-  if (service) Step(kStep, [&] { answer = service(std::forward<Args>(args)...); });
+  if (service) Step(kFrmSkinHeartbeatStep, [&] { answer = service(std::forward<Args>(args)...); });
   return answer;
 }
 
 // A condition whose test fails lets the statements it guards run.
 bool Test(const std::function<bool()>& test) {
   bool result = true;
-  Step(kStep, [&] { result = test(); });
+  Step(kFrmSkinHeartbeatStep, [&] { result = test(); });
   return result;
 }
 
@@ -140,9 +140,9 @@ class Heartbeat {
   void Tick() {
     RadioPoll();
     if (!IsCurrent()) return;
-    Step(kStep, [&] { f_.CheckIfVisable(); });
+    Step(kFrmSkinHeartbeatStep, [&] { f_.CheckIfVisable(); });
     if (FullScreenVisuReturn()) return;
-    StepCall(kStep, Services().shell.RememberForegroundApp);
+    StepCall(kFrmSkinHeartbeatStep, Services().shell.RememberForegroundApp);
     DrainQueue();
     Title();
     Car2PC();
@@ -153,11 +153,11 @@ class Heartbeat {
     Repeat();
     Hold();
     WorkArea();
-    Step(kStep, [&] { f_.UpdateIndicators(); });
+    Step(kFrmSkinHeartbeatStep, [&] { f_.UpdateIndicators(); });
     Radio();
     Refresh();
     SecondOrFrequency();
-    if (f_.Tag == "tv.skin") Step(kStep, [&] { f_.PlaceTVWindow(); });
+    if (f_.Tag == "tv.skin") Step(kFrmSkinHeartbeatStep, [&] { f_.PlaceTVWindow(); });
     IGuidance();
     NearestZip();
   }
@@ -167,15 +167,15 @@ class Heartbeat {
   bool Visible() const { return f_.Window().Visible(); }
 
   void Run(std::string command, bool repeat = false) {
-    Step(kStep, [&] { Exec(std::move(command), self_, repeat); });
+    Step(kFrmSkinHeartbeatStep, [&] { Exec(std::move(command), self_, repeat); });
   }
 
   // Every screen's tick, current or not.
   void RadioPoll() {
     const RadioLink& radio = Services().radio;
     if (Screens().CurScreen == "tv.skin" || !app().radio.RadioPowered || Services().shell.Hibernated) return;
-    StepCall(kStep, radio.PollRDS);
-    StepCall(kStep, radio.CheckTrafficAnnouncement);
+    StepCall(kFrmSkinHeartbeatStep, radio.PollRDS);
+    StepCall(kFrmSkinHeartbeatStep, radio.CheckTrafficAnnouncement);
   }
 
   bool IsCurrent() const { return f_.Tag == Screens().CurScreen && !Services().shell.Hibernated; }
@@ -188,7 +188,7 @@ class Heartbeat {
     const float x = app().runtime->Input().CursorX();
     if (x <= static_cast<float>(Shared().ScreenWidth - kFullScreenEdge)) return false;
     Run("\"visu\"");
-    Step(kStep, [&] { f_.ShowForm(nullptr, true); });
+    Step(kFrmSkinHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
     return true;
   }
 
@@ -199,25 +199,25 @@ class Heartbeat {
 
   void Title() {
     std::optional<std::string> title;
-    Step(kStep, [&] { title = LabelText("TRACKNAME"); });
+    Step(kFrmSkinHeartbeatStep, [&] { title = LabelText("TRACKNAME"); });
     if (!title || *title == Shared().LastTrackName) return;
     Shared().LastTrackName = *title;
-    if (app().shell.usecar2pc) StepCall(kStep, Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
+    if (app().shell.usecar2pc) StepCall(kFrmSkinHeartbeatStep, Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
     if (!app().command.PresetSearch) app().command.CommandQueue.Add("\"ONSONGSTART\"");
   }
 
   void Car2PC() {
     if (!app().shell.usecar2pc) return;
-    Step(kStep, [&] {
+    Step(kFrmSkinHeartbeatStep, [&] {
       const std::optional<double> number = num::StrictNumber(LabelText("TRACKNUMBER"), app().shell.DecimalComma);
       if (const std::optional<int32_t> whole = number ? num::ToInt32(*number) : std::nullopt)
         Shared().TrackNumber = *whole;
     });
     const auto& send = Services().shell.SendCopyData;
-    StepCall(kStep, send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
+    StepCall(kFrmSkinHeartbeatStep, send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
     std::optional<std::string> time;
-    Step(kStep, [&] { time = LabelText("CAR2PCTIME"); });
-    if (time) StepCall(kStep, send, "DWCar2PC", "TM\t" + *time + "\r");
+    Step(kFrmSkinHeartbeatStep, [&] { time = LabelText("CAR2PCTIME"); });
+    if (time) StepCall(kFrmSkinHeartbeatStep, send, "DWCar2PC", "TM\t" + *time + "\r");
   }
 
   // The volume fade-in steps only while nothing is spoken.
@@ -232,12 +232,12 @@ class Heartbeat {
       if (!playback.SpeechSpeaking) throw std::runtime_error("no speech voice");
       return !playback.SpeechSpeaking();
     });
-    if (quiet) StepCall(kStep, playback.FadeInVolumeStep);
+    if (quiet) StepCall(kFrmSkinHeartbeatStep, playback.FadeInVolumeStep);
   }
 
   void LazyTags() {
-    if (app().shell.lazytag && f_.ShowPL) Step(kStep, [&] { f_.PL_Scrolled(); });
-    if (app().shell.lazytag && f_.ShowDL) Step(kStep, [&] { f_.DL_Scrolled(); });
+    if (app().shell.lazytag && f_.ShowPL) Step(kFrmSkinHeartbeatStep, [&] { f_.PL_Scrolled(); });
+    if (app().shell.lazytag && f_.ShowDL) Step(kFrmSkinHeartbeatStep, [&] { f_.DL_Scrolled(); });
   }
 
   bool PressHeld() const { return text::CharCount(f_.PressedCommand) > 3; }
@@ -249,20 +249,20 @@ class Heartbeat {
   // From the third tick a held repeatable command runs once per tick; a
   // preset or select command runs once and ends the press.
   void Repeat() {
-    if (!PressHeld() || f_.RepeatTicks < kRepeatTick) return;
+    if (!PressHeld() || f_.RepeatTicks < kHeartbeatRepeatTick) return;
     if (text::IEquals(AfterFirst(f_.PressedCommand).substr(0, 6), "SLIDER")) {
-      const int repeat = f_.RepeatTicks > kRepeatTick ? 1 : 0;
-      Step(kStep, [&] { f_.SetSlider(repeat, 0); });
+      const int repeat = f_.RepeatTicks > kHeartbeatRepeatTick ? 1 : 0;
+      Step(kFrmSkinHeartbeatStep, [&] { f_.SetSlider(repeat, 0); });
     } else {
       Run(f_.PressedCommand, true);
     }
     const std::string_view after = AfterFirst(f_.PressedCommand);
     if (text::IEquals(after.substr(0, 6), "preset") || text::IEquals(after.substr(0, 6), "select") ||
         text::IEquals(after.substr(0, 8), "fmpreset")) {
-      Step(kStep, [&] { f_.ForcedRelease(); });
+      Step(kFrmSkinHeartbeatStep, [&] { f_.ForcedRelease(); });
       f_.PressedCommand.clear();
     }
-    f_.RepeatTicks = kRepeatTick;
+    f_.RepeatTicks = kHeartbeatRepeatTick;
   }
 
   // On the tenth tick a pending hold text runs after "ONBTNHOLD" and the
@@ -276,7 +276,7 @@ class Heartbeat {
     f_.HoldCommand = "\"ONBTNHOLD||" + inner + "\"";
     Run(f_.HoldCommand);
     f_.HoldCommand.clear();
-    Step(kStep, [&] { f_.ForcedRelease(); });
+    Step(kFrmSkinHeartbeatStep, [&] { f_.ForcedRelease(); });
     f_.PressedCommand.clear();
     f_.HoldTicks = kHoldTick;
   }
@@ -294,11 +294,11 @@ class Heartbeat {
     if (!visuname.empty() && f_.AppName == visuname) {
       f_.AppName = visuname + "FULL";
       app().runtime->SetCursorPos(kFullScreenCursor, kFullScreenCursor);
-      Step(kStep, [&] { f_.Window().Hide(); });
+      Step(kFrmSkinHeartbeatStep, [&] { f_.Window().Hide(); });
     } else {
       f_.AppName = visuname;
-      Step(kStep, [&] { f_.ShowForm(nullptr, true); });
-      StepCall(kStep, Services().shell.SetForeground, f_.hWnd());
+      Step(kFrmSkinHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
+      StepCall(kFrmSkinHeartbeatStep, Services().shell.SetForeground, f_.hWnd());
     }
     shared.KnownScreenSize = now;
   }
@@ -309,23 +309,23 @@ class Heartbeat {
     switch (app().shell.radiomode) {
       case 0:
         if (auto freq = Ask(radio.GetRadiatorFrequency)) app().radio.RadioFreq = *freq;
-        StepCall(kStep, radio.HideRadioWindow);
+        StepCall(kFrmSkinHeartbeatStep, radio.HideRadioWindow);
         break;
       case 3:
         if (auto freq = Ask(radio.GetRadioWindowFrequency)) app().radio.RadioFreq = *freq;
-        StepCall(kStep, radio.HideRadioWindow);
+        StepCall(kFrmSkinHeartbeatStep, radio.HideRadioWindow);
         break;
-      case 6: StepCall(kStep, radio.PollShark); break;
+      case 6: StepCall(kFrmSkinHeartbeatStep, radio.PollShark); break;
       case 7: UsbRadio(radio); break;
       default: break;
     }
     if (app().radio.RDSPTY != f_.Beat.LastSeenPTY) {
       f_.Beat.LastSeenPTY = app().radio.RDSPTY;
-      StepCall(kStep, radio.RefreshRadioDisplay);
+      StepCall(kFrmSkinHeartbeatStep, radio.RefreshRadioDisplay);
     }
     if (app().radio.PTYSeekPending) {
       app().radio.PTYSeekPending = false;
-      StepCall(kStep, radio.RadioScanStep);
+      StepCall(kFrmSkinHeartbeatStep, radio.RadioScanStep);
     }
   }
 
@@ -346,7 +346,7 @@ class Heartbeat {
 
   void Refresh() {
     if (Now() - f_.Beat.LastRefreshTime < milliseconds(100) * RefreshTenths()) return;
-    if (const auto& update = Screens().Hooks.UpdateScreen) Step(kStep, [&] { update(f_); });
+    if (const auto& update = Screens().Hooks.UpdateScreen) Step(kFrmSkinHeartbeatStep, [&] { update(f_); });
     f_.Beat.LastRefreshTime = Now();
   }
 
@@ -379,21 +379,21 @@ class Heartbeat {
     if (!RadioIsActive() || app().shell.radiomode == 5) return;
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
-      StepCall(kStep, radio.SelectCurrentPreset);
+      StepCall(kFrmSkinHeartbeatStep, radio.SelectCurrentPreset);
       f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
                app().radio.RadioFreq % 20 != 10) {
-      StepCall(kStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
+      StepCall(kFrmSkinHeartbeatStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
     }
   }
 
   void CountIdle() {
     Increment(f_.IDLECount);
     if (f_.IDLECount == f_.IDLESet) {
-      Step(kStep, [&] { f_.SetIdle(); });
+      Step(kFrmSkinHeartbeatStep, [&] { f_.SetIdle(); });
     } else if (f_.IDLECount > f_.IDLESet) {
       if (Screens().ScreenSaver.fadeonidle)
-        Step(kStep, [&] { f_.IdleFade(); });
+        Step(kFrmSkinHeartbeatStep, [&] { f_.IdleFade(); });
       else
         f_.IDLECount = static_cast<int16_t>(f_.IDLESet + 1);
     }
@@ -409,9 +409,9 @@ class Heartbeat {
   void FrequencyLabel() {
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
-    StepCall(kStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
+    StepCall(kFrmSkinHeartbeatStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
     if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
-    StepCall(kStep, radio.SelectCurrentPreset);
+    StepCall(kFrmSkinHeartbeatStep, radio.SelectCurrentPreset);
   }
 
   // FM in MHz with two decimals (the locale's separator), AM in kHz.
@@ -491,7 +491,7 @@ class Heartbeat {
 
   // The navigation commands go with the current screen.
   static void RunOnCurrent(const std::string& command) {
-    Step(kStep, [&] {
+    Step(kFrmSkinHeartbeatStep, [&] {
       const int slot = FindScreen(Screens().CurScreen);
       if (slot < 0) throw std::out_of_range("no current screen");
       Exec(command, Screens().Screens.at(static_cast<size_t>(slot)));
@@ -504,7 +504,7 @@ class Heartbeat {
     HeartbeatState& shared = Shared();
     const int interval = app().shell.localdatacaptureinterval;
     if (shared.ZipLookupTimer > interval && interval > 0) {
-      StepCall(kStep, nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
+      StepCall(kFrmSkinHeartbeatStep, nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
       shared.ZipLookupTimer = 0;
     } else {
       shared.ZipLookupTimer += 0.1;
@@ -563,7 +563,7 @@ void frmSkin::IdleFade() {
   if (IDLECount > saver.secondstofade) return;
   // A fading interval of 0 makes a step every second.
   if (saver.fadeinterval != 0 && IDLECount % saver.fadeinterval != 0) return;
-  Step(kStep, [&] {
+  Step(kFrmSkinHeartbeatStep, [&] {
     const std::optional<int32_t> base = VariableNumber("opacityvisu");
     if (!base || saver.FadeSteps == 0) throw std::domain_error("no fading step");
     const auto step = num::RoundHalfEven(static_cast<double>(saver.maxopacity - *base) / saver.FadeSteps);
@@ -572,7 +572,7 @@ void frmSkin::IdleFade() {
     if (next >= 0 && next <= 255) Screens().ScreenSaver.IdleOpacity = static_cast<uint8_t>(next);
   });
   const auto percent = num::IntDiv(Screens().ScreenSaver.IdleOpacity, 3);
-  StepCall(kStep, Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
+  StepCall(kFrmSkinHeartbeatStep, Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
 }
 
 }  // namespace dw

@@ -31,8 +31,8 @@ constexpr std::string_view kUpdateStep = "UpdateIndicators";
 constexpr std::string_view kDrawStep = "DrawInd";
 constexpr auto kIndicatorGate = std::chrono::milliseconds(200);
 constexpr int kOnLayer = 2;
-constexpr int kEmptyLayer = 3;
-constexpr int kOutLayer = 4;
+constexpr int kIndicatorEmptyLayer = 3;
+constexpr int kIndicatorOutLayer = 4;
 // A wide screen counts a picture's height this much more when fitting it.
 constexpr double kWideScreenHeight = 1.25;
 
@@ -57,11 +57,11 @@ void ShowIndicatorLayer(frmSkin& f, const IndicatorItem& ind, int L, const std::
     // The base goes under a PNG's transparent parts.
     if (L == kOnLayer && f.IsPNG(kOnLayer))
       Step(kUpdateStep, [&] {
-        DrawImagePart(f.DCPic(kOutLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, f.DCPic(kEmptyLayer).HDC(),
+        DrawImagePart(f.DCPic(kIndicatorOutLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, f.DCPic(kIndicatorEmptyLayer).HDC(),
                       sx, sy, kBlitCopy);
       });
     Step(kUpdateStep, [&] {
-      DrawImagePart(f.DCPic(kOutLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, f.DCPic(L).HDC(), sx, sy,
+      DrawImagePart(f.DCPic(kIndicatorOutLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, f.DCPic(L).HDC(), sx, sy,
                     kBlitCopy);
     });
     const double fx = static_cast<double>(f.W) / f.OW, fy = static_cast<double>(f.H) / f.OH;
@@ -123,7 +123,7 @@ void frmSkin::UpdateIndicators() {
     int layer = -1;
     if (code.ends_with(":b")) {
       code.resize(code.size() - 2);
-      if (Indicators[k].State == "True") layer = blinkPhase ? kEmptyLayer : kOnLayer;
+      if (Indicators[k].State == "True") layer = blinkPhase ? kIndicatorEmptyLayer : kOnLayer;
     }
     std::optional<std::string> state;
     const auto& hook = app().screen.Hooks.GetIndicatorState;
@@ -135,7 +135,7 @@ void frmSkin::UpdateIndicators() {
       const std::string shown = ShownPart(*state);
       if (shown != "False" && shown != "True" && !IsDateOrTimeText(shown))
         Step(kUpdateStep, [&] { DrawInd(code, shown); });
-      layer = shown == "False" ? kEmptyLayer : kOnLayer;
+      layer = shown == "False" ? kIndicatorEmptyLayer : kOnLayer;
     }
     if (layer >= 0) ShowIndicatorLayer(*this, Indicators[k], layer, code);
   }
@@ -164,7 +164,7 @@ void frmSkin::DrawInd(const std::string& s, const std::string& Fname, bool /*for
     // the design size otherwise.
     Step(kDrawStep, [&] {
       const float sx = gdiPlus ? static_cast<float>(fx) : 1.0f, sy = gdiPlus ? static_cast<float>(fy) : 1.0f;
-      DrawImagePart(DCPic(kOnLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, DCPic(kEmptyLayer).HDC(), sx,
+      DrawImagePart(DCPic(kOnLayer).HDC(), ind.Left, ind.Top, ind.Width, ind.Height, DCPic(kIndicatorEmptyLayer).HDC(), sx,
                     sy, kBlitCopy);
     });
 

@@ -30,7 +30,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "ShowForm";
+constexpr const char* kFrmSkinShowStep = "ShowForm";
 
 // Place and size from design to shown pixels, rounded to whole pixels.
 void ScaleToShown(platform::Control& c, const frmSkin& s) {
@@ -51,24 +51,24 @@ void ScreenShow::ScaleControls() {
       {s_.ShowTW, s_.TW}, {s_.ShowPL, s_.PL}, {s_.ShowDL, s_.DL}, {s_.ShowPB, s_.PB}, {s_.ShowCL, s_.CL}};
   for (const auto& entry : controls) {
     platform::Control* control = entry.second;
-    if (entry.first && control) Step(kStep, [&] { ScaleToShown(*control, s_); });
+    if (entry.first && control) Step(kFrmSkinShowStep, [&] { ScaleToShown(*control, s_); });
   }
 }
 
 void ScreenShow::ShowFlashMovies() {
   for (size_t i = 1; i < s_.SF.size(); ++i) {
     Flash& movie = *s_.SF[i];
-    Step(kStep, [&] { movie.MakeTransparent(movie.Bounds().x, movie.Bounds().y); });
+    Step(kFrmSkinShowStep, [&] { movie.MakeTransparent(movie.Bounds().x, movie.Bounds().y); });
     movie.ZOrder(1);
     movie.SetVisible(true);
   }
 }
 
 void ScreenShow::ShowWheelAndScrollingText() {
-  if (s_.ShowTW && s_.TW) Step(kStep, [&] { s_.TW->Setup(); });
+  if (s_.ShowTW && s_.TW) Step(kFrmSkinShowStep, [&] { s_.TW->Setup(); });
   dw::lblScroll* text = s_.lblScroll.empty() ? nullptr : s_.lblScroll.front();
   if (text && text->Tag == "TEXTART") {
-    Step(kStep, [&] { text->MakeTransparent(text->Bounds().x, text->Bounds().y); });
+    Step(kFrmSkinShowStep, [&] { text->MakeTransparent(text->Bounds().x, text->Bounds().y); });
     text->SetVisible(true);
   }
 }
@@ -81,18 +81,18 @@ void ScreenShow::LinkWheel(const TouchList& list, double value) {
 }
 
 void ScreenShow::FillSourceLists() {
-  if (s_.Tag == "favorites.skin") Step(kStep, [] { LoadFavorites(); });
-  if (s_.Tag == "xmfavlist.skin") Step(kStep, [] { XMShowFavLists(); });
-  if (s_.Tag == "srfavlist.skin") Step(kStep, [] { SRShowFavLists(); });
+  if (s_.Tag == "favorites.skin") Step(kFrmSkinShowStep, [] { LoadFavorites(); });
+  if (s_.Tag == "xmfavlist.skin") Step(kFrmSkinShowStep, [] { XMShowFavLists(); });
+  if (s_.Tag == "srfavlist.skin") Step(kFrmSkinShowStep, [] { SRShowFavLists(); });
 }
 
 void ScreenShow::SetUpPhoneList() {
   TouchList* pb = s_.PB;
   if (!pb) return;
-  Step(kStep, [&] { pb->MakeTransparent(pb->Bounds().x, pb->Bounds().y); });
+  Step(kFrmSkinShowStep, [&] { pb->MakeTransparent(pb->Bounds().x, pb->Bounds().y); });
   pb->ShowIcons = false;
   pb->CenterList();
-  Step(kStep, [&] {
+  Step(kFrmSkinShowStep, [&] {
     int32_t index = pb->Value();
     SelectPhoneListEntry(index);
   });
@@ -104,7 +104,7 @@ void ScreenShow::SetUpPhoneList() {
 void ScreenShow::SetUpCustomList() {
   TouchList* cl = s_.CL;
   if (!cl) return;
-  Step(kStep, [&] { cl->MakeTransparent(cl->Bounds().x, cl->Bounds().y); });
+  Step(kFrmSkinShowStep, [&] { cl->MakeTransparent(cl->Bounds().x, cl->Bounds().y); });
   cl->ShowIcons = false;
   s_.CurrControl = cl;
   LinkWheel(*cl, 0);
@@ -123,12 +123,12 @@ void ScreenShow::ShowAlbumArt() {
   } else {
     // Without a player or a playing entry there is no cover.
     art.clear();
-    Step(kStep, [&] { art = FindCoverPicture(PlayingPath(), s_.CoverImage, app().shell.winamppath); });
+    Step(kFrmSkinShowStep, [&] { art = FindCoverPicture(PlayingPath(), s_.CoverImage, app().shell.winamppath); });
   }
 }
 
 void ScreenShow::RefreshScreen() {
-  if (auto& update = app().screen.Hooks.UpdateScreen) Step(kStep, [&] { update(s_); });
+  if (auto& update = app().screen.Hooks.UpdateScreen) Step(kFrmSkinShowStep, [&] { update(s_); });
 }
 
 void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
@@ -146,8 +146,8 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
 
   if (first) {
     show.ScaleControls();
-    Step(kStep, [&] { DoLabels(); });
-    if (!settings.disableinternat) Step(kStep, [&] { ApplyLocaleCharset(*this); });
+    Step(kFrmSkinShowStep, [&] { DoLabels(); });
+    if (!settings.disableinternat) Step(kFrmSkinShowStep, [&] { ApplyLocaleCharset(*this); });
     CoverImage = settings.coverfile;
     show.ShowFlashMovies();
   }
@@ -159,9 +159,9 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
   if (ShowPB && first) show.SetUpPhoneList();
   if (ShowCL && first) show.SetUpCustomList();
   show.ShowAlbumArt();
-  Step(kStep, [&] { DrawInd("albumart", app().values.AlbumArtPath, false); });
+  Step(kFrmSkinShowStep, [&] { DrawInd("albumart", app().values.AlbumArtPath, false); });
   if (first) {
-    Step(kStep, [&] { UpdateSliders(); });
+    Step(kFrmSkinShowStep, [&] { UpdateSliders(); });
     show.RefreshScreen();
   }
   app().player.BrowsePath.clear();
@@ -174,7 +174,7 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
   HoldTicks = 0;
   HoldCommand.clear();
   show.RefreshScreen();
-  if (AppName == "MilkDrop") Step(kStep, [&] { PlaceAppWindow(*this); });
+  if (AppName == "MilkDrop") Step(kFrmSkinShowStep, [&] { PlaceAppWindow(*this); });
 }
 
 bool frmSkin::CheckIfVisable() {

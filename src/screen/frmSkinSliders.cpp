@@ -23,14 +23,14 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "UpdateSliders";
+constexpr const char* kFrmSkinSlidersStep = "UpdateSliders";
 constexpr int kOnLayer = 2;
 constexpr int kEmptyLayer = 3;
 constexpr int kOutLayer = 4;
 constexpr uint32_t kKeyColour = 0xFF00FF;
 // Half-opaque black, premultiplied: a disabled slider's shade.
 constexpr uint32_t kDisabledShade = 0x80000000u;
-constexpr double kFull = 65536.0;
+constexpr double kSliderFull = 65536.0;
 // Twenty step pictures numbered 0 to 19 cover the scale.
 constexpr int32_t kStepPictureSpan = 3277;
 
@@ -57,12 +57,12 @@ int frmSkin::FocusedSlider() const {
 
 void frmSkin::UpdateSliders() {
   if (Tag != app().screen.CurScreen) return;
-  if (const auto& read = app().values.Sliders.ReadMixer) Step(kStep, read);
+  if (const auto& read = app().values.Sliders.ReadMixer) Step(kFrmSkinSlidersStep, read);
   for (size_t i = 1; i < Sliders.size(); ++i) {
     const int n = static_cast<int>(i);
     const std::string code = SliderCode(n);
     SliderReading reading;
-    Step(kStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
+    Step(kFrmSkinSlidersStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
     if (i >= Sliders.size()) break;
     const int32_t v = reading.value;
     if (v != Sliders[i].LastValue || reading.noMixer != Sliders[i].NoMixer) {
@@ -72,22 +72,22 @@ void frmSkin::UpdateSliders() {
     }
     const std::string name = text::ToUpper(code), value = std::to_string(v);
     for (size_t m = 1; m < SF.size(); ++m)
-      if (SF[m]) Step(kStep, [&] { SF[m]->SetVar(name, value); });
+      if (SF[m]) Step(kFrmSkinSlidersStep, [&] { SF[m]->SetVar(name, value); });
   }
 }
 
 void frmSkin::PaintSlider(int n, int32_t v) {
   const auto rect = Track(n).Pixels();
   if (!rect) return;
-  Step(kStep, [&] { DrawSliderBackground(n); });
+  Step(kFrmSkinSlidersStep, [&] { DrawSliderBackground(n); });
   if (Sliders[static_cast<size_t>(n)].NoMixer) {
-    Step(kStep, [&] { DrawSliderDisabled(n); });
+    Step(kFrmSkinSlidersStep, [&] { DrawSliderDisabled(n); });
   } else {
-    Step(kStep, [&] { DrawSliderStyle(n, v); });
-    Step(kStep, [&] { DrawSliderThumb(n, v); });
+    Step(kFrmSkinSlidersStep, [&] { DrawSliderStyle(n, v); });
+    Step(kFrmSkinSlidersStep, [&] { DrawSliderThumb(n, v); });
   }
   app().screen.WorkRect = *rect;
-  Step(kStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
+  Step(kFrmSkinSlidersStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
 }
 
 // The focused slider shows the lit layer behind it, any other the base.
@@ -126,11 +126,11 @@ void frmSkin::DrawSliderStyle(int n, int32_t v) {
     if (fresh->HasPicture) {
       const double pw = fresh->Width(), ph = fresh->Height();
       if (s.Vertical) {
-        int32_t fw = fresh->Width(), fh = Extent(num::ToInt32(ph * (kFull - v) / kFull));
+        int32_t fw = fresh->Width(), fh = Extent(num::ToInt32(ph * (kSliderFull - v) / kSliderFull));
         if (fh > 0) fresh->Fill(kKeyColour, 0, 0, fw, fh);
       } else {
-        const auto x = num::ToInt32(v * pw / kFull);
-        int32_t fw = Extent(num::ToInt32((kFull - v) * pw / kFull)), fh = fresh->Height();
+        const auto x = num::ToInt32(v * pw / kSliderFull);
+        int32_t fw = Extent(num::ToInt32((kSliderFull - v) * pw / kSliderFull)), fh = fresh->Height();
         if (x && fw > 0) fresh->Fill(kKeyColour, *x, 0, fw, fh);
       }
     }

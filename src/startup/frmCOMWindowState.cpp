@@ -17,7 +17,7 @@
 namespace dw {
 namespace {
 
-constexpr const char* kTaskbar = "!Shell_TrayWnd";
+constexpr const char* kTaskbarWindow = "!Shell_TrayWnd";
 constexpr const char* kDesktop = "!Progman";
 
 platform::Form* MainWindow() {
@@ -89,7 +89,7 @@ void MinimizeApplication() {
       app().com.HiddenScreens.push_back(screen->Tag);
     }
     if (const std::string name = CurrentScreen().AppName; !name.empty()) ShowWindowOf(name, false);
-    if (shell.hidetaskbar) ShowWindowOf(kTaskbar, true);
+    if (shell.hidetaskbar) ShowWindowOf(kTaskbarWindow, true);
     if (shell.hidedesktop) ShowWindowOf(kDesktop, true);
     if (shell.hidemouse) UseArrowCursor("normal.cur");
   });
@@ -108,7 +108,7 @@ void RestoreApplication() {
       hidden.pop_back();
     }
     if (const std::string name = CurrentScreen().AppName; !name.empty()) ShowWindowOf(name, true);
-    if (shell.hidetaskbar) ShowWindowOf(kTaskbar, false);
+    if (shell.hidetaskbar) ShowWindowOf(kTaskbarWindow, false);
     if (shell.hidedesktop) ShowWindowOf(kDesktop, false);
     if (shell.hidemouse) UseArrowCursor("null.cur");
   });

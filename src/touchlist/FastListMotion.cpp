@@ -42,7 +42,7 @@ constexpr double kStillSpeed = 3;
 // Marks the press as taken so that a later release is no tap.
 constexpr float kPressTaken = -100;
 
-int Round(double v) {
+int RoundToPixel(double v) {
   const double r = std::nearbyint(v);
   return r > 1e9 ? 1000000000 : r < -1e9 ? -1000000000 : static_cast<int>(r);
 }
@@ -110,7 +110,7 @@ void TouchList::ClampAtEnds(int32_t n) {
   const bool wrapAtRest = UseLimit == 2;
   if (p + v < 0 || p + v > end) {
     if (!Fast.AtLimit) v = p + v < 0 ? -p : end - p;
-    if (wrapAtRest && Round(v) == 0) Fast.AtLimit = true;
+    if (wrapAtRest && RoundToPixel(v) == 0) Fast.AtLimit = true;
   } else {
     Fast.AtLimit = false;
   }
@@ -124,13 +124,13 @@ void TouchList::MoveRows() {
   // Whole turns of the list change no row: a huge step moves by what is left.
   const double turn = static_cast<double>(cycle) * rh;
   if (std::fabs(Fast.Offset) >= turn + rh) Fast.Offset = std::fmod(Fast.Offset, turn);
-  while (Round(Fast.Offset) >= rh) {
+  while (RoundToPixel(Fast.Offset) >= rh) {
     ShiftRowsUp(n, cycle);
     Fast.Offset -= rh;
   }
-  while (Round(Fast.Offset) < 0) {
+  while (RoundToPixel(Fast.Offset) < 0) {
     ShiftRowsDown(n, cycle);
-    Fast.Offset = Round(rh + Fast.Offset);
+    Fast.Offset = RoundToPixel(rh + Fast.Offset);
   }
 }
 

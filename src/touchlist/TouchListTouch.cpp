@@ -18,7 +18,7 @@
 namespace dw {
 
 namespace {
-constexpr int kRowGap = 4;
+constexpr int kTouchRowGap = 4;
 // Row icons keep this height when the rows have none.
 constexpr int kDesignIconHeight = 24;
 // A second touch on the selected row this long after the last one is a selected-row click.
@@ -62,16 +62,16 @@ int32_t TouchList::BackgroundRow(int x, int y) const {
   if (DisplayMode == 2 && ShowIcons) {
     const int32_t k = num::IntDiv(x, View.GridGapX + IconWidth).value_or(0);
     const int32_t column = k > 0 ? k - 1 : 0;
-    const int32_t line = num::IntDiv(y, labelH + IconHeight + kRowGap + View.GridGapY).value_or(0);
+    const int32_t line = num::IntDiv(y, labelH + IconHeight + kTouchRowGap + View.GridGapY).value_or(0);
     const int32_t perLine = num::IntDiv(Bounds().w, IconWidth).value_or(0);
     return static_cast<int32_t>(std::clamp<int64_t>(column + int64_t{line} * perLine, INT32_MIN, INT32_MAX));
   }
   if (DisplayMode == 1) {
     const bool rowIcons = ShowDirs && ShowIcons;
     const int iconH = rowIcons && !imgIco.empty() ? imgIco.front().Bounds.h : kDesignIconHeight;
-    return num::IntDiv(y, iconH + kRowGap).value_or(-1);
+    return num::IntDiv(y, iconH + kTouchRowGap).value_or(-1);
   }
-  return num::IntDiv(y, labelH + kRowGap).value_or(-1);
+  return num::IntDiv(y, labelH + kTouchRowGap).value_or(-1);
 }
 
 bool TouchList::RowInRange(int32_t row) const { return row >= 0 && row <= Max() && row <= View.LastRow; }

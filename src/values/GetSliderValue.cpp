@@ -23,7 +23,7 @@ constexpr double kFull = 65536.0;
 constexpr double kLevelStep = 1040.25;
 // The radio's signal factor is a single-precision constant.
 constexpr float kRadioStep = 4369.06f;
-constexpr std::string_view kStep = "GetSliderValue";
+constexpr std::string_view kGetSliderValueStep = "GetSliderValue";
 
 using Value = std::optional<int32_t>;
 
@@ -234,7 +234,7 @@ SliderReading ReadSliderValue(const std::string& code, bool vertical) {
   int32_t result = 0;
   bool answered = false;
   auto take = [&](const std::function<Value()>& step) {
-    Step(kStep, [&] {
+    Step(kGetSliderValueStep, [&] {
       if (const Value v = step()) {
         result = *v;
         answered = true;

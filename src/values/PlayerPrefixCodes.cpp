@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kTrackPath = "trackpath";
 constexpr std::string_view kListPos = "listpos";
 // A mixer volume (0 to 65535) in whole percent, truncated.
-constexpr int32_t kMixerPercent = 655;
+constexpr int32_t kPrefixMixerPercent = 655;
 constexpr int32_t kBands = 10;
 
 bool Begins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -67,7 +67,7 @@ bool IsVolume(std::string_view lower) { return Begins(lower, "vol;") || Begins(l
 
 std::string Percent(int32_t position) {
   const std::optional<int32_t> volume = GetSourceVolume(position);
-  return volume ? std::to_string(*volume / kMixerPercent) : std::string();
+  return volume ? std::to_string(*volume / kPrefixMixerPercent) : std::string();
 }
 
 // The player's band n (1 to 10 in a label, 0 to 9 at the player).

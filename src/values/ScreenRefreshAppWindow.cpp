@@ -22,7 +22,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "UpdateScreen";
+constexpr const char* kScreenRefreshAppWindowStep = "UpdateScreen";
 
 // A design coordinate in screen pixels: v x shown / design, rounded halves
 // to even. Raises when the design size is 0 or the result does not fit.
@@ -52,9 +52,9 @@ void ScreenRefresh::PlaceAppWindow() {
   const std::string name = text::ToLower(s.AppName);
 
   if (name == "viamichelin" && services.ApplySourceVolume)
-    Step(kStep, [&] { services.ApplySourceVolume(app().mixer.MixerWaveLine); });
+    Step(kScreenRefreshAppWindowStep, [&] { services.ApplySourceVolume(app().mixer.MixerWaveLine); });
   if (name == "routis" && services.GetWindowCaption) {
-    Step(kStep, [&] {
+    Step(kScreenRefreshAppWindowStep, [&] {
       const platform::WindowHandle window = app().command.ExtAppWnd;
       if (services.GetWindowCaption(window) != "Warning") return;
       if (services.SetForeground) services.SetForeground(window);
@@ -63,7 +63,7 @@ void ScreenRefresh::PlaceAppWindow() {
   }
   if (Gone()) return;
 
-  Step(kStep, [&] {
+  Step(kScreenRefreshAppWindowStep, [&] {
     frmSkin& f = Screen();
     // "code,x,y,w,h": fewer fields place nothing.
     const std::vector<std::string_view> fields = text::SplitAt(f.AppWindow, ',');
@@ -77,7 +77,7 @@ void ScreenRefresh::PlaceAppWindow() {
       services.EmbedAppWindow(f.AppName, left, top, width, height, f.hWnd());
   });
   if (Gone()) return;
-  Step(kStep, [&] { ShowAppWindow(Screen().AppName, !Screen().Window().Visible()); });
+  Step(kScreenRefreshAppWindowStep, [&] { ShowAppWindow(Screen().AppName, !Screen().Window().Visible()); });
 }
 
 }  // namespace dw

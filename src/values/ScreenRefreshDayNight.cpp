@@ -14,7 +14,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "UpdateScreen";
+constexpr const char* kScreenRefreshDayNightStep = "UpdateScreen";
 constexpr int16_t kAutomatic = 2;
 
 bool UsesGps(int16_t gammamode) { return gammamode == 3 || gammamode == 5; }
@@ -37,9 +37,9 @@ bool ScreenRefresh::DayAndNight() {
   if (services.UpdateDayNight) {
     const auto& nav = app().screen.Services.navigation;
     if (UsesGps(s.gammamode))
-      Step(kStep, [&] { minutes = services.UpdateDayNight(nav.GPSLon, nav.GPSLat, s.gpsgammamodeoffset); });
+      Step(kScreenRefreshDayNightStep, [&] { minutes = services.UpdateDayNight(nav.GPSLon, nav.GPSLat, s.gpsgammamodeoffset); });
     else if (UsesClock(s.gammamode))
-      Step(kStep, [&] { minutes = services.UpdateDayNight(0, 0, s.gpsgammamodeoffset); });
+      Step(kScreenRefreshDayNightStep, [&] { minutes = services.UpdateDayNight(0, 0, s.gpsgammamodeoffset); });
   }
 
   if (s.gammamode > 1 && gammaAuto) {
@@ -48,11 +48,11 @@ bool ScreenRefresh::DayAndNight() {
       if (state.DayNight == "day" && s.dimmerday >= 0) level = s.dimmerday;
       if (state.DayNight == "night" && s.dimmernight >= 0) level = s.dimmernight;
       // Unchanged levels are ignored by the dimmer itself.
-      Step(kStep, [&] {
+      Step(kScreenRefreshDayNightStep, [&] {
         if (Screen().OnDesktop() && services.SetDimmerLevel) services.SetDimmerLevel(level, false);
       });
     } else if (UsesGamma(s.gammamode) && services.BlendGamma) {
-      Step(kStep, [&] {
+      Step(kScreenRefreshDayNightStep, [&] {
         const GammaTriple day{s.gammadayred, s.gammadaygreen, s.gammadayblue};
         const GammaTriple night{s.gammanightred, s.gammanightgreen, s.gammanightblue};
         const GammaTriple g = services.BlendGamma(day, night, minutes);
@@ -68,7 +68,7 @@ bool ScreenRefresh::DayAndNight() {
     if (state.DayNight == "night" && s.nightskin != s.skinpath) which = "nightskin";
     if (state.DayNight == "day" && s.dayskin != s.skinpath) which = "dayskin";
     bool switched = false;
-    if (which) Step(kStep, [&] { switched = services.ChangeSkin(which, Screen()); });
+    if (which) Step(kScreenRefreshDayNightStep, [&] { switched = services.ChangeSkin(which, Screen()); });
     if (switched) return false;
   }
   return true;

@@ -19,7 +19,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "UpdateScreen";
+constexpr const char* kScreenRefreshLabelsStep = "UpdateScreen";
 constexpr std::string_view kByIndicator = "byind;";
 constexpr std::string_view kCustom = "custom";
 
@@ -51,12 +51,12 @@ void ScreenRefresh::Labels() {
   frmSkin* s = handle_.Get();
   if (!s) return;
   int count = 0;
-  Step(kStep, [&] { count = std::stoi(s->GetLabelCount()); });
+  Step(kScreenRefreshLabelsStep, [&] { count = std::stoi(s->GetLabelCount()); });
   int n = 1;
   // Held by reference, the step's function needs no allocation per label.
   auto one = [&] { RefreshLabel(*s, n); };
   for (; n <= count; ++n) {
-    Step(kStep, std::ref(one));
+    Step(kScreenRefreshLabelsStep, std::ref(one));
     // A code's resolution may have unloaded the screen.
     s = handle_.Get();
     if (!s) return;
@@ -111,11 +111,11 @@ void ScreenRefresh::PassToMovies(frmSkin& s, int n, const std::string& tag, cons
       // A changed list goes to the lowest movie only: its flag is cleared there.
       TouchList* list = CustomList(s, lower);
       if (list && list->ListChanged) {
-        Step(kStep, [&] { movie->SetVar(name, list->GetList()); });
+        Step(kScreenRefreshLabelsStep, [&] { movie->SetVar(name, list->GetList()); });
         list->ListChanged = false;
       }
     } else {
-      Step(kStep, [&] { movie->SetVar(name, s.GetCaption(n)); });
+      Step(kScreenRefreshLabelsStep, [&] { movie->SetVar(name, s.GetCaption(n)); });
     }
   }
 }

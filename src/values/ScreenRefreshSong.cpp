@@ -23,7 +23,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "UpdateScreen";
+constexpr const char* kScreenRefreshSongStep = "UpdateScreen";
 
 bool AnyRadioActive() {
   const RadioState& r = app().radio;
@@ -50,27 +50,27 @@ const std::string& EntryAt(int32_t position) {
 void ScreenRefresh::FollowSong() {
   if (AnyRadioActive() || !app().player.Player) return;
   std::optional<int32_t> seen;
-  Step(kStep, [&] { seen = PlayerPosition(); });
+  Step(kScreenRefreshSongStep, [&] { seen = PlayerPosition(); });
   RefreshState& state = app().values.Refresh;
   if (!seen || (int64_t{*seen} + 1 == state.CurTrack && PlaylistCopyFileAt(*seen) == state.CurTrackFile)) return;
 
   PlayPendingPosition();
   // The pending position, when there was one, is playing now.
   int32_t position = *seen;
-  Step(kStep, [&] { position = PlayerPosition(); });
+  Step(kScreenRefreshSongStep, [&] { position = PlayerPosition(); });
   if (Gone()) return;
   SelectPlayingRow();
   SelectPlayingFile(position);
   if (Gone()) return;
   auto& player = app().player;
   if (player.PlaylistTitles.size() == 1 && player.PlaylistTitles[0].empty()) {
-    Step(kStep, [] { LoadPlaylistTitles(1); });
+    Step(kScreenRefreshSongStep, [] { LoadPlaylistTitles(1); });
     player.PlaylistStale = true;
   }
   ReadTrackTags(position);
   FindCover(position);
   if (Gone()) return;
-  Step(kStep, [&] { Screen().DrawInd("albumart", app().values.AlbumArtPath, false); });
+  Step(kScreenRefreshSongStep, [&] { Screen().DrawInd("albumart", app().values.AlbumArtPath, false); });
   // The highest position has no next number: it is not recorded.
   if (position == INT32_MAX) return;
   state.LastTrack = state.CurTrack;
@@ -81,7 +81,7 @@ void ScreenRefresh::FollowSong() {
 void ScreenRefresh::PlayPendingPosition() {
   int32_t& pending = app().values.Refresh.PlaylistPos;
   if (pending < 0) return;
-  Step(kStep, [&] {
+  Step(kScreenRefreshSongStep, [&] {
     auto& player = app().player.Player;
     if (!player) throw std::runtime_error("no player");
     player->SetPlaylistPos(pending);
@@ -93,7 +93,7 @@ void ScreenRefresh::PlayPendingPosition() {
 void ScreenRefresh::SelectPlayingRow() {
   frmSkin& s = Screen();
   if (!s.ShowPL || !app().shell.listfollowssong || app().radio.RadioIsActive || !s.PL) return;
-  Step(kStep, [&] {
+  Step(kScreenRefreshSongStep, [&] {
     TouchList& pl = *s.PL;
     pl.SetValue(PlayerPosition());
     pl.CenterList();
@@ -103,7 +103,7 @@ void ScreenRefresh::SelectPlayingRow() {
 void ScreenRefresh::SelectPlayingFile(int32_t position) {
   frmSkin& s = Screen();
   if (!s.ShowDL || !app().shell.listfollowssong || !s.DL) return;
-  Step(kStep, [&] {
+  Step(kScreenRefreshSongStep, [&] {
     TouchList& dl = *s.DL;
     const std::string& playing = EntryAt(position);
     const std::string& folder = dl.path();
@@ -121,14 +121,14 @@ void ScreenRefresh::SelectPlayingFile(int32_t position) {
 
 void ScreenRefresh::ReadTrackTags(int32_t position) {
   // Outside the list the tags of the last song stay.
-  Step(kStep, [&] { app().values.CurrentTrackTags = TrackTagFields(EntryAt(position)); });
+  Step(kScreenRefreshSongStep, [&] { app().values.CurrentTrackTags = TrackTagFields(EntryAt(position)); });
 }
 
 void ScreenRefresh::FindCover(int32_t position) {
   std::string& art = app().values.AlbumArtPath;
   // No entry, no readable folder or no match: no cover.
   art.clear();
-  Step(kStep, [&] { art = FindCoverPicture(EntryAt(position), Screen().CoverImage, app().shell.winamppath); });
+  Step(kScreenRefreshSongStep, [&] { art = FindCoverPicture(EntryAt(position), Screen().CoverImage, app().shell.winamppath); });
 }
 
 }  // namespace dw

@@ -22,7 +22,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "GetLabelText";
+constexpr const char* kTrackTitleStep = "GetLabelText";
 // FM frequencies lie above this, in 10 kHz units; AM ones are kHz.
 constexpr int16_t kHighestAM = 1710;
 
@@ -69,7 +69,7 @@ std::string ChannelTitle(bool xm) {
 void RebuildEmptyCopy() {
   PlayerState& p = app().player;
   if (p.PlaylistTitles.size() > 1 || (p.PlaylistTitles.size() == 1 && !p.PlaylistTitles[0].empty())) return;
-  Step(kStep, [] { LoadPlaylistTitles(1); });
+  Step(kTrackTitleStep, [] { LoadPlaylistTitles(1); });
   p.PlaylistStale = true;
 }
 
@@ -105,9 +105,9 @@ std::string MusicTitle() {
   if (static_cast<size_t>(index) >= paths.size() || paths[static_cast<size_t>(index)].empty()) return {};
   // A title that cannot be read is kept empty and shows as such.
   std::string title;
-  Step(kStep, [&] { title = FetchTitle(player, index); });
+  Step(kTrackTitleStep, [&] { title = FetchTitle(player, index); });
   titles[static_cast<size_t>(index)] = title;
-  Step(kStep, [&] { ShowFetchedTitle(index); });
+  Step(kTrackTitleStep, [&] { ShowFetchedTitle(index); });
   return title;
 }
 

@@ -34,7 +34,7 @@ void SelectPreset(const std::string& typed) {
 }
 
 // The search starts below the selected row and does not wrap.
-void SearchList(const std::string& typed, frmSkin* screen) {
+void SearchListFor(const std::string& typed, frmSkin* screen) {
   frmSkin* owner = screen && screen->ShowPL ? screen : CallingScreen();
   TouchList* list = owner ? owner->CurrControl : nullptr;
   if (!list) return;
@@ -112,7 +112,7 @@ StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
   } else if (target == "savelist") {
     SavePlaylistTyped(text);
   } else if (target == "searchlist") {
-    SearchList(text, screen);
+    SearchListFor(text, screen);
     if (screen && screen->ShowPL) return StageResult::Done;
   } else if (target == "searchfiles") {
     app().command.CommandQueue.Add("\"searchfiles;" + text + "\"");

@@ -137,7 +137,7 @@ StageResult Browse(std::string&, ScreenHandle Screen, bool& Repeat) {
 }
 
 template <bool ToFlash>
-StageResult Back(std::string&, ScreenHandle Screen, bool&) {
+StageResult NavigateBack(std::string&, ScreenHandle Screen, bool&) {
   frmSkin* s = Screen.Get();
   TouchList* dl = BrowserList(s);
   if (!dl) return StageResult::Done;
@@ -193,8 +193,8 @@ void RegisterListNavigationWords(WordTable& words) {
   words.Add("rootmenu", RootMenu);
   words.Add("pgup", SelectInFocusedList<PageUp>);
   words.Add("pgdown", SelectInFocusedList<PageDown>);
-  words.Add("back", Back<false>);
-  words.Add("flashback", Back<true>);
+  words.Add("back", NavigateBack<false>);
+  words.Add("flashback", NavigateBack<true>);
   words.Add("browse", Browse<false>);
   words.Add("flashbrowse", Browse<true>);
   words.Add("prevdir", FolderStep<false>);

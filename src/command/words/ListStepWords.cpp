@@ -16,7 +16,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "ListStep";
+constexpr std::string_view kListStepWordsStep = "ListStep";
 constexpr std::string_view kVideoScreen = "video_player.skin";
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
@@ -31,14 +31,14 @@ void StepOutsidePlayer(const ScreenHandle& Screen, bool down) {
 
 void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
   VideoFormStandIn& mp = app().screen.frmMP;
-  StepCall(kStep, mp.closeMovie);
-  Step(kStep, [&] {
+  StepCall(kListStepWordsStep, mp.closeMovie);
+  Step(kListStepWordsStep, [&] {
     const auto number = num::ToInt16(static_cast<double>(mp.MovieNumber) + (down ? 1 : -1));
     if (!number) throw std::out_of_range("movie number");
     mp.MovieNumber = *number;
   });
-  StepCall(kStep, mp.LoadMovie);
-  StepCall(kStep, mp.playMovie);
+  StepCall(kListStepWordsStep, mp.LoadMovie);
+  StepCall(kListStepWordsStep, mp.playMovie);
   mp.SC = 0;
   transport::ScreenToFront(Screen);
   app().player.VideoFolderStep = false;
@@ -71,29 +71,29 @@ void MoveSelectedEntry(TouchList& list, bool down) {
   if (down ? n >= list.Max() : n <= 0) return;
   const int32_t to = down ? n + 1 : n - 1;
   const int32_t upper = std::min(n, to);
-  Step(kStep, [&] { SwapRows(list, upper, upper + 1); });
+  Step(kListStepWordsStep, [&] { SwapRows(list, upper, upper + 1); });
   const bool radio = app().radio.RadioIsActive;
   const int64_t at = int64_t{upper} + (radio ? 1 : 0);
   PlayerState& player = app().player;
-  Step(kStep, [&] { SwapEntries(player.PlaylistPaths, at, at + 1); });
-  Step(kStep, [&] { SwapEntries(player.PlaylistTitles, at, at + 1); });
+  Step(kListStepWordsStep, [&] { SwapEntries(player.PlaylistPaths, at, at + 1); });
+  Step(kListStepWordsStep, [&] { SwapEntries(player.PlaylistTitles, at, at + 1); });
   if (!radio) return;
   RadioState& presets = app().radio;
-  Step(kStep, [&] { SwapEntries(presets.PresetPICodes, at, at + 1); });
-  Step(kStep, [&] { SwapEntries(presets.PresetExtras, at, at + 1); });
-  Step(kStep, [&] {
+  Step(kListStepWordsStep, [&] { SwapEntries(presets.PresetPICodes, at, at + 1); });
+  Step(kListStepWordsStep, [&] { SwapEntries(presets.PresetExtras, at, at + 1); });
+  Step(kListStepWordsStep, [&] {
     const auto index = num::ToInt16(to);
     if (!index) throw std::out_of_range("preset index");
     presets.PresetIndex = *index;
   });
-  if (const auto& fill = app().command.Hooks.FillPresetList) Step(kStep, [&] { fill(false, true); });
+  if (const auto& fill = app().command.Hooks.FillPresetList) Step(kListStepWordsStep, [&] { fill(false, true); });
 }
 
 // One row on; past either end the list stays there (it reports the row
 // again), or wraps with circularlist.
 void MoveSelection(TouchList& list, bool down) {
   const bool wrap = app().shell.circularlist;
-  Step(kStep, [&] {
+  Step(kListStepWordsStep, [&] {
     const int32_t value = list.Value();
     if (down)
       list.SetValue(wrap && value == list.Max() ? 0 : value + 1);

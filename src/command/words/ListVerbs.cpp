@@ -13,7 +13,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "ListVerb";
+constexpr std::string_view kListVerbsStep = "ListVerb";
 
 }  // namespace
 
@@ -25,7 +25,7 @@ StageResult SetListCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   // either end is clamped by the list. A number too large for a row is not
   // one.
   if (const auto row = num::ToInt32(num::LeadingNumber(f[1]) - 1))
-    Step(kStep, [&] { s->CurrControl->SetValue(*row); });
+    Step(kListVerbsStep, [&] { s->CurrControl->SetValue(*row); });
   return StageResult::None;
 }
 
@@ -38,15 +38,15 @@ StageResult DlFormatCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   TouchList& dl = *s->DL;
   // Showing its own folder again rewords every row.
   const std::string folder = dl.path();
-  Step(kStep, [&] { dl.SetPath(folder); });
-  Step(kStep, [&] { dl.CenterList(); });
+  Step(kListVerbsStep, [&] { dl.SetPath(folder); });
+  Step(kListVerbsStep, [&] { dl.CenterList(); });
   return StageResult::None;
 }
 
 StageResult SearchFilesCommand(std::string& Cmd, ScreenHandle, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
-  if (const auto& search = app().command.Hooks.SearchFiles) Step(kStep, [&] { search(f[1]); });
+  if (const auto& search = app().command.Hooks.SearchFiles) Step(kListVerbsStep, [&] { search(f[1]); });
   return StageResult::None;
 }
 
@@ -54,8 +54,8 @@ StageResult WebUrlCommand(std::string& Cmd, ScreenHandle, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
   const CommandHooks& hooks = app().command.Hooks;
-  if (hooks.CloseBrowser) Step(kStep, hooks.CloseBrowser);
-  if (hooks.LaunchBrowser) Step(kStep, [&] { hooks.LaunchBrowser(f[1]); });
+  if (hooks.CloseBrowser) Step(kListVerbsStep, hooks.CloseBrowser);
+  if (hooks.LaunchBrowser) Step(kListVerbsStep, [&] { hooks.LaunchBrowser(f[1]); });
   return StageResult::None;
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 CommandHooks& Hooks() { return app().command.Hooks; }
 
-constexpr std::string_view kStep = "Exec";
+constexpr std::string_view kScreenChangeStepsStep = "Exec";
 
 }  // namespace
 
-void SpeakText(const std::string& text, bool duck) { StepCall(kStep, Hooks().SpeakText, text, duck); }
+void SpeakText(const std::string& text, bool duck) { StepCall(kScreenChangeStepsStep, Hooks().SpeakText, text, duck); }
 
 void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
-  StepCall(kStep, Hooks().BeforeScreenChange, oldScreen, target);
+  StepCall(kScreenChangeStepsStep, Hooks().BeforeScreenChange, oldScreen, target);
 }
 
 void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
@@ -32,7 +32,7 @@ void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool 
     }
   }
   app().screen.IdleFaded = false;
-  StepCall(kStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
+  StepCall(kScreenChangeStepsStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
 }
 
 bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
@@ -41,23 +41,23 @@ bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& s
 }
 
 void CopyCat() {
-  StepCall(kStep, Hooks().CopyCat);
+  StepCall(kScreenChangeStepsStep, Hooks().CopyCat);
   app().command.SnapshotShown = true;
 }
 
 void HideEx(int16_t effect, double seconds) {
-  StepCall(kStep, Hooks().HideEx, effect, seconds);
+  StepCall(kScreenChangeStepsStep, Hooks().HideEx, effect, seconds);
   app().command.SnapshotShown = false;
 }
 
-void SetTopMost(uint64_t window) { StepCall(kStep, Hooks().SetTopMost, window); }
-void SetNotTopMost(uint64_t window) { StepCall(kStep, Hooks().SetNotTopMost, window); }
-void ShowAppWindow(const std::string& name, bool hide) { StepCall(kStep, Hooks().ShowAppWindow, name, hide); }
+void SetTopMost(uint64_t window) { StepCall(kScreenChangeStepsStep, Hooks().SetTopMost, window); }
+void SetNotTopMost(uint64_t window) { StepCall(kScreenChangeStepsStep, Hooks().SetNotTopMost, window); }
+void ShowAppWindow(const std::string& name, bool hide) { StepCall(kScreenChangeStepsStep, Hooks().ShowAppWindow, name, hide); }
 
-void CloseAppWindow(const std::string& name) { StepCall(kStep, Hooks().CloseAppWindow, name); }
+void CloseAppWindow(const std::string& name) { StepCall(kScreenChangeStepsStep, Hooks().CloseAppWindow, name); }
 
 void DetachIGuidance(const frmSkin& screen) {
-  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") StepCall(kStep, Hooks().DetachIGuidance);
+  if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") StepCall(kScreenChangeStepsStep, Hooks().DetachIGuidance);
 }
 
 uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }

@@ -10,12 +10,12 @@
 namespace dw {
 namespace {
 
-bool HookAnswers(const std::function<bool()>& hook) { return hook && hook(); }
+bool ReloadHookAnswers(const std::function<bool()>& hook) { return hook && hook(); }
 
 // The video window stays while it plays on the second monitor.
 bool VideoStaysOnSecondMonitor() {
   const CommandHooks& hooks = app().command.Hooks;
-  return app().shell.usedualmon && (HookAnswers(hooks.MPCVideoOn) || HookAnswers(hooks.MPCDVDOn));
+  return app().shell.usedualmon && (ReloadHookAnswers(hooks.MPCVideoOn) || ReloadHookAnswers(hooks.MPCDVDOn));
 }
 
 // The still is taken with the dimmer at 0, so it shows the screens

@@ -7,7 +7,7 @@
 namespace dw::platform {
 
 namespace {
-constexpr int kMaxSide = 16384;
+constexpr int kMaxDesktopSide = 16384;
 
 // Display pixel (x, y) lies inside the form and its region. The difference
 // is taken in 64 bits: a form placed near INT_MIN is far from every pixel.
@@ -20,15 +20,15 @@ bool InForm(const Form& f, int x, int y) {
 
 Desktop::Desktop(EventLoop& loop, int width, int height)
     : loop_(loop),
-      width_(std::clamp(width, 0, kMaxSide)),
-      height_(std::clamp(height, 0, kMaxSide)),
+      width_(std::clamp(width, 0, kMaxDesktopSide)),
+      height_(std::clamp(height, 0, kMaxDesktopSide)),
       unloaded_(std::make_shared<std::vector<std::unique_ptr<Form>>>()) {}
 
 Desktop::~Desktop() = default;
 
 void Desktop::SetSize(int width, int height) {
-  width_ = std::clamp(width, 0, kMaxSide);
-  height_ = std::clamp(height, 0, kMaxSide);
+  width_ = std::clamp(width, 0, kMaxDesktopSide);
+  height_ = std::clamp(height, 0, kMaxDesktopSide);
   Touch();
 }
 

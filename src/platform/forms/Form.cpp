@@ -11,7 +11,7 @@ namespace dw::platform {
 
 namespace {
 // Larger windows are refused: no display of ours is that big.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxFormSide = 16384;
 }  // namespace
 
 Form::Form(Desktop& desktop, FormHandle handle) : desktop_(desktop), handle_(handle) {}
@@ -19,8 +19,8 @@ Form::Form(Desktop& desktop, FormHandle handle) : desktop_(desktop), handle_(han
 Form::~Form() = default;
 
 void Form::SetBounds(int x, int y, int w, int h) {
-  w = std::clamp(w, 0, kMaxSide);
-  h = std::clamp(h, 0, kMaxSide);
+  w = std::clamp(w, 0, kMaxFormSide);
+  h = std::clamp(h, 0, kMaxFormSide);
   // The far edges must fit an int too: a place read as INT_MAX moves left
   // by the width.
   const Rect r = Rect::Make(std::min(x, INT_MAX - w), std::min(y, INT_MAX - h), w, h);

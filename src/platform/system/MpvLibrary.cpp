@@ -14,7 +14,7 @@
 namespace dw::platform {
 namespace {
 
-std::string g_error;
+std::string g_mpvError;
 
 // The descriptors waiting for the first attempt to end, and whether it has.
 std::mutex g_noticeLock;
@@ -45,12 +45,12 @@ std::string LoadedFile(void* lib) {
 // first; the last is the development link.
 constexpr std::initializer_list<const char*> kNames = {"libmpv.so.2", "libmpv.so.1", "libmpv.so"};
 
-const MpvLibrary* Open() {
+const MpvLibrary* OpenMpv() {
   const std::string what = "libmpv";
-  void* lib = OpenFirstLibrary(kNames, what, &g_error);
+  void* lib = OpenFirstLibrary(kNames, what, &g_mpvError);
   if (!lib) return nullptr;
   static MpvLibrary api;
-  auto bind = [&](const char* name, auto& slot) { return BindFunction(lib, name, slot, what, &g_error); };
+  auto bind = [&](const char* name, auto& slot) { return BindFunction(lib, name, slot, what, &g_mpvError); };
   const bool ok = bind("mpv_create", api.create) && bind("mpv_initialize", api.initialize) &&
                   bind("mpv_terminate_destroy", api.terminate_destroy) &&
                   bind("mpv_set_option_string", api.set_option_string) &&
@@ -81,7 +81,7 @@ const MpvLibrary* Mpv() {
   static std::once_flag once;
   static const MpvLibrary* api = nullptr;
   std::call_once(once, [] {
-    api = Open();
+    api = OpenMpv();
     AnnounceLoaded();
   });
   return api;
@@ -112,6 +112,6 @@ MpvPreload::~MpvPreload() {
   if (opener_.joinable()) opener_.join();
 }
 
-const std::string& MpvLibraryError() { return g_error; }
+const std::string& MpvLibraryError() { return g_mpvError; }
 
 }  // namespace dw::platform

@@ -19,9 +19,9 @@
 namespace dw {
 namespace {
 
-constexpr const char* kStep = "Exec";
+constexpr const char* kVolumeCommandsStep = "Exec";
 // A percentage becomes the mixer scale by this factor.
-constexpr double kPercent = 655.35;
+constexpr double kVolumeCommandPercent = 655.35;
 constexpr int32_t kBalanceStep = 5;
 constexpr double kPlayerVolumeStep = 13;
 constexpr double kLevelStep = 3;
@@ -111,7 +111,7 @@ void StepTarget(const std::vector<std::string>& f, bool down) {
 void RefreshIssuingScreen(const ScreenHandle& screen) {
   const auto& refresh = app().screen.Hooks.UpdateScreen;
   frmSkin* form = screen.Get();
-  if (refresh && form) Step(kStep, [&] { refresh(*form); });
+  if (refresh && form) Step(kVolumeCommandsStep, [&] { refresh(*form); });
 }
 
 StageResult SetBalanceCommand(std::string& Cmd, ScreenHandle, bool&) {
@@ -140,7 +140,7 @@ StageResult SetVolCommand(std::string& Cmd, ScreenHandle, bool&) {
   } else if (upper == "PLAYER" || upper == "WINAMP") {
     if (whole) WithPlayer([&](PlayerAdapter& p) { p.SetVolume(*whole); });
   } else if (auto position = MixerTarget(upper, f[1])) {
-    SetEntryVolume(*position, *v * kPercent);
+    SetEntryVolume(*position, *v * kVolumeCommandPercent);
   }
   return StageResult::None;
 }
@@ -157,7 +157,7 @@ StageResult VolumeStepCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   const bool down = Cmd.size() > 3 && Cmd[3] == '-';
   // Without a target nothing steps, but the screen is still refreshed.
-  if (f.size() > 1) Step(kStep, [&] { StepTarget(f, down); });
+  if (f.size() > 1) Step(kVolumeCommandsStep, [&] { StepTarget(f, down); });
   RefreshIssuingScreen(Screen);
   return StageResult::None;
 }

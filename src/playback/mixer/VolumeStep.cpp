@@ -12,7 +12,7 @@
 namespace dw {
 namespace {
 
-constexpr double kPercent = 655.35;
+constexpr double kVolumeStepPercent = 655.35;
 
 // The new percent by the table; none when no row's threshold lies above p.
 std::optional<double> TableStep(float p, bool down) {
@@ -39,7 +39,7 @@ double FixedStep(float p, bool down) {
 // False when the table has no row for the line's volume: the stepping ends.
 bool StepLine(int32_t position, bool down) {
   if (GetSourceMute(position).value_or(false)) ApplySpeedMute(position);
-  const float p = static_cast<float>(ReadSourceVolume(position) / kPercent);
+  const float p = static_cast<float>(ReadSourceVolume(position) / kVolumeStepPercent);
   double next = 0;
   if (app().startup.VolTable.size() >= 2) {
     auto stepped = TableStep(p, down);
@@ -50,7 +50,7 @@ bool StepLine(int32_t position, bool down) {
   }
   if (!(next >= 0)) next = 0;  // also not a number
   if (next > 100) next = 100;
-  if (auto volume = num::ToInt32(next * kPercent)) SetSourceVolume(position, *volume);
+  if (auto volume = num::ToInt32(next * kVolumeStepPercent)) SetSourceVolume(position, *volume);
   return true;
 }
 

@@ -20,7 +20,7 @@
 namespace dw {
 namespace {
 
-bool HoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool NameHoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 // No path holds a NUL byte: the system would read it cut short there.
 bool HoldsNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
@@ -137,7 +137,7 @@ void PlayerList::Add(const std::string& path, const std::string& audioExtensions
 
 bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExtensions, const Warn& warn,
                          Adding& adding) {
-  if (HoldsLineEnd(rawPath)) {
+  if (NameHoldsLineEnd(rawPath)) {
     // A line end would split the entry into two lines of the play list file.
     warn("WARNING! PLAYER: a path holding a line end is not added");
     return false;

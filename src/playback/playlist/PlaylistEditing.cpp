@@ -18,7 +18,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "Playlist";
+constexpr std::string_view kPlaylistEditingStep = "Playlist";
 constexpr const char* kOnTheFly = "On-The-Fly Playlist";
 
 bool EndsWithM3U(const std::string& name) {
@@ -29,9 +29,9 @@ bool EndsWithM3U(const std::string& name) {
 std::string TitleOf(PlayerAdapter* player, const std::string& path, int32_t index) {
   std::string title;
   bool tagSupport = false;
-  if (player) Step(kStep, [&] { tagSupport = player->TagSupport(); });
-  if (tagSupport) Step(kStep, [&] { title = player->Tag(index, app().shell.id3listformat); });
-  else Step(kStep, [&] { title = app().player.Hooks.MediaTitle(path); });
+  if (player) Step(kPlaylistEditingStep, [&] { tagSupport = player->TagSupport(); });
+  if (tagSupport) Step(kPlaylistEditingStep, [&] { title = player->Tag(index, app().shell.id3listformat); });
+  else Step(kPlaylistEditingStep, [&] { title = app().player.Hooks.MediaTitle(path); });
   return title;
 }
 
@@ -39,8 +39,8 @@ std::string TitleOf(PlayerAdapter* player, const std::string& path, int32_t inde
 // list file itself writes it.
 void AddToPlayer(PlayerAdapter* player, const std::string& path) {
   if (!player) return;
-  Step(kStep, [&] { player->AddItem(path); });
-  Step(kStep, [&] {
+  Step(kPlaylistEditingStep, [&] { player->AddItem(path); });
+  Step(kPlaylistEditingStep, [&] {
     if (!player->ListSupport()) SavePlayerPlaylistFile(*player);
   });
 }
@@ -57,7 +57,7 @@ std::string LibraryTitle(const TouchList& dl) {
   const PlaylistHooks& hooks = app().player.Hooks;
   const std::string& format = app().shell.id3listformat;
   std::string title;
-  Step(kStep, [&] {
+  Step(kPlaylistEditingStep, [&] {
     title = dl.Source == 1 ? hooks.FormatRecordTitle(dl.Value(), format) : hooks.FormatItunesTrack(dl.Value(), format);
   });
   return title;
@@ -87,14 +87,14 @@ void AddBrowserRow(frmSkin& screen) {
   } else {
     // A folder, a list file or a shortcut adds entries the copy cannot
     // know: it is rebuilt from the player at the next show.
-    Step(kStep, [] { SaveTagCache(); });
+    Step(kPlaylistEditingStep, [] { SaveTagCache(); });
     p.PlaylistStale = true;
   }
   p.PlaylistName = kOnTheFly;
-  Step(kStep, [&] { ShowPlayListScreen(&screen); });
+  Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(&screen); });
   // Repeated adding walks down the list; its end is told by a beep.
-  if (dl.Value() == dl.Max()) Step(kStep, [] { app().player.Hooks.Beep(); });
-  else Step(kStep, [&] { dl.SetValue(dl.Value() + 1); });
+  if (dl.Value() == dl.Max()) Step(kPlaylistEditingStep, [] { app().player.Hooks.Beep(); });
+  else Step(kPlaylistEditingStep, [&] { dl.SetValue(dl.Value() + 1); });
 }
 
 void AddFileToPlaylist(frmSkin* screen, const std::string& path, const std::optional<std::string>& title) {
@@ -103,7 +103,7 @@ void AddFileToPlaylist(frmSkin* screen, const std::string& path, const std::opti
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   AddToPlayer(player.get(), file);
   AppendEntry(player.get(), file, title);
-  Step(kStep, [&] { ShowPlayListScreen(screen); });
+  Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });
 }
 
 void RemoveSelectedEntry(frmSkin& screen) {
@@ -116,37 +116,37 @@ void RemoveSelectedEntry(frmSkin& screen) {
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   if (player) {
     // Playback moves off the entry before it goes.
-    Step(kStep, [&] {
+    Step(kPlaylistEditingStep, [&] {
       if (player->GetPlaylistPos() != entry || player->Status() != "PLAYING") return;
       int32_t next = entry == last ? entry - 1 : entry + 1;
       if (next >= 0) player->PlayItem(next);
     });
-    if (app().runtime) Step(kStep, [] { app().runtime->Loop().DoEvents(); });
-    Step(kStep, [&] { player->DelItem(entry); });
+    if (app().runtime) Step(kPlaylistEditingStep, [] { app().runtime->Loop().DoEvents(); });
+    Step(kPlaylistEditingStep, [&] { player->DelItem(entry); });
   }
-  Step(kStep, [&] {
+  Step(kPlaylistEditingStep, [&] {
     std::string file = WinampPlaylistPath();
     SavePlaylistM3U(file, entry);
   });
-  Step(kStep, [] { SaveTagCache(); });
-  if (entry == last && entry > 0) Step(kStep, [&] { pl.SetValue(entry - 1); });
-  Step(kStep, [&] { ShowPlayListScreen(&screen, false); });
+  Step(kPlaylistEditingStep, [] { SaveTagCache(); });
+  if (entry == last && entry > 0) Step(kPlaylistEditingStep, [&] { pl.SetValue(entry - 1); });
+  Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(&screen, false); });
   // The entries after the deleted one move up: the playing song stands at
   // another position now, which is no song change.
-  if (player) Step(kStep, [&] {
+  if (player) Step(kPlaylistEditingStep, [&] {
     const int32_t position = player->GetPlaylistPos();
     app().values.Refresh.CurTrack = position + 1;
     app().values.Refresh.CurTrackFile = PlaylistCopyFileAt(position);
   });
-  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kStep, [&] { update(screen); });
+  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kPlaylistEditingStep, [&] { update(screen); });
 }
 
 void ClearPlaylistWord(frmSkin* screen) {
   DeleteCacheFile("resume.ini");
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   if (player) {
-    Step(kStep, [&] { player->StopTrack(); });
-    Step(kStep, [&] { player->ClearPlaylist(); });
+    Step(kPlaylistEditingStep, [&] { player->StopTrack(); });
+    Step(kPlaylistEditingStep, [&] { player->ClearPlaylist(); });
   }
   EmptyPlaylistCopy();
   ReloadPlaylist(screen, false);
@@ -158,18 +158,18 @@ void ReloadPlaylist(frmSkin* screen, bool fromFile) {
   p.PlaylistStale = true;
   const std::shared_ptr<PlayerAdapter> player = p.Player;
   bool listSupport = false;
-  if (player) Step(kStep, [&] { listSupport = player->ListSupport(); });
+  if (player) Step(kPlaylistEditingStep, [&] { listSupport = player->ListSupport(); });
   // The titles come anew: from a player that lists, once its title cache is
   // gone; else from the file it writes now.
   if (listSupport && !fromFile) DeleteCacheFile("tagcache.ini");
-  else if (player) Step(kStep, [&] { SavePlayerPlaylistFile(*player); });
-  Step(kStep, [&] { ShowPlayListScreen(screen); });
+  else if (player) Step(kPlaylistEditingStep, [&] { SavePlayerPlaylistFile(*player); });
+  Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });
 }
 
 void SetPlaylistFormat(frmSkin* screen, const std::string& format) {
   app().shell.id3listformat = format;
   app().player.PlaylistStale = true;
-  Step(kStep, [&] { ShowPlayListScreen(screen); });
+  Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });
 }
 
 }  // namespace dw

@@ -21,7 +21,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "Playlist";
+constexpr std::string_view kPlaylistFilesStep = "Playlist";
 
 // The entry "addtolist" adds: the play list's selection where the screen
 // shows one, else the entry the player is at.
@@ -29,7 +29,7 @@ std::optional<int32_t> CurrentEntry(frmSkin* screen) {
   if (screen && screen->ShowPL && screen->PL) return screen->PL->Value();
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   std::optional<int32_t> entry;
-  if (player) Step(kStep, [&] { entry = player->GetPlaylistPos(); });
+  if (player) Step(kPlaylistFilesStep, [&] { entry = player->GetPlaylistPos(); });
   return entry;
 }
 
@@ -61,8 +61,8 @@ void PlayVideoList(const std::string& file) {
     // The built-in player starts at the list's first title.
     VideoFormStandIn& mp = app().screen.frmMP;
     mp.MovieNumber = 1;
-    if (mp.LoadMovie) Step(kStep, mp.LoadMovie);
-    if (mp.playMovie) Step(kStep, mp.playMovie);
+    if (mp.LoadMovie) Step(kPlaylistFilesStep, mp.LoadMovie);
+    if (mp.playMovie) Step(kPlaylistFilesStep, mp.playMovie);
     return;
   }
   // The outside player gets the list as its one argument.
@@ -77,29 +77,29 @@ void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional
   PlayerState& p = app().player;
   const std::shared_ptr<PlayerAdapter> player = p.Player;
   if (!append) {
-    if (player) Step(kStep, [&] { player->ClearPlaylist(); });
+    if (player) Step(kPlaylistFilesStep, [&] { player->ClearPlaylist(); });
     EmptyPlaylistCopy();
   }
   if (player) {
-    Step(kStep, [&] { player->AddItem(NamedFileOnDisk(file)); });
-    Step(kStep, [&] { SavePlayerPlaylistFile(*player); });
+    Step(kPlaylistFilesStep, [&] { player->AddItem(NamedFileOnDisk(file)); });
+    Step(kPlaylistFilesStep, [&] { SavePlayerPlaylistFile(*player); });
   }
   // The titles are read again from the list file the player wrote.
   p.ForceFilePlaylist = true;
   p.PlaylistStale = true;
   p.PlaylistName = name ? *name : FileNameOf(file);
-  if (player) Step(kStep, [&] {
+  if (player) Step(kPlaylistFilesStep, [&] {
     int32_t first = 0;
     player->PlayItem(first);
   });
-  Step(kStep, [&] { ShowPlayListScreen(screen); });
+  Step(kPlaylistFilesStep, [&] { ShowPlayListScreen(screen); });
 }
 
 }  // namespace
 
 void SavePlaylistAs(const std::string& name) {
   std::string file = name;
-  Step(kStep, [&] { SavePlaylistM3U(file, -1); });
+  Step(kPlaylistFilesStep, [&] { SavePlaylistM3U(file, -1); });
 }
 
 bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
@@ -123,7 +123,7 @@ bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
 void LoadListFile(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
   if (file.empty()) return;
   if (app().touchlist.VideoIsActive) PlayVideoList(file);
-  else if (app().radio.RadioIsActive) Step(kStep, [&] { app().player.Hooks.LoadRadioPresets(file); });
+  else if (app().radio.RadioIsActive) Step(kPlaylistFilesStep, [&] { app().player.Hooks.LoadRadioPresets(file); });
   else LoadMusicList(screen, file, name, append);
 }
 

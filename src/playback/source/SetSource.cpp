@@ -20,7 +20,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "SetSource";
+constexpr const char* kSetSourceStep = "SetSource";
 constexpr int32_t kAudioSource = 5;
 
 // The switch is ignored on the screens of the other sources. The test is
@@ -39,8 +39,8 @@ void EndFade() {
 // The music stops for a radio source. Its place is remembered only when
 // the music was the source; otherwise the remembered place stays.
 void SetPlayerAside() {
-  Step(kStep, [] { SaveResume(app().player.activesourceid != kAudioSource, false); });
-  Step(kStep, [] {
+  Step(kSetSourceStep, [] { SaveResume(app().player.activesourceid != kAudioSource, false); });
+  Step(kSetSourceStep, [] {
     if (auto& player = app().player.Player) player->StopTrack();
   });
   EndFade();
@@ -59,9 +59,9 @@ bool SwitchTo(std::string_view otherScreens, std::initializer_list<Stop> others,
               const std::function<void()>& start) {
   if (OnScreenOf(otherScreens)) return false;
   for (const Stop& other : others)
-    if (app().radio.*other.on) StepCall(kStep, other.stop);
+    if (app().radio.*other.on) StepCall(kSetSourceStep, other.stop);
   if (!(app().radio.*self)) SetPlayerAside();
-  StepCall(kStep, start);
+  StepCall(kSetSourceStep, start);
   return true;
 }
 
@@ -91,20 +91,20 @@ bool ToSirius() {
 bool ToAudio() {
   if (OnScreenOf("radio_player.skin,sirius.skin,xm.skin")) return false;
   const SourceHooks& h = app().player.Sources;
-  if (app().radio.RadioIsActive) Step(kStep, StopTheRadio);
-  if (app().radio.XMIsActive) StepCall(kStep, h.XMInActive);
-  if (app().radio.SRIsActive) StepCall(kStep, h.SRInActive);
+  if (app().radio.RadioIsActive) Step(kSetSourceStep, StopTheRadio);
+  if (app().radio.XMIsActive) StepCall(kSetSourceStep, h.XMInActive);
+  if (app().radio.SRIsActive) StepCall(kSetSourceStep, h.SRInActive);
   // The radio's volume, held for a fade, is given back before the music
   // takes over.
   if (app().startup.WasRadio != 0) EndFade();
   app().startup.WasRadio = 0;
-  if (app().shell.resumemusic > 1) StepCall(kStep, app().startup.Hooks.CheckResume);
+  if (app().shell.resumemusic > 1) StepCall(kSetSourceStep, app().startup.Hooks.CheckResume);
   return true;
 }
 
 void ShowCurrentScreenAgain() {
   frmSkin* screen = itemargs::CurrentScreen();
-  if (screen) Step(kStep, [&] { screen->ShowForm(nullptr, true); });
+  if (screen) Step(kSetSourceStep, [&] { screen->ShowForm(nullptr, true); });
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void SetSource(const std::string& name) {
   else if (lower == "audio") switched = ToAudio();
   if (!switched) return;
   ShowCurrentScreenAgain();
-  Step(kStep, [] { UpdateActiveSource(); });
+  Step(kSetSourceStep, [] { UpdateActiveSource(); });
 }
 
 StageResult SetSourceCommand(std::string& Cmd, ScreenHandle, bool&) {

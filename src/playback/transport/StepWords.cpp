@@ -16,11 +16,11 @@ namespace {
 
 using namespace transport;
 
-constexpr std::string_view kStep = "Exec";
+constexpr std::string_view kStepWordsStep = "Exec";
 
 void StepBuiltInVideo(bool forward) {
   VideoFormStandIn& video = app().screen.frmMP;
-  Step(kStep, [&] {
+  Step(kStepWordsStep, [&] {
     if (!video.getLengthInSec || !video.getPositionInSec || !video.setPositionTo) return;
     const double length = video.getLengthInSec();
     const double position = video.getPositionInSec();
@@ -31,7 +31,7 @@ void StepBuiltInVideo(bool forward) {
     if (!forward && position - step > 0) video.setPositionTo(position - step);
   });
   video.SC = 0;
-  if (video.getFormatPosition) Step(kStep, [&] { video.Position = video.getFormatPosition(); });
+  if (video.getFormatPosition) Step(kStepWordsStep, [&] { video.Position = video.getFormatPosition(); });
 }
 
 // Answers false when the radio's preset search came to its end: the word
@@ -41,19 +41,19 @@ bool StepRadio(bool forward) {
   RadioState& state = app().radio;
   if (forward && app().command.PresetSearch) {
     bool ended = false;
-    if (radio.PresetSearchStep) Step(kStep, [&] { ended = radio.PresetSearchStep(); });
+    if (radio.PresetSearchStep) Step(kStepWordsStep, [&] { ended = radio.PresetSearchStep(); });
     return !ended;
   }
   if (state.PresetModeOn) {
     // The last preset wraps to the first.
     if (forward && state.PresetIndex == static_cast<int64_t>(app().player.PlaylistPaths.size()) - 1)
       state.PresetIndex = 0;
-    StepCall(kStep, forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
+    StepCall(kStepWordsStep, forward ? radio.RadioNextPreset : radio.RadioPrevPreset);
   } else if (app().startup.ScanOn) {
-    StepCall(kStep, forward ? radio.RadioSeekUp : radio.RadioSeekDown);
+    StepCall(kStepWordsStep, forward ? radio.RadioSeekUp : radio.RadioSeekDown);
   } else {
     const auto& fine = forward ? radio.RadioFineUp : radio.RadioFineDown;
-    if (fine) Step(kStep, [&] { fine(false); });
+    if (fine) Step(kStepWordsStep, [&] { fine(false); });
   }
   return true;
 }
@@ -80,13 +80,13 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
   } else if (BuiltInVideo()) {
     StepBuiltInVideo(forward);
   } else if (tag == "smsindetails.skin" || tag == "smsoutdetails.skin") {
-    if (hooks.ContactPicturePath) Step(kStep, [&] { hooks.ContactPicturePath(!forward); });
+    if (hooks.ContactPicturePath) Step(kStepWordsStep, [&] { hooks.ContactPicturePath(!forward); });
   } else if (app().radio.RadioIsActive) {
     if (!StepRadio(forward)) return StageResult::Done;
   } else if (app().radio.XMIsActive) {
-    StepCall(kStep, forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
+    StepCall(kStepWordsStep, forward ? hooks.XMNextChannel : hooks.XMPrevChannel);
   } else if (app().radio.SRIsActive) {
-    StepCall(kStep, forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
+    StepCall(kStepWordsStep, forward ? hooks.SRNextChannel : hooks.SRPrevChannel);
   } else {
     StepSong(Screen, forward, held);
   }

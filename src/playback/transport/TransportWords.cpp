@@ -19,7 +19,7 @@ namespace {
 
 using namespace transport;
 
-constexpr std::string_view kStep = "Exec";
+constexpr std::string_view kTransportWordsStep = "Exec";
 
 constexpr int kSpaceKey = 32;
 constexpr int kFullStopKey = 190;
@@ -29,7 +29,7 @@ constexpr int kFullStopKey = 190;
 void ToggleOutsidePlayer(const ScreenHandle& Screen) {
   KeyToOutsidePlayer(kSpaceKey, true);
   VideoFormStandIn& video = app().screen.frmMP;
-  StepCall(kStep, video.SetHandles);
+  StepCall(kTransportWordsStep, video.SetHandles);
   video.Status = video.Status == "PLAY" ? "PAUSE" : "PLAY";
   video.SC = 0;
   ScreenToFront(Screen);
@@ -41,13 +41,13 @@ void SwitchOutsidePlayer(const char* from, const char* to) {
   VideoFormStandIn& video = app().screen.frmMP;
   if (video.Status != from) return;
   KeyToOutsidePlayer(kSpaceKey, false);
-  StepCall(kStep, video.SetHandles);
+  StepCall(kTransportWordsStep, video.SetHandles);
   video.Status = to;
   video.SC = 0;
 }
 
 void BuiltInVideoCall(const std::function<void()>& movieCall) {
-  StepCall(kStep, movieCall);
+  StepCall(kTransportWordsStep, movieCall);
   VideoControlsUsed();
 }
 

@@ -13,8 +13,8 @@ namespace dw {
 namespace {
 
 // FocusIndex values of the lists.
-constexpr int kPL = -1;
-constexpr int kDL = -2;
+constexpr int kRingPL = -1;
+constexpr int kRingDL = -2;
 constexpr int kPB = -3;
 constexpr int kCL = -4;
 
@@ -30,14 +30,14 @@ bool frmSkin::ListTakes(bool shown, TouchList* list) {
 void frmSkin::NextFocus() {
   Step("NextFocus", [&] { HandleIdle("NextFocus"); });
   int n = FocusIndex;
-  if (n == kPL) n = 0;
+  if (n == kRingPL) n = 0;
   ++n;
   if (n > ButtonCount()) n = kCL;
   // Each list not shown passes the focus on to the next one.
   if (n == kCL && !ListTakes(ShowCL, CL)) n = kPB;
-  if (n == kPB && !ListTakes(ShowPB, PB)) n = kDL;
-  if (n == kDL && !ListTakes(ShowDL, DL)) n = kPL;
-  if (n == kPL && !ListTakes(ShowPL, PL)) n = 1;
+  if (n == kPB && !ListTakes(ShowPB, PB)) n = kRingDL;
+  if (n == kRingDL && !ListTakes(ShowDL, DL)) n = kRingPL;
+  if (n == kRingPL && !ListTakes(ShowPL, PL)) n = 1;
   MoveFocus(n);
 }
 
@@ -47,8 +47,8 @@ void frmSkin::PrevFocus() {
   if (n == 1) n = 0;
   --n;
   if (n < kCL) n = ButtonCount();
-  if (n == kPL && !ListTakes(ShowPL, PL)) n = kDL;
-  if (n == kDL && !ListTakes(ShowDL, DL)) n = kPB;
+  if (n == kRingPL && !ListTakes(ShowPL, PL)) n = kRingDL;
+  if (n == kRingDL && !ListTakes(ShowDL, DL)) n = kPB;
   if (n == kPB && !ListTakes(ShowPB, PB)) n = kCL;
   if (n == kCL && !ListTakes(ShowCL, CL)) n = ButtonCount();
   MoveFocus(n);

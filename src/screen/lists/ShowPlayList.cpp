@@ -22,7 +22,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "ShowForm";
+constexpr const char* kShowPlayListStep = "ShowForm";
 
 // "3." before entry 2 with `listnumbers`, else nothing.
 std::string EntryPrefix(int32_t i) { return app().shell.listnumbers ? std::to_string(i + 1) + "." : std::string(); }
@@ -46,7 +46,7 @@ void ScreenShow::ShowPlayList(bool first, bool selCurrent) {
   if (!pl) return;
   auto& radio = app().radio;
   if (first) {
-    Step(kStep, [&] { pl->MakeTransparent(pl->Bounds().x, pl->Bounds().y); });
+    Step(kShowPlayListStep, [&] { pl->MakeTransparent(pl->Bounds().x, pl->Bounds().y); });
     pl->ShowDirs = false;
     s_.CurrControl = pl;
     LinkWheel(*pl, 0);
@@ -54,8 +54,8 @@ void ScreenShow::ShowPlayList(bool first, bool selCurrent) {
     app().player.PlaylistStale = true;
     s_.FocusIndex = -1;
   }
-  if (s_.Tag == "tv.skin") Step(kStep, [&] { TVEnter(s_); });
-  if (s_.Tag == "radio_player.skin" || radio.RadioIsActive) Step(kStep, [] {
+  if (s_.Tag == "tv.skin") Step(kShowPlayListStep, [&] { TVEnter(s_); });
+  if (s_.Tag == "radio_player.skin" || radio.RadioIsActive) Step(kShowPlayListStep, [] {
       bool taOnly = false;
       StartRadio(taOnly);
     });
@@ -69,8 +69,8 @@ void ScreenShow::ShowPlayList(bool first, bool selCurrent) {
 
 void ScreenShow::ShowXmOrSirius(bool& isActive, int16_t port, void (*activate)(), void (*searchList)()) {
   if (port > 0) {
-    Step(kStep, [&] { activate(); });
-    if (isActive) Step(kStep, [&] { searchList(); });
+    Step(kShowPlayListStep, [&] { activate(); });
+    if (isActive) Step(kShowPlayListStep, [&] { searchList(); });
   } else if (port == -1) {
     // The skin test setting: the list shows one made-up channel.
     isActive = true;
@@ -90,12 +90,12 @@ void ScreenShow::ShowMusicPlayList(bool selCurrent) {
 
   std::string& target = app().command.OSKTarget;
   if (target != "searchlist" && selCurrent) {
-    Step(kStep, [&] { pl.SetValue(PlayingIndex()); });
+    Step(kShowPlayListStep, [&] { pl.SetValue(PlayingIndex()); });
   } else {
     target.clear();
   }
   pl.CenterList();
-  Step(kStep, [&] { s_.PL_Scrolled(); });
+  Step(kShowPlayListStep, [&] { s_.PL_Scrolled(); });
   const int32_t at = pl.Value();
   if (const std::string* title = TitleAt(at); title && !title->empty())
     pl.SetItem(at, EntryPrefix(at) + ProperCase(*title));
@@ -105,7 +105,7 @@ void ScreenShow::RefillPlayList() {
   TouchList& pl = *s_.PL;
   auto& player = app().player;
   pl.Clear();
-  if (player.PlaylistStale) Step(kStep, [&] { LoadPlaylistTitles(pl.Lines()); });
+  if (player.PlaylistStale) Step(kShowPlayListStep, [&] { LoadPlaylistTitles(pl.Lines()); });
   const bool asTagged = app().shell.showid3playlist;
   const size_t rows = PlaylistCopyIsEmpty() ? 0 : player.PlaylistTitles.size();
   for (size_t i = 0; i < rows; ++i) {
@@ -120,7 +120,7 @@ void ScreenShow::RefillPlayList() {
     }
     pl.AddItem(EntryPrefix(row) + shown);
   }
-  Step(kStep, [] { app().values.CurrentTrackTags = TrackTagFields(PlayingPath()); });
+  Step(kShowPlayListStep, [] { app().values.CurrentTrackTags = TrackTagFields(PlayingPath()); });
 }
 
 }  // namespace dw

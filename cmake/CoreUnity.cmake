@@ -1,0 +1,31 @@
+# The core library as a unity build: its files are compiled eight to a unit.
+# Most of a core file's compile time goes to the headers every file includes
+# (the App state header alone pulls in over 100,000 lines of the standard
+# library and our state structs); a unit of eight reads them once. A clean
+# build of the core takes a fraction of the CPU time it takes file by file
+# (README, "Building").
+#
+# -DDW_UNITY=OFF compiles every file on its own: faster after an edit of one
+# file, and it shows a file that leans on an include of its batch neighbour.
+#
+# What a unit of eight asks of the files: names at file scope (an anonymous
+# namespace, `static`) are seen by the files compiled after them in the same
+# unit, so two files may not define the same such name; give a file-local
+# helper a name that says what it is. The units follow the sorted file list,
+# so a new file shifts the batches after it: a clash can show up in files
+# nobody touched, and is mended the same way.
+#
+# Files that cannot share a unit stay out of it (below). Files with options of
+# their own (COMPILE_OPTIONS, such as the vectorised pixel loops) are compiled
+# on their own by CMake anyway.
+option(DW_UNITY "Compile the core library's files eight to a unit (a faster clean build)" ON)
+
+if(DW_UNITY)
+  set_target_properties(dwcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Xlib's headers define macros with common words (None, Status, Bool,
+  # Success, Always, ...) that would rewrite the files after them.
+  set_source_files_properties(src/platform/display/XRandrGamma.cpp src/platform/display/XRandrScreen.cpp
+                              src/platform/display/XConnection.cpp src/platform/display/Beep.cpp
+                              src/platform/windows/VirtualKeySyms.cpp src/platform/windows/X11Windows.cpp
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
