@@ -22,6 +22,10 @@ option(DW_UNITY "Compile the core library's files eight to a unit (a faster clea
 
 if(DW_UNITY)
   set_target_properties(dwcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # g++ takes the files of a unit after the first for headers and warns when a
+  # class there holds a type of an anonymous namespace; in a .cpp file that is
+  # what such a namespace is for.
+  target_compile_options(dwcore PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Xlib's headers define macros with common words (None, Status, Bool,
   # Success, Always, ...) that would rewrite the files after them.
   set_source_files_properties(src/platform/display/XRandrGamma.cpp src/platform/display/XRandrScreen.cpp
