@@ -15,9 +15,7 @@
 # so a new file shifts the batches after it: a clash can show up in files
 # nobody touched, and is mended the same way.
 #
-# Files that cannot share a unit stay out of it (below). Files with options of
-# their own (COMPILE_OPTIONS, such as the vectorised pixel loops) are compiled
-# on their own by CMake anyway.
+# Files that cannot share a unit stay out of it (below).
 option(DW_UNITY "Compile the core library's files eight to a unit (a faster clean build)" ON)
 
 if(DW_UNITY)
@@ -32,4 +30,8 @@ if(DW_UNITY)
                               src/platform/display/XConnection.cpp src/platform/display/Beep.cpp
                               src/platform/windows/VirtualKeySyms.cpp src/platform/windows/X11Windows.cpp
                               PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # The pixel loops get an option of their own under g++ (CMakeLists.txt),
+  # which keeps them out of the units there; they stay out under clang too,
+  # so that both compilers (and the fuzz build) make the same units.
+  set_source_files_properties(${DW_PIXEL_LOOP_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()
