@@ -1,9 +1,11 @@
-// 1 KiB request and 1 KiB answer over loopback TCP: the request goes out by
-// CSocket::SendData, a plain echoing peer on the same event loop answers, and
-// the answer is taken by GetData inside OnDataArrival. Next to it, measured
-// in the same run, the floor: the same exchange between two plain
-// non-blocking sockets waiting with poll. The counter "ratio_to_plain" is
-// the floor's time over the socket class's (the goal is at least 0.5).
+// 1 KiB request and 1 KiB answer over loopback TCP between two socket
+// objects on one event loop: the client sends by SendData, the object that
+// accepted the connection takes the request by GetData inside OnDataArrival
+// and answers by SendData, and the client takes the answer the same way.
+// Next to it, measured in the same run, the floor: the same exchange between
+// two plain non-blocking sockets, each receive waiting with poll when nothing
+// is there yet. The counter "ratio_to_plain" is the floor's time over the
+// socket objects' (the goal is at least 0.5).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -94,36 +96,42 @@ double PlainRoundTrip(int64_t n) {
 void BM_SocketRoundTrip(benchmark::State& state) {
   dw::platform::SystemClock clock;
   dw::platform::EventLoop loop(clock);
-  Listener listener;
-  auto sock = dw::CSocket::Create(loop);
-  sock->Connect("127.0.0.1", listener.port);
-  const int server = listener.Accept();
-  if (server < 0 || !loop.RunUntil([&] { return sock->State() == dw::CSocket::StateConnected; }, std::chrono::seconds(2))) {
+  // Both ends are socket objects: a listener hands its connection to a
+  // second object, which answers each whole request.
+  auto listener = dw::CSocket::Create(loop);
+  auto server = dw::CSocket::Create(loop);
+  auto client = dw::CSocket::Create(loop);
+  listener->OnConnectionRequest = [&](int32_t request) { server->Accept(request); };
+  listener->Bind(0, "127.0.0.1");
+  listener->Listen();
+  client->Connect("127.0.0.1", listener->LocalPort());
+  if (!loop.RunUntil(
+          [&] { return client->State() == dw::CSocket::StateConnected && server->State() == dw::CSocket::StateConnected; },
+          std::chrono::seconds(2))) {
     state.SkipWithError("no connection");
     return;
   }
-  // The peer answers each whole request on the same loop.
-  const std::string answer(kMessage, 'a');
+  listener->CloseSocket();  // its work is done; the loop need not watch it
+  const dw::SocketValue answer = std::string(kMessage, 'a');
   std::size_t pending = 0;
-  char buffer[65536];
-  const auto watch = loop.WatchFd(server, POLLIN, [&](short) {
-    const ssize_t r = ::recv(server, buffer, sizeof buffer, 0);
-    if (r <= 0) return;
-    pending += static_cast<std::size_t>(r);
-    for (; pending >= kMessage; pending -= kMessage) ::send(server, answer.data(), answer.size(), MSG_NOSIGNAL);
-  });
+  dw::SocketValue request;
+  server->OnDataArrival = [&](int32_t) {
+    server->GetData(request);
+    pending += std::get<std::string>(request).size();
+    for (; pending >= kMessage; pending -= kMessage) server->SendData(answer);
+  };
   std::size_t received = 0;
   dw::SocketValue got;
-  sock->OnDataArrival = [&](int32_t) {
-    sock->GetData(got);
+  client->OnDataArrival = [&](int32_t) {
+    client->GetData(got);
     received += std::get<std::string>(got).size();
   };
-  const dw::SocketValue request = std::string(kMessage, 'q');
+  const dw::SocketValue question = std::string(kMessage, 'q');
 
   const auto start = Clock::now();
   for (auto _ : state) {
     received = 0;
-    sock->SendData(request);
+    client->SendData(question);
     if (!loop.RunUntil([&] { return received >= kMessage; }, std::chrono::seconds(2))) {
       state.SkipWithError("no answer");
       break;
@@ -132,8 +140,6 @@ void BM_SocketRoundTrip(benchmark::State& state) {
   const double ns =
       std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(state.iterations());
   const double floorNs = PlainRoundTrip(state.iterations());
-  loop.Unwatch(watch);
-  ::close(server);
   state.counters["csocket_ns"] = ns;
   state.counters["plain_ns"] = floorNs;
   state.counters["ratio_to_plain"] = ns > 0 ? floorNs / ns : 0;

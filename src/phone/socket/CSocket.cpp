@@ -571,8 +571,20 @@ void CSocket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<in
   const int32_t limit = maxLen.value_or(0);
   std::size_t count = recvBuffer_.size();
   if (limit > 0 && static_cast<std::size_t>(limit) <= recvBuffer_.size()) count = static_cast<std::size_t>(limit);
-  SocketValueFromBytes(std::string_view(recvBuffer_).substr(0, count), varType.value_or(kVarString), varData);
-  if (remove) recvBuffer_.erase(0, count);
+  const int type = varType.value_or(kVarString);
+  if (remove && count == recvBuffer_.size() && type == kVarString) {
+    // The whole buffer as text is handed over, not copied.
+    if (auto* text = std::get_if<std::string>(&varData)) {
+      text->swap(recvBuffer_);
+      recvBuffer_.clear();
+    } else {
+      varData = std::move(recvBuffer_);
+      recvBuffer_ = std::string();
+    }
+  } else {
+    SocketValueFromBytes(std::string_view(recvBuffer_).substr(0, count), type, varData);
+    if (remove) recvBuffer_.erase(0, count);
+  }
   bytesReceived_ = static_cast<int32_t>(recvBuffer_.size());
   if (remove) UpdateWatch();  // reading resumes once there is room again
 }
@@ -587,7 +599,15 @@ void CSocket::SendData(const SocketValue& varData) {
     } else if (socketHandle_ == -1) {
       throw SocketError(kSocketErrWrongState, "", kWrongStateText);
     }
-    const std::string bytes = SocketValueToBytes(varData);
+    // Text, what is sent most, goes without a converted copy.
+    std::string converted;
+    std::string_view bytes;
+    if (const auto* text = std::get_if<std::string>(&varData)) {
+      bytes = *text;
+    } else {
+      converted = SocketValueToBytes(varData);
+      bytes = converted;
+    }
     if (sendBuffer_.size() + bytes.size() > kMaxBuffered) {
       // The peer has not taken what waits already; the bytes waiting stay.
       RaiseOnError(kNoBufferSpace, "CSocket.SendData");

@@ -163,8 +163,11 @@ void PostSocketMessage(int fd, int event, int error) {
   auto it = sockets.find(fd);
   if (it == sockets.end()) return;
   const std::uint64_t generation = it->second.generation;
-  it->second.loop->Post([fd, generation, event, error] {
-    Dispatch(fd, generation, [event, error](CSocket& object) { object.PostSocketEvent(event, error); });
+  // Event and error travel as one word, low and high half, which keeps the
+  // posted call small enough to need no allocation of its own.
+  const int32_t word = (event & 0xFFFF) | (error << 16);
+  it->second.loop->Post([generation, fd, word] {
+    Dispatch(fd, generation, [word](CSocket& object) { object.PostSocketEvent(LoWord(word), HiWord(word)); });
   });
 }
 
