@@ -448,6 +448,22 @@ TEST_F(SocketTest, ANewSocketOnAReusedDescriptorGetsNoneOfTheOldOnesEvents) {
   EXPECT_EQ(events, std::vector<std::string>{"connect"});
 }
 
+TEST_F(SocketTest, VbSocketHandsOutARegisteredSocketItDoesNotHold) {
+  const std::size_t registered = MSocketSupport::RegisteredSockets();
+  const int fd = sock->vbSocket();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(sock->SocketHandle(), -1);
+  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
+  // Its caller closes it; the entry left behind must not block the next
+  // socket that gets the number.
+  ::close(fd);
+  ConnectToPeer();
+  ASSERT_EQ(sock->SocketHandle(), fd) << "the test needs the number handed out again";
+  test::SendAll(peer, "x");
+  ASSERT_TRUE(Pump([&] { return sock->BytesReceived() == 1; }));
+  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
+}
+
 TEST_F(SocketTest, ConnectAndCloseCyclesLeaveNoDescriptorBehind) {
   sock.reset();
   const int before = OpenDescriptors();
