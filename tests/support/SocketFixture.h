@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "phone/socket/CSocket.h"
+#include "phone/socket/SocketError.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/SystemClock.h"
 #include "support/SocketPeer.h"
@@ -27,6 +28,32 @@ struct SocketErrorReport {
   int helpContext;
   bool cancelDisplay;
 };
+
+// A call on a fresh socket that must fail: what it raises, and the State it
+// leaves.
+struct FailingSocketCall {
+  const char* name;
+  std::function<void(CSocket&)> call;
+  int number;
+  const char* source;
+  const char* description;
+  int32_t state = CSocket::StateClosed;
+};
+
+// Whether call raises the socket class's error with this number, source and
+// (when one is given) description.
+inline ::testing::AssertionResult RaisesSocketError(const std::function<void()>& call, int number,
+                                                    const std::string& source, const std::string& description = "") {
+  try {
+    call();
+  } catch (const SocketError& e) {
+    if (e.Number() == number && e.Source() == source && (description.empty() || e.Description() == description))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "raised " << e.Number() << " from \"" << e.Source() << "\": \""
+                                         << e.Description() << "\"";
+  }
+  return ::testing::AssertionFailure() << "no error raised";
+}
 
 class SocketFixture : public ::testing::Test {
  protected:
@@ -64,6 +91,18 @@ class SocketFixture : public ::testing::Test {
   // limit only bounds a failing test: a passing one returns when done.
   bool Pump(const std::function<bool()>& done, std::chrono::nanoseconds limit = std::chrono::seconds(5)) {
     return loop.RunUntil(done, limit);
+  }
+
+  // Runs each call on a fresh socket: each raises its error and leaves its
+  // State, and none comes as OnError too.
+  void ExpectEachFails(const std::vector<FailingSocketCall>& cases) {
+    for (const FailingSocketCall& c : cases) {
+      SCOPED_TRACE(c.name);
+      auto s = Make();
+      EXPECT_TRUE(RaisesSocketError([&] { c.call(*s); }, c.number, c.source, c.description));
+      EXPECT_EQ(s->State(), c.state);
+    }
+    EXPECT_TRUE(errors.empty()) << "raised errors do not come as OnError too";
   }
 
   // Connects sock to the listener and waits for OnConnect.

@@ -80,13 +80,7 @@ TEST_F(SocketTest, ARefusedConnectIsReportedLaterAndDestroysTheSocket) {
 }
 
 TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
-  struct Case {
-    const char* name;
-    std::function<void(CSocket&)> call;
-    int number;
-    const char* source;
-    const char* description;
-  };
+  using Case = test::FailingSocketCall;
   const std::vector<Case> cases = {
       {"no remote host", [](CSocket& s) { s.Connect(); }, 10049, "CSocket.CSocket.Connect",
        "Cannot assign requested address."},
@@ -100,20 +94,7 @@ TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
       {"send without a socket", [](CSocket& s) { s.SendData(std::string("x")); }, 40006, "CSocket.SendData",
        "Wrong protocol or connection state for the requested transaction or request."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = Make();
-    try {
-      c.call(*s);
-      ADD_FAILURE() << "no error raised";
-    } catch (const SocketError& e) {
-      EXPECT_EQ(e.Number(), c.number);
-      EXPECT_EQ(e.Source(), c.source);
-      EXPECT_EQ(e.Description(), c.description);
-    }
-    EXPECT_EQ(s->State(), CSocket::StateClosed);
-  }
-  EXPECT_TRUE(errors.empty()) << "raised errors do not come as OnError too";
+  ExpectEachFails(cases);
   auto s = Make();
   EXPECT_THROW(s->Connect(), SocketError);
   EXPECT_NE(s->SocketHandle(), -1) << "the socket made for the attempt stays";

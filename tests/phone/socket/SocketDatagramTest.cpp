@@ -90,14 +90,8 @@ TEST_F(SocketDatagramTest, EachSendDataArrivesAsOneWholeDatagramNamingItsSender)
 TEST_F(SocketDatagramTest, ADatagramTooLargeIsRefusedWholeAndTheNextStillGoes) {
   sock->SetRemoteHost("127.0.0.1");
   sock->SetRemotePort(receiver->LocalPort());
-  try {
-    sock->SendData(std::string(70000, 'x'));
-    ADD_FAILURE() << "sent";
-  } catch (const SocketError& e) {
-    EXPECT_EQ(e.Number(), 10040);
-    EXPECT_EQ(e.Description(), "Message too long.");
-    EXPECT_EQ(e.Source(), "CSocket.SendData");
-  }
+  EXPECT_TRUE(test::RaisesSocketError([&] { sock->SendData(std::string(70000, 'x')); }, 10040, "CSocket.SendData",
+                                      "Message too long."));
   EXPECT_EQ(sock->BytesWaitingToSend(), 0u) << "the refused datagram does not wait to go again";
   sock->SendData(std::string("small"));
   ASSERT_TRUE(Pump([&] { return !arrivals.empty(); }));

@@ -175,15 +175,13 @@ TEST_F(SocketListenTest, AcceptOnAnObjectThatHoldsAConnectionClosesTheOldOne) {
 TEST_F(SocketListenTest, AcceptOfWhatWasNotOfferedFailsAndChangesNothing) {
   ConnectToPeer();
   auto other = Make();
-  const std::vector<int> handles = {-1, sock->SocketHandle()};
-  for (int handle : handles) {
-    SCOPED_TRACE(handle);
-    try {
-      other->Accept(handle);
-      ADD_FAILURE() << "accepted";
-    } catch (const SocketError& e) {
-      EXPECT_EQ(e.Source(), "CSocket.Accept");
-    }
+  struct Case {
+    int handle;
+    int number;
+  };
+  for (const Case& c : {Case{-1, 10038}, Case{sock->SocketHandle(), 10022}}) {
+    SCOPED_TRACE(c.handle);
+    EXPECT_TRUE(test::RaisesSocketError([&] { other->Accept(c.handle); }, c.number, "CSocket.Accept"));
     EXPECT_EQ(other->SocketHandle(), -1);
   }
   EXPECT_EQ(sock->State(), CSocket::StateConnected) << "another object's socket stays its own";
@@ -211,14 +209,7 @@ TEST_F(SocketListenTest, BindAndListenFailuresAreRaisedWithTheirSource) {
   holder->Listen();
   const int taken = holder->LocalPort();
 
-  struct Case {
-    const char* name;
-    std::function<void(CSocket&)> call;
-    int number;
-    const char* source;
-    const char* description;
-    int32_t state;
-  };
+  using Case = test::FailingSocketCall;
   const std::vector<Case> cases = {
       {"port already bound", [&](CSocket& s) { s.Bind(taken, "127.0.0.1"); }, 10048, "CSocket.Bind",
        "Address already in use.", CSocket::StateClosed},
@@ -240,20 +231,7 @@ TEST_F(SocketListenTest, BindAndListenFailuresAreRaisedWithTheirSource) {
        },
        10045, "CSocket.Listen", "Operation not supported.", CSocket::StateError},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = Make();
-    try {
-      c.call(*s);
-      ADD_FAILURE() << "no error raised";
-    } catch (const SocketError& e) {
-      EXPECT_EQ(e.Number(), c.number);
-      EXPECT_EQ(e.Source(), c.source);
-      EXPECT_EQ(e.Description(), c.description);
-    }
-    EXPECT_EQ(s->State(), c.state);
-  }
-  EXPECT_TRUE(errors.empty()) << "raised errors do not come as OnError too";
+  ExpectEachFails(cases);
   EXPECT_EQ(holder->State(), CSocket::StateListening);
 }
 

@@ -225,14 +225,9 @@ TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
     waiting.push_back(Make());
     waiting.back()->Connect(name, 17015);
   }
-  try {
-    sock->Connect("one.too.many.example", 17015);
-    ADD_FAILURE() << "a look-up beyond the bound was started";
-  } catch (const SocketError& e) {
-    EXPECT_EQ(e.Number(), 10055);
-    EXPECT_EQ(e.Source(), "CSocket.CSocket.Connect");
-    EXPECT_EQ(e.Description(), "No buffer space available.");
-  }
+  EXPECT_TRUE(test::RaisesSocketError([&] { sock->Connect("one.too.many.example", 17015); }, 10055,
+                                      "CSocket.CSocket.Connect", "No buffer space available."))
+      << "a look-up beyond the bound";
   EXPECT_EQ(sock->SocketHandle(), -1) << "the socket made for the attempt is gone";
 
   resolver.ReleaseAll();
@@ -246,13 +241,7 @@ TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
 
 TEST_F(SocketLookUpTest, APortOutOfRangeFailsBeforeAnyLookUp) {
   ScriptedResolver resolver;
-  try {
-    sock->Connect("anywhere.example", 70000);
-    ADD_FAILURE() << "no error raised";
-  } catch (const SocketError& e) {
-    EXPECT_EQ(e.Number(), 6);
-    EXPECT_EQ(e.Source(), "CSocket.CSocket.Connect");
-  }
+  EXPECT_TRUE(test::RaisesSocketError([&] { sock->Connect("anywhere.example", 70000); }, 6, "CSocket.CSocket.Connect"));
   EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
   EXPECT_EQ(resolver.Asked(), 0);
 }
