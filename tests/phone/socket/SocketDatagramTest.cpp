@@ -12,6 +12,7 @@
 #include "phone/socket/CSocket.h"
 #include "phone/socket/MSocketSupport.h"
 #include "phone/socket/SocketError.h"
+#include "support/ScriptedResolver.h"
 #include "support/SocketFixture.h"
 
 namespace dw::socket_datagram_test {
@@ -118,16 +119,12 @@ TEST_F(SocketDatagramTest, AHostNameIsLookedUpBeforeTheDatagramsGo) {
 }
 
 TEST_F(SocketDatagramTest, DatagramsForANameNotFoundAreDroppedWithTheError) {
-  MSocketSupport::SetHostResolver([](const std::string&) {
-    MSocketSupport::HostAnswer none;
-    none.lookupError = EAI_NONAME;
-    return none;
-  });
+  test::ScriptedResolver resolver;
+  resolver.Fail("nowhere.example", EAI_NONAME);
   sock->SetRemoteHost("nowhere.example");
   sock->SetRemotePort(receiver->LocalPort());
   sock->SendData(std::string("lost"));
   ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
-  MSocketSupport::SetHostResolver(nullptr);
   EXPECT_EQ(errors[0].number, 11001);
   EXPECT_EQ(sock->State(), CSocket::StateError);
   EXPECT_EQ(sock->BytesWaitingToSend(), 0u);

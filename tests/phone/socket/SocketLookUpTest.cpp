@@ -5,98 +5,21 @@
 #include <netdb.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "phone/socket/CSocket.h"
 #include "phone/socket/MSocketSupport.h"
 #include "phone/socket/SocketError.h"
+#include "support/ScriptedResolver.h"
 #include "support/SocketFixture.h"
 
 namespace dw::socket_lookup_test {
 namespace {
 
 using namespace std::chrono_literals;
-using MSocketSupport::HostAnswer;
-
-// A resolver whose answers the test sets per name. A name marked slow is
-// held on its worker thread until the test lets it go.
-class ScriptedResolver {
- public:
-  struct Script {
-    std::map<std::string, HostAnswer> answers;
-    std::map<std::string, bool> held;
-    std::mutex mutex;
-    std::condition_variable released;
-    std::atomic<int> asked{0};
-  };
-
-  ScriptedResolver() : script_(std::make_shared<Script>()) {
-    MSocketSupport::SetHostResolver([script = script_](const std::string& name) {
-      ++script->asked;
-      std::unique_lock lock(script->mutex);
-      script->released.wait(lock, [&] { return !script->held[name]; });
-      auto it = script->answers.find(name);
-      if (it != script->answers.end()) return it->second;
-      HostAnswer none;
-      none.lookupError = EAI_NONAME;
-      return none;
-    });
-  }
-  ~ScriptedResolver() {
-    ReleaseAll();
-    MSocketSupport::SetHostResolver(nullptr);
-    WaitForWorkers();
-  }
-
-  void Answer(const std::string& name, const char* dotted, const std::string& official) {
-    HostAnswer a;
-    a.address = ::inet_addr(dotted);
-    a.officialName = official;
-    std::lock_guard lock(script_->mutex);
-    script_->answers[name] = a;
-  }
-  void Fail(const std::string& name, int eaiError) {
-    HostAnswer a;
-    a.lookupError = eaiError;
-    std::lock_guard lock(script_->mutex);
-    script_->answers[name] = a;
-  }
-  void Hold(const std::string& name) {
-    std::lock_guard lock(script_->mutex);
-    script_->held[name] = true;
-  }
-  void Release(const std::string& name) {
-    {
-      std::lock_guard lock(script_->mutex);
-      script_->held[name] = false;
-    }
-    script_->released.notify_all();
-  }
-  void ReleaseAll() {
-    {
-      std::lock_guard lock(script_->mutex);
-      for (auto& [name, held] : script_->held) held = false;
-    }
-    script_->released.notify_all();
-  }
-  int Asked() const { return script_->asked.load(); }
-
-  // Waits (a bounded while) until every worker thread has finished.
-  static bool WaitForWorkers() {
-    for (int i = 0; i < 5000 && MSocketSupport::LookupsRunning() > 0; ++i) std::this_thread::sleep_for(1ms);
-    return MSocketSupport::LookupsRunning() == 0;
-  }
-
- private:
-  std::shared_ptr<Script> script_;
-};
 
 using SocketLookUpTest = test::SocketFixture;
 
@@ -127,7 +50,7 @@ TEST_F(SocketLookUpTest, ConnectToLocalhostLooksTheNameUpThenConnects) {
 }
 
 TEST_F(SocketLookUpTest, AFailedLookUpIsReportedAndKeepsTheSocket) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   struct Case {
     int eaiError;
     int number;
@@ -158,7 +81,7 @@ TEST_F(SocketLookUpTest, AFailedLookUpIsReportedAndKeepsTheSocket) {
 }
 
 TEST_F(SocketLookUpTest, ASlowAnswerForAnObjectThatIsGoneIsDropped) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   resolver.Hold("slow.example");
   resolver.Answer("slow.example", "127.0.0.1", "slow.example");
   sock->SetRemotePort(server.Port());
@@ -168,14 +91,14 @@ TEST_F(SocketLookUpTest, ASlowAnswerForAnObjectThatIsGoneIsDropped) {
   EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u) << "the object's destruction withdraws its look-up";
 
   resolver.Release("slow.example");
-  ASSERT_TRUE(ScriptedResolver::WaitForWorkers());
+  ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   loop.RunFor(50ms);
   EXPECT_TRUE(events.empty()) << "nothing reached the object that is gone";
   EXPECT_LT(server.Accept(), 0) << "no connection was made for it";
 }
 
 TEST_F(SocketLookUpTest, OnlyTheLatestLookUpOfAnObjectAnswers) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   resolver.Hold("first.example");
   resolver.Answer("first.example", "127.0.0.2", "first.example");
   resolver.Answer("second.example", "127.0.0.1", "second.example");
@@ -188,7 +111,7 @@ TEST_F(SocketLookUpTest, OnlyTheLatestLookUpOfAnObjectAnswers) {
   ASSERT_GE(peer, 0);
 
   resolver.Release("first.example");
-  ASSERT_TRUE(ScriptedResolver::WaitForWorkers());
+  ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   loop.RunFor(50ms);
   EXPECT_EQ(sock->RemoteHost(), "second.example");
   EXPECT_EQ(sock->RemoteHostIP(), "127.0.0.1");
@@ -198,7 +121,7 @@ TEST_F(SocketLookUpTest, OnlyTheLatestLookUpOfAnObjectAnswers) {
 }
 
 TEST_F(SocketLookUpTest, ClosingDuringALookUpDropsItsAnswer) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   resolver.Hold("closing.example");
   resolver.Fail("closing.example", EAI_NONAME);
   const int before = test::OpenDescriptors();
@@ -209,7 +132,7 @@ TEST_F(SocketLookUpTest, ClosingDuringALookUpDropsItsAnswer) {
   EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
 
   resolver.Release("closing.example");
-  ASSERT_TRUE(ScriptedResolver::WaitForWorkers());
+  ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   loop.RunFor(50ms);
   EXPECT_TRUE(errors.empty()) << "the failure of a withdrawn look-up is not reported";
   EXPECT_EQ(sock->State(), CSocket::StateClosed);
@@ -217,7 +140,7 @@ TEST_F(SocketLookUpTest, ClosingDuringALookUpDropsItsAnswer) {
 }
 
 TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   std::vector<std::shared_ptr<CSocket>> waiting;
   for (int i = 0; i < MSocketSupport::kMaxLookupThreads; ++i) {
     const std::string name = "held" + std::to_string(i) + ".example";
@@ -233,14 +156,14 @@ TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
   resolver.ReleaseAll();
   ASSERT_TRUE(Pump([&] { return errors.size() == waiting.size(); }));
   for (const auto& e : errors) EXPECT_EQ(e.number, 11001);
-  ASSERT_TRUE(ScriptedResolver::WaitForWorkers());
+  ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   resolver.Answer("room.example", "127.0.0.1", "room.example");
   sock->Connect("room.example", server.Port());  // a look-up starts again once there is room
   ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
 }
 
 TEST_F(SocketLookUpTest, APortOutOfRangeFailsBeforeAnyLookUp) {
-  ScriptedResolver resolver;
+  test::ScriptedResolver resolver;
   EXPECT_TRUE(test::RaisesSocketError([&] { sock->Connect("anywhere.example", 70000); }, 6, "CSocket.CSocket.Connect"));
   EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
   EXPECT_EQ(resolver.Asked(), 0);
