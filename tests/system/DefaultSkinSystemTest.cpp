@@ -89,7 +89,7 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
     const char* screen;
     const char* shown;
   };
-  const Case cases[] = {{"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
+  const Case cases[] = {{"more.skin", "more"},           {"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
                         {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"}};
   bool back = true;
