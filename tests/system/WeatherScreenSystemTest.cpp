@@ -97,9 +97,11 @@ TEST_F(WeatherScreenSystemTest, TheOfflineSampleShowsTheTemperatureTheSkyAndFive
   EXPECT_GT(IconPixels(*frame), 1000) << "wicon";
   EXPECT_TRUE(ForecastShown(*frame));
   // What the labels read, as a label would show them.
-  EXPECT_EQ(p.WrittenWhen("writetofile;" + p.File("w.txt") + ";w_dnam||= – ||w_tmp||= – ||w_4day_ppcp", "w.txt", 1,
-                          "Sample Town (offline sample) – 7 C – 0 %"),
-            "Sample Town (offline sample) – 7 C – 0 %");
+  const std::string file = p.File("w.txt");
+  EXPECT_EQ(p.WrittenWhen("writetofile;" + file + ";w_dnam||addtofile;" + file + ";w_tmp||addtofile;" + file +
+                              ";w_4day_ppcp",
+                          "w.txt", 3, "Sample Town (offline sample) 7 C 0 %"),
+            "Sample Town (offline sample) 7 C 0 %");
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
@@ -126,14 +128,18 @@ TEST_P(WeatherOutOfReach, TheScreenShowsEmptyAndRefreshAsksAgain) {
   EXPECT_EQ(TextIn(*frame, "L_HI0"), 0);
   EXPECT_EQ(IconPixels(*frame), 0);
   EXPECT_EQ(InternetErrors(), 1u) << p.LogText();
-  if (Http()) EXPECT_EQ(server.Requests().size(), 1u);
+  if (Http()) {
+    EXPECT_EQ(server.Requests().size(), 1u);
+  }
 
   Tap("weather.skin", "B_RELOAD");
   ASSERT_TRUE(WaitFor([&] { return InternetErrors() >= 2; }, 20s)) << p.LogText();
   EXPECT_TRUE(p.WaitForLog("Executing: reloadweather"));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(InternetErrors(), 2u) << p.LogText();
-  if (Http()) EXPECT_EQ(server.Requests().size(), 2u);
+  if (Http()) {
+    EXPECT_EQ(server.Requests().size(), 2u);
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 
@@ -147,7 +153,7 @@ TEST_F(WeatherScreenSystemTest, TheMoreScreenOpensTheWeatherAndItsExitTileEndsTh
   ASSERT_TRUE(Shows("more")) << p.LogText();
   Tap("more.skin", "B_WEATHER");
   ASSERT_TRUE(Shows("weather")) << p.LogText();
-  EXPECT_TRUE(p.WaitForLog("Executing: load;weather.skin;Weather")) << p.LogText();
+  EXPECT_TRUE(p.WaitForLog("Executing: weather")) << p.LogText();
   Tap("weather.skin", "B_BACK");
   ASSERT_TRUE(Shows("more")) << p.LogText();
   Tap("more.skin", "B_EXIT");
