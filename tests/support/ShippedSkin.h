@@ -149,6 +149,23 @@ inline std::vector<platform::Rect> ShippedSkinItems(const std::string& skinFile,
   return rects;
 }
 
+// Whether the program's frame comes to show that screen of the shipped skin
+// (its picture prefix: "menu", "weather" ...) within the launcher's wait.
+inline bool ShippedScreenShown(ProgramLauncher& p, const std::string& screen) {
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == screen; });
+  return frame && ShownShippedScreen(*frame) == screen;
+}
+
+// A touch in the middle of an item of a skin file (the shipped skin is shown
+// at its design size); false when the item is missing or the touch could
+// not be sent.
+inline bool TapShippedItem(ProgramLauncher& p, const std::string& skinFile, const std::string& code) {
+  const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
+  if (!r) return false;
+  const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
+  return p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}) == 0;
+}
+
 // Pixels of the rectangle within `slack` of rgb in each part.
 inline int PixelsNear(const platform::Surface& frame, platform::Rect r, uint32_t rgb, int slack = 24) {
   int n = 0;

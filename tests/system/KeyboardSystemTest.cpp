@@ -37,10 +37,7 @@ class KeyboardSystem : public ::testing::Test {
   // A touch in the middle of an item of a skin file (the shipped skin is
   // shown at its design size).
   void Tap(const std::string& skinFile, const std::string& code) {
-    const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
-    ASSERT_TRUE(r.has_value()) << code << " in " << skinFile;
-    const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
-    ASSERT_EQ(p.Send({"--input", "down " + at, "--input", "up " + at, "--pace", "50"}), 0);
+    ASSERT_TRUE(TapShippedItem(p, skinFile, code)) << code << " in " << skinFile;
   }
 
   // A screen's background: points of a coarse grid off its labels, which

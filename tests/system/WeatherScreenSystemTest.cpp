@@ -39,16 +39,9 @@ class WeatherScreenSystemTest : public ::testing::Test {
     ASSERT_TRUE(Shows("menu")) << p.LogText();
   }
 
-  bool Shows(const std::string& screen) {
-    auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == screen; });
-    return frame && ShownShippedScreen(*frame) == screen;
-  }
-
+  bool Shows(const std::string& screen) { return ShippedScreenShown(p, screen); }
   void Tap(const std::string& skinFile, const std::string& code) {
-    const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
-    ASSERT_TRUE(r.has_value()) << code << " in " << skinFile;
-    const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
-    ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
+    ASSERT_TRUE(TapShippedItem(p, skinFile, code)) << code << " in " << skinFile;
   }
 
   // Text pixels in the rectangle of a label of weather.skin, over what the
