@@ -62,11 +62,12 @@ const std::vector<WeatherCode>& CurrentCodes() {
   return codes;
 }
 
-// The forecast codes of one day: "w_<d>" followed by the suffix, each field
-// numbered for day 0 (a day's field is that number + d).
+// The forecast codes of one day: "w_<d>" followed by the suffix, each day
+// field numbered for day 0 (day d's field is that number + d); the unit
+// fields are the same for every day.
 struct DayCode {
   const char* suffix;
-  Pieces pieces;  // Field pieces below kTemperatureUnit move with the day
+  Pieces pieces;
 };
 
 const std::vector<DayCode>& ForecastCodes() {
