@@ -4,15 +4,17 @@
 // Counter "speed_ratio" = the plain loop's time / PollGPS's time (goal:
 // 0.25 or more). Two streams: a receiver's usual second (GGA, GSA, three
 // GSV, RMC, VTG) and one of RMC and GGA alone, the two the fix reads.
+// Both are timed on this thread's CPU clock, so that other work on a
+// shared machine does not land in one side only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <time.h>
 
 #include "navigation/gps/PollGPS.h"
 #include "navigation/serial/CommPorts.h"
@@ -99,6 +101,12 @@ size_t SplitLines(std::string_view stream, std::string& pending) {
   return lines;
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void RunPolls(std::string_view stream) {
   MemoryDevice::bytes = stream;
   MemoryDevice::at = 0;
@@ -117,13 +125,13 @@ void GpsStream(benchmark::State& state, bool everyKind) {
   size_t lines = 0;
   std::string pending;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     RunPolls(stream);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     lines = SplitLines(stream, pending);
-    const auto t2 = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    plain += std::chrono::duration<double>(t2 - t1).count();
+    const double t2 = ThreadSeconds();
+    ours += t1 - t0;
+    plain += t2 - t1;
   }
   const dw::GpsState& gps = dw::app().navigation.gps;
   state.counters["lines"] = static_cast<double>(lines);

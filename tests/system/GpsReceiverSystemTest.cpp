@@ -51,7 +51,8 @@ TEST(GpsReceiverSystem, TheReceiversCourseReachesTheHeadingIndicator) {
   ProgramLauncher::Options options;
   options.ini = "comdevice4=" + gps.SlavePath() + "\r\ngpsport=4\r\n";
   ASSERT_TRUE(program.Start(options)) << program.LogText();
-  const std::string expected = "heading||" + program.Folder() + "/skin/E.JPG\n";
+  // The skin folder as dw.ini names it, the picture of sector E after it.
+  const std::string expected = "INDICATOR||heading||" + program.File("skin/") + "E.JPG\n";
   auto heading = [&] {
     std::string out;
     program.Send({"--as", "P", "--wait", "2", "request;P;INDICATOR;heading"}, &out);

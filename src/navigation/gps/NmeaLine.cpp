@@ -106,15 +106,9 @@ bool ReadLine(std::string_view line, NmeaLine& out) {
   out.payload = payload;
   FieldCollector fields(out);
   const uint8_t sum = ScanPayload<kFields>(payload, length, fields);
-  if constexpr (!kFields) {
-    // The id is short: a plain look beats a call.
-    size_t comma = 0;
-    while (comma < length && payload[comma] != ',') ++comma;
-    if (comma < length) fields.Comma(comma);
-  }
   fields.End(length);
   if (expected >= 0 && sum == expected) out.checksum = NmeaChecksum::Good;
-  out.id = std::string_view(line.data(), 1 + out.Field(0).size());
+  out.id = kFields ? std::string_view(line.data(), 1 + out.Field(0).size()) : std::string_view();
   return true;
 }
 

@@ -40,8 +40,8 @@ struct NmeaLine {
 // Takes apart a line that starts with "$" (without its line feed). False
 // for any other line.
 bool SplitNmeaLine(std::string_view line, NmeaLine& out);
-// The same for a line whose fields are not needed: only the id (field 0)
-// and the checksum are found, the rest of the payload is field 1.
+// The same for a line whose fields are not needed: only the checksum is
+// found; the id is left empty and the whole payload is field 0.
 bool CheckNmeaLine(std::string_view line, NmeaLine& out);
 
 // A decimal number as NMEA writes it ("022.4", "-12.5"): an optional sign,

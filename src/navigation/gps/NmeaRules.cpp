@@ -83,9 +83,9 @@ void ApplyNmeaLine(GpsState& gps, std::string_view line, platform::SteadyTime no
     gps.Poll.BadChecksum.Raise(now, "bad checksum, line dropped: \"" + Shown(line) + "\"");
     return;
   }
-  if (!gps.NMEASentences.Store(l.id, line))
+  if (!gps.NMEASentences.Store(id, line))
     gps.Poll.TooManyKinds.Raise(now, "more than " + std::to_string(NmeaSentenceTable::kMaxKinds) +
-                                         " kinds of sentence; \"" + Shown(l.id) + "\" is not kept");
+                                         " kinds of sentence; \"" + Shown(id) + "\" is not kept");
   if (rmc)
     ApplyRmc(l, gps);
   else if (gga)

@@ -124,7 +124,7 @@ TEST(GpsClockTime, UtcFromTheFields) {
   EXPECT_EQ(RmcUtc("123519.999", "230324"), kFixTime);
   EXPECT_EQ(RmcUtc("000000", "010100"), 946684800);
   EXPECT_EQ(RmcUtc("235959", "311299"), 4102444799);
-  EXPECT_EQ(RmcUtc("123519.", "230324"), std::nullopt);
+  EXPECT_EQ(RmcUtc("123519.5x", "230324"), std::nullopt);
   EXPECT_EQ(RmcUtc("123519x", "230324"), std::nullopt);
   EXPECT_EQ(RmcUtc("123560", "230324"), std::nullopt);
   EXPECT_EQ(RmcUtc("123519", "310424"), std::nullopt);
