@@ -1,5 +1,6 @@
 #include "navigation/gps/NmeaLine.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -75,7 +76,7 @@ uint8_t ScanPayload(const char* p, size_t n, FieldCollector& fields) {
   }
   if (i < n) {
     uint64_t w = 0;  // the missing bytes read as 0: no comma, no change to the checksum
-    std::memcpy(&w, p + i, n - i);
+    for (size_t k = 0; k < n - i; ++k) w |= static_cast<uint64_t>(static_cast<uint8_t>(p[i + k])) << (8 * k);
     step(w);
   }
   acc ^= acc >> 32;
@@ -117,29 +118,42 @@ bool ReadLine(std::string_view line, NmeaLine& out) {
 bool SplitNmeaLine(std::string_view line, NmeaLine& out) { return ReadLine<true>(line, out); }
 bool CheckNmeaLine(std::string_view line, NmeaLine& out) { return ReadLine<false>(line, out); }
 
+namespace {
+
+// A run of digits from at: their value (the first kExactDigits of them)
+// and count.
+struct Digits {
+  uint64_t value = 0;
+  int count = 0;
+};
+Digits ReadDigits(std::string_view f, size_t& at, int keep) {
+  Digits d;
+  for (; at < f.size(); ++at) {
+    const unsigned digit = static_cast<unsigned char>(f[at]) - '0';
+    if (digit > 9) break;
+    if (d.count++ < keep) d.value = d.value * 10 + digit;
+  }
+  return d;
+}
+
+}  // namespace
+
 std::optional<double> NmeaNumber(std::string_view f) {
   size_t i = 0;
   bool negative = false;
   if (i < f.size() && (f[i] == '-' || f[i] == '+')) negative = f[i++] == '-';
   const size_t first = i;
-  uint64_t m = 0;
-  int digits = 0, fraction = 0;
-  bool dot = false;
-  for (; i < f.size(); ++i) {
-    const char c = f[i];
-    if (IsDigit(c)) {
-      if (++digits <= kExactDigits) m = m * 10 + static_cast<uint64_t>(c - '0');
-      if (dot) ++fraction;
-    } else if (c == '.' && !dot) {
-      dot = true;
-    } else {
-      return std::nullopt;
-    }
+  const Digits whole = ReadDigits(f, i, kExactDigits);
+  Digits fraction;
+  if (i < f.size() && f[i] == '.') {
+    ++i;
+    fraction = ReadDigits(f, i, kExactDigits - std::min(whole.count, kExactDigits));
   }
-  if (digits == 0) return std::nullopt;
+  if (i != f.size() || whole.count + fraction.count == 0) return std::nullopt;
   double value;
-  if (digits <= kExactDigits) {
-    value = static_cast<double>(m) / kPow10[fraction];
+  if (whole.count + fraction.count <= kExactDigits) {
+    const uint64_t m = whole.value * static_cast<uint64_t>(kPow10[fraction.count]) + fraction.value;
+    value = static_cast<double>(m) / kPow10[fraction.count];
   } else {
     // Long fields: the library's correctly rounded reading; one too large
     // for a double does not convert.
@@ -154,28 +168,19 @@ std::optional<double> NmeaDegrees(std::string_view f) {
   // decimals: exactly how the receiver wrote them, with no rounding on the way.
   constexpr int kWholeDigits = 18;
   constexpr int kMinuteDecimals = kExactDigits - 2;
-  uint64_t whole = 0, decimals = 0;
-  int wholeDigits = 0, decimalDigits = 0;
-  bool dot = false;
-  for (const char c : f) {
-    if (IsDigit(c)) {
-      if (!dot) {
-        if (++wholeDigits > kWholeDigits) return std::nullopt;
-        whole = whole * 10 + static_cast<uint64_t>(c - '0');
-      } else if (decimalDigits < kMinuteDecimals) {
-        decimals = decimals * 10 + static_cast<uint64_t>(c - '0');
-        ++decimalDigits;
-      }
-    } else if (c == '.' && !dot) {
-      dot = true;
-    } else {
-      return std::nullopt;
-    }
+  size_t i = 0;
+  const Digits whole = ReadDigits(f, i, kWholeDigits);
+  if (whole.count == 0 || whole.count > kWholeDigits) return std::nullopt;
+  Digits decimals;
+  if (i < f.size() && f[i] == '.') {
+    ++i;
+    decimals = ReadDigits(f, i, kMinuteDecimals);
   }
-  if (wholeDigits == 0) return std::nullopt;
-  const uint64_t degrees = whole / 100;
+  if (i != f.size()) return std::nullopt;
+  const int places = std::min(decimals.count, kMinuteDecimals);
+  const uint64_t degrees = whole.value / 100;
   const double minutes =
-      static_cast<double>((whole % 100) * static_cast<uint64_t>(kPow10[decimalDigits]) + decimals) / kPow10[decimalDigits];
+      static_cast<double>((whole.value % 100) * static_cast<uint64_t>(kPow10[places]) + decimals.value) / kPow10[places];
   if (minutes >= 60) return std::nullopt;
   return static_cast<double>(degrees) + minutes / 60;
 }

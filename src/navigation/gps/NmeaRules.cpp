@@ -6,7 +6,6 @@
 #include "navigation/gps/NmeaLine.h"
 #include "platform/system/AsciiCase.h"
 #include "shell/App.h"
-#include "shell/Numbers.h"
 
 namespace dw {
 namespace {
@@ -21,8 +20,15 @@ bool IsKind(std::string_view id, std::string_view kind) {
   return id.size() == 6 && platform::EqualsFolded(id.substr(3), kind);
 }
 
+// Rounded to a whole number, halves to the even one; none outside 16 bits.
 std::optional<int16_t> WholeNumber(std::optional<double> value) {
-  return value ? num::ToInt16(*value) : std::nullopt;
+  if (!value || !(*value > -32768.5 && *value < 32767.5)) return std::nullopt;
+  int32_t whole = static_cast<int32_t>(*value);  // toward zero
+  const double rest = *value - whole;
+  if (rest > 0.5 || (rest == 0.5 && (whole & 1))) ++whole;
+  if (rest < -0.5 || (rest == -0.5 && (whole & 1))) --whole;
+  if (whole < -32768 || whole > 32767) return std::nullopt;
+  return static_cast<int16_t>(whole);
 }
 
 // Latitude or longitude from its degrees-and-minutes field and its
