@@ -17,8 +17,8 @@
 #include "navigation/gps/PollGPS.h"
 #include "navigation/serial/DevicePorts.h"
 #include "shell/FileManager.h"
-#include "shell/Text.h"
 #include "support/DebugLogFiles.h"
+#include "support/DebugLogTexts.h"
 #include "support/PseudoTerminal.h"
 #include "support/SerialFixture.h"
 #include "support/TempDir.h"
@@ -83,20 +83,9 @@ class GpsReceiverTest : public SerialTest {
     Poll();
   }
 
-  // The debug log's texts, without their date stamps.
-  std::vector<std::string> Log() const {
-    std::vector<std::string> out;
-    for (const std::string& line : text::SplitLines(dir.Read("debug.txt"))) {
-      const size_t sep = line.find(": ");
-      out.push_back(sep == std::string::npos ? line : line.substr(sep + 2));
-    }
-    return out;
-  }
+  // The debug log's texts that begin with prefix.
   std::vector<std::string> LogStarting(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& line : Log())
-      if (line.starts_with(prefix)) out.push_back(line);
-    return out;
+    return TextsStarting(DebugLogTexts(dir.Read("debug.txt")), prefix);
   }
 
   TempDir dir;
