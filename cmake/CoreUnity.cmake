@@ -25,8 +25,10 @@ if(DW_UNITY)
   # what such a namespace is for.
   target_compile_options(dwcore PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Xlib's headers define macros with common words (None, Status, Bool,
-  # Success, Always, ...) that would rewrite the files after them.
-  set_source_files_properties(src/platform/display/XRandrGamma.cpp src/platform/display/XRandrScreen.cpp
+  # Success, KeyPress, ...) that would rewrite the files after them; SDL's
+  # window-system header includes them.
+  set_source_files_properties(src/platform/display/SdlDisplay.cpp
+                              src/platform/display/XRandrGamma.cpp src/platform/display/XRandrScreen.cpp
                               src/platform/display/XConnection.cpp src/platform/display/Beep.cpp
                               src/platform/windows/VirtualKeySyms.cpp src/platform/windows/X11Windows.cpp
                               PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

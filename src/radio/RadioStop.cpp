@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kStep = "StopRadio";
 
-RadioHooks& Hooks() { return app().radio.Hooks; }
+RadioHooks& SharedRadioHooks() { return app().radio.Hooks; }
 
 // Asks the outside program's window to close (a window gone or never found
 // is passed over).
@@ -28,9 +28,9 @@ void StopHDRadio() {
   app().radio.HDRadioActive = false;
   WriteDebugLog("HD---> stopradio: HDRadioActive = false");
   bool powered = false;
-  Step(kStep, [&] { powered = Hooks().HDPowered(); });
+  Step(kStep, [&] { powered = SharedRadioHooks().HDPowered(); });
   if (!powered || app().screen.Services.shell.Hibernated) return;
-  Step(kStep, [] { Hooks().HDMuteOn(); });
+  Step(kStep, [] { SharedRadioHooks().HDMuteOn(); });
   WriteDebugLog("HD---> stopradio: HDRadioActive = false, frmCOM.oHD.MuteOn");
 }
 
@@ -51,10 +51,10 @@ void StopBackEnd(int16_t mode) {
       });
       break;
     case 3:
-      Step(kStep, [] { Hooks().RadioToggleMute(); });
+      Step(kStep, [] { SharedRadioHooks().RadioToggleMute(); });
       Step(kStep, CloseRadioWindow);
       break;
-    case 6: Step(kStep, [] { Hooks().SharkClose(); }); break;
+    case 6: Step(kStep, [] { SharedRadioHooks().SharkClose(); }); break;
     case 8: StopHDRadio(); break;
     default: break;
   }
@@ -83,11 +83,11 @@ void StopRadio(bool& PowerOff) {
     PowerOff = true;
   }
   r.RDSPTY = false;
-  if (!r.LocalMode && r.RadioIsActive) Step(kStep, [] { Hooks().SavePresets(""); });
+  if (!r.LocalMode && r.RadioIsActive) Step(kStep, [] { SharedRadioHooks().SavePresets(""); });
   if (PowerOff || !rdsta)
     StopBackEnd(mode);
   else if (!r.RadioMuted)
-    Step(kStep, [] { Hooks().RadioToggleMute(); });
+    Step(kStep, [] { SharedRadioHooks().RadioToggleMute(); });
   Step(kStep, [] { SetRadioLineMute(true); });
   if (app().shell.uselineinplugin && r.RadioIsActive) Step(kStep, [] { HandPlayerBackFromLineIn(); });
   const bool wasActive = r.RadioIsActive;

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kErrorTitle = "Dashwright screen loading error!";
 constexpr size_t kFolderIconName = 5, kMediaIconName = 6;
 
-void ShowLoadError(const std::string& skinFile, const std::string& message) {
+void ShowPictureLoadError(const std::string& skinFile, const std::string& message) {
   app().draw.Dimmer.ErrorScr(kErrorTitle, "While loading: " + skinFile, message, -1);
 }
 
@@ -72,7 +72,7 @@ bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile
   if (!silent) {
     const std::string missing = MissingSkinPictures(skinFolder, load.names);
     if (!missing.empty()) {
-      ShowLoadError(skinFile, "Missing the following skin picture files:\r\n\r\n" + missing);
+      ShowPictureLoadError(skinFile, "Missing the following skin picture files:\r\n\r\n" + missing);
       return false;
     }
   }
@@ -100,7 +100,7 @@ bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile
 
   if (load.notes.OutOfDrawingMemory()) {
     const int highest = static_cast<int>(app().screen.Screens.size()) - 1;
-    ShowLoadError(skinFile,
+    ShowPictureLoadError(skinFile,
                   "You've ran out of video resources!\r\n\r\nPlease set the screen limit to a number lower than: " +
                       std::to_string(highest));
     LowerScreenLimit(highest);

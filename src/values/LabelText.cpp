@@ -19,7 +19,7 @@ namespace dw {
 
 namespace {
 
-constexpr std::string_view kStep = "GetLabelText";
+constexpr std::string_view kLabelTextStep = "GetLabelText";
 
 // Which alternative a variable's value picks; a value that is no whole
 // number in range keeps 0.
@@ -38,11 +38,11 @@ void AskPlugins(std::string& part, std::string& format, std::string& result) {
   PluginTable* plugins = app().command.Plugins.get();
   if (!plugins) return;
   int count = 0;
-  Step(kStep, [&] { count = plugins->Count(); });
+  Step(kLabelTextStep, [&] { count = plugins->Count(); });
   for (int i = 1; i <= count; ++i) {
     bool active = false;
-    Step(kStep, [&] { active = plugins->IsActive(i); });
-    if (active) Step(kStep, [&] { result += plugins->returnlabel(i, part, format); });
+    Step(kLabelTextStep, [&] { active = plugins->IsActive(i); });
+    if (active) Step(kLabelTextStep, [&] { result += plugins->returnlabel(i, part, format); });
   }
 }
 
@@ -61,11 +61,11 @@ void ResolvePart(std::string& part, std::string& format, std::string& result) {
   const LabelPart view{part, lower, format};
   const PartSteps steps{view, result};
   if (const LabelValue* value = families.Find(lower))
-    Step(kStep, [&steps, value] { steps.result += (*value)(steps.view); });
+    Step(kLabelTextStep, [&steps, value] { steps.result += (*value)(steps.view); });
   // A prefix test only compares text; its value runs under the guard.
   for (const LabelFamilies::PrefixFamily& prefix : families.Prefixes()) {
     if (!prefix.test || !prefix.value || !prefix.test(lower)) continue;
-    Step(kStep, [&steps, &prefix] { steps.result += prefix.value(steps.view); });
+    Step(kLabelTextStep, [&steps, &prefix] { steps.result += prefix.value(steps.view); });
   }
 }
 
@@ -88,7 +88,7 @@ std::string SelectByVariable(const std::string& code) {
   std::string_view alternatives = rest.substr(semicolon + 1);
   if (alternatives.empty()) return code;
   int32_t index = 0;
-  Step(kStep, [&] { index = Alternative(name); });
+  Step(kLabelTextStep, [&] { index = Alternative(name); });
   if (index < 0) return code;
   for (int32_t i = 0;; ++i) {
     const size_t next = alternatives.find("<<");
@@ -100,7 +100,7 @@ std::string SelectByVariable(const std::string& code) {
 
 std::string GetLabelText(const std::string& codeIn, const std::string& formatIn) {
   std::string result;
-  Step(kStep, [&] {
+  Step(kLabelTextStep, [&] {
     std::string code(FirstCodeAlternative(codeIn));
     const std::string format = FirstFormatAlternative(formatIn);
     ExpandVariables(code);

@@ -7,14 +7,14 @@
 namespace dw {
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kOneInEveryByte = 0x0101010101010101ULL;
 
 // The word with its ASCII capitals made small, all eight bytes at once.
 uint64_t FoldWord(uint64_t w) {
-  const uint64_t low7 = w & (kOnes * 0x7F);
-  const uint64_t fromA = low7 + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
-  const uint64_t pastZ = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
-  const uint64_t capital = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
+  const uint64_t low7 = w & (kOneInEveryByte * 0x7F);
+  const uint64_t fromA = low7 + kOneInEveryByte * (0x80 - 'A');      // high bit: byte >= 'A'
+  const uint64_t pastZ = low7 + kOneInEveryByte * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
+  const uint64_t capital = (fromA ^ pastZ) & ~w & (kOneInEveryByte * 0x80);
   return w | (capital >> 2);
 }
 

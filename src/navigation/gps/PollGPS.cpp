@@ -20,7 +20,7 @@ constexpr auto kSilence = std::chrono::seconds(10);
 // While this screen is shown the map program owns the receiver.
 constexpr const char* kMapProgramGpsScreen = "destinator_gps.skin";
 
-GpsState& Gps() { return app().navigation.gps; }
+GpsState& PolledGps() { return app().navigation.gps; }
 
 platform::SteadyTime Now() {
   return app().runtime ? app().runtime->GetClock().Now() : std::chrono::steady_clock::now();
@@ -34,7 +34,7 @@ bool MapMonkeyOn() {
 // The server's fix when it has one; false sends the poll on to the next
 // source.
 bool TakeServerFix(GpsServer& server) {
-  GpsState& gps = Gps();
+  GpsState& gps = PolledGps();
   if (const auto valid = server.Valid()) gps.GPSValid = *valid;
   if (!gps.GPSValid) return false;
   if (const auto v = server.Lat()) gps.GPSLat = *v;
@@ -48,7 +48,7 @@ bool TakeServerFix(GpsServer& server) {
 
 // The map program's latest GGA and RMC, in place of unfinished serial text.
 void TakeMapProgramSentences() {
-  GpsState& gps = Gps();
+  GpsState& gps = PolledGps();
   const auto& ask = gps.Hooks.MapMonkeyRequest;
   std::string& buffer = gps.Poll.GPSBuffer;
   buffer = ask("GetNMEA|GGA", "D3Request");
@@ -59,7 +59,7 @@ void TakeMapProgramSentences() {
 
 // Handles every whole line in the buffer and keeps the unfinished rest.
 void HandleLines(platform::SteadyTime now) {
-  GpsState& gps = Gps();
+  GpsState& gps = PolledGps();
   std::string& buffer = gps.Poll.GPSBuffer;
   const char* data = buffer.data();
   const size_t size = buffer.size();
@@ -75,7 +75,7 @@ void HandleLines(platform::SteadyTime now) {
 // Unfinished text past the limit is no sentence: what comes before its
 // last "$" goes, and all of it when even that is too long.
 void BoundBuffer(platform::SteadyTime now) {
-  GpsPollState& poll = Gps().Poll;
+  GpsPollState& poll = PolledGps().Poll;
   std::string& buffer = poll.GPSBuffer;
   if (buffer.size() <= kMaxGpsBuffer) return;
   const size_t before = buffer.size();
@@ -90,7 +90,7 @@ void BoundBuffer(platform::SteadyTime now) {
 }
 
 void RestartSilentPort(int16_t port, platform::SteadyTime now) {
-  GpsState& gps = Gps();
+  GpsState& gps = PolledGps();
   gps.GPSValid = false;
   if (!gps.Poll.SilenceLogged) {
     WriteDebugLog("GPS: nothing from port " + std::to_string(port) +
@@ -104,7 +104,7 @@ void RestartSilentPort(int16_t port, platform::SteadyTime now) {
 }
 
 void NothingRead(int16_t port, platform::SteadyTime now) {
-  GpsPollState& poll = Gps().Poll;
+  GpsPollState& poll = PolledGps().Poll;
   if (now - poll.GPSTimer > kSilence && !MapMonkeyOn() && app().screen.CurScreen != kMapProgramGpsScreen)
     RestartSilentPort(port, now);
   // The timer runs on the steady clock, which never turns at midnight:
@@ -118,7 +118,7 @@ void PollGPS() {
   if (auto* server = dynamic_cast<GpsServer*>(app().shell.GPSServ.get()))
     if (TakeServerFix(*server)) return;
 
-  GpsState& gps = Gps();
+  GpsState& gps = PolledGps();
   GpsPollState& poll = gps.Poll;
   const platform::SteadyTime now = Now();
   if (!poll.GPSTimerSet) {

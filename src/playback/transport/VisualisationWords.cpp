@@ -20,17 +20,17 @@ namespace {
 
 using namespace transport;
 
-constexpr std::string_view kStep = "Exec";
+constexpr std::string_view kVisualisationWordsStep = "Exec";
 constexpr const char* kVisClass = "Winamp Gen";
 constexpr const char* kVisCaption = "AVS";
-constexpr int kAltKey = 18;
-constexpr int kEnterKey = 13;
+constexpr int kVisualisationAltKey = 18;
+constexpr int kVisualisationEnterKey = 13;
 constexpr int kNextPresetKey = 89;  // Y
 constexpr int kPrevPresetKey = 85;  // U
 
 void Detach(platform::WindowHandle window) {
   const auto& detach = app().player.Transport.DetachWindow;
-  if (window && detach) Step(kStep, [&] { detach(window); });
+  if (window && detach) Step(kVisualisationWordsStep, [&] { detach(window); });
 }
 
 // The first child of window with that caption (and class, when one is
@@ -57,7 +57,7 @@ StageResult VisuWord(std::string&, ScreenHandle Screen, bool&) {
     // Shown full screen: the window leaves the screen and the word ends.
     form->AppName.erase(0, 4);
     platform::WindowHandle window = 0;
-    Step(kStep, [&] { window = appwindows::FindAppWindow(form->AppName); });
+    Step(kVisualisationWordsStep, [&] { window = appwindows::FindAppWindow(form->AppName); });
     Detach(window);
     StopVis();
     form->AppName.clear();
@@ -71,29 +71,29 @@ StageResult VisuWord(std::string&, ScreenHandle Screen, bool&) {
   } else {
     if (form->AppName == "!Winamp Gen!AVS") {
       platform::WindowHandle window = 0;
-      Step(kStep, [&] { window = appwindows::FindAppWindow(form->AppName); });
+      Step(kVisualisationWordsStep, [&] { window = appwindows::FindAppWindow(form->AppName); });
       Detach(window);
     } else if (form->AppName == "MilkDrop") {
-      Step(kStep, [&] { appwindows::CloseAppWindow(form->AppName); });
+      Step(kVisualisationWordsStep, [&] { appwindows::CloseAppWindow(form->AppName); });
     }
     StopVis();
     form->AppName.clear();
   }
-  Step(kStep, [] {
+  Step(kVisualisationWordsStep, [] {
     if (app().runtime) app().runtime->Loop().DoEvents();
   });
   // The screen may have gone while the loop ran.
   form = Screen.Get();
   if (!form) return StageResult::Done;
-  Step(kStep, [&] { appwindows::SetNotTopMost(WindowId(*form)); });
+  Step(kVisualisationWordsStep, [&] { appwindows::SetNotTopMost(WindowId(*form)); });
   RefreshIssuingScreen(Screen);
-  if ((form = Screen.Get())) Step(kStep, [&] { PlaceAppWindow(*form); });
+  if ((form = Screen.Get())) Step(kVisualisationWordsStep, [&] { PlaceAppWindow(*form); });
   return StageResult::Done;
 }
 
 StageResult PresetKey(int virtualKey) {
   const platform::WindowHandle avs = ChildWindow(app().screen.Services.shell.VisuWnd, kVisCaption, nullptr);
-  if (avs) Step(kStep, [&] { appwindows::PostKey(avs, virtualKey); });
+  if (avs) Step(kVisualisationWordsStep, [&] { appwindows::PostKey(avs, virtualKey); });
   return StageResult::Done;
 }
 
@@ -101,12 +101,12 @@ StageResult FullAvsWord(std::string&, ScreenHandle Screen, bool&) {
   if (const frmSkin* form = Screen.Get()) Detach(ChildWindow(WindowId(*form), kVisCaption, kVisClass));
   const platform::WindowHandle top = appwindows::WindowList().FindExact(kVisClass, kVisCaption);
   if (!top) return StageResult::Done;
-  Step(kStep, [&] { appwindows::SetForeground(top); });
+  Step(kVisualisationWordsStep, [&] { appwindows::SetForeground(top); });
   // Alt+Enter: the visualisation's own full-screen key.
   if (const platform::WindowHandle avs = ChildWindow(top, kVisCaption, nullptr)) {
-    Step(kStep, [] { appwindows::KeyEvent(kAltKey, true); });
-    Step(kStep, [&] { appwindows::PostKey(avs, kEnterKey); });
-    Step(kStep, [] { appwindows::KeyEvent(kAltKey, false); });
+    Step(kVisualisationWordsStep, [] { appwindows::KeyEvent(kVisualisationAltKey, true); });
+    Step(kVisualisationWordsStep, [&] { appwindows::PostKey(avs, kVisualisationEnterKey); });
+    Step(kVisualisationWordsStep, [] { appwindows::KeyEvent(kVisualisationAltKey, false); });
   }
   return StageResult::Done;
 }
