@@ -21,7 +21,11 @@
 namespace dw {
 namespace {
 
-bool HoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// Two searches for one byte each: a search for a set of two is several
+// times slower, and every song of a folder passes here.
+bool HoldsLineEnd(std::string_view s) {
+  return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
+}
 // No path holds a NUL byte: the system would read it cut short there.
 bool HoldsNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
@@ -302,10 +306,15 @@ void PlayerList::Clear() {
 }
 
 std::string PlayerList::M3UText() const {
-  std::string out = "#EXTM3U\r\n";
+  size_t size = sizeof "#EXTM3U\r\n";
+  for (const PlayerListEntry& e : entries_)
+    size += e.path.size() + 2 + (e.title.empty() ? 0 : e.title.size() + sizeof "#EXTINF:0,\r\n");
+  std::string out;
+  out.reserve(size);
+  out += "#EXTM3U\r\n";
   for (const PlayerListEntry& e : entries_) {
-    if (!e.title.empty()) out += "#EXTINF:0," + e.title + "\r\n";
-    out += e.path + "\r\n";
+    if (!e.title.empty()) out.append("#EXTINF:0,").append(e.title).append("\r\n");
+    out.append(e.path).append("\r\n");
   }
   return out;
 }
