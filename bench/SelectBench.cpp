@@ -7,6 +7,8 @@
 // counter "x_listing" = select time / listing time (goal: 3 or less).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -62,6 +64,13 @@ class BrowsingProgram {
       char name[32];
       std::snprintf(name, sizeof name, "Song %05d.wav", i);
       std::filesystem::create_hard_link(tone, Music() + name);
+    }
+    // The 20,000 new entries reach the disk now: the first flush of a file
+    // the program writes would otherwise wait for them inside the select.
+    const int folder = ::open(Music().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
     }
   }
   std::string Music() const { return program.File("music/"); }

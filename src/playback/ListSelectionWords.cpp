@@ -200,7 +200,10 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
       return StageResult::Done;
     }
   }
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
+  // A folder's rows replace the list in one call, which empties it first;
+  // the others fill an emptied list.
+  const bool folderRows = !listOrLibraryRow && dl.Source != 1 && dl.Source != 2;
+  if (!folderRows) WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kStep);
   EmptyPlaylistCopy();
   if (EndsWithM3U(text)) return SelectListFile(Screen, dl, Repeat);
   if (type == "DBE") return StageResult::Done;

@@ -98,7 +98,7 @@ TEST_F(ListSelectionWordsTest, SelectOnAFileRowPlaysTheFolderFromThatFileAndLeav
   const std::string m = MusicFolder();
   SelectRow("b.wav");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 1"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 1"));
   // The files first, then the folders, ".." left out.
   EXPECT_THAT(player->replaced, ElementsAre(m + "a.wav", m + "b.wav", m + "c.wav", m + "x", m + "y"));
   EXPECT_EQ(player->list(3), m + "x/1.wav") << "a folder row gives its songs";
@@ -109,7 +109,7 @@ TEST_F(ListSelectionWordsTest, SelectOnAFileRowPlaysTheFolderFromThatFileAndLeav
   // Written with "!", the same and the screen stays, drawn again.
   loads.clear();
   Word("!select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 1"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 1"));
   EXPECT_THAT(loads, IsEmpty());
   EXPECT_GE(refreshes, 1);
 
@@ -124,7 +124,7 @@ TEST_F(ListSelectionWordsTest, SelectOnAFolderRowOpensItAndPlaysFromTheFirstFile
   const std::string m = MusicFolder();
   SelectRow("x");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
   EXPECT_THAT(player->replaced, ElementsAre(m + "x/1.wav"));
   EXPECT_EQ(app().player.PlaylistName, "x");
 
@@ -134,7 +134,7 @@ TEST_F(ListSelectionWordsTest, SelectOnAFolderRowOpensItAndPlaysFromTheFirstFile
   SelectRow("a.wav");
   Word("!select");
   EXPECT_THAT(player->calls,
-              ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 0", "SavePlaylist " + winamp));
+              ElementsAre("ReplacePlaylist", "PlayItem 0", "SavePlaylist " + winamp));
 }
 
 TEST_F(ListSelectionWordsTest, SelectOnAPlaylistFileLetsThePlayerLoadItWithoutCopyingIt) {
@@ -220,7 +220,7 @@ TEST_F(ListSelectionWordsTest, SelectWhereThereIsNothingToPlayFromTheList) {
   Rows({});
   Word("!select+");
   Word("!select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
   EXPECT_THAT(player->replaced, IsEmpty());
 }
 
@@ -269,7 +269,7 @@ TEST_F(ListSelectionWordsTest, AFolderWithoutPlayableFilesKeepsThePlayList) {
   DL().SetPath(m);
   SelectRow("deep");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
   EXPECT_THAT(player->replaced, ElementsAre(m + "deep/inner"));
 }
 
