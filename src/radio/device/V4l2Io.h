@@ -23,6 +23,9 @@ class V4l2Io {
   virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
   // 0, or the errno value of the failure.
   virtual int SetNonBlocking(int fd, bool nonBlocking) = 0;
+  // Where the kernel's device tree is (the USB reset finds a tuner's USB
+  // device there).
+  virtual std::string SysfsRoot() const { return "/sys"; }
 };
 
 // The system's own calls.

@@ -64,9 +64,8 @@ std::string FindRadioNode(V4l2Io& io, std::vector<std::string>* refusals) {
   return "";
 }
 
-V4l2RadioDevice::V4l2RadioDevice(std::string node, std::shared_ptr<V4l2Io> io, platform::EventLoop* loop,
-                                 std::string sysfs)
-    : setting_(node), node_(std::move(node)), io_(std::move(io)), loop_(loop), sysfs_(std::move(sysfs)) {}
+V4l2RadioDevice::V4l2RadioDevice(std::string node, std::shared_ptr<V4l2Io> io, platform::EventLoop* loop)
+    : setting_(node), node_(std::move(node)), io_(std::move(io)), loop_(loop) {}
 
 V4l2RadioDevice::~V4l2RadioDevice() {
   *alive_ = false;

@@ -48,10 +48,8 @@ struct TunerBand {
 
 class V4l2RadioDevice : public RadioDevice {
  public:
-  // node: the device path ("" the first radio tuner at each open); sysfs:
-  // where the kernel's device tree is (the USB reset looks there).
-  V4l2RadioDevice(std::string node, std::shared_ptr<V4l2Io> io, platform::EventLoop* loop,
-                  std::string sysfs = "/sys");
+  // node: the device path ("" the first radio tuner at each open).
+  V4l2RadioDevice(std::string node, std::shared_ptr<V4l2Io> io, platform::EventLoop* loop);
   ~V4l2RadioDevice() override;
   V4l2RadioDevice(const V4l2RadioDevice&) = delete;
   V4l2RadioDevice& operator=(const V4l2RadioDevice&) = delete;
@@ -119,7 +117,6 @@ class V4l2RadioDevice : public RadioDevice {
   std::string node_;
   std::shared_ptr<V4l2Io> io_;
   platform::EventLoop* loop_;
-  std::string sysfs_;
   // Cleared when the device is destroyed: a wait that pumped the loop
   // finds out before it touches the device again.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -82,7 +82,7 @@ bool V4l2RadioDevice::Reset() {
   }
   std::string node = node_;
   if (node.empty()) node = FindRadioNode(*io_);
-  const std::optional<UsbDevice> usb = node.empty() ? std::nullopt : UsbDeviceOf(sysfs_, NameOf(node));
+  const std::optional<UsbDevice> usb = node.empty() ? std::nullopt : UsbDeviceOf(io_->SysfsRoot(), NameOf(node));
   if (!usb) {
     WriteDebugLog("Radio: the tuner " + (node.empty() ? std::string("device") : node) +
                   " is no USB device: not reset");
@@ -111,8 +111,8 @@ bool V4l2RadioDevice::WaitForResetNode(const std::string& usbDevice) {
   const std::shared_ptr<bool> alive = alive_;
   const platform::SteadyTime start = Now();
   for (;;) {
-    for (const std::string& name : RadioNames(sysfs_)) {
-      const std::optional<UsbDevice> usb = UsbDeviceOf(sysfs_, name);
+    for (const std::string& name : RadioNames(io_->SysfsRoot())) {
+      const std::optional<UsbDevice> usb = UsbDeviceOf(io_->SysfsRoot(), name);
       if (usb && usb->path == usbDevice && OpenNode("/dev/" + name, false)) return true;
     }
     if (Now() - start >= kResetLimit) break;
