@@ -71,6 +71,12 @@ V4l2RadioDevice::~V4l2RadioDevice() {
   *alive_ = false;
   UnwatchRds();
   if (hungWatch_ && loop_) loop_->Unwatch(hungWatch_);
+  // Destroyed while the kernel still seeks (from a handler the wait let
+  // run): the worker's job closes the descriptor once the kernel lets go.
+  if (seekJob_ && fd_ >= 0) {
+    seekJob_->GiveUp();
+    fd_ = -1;
+  }
   if (fd_ >= 0) io_->Close(fd_);
 }
 

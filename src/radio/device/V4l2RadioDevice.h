@@ -137,6 +137,8 @@ class V4l2RadioDevice : public RadioDevice {
   std::optional<bool> pendingMute_;
   std::optional<bool> pendingMono_;
   bool pendingClose_ = false;
+  // The hardware seek running now, and one given up on.
+  std::shared_ptr<V4l2SeekJob> seekJob_;
   std::shared_ptr<V4l2SeekJob> hung_;
   uint64_t hungWatch_ = 0;
 

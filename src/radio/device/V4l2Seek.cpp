@@ -85,8 +85,10 @@ int64_t V4l2RadioDevice::HardwareSeek(bool up, const TunerBand& band) {
     return EndSeek(lastHz_);
   }
   const std::shared_ptr<bool> alive = alive_;
+  seekJob_ = job;
   const bool answered = WaitForSeek(*job);
   if (!*alive) return 0;
+  seekJob_.reset();
   if (!answered) {
     HangUp(std::move(job));
     return 0;

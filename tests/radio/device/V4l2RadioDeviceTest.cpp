@@ -227,6 +227,23 @@ TEST_F(V4l2TunerTest, ASeekThatNeverReturnsGivesTheTunerUpAndItsLateAnswerIsIgno
   EXPECT_TRUE(Tuner()->IsOpen());
 }
 
+TEST_F(V4l2TunerTest, TheProgramsEndDoesNotWaitForASeekStuckInTheKernel) {
+  fake->AddTuner();
+  Start();
+  fake->HangSeeks();
+  // The device goes (as at the program's end) while its seek is in the kernel.
+  platform.Loop().Post([] { app().radio.Device.reset(); });
+  const auto before = platform.Clock().Now();
+  RadioSeekUp();
+  EXPECT_LT(Seconds(before), 1);
+  EXPECT_EQ(fake->OpenDescriptors(), 1u) << "not closed under the kernel";
+  fake->Release();
+  for (int i = 0; i < 500 && fake->OpenDescriptors() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::vector<std::string> calls = fake->Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_THAT(std::vector<std::string>(calls.end() - 2, calls.end()), ElementsAre("answer VIDIOC_S_HW_FREQ_SEEK", "close"));
+}
+
 TEST_F(V4l2TunerTest, WithoutHardwareSeekTheSeekStepsUntilASignalAboveTheThreshold) {
   FakeV4l2::TunerSpec spec;
   spec.hwSeek = false;
