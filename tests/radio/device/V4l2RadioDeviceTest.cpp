@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <random>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "radio/RdsDecoder.h"
 #include "radio/Tuning.h"
 #include "radio/device/SimulatedRadioDevice.h"
+#include "radio/device/V4l2Io.h"
 #include "radio/device/V4l2RadioDevice.h"
 #include "support/FakeV4l2.h"
 #include "support/RdsGroups.h"
@@ -445,6 +448,44 @@ TEST_F(V4l2TunerTest, TheSimulatedTunerFeedsTheSameDecoder) {
   EXPECT_EQ(std::string(record.PS.begin(), record.PS.end()), "ALPHA FM");
   EXPECT_EQ(record.ProgrammeType, 10);
   EXPECT_TRUE(record.TP);
+}
+
+}  // namespace v4l2tuner
+}  // namespace dw::test
+
+namespace dw::test {
+namespace v4l2tuner {
+
+// The kernel's test driver "vivid", when loaded, offers a real radio tuner
+// with test stations; without it there is nothing to run against.
+std::string VividRadioNode() {
+  SystemV4l2Io io;
+  for (int n = 0; n < 64; ++n) {
+    const std::string path = "/dev/radio" + std::to_string(n);
+    const int fd = io.Open(path, O_RDWR | O_NONBLOCK);
+    if (fd < 0) continue;
+    v4l2_capability cap{};
+    const bool vivid = io.Ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+                       std::string(reinterpret_cast<const char*>(cap.driver)) == "vivid" && (cap.device_caps & V4L2_CAP_TUNER);
+    io.Close(fd);
+    if (vivid) return path;
+  }
+  return "";
+}
+
+TEST_F(V4l2TunerTest, TheKernelsTestTunerTunesAndSeeks) {
+  const std::string node = VividRadioNode();
+  if (node.empty()) GTEST_SKIP() << "no radio tuner of the vivid test driver";
+  app().radio.TunerIo.reset();
+  app().shell.radiodevice = node;
+  Start();
+  ASSERT_NE(Tuner(), nullptr);
+  ASSERT_TRUE(Tuner()->IsOpen());
+  RadioTune(9500, true);
+  EXPECT_EQ(HzToRadioUnits(Tuner()->Frequency()), 9500);
+  RadioSeekUp();
+  EXPECT_GT(app().radio.RadioFreq, 9500);
+  EXPECT_LE(app().radio.RadioFreq, 10790);
 }
 
 }  // namespace v4l2tuner
