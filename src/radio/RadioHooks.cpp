@@ -2,6 +2,7 @@
 
 #include "playback/mixer/SpeedMute.h"
 #include "radio/RadioTuner.h"
+#include "radio/RdsDecoder.h"
 #include "radio/Tuning.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/AppWindows.h"
@@ -26,6 +27,7 @@ RadioDevice* TunerDevice() {
   const std::string& setting = app().shell.radiodevice;
   radio.Device = MakeRadioDevice(setting, radio.MissingDevice != setting);
   if (!radio.Device) radio.MissingDevice = setting;
+  if (radio.Device) ConnectRdsDecoder(radio, *radio.Device);
   return radio.Device.get();
 }
 

@@ -208,6 +208,7 @@ void StartRadio(bool& TAOnly) {
   }
   r.RDSPTY = false;
   if (r.RadioIsActive) {
+    Step(kStep, [mode] { ReopenLostTuner(mode); });
     Step(kStep, [] { Hooks().FillPresetList(false, true); });
     return;
   }

@@ -22,6 +22,8 @@
 namespace dw {
 
 class RadioDevice;
+class RdsDecoder;
+class V4l2Io;
 
 // One station of the Radiator program's table: frequency in 10 kHz units
 // (0 none) and name.
@@ -69,6 +71,11 @@ struct RadioState {
   std::shared_ptr<RadioDevice> Device;
   // The "radiodevice" value last found to name no device (told once).
   std::optional<std::string> MissingDevice;
+  // The system calls the radio tuners (/dev/radioN) are reached through;
+  // none: the system's own. Tests put a device of their own here.
+  std::shared_ptr<V4l2Io> TunerIo;
+  // The RDS decoder the tuner device feeds (made with the device).
+  std::shared_ptr<RdsDecoder> Rds;
   // Heartbeat ticks to wait before the next alternative frequency is tried.
   int32_t AFWaitTicks = 0;
   // The operations of the radio's other parts that start and stop call.
