@@ -73,11 +73,13 @@ void EndSearchUnsaved() {
   SelectCurrentPreset();
 }
 
-// Counts the steps that find the tuner where the step before left it;
-// true when the search has stood still long enough to be ended.
-bool SearchStoodStill() {
+// The search only goes up. True when it has to be ended: the tuner came
+// back below where the step before left it (its seek wrapped round), or
+// stood on one frequency for kSearchStillStepLimit steps in a row.
+bool SearchGoesNowhere() {
   PresetSearchState& s = app().radio.Search;
   const int16_t now = app().radio.RadioFreq;
+  if (s.StillSteps > 0 && now < s.LastStepFrequency) return true;
   if (now == s.LastStepFrequency && s.StillSteps > 0) {
     ++s.StillSteps;
   } else {
@@ -91,7 +93,8 @@ void StoreStationFound() {
   RadioState& r = app().radio;
   const double last = PresetFrequency(PresetCount());
   if (last + kStationSpacing > r.RadioFreq) return;
-  if (r.RadioFreq % 20 != 10 && !app().shell.allowallfreqs) {
+  // Past the band's top the step would wrap round to its start.
+  if (r.RadioFreq % 20 != 10 && !app().shell.allowallfreqs && r.RadioFreq < r.FMMaxFreq) {
     bool noWrap = false;
     RadioFineUp(noWrap);
   }
@@ -121,10 +124,10 @@ void StartPresetSearch() {
 
 bool PresetSearchStep() {
   if (!app().command.PresetSearch) return false;
-  if (SearchStoodStill()) {
-    const int16_t freq = app().radio.RadioFreq;
-    WriteDebugLog("WARNING! Radio: the station search found the tuner on " + std::to_string(freq) + " for " +
-                  std::to_string(kSearchStillStepLimit) + " steps in a row and ends");
+  if (SearchGoesNowhere()) {
+    const PresetSearchState& s = app().radio.Search;
+    WriteDebugLog("WARNING! Radio: the station search ends: the tuner is on " + std::to_string(app().radio.RadioFreq) +
+                  " after " + std::to_string(s.StillSteps) + " step(s) on " + std::to_string(s.LastStepFrequency));
     EndPresetSearchForStop();
     return true;
   }

@@ -15,6 +15,8 @@ namespace dw {
 
 // Steps in a row on one frequency after which a search ends: a tuner that
 // does not move (none there, a dead one) would otherwise search for ever.
+// A step that finds the tuner below the last one (a seek that wrapped round)
+// ends it at once.
 inline constexpr int32_t kSearchStillStepLimit = 10;
 
 // "searchpresets": starts the search.

@@ -17,6 +17,7 @@
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
 #include "radio/Tuning.h"
+#include "radio/device/SimulatedRadioDevice.h"
 #include "touchlist/TouchList.h"
 
 namespace dw::test {
@@ -247,10 +248,13 @@ TEST_F(PresetsTest, MovingARowInMoveModeMovesItsPresetAndTheNextSaveWritesTheOrd
   // The tuned station is One, now the second preset.
   EXPECT_EQ(radio().PresetIndex, 2);
   EXPECT_EQ(Cache(), before) << "written at the next save";
+  EXPECT_EQ(PL().Value(), 0) << "the selection moved with its row";
+  PL().SetValue(1);
   Do("down");
   Do("down");
   EXPECT_THAT(Titles(), ElementsAre("", "Two", "Three", "One"));
   EXPECT_EQ(radio().PresetIndex, 3);
+  EXPECT_EQ(PL().Value(), 2);
   bool powerOff = true;
   StopRadio(powerOff);
   EXPECT_EQ(Cache(), " 8810 \r\n9050,Two,&H0002\r\n10110,Three,&H0000\r\n8810,One,&H0001,9990\r\n");
@@ -366,11 +370,36 @@ TEST_F(PresetsTest, TheSearchStepsOnTheHeartbeatStoresStationsAndEndsAtTheBandsT
 
 TEST_F(PresetsTest, OffTheRasterAStationIsStoredOnTheNextOddTenth) {
   app().shell.allowallfreqs = false;
+  // No station at the top: the tuner's seek ends on 108.0, off the raster
+  // and past the band, where a step onto the raster would wrap round.
   dir.Write("radiosim.ini", "8800|80|1\n9960|80|1\n");
   ShowRadio(kFivePresets);
   Do("searchpresets");
   EXPECT_LE(SecondsUntilSearchEnds(60), 60);
   EXPECT_THAT(Paths(), ElementsAre("", "8810", "9970"));
+  EXPECT_EQ(radio().RadioFreq, 8810);
+}
+
+// A tuner whose seek comes round to the band's start, as some do.
+class WrappingTuner : public SimulatedRadioDevice {
+ public:
+  using SimulatedRadioDevice::SimulatedRadioDevice;
+  int64_t Seek(bool up, int32_t threshold) override {
+    const int64_t found = SimulatedRadioDevice::Seek(up, threshold);
+    return found >= 108'000'000 ? 87'900'000 : found;
+  }
+};
+
+TEST_F(PresetsTest, ASearchWhoseTunerWrapsRoundEndsWithWhatItFound) {
+  app().shell.radiomode = 2;
+  dir.Write("radiosim.ini", "8790|80|1\n9500|80|1\n");
+  ShowRadio(kFivePresets);
+  radio().Device = std::make_shared<WrappingTuner>(ConfigPath("radiosim.ini"), &platform.Loop());
+  radio().Device->Open();
+  Do("searchpresets");
+  EXPECT_LE(SecondsUntilSearchEnds(60), 60);
+  EXPECT_THAT(Paths(), ElementsAre("", "8790", "9500"));
+  EXPECT_EQ(Cache(), " 8790 \r\n8790,Preset 1,&H0000\r\n9500,Preset 2,&H0000\r\n");
 }
 
 TEST_F(PresetsTest, AnotherCommandEndsTheSearchWithPresetOneTunedAndTheListSaved) {
