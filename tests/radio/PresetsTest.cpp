@@ -380,26 +380,35 @@ TEST_F(PresetsTest, OffTheRasterAStationIsStoredOnTheNextOddTenth) {
   EXPECT_EQ(radio().RadioFreq, 8810);
 }
 
-// A tuner whose seek comes round to the band's start, as some do.
+// A tuner whose seek past the band's top comes round to 87.7 MHz, as some do.
 class WrappingTuner : public SimulatedRadioDevice {
  public:
   using SimulatedRadioDevice::SimulatedRadioDevice;
   int64_t Seek(bool up, int32_t threshold) override {
     const int64_t found = SimulatedRadioDevice::Seek(up, threshold);
-    return found >= 108'000'000 ? 87'900'000 : found;
+    return found >= 108'000'000 ? 87'700'000 : found;
   }
 };
 
 TEST_F(PresetsTest, ASearchWhoseTunerWrapsRoundEndsWithWhatItFound) {
-  app().shell.radiomode = 2;
-  dir.Write("radiosim.ini", "8790|80|1\n9500|80|1\n");
-  ShowRadio(kFivePresets);
-  radio().Device = std::make_shared<WrappingTuner>(ConfigPath("radiosim.ini"), &platform.Loop());
-  radio().Device->Open();
-  Do("searchpresets");
-  EXPECT_LE(SecondsUntilSearchEnds(60), 60);
-  EXPECT_THAT(Paths(), ElementsAre("", "8790", "9500"));
-  EXPECT_EQ(Cache(), " 8790 \r\n8790,Preset 1,&H0000\r\n9500,Preset 2,&H0000\r\n");
+  // The RDS card's search and the USB radio's seek.
+  for (int16_t mode : {2, 7}) {
+    SCOPED_TRACE(mode);
+    ResetApp();
+    SetUp();
+    app().shell.radiomode = mode;
+    dir.Write("radiosim.ini", "8790|80|1\n9500|80|1\n");
+    ShowRadio(kFivePresets);
+    auto tuner = std::make_shared<WrappingTuner>(ConfigPath("radiosim.ini"), &platform.Loop());
+    tuner->Open();
+    radio().Device = tuner;
+    Do("searchpresets");
+    EXPECT_LE(SecondsUntilSearchEnds(60), 60);
+    EXPECT_THAT(Paths(), ElementsAre("", "8790", "9500"));
+    EXPECT_EQ(Cache(), " 8790 \r\n8790,Preset 1,&H0000\r\n9500,Preset 2,&H0000\r\n");
+    EXPECT_EQ(radio().RadioFreq, 8790);
+    EXPECT_EQ(tuner->Frequency(), 87'900'000) << "preset 1 is what plays";
+  }
 }
 
 TEST_F(PresetsTest, AnotherCommandEndsTheSearchWithPresetOneTunedAndTheListSaved) {
