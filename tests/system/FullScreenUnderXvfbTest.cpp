@@ -63,10 +63,15 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
     if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
     if (GetParam()) {
       if (!HasTool("openbox") || !HasTool("xprop")) GTEST_SKIP() << "needs openbox and xprop";
-      wm = Start({"openbox", "--sm-disable"});
-      ASSERT_GT(wm, 0);
-      const auto until = std::chrono::steady_clock::now() + 10s;
-      while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+      // The server resets whenever its last client leaves (each xprop here
+      // is one): a window manager that connected in the middle of a reset
+      // gives up at once, so one that ended is started again.
+      const auto until = std::chrono::steady_clock::now() + 30s;
+      while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) {
+        if (wm <= 0 || waitpid(wm, nullptr, WNOHANG) == wm) wm = Start({"openbox", "--sm-disable"});
+        ASSERT_GT(wm, 0);
+        std::this_thread::sleep_for(50ms);
+      }
       ASSERT_TRUE(WindowManagerRuns()) << "the window manager did not start";
     }
     home.Write("Documents/Dashwright/Config/dw.ini",
