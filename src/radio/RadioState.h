@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "radio/ChannelInfo.h"
+#include "radio/PresetSearchState.h"
 #include "radio/RadioHooks.h"
 #include "platform/windows/WindowHandle.h"
 
@@ -104,6 +105,11 @@ struct RadioState {
   bool PresetModeOn = false;
   // The presets came from a preset file of their own: they are not saved.
   bool LocalMode = false;
+  // The station tuned was lost to another one heard on its frequency: no
+  // preset counts as current while it is set.
+  bool AFLost = false;
+  // The automatic station search's own state (its flag is the dispatcher's).
+  PresetSearchState Search;
 
   // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
   // on the channels by number. Empty while the receiver has said nothing.

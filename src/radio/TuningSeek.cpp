@@ -66,8 +66,11 @@ void SeekOnUsbRadio(bool up) {
   const int32_t found = HzToRadioUnits(tuner->Seek(up, 0));
   RdsStart();
   if (found <= 0) return;
-  if (up && found < r.RadioFreq && app().command.PresetSearch)
+  if (up && found < r.RadioFreq && app().command.PresetSearch) {
     if (const auto& stop = app().command.Hooks.StopRadioScan) stop();
+    // The search's end tuned the frequency it keeps (its first preset).
+    if (!app().command.PresetSearch) return;
+  }
   r.RadioFreq = static_cast<int16_t>(found);
   SelectCurrentPreset();
 }

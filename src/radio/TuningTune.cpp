@@ -21,10 +21,6 @@ bool TunesAnyFrequency(int16_t mode) { return mode == 4 || mode == 6 || mode == 
 bool InFmBand(int32_t frequency) { return frequency >= Radio().FMMinFreq && frequency <= Radio().FMMaxFreq; }
 int64_t CardHz(int32_t frequency) { return std::lround(frequency / 5.0) * int64_t{50'000}; }
 
-void SelectCurrentPreset() {
-  if (const auto& select = app().screen.Services.radio.SelectCurrentPreset) select();
-}
-
 void EndSeek() {
   Radio().SeekBusy = false;
   if (app().runtime) app().runtime->Loop().DoEvents();
