@@ -24,6 +24,7 @@
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
+#include "values/PhoneCodes.h"
 #include "values/ScreenRefresh.h"
 
 namespace dw {
@@ -81,6 +82,7 @@ void Main() {
   appwindows::InstallAppWindowServices();
   InstallLabelServices();
   InstallIndicatorStates();
+  InstallPhoneValues();
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();

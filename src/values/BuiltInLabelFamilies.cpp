@@ -7,6 +7,7 @@
 #include "shell/App.h"
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
+#include "values/PhoneCodes.h"
 #include "values/ListCodes.h"
 #include "values/PlayerCodes.h"
 #include "values/ProgramCodes.h"
@@ -20,8 +21,7 @@ void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*>
 }
 
 // Codes whose values come with the radio, sensor and place codes: known by
-// name, nothing to show yet. The rows named by a range of codes (phone,
-// tuner, navigation, satellite, weather, HD Radio) are registered by their
+// name, nothing to show yet. The rows named by a range of codes (tuner, navigation, satellite, weather, HD Radio) are registered by their
 // owners.
 void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
   AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
@@ -49,6 +49,7 @@ std::string PluginManagerValue(const LabelPart& part) {
 LabelFamilies BuiltInLabelFamilies() {
   LabelFamilies f;
   AddNamedRowsNotBuiltYet(f);
+  RegisterPhoneCodes(f);
   RegisterClockCodes(f);
   RegisterProgramCodes(f);
   RegisterListCodes(f);
