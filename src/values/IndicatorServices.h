@@ -12,6 +12,7 @@
 
 namespace dw {
 
+// Installed by InstallPhoneValues (values/PhoneCodes.h) from the phone state.
 struct IndicatorPhoneLink {
   // The selected contact's numbers.
   std::function<std::string()> ContactPhoneHome;

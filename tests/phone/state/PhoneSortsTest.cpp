@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "phone/state/PhoneSorts.h"
+#include "phone/state/PhoneStamps.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 
@@ -76,6 +77,31 @@ TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
   std::vector<std::string> order;
   for (const CallEntry& c : p.CallStaging) order.push_back(c.name + ":" + c.kind);
   EXPECT_THAT(order, ElementsAre("d:in", "a:out", "c:missed", "b:in"));
+}
+
+TEST_F(PhoneSortsTest, CallsTheLinkStampsItselfSortInTheOrderTheyHappened) {
+  auto at = [](int year, int month, int day, int hour, int minute) {
+    platform::LocalDateTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    return t;
+  };
+  const platform::LocalDateTime moments[] = {at(2010, 1, 1, 0, 0), at(2009, 12, 31, 23, 59), at(2009, 9, 5, 7, 3),
+                                             at(2009, 10, 5, 7, 3), at(2009, 10, 5, 17, 3)};
+  EXPECT_EQ(PhoneDateStamp(moments[2]), "2009/09/05");
+  EXPECT_EQ(PhoneTimeStamp(moments[2]), "07:03");
+  PhoneState& p = app().phone;
+  p.CallStaging.clear();
+  for (const platform::LocalDateTime& t : moments)
+    p.CallStaging.push_back(CallEntry{"x", "1", PhoneDateStamp(t), PhoneTimeStamp(t), "in"});
+  SortCalls();
+  std::vector<std::string> order;
+  for (const CallEntry& c : p.CallStaging) order.push_back(c.date + " " + c.time);
+  EXPECT_THAT(order, ElementsAre("2009/09/05 07:03", "2009/10/05 07:03", "2009/10/05 17:03", "2009/12/31 23:59",
+                                 "2010/01/01 00:00"));
 }
 
 TEST_F(PhoneSortsTest, TextMessagesSortByDateAndTime) {
