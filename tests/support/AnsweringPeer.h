@@ -24,9 +24,13 @@ class AnsweringPeer {
       while (!stop_) {
         auto p = client_.Receive(std::chrono::milliseconds(20));
         if (!p || p->kind != platform::BusKind::CopyData) continue;
+        // Kept before the answer: the program goes on once answered, and a
+        // test may read the texts at once.
+        {
+          std::lock_guard lock(mutex_);
+          texts_.push_back(p->bytes);
+        }
         client_.Send(platform::MakeAck(1));
-        std::lock_guard lock(mutex_);
-        texts_.push_back(p->bytes);
       }
     });
   }
