@@ -1,7 +1,8 @@
 #include "phone/state/RozedCaptions.h"
 
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "phone/PhoneState.h"
 #include "shell/DebugLog.h"
