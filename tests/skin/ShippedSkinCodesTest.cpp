@@ -43,6 +43,15 @@ std::string SkinFieldText(std::string_view field) {
 // A command's first word: up to its first ";".
 std::string SkinFirstWord(const std::string& command) { return text::ToLower(command.substr(0, command.find(';'))); }
 
+// The first word of each command of a "||" chain.
+void AddSkinCommand(const std::string& chain, std::set<std::string>& words) {
+  for (size_t from = 0; from <= chain.size();) {
+    const size_t end = std::min(chain.find("||", from), chain.size());
+    if (end > from) words.insert(SkinFirstWord(chain.substr(from, end - from)));
+    from = end + 2;
+  }
+}
+
 void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
   size_t from = 0;
   while (from <= value.size()) {
@@ -74,10 +83,10 @@ SkinCodes ReadSkinCodes() {
       const std::string code = text::ToUpper(std::string(f[0]));
       const char kind = code[0];
       if (kind == 'B' && f.size() >= 6) {
-        codes.commands.insert(SkinFirstWord(SkinFieldText(f[5])));
+        AddSkinCommand(SkinFieldText(f[5]), codes.commands);
       } else if (kind == 'T' && f.size() == 23) {  // the jog wheel's zones
         for (size_t i = 5; i < f.size(); ++i)
-          if (const std::string c = SkinFieldText(f[i]); !c.empty()) codes.commands.insert(SkinFirstWord(c));
+          AddSkinCommand(SkinFieldText(f[i]), codes.commands);
       } else if (kind == 'L' && f.size() == 12) {
         AddSkinLabelValue(SkinFieldText(f[10]), codes);
       } else if (kind == 'I' && code.rfind("IMG", 0) != 0 && code.rfind("IDL", 0) != 0 &&
@@ -107,9 +116,10 @@ class ShippedSkinCodesTest : public AppTest {};
 TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
   const SkinCodes codes = ReadSkinCodes();
   // The skin was read: a few of its words in each kind.
-  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"load", "exit", "main", "select", "osktovar", "enter"}));
-  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"trackname", "activesource", "time", "dlpath"}));
-  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"status", "albumart", "repeat", "shift"}));
+  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"load", "exit", "main", "select", "osktovar", "enter", "weather",
+                                                       "reloadweather", "reloadhomeweather"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"trackname", "activesource", "time", "dlpath", "w_tmp", "w_4day_ppcp"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"status", "albumart", "repeat", "shift", "wicon", "w4dayicon"}));
   EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer"}));
 
   const CommandHandlers handlers;

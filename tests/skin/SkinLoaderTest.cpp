@@ -374,14 +374,15 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   EXPECT_EQ(screen().Window().Bounds(), (platform::Rect{0, 0, 800, 480}));
   EXPECT_THAT(Commands(screen()),
               IsSupersetOf({"\"load;audio_player.skin\"", "\"load;audio_browser.skin\"", "\"load;radio_player.skin\"",
-                            "\"load;settings.skin\"", "\"osktovar;note\"", "\"exit\""}));
+                            "\"load;settings.skin\"", "\"load;more.skin\""}));
   EXPECT_EQ(screen().EffectIn, 9);
   EXPECT_EQ(s.preload, (Names{"", "audio_player.skin"}));
   EXPECT_EQ(s.Variables.Get("skinname"), "Dashwright Default");
 
   // Screens with the frame: Back, Home and the bottom bar from its include.
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
-  const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin"};
+  const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
+                                      "weather.skin"};
   std::set<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(skin.Path())) {
     const std::string name = entry.path().filename().string();
@@ -404,7 +405,7 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   }
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
                                            "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
-                                           "numosk.skin"}));
+                                           "numosk.skin", "more.skin", "weather.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

@@ -1,9 +1,11 @@
 // The dw.ini scripts/run writes on a first run, read by the settings reader
-// as the program reads it: the shipped skin, tags read and shown, and the
-// common kinds of music played, while the program's own defaults stay.
+// as the program reads it: the shipped skin, tags read and shown, the
+// common kinds of music played and the offline weather sample, while the
+// program's own defaults stay.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -62,6 +64,10 @@ TEST_F(FirstSettingsTest, ANewcomersMusicShowsItsTagsInEveryCommonFormat) {
   EXPECT_EQ(defaults.useid3, 0);
   EXPECT_FALSE(defaults.showid3playlist);
   EXPECT_FALSE(PlayerList::IsAudioFileName("a.flac", defaults.audiofiles));
+  // The weather comes from the sample the skin ships, and its place list is there.
+  EXPECT_EQ(s.weatherbase, "file://" + std::string(DW_SOURCE_DIR) + "/skins/default/weather-sample");
+  EXPECT_TRUE(std::filesystem::exists(s.weatherbase.substr(7) + "/search/search"));
+  EXPECT_TRUE(defaults.weatherbase.empty());
 }
 
 TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {

@@ -107,6 +107,8 @@ class ProgramLauncher {
       std::error_code ec;
       std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright", ec);
       if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright");
+      // As installed, the weather pictures lie in the program's folder.
+      std::filesystem::create_directory_symlink(std::string(DW_BINARY_DIR) + "/weather", dir / "weather", ec);
     }
   }
 

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/pictures/Picture.h"
+#include "platform/pixels/Rect.h"
 #include "platform/pixels/Surface.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
@@ -90,7 +93,8 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
 inline std::string ShownShippedScreen(const platform::Surface& frame) {
   static const std::map<std::string, platform::Surface> pictures = [] {
     std::map<std::string, platform::Surface> loaded;
-    for (const char* prefix : {"menu", "audio", "browser", "playlist", "radio", "settings", "skins", "osk", "numosk"}) {
+    for (const char* prefix : {"menu", "more", "weather", "audio", "browser", "playlist", "radio", "settings", "skins", "osk",
+                               "numosk"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }
@@ -111,6 +115,55 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
     }
   }
   return best;
+}
+
+// The lines of a file of the shipped skin, without their line ends.
+inline std::vector<std::string> ShippedSkinLines(const std::string& skinFile) {
+  std::ifstream in(ShippedSkinSource() + skinFile, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The rectangle of the shipped skin's item line whose code (field 0) is code.
+inline std::optional<platform::Rect> ShippedSkinItem(const std::string& skinFile, const std::string& code) {
+  for (const std::string& line : ShippedSkinLines(skinFile)) {
+    if (!line.starts_with(code + ",")) continue;
+    std::stringstream fields(line.substr(code.size() + 1));
+    int v[4];
+    char comma = 0;
+    if (fields >> v[0] >> comma >> v[1] >> comma >> v[2] >> comma >> v[3]) return platform::Rect{v[0], v[1], v[2], v[3]};
+  }
+  return std::nullopt;
+}
+
+// The rectangles of every item line of a kind ('L' labels, 'B' buttons).
+inline std::vector<platform::Rect> ShippedSkinItems(const std::string& skinFile, char kind) {
+  std::vector<platform::Rect> rects;
+  for (const std::string& line : ShippedSkinLines(skinFile))
+    if (line.size() > 2 && line[0] == kind && (line[1] == '_' || line[1] == ','))
+      if (auto r = ShippedSkinItem(skinFile, line.substr(0, line.find(',')))) rects.push_back(*r);
+  return rects;
+}
+
+// Whether the program's frame comes to show that screen of the shipped skin
+// (its picture prefix: "menu", "weather" ...) within the launcher's wait.
+inline bool ShippedScreenShown(ProgramLauncher& p, const std::string& screen) {
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == screen; });
+  return frame && ShownShippedScreen(*frame) == screen;
+}
+
+// A touch in the middle of an item of a skin file (the shipped skin is shown
+// at its design size); false when the item is missing or the touch could
+// not be sent.
+inline bool TapShippedItem(ProgramLauncher& p, const std::string& skinFile, const std::string& code) {
+  const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
+  if (!r) return false;
+  const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
+  return p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}) == 0;
 }
 
 // Pixels of the rectangle within `slack` of rgb in each part.

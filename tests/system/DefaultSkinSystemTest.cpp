@@ -43,10 +43,7 @@ class DefaultSkinSystemTest : public ::testing::Test {
     ASSERT_TRUE(Shows("menu")) << p.LogText();
   }
 
-  bool Shows(const std::string& screen) {
-    auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == screen; });
-    return frame && ShownShippedScreen(*frame) == screen;
-  }
+  bool Shows(const std::string& screen) { return ShippedScreenShown(p, screen); }
 
   void Tap(int x, int y) {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
@@ -89,7 +86,7 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
     const char* screen;
     const char* shown;
   };
-  const Case cases[] = {{"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
+  const Case cases[] = {{"more.skin", "more"},           {"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
                         {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"}};
   bool back = true;

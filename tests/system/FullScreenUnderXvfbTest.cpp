@@ -63,10 +63,15 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
     if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
     if (GetParam()) {
       if (!HasTool("openbox") || !HasTool("xprop")) GTEST_SKIP() << "needs openbox and xprop";
-      wm = Start({"openbox", "--sm-disable"});
-      ASSERT_GT(wm, 0);
-      const auto until = std::chrono::steady_clock::now() + 10s;
-      while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+      // The server resets whenever its last client leaves (each xprop here
+      // is one): a window manager that connected in the middle of a reset
+      // gives up at once, so one that ended is started again.
+      const auto until = std::chrono::steady_clock::now() + 30s;
+      while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) {
+        if (wm <= 0 || waitpid(wm, nullptr, WNOHANG) == wm) wm = Start({"openbox", "--sm-disable"});
+        ASSERT_GT(wm, 0);
+        std::this_thread::sleep_for(50ms);
+      }
       ASSERT_TRUE(WindowManagerRuns()) << "the window manager did not start";
     }
     home.Write("Documents/Dashwright/Config/dw.ini",
@@ -148,9 +153,18 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
 };
 
 // The main menu's tiles: design points inside each (the skin is drawn at its
-// design size from the top left corner of the screen). The middle tile of
-// the lower row is left out: the X pointer starts over it and lights it.
-const std::vector<std::pair<int, int>> kTileCentres = {{140, 170}, {400, 170}, {660, 170}, {140, 346}, {660, 346}};
+// design size from the top left corner of the screen). The Settings tile is
+// left out: the X pointer starts over it and lights it.
+const std::vector<std::pair<int, int>> kTileCentres = {{106, 158}, {302, 158}, {302, 318}, {694, 318}};
+constexpr std::pair<int, int> kSettingsTile{498, 318};
+constexpr std::pair<int, int> kMoreTile{694, 318};
+// On the More screen: the Weather and Note tiles, Back and Home; and its Exit tile.
+const std::vector<std::pair<int, int>> kMorePoints = {{106, 158}, {302, 300}, {60, 30}, {740, 30}};
+constexpr std::pair<int, int> kExitTile{498, 318};
+
+std::vector<std::string> ClickAt(std::pair<int, int> at) {
+  return {"xdotool", "mousemove", std::to_string(at.first), std::to_string(at.second), "click", "1"};
+}
 
 TEST_P(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
   platform::Surface screen;
@@ -159,15 +173,17 @@ TEST_P(FullScreenUnderXvfb, TheMenuCoversTheScreenAndATouchRunsTheTileShown) {
   EXPECT_EQ(screen.Height(), 768);
 
   // The tile shown as "Settings" opens the settings screen.
-  ASSERT_TRUE(RunTool({"xdotool", "mousemove", "140", "346", "click", "1"}));
+  ASSERT_TRUE(RunTool(ClickAt(kSettingsTile)));
   // Points of the settings screen's buttons whose look differs from the menu's.
   EXPECT_TRUE(WaitUntilShown("settings_off.png", {{300, 128}, {300, 280}, {60, 30}, {740, 30}}))
       << "no settings screen";
 }
 
-TEST_P(FullScreenUnderXvfb, TheExitTileEndsTheProgram) {
+TEST_P(FullScreenUnderXvfb, TheExitTileOfTheMoreScreenEndsTheProgram) {
   ASSERT_TRUE(WaitUntilShown("menu_off.png", kTileCentres)) << "the main menu never showed in place";
-  ASSERT_TRUE(RunTool({"xdotool", "mousemove", "660", "346", "click", "1"}));
+  ASSERT_TRUE(RunTool(ClickAt(kMoreTile)));
+  ASSERT_TRUE(WaitUntilShown("more_off.png", kMorePoints)) << "no More screen";
+  ASSERT_TRUE(RunTool(ClickAt(kExitTile)));
   EXPECT_TRUE(Ended(20s));
 }
 

@@ -1,21 +1,20 @@
-// The real program, headless, on the shipped skin: the note tile of the main
-// menu opens the keyboard, taps on its keys type, and "enter" keeps the text
-// in the variable and shows the main menu again; a keyboard opened by a
+// The real program, headless, on the shipped skin: the note tile of the More
+// screen opens the keyboard, taps on its keys type, and "enter" keeps the text
+// in the variable and shows that screen again; a keyboard opened by a
 // command from the bus or by the start command writes its text to dw.ini.
 // Every place tapped is read from the skin files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/pixels/Rect.h"
 #include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
 
 namespace dw::test {
 namespace {
@@ -23,37 +22,6 @@ namespace {
 using ::testing::IsEmpty;
 
 const std::string kSkin = std::string(DW_SOURCE_DIR) + "/skins/default/";
-
-std::vector<std::string> Lines(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The rectangle of the item line whose code (field 0) is code.
-std::optional<platform::Rect> Item(const std::string& skinFile, const std::string& code) {
-  for (const std::string& line : Lines(kSkin + skinFile)) {
-    if (!line.starts_with(code + ",")) continue;
-    std::stringstream fields(line.substr(code.size() + 1));
-    int v[4];
-    char comma = 0;
-    if (fields >> v[0] >> comma >> v[1] >> comma >> v[2] >> comma >> v[3]) return platform::Rect{v[0], v[1], v[2], v[3]};
-  }
-  return std::nullopt;
-}
-
-// The rectangles of every item line of a kind ("L" labels, "B" buttons).
-std::vector<platform::Rect> Items(const std::string& skinFile, char kind) {
-  std::vector<platform::Rect> rects;
-  for (const std::string& line : Lines(kSkin + skinFile))
-    if (line.size() > 2 && line[0] == kind && (line[1] == '_' || line[1] == ','))
-      if (auto r = Item(skinFile, line.substr(0, line.find(',')))) rects.push_back(*r);
-  return rects;
-}
 
 bool Inside(const platform::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
@@ -69,18 +37,14 @@ class KeyboardSystem : public ::testing::Test {
   // A touch in the middle of an item of a skin file (the shipped skin is
   // shown at its design size).
   void Tap(const std::string& skinFile, const std::string& code) {
-    const std::optional<platform::Rect> r = Item(skinFile, code);
-    ASSERT_TRUE(r.has_value()) << code << " in " << skinFile;
-    const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
-    ASSERT_EQ(p.Send({"--input", "down " + at, "--input", "up " + at, "--pace", "50"}), 0);
+    ASSERT_TRUE(TapShippedItem(p, skinFile, code)) << code << " in " << skinFile;
   }
 
-  // The main menu's background: points of a coarse grid off its labels,
-  // which change with the clock, and off the note tile, which is lit by
-  // the touch.
-  std::vector<std::pair<int, int>> MenuBackground() {
-    std::vector<platform::Rect> skip = Items("menu.skin", 'L');
-    skip.push_back(*Item("menu.skin", "B_NOTE"));
+  // A screen's background: points of a coarse grid off its labels, which
+  // change with the clock, and off its note tile, which is lit by the touch.
+  std::vector<std::pair<int, int>> Background(const std::string& skinFile) {
+    std::vector<platform::Rect> skip = ShippedSkinItems(skinFile, 'L');
+    if (const auto note = ShippedSkinItem(skinFile, "B_NOTE")) skip.push_back(*note);
     std::vector<std::pair<int, int>> points;
     for (int y = 4; y < 480; y += 16)
       for (int x = 4; x < 800; x += 16) {
@@ -90,24 +54,27 @@ class KeyboardSystem : public ::testing::Test {
       }
     return points;
   }
-  size_t SameAsMenu(const platform::Surface& frame) {
+  size_t SameAsScreen(const platform::Surface& frame) {
     size_t same = 0;
     for (const auto& [x, y] : background)
-      if (frame.Pixel(x, y) == menu->Pixel(x, y)) ++same;
+      if (frame.Pixel(x, y) == screen->Pixel(x, y)) ++same;
     return same;
   }
-  void RememberTheMenu() {
-    background = MenuBackground();
-    menu = p.Frame();
-    ASSERT_TRUE(menu.has_value());
+  // Remembers what the screen of skinFile shows now, once the frame shows it.
+  void RememberTheScreen(const std::string& skinFile) {
+    background = Background(skinFile);
+    const std::string prefix = skinFile.substr(0, skinFile.find('.'));
+    screen = p.FrameWhen([&](const platform::Surface& f) { return ShownShippedScreen(f) == prefix; });
+    ASSERT_TRUE(screen.has_value());
+    ASSERT_EQ(ShownShippedScreen(*screen), prefix);
   }
   bool KeyboardShown() {
-    auto frame = p.FrameWhen([&](const platform::Surface& f) { return SameAsMenu(f) < background.size() / 2; });
-    return frame && SameAsMenu(*frame) < background.size() / 2;
+    auto frame = p.FrameWhen([&](const platform::Surface& f) { return SameAsScreen(f) < background.size() / 2; });
+    return frame && SameAsScreen(*frame) < background.size() / 2;
   }
-  bool MenuShown() {
-    auto frame = p.FrameWhen([&](const platform::Surface& f) { return SameAsMenu(f) == background.size(); });
-    return frame && SameAsMenu(*frame) == background.size();
+  bool ScreenShownAgain() {
+    auto frame = p.FrameWhen([&](const platform::Surface& f) { return SameAsScreen(f) == background.size(); });
+    return frame && SameAsScreen(*frame) == background.size();
   }
   bool IniHolds(const std::string& line) {
     return WaitFor([&] { return p.dir.Read("dw.ini").find(line) != std::string::npos; }, std::chrono::seconds(20));
@@ -115,7 +82,7 @@ class KeyboardSystem : public ::testing::Test {
 
   ProgramLauncher p;
   std::vector<std::pair<int, int>> background;
-  std::optional<platform::Surface> menu;
+  std::optional<platform::Surface> screen;
 };
 
 // Typed characters only: "Command not executed: *" is the typing path's
@@ -128,35 +95,36 @@ bool OnlyTypedCharactersReported(const std::vector<std::string>& lines) {
 
 TEST_F(KeyboardSystem, TextsFromTheBusTypeOnTheNoteKeyboardAndEnterKeepsTheText) {
   ASSERT_TRUE(StartOnTheShippedSkin());
-  RememberTheMenu();
+  RememberTheScreen("menu.skin");
   ASSERT_EQ(p.Send({"osktovar;note"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: osktovar;note")) << p.LogText();
   for (const char* text : {"h", "i", "enter"}) ASSERT_EQ(p.Send({text}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: enter")) << p.LogText();
-  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(ScreenShownAgain());
 
   // The variable holds what was typed: the keyboard opened by a command
   // takes it and writes it to dw.ini.
   ASSERT_EQ(p.Send({"osktoini;x||osktext;$note$||enter"}), 0);
   EXPECT_TRUE(IniHolds("x=hi\r\n")) << p.dir.Read("dw.ini");
-  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(ScreenShownAgain());
   EXPECT_TRUE(OnlyTypedCharactersReported(p.LogStarting("Command not executed"))) << p.LogText();
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// The keyboard opened over the main menu is shown above it and takes the taps.
-TEST_F(KeyboardSystem, TheNoteTileTakesTappedKeysAndEnterShowsTheMenuAgain) {
+// The keyboard opened over the More screen is shown above it and takes the taps.
+TEST_F(KeyboardSystem, TheNoteTileTakesTappedKeysAndEnterShowsItsScreenAgain) {
   ASSERT_TRUE(StartOnTheShippedSkin());
-  RememberTheMenu();
-  Tap("menu.skin", "B_NOTE");
+  Tap("menu.skin", "B_MORE");
+  RememberTheScreen("more.skin");
+  Tap("more.skin", "B_NOTE");
   ASSERT_TRUE(p.WaitForLog("Executing: osktovar;note")) << p.LogText();
   ASSERT_TRUE(KeyboardShown());
   Tap("osk.skin", "K_H");
   Tap("osk.skin", "K_I");
   Tap("osk.skin", "B_ENTER");
   ASSERT_TRUE(p.WaitForLog("Executing: enter")) << p.LogText();
-  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(ScreenShownAgain());
   ASSERT_EQ(p.Send({"osktoini;x||osktext;$note$||enter"}), 0);
   EXPECT_TRUE(IniHolds("x=hi\r\n")) << p.dir.Read("dw.ini");
   EXPECT_EQ(p.Stop(), 0);

@@ -333,6 +333,25 @@ def icon(name, cx, cy, s, c, hole):
         for dx, dy in ((-0.45, -0.3), (0.0, -0.55), (0.45, -0.3), (-0.5, 0.2)):
             out += circle(cx + dx * k, cy + dy * k, 0.13 * k, hole)
         return out
+    if name == "more":
+        # Four small tiles: the screens behind this one.
+        out = ""
+        for dx, dy in ((-0.85, -0.85), (0.1, -0.85), (-0.85, 0.1), (0.1, 0.1)):
+            out += rrect(cx + dx * k, cy + dy * k, 0.75 * k, 0.75 * k, 0.14 * k, c)
+        return out
+    if name == "weather":
+        # A sun behind a cloud; the cloud's outline in the hole colour keeps them apart.
+        def cloud(col, grow):
+            return rrect(cx - (0.7 + grow) * k, cy + (0.05 - grow) * k, (1.6 + 2 * grow) * k,
+                         (0.7 + 2 * grow) * k, (0.35 + grow) * k, col) + \
+                circle(cx - 0.2 * k, cy + 0.1 * k, (0.42 + grow) * k, col) + \
+                circle(cx + 0.3 * k, cy - 0.05 * k, (0.5 + grow) * k, col)
+        out = circle(cx - 0.4 * k, cy - 0.45 * k, 0.42 * k, c)
+        for i in range(8):
+            a = math.pi * i / 4
+            out += polyline([P(-0.4 + 0.58 * math.cos(a), -0.45 + 0.58 * math.sin(a)),
+                             P(-0.4 + 0.8 * math.cos(a), -0.45 + 0.8 * math.sin(a))], c, 0.1 * k)
+        return out + cloud(hole, 0.12) + cloud(c, 0)
     raise ValueError("unknown icon " + name)
 
 
@@ -802,28 +821,98 @@ def side_column(buttons, x=640, w=144, h=72, top=84, pitch=80):
             for i, (ident, cmd, ico, cap) in enumerate(buttons)]
 
 
+# The main menu and the More screen: 4 x 2 tiles each, every subsystem in a fixed
+# place. A place whose screens are not part of the skin yet stays empty (None), so
+# that a tile added later never moves the others.
+TILE_W, TILE_H, TILE_GAP_X, TILE_GAP_Y = 180, 148, 16, 12
+TILE_LEFT, TILE_TOP = 16, 84
+
+
+def tile_rect(place):
+    return (TILE_LEFT + (place % 4) * (TILE_W + TILE_GAP_X), TILE_TOP + (place // 4) * (TILE_H + TILE_GAP_Y),
+            TILE_W, TILE_H)
+
+
+def tiles(places):
+    return [Tile(ident, tile_rect(i), cmd, ico, cap)
+            for i, place in enumerate(places) if place for ident, cmd, ico, cap in [place]]
+
+
+MENU_TILES = [
+    ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
+    ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
+    None,   # Navigation
+    None,   # Phone
+    None,   # Video
+    ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
+    ("B_SETTINGS", "load;settings.skin", "gear", "Settings"),
+    ("B_MORE", "load;more.skin", "more", "More"),
+]
+
+MORE_TILES = [
+    ("B_WEATHER", "weather", "weather", "Weather"),
+    None,   # Web
+    None,   # Plug-ins
+    None,   # Satellite radio
+    None,   # TV
+    ("B_NOTE", "osktovar;note", "pencil", "Note"),
+    # The main menu's exit: the exit mode of dw.ini ("exit" on any other screen goes back).
+    ("B_EXIT", "main||exit", "power", "Exit"),
+    None,
+]
+
+
 def menu_screen():
-    tiles = [
-        ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
-        ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
-        ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
-        ("B_SETTINGS", "load;settings.skin", "gear", "Settings"),
-        ("B_NOTE", "osktovar;note", "pencil", "Note"),
-        ("B_EXIT", "exit", "power", "Exit"),
-    ]
-    items = [top_bar(), BOTTOM_BAR, Picture((16, 12, 48, 48), "logo.png", "logo")]
-    for i, (ident, cmd, ico, cap) in enumerate(tiles):
-        items.append(Tile(ident, (16 + (i % 3) * 260, 84 + (i // 3) * 160, 248, 148), cmd, ico, cap))
+    items = [top_bar(), BOTTOM_BAR, Picture((16, 12, 48, 48), "logo.png", "logo")] + tiles(MENU_TILES)
     items += [
         Label("L_TITLE", (72, 18, 260, 36), L_TEXT, 24, "=Dashwright", bold=True),
         Label("L_DATE", (340, 24, 240, 28), L_DIM, 16, "date", "dddd d mmmm"),
         Label("L_CLOCK", (600, 14, 184, 44), L_TEXT, 28, "time", "hh:nn", bold=True),
-        Label("L_NOTE", (288, 360, 224, 26), L_ACCENT, 16, "=$note$", "center"),
     ]
     # Other screens slide away downwards to uncover the menu.
     return Screen("menu.skin", "menu", "Main Menu",
                   "main menu: the first screen, with a tile for every other screen", items,
                   options=["/EFFECTIN=9"])
+
+
+def more_screen():
+    x, y, w, h = tile_rect(MORE_TILES.index(next(t for t in MORE_TILES if t and t[0] == "B_NOTE")))
+    items = sub_screen_frame("More") + tiles(MORE_TILES) + [
+        # The lowest 36 pixels of the Note tile show the note.
+        Label("L_NOTE", (x + 8, y + 112, w - 16, 26), L_ACCENT, 16, "=$note$", "center"),
+    ]
+    return Screen("more.skin", "more", "More",
+                  "more: the screens that do not fit on the main menu, the note and the exit", items)
+
+
+def weather_screen():
+    """The weather of one place: now on the left and along the top, five days below."""
+    items = sub_screen_frame("Weather", title_button("B_HOMEWEATHER", "reloadhomeweather", "weather", "Home")) + [
+        Idle(60),
+        Indicator("I_WICON", (24, 88, 128, 128), "wicon", "picture"),
+        Label("L_PLACE", (168, 88, 424, 36), L_TEXT, 24, "w_dnam", "scroll-left", bold=True),
+        Label("L_UPDATED", (600, 88, 184, 28), L_DIM, 14, "w_lsup", "scroll-right"),
+        Label("L_TEMP", (168, 128, 200, 56), L_TEXT, 40, "w_tmp", bold=True),
+        Label("L_SKY", (376, 136, 408, 32), L_TEXT, 20, "w_t", "scroll-left"),
+        # Wind, humidity and pressure side by side above the forecast.
+        Label("L_WIND", (168, 188, 232, 28), L_DIM, 18, "w_wind"),
+        Label("L_HUMIDITY", (408, 188, 136, 28), L_DIM, 18, "w_hmid"),
+        Label("L_PRESSURE", (552, 188, 232, 28), L_DIM, 18, "w_bar", "right"),
+        Button("B_RELOAD", (640, 236, 144, 72), "reloadweather", "reload", "Refresh", icon_size=24,
+               caption_size=16),
+    ]
+    for d in range(5):
+        x = 24 + d * 120
+        items += [
+            panel(x, 236, 112, 164),
+            Label("L_DAY%d" % d, (x + 2, 240, 108, 24), L_TEXT, 14, "w_%dday" % d, "scroll-center"),
+            Indicator("I_DAY%dICON" % d, (x + 24, 266, 64, 64), "w%ddayicon" % d, "picture"),
+            Label("L_HI%d" % d, (x + 2, 332, 108, 24), L_TEXT, 16, "w_%dday_hi" % d, "center", bold=True),
+            Label("L_LOW%d" % d, (x + 2, 354, 108, 22), L_DIM, 14, "w_%dday_low" % d, "center"),
+            Label("L_RAIN%d" % d, (x + 2, 374, 108, 22), L_ACCENT, 14, "w_%dday_ppcp" % d, "center"),
+        ]
+    return Screen("weather.skin", "weather", "Weather",
+                  "weather: the place, the weather now and five days of forecast", items)
 
 
 def audio_screen():
@@ -1020,7 +1109,7 @@ def numosk_screen():
                   items)
 
 
-SCREENS = [menu_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
+SCREENS = [menu_screen, more_screen, weather_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
            skin_browser_screen, osk_screen, numosk_screen]
 
 
@@ -1236,7 +1325,14 @@ SAMPLE = {
     "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
     "byind;mastermute;=Off<<=On": "Off",
     "=$note$": "Pick up the tyres", "status": "",
+    "w_dnam": "Sample Town (offline sample)", "w_lsup": "12/16/26 9:15 AM Local Time", "w_tmp": "7 C",
+    "w_t": "Partly Cloudy", "w_wind": "14 km/h WSW", "w_hmid": "71 %", "w_bar": "1016.9 mb rising",
 }
+for _d, (_day, _hi, _lo, _pp) in enumerate([("Tuesday,Dec 16", 9, 3, 10), ("Wednesday,Dec 17", 8, 2, 60),
+                                            ("Thursday,Dec 18", 6, 1, 80), ("Friday,Dec 19", 5, -1, 40),
+                                            ("Saturday,Dec 20", 7, 0, 0)]):
+    SAMPLE.update({"w_%dday" % _d: _day, "w_%dday_hi" % _d: "%d C" % _hi, "w_%dday_low" % _d: "%d C" % _lo,
+                   "w_%dday_ppcp" % _d: "%d %%" % _pp})
 SAMPLE_LIST = ["1. Morning Drive", "2. Open Road", "3. Driving Through the Night", "4. Coastline",
                "5. Tunnel Lights", "6. Last Exit", "7. Rain on the Glass", "8. Home Again",
                "9. Long Way Round", "10. Slow Lane"]
@@ -1536,6 +1632,87 @@ def check_list_look(fields, lists, icon_height, folder, problems, path):
             problems.append("%s: %s is not %dx%d" % (path, name, lists[fields[1]][2], icon_height + 4))
 
 
+# ---------------------------------------------------------------------------------
+# The offline weather sample: the two answers of the weather service for one made-up
+# place, as files in the folder layout a file:// weatherbase reads
+# ("search/search" and "weather/local/<id>"), so that the weather screen can be seen
+# without a network. Metric, whatever `weatherunits` asks for; the place's name says
+# that it is a sample.
+# ---------------------------------------------------------------------------------
+SAMPLE_PLACE_ID = "DWSAMPL1"
+SAMPLE_PLACE = "Sample Town (offline sample)"
+# Forecast days: weekday, date, high, low, sunrise, sunset, then the day part and the
+# night part: icon code, text, wind speed, gust, direction in degrees and as text,
+# brief text, chance of precipitation, humidity.
+SAMPLE_DAYS = [
+    ("Tuesday", "Dec 16", "9", "3", "7:58 AM", "4:02 PM",
+     ("30", "Partly Cloudy", "14", "N/A", "250", "WSW", "P Cloudy", "10", "71"),
+     ("29", "Partly Cloudy", "10", "N/A", "240", "WSW", "P Cloudy", "10", "80")),
+    ("Wednesday", "Dec 17", "8", "2", "7:59 AM", "4:02 PM",
+     ("11", "Showers", "22", "40", "200", "SSW", "Showers", "60", "85"),
+     ("12", "Rain", "25", "45", "190", "S", "Rain", "80", "90")),
+    ("Thursday", "Dec 18", "6", "1", "8:00 AM", "4:03 PM",
+     ("16", "Snow", "18", "N/A", "340", "NNW", "Snow", "80", "88"),
+     ("14", "Light Snow", "12", "N/A", "350", "N", "Lt Snow", "50", "86")),
+    ("Friday", "Dec 19", "5", "-1", "8:00 AM", "4:03 PM",
+     ("4", "Thunderstorms", "30", "55", "270", "W", "T-Storms", "40", "78"),
+     ("47", "Isolated T-Storms", "20", "N/A", "280", "W", "Iso T-Storms", "30", "80")),
+    ("Saturday", "Dec 20", "7", "0", "8:01 AM", "4:04 PM",
+     ("32", "Sunny", "8", "N/A", "90", "E", "Sunny", "0", "60"),
+     ("31", "Clear", "5", "N/A", "80", "E", "Clear", "0", "70")),
+]
+
+
+def xml_text(s):
+    return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def sample_search():
+    return ['<?xml version="1.0" encoding="UTF-8"?>', '<search ver="3.0">',
+            '  <loc id="%s" type="1">%s</loc>' % (SAMPLE_PLACE_ID, xml_text(SAMPLE_PLACE)), "</search>"]
+
+
+def sample_part(p, values):
+    icon_, t, s, gust, d, wt, bt, ppcp, hmid = values
+    return ['      <part p="%s">' % p, "        <icon>%s</icon>" % icon_, "        <t>%s</t>" % t,
+            "        <wind>", "          <s>%s</s>" % s, "          <gust>%s</gust>" % gust,
+            "          <d>%s</d>" % d, "          <t>%s</t>" % wt, "        </wind>",
+            "        <bt>%s</bt>" % bt, "        <ppcp>%s</ppcp>" % ppcp, "        <hmid>%s</hmid>" % hmid,
+            "      </part>"]
+
+
+def sample_weather():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<weather ver="2.0">',
+           "  <head>", "    <locale>en_US</locale>", "    <form>MEDIUM</form>", "    <ut>C</ut>",
+           "    <ud>km</ud>", "    <us>km/h</us>", "    <up>mb</up>", "    <ur>mm</ur>", "  </head>",
+           '  <loc id="%s">' % SAMPLE_PLACE_ID, "    <dnam>%s</dnam>" % xml_text(SAMPLE_PLACE),
+           "    <tm>9:41 AM</tm>", "    <lat>51.50</lat>", "    <lon>-0.12</lon>", "    <sunr>7:58 AM</sunr>",
+           "    <suns>4:02 PM</suns>", "    <zone>0</zone>", "  </loc>",
+           "  <cc>", "    <lsup>12/16/26 9:15 AM Local Time</lsup>", "    <obst>Sample Town Airfield</obst>",
+           "    <tmp>7</tmp>", "    <flik>4</flik>", "    <t>Partly Cloudy</t>", "    <icon>30</icon>",
+           "    <bar>", "      <r>1016.9</r>", "      <d>rising</d>", "    </bar>",
+           "    <wind>", "      <s>14</s>", "      <gust>N/A</gust>", "      <d>250</d>", "      <t>WSW</t>",
+           "    </wind>", "    <hmid>71</hmid>", "    <vis>16.1</vis>",
+           "    <uv>", "      <i>1</i>", "      <t>Low</t>", "    </uv>", "    <dewp>2</dewp>",
+           "    <moon>", "      <icon>21</icon>", "      <t>Waning Gibbous</t>", "    </moon>", "  </cc>",
+           "  <dayf>", "    <lsup>12/16/26 8:00 AM Local Time</lsup>"]
+    for d, (weekday, date, hi, low, sunr, suns, day, night) in enumerate(SAMPLE_DAYS):
+        out += ['    <day d="%d" t="%s" dt="%s">' % (d, weekday, date), "      <hi>%s</hi>" % hi,
+                "      <low>%s</low>" % low, "      <sunr>%s</sunr>" % sunr, "      <suns>%s</suns>" % suns]
+        out += sample_part("d", day) + sample_part("n", night) + ["    </day>"]
+    return out + ["  </dayf>", "</weather>"]
+
+
+def write_weather_sample(out):
+    folder = os.path.join(out, "weather-sample")
+    for name, lines_ in (("search/search", sample_search()),
+                         ("weather/local/" + SAMPLE_PLACE_ID, sample_weather())):
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as fh:
+            fh.write("".join(line + "\n" for line in lines_).encode("utf-8"))
+
+
 LOADER_W, LOADER_H = 419, 169
 
 
@@ -1579,6 +1756,7 @@ def main():
     write_small_pictures(out, screens)
     write_settings_files(out)
     write_loader(out)
+    write_weather_sample(out)
     problems = []
     for screen in screens:
         problems += check_skin_file(os.path.join(out, screen.filename))

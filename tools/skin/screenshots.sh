@@ -8,6 +8,7 @@
 # ImageMagick. Each screen gets a headless run of its own in a throw-away
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
+# The weather screen shows the skin's offline weather sample.
 # Nothing reaches the desktop, the sound card or the user's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,6 +46,8 @@ mkdir -p "$folder/Cache" "$work/run" "$work/tmp" "$work/home"
 chmod 700 "$work/run"
 ln "$program" "$folder/dashwright" 2>/dev/null || cp "$program" "$folder/dashwright"
 printf 'ao=null\n' >"$folder/mpv.conf"
+# The weather pictures lie beside the program, as installed.
+cp -r "$build/weather" "$folder/weather"
 for file in "$root"/skins/default/config/*; do
   [ -e "$folder/$(basename "$file")" ] || cp "$file" "$folder/"
 done
@@ -59,6 +62,7 @@ shoot() {  # screen file, picture name
     printf 'musicpath=%s/\r\n' "$music"
     printf 'useid3=2\r\nshowid3playlist=true\r\ncoverfile=cover.jpg\r\n'
     printf 'debugmode=true\r\ndebugfresh=true\r\n'
+    printf 'weatherbase=file://%s/skins/default/weather-sample\r\n' "$root"
     printf 'startcommand=%s\r\n' "$start"
   } >"$folder/dw.ini"
   # Each run starts with an empty player, as on a first start.
@@ -76,6 +80,8 @@ shoot() {  # screen file, picture name
 }
 
 shoot menu.skin menu
+shoot more.skin more
+shoot weather.skin weather
 shoot audio_player.skin audio_player
 shoot playlist.skin playlist
 shoot audio_browser.skin audio_browser
