@@ -107,10 +107,7 @@ TEST_F(PhoneCodesTest, TheEntryDateIsReadAndWrittenInTheDateFormat) {
   // Without a pattern, the system's short date of that day.
   app().shell.dateformat = "";
   Phone().EntryDate = "20.04.2009";
-  platform::LocalDateTime day;
-  day.year = 2009;
-  day.month = 4;
-  day.day = 20;
+  const platform::LocalDateTime day{2009, 4, 20, 0, 0, 0, 0};
   EXPECT_EQ(Label("sms_date_rozed"), ShortDateText(day));
   EXPECT_NE(ShortDateText(day), "");
 }

@@ -80,14 +80,9 @@ TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
 }
 
 TEST_F(PhoneSortsTest, CallsTheLinkStampsItselfSortInTheOrderTheyHappened) {
+  // year, month, day, hour, minute, second, millisecond
   auto at = [](int year, int month, int day, int hour, int minute) {
-    platform::LocalDateTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = hour;
-    t.minute = minute;
-    return t;
+    return platform::LocalDateTime{year, month, day, hour, minute, 0, 0};
   };
   const platform::LocalDateTime moments[] = {at(2010, 1, 1, 0, 0), at(2009, 12, 31, 23, 59), at(2009, 9, 5, 7, 3),
                                              at(2009, 10, 5, 7, 3), at(2009, 10, 5, 17, 3)};
