@@ -7,10 +7,13 @@
 // counter "x_listing" = select time / listing time (goal: 3 or less).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -62,6 +65,13 @@ class BrowsingProgram {
       std::snprintf(name, sizeof name, "Song %05d.wav", i);
       std::filesystem::create_hard_link(tone, Music() + name);
     }
+    // The 20,000 new entries reach the disk now: the first flush of a file
+    // the program writes would otherwise wait for them inside the select.
+    const int folder = ::open(Music().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
   }
   std::string Music() const { return program.File("music/"); }
 
@@ -71,13 +81,22 @@ class BrowsingProgram {
     return program.WaitForLog("Executing: load;audio_browser.skin", std::chrono::seconds(120));
   }
 
+  // The player's library loaded and its handle open: mpv's core runs as a
+  // thread of the program, named so ("mpv-version.txt" is kept before the
+  // library has loaded, so it tells nothing of the player).
   bool PlayerOpened() const {
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(program.File("mpv-version.txt"))) {
+    const std::string tasks = "/proc/" + std::to_string(program.Pid()) + "/task";
+    for (;;) {
+      std::error_code ec;
+      for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.starts_with("mpv/mpv core")) return true;
+      }
       if (Clock::now() > until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return true;
   }
 
   dw::test::ProgramLauncher program;
@@ -109,9 +128,12 @@ void BM_SelectInAFolderOf20000Songs(benchmark::State& state) {
       return;
     }
     // The player opens once per run, when its library has loaded in the
-    // background (it notes mpv's version then); a select before that would
-    // count the player's start as its own.
-    if (!browsing.PlayerOpened()) {
+    // background; a select before that would count the player's start as
+    // its own. The text answered after it shows the loop done with the
+    // opening.
+    if (!browsing.PlayerOpened() ||
+        client.Request(dw::platform::MakeCopyData("Dashwright", 1, std::string("setvar;opened;1\0", 17)),
+                       kAnswerWait) != dw::platform::BusClient::Result::Acked) {
       state.SkipWithError("the player did not open");
       return;
     }

@@ -58,3 +58,7 @@ target_link_libraries(dwcore PUBLIC PkgConfig::SYSTEMD)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 target_link_libraries(dwcore PUBLIC PkgConfig::CURL PkgConfig::PUGIXML)
+
+# Radio: RDS blocks from Video4Linux2 tuners decoded into groups by libv4l2rds.
+pkg_check_modules(V4L2RDS REQUIRED IMPORTED_TARGET libv4l2rds)
+target_link_libraries(dwcore PUBLIC PkgConfig::V4L2RDS)

@@ -61,6 +61,7 @@ CommandHandlers::CommandHandlers() {
   RegisterPlaylistVerbs(ArgsVerbs);
   RegisterCustomListVerbs(ArgsVerbs);
   RegisterTuningVerbs(ArgsVerbs);
+  RegisterPresetVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

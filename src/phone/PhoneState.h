@@ -1,29 +1,212 @@
 #pragma once
-// The phone link's share of the program-wide state: the numbers of the
-// contact selected in a phone list and the SMS text being edited.
+// The phone link's share of the program-wide state: the records of contacts,
+// calls and text messages and the lists that hold them, the link to the
+// phone program, the current call, the entry and contact the phone screens
+// show, and the captions of those screens.
+//
+// Every value starts at its zero value (0, false, "", lists with no record)
+// and keeps it until the link first starts and InitPhoneLink gives the link's
+// share its starting values; nothing the program runs without a phone link
+// relies on that having happened.
+//
+// The 16-bit values are int16_t: a writer storing a wider number checks its
+// range (num::ToInt16) and skips its step when it does not fit. The two
+// indexes into a list (SmsIndex, SelectedEntryIndex) are 32-bit, since a list
+// is not bounded by 16 bits here.
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace dw {
 
+// One phone-book entry. The field names are also the element names of an
+// entry in the contact files ("E-Mail" for EMail).
+struct Contact {
+  std::string Name;
+  std::string PhoneHome;
+  std::string PhoneMobil;
+  std::string PhoneWork;
+  std::string Fax;
+  std::string PhoneOther;
+  std::string EMail;
+  std::string Street;
+  std::string City;
+  std::string Country;
+  std::string ZIP;
+};
+
+// One call. date is "yyyy/mm/dd", time "hh:mm" (24-hour clock); kind "in",
+// "out" or "missed". A call without a usable number is named "|-un-|".
+struct CallEntry {
+  std::string name;
+  std::string number;
+  std::string date;
+  std::string time;
+  std::string kind;
+};
+
+// One text message; date and time as for a call. kind is three characters:
+// "in " for a message received, "out" for one written here.
+struct SmsEntry {
+  std::string name;
+  std::string number;
+  std::string text;
+  std::string date;
+  std::string time;
+  std::string kind;
+};
+
+// The numbers of the eleven phone lists (a screen's CurInList, PhoneListNo).
+namespace phonelist {
+constexpr int16_t kNone = -1;
+constexpr int16_t kIntContacts = 0;
+constexpr int16_t kPhoneContacts = 1;
+constexpr int16_t kSimContacts = 2;
+constexpr int16_t kAllCalls = 3;
+constexpr int16_t kIncomingCalls = 4;
+constexpr int16_t kDialedCalls = 5;
+constexpr int16_t kMissedCalls = 6;
+constexpr int16_t kSmsIn = 7;
+constexpr int16_t kSmsOut = 8;
+constexpr int16_t kSmsSent = 9;
+constexpr int16_t kSmsArchive = 10;
+constexpr int kCount = 11;
+}  // namespace phonelist
+
+// An emptied list holds exactly one record, at index 0, with every field
+// empty; the loaders and the screens decide how that index is used.
+template <class Record>
+void EmptyPhoneList(std::vector<Record>& list) {
+  list.assign(1, Record{});
+}
+
 struct PhoneState {
-  // The selected contact's name and address.
+  // ---- Lists and the buffers the phone program's answers collect in ----
+  std::vector<Contact> IntContactList;    // 0: kept by this system
+  std::vector<Contact> PhoneContactList;  // 1: the phone's own book
+  std::vector<Contact> SimContactList;    // 2: the SIM card's book
+  std::vector<CallEntry> CallList;        // 3..6: all calls, viewed by kind
+  std::vector<SmsEntry> SmsInList;        // 7
+  std::vector<SmsEntry> SmsOutList;       // 8: written, not yet sent
+  std::vector<SmsEntry> SmsSentList;      // 9
+  std::vector<SmsEntry> SmsArchiveList;   // 10
+  std::vector<Contact> PhoneBookStaging;
+  std::vector<Contact> SimBookStaging;
+  std::vector<CallEntry> CallStaging;
+  std::vector<SmsEntry> SmsStaging;
+
+  // Loaded flags (SmsLoaded for the four SMS lists together) and refresh
+  // states: 0 none, 1 wanted, 2 requested, 3 received.
+  bool IntListLoaded{};
+  bool PhoneBookLoaded{};
+  bool SimBookLoaded{};
+  bool CallsLoaded{};
+  bool SmsLoaded{};
+  int32_t IntListRefreshState{};
+  int32_t PhoneBookRefreshState{};
+  int32_t SimBookRefreshState{};
+  int32_t CallsRefreshState{};
+  int32_t SmsRefreshState{};
+
+  // Full paths of the five list files.
+  std::string IntContactFile;
+  std::string PhoneContactFile;
+  std::string SimContactFile;
+  std::string CallListFile;
+  std::string SmsFile;
+
+  // ---- Captions (Rozed.ini may replace them) ----
+  std::string UnknownCallerText;
+  // 1 ringing, 2 dialing, 3 in a call; slot 0 holds nothing.
+  std::array<std::string, 4> CallCaptions;
+  // By list number.
+  std::array<std::string, phonelist::kCount> PhoneListTitles;
+
+  // ---- The link to the phone program ----
+  // -1 off, 0 initialise, 1 start the phone program, 2 connect, 3 running.
+  int32_t PhoneLinkState{};
+  int16_t PhoneLinkTries{};
+  std::string PhoneExeName;
+  std::string PhoneExeFolder;
+  int32_t PhoneProcessId{};
+  bool PhoneSocketCreated{};
+  bool PhoneSendBusy{};
+  std::deque<std::string> PhoneSendQueue;  // oldest first
+  bool PhoneMessageBusy{};
+  std::deque<std::string> PhoneMessageQueue;
+  // Link-timer ticks without a sign of life; 30 means the link is lost.
+  int16_t PhoneSilentTicks{};
+  bool PhoneLinkUp{};
+  int32_t PhoneInitState{};  // 3 once the phone program is initialised
+  int16_t PhoneInitStage{};
+  bool PhoneInitTimedOut{};
+  int32_t PhoneBooksState{};  // 0 none, 1 wanted, 2 requested, 3 known
+  std::vector<std::string> PhoneBookIds;
+
+  // ---- What the phone reports ----
+  std::string PhoneDeviceName;
+  std::string PhoneOperator;
+  std::string PhoneProgramVersion;
+  int16_t PhoneSignal{};   // percent
+  int16_t BatteryLevel{};  // percent
+  bool BatteryCharging{};
+  bool HSPConnected{};
+  bool MissedCallFlag{};
+  bool IncomingSmsFlag{};
+  bool IncomingCallFlag{};
+
+  // ---- The current call ----
+  // 0 idle, 1 announced, 2 ringing, 3 dialing, 4 in a call.
+  int16_t CallState{};
+  // The caption of the call state: "" idle, else a CallCaptions slot.
+  std::string CallStateText;
+  std::string CallNumber;
+  std::string CallName;
+  int16_t RingTicks{};
+  bool RingSilenced{};
+  bool CallEndGuard{};
+  bool PlayerWasPlaying{};
+  // "ROZED" when the presets folder holds that preset (loaded for calls).
+  std::string CallPresetName;
+  // "CALLTMP" while the mixer state saved before a call waits to be restored.
+  std::string CallPresetSaved;
+  bool VolumeRampActive{};
+  int16_t VolumeRampTarget{};
+
+  // ---- Text messages and the entry the phone screens show ----
+  // 0 nothing sent, 1 sending, 2 sent, 3 not sent.
+  int16_t SmsSendState{};
+  bool SmsAwaitingResult{};
+  // The SMS list (7..10) the current entry comes from; -1 none.
+  int16_t PhoneListNo{};
+  std::string PhoneListTitle;
+  int32_t SmsIndex{};
+  int32_t SelectedEntryIndex{};
+  std::string EntryName;
+  std::string EntryNumber;
+  std::string EntryText;
+  std::string EntryDate;
+  std::string EntryTime;
+  std::string EntryKind;  // "in" or "out"
+  // The SMS text as it stood when the SMS editor was entered.
+  std::string SmsEditorText;
+
+  // ---- The contact selected in a phone list ----
   std::string ContactName;
-  std::string ContactEMail;
-  std::string ContactStreet;
-  std::string ContactZIP;
-  std::string ContactCity;
-  std::string ContactCountry;
-  // The selected contact's numbers; "" while none is known (the phone link
-  // fills them when it selects an entry).
   std::string ContactPhoneHome;
-  std::string ContactPhoneWork;
   std::string ContactPhoneMobil;
+  std::string ContactPhoneWork;
   std::string ContactFax;
   std::string ContactPhoneOther;
-  // The SMS text of the current phone entry, and the text it had when the
-  // SMS editor was entered.
-  std::string EntryText;
-  std::string SmsTextOnEntry;
+  std::string ContactEMail;
+  std::string ContactStreet;
+  std::string ContactCity;
+  std::string ContactCountry;
+  std::string ContactZIP;
+  // The number or field text being typed on a phone screen.
+  std::string ContactField;
 };
 
 }  // namespace dw

@@ -156,12 +156,16 @@ bool ListFileReadable(const std::string& file) {
 }
 
 // A folder shown on disk: its files, then its folders, from the chosen file.
+// The player takes the rows as they are, not by reading back a file written
+// for it; without a player the file is written for the screens that show
+// the play list from it.
 StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& dl, bool Repeat) {
-  int32_t place = 0;
-  Step(kListSelectionWordsStep, [&] { place = PlaylistFromDirList(screen); });
+  DirListPlaylist list;
+  if (app().player.Player) Step(kListSelectionWordsStep, [&] { list = PlaylistOfDirList(screen); });
+  else Step(kListSelectionWordsStep, [&] { list.place = PlaylistFromDirList(screen); });
   app().player.PlaylistName = FolderName(dl.path());
-  WithPlayer([](PlayerAdapter& a) { a.AddItem(WinampPlaylistPath()); }, kListSelectionWordsStep);
-  PlayAt(place);
+  WithPlayer([&](PlayerAdapter& a) { a.ReplacePlaylist(list.paths); }, kListSelectionWordsStep);
+  PlayAt(list.place);
   SaveUnlessListSupport();
   app().player.PlaylistStale = true;
   return StayOrLeave(Screen, Repeat);
@@ -196,7 +200,10 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
       return StageResult::Done;
     }
   }
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kListSelectionWordsStep);
+  // A folder's rows replace the list in one call, which empties it first;
+  // the others fill an emptied list.
+  const bool folderRows = !listOrLibraryRow && dl.Source != 1 && dl.Source != 2;
+  if (!folderRows) WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kListSelectionWordsStep);
   EmptyPlaylistCopy();
   if (EndsWithM3U(text)) return SelectListFile(Screen, dl, Repeat);
   if (type == "DBE") return StageResult::Done;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "command/words/RadioPurposes.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -30,14 +31,6 @@ std::optional<int16_t> Frequency(std::string_view value) {
   return units;
 }
 
-// A preset name holds no ",": the preset file separates its columns by it.
-std::string PresetName(std::string_view value) {
-  std::string name(value);
-  for (char& c : name)
-    if (c == ',') c = ' ';
-  return name;
-}
-
 }  // namespace
 
 void ReadRadiatorStations(std::string_view whole) {
@@ -60,7 +53,7 @@ void ReadRadiatorStations(std::string_view whole) {
     const std::string_view value = std::string_view(line).substr(eq + 1);
     RadiatorStation& station = stations[*n - 1];
     if (names) {
-      station.Name = PresetName(value);
+      station.Name = PresetNameText(value);
     } else if (const std::optional<int16_t> freq = Frequency(value)) {
       station.Frequency = *freq;
     }

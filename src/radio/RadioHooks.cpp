@@ -1,7 +1,9 @@
 #include "radio/RadioHooks.h"
 
 #include "playback/mixer/SpeedMute.h"
+#include "radio/Presets.h"
 #include "radio/RadioTuner.h"
+#include "radio/RdsDecoder.h"
 #include "radio/Tuning.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/AppWindows.h"
@@ -26,6 +28,7 @@ RadioDevice* TunerDevice() {
   const std::string& setting = app().shell.radiodevice;
   radio.Device = MakeRadioDevice(setting, radio.MissingDevice != setting);
   if (!radio.Device) radio.MissingDevice = setting;
+  if (radio.Device) ConnectRdsDecoder(radio, *radio.Device);
   return radio.Device.get();
 }
 
@@ -41,29 +44,15 @@ void SetRadioLineMute(bool mute) {
   if ((lines[static_cast<size_t>(line)].Mute == 1) != mute) ApplySpeedMute(line);
 }
 
-namespace {
-
-// Line 1 of rcache.ini is the frequency last tuned; a line that is no
-// 16-bit frequency leaves it as it is.
-void ReadCachedFrequency() {
-  const std::string line = ReadFileLine(CachePath("rcache.ini"), 1);
-  const std::optional<double> value = num::StrictNumber(line);
-  if (!value) return;
-  if (const std::optional<int16_t> freq = num::ToInt16(*value); freq && *freq > 0) app().radio.RadioFreq = *freq;
-}
-
-}  // namespace
-
 RadioHooks::RadioHooks()
     : RadioTune(dw::RadioTune),
       RadioToggleMute(dw::RadioToggleMute),
       PostRadioMessage([](int32_t message, int32_t wParam) {
         appwindows::WindowList().PostMessage(app().radio.RadioWindow, message, wParam);
       }),
-      LoadPresets(ReadCachedFrequency),
-      // The preset file and list come with the presets.
-      SavePresets([](const std::string&) {}),
-      FillPresetList([](bool, bool) {}),
+      LoadPresets([] { dw::LoadPresets(CachePath("rcache.ini")); }),
+      SavePresets(dw::SavePresets),
+      FillPresetList(dw::FillPresetList),
       // The programme types come with the RDS texts.
       FillPTYNames([] {}),
       // The radioSHARK program is not driven yet.

@@ -21,8 +21,7 @@ struct RadioHooks {
   std::function<void(int32_t message, int32_t wParam)> PostRadioMessage;
 
   // The preset list: reads rcache.ini (its line 1 the frequency), writes it
-  // (path "" the cache's rcache.ini), refills the screen's list. Until the
-  // presets are built: only line 1's frequency is read.
+  // (path "" the cache's rcache.ini), refills the screen's list.
   std::function<void()> LoadPresets;
   std::function<void(const std::string& path)> SavePresets;
   std::function<void(bool toEnd, bool keepSelection)> FillPresetList;

@@ -10,6 +10,7 @@
 #include "playback/TagCache.h"
 #include "playback/source/LineInHandOver.h"
 #include "radio/RadiatorIni.h"
+#include "radio/Presets.h"
 #include "radio/Radio.h"
 #include "radio/RadioPrograms.h"
 #include "radio/RadioTuner.h"
@@ -60,23 +61,6 @@ std::string MegahertzText(int32_t frequency) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", frequency / 100.0);
   return InLocale(text);
-}
-
-// A preset's row in the screen's list: "1. 101.1 - Alpha" (FM in MHz with
-// one decimal, AM in kHz as stored).
-std::string PresetRow(size_t n) {
-  const auto& paths = app().player.PlaylistPaths;
-  const auto& titles = app().player.PlaylistTitles;
-  const std::string& stored = paths[n];
-  std::string shown = stored;
-  char* end = nullptr;
-  const long value = std::strtol(stored.c_str(), &end, 10);
-  if (end && *end == '\0' && value > 1710) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value) / 100.0);
-    shown = InLocale(text);
-  }
-  return std::to_string(n) + ". " + shown + " - " + (n < titles.size() ? titles[n] : std::string());
 }
 
 bool PresetListEmpty() {
@@ -208,6 +192,7 @@ void StartRadio(bool& TAOnly) {
   }
   r.RDSPTY = false;
   if (r.RadioIsActive) {
+    Step(kRadioStartStep, [mode] { ReopenLostTuner(mode); });
     Step(kRadioStartStep, [] { Hooks().FillPresetList(false, true); });
     return;
   }

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "radio/ChannelInfo.h"
+#include "radio/PresetSearchState.h"
 #include "radio/RadioHooks.h"
 #include "platform/windows/WindowHandle.h"
 
 namespace dw {
 
 class RadioDevice;
+class RdsDecoder;
+class V4l2Io;
 
 // One station of the Radiator program's table: frequency in 10 kHz units
 // (0 none) and name.
@@ -69,6 +72,11 @@ struct RadioState {
   std::shared_ptr<RadioDevice> Device;
   // The "radiodevice" value last found to name no device (told once).
   std::optional<std::string> MissingDevice;
+  // The system calls the radio tuners (/dev/radioN) are reached through;
+  // none: the system's own. Tests put a device of their own here.
+  std::shared_ptr<V4l2Io> TunerIo;
+  // The RDS decoder the tuner device feeds (made with the device).
+  std::shared_ptr<RdsDecoder> Rds;
   // Heartbeat ticks to wait before the next alternative frequency is tried.
   int32_t AFWaitTicks = 0;
   // The operations of the radio's other parts that start and stop call.
@@ -97,6 +105,11 @@ struct RadioState {
   bool PresetModeOn = false;
   // The presets came from a preset file of their own: they are not saved.
   bool LocalMode = false;
+  // The station tuned was lost to another one heard on its frequency: no
+  // preset counts as current while it is set.
+  bool AFLost = false;
+  // The automatic station search's own state (its flag is the dispatcher's).
+  PresetSearchState Search;
 
   // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
   // on the channels by number. Empty while the receiver has said nothing.

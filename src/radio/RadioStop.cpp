@@ -2,6 +2,7 @@
 // traffic announcements; the player's list given back to music.
 #include "playback/playlist/Playlist.h"
 #include "playback/source/LineInHandOver.h"
+#include "radio/PresetScan.h"
 #include "radio/Radio.h"
 #include "radio/RadioTuner.h"
 #include "shell/App.h"
@@ -83,6 +84,8 @@ void StopRadio(bool& PowerOff) {
     PowerOff = true;
   }
   r.RDSPTY = false;
+  // A running search ends first, so what is saved is a whole list.
+  Step(kStep, EndPresetSearchForStop);
   if (!r.LocalMode && r.RadioIsActive) Step(kStep, [] { SharedRadioHooks().SavePresets(""); });
   if (PowerOff || !rdsta)
     StopBackEnd(mode);

@@ -39,12 +39,14 @@ void RegisterRadioWords(WordTable& words) {
     return StageResult::Done;
   });
   RegisterTuningWords(words);
+  RegisterPresetWords(words);
 }
 
 void InstallRadio() {
   app().shutdown.Hooks.StopRadio = [](bool off) { StopRadio(off); };
   app().screen.Services.radio.HideRadioWindow = [] { HideRadioWindow(); };
   InstallTuning();
+  InstallPresets();
 }
 
 }  // namespace dw

@@ -18,6 +18,11 @@ RadioDevice* TunerDevice();
 // TunerDevice, opened; false when no device answers.
 bool OpenTunerDevice();
 
+// A tuner device that went away while the radio played (unplugged, or
+// given up after a seek that never returned) is opened again, tuned to the
+// radio's frequency and muted as the radio is; false when it is not there.
+bool ReopenLostTuner(int16_t radiomode);
+
 // The radio's mixer line ("radioline", when one is set) muted or unmuted:
 // its mute is toggled when it is not so already.
 void SetRadioLineMute(bool mute);

@@ -14,9 +14,18 @@ void RegisterTuningWords(WordTable& words);
 // "rtune;FREQUENCY": MHz with the locale's decimal separator, else the
 // radio's own units.
 void RegisterTuningVerbs(WordTable& verbs);
+// The preset words: "presetup", "presetdown", "scan", "presetmode",
+// "local", "delpreset", "searchpresets".
+void RegisterPresetWords(WordTable& words);
+// "fmpreset;NAME": a station kept in a file of its own, tuned or (repeat
+// flag) saved.
+void RegisterPresetVerbs(WordTable& verbs);
 // The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow.
 void InstallRadio();
 // The tuning as the heartbeat, the player words and the lists reach it.
 void InstallTuning();
+// The presets and the station search as the dispatcher, the heartbeat, the
+// player words, the list words and "loadlist" reach them.
+void InstallPresets();
 
 }  // namespace dw

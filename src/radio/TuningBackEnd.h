@@ -21,7 +21,7 @@ int64_t CardHz(int32_t frequency);
 // Ends a running seek or frequency test (they watch SeekBusy) and lets
 // them see it.
 void EndSeek();
-// Chooses the preset of the frequency tuned (when the presets are there).
+// Chooses the preset of the frequency tuned (the presets' own).
 void SelectCurrentPreset();
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include "radio/TuningBackEnd.h"
 #include "radio/TuningPrograms.h"
 #include "radio/TuningRaster.h"
+#include "radio/RdsDecoder.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Numbers.h"
@@ -41,13 +42,18 @@ void SeekOnRdsCard(bool up) {
   RadioDevice* tuner = OpenTuner();
   if (!tuner) return;
   const int32_t level = static_cast<uint8_t>(app().shell.seeklevel * 16) * 257;
+  RdsStop();
   int64_t hz = tuner->Seek(up, level);
+  // The seek let the loop run: the radio may have been left meanwhile.
+  tuner = OpenTuner();
+  if (!tuner) return RdsStart();
   const int32_t found = static_cast<int32_t>(std::lround(hz / 10'000.0));
   if (hz <= 0 || !InFmBand(found)) hz = int64_t{up ? r.FMMaxFreq : r.FMMinFreq} * 10'000;
   tuner->SetFrequency(hz);
   WaitSeconds(0.05);
   if (const int64_t now = tuner->Frequency(); now > 0)
     if (const auto freq = num::ToInt16(now / 10'000.0)) r.RadioFreq = *freq;
+  RdsStart();
 }
 
 // The USB radio's seek answers the station in kHz; going up past the band's
@@ -56,10 +62,15 @@ void SeekOnUsbRadio(bool up) {
   RadioState& r = Radio();
   RadioDevice* tuner = OpenTuner();
   if (!tuner) return;
+  RdsStop();
   const int32_t found = HzToRadioUnits(tuner->Seek(up, 0));
+  RdsStart();
   if (found <= 0) return;
-  if (up && found < r.RadioFreq && app().command.PresetSearch)
+  if (up && found < r.RadioFreq && app().command.PresetSearch) {
     if (const auto& stop = app().command.Hooks.StopRadioScan) stop();
+    // The search's end tuned the frequency it keeps (its first preset).
+    if (!app().command.PresetSearch) return;
+  }
   r.RadioFreq = static_cast<int16_t>(found);
   SelectCurrentPreset();
 }

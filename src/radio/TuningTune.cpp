@@ -5,6 +5,7 @@
 #include "radio/TuningBackEnd.h"
 #include "radio/TuningPrograms.h"
 #include "radio/TuningRaster.h"
+#include "radio/RdsDecoder.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -20,10 +21,6 @@ bool TunesAnyFrequency(int16_t mode) { return mode == 4 || mode == 6 || mode == 
 bool InFmBand(int32_t frequency) { return frequency >= Radio().FMMinFreq && frequency <= Radio().FMMaxFreq; }
 int64_t CardHz(int32_t frequency) { return std::lround(frequency / 5.0) * int64_t{50'000}; }
 
-void SelectCurrentPreset() {
-  if (const auto& select = app().screen.Services.radio.SelectCurrentPreset) select();
-}
-
 void EndSeek() {
   Radio().SeekBusy = false;
   if (app().runtime) app().runtime->Loop().DoEvents();
@@ -36,7 +33,9 @@ void TuneRdsCard(int32_t freq) {
   RadioDevice* tuner = OpenTuner();
   if (!tuner) return;
   const int64_t hz = int64_t{freq} * 10'000;
+  RdsStop();
   if (!tuner->SetFrequency(hz)) tuner->SetFrequency(hz);
+  RdsStart();
 }
 
 // The WinTV program is typed the frequency in MHz with a "." whatever the
@@ -86,7 +85,12 @@ void RadioTune(int32_t freq, bool force) {
     case 5: TellTunerHelper("tune;" + std::to_string(freq)); break;
     case 6: TuningHooks().SharkTune(freq); break;
     case 7:
-      if (RadioDevice* tuner = OpenTuner()) tuner->SetFrequency(RadioUnitsToHz(freq));
+      if (RadioDevice* tuner = OpenTuner()) {
+        // The station's RDS starts afresh.
+        RdsStop();
+        tuner->SetFrequency(RadioUnitsToHz(freq));
+        RdsStart();
+      }
       break;
     case 8: TuningHooks().HDTune(HDTuneText(freq, app().shell.DecimalComma)); break;
     default: break;

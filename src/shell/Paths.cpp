@@ -111,6 +111,14 @@ bool StaysInside(std::string_view relative) {
   return true;
 }
 
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos)
+    return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 std::string Join(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string r(folder);

@@ -45,6 +45,11 @@ std::optional<std::string> Resolve(std::string_view path, std::string_view root 
 // no component climbs above the start with "..", and it is not absolute.
 bool StaysInside(std::string_view relative);
 
+// True for a name commanded or typed for a file of a fixed folder: not
+// empty, no "/", "\", ".." or control character, so it names one file
+// there and no other place.
+bool IsBareFileName(std::string_view name);
+
 // Joins a folder and a name with exactly one "/" between them.
 std::string Join(std::string_view folder, std::string_view name);
 

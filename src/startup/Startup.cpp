@@ -25,6 +25,7 @@
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
+#include "values/PhoneCodes.h"
 #include "values/ScreenRefresh.h"
 
 namespace dw {
@@ -82,6 +83,7 @@ void Main() {
   appwindows::InstallAppWindowServices();
   InstallLabelServices();
   InstallIndicatorStates();
+  InstallPhoneValues();
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();

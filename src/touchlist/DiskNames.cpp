@@ -54,11 +54,13 @@ FolderNames::FolderNames(std::string folder) : folder_(std::move(folder)) {
   if (!d) return;
   read_ = true;
   while (const dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (names_.insert(name).second) inOrder_.push_back(std::move(name));
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") inOrder_.emplace_back(name);
   }
   ::closedir(d);
+  // The set views the names in place: filled once they no longer move.
+  names_.reserve(inOrder_.size());
+  for (const std::string& name : inOrder_) names_.insert(name);
 }
 
 // Most rows name their entry exactly: the re-cased names are worked out
@@ -76,8 +78,8 @@ std::string FolderNames::RowOnDisk(std::string_view shown) const {
   // Further components, or a folder that could not be read: the slow way.
   if (!read_ || shown.empty() || shown.find('/') != std::string_view::npos || shown == "." || shown == "..")
     return dw::RowOnDisk(folder_, shown);
+  if (names_.count(shown)) return paths::Join(folder_, shown);
   const std::string name(shown);
-  if (names_.count(name)) return paths::Join(folder_, name);
   MapOtherCases();
   if (auto it = byLowerCase_.find(text::ToLower(name)); it != byLowerCase_.end()) return paths::Join(folder_, it->second);
   if (auto it = byShownName_.find(name); it != byShownName_.end()) return paths::Join(folder_, it->second);

@@ -36,6 +36,9 @@ std::string RowOnDisk(const std::string& folder, std::string_view shown);
 class FolderNames {
  public:
   explicit FolderNames(std::string folder);
+  // The set views the names it holds: neither copied nor moved.
+  FolderNames(const FolderNames&) = delete;
+  FolderNames& operator=(const FolderNames&) = delete;
 
   std::string RowOnDisk(std::string_view shown) const;
 
@@ -43,8 +46,8 @@ class FolderNames {
   std::string folder_;
   // False when the folder could not be read: each row is then looked up.
   bool read_ = false;
-  std::unordered_set<std::string> names_;
   std::vector<std::string> inOrder_;  // the names in the folder's order
+  std::unordered_set<std::string_view> names_;  // views of inOrder_
   void MapOtherCases() const;
   // The first entry, in the folder's order, of each name in lower case and
   // of each re-cased name; filled at the first row that is no exact name.

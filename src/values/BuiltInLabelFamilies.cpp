@@ -8,6 +8,7 @@
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
 #include "values/ListCodes.h"
+#include "values/PhoneCodes.h"
 #include "values/PlayerCodes.h"
 #include "values/ProgramCodes.h"
 #include "values/WeatherCodes.h"
@@ -21,8 +22,8 @@ void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*>
 }
 
 // Codes whose values come with the radio, sensor and place codes: known by
-// name, nothing to show yet. The rows named by a range of codes (phone,
-// tuner, navigation, satellite, HD Radio) are registered by their owners.
+// name, nothing to show yet. The rows named by a range of codes (tuner,
+// navigation, satellite, HD Radio) are registered by their owners.
 void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
   AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
   AddNames(f, LabelRow::Sensors, {"temp1", "temp2", "temp3", "temp4", "volt1", "volt2", "volt3", "volt4"});
@@ -49,6 +50,7 @@ std::string PluginManagerValue(const LabelPart& part) {
 LabelFamilies BuiltInLabelFamilies() {
   LabelFamilies f;
   AddNamedRowsNotBuiltYet(f);
+  RegisterPhoneCodes(f);
   RegisterClockCodes(f);
   RegisterProgramCodes(f);
   RegisterListCodes(f);

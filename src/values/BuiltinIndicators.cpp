@@ -55,10 +55,11 @@ void PhoneFlag(IndicatorQuery& q) {
 }
 
 // The first text box whose tag reads true, or is no truth value at all,
-// gives the number typed by hand; tags reading false are passed over.
+// gives the number typed by hand, which the phone link dials; tags reading
+// false are passed over.
 void ManualNumber(IndicatorQuery& q) {
   frmSkin& s = Screen(q);
-  std::string& field = Services().phone.ContactField;
+  std::string& field = app().phone.ContactField;
   for (const platform::TextBox* box : s.txt) {
     if (!box) continue;
     const auto on = num::ParseSwitch(box->Tag, app().shell.DecimalComma);

@@ -1,6 +1,9 @@
 #include "values/CoverPicture.h"
 
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -24,19 +27,36 @@ std::optional<std::string> MatchIn(const std::string& folder, const std::string&
 
 }  // namespace
 
+// A folder of 20,000 songs is read at every song change: names are matched
+// as the listing gives them, and only a match is asked whether it is a
+// regular file (the listing tells, except for links and file systems that
+// do not say).
 std::optional<std::string> FirstCoverFile(const std::string& folder, const std::string& pattern) {
   if (pattern.empty()) return std::nullopt;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  const int fd = ::dirfd(dir);
   std::optional<std::string> best;
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) return std::nullopt;
-    if (!it->is_regular_file(ec)) continue;
-    std::string name = it->path().filename().string();
-    if (!MatchesWildcard(name, pattern)) continue;
-    if (!best || text::ICompare(name, *best) < 0) best = std::move(name);
+  bool failed = false;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (!e) {
+      // A listing cut short by an error answers nothing, as a folder not read.
+      failed = errno != 0;
+      break;
+    }
+    const std::string_view name = e->d_name;
+    if (!MatchesWildcard(name, pattern) || (best && text::ICompare(name, *best) >= 0)) continue;
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st {};
+      regular = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) best = std::string(name);
   }
+  ::closedir(dir);
+  if (failed) return std::nullopt;
   return best;
 }
 

@@ -12,6 +12,7 @@
 
 namespace dw {
 
+// Installed by InstallPhoneValues (values/PhoneCodes.h) from the phone state.
 struct IndicatorPhoneLink {
   // The selected contact's numbers.
   std::function<std::string()> ContactPhoneHome;
@@ -27,9 +28,6 @@ struct IndicatorPhoneLink {
   std::function<bool()> IncomingCallFlag;
   // 1 sending, 2 sent, 3 not sent, anything else nothing to show.
   std::function<int32_t()> SmsSendState;
-  // The number typed by hand, taken from a text box of the screen by the
-  // "inumber_manual_rozed" indicator; the phone link reads it for dialling.
-  std::string ContactField;
 };
 
 struct IndicatorNavigationLink {

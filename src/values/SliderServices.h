@@ -42,7 +42,7 @@ struct SliderServices {
   // Moves the running video to that percentage of its length.
   std::function<void(int32_t percent)> SeekMPC;
 
-  // ---- Phone link, percent ----
+  // ---- Phone link, percent (InstallPhoneValues) ----
   std::function<int32_t()> PhoneSignal;
   std::function<int32_t()> PhoneBattery;
 

@@ -117,6 +117,11 @@ class FakePlayer : public PlayerAdapter {
     list_.Clear();
   }
   void AddItem(const std::string& path) override { list_.Add(path, ".MP3,.WAV,.OGG", Ignore); }
+  void ReplacePlaylist(const std::vector<std::string>& paths) override {
+    StopTrack();
+    list_.Clear();
+    list_.AddAll(paths, ".MP3,.WAV,.OGG", Ignore);
+  }
   void SavePlaylist(const std::string&) override {}
   bool ListSupport() override { return true; }
   bool TagSupport() override { return false; }

@@ -98,10 +98,10 @@ TEST_F(ListSelectionWordsTest, SelectOnAFileRowPlaysTheFolderFromThatFileAndLeav
   const std::string m = MusicFolder();
   SelectRow("b.wav");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 1"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 1"));
   // The files first, then the folders, ".." left out.
-  const std::vector<std::string> lines = ReadM3UPaths(winamp);
-  EXPECT_THAT(lines, ElementsAre(m + "a.wav", m + "b.wav", m + "c.wav", m + "x", m + "y"));
+  EXPECT_THAT(player->replaced, ElementsAre(m + "a.wav", m + "b.wav", m + "c.wav", m + "x", m + "y"));
+  EXPECT_EQ(player->list(3), m + "x/1.wav") << "a folder row gives its songs";
   EXPECT_EQ(app().player.PlaylistName, "m");
   EXPECT_TRUE(app().player.PlaylistStale);
   EXPECT_TRUE(Left());
@@ -109,17 +109,23 @@ TEST_F(ListSelectionWordsTest, SelectOnAFileRowPlaysTheFolderFromThatFileAndLeav
   // Written with "!", the same and the screen stays, drawn again.
   loads.clear();
   Word("!select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 1"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 1"));
   EXPECT_THAT(loads, IsEmpty());
   EXPECT_GE(refreshes, 1);
+
+  // Without a player the play list file is written from the rows, for the
+  // screens that show the play list from it.
+  app().player.Player.reset();
+  Word("!select");
+  EXPECT_THAT(ReadM3UPaths(winamp), ElementsAre(m + "a.wav", m + "b.wav", m + "c.wav", m + "x", m + "y"));
 }
 
 TEST_F(ListSelectionWordsTest, SelectOnAFolderRowOpensItAndPlaysFromTheFirstFile) {
   const std::string m = MusicFolder();
   SelectRow("x");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0"));
-  EXPECT_THAT(ReadM3UPaths(winamp), ElementsAre(m + "x/1.wav"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->replaced, ElementsAre(m + "x/1.wav"));
   EXPECT_EQ(app().player.PlaylistName, "x");
 
   // A player that keeps no play list file of its own is asked to write it.
@@ -128,7 +134,7 @@ TEST_F(ListSelectionWordsTest, SelectOnAFolderRowOpensItAndPlaysFromTheFirstFile
   SelectRow("a.wav");
   Word("!select");
   EXPECT_THAT(player->calls,
-              ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0", "SavePlaylist " + winamp));
+              ElementsAre("ReplacePlaylist", "PlayItem 0", "SavePlaylist " + winamp));
 }
 
 TEST_F(ListSelectionWordsTest, SelectOnAPlaylistFileLetsThePlayerLoadItWithoutCopyingIt) {
@@ -214,7 +220,8 @@ TEST_F(ListSelectionWordsTest, SelectWhereThereIsNothingToPlayFromTheList) {
   Rows({});
   Word("!select+");
   Word("!select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->replaced, IsEmpty());
 }
 
 // A folder with nothing the player takes, itself or in a folder row, would
@@ -262,8 +269,8 @@ TEST_F(ListSelectionWordsTest, AFolderWithoutPlayableFilesKeepsThePlayList) {
   DL().SetPath(m);
   SelectRow("deep");
   Word("select");
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0"));
-  EXPECT_THAT(ReadM3UPaths(winamp), ElementsAre(m + "deep/inner"));
+  EXPECT_THAT(player->calls, ElementsAre("ReplacePlaylist", "PlayItem 0"));
+  EXPECT_THAT(player->replaced, ElementsAre(m + "deep/inner"));
 }
 
 TEST_F(ListSelectionWordsTest, SelectWithoutABrowserListIsPlay) {

@@ -30,10 +30,17 @@ class NotingPlayer : public FakePlayer {
   bool listSupport = true;
   bool tagSupport = false;
   std::vector<std::string> calls;
+  std::vector<std::string> replaced;
 
   void AddItem(const std::string& path) override {
     Note("AddItem " + path);
     Quiet([&] { FakePlayer::AddItem(path); });
+  }
+  // The paths of the last whole list given are kept in `replaced`.
+  void ReplacePlaylist(const std::vector<std::string>& paths) override {
+    Note("ReplacePlaylist");
+    replaced = paths;
+    Quiet([&] { FakePlayer::ReplacePlaylist(paths); });
   }
   void SavePlaylist(const std::string& path) override { Note("SavePlaylist " + path); }
   void PlayItem(int32_t& index) override {

@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The words and label codes on the skin that wait for later work (the
-// radio's presets and texts, the day and night switch), as
+// radio's texts, the day and night switch), as
 // skins/default/README.md lists them.
-const std::set<std::string> kSkinWaitingWords = {"presetdown", "presetup", "lighting"};
+const std::set<std::string> kSkinWaitingWords = {"lighting"};
 const std::set<std::string> kSkinWaitingLabels = {"fmam", "frequence", "mhzkhz", "rdsname", "rdstext", "preset"};
 // Words the dispatcher itself takes before its tables: the exit path.
 const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};

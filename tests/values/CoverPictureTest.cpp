@@ -3,6 +3,7 @@
 #include "values/CoverPicture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
@@ -41,6 +42,19 @@ TEST_F(FindCoverPictureTest, SeveralMatchesGiveTheFirstInNameOrderWhateverTheCas
   EXPECT_EQ(FirstCoverFile(files / "m", "sub.*"), std::nullopt);
   EXPECT_EQ(FirstCoverFile(files / "m", ""), std::nullopt);
   EXPECT_EQ(FirstCoverFile(files / "missing", "*"), std::nullopt);
+}
+
+// The listing's own word on an entry's kind is taken; a link counts as
+// what it leads to, and one that leads nowhere is passed over.
+TEST_F(FindCoverPictureTest, ALinkCountsAsWhatItLeadsTo) {
+  files.Write("m/real/cover.png", "x");
+  files.Write("m/z.png", "x");
+  ASSERT_EQ(::symlink("nowhere.png", (files / "m/a.png").c_str()), 0);
+  ASSERT_EQ(::symlink("real", (files / "m/b.png").c_str()), 0);
+  ASSERT_EQ(::symlink("real/cover.png", (files / "m/c.png").c_str()), 0);
+  EXPECT_EQ(FirstCoverFile(files / "m", "*.png"), "c.png");
+  ASSERT_EQ(::unlink((files / "m/c.png").c_str()), 0);
+  EXPECT_EQ(FirstCoverFile(files / "m", "*.png"), "z.png");
 }
 
 TEST_F(FindCoverPictureTest, AnAbsolutePathIsUsedAsItStands) {

@@ -272,10 +272,10 @@ TEST_F(IndicatorStateTest, ManualNumberFromTheFirstTextBoxNotMarkedFalse) {
     screen().txt[static_cast<size_t>(i)]->SetText(texts[i]);
   }
   EXPECT_EQ(State("inumber_manual_rozed"), "True");
-  EXPECT_EQ(Services().phone.ContactField, "b");
+  EXPECT_EQ(app().phone.ContactField, "b");
   screen().txt[1]->Tag = "0";
   EXPECT_EQ(State("inumber_manual_rozed"), "True");
-  EXPECT_EQ(Services().phone.ContactField, "c");
+  EXPECT_EQ(app().phone.ContactField, "c");
   screen().txt[2]->SetText("");
   EXPECT_EQ(State("inumber_manual_rozed"), "False");
 }

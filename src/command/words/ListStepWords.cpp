@@ -81,8 +81,9 @@ void MoveSelectedEntry(TouchList& list, bool down) {
   RadioState& presets = app().radio;
   Step(kListStepWordsStep, [&] { SwapEntries(presets.PresetPICodes, at, at + 1); });
   Step(kListStepWordsStep, [&] { SwapEntries(presets.PresetExtras, at, at + 1); });
+  // The moved preset's new number (its row is one less).
   Step(kListStepWordsStep, [&] {
-    const auto index = num::ToInt16(to);
+    const auto index = num::ToInt16(int64_t{to} + 1);
     if (!index) throw std::out_of_range("preset index");
     presets.PresetIndex = *index;
   });

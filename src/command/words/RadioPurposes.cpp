@@ -69,7 +69,7 @@ void AppendPreset(const std::string& name) {
   radio.PresetPICodes.resize(last + 1);
   radio.PresetExtras.resize(last + 1);
   player.PlaylistPaths[last] = std::to_string(radio.RadioFreq);
-  player.PlaylistTitles[last] = name;
+  player.PlaylistTitles[last] = PresetNameText(name);
   radio.PresetPICodes[last] = "&H0000";
   radio.PresetExtras[last] = "";
 }
@@ -117,8 +117,16 @@ void RenamePresetTyped(const std::string& typed) {
   const frmSkin* calling = CallingScreen();
   std::vector<std::string>& titles = app().player.PlaylistTitles;
   const int32_t selected = calling && calling->PL ? calling->PL->Value() : -1;
-  if (selected >= 0 && static_cast<size_t>(selected) + 1 < titles.size()) titles[static_cast<size_t>(selected) + 1] = typed;
+  if (selected >= 0 && static_cast<size_t>(selected) + 1 < titles.size())
+    titles[static_cast<size_t>(selected) + 1] = PresetNameText(typed);
   ShowAndKeepPresets(false);
+}
+
+std::string PresetNameText(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c == ',' || c == '\r' || c == '\n') c = ' ';
+  return out;
 }
 
 void NewFavouritesList(Receiver receiver, const std::string& typed) {

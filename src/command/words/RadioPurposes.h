@@ -3,6 +3,7 @@
 // receivers: tune it, keep it as a preset's name, or make a favourites list
 // of it or add its channel to one.
 #include <string>
+#include <string_view>
 
 namespace dw {
 
@@ -19,6 +20,9 @@ void TuneTyped(const std::string& typed);
 // presets only then (otherwise one "WARNING! " line).
 void AddPresetTyped(const std::string& typed);
 void RenamePresetTyped(const std::string& typed);
+// A preset name as the preset columns hold it: "," (the preset file's
+// column separator), CR and LF become blanks, so the name reads back whole.
+std::string PresetNameText(std::string_view name);
 
 // The satellite receivers, XM or Sirius.
 enum class Receiver { XM, Sirius };

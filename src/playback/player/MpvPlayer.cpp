@@ -585,6 +585,13 @@ void MpvPlayer::AddItem(const std::string& path) {
   ListChanged();
 }
 
+void MpvPlayer::ReplacePlaylist(const std::vector<std::string>& paths) {
+  if (state_ != State::Stopped) StopTrack();
+  list_.Clear();
+  list_.AddAll(paths, app().shell.audiofiles, [this](const std::string& t) { Warn(t); });
+  ListChanged();
+}
+
 void MpvPlayer::SavePlaylist(const std::string& path) {
   if (path.empty() || path.find_first_of("\r\n") != std::string::npos) return;
   std::string error;

@@ -70,6 +70,7 @@ class MpvPlayer : public PlayerAdapter {
   void DelItem(int32_t index) override;
   void ClearPlaylist() override;
   void AddItem(const std::string& path) override;
+  void ReplacePlaylist(const std::vector<std::string>& paths) override;
   void SavePlaylist(const std::string& path) override;
   bool ListSupport() override { return true; }
   bool TagSupport() override { return false; }

@@ -9,6 +9,7 @@
 // being a higher gain (0 is shown at a slider's top).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/system/ObjectFactory.h"
 
@@ -54,6 +55,10 @@ class PlayerAdapter : public platform::Object {
   virtual void ClearPlaylist() = 0;
   // A file, an M3U list or a folder.
   virtual void AddItem(const std::string& path) = 0;
+  // Empties the list and adds each path as AddItem would, stopping what
+  // plays: one pass for a whole folder's songs, the play list file written
+  // once.
+  virtual void ReplacePlaylist(const std::vector<std::string>& paths) = 0;
   // Writes the list as an M3U file.
   virtual void SavePlaylist(const std::string& path) = 0;
   // True when list and GetPlaylistLength work; else callers read the

@@ -20,7 +20,7 @@ namespace dw {
 namespace {
 
 bool EndsWithM3U(const std::string& name) {
-  return name.size() >= 4 && text::ToLower(std::string_view(name).substr(name.size() - 4)) == ".m3u";
+  return name.size() >= 4 && text::IEquals(std::string_view(name).substr(name.size() - 4), ".m3u");
 }
 
 void WriteList(const std::string& procedure, const std::string& file, const std::string& bytes) {
@@ -94,28 +94,35 @@ void ForEachDirListEntry(const TouchList& dl, OnDisk onDisk, File file, Folder f
 
 }  // namespace
 
+DirListPlaylist PlaylistOfDirList(const frmSkin& screen) {
+  DirListPlaylist list;
+  const TouchList* dl = screen.DL;
+  if (!dl) return list;
+  // Every row is taken: the folder's names are read once for all rows.
+  const FolderNames names(dl->path());
+  list.paths.reserve(static_cast<size_t>(std::max<int32_t>(dl->Max() + 1, 0)));
+  int32_t files = 0;
+  ForEachDirListEntry(
+      *dl, [&](const std::string& name) { return names.RowOnDisk(name); },
+      [&](int32_t row, std::string path) {
+        if (row == dl->Value()) list.place = files;
+        list.paths.push_back(std::move(path));
+        ++files;
+        return true;
+      },
+      [&](std::string path) {
+        list.paths.push_back(std::move(path));
+        return true;
+      });
+  return list;
+}
+
 int32_t PlaylistFromDirList(frmSkin& screen) {
+  const DirListPlaylist list = PlaylistOfDirList(screen);
   std::string out;
-  int32_t result = 0;
-  if (const TouchList* dl = screen.DL) {
-    int32_t files = 0;
-    // Every row is written: the folder's names are read once for all rows.
-    const FolderNames names(dl->path());
-    ForEachDirListEntry(
-        *dl, [&](const std::string& name) { return names.RowOnDisk(name); },
-        [&](int32_t row, const std::string& path) {
-          if (row == dl->Value()) result = files;
-          AppendM3UEntry(out, path, "");
-          ++files;
-          return true;
-        },
-        [&](const std::string& path) {
-          AppendM3UEntry(out, path, "");
-          return true;
-        });
-  }
+  for (const std::string& path : list.paths) AppendM3UEntry(out, path, "");
   WriteList("PlaylistFromDirList", WinampPlaylistPath(), out);
-  return result;
+  return list.place;
 }
 
 bool DirListHoldsAudio(const TouchList& dl) {

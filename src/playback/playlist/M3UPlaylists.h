@@ -4,6 +4,7 @@
 // browser list's folder.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -24,12 +25,20 @@ std::string NamedFileOnDisk(const std::string& name);
 // past the list writes every entry and removes nothing.
 void SavePlaylistM3U(std::string& filePath, int32_t skipIndex);
 
-// Writes the player's play list file from the screen's browser list: the
-// list's file rows from the top file down (playlist files left out), then
-// its folder rows other than "..", shortcuts and library entries, each as
-// the list's folder followed by the row's name as it is on disk. Answers
-// the selected row's place among the file rows written (0 for the first),
-// 0 when the selection is no such row.
+// The play list a browser list's folder gives: the list's file rows from
+// the top file down (playlist files left out), then its folder rows other
+// than "..", shortcuts and library entries, each as the list's folder
+// followed by the row's name as it is on disk; and the selected row's place
+// among the file rows (0 for the first), 0 when the selection is no such
+// row. No rows without a browser list.
+struct DirListPlaylist {
+  std::vector<std::string> paths;
+  int32_t place = 0;
+};
+DirListPlaylist PlaylistOfDirList(const frmSkin& screen);
+
+// Writes the player's play list file from the screen's browser list (the
+// paths of PlaylistOfDirList, one a line); answers the selected row's place.
 int32_t PlaylistFromDirList(frmSkin& screen);
 
 // Whether the play list PlaylistFromDirList would write gives the player

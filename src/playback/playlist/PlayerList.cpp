@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,11 @@
 namespace dw {
 namespace {
 
-bool NameHoldsLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// Two searches for one byte each: a search for a set of two is several
+// times slower, and every song of a folder passes here.
+bool NameHoldsLineEnd(std::string_view s) {
+  return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
+}
 // No path holds a NUL byte: the system would read it cut short there.
 bool HoldsNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
@@ -80,13 +85,13 @@ class FolderFiles {
   // True when the folder's listing shows path as a regular file under
   // exactly that name. False says nothing: the entry may be missing, a
   // link, a folder, under another letter case, or its folder not read.
-  bool HoldsRegularFile(const std::string& path) {
+  bool HoldsRegularFile(std::string_view path) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size()) return false;
-    Folder& folder = folders_[path.substr(0, slash + 1)];
+    if (slash == std::string_view::npos || slash + 1 == path.size()) return false;
+    Folder& folder = FolderOf(path.substr(0, slash + 1));
     if (!folder.read) {
       if (++folder.asked < kAskedBeforeReading) return false;
-      Read(path.substr(0, slash + 1), folder);
+      Read(std::string(path.substr(0, slash + 1)), folder);
     }
     const auto found = folder.types.find(path.substr(slash + 1));
     return found != folder.types.end() && found->second == DT_REG;
@@ -94,11 +99,28 @@ class FolderFiles {
 
  private:
   static constexpr int kAskedBeforeReading = 16;
+  // Looked up by a part of a path, without a copy of it.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using Names = std::unordered_map<std::string, unsigned char, Hash, std::equal_to<>>;
   struct Folder {
     int asked = 0;
     bool read = false;
-    std::unordered_map<std::string, unsigned char> types;
+    Names types;
   };
+
+  // The songs of a list mostly share one folder: the last one asked for
+  // answers without a look-up.
+  Folder& FolderOf(std::string_view path) {
+    if (last_ && lastPath_ == path) return *last_;
+    auto found = folders_.find(path);
+    if (found == folders_.end()) found = folders_.emplace(std::string(path), Folder()).first;
+    lastPath_ = found->first;
+    last_ = &found->second;
+    return *last_;
+  }
 
   // A folder that cannot be read shows no entry: each is then asked alone.
   static void Read(const std::string& path, Folder& folder) {
@@ -109,7 +131,10 @@ class FolderFiles {
     ::closedir(dir);
   }
 
-  std::unordered_map<std::string, Folder> folders_;
+  // Node-based: the keys and folders stay where they are as others come.
+  std::unordered_map<std::string, Folder, Hash, std::equal_to<>> folders_;
+  std::string_view lastPath_;
+  Folder* last_ = nullptr;
 };
 
 }  // namespace
@@ -133,6 +158,13 @@ int32_t PlayerList::Nearest(int64_t index) const {
 void PlayerList::Add(const std::string& path, const std::string& audioExtensions, const Warn& warn) {
   Adding adding;
   AddPath(path, audioExtensions, warn, adding);
+}
+
+void PlayerList::AddAll(const std::vector<std::string>& paths, const std::string& audioExtensions,
+                        const Warn& warn) {
+  Adding adding;
+  entries_.reserve(entries_.size() + paths.size());
+  for (const std::string& path : paths) AddPath(path, audioExtensions, warn, adding);
 }
 
 bool PlayerList::AddPath(const std::string& rawPath, const std::string& audioExtensions, const Warn& warn,
@@ -274,10 +306,15 @@ void PlayerList::Clear() {
 }
 
 std::string PlayerList::M3UText() const {
-  std::string out = "#EXTM3U\r\n";
+  size_t size = sizeof "#EXTM3U\r\n";
+  for (const PlayerListEntry& e : entries_)
+    size += e.path.size() + 2 + (e.title.empty() ? 0 : e.title.size() + sizeof "#EXTINF:0,\r\n");
+  std::string out;
+  out.reserve(size);
+  out += "#EXTM3U\r\n";
   for (const PlayerListEntry& e : entries_) {
-    if (!e.title.empty()) out += "#EXTINF:0," + e.title + "\r\n";
-    out += e.path + "\r\n";
+    if (!e.title.empty()) out.append("#EXTINF:0,").append(e.title).append("\r\n");
+    out.append(e.path).append("\r\n");
   }
   return out;
 }

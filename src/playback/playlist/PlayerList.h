@@ -42,6 +42,9 @@ class PlayerList {
   // case-insensitive name order; no sub-folders). A path holding CR or LF
   // is refused. A missing file is added as it stands; playing skips it.
   void Add(const std::string& path, const std::string& audioExtensions, const Warn& warn);
+  // Adds each path as Add does, in order; a folder named by many of them is
+  // read once for all (a folder's 20,000 songs cost one reading of it).
+  void AddAll(const std::vector<std::string>& paths, const std::string& audioExtensions, const Warn& warn);
   // Whether a file name is one the player takes from a folder: not a list
   // file, its extension in audioExtensions.
   static bool IsAudioFileName(const std::string& name, const std::string& audioExtensions);

@@ -71,7 +71,7 @@ void LeaveSmsEditor() {
   if (!text) return;
   PhoneState& phone = app().phone;
   phone.EntryText = text->Text();
-  if (phone.EntryText != phone.SmsTextOnEntry) Call(Neighbours().StoreSmsInOutbox, phone.EntryText);
+  if (phone.EntryText != phone.SmsEditorText) Call(Neighbours().StoreSmsInOutbox, phone.EntryText);
 }
 
 void LeaveOldScreen(ScreenHandle& oldScreen, const std::string& newName) {

@@ -8,6 +8,7 @@
 
 #include "command/words/ScreenChangeSteps.h"
 #include "extensions/modWeather.h"
+#include "phone/state/ContactPicture.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/Runtime.h"
@@ -24,10 +25,6 @@
 
 namespace dw::sources {
 namespace {
-
-// Phone lists: 0-2 the phone books, 3-6 the call lists, 7-10 the SMS lists.
-constexpr int16_t kAllCalls = 3;
-constexpr int16_t kSmsReceived = 7;
 
 void SetUpMapMonkey(const std::string& newName) {
   if (app().runtime) Guard([] { app().runtime->Loop().DoEvents(); });
@@ -94,7 +91,7 @@ std::optional<std::string> ContactField(const std::string& tag) {
 
 void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
   if (!OneOf(oldTag, {"contacts.skin", "rozed.skin", "calls.skin"})) return;
-  app().values.CoverArtPath = app().shell.contactspicturespath + app().phone.ContactName + ".jpg";
+  app().values.CoverArtPath = ContactPicturePath(app().phone.ContactName);
   for (platform::TextBox* box : screen.txt)
     if (box)
       if (std::optional<std::string> field = ContactField(text::ToLower(box->Tag))) box->SetText(std::move(*field));
@@ -117,19 +114,19 @@ void SetUpWeather() {
 void SetUpPhoneScreen(frmSkin& screen, const std::string& newName, const std::string& oldTag) {
   const int16_t standard = app().shell.standardphonebook;
   if (newName == "calls.skin") {
-    FillPhoneList(screen, kAllCalls, INT16_MAX, kAllCalls);
+    FillPhoneList(screen, phonelist::kAllCalls, INT16_MAX, phonelist::kAllCalls);
   } else if (newName == "contactdetails.skin") {
     FillContactDetails(screen, oldTag);
   } else if (newName == "contacts.skin" || newName == "rozed.skin") {
     FillPhoneList(screen, 0, 5, standard);
   } else if (newName == "sms.skin") {
-    FillPhoneList(screen, kSmsReceived, INT16_MAX, kSmsReceived);
+    FillPhoneList(screen, phonelist::kSmsIn, INT16_MAX, phonelist::kSmsIn);
   } else if (newName == "smsindetails.skin") {
     ShowEntryText(screen);
   } else if (newName == "smsoutdetails.skin") {
     ShowEntryText(screen);
     if (!OneOf(text::ToLower(oldTag), {"osk.skin", "smsnumber.skin", "smsnumber2.skin"}))
-      app().phone.SmsTextOnEntry = app().phone.EntryText;
+      app().phone.SmsEditorText = app().phone.EntryText;
   } else if (newName == "smsnumber.skin" || newName == "smsnumber2.skin") {
     FillPhoneList(screen, 0, 2, standard);
   }

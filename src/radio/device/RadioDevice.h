@@ -42,6 +42,9 @@ class RadioDevice {
   // RDS blocks as the kernel delivers them, called from the event loop.
   using RdsBlocks = std::function<void(std::span<const v4l2_rds_data> blocks)>;
   virtual void SetRdsCallback(RdsBlocks onBlocks) = 0;
+  // Forgets the blocks read but not yet delivered (a part of one, and what
+  // waits in the device) when the decoder starts over on a new frequency.
+  virtual void DropRdsBlocks() {}
 };
 
 // The radio's frequency units to Hz and back: FM (above 1710) in 10 kHz,

@@ -55,7 +55,8 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "searchfiles", "weburl", "skipto", "skiptodesc", "plformat", "addtolist", "savelist",
                           "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload", "effect",
                           "dimmer", "setskin", "screenshot", "pluginmgr", "osktovar", "osktoini", "osktoskin",
-                          "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune"));
+                          "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune",
+                          "fmpreset"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

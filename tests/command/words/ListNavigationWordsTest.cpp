@@ -205,7 +205,8 @@ TEST_F(MoveMode, ForTheRadioThePresetsMoveOneIndexFurtherOn) {
   EXPECT_THAT(Titles(), ElementsAre("", "Two", "One", "Three"));
   EXPECT_THAT(app().radio.PresetPICodes, ElementsAre("", "&H0002", "&H0001", "&H0003"));
   EXPECT_THAT(app().radio.PresetExtras, ElementsAre("", ",x2", ",x1", ",x3"));
-  EXPECT_EQ(app().radio.PresetIndex, 0);
+  // The moved preset is now preset 1.
+  EXPECT_EQ(app().radio.PresetIndex, 1);
   EXPECT_THAT(services, ElementsAre("FillPresetList False True"));
   EXPECT_EQ(PL().Value(), 0);
 }

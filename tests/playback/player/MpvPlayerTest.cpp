@@ -180,6 +180,13 @@ TEST_F(MpvPlayerTest, EveryListChangeIsInThePlayListFileWhenTheCallReturns) {
   EXPECT_EQ(dir.Read("copy.m3u"), dir.Read("winamp.m3u"));
   p.ClearPlaylist();
   EXPECT_EQ(dir.Read("winamp.m3u"), "#EXTM3U\r\n");
+  // A whole new list at once takes each path as adding it alone would.
+  p.AddItem(dir / "one.wav");
+  p.ReplacePlaylist({dir / "two.wav", dir / "list.m3u", dir / "mix"});
+  EXPECT_EQ(FileLines(dir, "winamp.m3u"), ListLines(p));
+  EXPECT_EQ(FileLines(dir, "winamp.m3u"),
+            (std::vector<std::string>{"#EXTM3U", dir / "two.wav", "#EXTINF:0,Second song", dir / "two.wav",
+                                      "#EXTINF:0,One", dir / "one.wav", dir / "mix/a.WAV", dir / "mix/B.wav"}));
   // Nothing is left behind by the atomic writes.
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();

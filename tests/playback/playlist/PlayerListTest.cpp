@@ -97,6 +97,44 @@ TEST_F(PlayerListTest, ALongListOfOneFolderGivesWhatEachLineAloneWould) {
   EXPECT_TRUE(warnings.empty());
 }
 
+// Adding many paths at once reads a folder they share once; songs of two
+// folders taking turns, and every kind of path, must still come out as
+// adding each alone would give them.
+TEST_F(PlayerListTest, AddingManyPathsGivesWhatAddingEachAloneWould) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    for (const char* folder : {"one/", "two/"}) {
+      const std::string name = folder + std::string("song") + std::to_string(i) + ".mp3";
+      dir.Write(name, "x");
+      paths.push_back(dir / name);
+    }
+  }
+  dir.Write("one/Cased.MP3", "x");
+  dir.Write("one/sub/inner.mp3", "x");
+  dir.Write("one/inner.m3u", "sub/inner.mp3\r\n");
+  ASSERT_EQ(::symlink((dir / "one/song0.mp3").c_str(), (dir / "one/link.mp3").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir / "one/folder.mp3").c_str(), 0755), 0);
+  for (const char* name : {"cased.mp3", "missing.mp3", "sub", "inner.m3u", "link.mp3", "folder.mp3", "two\nlines.mp3"})
+    paths.push_back(dir / "one/" + name);
+  paths.push_back(dir / "two/song39.mp3");
+
+  for (const std::string& path : paths) Add(path);
+  const std::vector<std::string> oneByOne = Paths();
+  std::vector<std::string> warnedOneByOne;
+  warnedOneByOne.swap(warnings);
+  list.Clear();
+
+  list.AddAll(paths, ".M3U,.MP3,.WAV", [this](const std::string& w) { warnings.push_back(w); });
+  EXPECT_EQ(Paths(), oneByOne);
+  EXPECT_EQ(warnings, warnedOneByOne);
+  // A folder without songs adds nothing; the line end is refused.
+  ASSERT_EQ(oneByOne.size(), 86u);
+  EXPECT_EQ(oneByOne[80], dir / "one/Cased.MP3");
+  EXPECT_EQ(oneByOne[84], dir / "one/link.mp3");
+  EXPECT_EQ(oneByOne[85], dir / "two/song39.mp3");
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST_F(PlayerListTest, AListNamingItselfIsFollowedOnceWithOneWarning) {
   dir.Write("a.mp3", "x");
   dir.Write("self.m3u", "a.mp3\r\nSELF.M3U\r\n");

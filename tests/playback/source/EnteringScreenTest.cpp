@@ -307,7 +307,7 @@ TEST_F(ScreenChangeTest, TheSmsScreensShowTheTextAndTheEditorRemembersItUnlessBa
 
   const ScreenHandle editor = AddPlain("smsoutdetails.skin");
   Enter(AddPlain("sms.skin"), "smsoutdetails.skin");
-  EXPECT_EQ(p.SmsTextOnEntry, "hello");
+  EXPECT_EQ(p.SmsEditorText, "hello");
   EXPECT_EQ(editor->txt[0]->Text(), "hello");
 
   // Back from the keyboard the text differs, but the text on entry stays,
@@ -315,7 +315,7 @@ TEST_F(ScreenChangeTest, TheSmsScreensShowTheTextAndTheEditorRemembersItUnlessBa
   p.EntryText = "hello you";
   Enter(AddPlain("osk.skin"), "smsoutdetails.skin");
   EXPECT_EQ(editor->txt[0]->Text(), "hello you");
-  EXPECT_EQ(p.SmsTextOnEntry, "hello");
+  EXPECT_EQ(p.SmsEditorText, "hello");
   Leave(editor, "sms.skin");
   EXPECT_THAT(CallsStarting("StoreSmsInOutbox"), ElementsAre("StoreSmsInOutbox hello you"));
 }

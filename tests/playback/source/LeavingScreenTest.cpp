@@ -362,7 +362,7 @@ TEST_F(ScreenChangeTest, AChangedSmsTextGoesToTheOutbox) {
   const ScreenHandle editor = AddPlain("smsoutdetails.skin");
   editor->AddTextbox("T,10,10,100,20");
   ASSERT_FALSE(editor->txt.empty());
-  app().phone.SmsTextOnEntry = "see you";
+  app().phone.SmsEditorText = "see you";
   editor->txt[0]->SetText("see you");
   Leave(editor, "sms.skin");
   EXPECT_THAT(CallsStarting("StoreSmsInOutbox"), IsEmpty());

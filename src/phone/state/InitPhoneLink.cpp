@@ -1,0 +1,103 @@
+#include "phone/state/InitPhoneLink.h"
+
+#include <string>
+
+#include "phone/state/RozedCaptions.h"
+#include "playback/mixer/PresetCommand.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "shell/Helpers.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+
+namespace dw {
+
+namespace {
+
+PhoneState& Phone() { return app().phone; }
+
+// The list folder is a prefix: its names are glued on as they are, so a
+// folder written without a final "/" runs into them.
+void SetListFiles() {
+  ShellState& shell = app().shell;
+  if (shell.phonelistspath.empty()) shell.phonelistspath = DataPath("");
+  const std::string folder = paths::MapDrive(shell.phonelistspath, shell.drivemap);
+  PhoneState& p = Phone();
+  p.IntContactFile = folder + "INTERNALPB.XML";
+  p.PhoneContactFile = folder + "PHONEPB.XML";
+  p.SimContactFile = folder + "SIMPB.XML";
+  p.CallListFile = folder + "CALLS.XML";
+  p.SmsFile = folder + "SMS.XML";
+}
+
+// The mixer preset "ROZED" is loaded for calls when the presets folder
+// holds one.
+void FindCallPreset() {
+  PhoneState& p = Phone();
+  p.CallPresetName.clear();
+  p.CallPresetSaved.clear();
+  const std::optional<std::string> path = PresetFilePath("ROZED");
+  if (path && FileExists(*path)) p.CallPresetName = "ROZED";
+}
+
+void ClearLinkStatus() {
+  PhoneState& p = Phone();
+  p.PhoneLinkUp = p.HSPConnected = p.BatteryCharging = false;
+  p.IncomingCallFlag = p.MissedCallFlag = p.IncomingSmsFlag = false;
+  p.PhoneDeviceName.clear();
+  p.PhoneOperator.clear();
+  p.CallStateText.clear();
+  p.PhoneSignal = p.BatteryLevel = 0;
+  p.PhoneInitState = p.PhoneBooksState = 0;
+  p.IntListRefreshState = p.PhoneBookRefreshState = p.SimBookRefreshState = 0;
+  p.CallsRefreshState = p.SmsRefreshState = 0;
+  p.PhoneInitTimedOut = true;
+  p.IntListLoaded = p.PhoneBookLoaded = p.SimBookLoaded = p.CallsLoaded = p.SmsLoaded = false;
+  p.CallState = 0;
+  p.RingSilenced = false;
+  p.RingTicks = 0;
+  p.CallEndGuard = false;
+}
+
+// Settings out of range are brought back in: the preferred contact list
+// is at least the internal one; the call log holds at most 100 of a kind
+// (0 stays 0).
+void FixPhoneSettings() {
+  ShellState& shell = app().shell;
+  if (shell.standardphonebook < 0) shell.standardphonebook = 0;
+  if (shell.maxcalllistentries < 0 || shell.maxcalllistentries > 100) shell.maxcalllistentries = 100;
+  Phone().PhoneListNo = phonelist::kNone;
+  if (shell.phonebooksencoding.empty()) shell.phonebooksencoding = "UTF-8";
+}
+
+void EmptyLists() {
+  PhoneState& p = Phone();
+  EmptyPhoneList(p.IntContactList);
+  EmptyPhoneList(p.PhoneContactList);
+  EmptyPhoneList(p.PhoneBookStaging);
+  EmptyPhoneList(p.SimContactList);
+  EmptyPhoneList(p.SimBookStaging);
+  EmptyPhoneList(p.CallList);
+  EmptyPhoneList(p.CallStaging);
+  EmptyPhoneList(p.SmsInList);
+  EmptyPhoneList(p.SmsStaging);
+  EmptyPhoneList(p.SmsOutList);
+  EmptyPhoneList(p.SmsSentList);
+  EmptyPhoneList(p.SmsArchiveList);
+}
+
+}  // namespace
+
+void InitPhoneLink() {
+  Step("SetListFiles", SetListFiles);
+  Step("FindCallPreset", FindCallPreset);
+  Step("SetDefaultPhoneCaptions", [] { SetDefaultPhoneCaptions(Phone()); });
+  Step("LoadPhoneCaptions", [] { LoadPhoneCaptions(ConfigPath("Rozed.ini"), Phone()); });
+  Step("ClearLinkStatus", ClearLinkStatus);
+  Step("FixPhoneSettings", FixPhoneSettings);
+  Step("PlayerWasPlaying", [] { Phone().PlayerWasPlaying = false; });
+  Step("EmptyLists", EmptyLists);
+  Step("PhoneSilentTicks", [] { Phone().PhoneSilentTicks = 0; });
+}
+
+}  // namespace dw

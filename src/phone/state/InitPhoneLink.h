@@ -1,0 +1,11 @@
+#pragma once
+// The reset the phone link makes each time it starts (at its first start and
+// after "resume_rozed"): list file paths, the call preset, the captions,
+// the link and phone status, the phone settings brought into range, and
+// empty lists. The current entry, the selected contact, SmsSendState, the
+// phone program's version and its book ids are kept.
+namespace dw {
+
+void InitPhoneLink();
+
+}  // namespace dw

@@ -1,0 +1,167 @@
+#include "phone/state/PhoneSorts.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <cwchar>
+#include <cwctype>
+#include <utility>
+
+#include "shell/App.h"
+#include "shell/Text.h"
+
+namespace dw {
+
+namespace {
+
+// The user's collation, read once; C.UTF-8 when the locale the
+// environment names is not installed.
+locale_t Collation() {
+  static const locale_t loc = [] {
+    locale_t l = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "", locale_t{});
+    if (!l) l = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (!l) l = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C", locale_t{});
+    return l;
+  }();
+  return loc;
+}
+
+// Letter case follows Unicode whatever the user's character set is.
+locale_t Letters() {
+  static const locale_t loc = [] {
+    locale_t l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return l ? l : ::newlocale(LC_CTYPE_MASK, "C", locale_t{});
+  }();
+  return loc;
+}
+
+// Case-folded wide text: a byte that is not UTF-8 counts as the Latin-1
+// character of its value; a NUL (which would end the text) as U+0001.
+std::wstring Folded(std::string_view s) {
+  std::wstring folded;
+  folded.reserve(s.size());
+  const locale_t letters = Letters();
+  for (size_t i = 0; i < s.size();) {
+    const size_t start = i;
+    const std::optional<char32_t> cp = text::DecodeUtf8At(s, i);
+    char32_t c = cp ? *cp : static_cast<unsigned char>(s[start]);
+    if (c == 0) c = 1;
+    if (c < 0x80) c = static_cast<char32_t>(text::ToLowerAscii(static_cast<char>(c)));
+    else if (letters) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters));
+    folded += static_cast<wchar_t>(c);
+  }
+  return folded;
+}
+
+// Records and their keys move together; the keys are made once.
+template <class Record>
+struct Keyed {
+  std::vector<Record>& records;
+  std::vector<std::wstring> keys;
+  void Swap(size_t a, size_t b) {
+    std::swap(records[a], records[b]);
+    std::swap(keys[a], keys[b]);
+  }
+};
+
+// The rest of a range is put in order through the library's sort when the
+// middle pivot has split it badly too often (an input shaped against it
+// would otherwise take quadratic time); equal keys may end in any order
+// either way.
+template <class Record>
+void SortByLibrary(Keyed<Record>& k, size_t first, size_t last) {
+  std::vector<size_t> order(last - first + 1);
+  for (size_t n = 0; n < order.size(); ++n) order[n] = first + n;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return k.keys[a] < k.keys[b]; });
+  std::vector<Record> records;
+  std::vector<std::wstring> keys;
+  records.reserve(order.size());
+  keys.reserve(order.size());
+  for (size_t n : order) {
+    records.push_back(std::move(k.records[n]));
+    keys.push_back(std::move(k.keys[n]));
+  }
+  for (size_t n = 0; n < order.size(); ++n) {
+    k.records[first + n] = std::move(records[n]);
+    k.keys[first + n] = std::move(keys[n]);
+  }
+}
+
+// i walks up past keys below the pivot, j down past keys above it; the two
+// records they stop at are swapped. The smaller side is sorted by a call
+// and the larger by the loop, so the stack stays shallow.
+template <class Record>
+void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
+  while (low < high) {
+    if (depthLeft-- <= 0) {
+      SortByLibrary(k, static_cast<size_t>(low), static_cast<size_t>(high));
+      return;
+    }
+    const std::wstring pivot = k.keys[static_cast<size_t>((low + high) / 2)];
+    int64_t i = low;
+    int64_t j = high;
+    while (i <= j) {
+      while (k.keys[static_cast<size_t>(i)] < pivot) ++i;
+      while (pivot < k.keys[static_cast<size_t>(j)]) --j;
+      if (i <= j) {
+        k.Swap(static_cast<size_t>(i), static_cast<size_t>(j));
+        ++i;
+        --j;
+      }
+    }
+    if (j - low < high - i) {
+      if (low < j) SortRange(k, low, j, depthLeft);
+      low = i;
+    } else {
+      if (i < high) SortRange(k, i, high, depthLeft);
+      high = j;
+    }
+  }
+}
+
+template <class Record, class KeyText>
+void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
+  if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
+  Keyed<Record> k{list, std::vector<std::wstring>(list.size())};
+  for (int32_t n = low; n <= high; ++n) {
+    const size_t at = static_cast<size_t>(n);
+    k.keys[at] = PhoneSortKey(keyText(list[at]));
+  }
+  // Twice the depth of an even split.
+  const int depth = 2 * (std::bit_width(static_cast<size_t>(high - low) + 1) + 1);
+  SortRange(k, low, high, depth);
+}
+
+int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }
+
+std::string CallKey(const CallEntry& c) { return c.date + c.time + c.number; }
+std::string SmsKey(const SmsEntry& s) { return s.date + s.time; }
+
+}  // namespace
+
+std::wstring PhoneSortKey(std::string_view text) {
+  const std::wstring folded = Folded(text);
+  const locale_t collation = Collation();
+  if (!collation) return folded;
+  const size_t n = ::wcsxfrm_l(nullptr, folded.c_str(), 0, collation);
+  if (n == static_cast<size_t>(-1)) return folded;
+  std::wstring key(n, L'\0');
+  ::wcsxfrm_l(key.data(), folded.c_str(), n + 1, collation);
+  return key;
+}
+
+void SortContacts(std::vector<Contact>& list) { SortContacts(list, 0, LastIndex(list.size())); }
+void SortContacts(std::vector<Contact>& list, int32_t low, int32_t high) {
+  SortRecords(list, low, high, [](const Contact& c) -> const std::string& { return c.Name; });
+}
+
+void SortCalls() { SortCalls(0, LastIndex(app().phone.CallStaging.size())); }
+void SortCalls(int32_t low, int32_t high) { SortRecords(app().phone.CallStaging, low, high, CallKey); }
+
+void SortSms() { SortSms(0, LastIndex(app().phone.SmsStaging.size())); }
+void SortSms(int32_t low, int32_t high) { SortRecords(app().phone.SmsStaging, low, high, SmsKey); }
+
+}  // namespace dw

@@ -1,0 +1,165 @@
+// The sorts of the phone lists: contacts by name without regard to case,
+// calls oldest first (by number within a minute), text messages by date
+// and time; whole records move, ranges are honoured, and no input deepens
+// the stack or breaks the order.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "phone/state/PhoneSorts.h"
+#include "phone/state/PhoneStamps.h"
+#include "shell/App.h"
+#include "support/AppFixture.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class PhoneSortsTest : public AppTest {};
+
+std::vector<std::string> Names(const std::vector<Contact>& list) {
+  std::vector<std::string> names;
+  for (const Contact& c : list) names.push_back(c.Name);
+  return names;
+}
+
+Contact ContactNamed(std::string name) {
+  Contact c;
+  c.PhoneHome = "tel-" + name;
+  c.Name = std::move(name);
+  return c;
+}
+
+std::vector<Contact> Contacts(std::initializer_list<const char*> names) {
+  std::vector<Contact> list;
+  for (const char* name : names) list.push_back(ContactNamed(name));
+  return list;
+}
+
+bool InKeyOrder(const std::vector<Contact>& list) {
+  return std::is_sorted(list.begin(), list.end(), [](const Contact& a, const Contact& b) {
+    return PhoneSortKey(a.Name) < PhoneSortKey(b.Name);
+  });
+}
+
+TEST_F(PhoneSortsTest, ContactsSortByNameWithoutRegardToCaseAndMoveWhole) {
+  std::vector<Contact> list = Contacts({"bob", "Alice", "alice"});
+  SortContacts(list);
+  EXPECT_EQ(list[2].Name, "bob");
+  EXPECT_TRUE((list[0].Name == "Alice" && list[1].Name == "alice") ||
+              (list[0].Name == "alice" && list[1].Name == "Alice"));
+  for (const Contact& c : list) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name) << "the record moves whole";
+
+  // Letters beyond ASCII fold too: "Ölf" and "ölf" have one key and sort
+  // side by side (where, the locale says).
+  list = Contacts({"ölf", "Zed", "adam", "Ölf"});
+  SortContacts(list);
+  EXPECT_EQ(list.front().Name, "adam");
+  EXPECT_EQ(PhoneSortKey("Ölf"), PhoneSortKey("ölf"));
+  const auto first = std::find_if(list.begin(), list.end(), [](const Contact& c) { return c.Name != "adam" && c.Name != "Zed"; });
+  ASSERT_NE(first, list.end() - 1);
+  EXPECT_EQ(PhoneSortKey(first->Name), PhoneSortKey((first + 1)->Name));
+  EXPECT_TRUE(InKeyOrder(list));
+}
+
+TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
+  PhoneState& p = app().phone;
+  p.CallStaging = {CallEntry{"b", "222", "2010/01/01", "00:00", "in"},
+                   CallEntry{"a", "333", "2009/12/31", "23:59", "out"},
+                   CallEntry{"c", "111", "2010/01/01", "00:00", "missed"},
+                   CallEntry{"d", "999", "2009/12/31", "08:15", "in"}};
+  SortCalls();
+  std::vector<std::string> order;
+  for (const CallEntry& c : p.CallStaging) order.push_back(c.name + ":" + c.kind);
+  EXPECT_THAT(order, ElementsAre("d:in", "a:out", "c:missed", "b:in"));
+}
+
+TEST_F(PhoneSortsTest, CallsTheLinkStampsItselfSortInTheOrderTheyHappened) {
+  // year, month, day, hour, minute, second, millisecond
+  auto at = [](int year, int month, int day, int hour, int minute) {
+    return platform::LocalDateTime{year, month, day, hour, minute, 0, 0};
+  };
+  const platform::LocalDateTime moments[] = {at(2010, 1, 1, 0, 0), at(2009, 12, 31, 23, 59), at(2009, 9, 5, 7, 3),
+                                             at(2009, 10, 5, 7, 3), at(2009, 10, 5, 17, 3)};
+  EXPECT_EQ(PhoneDateStamp(moments[2]), "2009/09/05");
+  EXPECT_EQ(PhoneTimeStamp(moments[2]), "07:03");
+  PhoneState& p = app().phone;
+  p.CallStaging.clear();
+  for (const platform::LocalDateTime& t : moments)
+    p.CallStaging.push_back(CallEntry{"x", "1", PhoneDateStamp(t), PhoneTimeStamp(t), "in"});
+  SortCalls();
+  std::vector<std::string> order;
+  for (const CallEntry& c : p.CallStaging) order.push_back(c.date + " " + c.time);
+  EXPECT_THAT(order, ElementsAre("2009/09/05 07:03", "2009/10/05 07:03", "2009/10/05 17:03", "2009/12/31 23:59",
+                                 "2010/01/01 00:00"));
+}
+
+TEST_F(PhoneSortsTest, TextMessagesSortByDateAndTime) {
+  PhoneState& p = app().phone;
+  p.SmsStaging = {SmsEntry{"late", "1", "x", "2009/04/20", "18:00", "in "},
+                  SmsEntry{"early", "2", "y", "2009/04/20", "07:30", "out"},
+                  SmsEntry{"old", "3", "z", "2008/11/02", "23:00", "in "}};
+  SortSms();
+  EXPECT_EQ(p.SmsStaging[0].name + p.SmsStaging[1].name + p.SmsStaging[2].name, "oldearlylate");
+  EXPECT_EQ(p.SmsStaging[1].text, "y");
+}
+
+TEST_F(PhoneSortsTest, RangesOneRecordAndRangesOutsideTheList) {
+  std::vector<Contact> one = Contacts({"only"});
+  SortContacts(one);
+  EXPECT_THAT(Names(one), ElementsAre("only"));
+
+  std::vector<Contact> list = Contacts({"d", "c", "b", "a"});
+  SortContacts(list, 1, 2);
+  EXPECT_THAT(Names(list), ElementsAre("d", "b", "c", "a"));
+  for (const auto& [low, high] : {std::pair{-1, 2}, {0, 4}, {3, 1}, {2, 2}}) {
+    SortContacts(list, low, high);
+    EXPECT_THAT(Names(list), ElementsAre("d", "b", "c", "a")) << low << ".." << high;
+  }
+  std::vector<Contact> none;
+  SortContacts(none);
+  EXPECT_TRUE(none.empty());
+  app().phone.CallStaging.clear();
+  SortCalls();
+  EXPECT_TRUE(app().phone.CallStaging.empty());
+}
+
+TEST_F(PhoneSortsTest, ManyEqualNamesKeepTheStackShallow) {
+  std::vector<Contact> list(50'000, ContactNamed("Same Name"));
+  list[25'000].Name = "aardvark";
+  list[100].Name = "zebra";
+  SortContacts(list);
+  EXPECT_EQ(list.front().Name, "aardvark");
+  EXPECT_EQ(list.back().Name, "zebra");
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Contact& c) { return c.Name == "Same Name"; }), 49'998);
+}
+
+TEST_F(PhoneSortsTest, AnyOrderOfInputEndsInKeyOrder) {
+  // Shapes that a middle pivot handles worst, and random names.
+  std::mt19937 random(7);
+  std::vector<std::vector<Contact>> inputs;
+  std::vector<Contact> pipe, sawtooth, randomNames, sorted;
+  for (int i = 0; i < 4000; ++i) {
+    const int organ = i < 2000 ? i : 3999 - i;
+    pipe.push_back(ContactNamed("n" + std::to_string(100000 + organ)));
+    sawtooth.push_back(ContactNamed("n" + std::to_string(100000 + i % 37)));
+    randomNames.push_back(ContactNamed(std::string(1, static_cast<char>('A' + random() % 26)) +
+                                  std::string(1, static_cast<char>('a' + random() % 26)) + std::to_string(random() % 50)));
+    sorted.push_back(ContactNamed("n" + std::to_string(100000 + i)));
+  }
+  std::vector<Contact> reversed(sorted.rbegin(), sorted.rend());
+  for (std::vector<Contact>* list : {&pipe, &sawtooth, &randomNames, &sorted, &reversed}) {
+    const size_t size = list->size();
+    SortContacts(*list);
+    EXPECT_EQ(list->size(), size);
+    EXPECT_TRUE(InKeyOrder(*list));
+  }
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,70 @@
+// The radio's presets in the real program, headless, on the shipped skin
+// with the simulated tuner: rcache.ini fills the radio screen's list, a tap
+// on a row tunes its preset, the preset buttons step, and the station
+// search fills and saves a new list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
+
+namespace dw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The selected row of the radio screen's list and the radio's track title
+// (frequency and preset name), as the program writes them.
+std::string Shown(ProgramLauncher& p, const std::string& wanted) {
+  return p.WrittenWhen("writetofile;" + p.File("shown.txt") + ";pltext||addtofile;" + p.File("shown.txt") +
+                           ";trackname",
+                       "shown.txt", 2, wanted);
+}
+
+TEST(RadioPresetsSystem, TheListFillsFromTheCacheATapTunesAndTheSearchSavesANewList) {
+  ProgramLauncher p;
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  PrepareShippedSkin(p, setup);
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app)
+      << "radiomode=7\r\nradiodevice=sim\r\nallowallfreqs=true\r\n";
+  std::ofstream(p.ConfigFolder() + "/radiosim.ini", std::ios::binary)
+      << "8790|80|1|D301|ALPHA\r\n8800|70|1\r\n8810|80|1\r\n10110|90|1|D303|CHARLIE\r\n10790|80|1\r\n";
+  const std::string cache = p.CacheFolder() + "/rcache.ini";
+  std::ofstream(cache, std::ios::binary) << " 10110 \r\n10110,Charlie,&H0000\r\n8790,Alpha,&H0000\r\n";
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  ASSERT_EQ(p.Send({"load;radio_player.skin"}), 0);
+  EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie") << p.LogText();
+
+  // The list's second row, as a finger taps it.
+  ASSERT_EQ(p.Send({"--input", "down 560 170", "--input", "up 560 170", "--pace", "50"}), 0);
+  EXPECT_EQ(Shown(p, "2. 87.9 - Alpha 87.9 - Alpha"), "2. 87.9 - Alpha 87.9 - Alpha") << p.LogText();
+  ASSERT_EQ(p.Send({"presetdown"}), 0);
+  EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie");
+
+  // The search runs on the screen's heartbeat, a step a second or two.
+  ASSERT_EQ(p.Send({"searchpresets"}), 0);
+  const std::string found = " 8790 \r\n8790,Preset 1,&H0000\r\n8810,Preset 2,&H0000\r\n10110,Preset 3,&H0000\r\n";
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (FileText(cache) != found && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(FileText(cache), found) << p.LogText();
+  EXPECT_EQ(Shown(p, "1. 87.9 - Preset 1 87.9 - Preset 1"), "1. 87.9 - Preset 1 87.9 - Preset 1");
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace dw::test
