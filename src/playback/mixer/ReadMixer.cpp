@@ -15,11 +15,11 @@ namespace {
 // Sources beyond this many are left out of the table.
 constexpr int32_t kMaxSources = 16;
 
-MixerState& State() { return app().mixer; }
+MixerState& ReadMixerState() { return app().mixer; }
 
 // Report lines are written by the first read only.
 void Report(const std::string& line) {
-  if (!State().MixerReported) WriteDebugLog(line);
+  if (!ReadMixerState().MixerReported) WriteDebugLog(line);
 }
 
 std::string Hex(uint32_t value) {
@@ -41,7 +41,7 @@ bool ReadChannels(MixerBackend& device, int32_t control, MixerLine& entry) {
 void TakeBalance(MixerLine& entry) {
   const VolumeAndBalance vb = BalanceFromChannels(entry.Left, entry.Right);
   entry.Volume = vb.volume;
-  State().Balance = vb.balance;
+  ReadMixerState().Balance = vb.balance;
 }
 
 void Describe(MixerLine& entry, const MixerDeviceLine& line) {
@@ -58,11 +58,11 @@ void ReadToneEntry(MixerBackend& device, MixerLine& entry, const MixerDeviceLine
   }
   if (auto values = device.ReadControl(control); values && !values->empty()) entry.Volume = (*values)[0];
   entry.VolumeControl = control;
-  State().ToneControls = true;
+  ReadMixerState().ToneControls = true;
 }
 
 void ReadMaster(MixerBackend& device, const MixerDeviceLine& master) {
-  MixerState& s = State();
+  MixerState& s = ReadMixerState();
   MixerLine& entry = s.MixerLines[0];
   Describe(entry, master);
   Report("Master Vol: " + master.Name + "/" + Hex(master.ComponentType));
@@ -95,7 +95,7 @@ void ReadMaster(MixerBackend& device, const MixerDeviceLine& master) {
 
 // The first source of each kind keeps its position.
 void NoteKind(uint32_t componentType, int16_t position) {
-  MixerState& s = State();
+  MixerState& s = ReadMixerState();
   int16_t* first = nullptr;
   switch (componentType) {
     case mixerkind::LineIn: first = &s.MixerLineInLine; break;
@@ -113,7 +113,7 @@ void ReadSource(MixerBackend& device, int32_t k) {
   const int32_t n = k + 1;
   auto line = device.Source(k);
   if (!line) return;
-  MixerLine& entry = State().MixerLines[static_cast<size_t>(n)];
+  MixerLine& entry = ReadMixerState().MixerLines[static_cast<size_t>(n)];
   Describe(entry, *line);
   Report("Source: " + line->Name + "=&H" + Hex(line->ComponentType) + "/" + std::to_string(n));
   NoteKind(line->ComponentType, static_cast<int16_t>(n));
@@ -136,7 +136,7 @@ void ReadSource(MixerBackend& device, int32_t k) {
 }
 
 void ReadDevice(MixerBackend& device) {
-  MixerState& s = State();
+  MixerState& s = ReadMixerState();
   device.Reload();
   auto master = device.Master();
   if (!master) return;
@@ -148,7 +148,7 @@ void ReadDevice(MixerBackend& device) {
 }
 
 void CommonEnd() {
-  MixerState& s = State();
+  MixerState& s = ReadMixerState();
   if (s.MixerReported && app().startup.DynEQ.eqboost) {
     if (auto master = GetSourceVolume(MasterPosition()); master && *master != s.LoudnessVolume) {
       s.LoudnessVolume = *master;
@@ -174,13 +174,13 @@ void CommonEnd() {
 }  // namespace
 
 int32_t LastOfferedPosition() {
-  const MixerState& s = State();
+  const MixerState& s = ReadMixerState();
   const int32_t last = s.ToneControls ? s.MixerLineCount + 2 : s.MixerLineCount;
   return std::min(last, LastMixerPosition());
 }
 
 void ReadMixer() {
-  MixerState& s = State();
+  MixerState& s = ReadMixerState();
   // Keeps the device alive through the read even if a step closes it.
   if (std::shared_ptr<MixerBackend> device = s.Backend; device && !s.MixerLines.empty()) ReadDevice(*device);
   CommonEnd();

@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kPlaylistEditingStep = "Playlist";
 constexpr const char* kOnTheFly = "On-The-Fly Playlist";
 
-bool EndsWithM3U(const std::string& name) {
+bool EditedNameEndsWithM3U(const std::string& name) {
   return name.size() >= 4 && text::ToUpper(std::string_view(name).substr(name.size() - 4)) == ".M3U";
 }
 
@@ -82,7 +82,7 @@ void AddBrowserRow(frmSkin& screen) {
   PlayerState& p = app().player;
   if (dl.Source == 1 || dl.Source == 2) {
     AppendEntry(player.get(), item, LibraryTitle(dl));
-  } else if (dl.Source == 0 && text::IEquals(type, "SNG") && !EndsWithM3U(dl.Text())) {
+  } else if (dl.Source == 0 && text::IEquals(type, "SNG") && !EditedNameEndsWithM3U(dl.Text())) {
     AppendEntry(player.get(), item, std::nullopt);
   } else {
     // A folder, a list file or a shortcut adds entries the copy cannot

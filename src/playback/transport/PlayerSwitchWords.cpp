@@ -16,7 +16,7 @@ using namespace transport;
 
 constexpr int kAltKey = 18;
 constexpr int kEnterKey = 13;
-constexpr int32_t kAudioSource = 5;
+constexpr int32_t kSwitchAudioSource = 5;
 
 void ApplySwitches() {
   const ShellState& s = app().shell;
@@ -54,7 +54,7 @@ StageResult ShuffleVideoWord(std::string&, ScreenHandle Screen, bool&) {
 
 // Away from the music the remembered song stays as it is in the file.
 StageResult SaveResumeWord(std::string&, ScreenHandle, bool&) {
-  Step("Exec", [] { SaveResume(app().player.activesourceid != kAudioSource, false); });
+  Step("Exec", [] { SaveResume(app().player.activesourceid != kSwitchAudioSource, false); });
   return StageResult::Done;
 }
 
