@@ -364,6 +364,21 @@ TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
   EXPECT_EQ(read.ID3v2Tag()->comment().to8Bit(true), "\xC3\x9C" "ber");
 }
 
+TEST(Id3v2Write, AVersion4UTF8CommentSetAgainReadsBackWhole) {
+  test::TempDir dir;
+  const std::string path =
+      dir.Write("a.mp3", Id3Tag(Id3Frame("COMM", "\x03" "eng\0\xCE\xA9 \xC3\x9C" "ber"s, 4), 4, 16) + WriteAudio(2000));
+  cMP3ID3v2 tag;
+  tag.SetMP3File(path);
+  ASSERT_EQ(tag.Comment(), "\xCE\xA9 \xC3\x9C" "ber");
+  tag.SetComment(tag.Comment());
+  tag.Update();
+  ASSERT_EQ(tag.LastWriteError(), "");
+  TagLib::MPEG::File read(path.c_str());
+  ASSERT_TRUE(read.hasID3v2Tag());
+  EXPECT_EQ(read.ID3v2Tag()->comment().to8Bit(true), "\xCE\xA9 \xC3\x9C" "ber");
+}
+
 TEST(Id3v2Write, AnotherReaderReadsWhatWasWritten) {
   test::TempDir dir;
   const std::string path = dir.Write("a.mp3", WriteAudio(3000));
