@@ -3,7 +3,9 @@
 // renamed over it. Both run on the same file in every iteration. Two cases:
 // the tag grows (an untagged file gets one) and the tag fits its old room.
 // The counter "update_per_copy" is Update's time over the copy's; the goal
-// is 1.2 or less for both.
+// is 1.2 or less for both. Update also flushes the folder after the rename
+// (so the new tag survives a power cut once Update returns), which the plain
+// copy does not: "update_per_durable_copy" compares with a copy that does.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -93,8 +95,8 @@ const Songs& TheSongs() {
 }
 
 // The yardstick: the file copied beside itself in the kernel, flushed, and
-// renamed over it.
-bool PlainCopy(const std::string& path) {
+// renamed over it; `durable` also flushes the folder, as Update does.
+bool PlainCopy(const std::string& path, bool durable) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   const std::string temp = path + ".copy";
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -109,7 +111,13 @@ bool PlainCopy(const std::string& path) {
   ok = ok && ::fsync(out) == 0;
   if (out >= 0) ::close(out);
   if (in >= 0) ::close(in);
-  return ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok && durable) {
+    const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0) ::close(folder);
+  }
+  return ok;
 }
 
 void Compare(benchmark::State& state, bool grow) {
@@ -125,7 +133,7 @@ void Compare(benchmark::State& state, bool grow) {
     first.Update();
   }
   WriteFile(copyPath, songs.Audio());
-  double ours = 0, copy = 0;
+  double ours = 0, copy = 0, durableCopy = 0;
   int round = 0;
   for (auto _ : state) {
     if (grow) {
@@ -139,19 +147,25 @@ void Compare(benchmark::State& state, bool grow) {
     tag.SetTitle("Title " + std::to_string(++round));
     tag.Update();
     const auto t1 = Clock::now();
-    const bool copied = PlainCopy(copyPath);
+    const bool copied = PlainCopy(copyPath, false);
     const auto t2 = Clock::now();
-    if (!tag.LastWriteError().empty() || !copied) {
+    const bool durablyCopied = PlainCopy(copyPath, true);
+    const auto t3 = Clock::now();
+    if (!tag.LastWriteError().empty() || !copied || !durablyCopied) {
       state.SkipWithError(("write failed: " + tag.LastWriteError()).c_str());
       return;
     }
     ours += std::chrono::duration<double>(t1 - t0).count();
     copy += std::chrono::duration<double>(t2 - t1).count();
+    durableCopy += std::chrono::duration<double>(t3 - t2).count();
   }
+  const double n = static_cast<double>(state.iterations());
   state.counters["update_per_copy"] = copy > 0 ? ours / copy : 0;
-  std::printf("%s: Update %.2f ms, plain copy %.2f ms, ratio %.3f (goal <= 1.2)\n", grow ? "grow" : "fits",
-              1000 * ours / static_cast<double>(state.iterations()), 1000 * copy / static_cast<double>(state.iterations()),
-              copy > 0 ? ours / copy : 0);
+  state.counters["update_per_durable_copy"] = durableCopy > 0 ? ours / durableCopy : 0;
+  std::printf("%s: Update %.2f ms, plain copy %.2f ms, ratio %.3f (goal <= 1.2); copy with the folder flushed "
+              "%.2f ms, ratio %.3f\n",
+              grow ? "grow" : "fits", 1000 * ours / n, 1000 * copy / n, copy > 0 ? ours / copy : 0,
+              1000 * durableCopy / n, durableCopy > 0 ? ours / durableCopy : 0);
 }
 
 void BM_UpdateGrowingTheTag(benchmark::State& state) { Compare(state, true); }
