@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,8 +19,7 @@
 #include <vector>
 
 #include "media/cMP3ID3v2.h"
-
-extern char** environ;
+#include "support/SoxFiles.h"
 
 namespace {
 
@@ -30,22 +27,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kFileBytes = 10 * 1000 * 1000;
-
-bool Sox(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  std::string program = "sox";
-  argv.push_back(program.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, "sox", &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,7 +52,7 @@ class Songs {
     fs::create_directories(folder_);
     const std::string one = (folder_ / "one.mp3").string();
     std::string frames;
-    if (Sox({"-n", "-r", "44100", "-c", "2", "--comment", "", one, "synth", "5", "sine", "440"}))
+    if (dw::test::RunSox({"-n", "-r", "44100", "-c", "2", "--comment", "", one, "synth", "5", "sine", "440"}))
       frames = ReadFile(one);
     if (frames.empty()) frames = "\xFF\xFB\x90\x64" + std::string(413, 'U');  // sox missing: frame-like bytes
     while (audio_.size() < kFileBytes) audio_ += frames;

@@ -14,6 +14,7 @@
 #include "media/TagError.h"
 #include "media/cMP3ID3v2.h"
 #include "support/ChildProcess.h"
+#include "support/HeldLock.h"
 #include "support/SoxFiles.h"
 #include "support/TagBytes.h"
 #include "support/TempDir.h"
@@ -507,24 +508,8 @@ TEST(Id3v2Write, WhatIsNoPlainFileOrIsLockedIsLeftAlone) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string locked = dir.Write("locked.mp3", Id3Tag(Id3Frame("TIT2", "\0t"s), 3, 10) + WriteAudio(2000));
   const std::string original = dir.Read("locked.mp3");
-  const int fd = ::open(locked.c_str(), O_RDONLY);
-  int ready[2], done[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(done), 0);
-  const pid_t holder = ::fork();  // fcntl locks belong to a process: another one holds it
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    char c = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &c, 1);
-    (void)!::read(done[0], &c, 1);
-    ::_exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  test::HeldLock reader(locked, F_RDLCK);  // a reader keeps writers out
+  ASSERT_TRUE(reader.Held());
 
   for (const std::string& path : {dir.Path(), fifo, locked, dir / "missing.mp3"}) {
     for (bool remove : {false, true}) {
@@ -545,10 +530,6 @@ TEST(Id3v2Write, WhatIsNoPlainFileOrIsLockedIsLeftAlone) {
   EXPECT_EQ(dir.Read("locked.mp3"), original);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.mp3"));
   EXPECT_TRUE(NoCopyBeside(dir, 1));
-  ASSERT_EQ(::write(done[1], &c, 1), 1);
-  ::waitpid(holder, nullptr, 0);
-  ::close(fd);
-  for (int p : {ready[0], ready[1], done[0], done[1]}) ::close(p);
 }
 
 }  // namespace
