@@ -1,9 +1,13 @@
-// 1 KiB request and 1 KiB answer over loopback TCP: the request goes out by
-// CSocket::SendData, a plain echoing peer on the same event loop answers, and
-// the answer is taken by GetData inside OnDataArrival. Next to it, measured
-// in the same run, the floor: the same exchange between two plain
-// non-blocking sockets waiting with poll. The counter "ratio_to_plain" is
-// the floor's time over the socket class's (the goal is at least 0.5).
+// 1 KiB request and 1 KiB answer over loopback TCP between two socket
+// objects on one event loop: the client sends by SendData, the object that
+// accepted the connection takes the request by GetData inside OnDataArrival
+// and answers by SendData, and the client takes the answer the same way.
+// Next to it, in the same run and taking turns with it round trip by round
+// trip, the floor: the same exchange between two plain non-blocking sockets,
+// each receive waiting with poll when nothing is there yet. The counter
+// "ratio_to_plain" is the floor's time over the socket objects' (the goal is
+// at least 0.5); "csocket_ns" and "plain_ns" are each one's time per round
+// trip, the benchmark's own time both together.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -64,76 +68,104 @@ bool ReadExactly(int fd, char* into, std::size_t n) {
   return true;
 }
 
-// Nanoseconds per round trip between two plain sockets, for n round trips.
-double PlainRoundTrip(int64_t n) {
-  Listener listener;
-  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(listener.port));
-  ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  const int server = listener.Accept();
-  const int nonblocking = 1;
-  ::ioctl(client, FIONBIO, &nonblocking);
-  const std::string request(kMessage, 'q'), answer(kMessage, 'a');
-  std::string buffer(kMessage, '\0');
-  const auto start = Clock::now();
-  for (int64_t i = 0; i < n; ++i) {
-    ::send(client, request.data(), request.size(), MSG_NOSIGNAL);
-    if (!ReadExactly(server, buffer.data(), kMessage)) break;
-    ::send(server, answer.data(), answer.size(), MSG_NOSIGNAL);
-    if (!ReadExactly(client, buffer.data(), kMessage)) break;
+// Two plain non-blocking sockets connected over loopback, exchanging the
+// same request and answer.
+class PlainPair {
+ public:
+  PlainPair() {
+    client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(listener_.port));
+    ::connect(client_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    server_ = listener_.Accept();
+    const int nonblocking = 1;
+    ::ioctl(client_, FIONBIO, &nonblocking);
   }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(n);
-  ::close(client);
-  ::close(server);
-  return ns;
-}
+  ~PlainPair() {
+    ::close(client_);
+    ::close(server_);
+  }
+  bool Connected() const { return server_ >= 0; }
+  bool RoundTrip() {
+    ::send(client_, request_.data(), request_.size(), MSG_NOSIGNAL);
+    if (!ReadExactly(server_, buffer_.data(), kMessage)) return false;
+    ::send(server_, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+    return ReadExactly(client_, buffer_.data(), kMessage);
+  }
+
+ private:
+  Listener listener_;
+  int client_ = -1;
+  int server_ = -1;
+  const std::string request_ = std::string(kMessage, 'q');
+  const std::string answer_ = std::string(kMessage, 'a');
+  std::string buffer_ = std::string(kMessage, '\0');
+};
 
 void BM_SocketRoundTrip(benchmark::State& state) {
   dw::platform::SystemClock clock;
   dw::platform::EventLoop loop(clock);
-  Listener listener;
-  auto sock = dw::CSocket::Create(loop);
-  sock->Connect("127.0.0.1", listener.port);
-  const int server = listener.Accept();
-  if (server < 0 || !loop.RunUntil([&] { return sock->State() == dw::CSocket::StateConnected; }, std::chrono::seconds(2))) {
+  // Both ends are socket objects: a listener hands its connection to a
+  // second object, which answers each whole request.
+  auto listener = dw::CSocket::Create(loop);
+  auto server = dw::CSocket::Create(loop);
+  auto client = dw::CSocket::Create(loop);
+  listener->OnConnectionRequest = [&](int32_t request) { server->Accept(request); };
+  listener->Bind(0, "127.0.0.1");
+  listener->Listen();
+  client->Connect("127.0.0.1", listener->LocalPort());
+  if (!loop.RunUntil(
+          [&] { return client->State() == dw::CSocket::StateConnected && server->State() == dw::CSocket::StateConnected; },
+          std::chrono::seconds(2))) {
     state.SkipWithError("no connection");
     return;
   }
-  // The peer answers each whole request on the same loop.
-  const std::string answer(kMessage, 'a');
+  listener->CloseSocket();  // its work is done; the loop need not watch it
+  const dw::SocketValue answer = std::string(kMessage, 'a');
   std::size_t pending = 0;
-  char buffer[65536];
-  const auto watch = loop.WatchFd(server, POLLIN, [&](short) {
-    const ssize_t r = ::recv(server, buffer, sizeof buffer, 0);
-    if (r <= 0) return;
-    pending += static_cast<std::size_t>(r);
-    for (; pending >= kMessage; pending -= kMessage) ::send(server, answer.data(), answer.size(), MSG_NOSIGNAL);
-  });
+  dw::SocketValue request;
+  server->OnDataArrival = [&](int32_t) {
+    server->GetData(request);
+    pending += std::get<std::string>(request).size();
+    for (; pending >= kMessage; pending -= kMessage) server->SendData(answer);
+  };
   std::size_t received = 0;
   dw::SocketValue got;
-  sock->OnDataArrival = [&](int32_t) {
-    sock->GetData(got);
+  client->OnDataArrival = [&](int32_t) {
+    client->GetData(got);
     received += std::get<std::string>(got).size();
   };
-  const dw::SocketValue request = std::string(kMessage, 'q');
+  const dw::SocketValue question = std::string(kMessage, 'q');
 
-  const auto start = Clock::now();
+  // The two exchanges take turns, so that both meet the same load on the
+  // machine; each is timed on its own.
+  PlainPair plain;
+  if (!plain.Connected()) {
+    state.SkipWithError("no plain connection");
+    return;
+  }
+  Clock::duration socketTime{}, plainTime{};
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     received = 0;
-    sock->SendData(request);
+    client->SendData(question);
     if (!loop.RunUntil([&] { return received >= kMessage; }, std::chrono::seconds(2))) {
       state.SkipWithError("no answer");
       break;
     }
+    const auto t1 = Clock::now();
+    if (!plain.RoundTrip()) {
+      state.SkipWithError("no plain answer");
+      break;
+    }
+    socketTime += t1 - t0;
+    plainTime += Clock::now() - t1;
   }
-  const double ns =
-      std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(state.iterations());
-  const double floorNs = PlainRoundTrip(state.iterations());
-  loop.Unwatch(watch);
-  ::close(server);
+  const double n = static_cast<double>(state.iterations());
+  const double ns = std::chrono::duration<double, std::nano>(socketTime).count() / n;
+  const double floorNs = std::chrono::duration<double, std::nano>(plainTime).count() / n;
   state.counters["csocket_ns"] = ns;
   state.counters["plain_ns"] = floorNs;
   state.counters["ratio_to_plain"] = ns > 0 ? floorNs / ns : 0;

@@ -157,7 +157,8 @@ std::optional<int> IconField(const std::string& lower) {
 // The place text of a refresh, nullopt when there is none to search.
 std::optional<std::string> RefreshPlace(bool positionAllowed) {
   const NavigationLink& nav = app().screen.Services.navigation;
-  if (positionAllowed && !nav.currentcity.empty() && app().shell.localdatacaptureinterval > 0 && nav.GPSValid)
+  if (positionAllowed && !nav.currentcity.empty() && app().shell.localdatacaptureinterval > 0 &&
+      app().navigation.gps.GPSValid)
     return nav.currentcity + "," + nav.currentstate;
   return app().shell.Variables.Get("cityweather");
 }

@@ -34,7 +34,7 @@ ActiveMap* Active() {
 
 // The GPS position on the map; none without a fix.
 MapLocationPtr GpsLocation(ActiveMap& map, double altitude) {
-  const NavigationLink& gps = app().screen.Services.navigation;
+  const GpsState& gps = app().navigation.gps;
   if (!gps.GPSValid) return nullptr;
   return map.LocationAt(gps.GPSLat, gps.GPSLon, altitude);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The navigation's share of the program-wide state.
 #include "navigation/MapForm.h"
+#include "navigation/gps/GpsState.h"
 #include "navigation/serial/SerialState.h"
 
 namespace dw {
@@ -10,6 +11,8 @@ struct NavigationState {
   MapForm frmMPT;
   // The serial ports and their devices.
   SerialState serial;
+  // The GPS fix and its poll.
+  GpsState gps;
 };
 
 }  // namespace dw

@@ -64,13 +64,9 @@ struct RadioLink {
   std::function<void(bool flag)> RadioFineDown;
 };
 
-// GPS and the iGuidance navigation program.
+// The iGuidance navigation program and the place the GPS fix lies in (the
+// fix itself is the navigation's, app().navigation.gps).
 struct NavigationLink {
-  bool GPSValid = false;
-  double GPSLat = 0;
-  double GPSLon = 0;
-  // The speed in knots (0 without movement or fix).
-  double GPSSpeed = 0;
   std::function<void(double lat, double lon)> FindNearestZip;
   // The nearest town and its state, as the ZIP code lookup found them.
   std::string currentcity;

@@ -500,11 +500,12 @@ class Heartbeat {
 
   void NearestZip() {
     NavigationLink& nav = Services().navigation;
-    if (!nav.GPSValid) return;
+    const GpsState& gps = app().navigation.gps;
+    if (!gps.GPSValid) return;
     HeartbeatState& shared = Shared();
     const int interval = app().shell.localdatacaptureinterval;
     if (shared.ZipLookupTimer > interval && interval > 0) {
-      StepCall(kStep, nav.FindNearestZip, nav.GPSLat, nav.GPSLon);
+      StepCall(kStep, nav.FindNearestZip, gps.GPSLat, gps.GPSLon);
       shared.ZipLookupTimer = 0;
     } else {
       shared.ZipLookupTimer += 0.1;

@@ -5,6 +5,7 @@
 
 #include "draw/SnapshotServices.h"
 #include "extensions/modWeather.h"
+#include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
@@ -85,6 +86,7 @@ void Main() {
   InstallScreenRefresh();
   InstallResume();
   InstallSerialPorts();
+  InstallGps();
   InstallFadeIn();
   InstallSnapshotServices();
   InstallHibernation();

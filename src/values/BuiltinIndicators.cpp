@@ -13,6 +13,7 @@
 #include "shell/Paths.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
+#include "navigation/gps/GpsState.h"
 #include "values/IndicatorValues.h"
 
 namespace dw {
@@ -23,7 +24,7 @@ constexpr double kTopSpeed = 500;
 constexpr int16_t kFmLowestFrequency = 1710;
 
 IndicatorServices& Services() { return indicatorValues().Services; }
-const NavigationLink& Navigation() { return app().screen.Services.navigation; }
+const GpsState& Navigation() { return app().navigation.gps; }
 const RadioState& Radio() { return app().radio; }
 
 void TrueWhen(IndicatorQuery& q, bool condition) { q.result = condition ? "True" : "False"; }
@@ -83,7 +84,7 @@ void Direction(IndicatorQuery& q) {
   IndicatorNavigationLink& nav = Services().navigation;
   const auto& mapMonkeyOn = app().command.Hooks.MapMonkeyOn;
   if (mapMonkeyOn && mapMonkeyOn()) Ask(nav.ManeuverPicture);
-  const std::string picture = Ask(nav.ManeuverPic);
+  const std::string& picture = Navigation().ManeuverPic;
   if (!picture.empty()) q.result = picture;
 }
 
@@ -102,8 +103,8 @@ std::string CompassSector(double heading) {
 }
 
 void Heading(IndicatorQuery& q) {
-  const double heading = Ask(Services().navigation.GPSHeading);
-  const std::string sector = Navigation().GPSValid ? CompassSector(heading) : "NA";
+  const GpsState& gps = Navigation();
+  const std::string sector = gps.GPSValid ? CompassSector(gps.GPSHeading) : "NA";
   q.result = SkinPicture(sector + ".JPG");
 }
 
@@ -125,7 +126,7 @@ void GpsGamma(IndicatorQuery& q) { AutoState(q, app().shell.AutoGammaState); }
 void GpsSkin(IndicatorQuery& q) { AutoState(q, app().shell.AutoSkinState); }
 
 void Overspeed(IndicatorQuery& q) {
-  double speed = Ask(Services().navigation.GPSSpeed);
+  double speed = Navigation().GPSSpeed;
   if (speed < 0 || speed > kTopSpeed) speed = 0;
   if (speed > 0 && speed < kTopSpeed) TrueWhen(q, speed >= app().shell.overspeed);
 }

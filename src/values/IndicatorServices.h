@@ -33,15 +33,10 @@ struct IndicatorPhoneLink {
 };
 
 struct IndicatorNavigationLink {
-  // Refreshes the maneuver picture from the navigation program (called only
-  // while the map program's link is on).
+  // Refreshes the maneuver picture, the fix's ManeuverPic, from the
+  // navigation program (called only while the map program's link is on).
+  // The fix itself is read where it lives, app().navigation.gps.
   std::function<void()> ManeuverPicture;
-  // The picture of the next maneuver; "" for none.
-  std::function<std::string()> ManeuverPic;
-  // Degrees from north, and speed; the fix's validity is the heartbeat's
-  // GPSValid.
-  std::function<double()> GPSHeading;
-  std::function<double()> GPSSpeed;
   // The speed-dependent volume has muted the sound.
   std::function<bool()> SpeedMuted;
   std::function<bool()> IGIndicator;

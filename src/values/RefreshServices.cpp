@@ -1,3 +1,4 @@
+#include "navigation/gps/PollGPS.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedVolume.h"
 #include "radio/Radio.h"
@@ -9,7 +10,8 @@
 namespace dw {
 
 RefreshServices::RefreshServices()
-    : ApplySourceVolume([](int32_t position) { dw::ApplySourceVolume(position); }),
+    : PollGPS([] { dw::PollGPS(); }),
+      ApplySourceVolume([](int32_t position) { dw::ApplySourceVolume(position); }),
       UpdateSpeedVolume([] { dw::UpdateSpeedVolume(); }),
       SetGamma([](int16_t red, int16_t green, int16_t blue) { dw::SetGamma(red, green, blue); }),
       SetDimmerLevel([](int level, bool force) { dw::SetDimmerLevel(level, force); }),

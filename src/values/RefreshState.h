@@ -25,8 +25,8 @@ struct GammaTriple {
 };
 
 struct RefreshServices {
-  // The GPS receiver, the sensor programs and the voltage board (navigation
-  // and sensors install them; nothing to poll until then).
+  // The GPS fix's sources (the navigation's poll), the sensor programs and
+  // the voltage board (the sensors install them; nothing to poll until then).
   std::function<void()> PollGPS;
   std::function<void()> PollSensors;
   std::function<void()> PollVoltageSensors;

@@ -35,9 +35,9 @@ bool ScreenRefresh::DayAndNight() {
   // Minutes into a sunrise or sunset; 0 outside one or when not computed.
   int32_t minutes = 0;
   if (services.UpdateDayNight) {
-    const auto& nav = app().screen.Services.navigation;
+    const GpsState& gps = app().navigation.gps;
     if (UsesGps(s.gammamode))
-      Step(kStep, [&] { minutes = services.UpdateDayNight(nav.GPSLon, nav.GPSLat, s.gpsgammamodeoffset); });
+      Step(kStep, [&] { minutes = services.UpdateDayNight(gps.GPSLon, gps.GPSLat, s.gpsgammamodeoffset); });
     else if (UsesClock(s.gammamode))
       Step(kStep, [&] { minutes = services.UpdateDayNight(0, 0, s.gpsgammamodeoffset); });
   }

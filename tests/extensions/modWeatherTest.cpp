@@ -258,7 +258,7 @@ TEST_F(WeatherTest, ThePlaceIsTheGpsTownOnlyWhereThePositionIsAllowedAndKnown) {
   NavigationLink& nav = app().screen.Services.navigation;
   nav.currentcity = "Town";
   nav.currentstate = "ST";
-  nav.GPSValid = true;
+  app().navigation.gps.GPSValid = true;
   app().shell.localdatacaptureinterval = 5;
   ServeGoodAnswers();
   server.Set("/search/search?where=Town,ST", Route().Body(PlaceList({"ABCD1234"})));
@@ -291,9 +291,9 @@ TEST_F(WeatherTest, ThePlaceIsTheGpsTownOnlyWhereThePositionIsAllowedAndKnown) {
   EXPECT_FALSE(app().weather.HomeWeatherMode);
   // Without a fix, or without the nearest-town data kept up to date, the
   // home town again.
-  nav.GPSValid = false;
+  app().navigation.gps.GPSValid = false;
   EXPECT_EQ(first([&] { Word("reloadweather"); }), home);
-  nav.GPSValid = true;
+  app().navigation.gps.GPSValid = true;
   app().shell.localdatacaptureinterval = 0;
   EXPECT_EQ(first([&] { Word("reloadweather"); }), home);
   // No home town set: no search at all, but the list found before is fetched.

@@ -41,7 +41,7 @@ class MapPurposesTest : public CommandTest {
 
   MapForm& Form() { return app().navigation.frmMPT; }
   void Fix(bool valid) {
-    NavigationLink& gps = app().screen.Services.navigation;
+    GpsState& gps = app().navigation.gps;
     gps.GPSValid = valid;
     gps.GPSLat = 47.6;
     gps.GPSLon = -122.3;

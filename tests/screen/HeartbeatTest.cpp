@@ -522,12 +522,12 @@ TEST_F(HeartbeatTest, AValidFixLooksUpTheNearestZipAtTheCaptureInterval) {
     EXPECT_EQ(lon, -84.5);
     ++lookups;
   };
-  nav.GPSLat = 38.0;
-  nav.GPSLon = -84.5;
+  app().navigation.gps.GPSLat = 38.0;
+  app().navigation.gps.GPSLon = -84.5;
   app().shell.localdatacaptureinterval = 1;
   Ticks(30);
   EXPECT_EQ(lookups, 0);  // no fix
-  nav.GPSValid = true;
+  app().navigation.gps.GPSValid = true;
   Ticks(12);
   EXPECT_EQ(lookups, 1);
   Ticks(12);

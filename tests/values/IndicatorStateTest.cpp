@@ -119,8 +119,8 @@ void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.degrees << (c.va
 class Headings : public IndicatorStateTest, public ::testing::WithParamInterface<HeadingCase> {};
 
 TEST_P(Headings, PickTheCompassPicture) {
-  Services().navigation.GPSHeading = [] { return GetParam().degrees; };
-  app().screen.Services.navigation.GPSValid = GetParam().valid;
+  app().navigation.gps.GPSHeading = static_cast<int16_t>(GetParam().degrees);
+  app().navigation.gps.GPSValid = GetParam().valid;
   EXPECT_EQ(State("heading"), skin.Path() + GetParam().picture);
 }
 
@@ -148,7 +148,7 @@ class Speeds : public IndicatorStateTest, public ::testing::WithParamInterface<S
 TEST_P(Speeds, AgainstTheLimit) {
   app().shell.overspeed = 55;
   PluginsAnswer({"true", ""}, {"", ""});
-  Services().navigation.GPSSpeed = [] { return GetParam().speed; };
+  app().navigation.gps.GPSSpeed = GetParam().speed;
   EXPECT_EQ(State("overspeed"), GetParam().expected);
 }
 
@@ -313,7 +313,7 @@ TEST_F(IndicatorStateTest, OwnersNotInstalledGiveFalse) {
   const char* codes[] = {
       "inumber_home_rozed", "inumber_work_rozed", "inumber_mobil_rozed", "inumber_fax_rozed",
       "inumber_other_rozed", "missed_call_rozed", "battery_charging_rozed", "phone_connected_rozed",
-      "headset_connected_rozed", "sms_arrived_rozed", "incoming_call_rozed", "smsstatus", "direction", "heading",
+      "headset_connected_rozed", "sms_arrived_rozed", "incoming_call_rozed", "smsstatus", "direction",
       "gpsvol", "overspeed", "igind", "w0dayicon", "w4nighticon", "wicon", "wmoonicon", "toggleeq",
       "winamppreampmute", "autoeq", "mute", "mastermute", "wavemute", "linemute", "cdmute", "auxmute", "synthmute",
       "coverart", "picture", "xmmute", "srmute", "scan", "local", "hdactive", "tp", "ta", "af", "radiorecord",

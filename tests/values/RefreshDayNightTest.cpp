@@ -24,8 +24,8 @@ class RefreshDayNightTest : public ScreenRefreshTest {
     app().shell.AutoGammaState = 2;
     app().shell.autogammamode = 0;
     app().shell.gpsgammamodeoffset = 30;
-    app().screen.Services.navigation.GPSLat = 48.5;
-    app().screen.Services.navigation.GPSLon = 9.25;
+    app().navigation.gps.GPSLat = 48.5;
+    app().navigation.gps.GPSLon = 9.25;
   }
   // The trace from the day/night step on, without the polls before it.
   std::vector<std::string> DayNightTrace() const {

@@ -46,6 +46,12 @@ void CloseComPorts() {
   CloseDevicePort(s.gpsport);
 }
 
+void OpenGpsPort(int16_t port) {
+  if (port <= 0) return;
+  CommOpen(port, CommPortName(port), kGpsSettings);
+  CommSetLine(port, kCommLineDtr, true);
+}
+
 void InstallSerialPorts() {
   CommandHooks& hooks = app().command.Hooks;
   hooks.CommOpen = [](int16_t port, const std::string& device, const std::string& settings) {

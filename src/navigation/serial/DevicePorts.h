@@ -1,6 +1,8 @@
 #pragma once
 // The navigation's three serial devices: the temperature board (tcomport),
 // the voltage board (vcomport) and the GPS receiver (gpsport).
+#include <cstdint>
+
 namespace dw {
 
 // Opens each device port set above 0, in that order, at 2400 baud for the
@@ -10,6 +12,9 @@ namespace dw {
 void OpenComPorts();
 // Closes the same ports in the same order.
 void CloseComPorts();
+// Opens the receiver's port at 4800 baud 8N1 and raises its DTR, quietly:
+// the GPS poll's restart of a silent receiver.
+void OpenGpsPort(int16_t port);
 
 // Puts the serial ports behind the command handlers' port hooks.
 void InstallSerialPorts();

@@ -1,8 +1,9 @@
 #pragma once
-// An event-driven TCP client socket on the event loop. One object owns at
-// most one socket, every network call is non-blocking, and what happens is
-// reported through the events below, raised on the loop's thread inside the
-// dispatch that noticed it (OnSendProgress inside SendData itself).
+// An event-driven socket on the event loop: a TCP client or listener, or a
+// datagram socket. One object owns at most one socket, every network call is
+// non-blocking, host names are looked up off the loop's thread, and what
+// happens is reported through the events below, raised on the loop's thread
+// inside the dispatch that noticed it (OnSendProgress inside SendData itself).
 //
 // Objects live in a std::shared_ptr (Create): the registry keeps only weak
 // references, and each dispatch holds the object for its own length, so an
@@ -11,6 +12,7 @@
 // Errors of a call are raised as SocketError; failures noticed after a call
 // returned come as OnError. The class writes no log lines.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,8 @@
 
 #include "phone/socket/SendQueue.h"
 #include "phone/socket/SocketValue.h"
+
+struct sockaddr_in;
 
 namespace dw::platform {
 class EventLoop;
@@ -62,6 +66,17 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   void Connect(std::optional<std::string> strRemoteHost = std::nullopt,
                std::optional<int32_t> lngRemotePort = std::nullopt);
   void CloseSocket();
+  // Binds the socket to a local port and address; a port of 0 or an empty
+  // address keeps the stored LocalPort or LocalIP. With LocalPort 0 the
+  // system picks the port, and LocalPort then tells which.
+  void Bind(int32_t lngLocalPort = 0, const std::string& strLocalIP = "");
+  // Binds first when not bound, then listens with a backlog of 5.
+  void Listen();
+  // Takes over the connection OnConnectionRequest offered. A socket this
+  // object still holds is closed first.
+  void Accept(int32_t requestID);
+  // A new socket of this object's protocol, registered to it but not held.
+  int vbSocket();
 
   // Properties.
   int32_t State() const { return state_; }
@@ -76,7 +91,10 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   // Stored as given; the range 0..65535 is checked where the port is used.
   void SetRemotePort(int32_t value) { remotePort_ = value; }
   const std::string& RemoteHost() const { return remoteHost_; }
-  // A dotted address also becomes RemoteHostIP.
+  // A dotted address also becomes RemoteHostIP, and on a datagram socket
+  // one ending in ".255" turns broadcasting on, another dotted address off.
+  // A different host name on a datagram socket clears RemoteHostIP, so the
+  // next datagram goes where the name now points, not to the old address.
   void SetRemoteHost(const std::string& value);
   int32_t Protocol() const { return protocol_; }
   // Ignored while a socket exists.
@@ -108,21 +126,38 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
 
  private:
   bool SocketExists();
-  int vbSocket();
   void GetWinsockBufferSizes();
+  // Starts the non-blocking connect to address:RemotePort. A failure the
+  // system reports at once for a connection attempt comes later, as
+  // Winsock's does; any other is raised.
+  void StartConnect(uint32_t address);  // network order
   int RecvToBuffer();
+  // A datagram's sender becomes the remote end.
+  void NoteSender(const ::sockaddr_in& from);
   // Bytes RecvBuffer may still take before the socket stops being read.
   std::size_t RecvRoom() const;
+  // Whether one more receive fits: any room for a stream, room for a whole
+  // datagram for a datagram socket (a shorter read would cut it).
+  bool CanRead() const;
+  // Offers one waiting connection of a listening socket to the owner.
+  void AcceptConnection();
+  // A network error: the socket goes, State 9, OnError.
+  void ReportNetworkError(int error);
   void ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<int> varType, std::optional<int32_t> maxLen);
   void DestroySocket();
   // Hands SendBuffer to the system; what it does not take waits for the next
   // write-ready report. A hard failure is raised.
   void SendBufferedData();
+  // Sends the waiting datagrams, each whole and in order, until the system
+  // would block; gives the bytes sent. A datagram the system refuses is
+  // dropped and its error raised.
+  std::size_t SendDatagrams();
   void RaiseOnError(int error, const std::string& source);
   void FillLocalAddress();
   void UpdateWatch();
 
   platform::EventLoop& loop_;
+  const std::uint64_t objectId_;
   int32_t protocol_ = ProtocolTcp;
   int32_t state_ = StateClosed;
   int32_t bytesReceived_ = 0;
@@ -136,6 +171,8 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   int32_t resolveAction_ = 0;
   int32_t resolveRequest_ = 0;
   SendQueue sendBuffer_;
+  // A datagram socket's SendBuffer holds whole datagrams: their lengths.
+  std::deque<std::size_t> datagrams_;
   std::string recvBuffer_;
   std::size_t maxRecvBuffer_ = kMaxBuffered;
   int32_t sendBufferSize_ = 0;
@@ -147,6 +184,9 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   // A non-blocking connect is under way; its outcome comes as FD_CONNECT.
   bool connecting_ = false;
   std::vector<char> recvScratch_;
+  // The last datagram sender that was named, and its name.
+  uint32_t namedSender_ = 0;
+  std::string senderName_;
 };
 
 }  // namespace dw

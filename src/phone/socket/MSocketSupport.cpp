@@ -1,9 +1,18 @@
 #include "phone/socket/MSocketSupport.h"
 
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "phone/socket/CSocket.h"
@@ -20,11 +29,41 @@ struct Registration {
   short events = 0;
 };
 
+// One look-up, shared by its worker and the loop. The worker writes the
+// answer, then signals the eventfd; whoever lets go last closes it, so the
+// worker never writes to a number the loop has closed and handed out again.
+struct Lookup {
+  std::string name;
+  std::shared_ptr<const HostResolver> resolver;
+  int eventFd = -1;
+  HostAnswer answer;
+  std::atomic<bool> answered{false};
+  ~Lookup() {
+    if (eventFd >= 0) ::close(eventFd);
+  }
+};
+
+struct Resolution {
+  std::weak_ptr<CSocket> object;
+  std::uint64_t objectId = 0;
+  std::shared_ptr<Lookup> lookup;
+  platform::EventLoop* loop = nullptr;
+  platform::EventLoop::WatchId watch = 0;
+};
+
 struct Registry {
   std::map<int, Registration> sockets;
   std::uint64_t nextGeneration = 1;
   bool started = false;
+  std::set<int> offered;  // connections offered and not accepted yet
+  std::map<int32_t, Resolution> resolutions;  // by look-up handle
+  std::map<std::uint64_t, int32_t> lookupOf;  // object id -> its look-up's handle
+  int32_t nextLookup = 1;
+  std::uint64_t nextObjectId = 1;
+  std::shared_ptr<const HostResolver> resolver;
 };
+
+std::atomic<int> lookupsRunning{0};
 
 Registry& TheRegistry() {
   static Registry registry;
@@ -80,14 +119,21 @@ void CleanupWinsockService() {
 
 bool WinsockStarted() { return TheRegistry().started; }
 
+bool SocketInUse(int fd) {
+  auto& sockets = TheRegistry().sockets;
+  auto it = sockets.find(fd);
+  if (it == sockets.end()) return false;
+  const auto object = it->second.object.lock();
+  return object && object->SocketHandle() == fd;
+}
+
 bool RegisterSocket(platform::EventLoop& loop, int fd, std::weak_ptr<CSocket> object) {
   if (fd < 0) return false;
   auto& registry = TheRegistry();
-  auto it = registry.sockets.find(fd);
-  if (it != registry.sockets.end()) {
-    if (!it->second.object.expired()) return false;
-    UnregisterSocket(fd);  // left behind by an object that is gone
-  }
+  if (SocketInUse(fd)) return false;
+  // An entry whose object is gone, or no longer holds the number (a handle
+  // from vbSocket that its caller closed), is left over: it goes.
+  UnregisterSocket(fd);
   Registration& entry = registry.sockets[fd];
   entry.object = std::move(object);
   entry.generation = registry.nextGeneration++;
@@ -117,12 +163,161 @@ void PostSocketMessage(int fd, int event, int error) {
   auto it = sockets.find(fd);
   if (it == sockets.end()) return;
   const std::uint64_t generation = it->second.generation;
-  it->second.loop->Post([fd, generation, event, error] {
-    Dispatch(fd, generation, [event, error](CSocket& object) { object.PostSocketEvent(event, error); });
+  // Event and error travel as one word, low and high half, which keeps the
+  // posted call small enough to need no allocation of its own.
+  const int32_t word = (event & 0xFFFF) | (error << 16);
+  it->second.loop->Post([generation, fd, word] {
+    Dispatch(fd, generation, [word](CSocket& object) { object.PostSocketEvent(LoWord(word), HiWord(word)); });
   });
 }
 
 std::size_t RegisteredSockets() { return TheRegistry().sockets.size(); }
+
+void BeginConnectionRequest(int fd) { TheRegistry().offered.insert(fd); }
+
+void ConnectionAccepted(int fd) { TheRegistry().offered.erase(fd); }
+
+void EndConnectionRequest(int fd) {
+  if (TheRegistry().offered.erase(fd)) ::close(fd);
+}
+
+// ---- host-name look-ups
+
+namespace {
+
+void RunLookup(std::shared_ptr<Lookup> job) {
+  HostAnswer answer = *job->resolver ? (*job->resolver)(job->name) : SystemHostLookup(job->name);
+  job->answer = std::move(answer);
+  job->answered.store(true, std::memory_order_release);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(job->eventFd, &one, sizeof one);
+  job.reset();
+  lookupsRunning.fetch_sub(1);
+}
+
+// Removes the look-up's entries and stops watching for its answer; the
+// worker, if still running, finishes into a Lookup nobody reads.
+Resolution Withdraw(std::map<int32_t, Resolution>::iterator it) {
+  auto& registry = TheRegistry();
+  const int32_t handle = it->first;
+  Resolution r = std::move(it->second);
+  registry.resolutions.erase(it);
+  auto own = registry.lookupOf.find(r.objectId);
+  if (own != registry.lookupOf.end() && own->second == handle) registry.lookupOf.erase(own);
+  if (r.watch) r.loop->Unwatch(r.watch);
+  return r;
+}
+
+void DeliverAnswer(int32_t handle) {
+  auto& registry = TheRegistry();
+  auto it = registry.resolutions.find(handle);
+  if (it == registry.resolutions.end() || !it->second.lookup->answered.load(std::memory_order_acquire)) return;
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t n = ::read(it->second.lookup->eventFd, &count, sizeof count);
+  const Resolution r = Withdraw(it);
+  const std::shared_ptr<CSocket> object = r.object.lock();
+  if (!object) return;
+  const HostAnswer& answer = r.lookup->answer;
+  try {
+    if (answer.lookupError != 0)
+      object->PostGetHostEvent(0, 0, "", WinsockErrorFromLookup(answer));
+    else
+      object->PostGetHostEvent(handle, answer.address, answer.officialName, 0);
+  } catch (const std::exception&) {
+    // the dispatch ends here; the object reports through OnError, not this
+  }
+}
+
+}  // namespace
+
+void SetHostResolver(HostResolver resolver) {
+  TheRegistry().resolver = resolver ? std::make_shared<const HostResolver>(std::move(resolver)) : nullptr;
+}
+
+HostAnswer SystemHostLookup(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* found = nullptr;
+  HostAnswer answer;
+  answer.lookupError = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
+  if (answer.lookupError == EAI_SYSTEM) answer.systemError = errno;
+  if (answer.lookupError != 0) return answer;
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    if (a->ai_family != AF_INET || a->ai_addrlen < sizeof(sockaddr_in)) continue;
+    answer.address = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr;
+    break;
+  }
+  answer.officialName = found->ai_canonname ? found->ai_canonname : name;
+  ::freeaddrinfo(found);
+  return answer;
+}
+
+std::uint64_t NewObjectId() { return TheRegistry().nextObjectId++; }
+
+int32_t ResolveHost(platform::EventLoop& loop, const std::string& name, std::weak_ptr<CSocket> object,
+                    std::uint64_t objectId) {
+  constexpr const char* kSource = "MSocketSupport.ResolveHost";
+  auto& registry = TheRegistry();
+  UnregisterResolution(objectId);
+  if (lookupsRunning.load() >= kMaxLookupThreads)
+    throw SocketError(10055, kSource, GetErrorDescription(10055));
+  auto job = std::make_shared<Lookup>();
+  job->name = name;
+  job->resolver = registry.resolver ? registry.resolver : std::make_shared<const HostResolver>();
+  job->eventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (job->eventFd < 0) {
+    const int code = WinsockErrorFromErrno(errno);
+    throw SocketError(code, kSource, GetErrorDescription(code));
+  }
+  const int32_t handle = registry.nextLookup;
+  registry.nextLookup = handle == INT32_MAX ? 1 : handle + 1;
+  lookupsRunning.fetch_add(1);
+  try {
+    std::thread(RunLookup, job).detach();
+  } catch (const std::system_error&) {
+    lookupsRunning.fetch_sub(1);
+    throw SocketError(10055, kSource, GetErrorDescription(10055));
+  }
+  Resolution& r = registry.resolutions[handle];
+  r.object = std::move(object);
+  r.objectId = objectId;
+  r.loop = &loop;
+  r.lookup = job;
+  r.watch = loop.WatchFd(job->eventFd, POLLIN, [handle](short) { DeliverAnswer(handle); });
+  registry.lookupOf[objectId] = handle;
+  return handle;
+}
+
+void UnregisterResolution(std::uint64_t objectId) {
+  auto& registry = TheRegistry();
+  auto own = registry.lookupOf.find(objectId);
+  if (own == registry.lookupOf.end()) return;
+  auto it = registry.resolutions.find(own->second);
+  if (it == registry.resolutions.end()) {
+    registry.lookupOf.erase(own);
+    return;
+  }
+  Withdraw(it);
+}
+
+std::size_t PendingResolutions() { return TheRegistry().resolutions.size(); }
+
+int LookupsRunning() { return lookupsRunning.load(); }
+
+int WinsockErrorFromLookup(const HostAnswer& answer) {
+  switch (answer.lookupError) {
+    case 0: return 0;
+    case EAI_NONAME: return 11001;
+    case EAI_AGAIN: return 11002;
+    case EAI_FAIL: return 11003;
+    case EAI_NODATA: case EAI_ADDRFAMILY: return 11004;  // a name without an IPv4 address
+    case EAI_MEMORY: return 10055;
+    case EAI_SYSTEM: return WinsockErrorFromErrno(answer.systemError);
+    default: return 11003;
+  }
+}
 
 int WinsockErrorFromErrno(int err) {
   switch (err) {

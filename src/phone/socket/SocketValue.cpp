@@ -46,7 +46,11 @@ std::string SocketValueToBytes(const SocketValue& value) {
 
 void SocketValueFromBytes(std::string_view bytes, int varType, SocketValue& out) {
   switch (varType) {
-    case kVarString: out = std::string(bytes); return;
+    case kVarString:
+      // A text value already there keeps its storage for the new bytes.
+      if (auto* text = std::get_if<std::string>(&out)) text->assign(bytes);
+      else out = std::string(bytes);
+      return;
     case kVarByteArray: out = std::vector<uint8_t>(bytes.begin(), bytes.end()); return;
     case kVarByte: if (!bytes.empty()) out = static_cast<uint8_t>(bytes[0]); return;
     case kVarInteger: { int16_t v; if (FromRaw(bytes, v)) out = v; return; }

@@ -22,7 +22,7 @@ constexpr double kPercent = 655.35;
 // 50 mph in knots.
 constexpr double kFiftyMph = 43.44;
 
-double GPSSpeed() { return app().screen.Services.navigation.GPSSpeed; }
+double GPSSpeed() { return app().navigation.gps.GPSSpeed; }
 
 // A wrong setting is written once, not on every refresh.
 void Warn(const std::string& text) {

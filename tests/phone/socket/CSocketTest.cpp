@@ -3,7 +3,6 @@
 // under an owner that lets go of it inside its own events.
 #include "phone/socket/CSocket.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "phone/socket/MSocketSupport.h"
 #include "phone/socket/SocketError.h"
+#include "support/SocketFixture.h"
 #include "support/SocketPeer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/SystemClock.h"
@@ -26,67 +26,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::LoopbackListener;
 
-struct ErrorReport {
-  int number;
-  std::string description;
-  int scode;
-  std::string source;
-  std::string helpFile;
-  int helpContext;
-  bool cancelDisplay;
-};
-
-class SocketTest : public ::testing::Test {
- protected:
-  void SetUp() override { sock = Make(); }
-  void TearDown() override {
-    if (peer >= 0) ::close(peer);
-  }
-
-  // A socket whose events are written down in `events`.
-  std::shared_ptr<CSocket> Make() {
-    auto s = CSocket::Create(loop);
-    CSocket* raw = s.get();
-    s->OnConnect = [this] { events.push_back("connect"); };
-    s->OnClose = [this, raw] { events.push_back("close state " + std::to_string(raw->State())); };
-    s->OnDataArrival = [this](int32_t total) {
-      events.push_back("data " + std::to_string(total));
-      if (onData) onData();
-    };
-    s->OnSendComplete = [this] { events.push_back("complete"); };
-    s->OnSendProgress = [this](int32_t sent, int32_t left) {
-      events.push_back("progress " + std::to_string(sent) + " " + std::to_string(left));
-    };
-    s->OnError = [this](int16_t number, std::string& description, int32_t scode, const std::string& source,
-                        const std::string& helpFile, int32_t helpContext, bool& cancelDisplay) {
-      errors.push_back({number, description, scode, source, helpFile, helpContext, cancelDisplay});
-      events.push_back("error " + std::to_string(number));
-      if (onError) onError();
-    };
-    return s;
-  }
-
-  bool Pump(const std::function<bool()>& done) { return loop.RunUntil(done, 5s); }
-
-  // Connects sock to the listener and waits for OnConnect.
-  void ConnectToPeer() {
-    sock->Connect("127.0.0.1", server.Port());
-    ASSERT_EQ(sock->State(), CSocket::StateConnecting);
-    peer = server.Accept();
-    ASSERT_GE(peer, 0);
-    ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
-  }
-
-  platform::SystemClock clock;
-  platform::EventLoop loop{clock};
-  LoopbackListener server;
-  std::shared_ptr<CSocket> sock;
-  int peer = -1;
-  std::vector<std::string> events;
-  std::vector<ErrorReport> errors;
-  std::function<void()> onData;
-  std::function<void()> onError;
-};
+using test::OpenDescriptors;
+using test::Pattern;
+using SocketTest = test::SocketFixture;
 
 TEST_F(SocketTest, ConnectsThenSendsWithProgressAtOnceAndCompletionOneTurnLater) {
   ConnectToPeer();
@@ -123,7 +65,7 @@ TEST_F(SocketTest, ARefusedConnectIsReportedLaterAndDestroysTheSocket) {
   EXPECT_TRUE(errors.empty()) << "the refusal comes from the loop, not from Connect";
   ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
   ASSERT_EQ(errors.size(), 1u);
-  const ErrorReport& e = errors[0];
+  const test::SocketErrorReport& e = errors[0];
   EXPECT_EQ(e.number, 10061);
   EXPECT_EQ(e.description, "Connection refused.");
   EXPECT_EQ(e.scode, 0);
@@ -137,25 +79,8 @@ TEST_F(SocketTest, ARefusedConnectIsReportedLaterAndDestroysTheSocket) {
   EXPECT_EQ(sock->State(), CSocket::StateError) << "no socket: CloseSocket leaves the state";
 }
 
-TEST_F(SocketTest, AHostNameFailsAsNotFoundUntilLookUpsExist) {
-  sock->Connect("phone.invalid", 17015);
-  EXPECT_EQ(sock->State(), CSocket::StateResolvingHost);
-  ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
-  EXPECT_EQ(errors[0].number, 11001);
-  EXPECT_EQ(errors[0].description, "Host not found.");
-  EXPECT_EQ(errors[0].source, "");
-  EXPECT_EQ(sock->State(), CSocket::StateError);
-  EXPECT_NE(sock->SocketHandle(), -1) << "a failed look-up keeps the socket";
-}
-
 TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
-  struct Case {
-    const char* name;
-    std::function<void(CSocket&)> call;
-    int number;
-    const char* source;
-    const char* description;
-  };
+  using Case = test::FailingSocketCall;
   const std::vector<Case> cases = {
       {"no remote host", [](CSocket& s) { s.Connect(); }, 10049, "CSocket.CSocket.Connect",
        "Cannot assign requested address."},
@@ -169,20 +94,7 @@ TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
       {"send without a socket", [](CSocket& s) { s.SendData(std::string("x")); }, 40006, "CSocket.SendData",
        "Wrong protocol or connection state for the requested transaction or request."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = Make();
-    try {
-      c.call(*s);
-      ADD_FAILURE() << "no error raised";
-    } catch (const SocketError& e) {
-      EXPECT_EQ(e.Number(), c.number);
-      EXPECT_EQ(e.Source(), c.source);
-      EXPECT_EQ(e.Description(), c.description);
-    }
-    EXPECT_EQ(s->State(), CSocket::StateClosed);
-  }
-  EXPECT_TRUE(errors.empty()) << "raised errors do not come as OnError too";
+  ExpectEachFails(cases);
   auto s = Make();
   EXPECT_THROW(s->Connect(), SocketError);
   EXPECT_NE(s->SocketHandle(), -1) << "the socket made for the attempt stays";
@@ -352,13 +264,6 @@ TEST_F(SocketTest, SendingToAVanishedPeerRaisesResetNotSigpipe) {
   EXPECT_EQ(raised, 10054);
 }
 
-// The bytes of a numbered stream: position i holds i mod 251.
-std::string Pattern(std::size_t from, std::size_t n) {
-  std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((from + i) % 251);
-  return s;
-}
-
 TEST_F(SocketTest, ASlowReaderGetsTwoLargeSendsWholeAndInOrder) {
   ConnectToPeer();
   const std::size_t part = 4u << 20;
@@ -392,7 +297,10 @@ TEST_F(SocketTest, APeerThatNeverReadsIsRefusedMoreThanTheCapButGetsAllAccepted)
 
   std::string got;
   const auto reader = loop.WatchFd(peer, POLLIN, [&](short) { got += test::ReadAvailable(peer); });
-  ASSERT_TRUE(Pump([&] { return got.size() >= accepted; }));
+  // Tens of megabytes through loopback: on a loaded machine, or under the
+  // sanitizers, this takes far longer than the usual wait.
+  ASSERT_TRUE(Pump([&] { return got.size() >= accepted; }, std::chrono::seconds(120)))
+      << "got " << got.size() << " of " << accepted;
   loop.RunFor(20ms);
   loop.Unwatch(reader);
   EXPECT_EQ(got.size(), accepted);
@@ -521,13 +429,20 @@ TEST_F(SocketTest, ANewSocketOnAReusedDescriptorGetsNoneOfTheOldOnesEvents) {
   EXPECT_EQ(events, std::vector<std::string>{"connect"});
 }
 
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d)) ++n;
-    ::closedir(d);
-  }
-  return n;
+TEST_F(SocketTest, VbSocketHandsOutARegisteredSocketItDoesNotHold) {
+  const std::size_t registered = MSocketSupport::RegisteredSockets();
+  const int fd = sock->vbSocket();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(sock->SocketHandle(), -1);
+  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
+  // Its caller closes it; the entry left behind must not block the next
+  // socket that gets the number.
+  ::close(fd);
+  ConnectToPeer();
+  ASSERT_EQ(sock->SocketHandle(), fd) << "the test needs the number handed out again";
+  test::SendAll(peer, "x");
+  ASSERT_TRUE(Pump([&] { return sock->BytesReceived() == 1; }));
+  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
 }
 
 TEST_F(SocketTest, ConnectAndCloseCyclesLeaveNoDescriptorBehind) {

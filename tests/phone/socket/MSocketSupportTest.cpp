@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <cerrno>
 
 #include "phone/socket/CSocket.h"
@@ -72,8 +74,30 @@ TEST(SocketSupport, ErrorTextsAndNumbers) {
                                                      {EWOULDBLOCK, 10035},
                                                      {ENOTSOCK, 10038},
                                                      {ENOBUFS, 10055},
+                                                     {EMSGSIZE, 10040},
+                                                     {EADDRINUSE, 10048},
                                                      {ENOENT, 10107}})
     EXPECT_EQ(WinsockErrorFromErrno(e.err), e.code) << e.err;
+
+  struct Lookup {
+    int eai;
+    int sysErrno;
+    int code;
+  };
+  for (const Lookup& l : std::initializer_list<Lookup>{{0, 0, 0},
+                                                       {EAI_NONAME, 0, 11001},
+                                                       {EAI_AGAIN, 0, 11002},
+                                                       {EAI_FAIL, 0, 11003},
+                                                       {EAI_NODATA, 0, 11004},
+                                                       {EAI_ADDRFAMILY, 0, 11004},
+                                                       {EAI_MEMORY, 0, 10055},
+                                                       {EAI_SYSTEM, EMFILE, 10024},
+                                                       {EAI_SERVICE, 0, 11003}}) {
+    HostAnswer answer;
+    answer.lookupError = l.eai;
+    answer.systemError = l.sysErrno;
+    EXPECT_EQ(WinsockErrorFromLookup(answer), l.code) << l.eai;
+  }
 }
 
 TEST(SocketSupport, StartsWithTheFirstObjectAndEndsWhenNoSocketIsLeft) {

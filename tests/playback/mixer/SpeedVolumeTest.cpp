@@ -22,7 +22,7 @@ class SpeedVolumeTest : public test::MixerTest {
     return OpenAndRead(fake);
   }
   void Set(const char* key, const std::string& value) { app().shell.Variables.Set(key, value); }
-  void SetSpeedKnots(double knots) { app().screen.Services.navigation.GPSSpeed = knots; }
+  void SetSpeedKnots(double knots) { app().navigation.gps.GPSSpeed = knots; }
   int32_t Master() const { return app().mixer.MixerLines[0].Volume; }
   // The log lines after the first read's report.
   std::vector<std::string> LogAfterReport() const {

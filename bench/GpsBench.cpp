@@ -1,0 +1,151 @@
+// 1 MB of NMEA from a receiver through PollGPS, 1024 bytes a poll as the
+// serial port hands them over, set against a plain loop that splits the
+// same bytes, in the same chunks, at their line feeds, in the same run.
+// Counter "speed_ratio" = the plain loop's time / PollGPS's time (goal:
+// 0.25 or more). Two streams: a receiver's usual second (GGA, GSA, three
+// GSV, RMC, VTG) and one of RMC and GGA alone, the two the fix reads.
+// Both are timed on this thread's CPU clock, so that other work on a
+// shared machine does not land in one side only.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <time.h>
+
+#include "navigation/gps/PollGPS.h"
+#include "navigation/serial/CommPorts.h"
+#include "shell/App.h"
+
+namespace {
+
+constexpr size_t kStreamBytes = 1 << 20;
+constexpr int kPort = 4;
+
+std::string Sentence(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + body + tail;
+}
+
+// A receiver driving along: one second of sentences after another.
+std::string Stream(bool everyKind) {
+  std::string out;
+  for (int s = 0; out.size() < kStreamBytes; ++s) {
+    char time[16], lat[16], lon[16], speed[16], course[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", (12 + s / 3600) % 24, s / 60 % 60, s % 60);
+    std::snprintf(lat, sizeof lat, "%09.4f", 4807.038 + (s % 1000) * 0.0017);
+    std::snprintf(lon, sizeof lon, "%010.4f", 1131.0 + (s % 1000) * 0.0023);
+    std::snprintf(speed, sizeof speed, "%05.1f", 20 + (s % 50) * 0.3);
+    std::snprintf(course, sizeof course, "%05.1f", (s * 7) % 360 + 0.4);
+    const std::string t = time;
+    out += Sentence("GPGGA," + t + "," + lat + ",N," + lon + ",E,1,08,0.9,545.4,M,46.9,M,,");
+    if (everyKind) {
+      out += Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+      out += Sentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+      out += Sentence("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
+      out += Sentence("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00,,,,");
+    }
+    out += Sentence("GPRMC," + t + ",A," + lat + ",N," + lon + ",E," + speed + "," + course + ",230394,003.1,W");
+    if (everyKind) out += Sentence("GPVTG," + std::string(course) + ",T,,M," + speed + ",N,041.5,K");
+  }
+  return out;
+}
+
+// A device that hands over a stream from memory as fast as asked.
+class MemoryDevice final : public dw::SerialDevice {
+ public:
+  static inline std::string_view bytes;
+  static inline size_t at = 0;
+
+  int Open(const std::string&) override { return 0; }
+  int Purge() override { return 0; }
+  int GetState(dw::LineSettings&) override { return 0; }
+  int SetState(const dw::LineSettings&) override { return 0; }
+  int Queued(int32_t& n) override {
+    n = static_cast<int32_t>(std::min<size_t>(bytes.size() - at, 1 << 30));
+    return 0;
+  }
+  bool HungUp() override { return false; }
+  int Read(uint8_t* into, int32_t count, int32_t& got) override {
+    got = static_cast<int32_t>(std::min(bytes.size() - at, static_cast<size_t>(count)));
+    std::memcpy(into, bytes.data() + at, static_cast<size_t>(got));
+    at += static_cast<size_t>(got);
+    return 0;
+  }
+  int Close() override { return 0; }
+  int SetLine(dw::SerialLine, bool) override { return 0; }
+  uint32_t TakeErrorFlags() override { return 0; }
+  int Handle() const override { return -1; }
+};
+
+// The plain way to get lines out of a port: append each chunk, split at the
+// line feeds, keep the unfinished rest.
+size_t SplitLines(std::string_view stream, std::string& pending) {
+  size_t lines = 0;
+  for (size_t at = 0; at < stream.size(); at += dw::kGpsReadBytes) {
+    pending.append(stream.substr(at, dw::kGpsReadBytes));
+    size_t start = 0;
+    for (size_t lf; (lf = pending.find('\n', start)) != std::string::npos; start = lf + 1) {
+      std::string_view line(pending.data() + start, lf - start);
+      benchmark::DoNotOptimize(line);
+      ++lines;
+    }
+    pending.erase(0, start);
+  }
+  return lines;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void RunPolls(std::string_view stream) {
+  MemoryDevice::bytes = stream;
+  MemoryDevice::at = 0;
+  while (MemoryDevice::at < stream.size()) dw::PollGPS();
+}
+
+void GpsStream(benchmark::State& state, bool everyKind) {
+  const std::string stream = Stream(everyKind);
+  dw::ResetApp();
+  dw::AddSerialDeviceKind("mem:", [](auto) { return std::make_unique<MemoryDevice>(); });
+  dw::app().shell.Variables.Set("comdevice4", "mem:receiver");
+  dw::app().shell.gpsport = kPort;
+  dw::CommOpen(kPort, dw::CommPortName(kPort), "baud=4800 parity=N data=8 stop=1");
+
+  double ours = 0, plain = 0;
+  size_t lines = 0;
+  std::string pending;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    RunPolls(stream);
+    const double t1 = ThreadSeconds();
+    lines = SplitLines(stream, pending);
+    const double t2 = ThreadSeconds();
+    ours += t1 - t0;
+    plain += t2 - t1;
+  }
+  const dw::GpsState& gps = dw::app().navigation.gps;
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["fix_valid"] = gps.GPSValid ? 1 : 0;
+  state.counters["polls_ms"] = ours * 1e3 / static_cast<double>(state.iterations());
+  state.counters["plain_split_ms"] = plain * 1e3 / static_cast<double>(state.iterations());
+  state.counters["speed_ratio"] = plain / ours;
+  dw::ResetApp();
+}
+
+void BM_PollGPS_1MB_ReceiverSecond(benchmark::State& state) { GpsStream(state, true); }
+void BM_PollGPS_1MB_RmcAndGgaOnly(benchmark::State& state) { GpsStream(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_PollGPS_1MB_ReceiverSecond)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PollGPS_1MB_RmcAndGgaOnly)->Unit(benchmark::kMillisecond)->Iterations(50);

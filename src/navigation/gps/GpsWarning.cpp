@@ -1,0 +1,22 @@
+#include "navigation/gps/GpsWarning.h"
+
+#include <chrono>
+
+#include "shell/DebugLog.h"
+
+namespace dw {
+
+void GpsWarning::Raise(platform::SteadyTime now, const std::string& text) {
+  if (written_ && now - last_ < std::chrono::minutes(1)) {
+    ++heldBack_;
+    return;
+  }
+  std::string line = "WARNING! GPS: " + text;
+  if (heldBack_ > 0) line += " (" + std::to_string(heldBack_) + " more like it in the last minute)";
+  WriteDebugLog(line);
+  written_ = true;
+  last_ = now;
+  heldBack_ = 0;
+}
+
+}  // namespace dw
