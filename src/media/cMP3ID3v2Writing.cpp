@@ -194,6 +194,9 @@ std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std
     else
       data = id3v2::DataFromText(id, text);
   }
+  // A frame of no bytes (an empty link, a version 4 frame that was only its
+  // data length) would end every reader's frame list there: left out.
+  if (data.empty()) return std::nullopt;
   if (data.size() > kMaxTagSize) {
     why = "the frame " + id + " is too large for a tag";
     return std::nullopt;

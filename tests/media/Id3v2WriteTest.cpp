@@ -345,7 +345,8 @@ TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
   const std::string unsynced = "\xFF\x00\xE0 bytes"s;  // FF E0 once undone
   const std::string frames =
       Id3Frame("TPE1", "\x03\xC3\x84rtist"s, 4) + Id3Frame("COMM", "\x03" "deu" "Kurz\0\xC3\x9C" "ber"s, 4) +
-      frame4("PRIV", test::Syncsafe(8) + unsynced, 0x03) + frame4("GEOB", "\0\0\0\x09zlibdata"s, 0x09);
+      frame4("PRIV", test::Syncsafe(8) + unsynced, 0x03) + frame4("GEOB", "\0\0\0\x09zlibdata"s, 0x09) +
+      frame4("UFID", test::Syncsafe(0), 0x01);  // only its data length: nothing to write
   const std::string path = dir.Write("a.mp3", Id3Tag(frames, 4, 32) + WriteAudio(2000));
   cMP3ID3v2 tag;
   tag.SetMP3File(path);
@@ -357,6 +358,8 @@ TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
   EXPECT_EQ(DataOf(bytes, "COMM"), std::vector<std::string>{"\0deuKurz\0\xDC" "ber"s});
   EXPECT_EQ(DataOf(bytes, "PRIV"), std::vector<std::string>{"\xFF\xE0 bytes"s});
   EXPECT_TRUE(DataOf(bytes, "GEOB").empty());
+  EXPECT_TRUE(DataOf(bytes, "UFID").empty());
+  EXPECT_EQ(DataOf(bytes, "TIT2"), std::vector<std::string>{"\0x"s});
   for (const WrittenFrame& f : FramesOf(bytes)) EXPECT_EQ(f.flags, "\0\0"s) << f.id;
 
   TagLib::MPEG::File read(path.c_str());
