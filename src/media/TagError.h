@@ -11,6 +11,7 @@ namespace dw {
 
 // Numbers of the errors the readers raise themselves (an open failure
 // carries the system's own errno instead).
+inline constexpr int32_t kTagErrArgument = 5;           // "Invalid procedure call or argument"
 inline constexpr int32_t kTagErrOverflow = 6;           // "Overflow"
 inline constexpr int32_t kTagErrSubscript = 9;          // "Subscript out of range"
 inline constexpr int32_t kTagErrBadRecord = 63;         // "Bad record number"

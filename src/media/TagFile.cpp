@@ -8,8 +8,9 @@ namespace dw {
 
 TagFile::TagFile(const std::string& path, Mode mode)
     : path_(path),
-      file_(path, mode == Mode::Read ? platform::RegularFile::Access::Read
-                                     : platform::RegularFile::Access::ReadWriteCreate) {
+      file_(path, mode == Mode::Read          ? platform::RegularFile::Access::Read
+                  : mode == Mode::ReadWrite ? platform::RegularFile::Access::ReadWrite
+                                            : platform::RegularFile::Access::ReadWriteCreate) {
   if (!file_.IsOpen()) {
     errno_ = file_.OpenErrno();
     return;

@@ -15,6 +15,7 @@ class TagFile {
   enum class Mode {
     Read,              // read only; a shared lock keeps writers out
     ReadWriteCreate,   // read and write, created empty when missing; exclusive lock
+    ReadWrite,         // read and write, never created; exclusive lock
   };
 
   TagFile(const std::string& path, Mode mode);
@@ -27,6 +28,8 @@ class TagFile {
   // a held lock EAGAIN).
   int OpenErrno() const { return errno_; }
   uint64_t Size() const { return open_ ? file_.Size() : 0; }
+  // The descriptor, for copying the file on without reading it here.
+  int Fd() const { return file_.Fd(); }
 
   // Up to count bytes at offset: fewer near the end, none past it.
   std::string ReadAt(uint64_t offset, size_t count) const;

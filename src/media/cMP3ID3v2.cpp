@@ -7,6 +7,7 @@
 
 #include "media/ByteReader.h"
 #include "media/GenreNames.h"
+#include "media/Id3v2FrameData.h"
 #include "media/TagError.h"
 #include "media/TagFile.h"
 #include "media/TagText.h"
@@ -25,8 +26,6 @@ constexpr uint64_t kSearchStep = 4093;  // blocks overlap by three bytes
 constexpr uint64_t kSearchBytes = uint64_t{1} << 20;
 // No frame is held in memory beyond this size.
 constexpr int64_t kMaxFrame = 4194304;
-
-std::string FrameKey(std::string_view id, int32_t n) { return text::ToLower(id) + ":" + std::to_string(n); }
 
 bool IsDecodedId(std::string_view id) {
   for (std::string_view d : {"TYER", "TIT2", "TPE1", "TALB", "TRCK", "TCON"})
@@ -60,6 +59,10 @@ std::optional<int32_t> ToLong(std::string_view s) {
 
 cMP3ID3v2::cMP3ID3v2() { Reset(); }
 
+std::string cMP3ID3v2::FrameKey(std::string_view id, int32_t n) {
+  return text::ToLower(id) + ":" + std::to_string(n);
+}
+
 std::string cMP3ID3v2::GenreName(uint8_t genre) { return Id3v2GenreName(genre); }
 
 void cMP3ID3v2::SetMP3File(const std::string& path) {
@@ -71,6 +74,9 @@ void cMP3ID3v2::Reset() {
   frameIds_.clear();
   frameTagCounts_.clear();
   frameTags_.clear();
+  frameBytes_.clear();
+  readIncomplete_ = false;
+  commentAssigned_ = false;
   tagPosition_ = 0;
   version_ = 0;
   for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_, &encodedBy_,
@@ -92,7 +98,9 @@ void cMP3ID3v2::ReadID3v2Tag() {
   const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);  // whole: FindTag checked it
   version_ = static_cast<uint8_t>(header[3]);
   if (version_ != 3 && version_ != 4) return;
-  ReadFrames(file, static_cast<uint64_t>(start), SyncsafeToLong(std::string_view(header).substr(6, 4)));
+  const int32_t tagSize = SyncsafeToLong(std::string_view(header).substr(6, 4));
+  if (static_cast<uint64_t>(start) + 10 + static_cast<uint64_t>(tagSize) > file.Size()) readIncomplete_ = true;
+  ReadFrames(file, static_cast<uint64_t>(start), tagSize, static_cast<uint8_t>(header[5]));
 }
 
 int64_t cMP3ID3v2::FindTag(const TagFile& file) {
@@ -109,7 +117,7 @@ int64_t cMP3ID3v2::FindTag(const TagFile& file) {
   }
 }
 
-void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize) {
+void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags) {
   int64_t counter = 10;  // bytes of the tag consumed, header included
   uint64_t pos = tagStart + 10;
   for (;;) {
@@ -122,12 +130,31 @@ void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSi
     const std::string_view sizeBytes = std::string_view(header).substr(4, 4);
     const int64_t size = version_ == 3 ? SwapLong(sizeBytes) : SyncsafeToLong(sizeBytes);
     const bool lastFrame = counter + size > tagSize + 10;
+    if (size < 0 || size > kMaxFrame) readIncomplete_ = true;
     if (size <= 0 || size > kMaxFrame) return;
 
     // A frame running past the file keeps the bytes that are there.
-    const std::string data = file.ReadAt(pos, static_cast<size_t>(size));
+    std::string data = file.ReadAt(pos, static_cast<size_t>(size));
+    if (data.size() < static_cast<size_t>(size)) readIncomplete_ = true;
     pos += static_cast<uint64_t>(size);
     counter += size;
+
+    // Version 4 format flags: a group byte and a data length in front of
+    // the data, unsynchronisation inside it; compressed or encrypted data
+    // cannot be read here.
+    bool flagsUndone = false, dropped = false;
+    if (version_ == 4) {
+      const auto format = static_cast<uint8_t>(header[9]);
+      dropped = (format & 0x0C) != 0;
+      if (!dropped) {
+        if (format & 0x40) data.erase(0, 1);
+        if (format & 0x01) data.erase(0, std::min<size_t>(4, data.size()));
+        if ((format & 0x02) || (tagFlags & 0x80)) data = id3v2::Resynchronise(data);
+        flagsUndone = true;
+      }
+    } else if (tagFlags & 0x80) {
+      data = id3v2::Resynchronise(data);  // the whole version 3 tag is unsynchronised
+    }
 
     std::string textId = tagtext::SingleByte(id);
     std::string text;
@@ -140,6 +167,7 @@ void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSi
       text = tagtext::SingleByte(data);
     }
     ApplyFrame(textId, std::move(text));
+    KeepFrameBytes(textId, header, std::move(data), flagsUndone, dropped);
 
     // Counted from the tag's own start, so a tag behind other data keeps
     // all its frames.
@@ -187,11 +215,8 @@ int32_t cMP3ID3v2::SwapLong(std::string_view b) {
 }
 
 void cMP3ID3v2::ApplyFrame(const std::string& id, std::string text) {
-  const std::string key = text::ToLower(id);
-  auto [it, isNew] = frameTagCounts_.try_emplace(key, 0);
-  if (isNew) frameIds_.push_back(id);
-  ++it->second;
-  frameTags_[FrameKey(id, it->second)] = text;
+  AddTag(id, text);
+  const int32_t count = TagsInFrame(id);
 
   if (id == "TIT2") title_ = std::move(text);
   else if (id == "TPE1") artist_ = std::move(text);
@@ -201,7 +226,7 @@ void cMP3ID3v2::ApplyFrame(const std::string& id, std::string text) {
   else if (id == "TCON") ApplyGenre(text);
   else if (id == "COMM") {
     // Later comments are joined to the first after a NUL, CR and LF.
-    if (it->second > 1) comment_ += std::string("\0\r\n", 3) + text;
+    if (count > 1) comment_ += std::string("\0\r\n", 3) + text;
     else comment_ = std::move(text);
   }
   else if (id == "TENC") encodedBy_ = std::move(text);
@@ -250,6 +275,7 @@ std::string cMP3ID3v2::FrameTag(std::string_view id, int32_t n) const {
 }
 
 std::string cMP3ID3v2::Comment() const {
+  if (commentAssigned_) return comment_;
   if (text::CharCount(comment_) <= 5) return comment_;
   size_t i = 0;
   for (int skipped = 0; skipped < 5; ++skipped) text::DecodeUtf8At(comment_, i);  // moves one character on

@@ -3,6 +3,7 @@
 // without frames): found near the file's start, its frames read into named
 // values and into the frame collections the tag editor rebuilds it from.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,12 +63,51 @@ class cMP3ID3v2 {
 
   static std::string GenreName(uint8_t genre);
 
-  // Tag editing and writing are not built yet: these change nothing.
-  void RemoveFrame(std::string_view /*id*/) {}
-  void AddTag(std::string_view /*id*/, std::string_view /*text*/) {}
-  void RemoveTag(std::string_view /*id*/, int32_t /*tagNumber*/) {}
-  void RemoveID3Tag() {}
-  void Update() {}
+  // ---- Editing: the values change here, the file only in Update. ----
+  // Each setter stores the value and makes its frame hold exactly one tag
+  // (the frame moves to the end of the frame list).
+  void SetArtistURL(const std::string& v);
+  void SetBuyURL(const std::string& v);
+  void SetAudioURL(const std::string& v);
+  void SetCopyRight(const std::string& v);
+  void SetComposer(const std::string& v);
+  void SetOriginalArtist(const std::string& v);
+  void SetLinkTo(const std::string& v);
+  void SetPlayCounter(const std::string& v);
+  void SetEncodedBy(const std::string& v);
+  void SetTitle(const std::string& v);
+  void SetArtist(const std::string& v);
+  void SetAlbum(const std::string& v);
+  void SetYear(const std::string& v);
+  void SetComment(const std::string& v);
+  void SetTrack(const std::string& v);
+  // A one-element array (the value after reading no frame) writes no frame.
+  void SetLyrics(std::vector<uint8_t> v);
+  void SetiLyrics(std::vector<uint8_t> v);
+  // "" removes TSNC.
+  void SetSNCTag(const std::string& v);
+  void SetGenre(uint8_t v);
+  void SetOtherGenreName(const std::string& v);
+
+  // Removes the frame id with all its tags; TagError when it is not stored.
+  void RemoveFrame(std::string_view id);
+  // Adds one tag (a frame's stored text) to the frame id, made when new.
+  void AddTag(std::string_view id, std::string_view text);
+  // Removes tag n of the frame id and numbers the rest 1, 2, ... in their
+  // order; the last one takes the frame with it. TagError when not stored.
+  void RemoveTag(std::string_view id, int32_t tagNumber);
+
+  // Writes the frames as a version 3 tag at the start of the file, in the
+  // old tag's room when it has enough. The file is replaced in one rename of
+  // a complete copy, so a failure leaves it as it was. No error comes out;
+  // a file that cannot be opened leaves MP3File "". The values stay as
+  // they are.
+  void Update();
+  // Cuts the tag out of the file (bytes before it stay) and reads the file
+  // again. No error comes out; a failure leaves the file as it was.
+  void RemoveID3Tag();
+  // Why the last Update or RemoveID3Tag changed nothing; "" after success.
+  const std::string& LastWriteError() const { return writeError_; }
 
   // Frame decoding, open to the tests of its rules.
   static std::string DecodeText(std::string_view data);
@@ -75,13 +115,26 @@ class cMP3ID3v2 {
   static int32_t SwapLong(std::string_view fourBytes);
 
  private:
+  // The key of a frame's n-th stored text: the id case-folded, ":" and n.
+  static std::string FrameKey(std::string_view id, int32_t n);
   void Reset();
   void ReadID3v2Tag();
   // Offset of the "I" of a valid "ID3" header, or -1.
   static int64_t FindTag(const TagFile& file);
-  void ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize);
+  void ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags);
   void ApplyFrame(const std::string& id, std::string text);
   void ApplyGenre(const std::string& text);
+  // Keeps a read frame's bytes for writing back unchanged.
+  void KeepFrameBytes(const std::string& id, const std::string& header, std::string data, bool flagsUndone,
+                      bool dropped);
+
+  // The writing side.
+  void SetFrameText(std::string_view id, const std::string& text);
+  // The frames as they go into the tag, or nullopt (why set) when the tag
+  // cannot be written.
+  std::optional<std::string> BuildFrames(std::string& why) const;
+  std::optional<std::string> FrameData(const std::string& id, const std::string& key, std::string& why) const;
+  bool WriteFailed(const std::string& why);
 
   std::string mp3File_;
   int32_t tagPosition_ = 0;
@@ -96,6 +149,21 @@ class cMP3ID3v2 {
   std::vector<std::string> frameIds_;
   std::unordered_map<std::string, int32_t> frameTagCounts_;
   std::unordered_map<std::string, std::string> frameTags_;
+
+  // The bytes of every frame as read, by the key of its stored text, until
+  // that text is changed: such a frame is written back byte for byte.
+  struct ReadFrameBytes {
+    std::string flags;  // the two flag bytes to write back
+    std::string data;
+    bool needsVersion3 = false;  // a version 4 text encoding: written from its decoded text
+    bool dropped = false;        // compressed or encrypted version 4 frame: not written
+  };
+  std::unordered_map<std::string, ReadFrameBytes> frameBytes_;
+  // A frame of the tag could not be read whole: writing the tag anew would
+  // lose it, so Update leaves such a file alone.
+  bool readIncomplete_ = false;
+  bool commentAssigned_ = false;
+  std::string writeError_;
 };
 
 }  // namespace dw

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "media/TagError.h"
+#include "support/HeldLock.h"
 #include "support/TagBytes.h"
 #include "support/TempDir.h"
 
@@ -100,30 +101,12 @@ TEST(Id3v1Read, OpenFailureRaisesWithTheSystemsErrorAndResetsFields) {
 TEST(Id3v1Read, AFileLockedByAWriterIsNotRead) {
   test::TempDir dir;
   const std::string path = dir.Write("a.mp3", "x" + Id3v1Block("Song"));
-  int ready[2], done[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(done), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int fd = ::open(path.c_str(), O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    char c = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &c, 1);
-    (void)!::read(done[0], &c, 1);
-    ::_exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  test::HeldLock writer(path, F_WRLCK);
+  ASSERT_TRUE(writer.Held());
   cMP3ID3v1 tag;
   EXPECT_THROW(tag.SetMP3File(path), TagError);
   EXPECT_FALSE(tag.HasID3v1Tag());
-  ASSERT_EQ(::write(done[1], &c, 1), 1);
-  ::waitpid(child, nullptr, 0);
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  writer.Release();
   tag.SetMP3File(path);  // the writer has gone
   EXPECT_EQ(tag.Title(), "Song");
 }

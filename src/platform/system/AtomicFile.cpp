@@ -1,10 +1,13 @@
 #include "platform/system/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,9 +65,60 @@ bool Fail(std::string* error, const std::string& why) {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-}  // namespace
+// Writes `bytes` whole to fd; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+// Copies count bytes of `from` starting at offset onto the end of `to`: in
+// the kernel where it can (no pass through this process), else by reads and
+// writes of 64 KiB. A source that ends early is a failure (errno EIO).
+bool CopyRange(int from, uint64_t offset, uint64_t count, int to) {
+  auto inPos = static_cast<loff_t>(offset);
+  bool kernelCopy = true;
+  std::string buffer;
+  while (count > 0) {
+    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count, uint64_t{1} << 30));
+    ssize_t n;
+    if (kernelCopy) {
+      n = ::copy_file_range(from, &inPos, to, nullptr, piece, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+        kernelCopy = false;  // another file system or an old kernel: copy by hand
+        continue;
+      }
+    } else {
+      buffer.resize(std::min<size_t>(piece, 64 * 1024));
+      n = ::pread(from, buffer.data(), buffer.size(), inPos);
+      if (n > 0) {
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
+        inPos += n;
+      }
+    }
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;  // the source is shorter than it was
+      return false;
+    }
+    count -= static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+// The shared body of the atomic writers: a copy beside the target with its
+// mode, filled by `fill`, flushed and renamed over it.
+bool ReplaceAtomic(const std::string& path, const std::function<bool(int fd)>& fill, std::string* error) {
   if (path.empty()) return Fail(error, "no file name given");
   std::string target, why;
   if (!ResolveTarget(path, target, why)) return Fail(error, why);
@@ -96,15 +150,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return Fail(error, reason);
   };
   if (::fchmod(fd, mode) != 0) return abandon(Errno("cannot set the mode of " + temp));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(Errno("cannot write " + temp));
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!fill(fd)) return abandon(Errno("cannot write " + temp));
   if (::fsync(fd) != 0) return abandon(Errno("cannot flush " + temp));
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
@@ -124,6 +170,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     ::close(dirFd);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  return ReplaceAtomic(path, [&](int fd) { return WriteAll(fd, bytes); }, error);
+}
+
+bool WriteFileAtomicFrom(const std::string& path, std::string_view head, int sourceFd, uint64_t offset,
+                         uint64_t count, std::string* error) {
+  return ReplaceAtomic(
+      path, [&](int fd) { return WriteAll(fd, head) && CopyRange(sourceFd, offset, count, fd); }, error);
 }
 
 bool AppendFileAtomic(const std::string& path, std::string_view bytes, size_t maxBytes, std::string* error) {

@@ -2,6 +2,7 @@
 // The one way the system writes a file: readers see the old file or the new
 // one, never half of either.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ namespace dw::platform {
 // untouched, no temporary copy stays behind, `error` (when given) says why
 // and the answer is false.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// The same for a file too big to hold in memory: the new content is `head`
+// followed by `count` bytes of the open file sourceFd from `offset` on,
+// copied by the kernel where it can. A source shorter than that is a
+// failure, and the old file stays as it was.
+bool WriteFileAtomicFrom(const std::string& path, std::string_view head, int sourceFd, uint64_t offset,
+                         uint64_t count, std::string* error = nullptr);
 
 // Adds `bytes` at the end of the ordinary file `path` (created when
 // missing) by writing the whole file anew as above, so a failure leaves the

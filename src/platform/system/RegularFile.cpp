@@ -9,7 +9,7 @@
 namespace dw::platform {
 
 RegularFile::RegularFile(const std::string& path, Access access) {
-  const int flags = access == Access::Read ? O_RDONLY : (O_RDWR | O_CREAT);
+  const int flags = access == Access::Read ? O_RDONLY : access == Access::ReadWrite ? O_RDWR : (O_RDWR | O_CREAT);
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   // On an ordinary file it changes nothing.
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);

@@ -23,6 +23,7 @@ class RegularFile {
   enum class Access {
     Read,
     ReadWriteCreate,  // also written; created empty (mode 0666 less the umask) when missing
+    ReadWrite,        // also written; a missing file is not created
   };
 
   explicit RegularFile(const std::string& path, Access access = Access::Read);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -140,6 +141,45 @@ TEST(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoCopy) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dir.Read("list.txt"), "old rows\r\n");
   EXPECT_THAT(Names(dir), ElementsAre("list.txt"));
+}
+
+// The streaming form: a head, then a range of another open file.
+TEST(AtomicFile, FromAnOpenFileWritesTheHeadThenTheRange) {
+  TempDir dir;
+  std::string source(300000, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 % 251);
+  const std::string path = dir.Write("song.mp3", source);
+  ::chmod(path.c_str(), 0640);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::string error;
+  // The same file as source and target: the old bytes are read before the rename.
+  ASSERT_TRUE(platform::WriteFileAtomicFrom(path, "HEAD", fd, 1000, source.size() - 1000, &error)) << error;
+  EXPECT_EQ(dir.Read("song.mp3"), "HEAD" + source.substr(1000));
+  EXPECT_EQ(ModeOf(path), 0640u);
+
+  // A range past the source's end is a failure, the file stays.
+  const std::string now = dir.Read("song.mp3");
+  EXPECT_FALSE(platform::WriteFileAtomicFrom(path, "X", fd, 1000, source.size(), &error));
+  EXPECT_NE(error, "");
+  EXPECT_EQ(dir.Read("song.mp3"), now);
+  EXPECT_THAT(Names(dir), ElementsAre("song.mp3"));
+  ::close(fd);
+}
+
+TEST(AtomicFile, FromAnOpenFileFailingHalfWayLeavesTheOldFileAndNoCopy) {
+  TempDir dir;
+  const std::string path = dir.Write("song.mp3", std::string(100000, 's'));
+  const int code = RunInChild({.maxFileBytes = 50000}, [&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string error;
+    const bool ok = platform::WriteFileAtomicFrom(path, "head", fd, 0, 100000, &error);
+    ::close(fd);
+    return ok ? 1 : error.empty() ? 2 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.Read("song.mp3"), std::string(100000, 's'));
+  EXPECT_THAT(Names(dir), ElementsAre("song.mp3"));
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST_F(V4l2TunerTest, FrequenciesGoInTheTunersUnitsAndComeBackInTheRadios) {
     fake->AddTuner("/dev/radio0", spec);
     Start();
     fake->ClearCalls();
-    RadioTune(10110, false);
+    // Forced: the second start comes back on the frequency the first one
+    // kept in the preset file, and a tune to where the radio is does nothing.
+    RadioTune(10110, true);
     EXPECT_THAT(fake->Calls(), Contains("VIDIOC_S_FREQUENCY " + std::to_string(c.sent)));
     fake->SetUnits(c.sent);
     EXPECT_EQ(HzToRadioUnits(Tuner()->Frequency()), 10110);

@@ -1,0 +1,350 @@
+// The editing and writing side of cMP3ID3v2: the setters, the frame
+// collections' members, Update and RemoveID3Tag.
+#include <algorithm>
+#include <cstring>
+
+#include "media/Id3v2FrameData.h"
+#include "media/TagError.h"
+#include "media/TagFile.h"
+#include "media/cMP3ID3v2.h"
+#include "platform/system/AtomicFile.h"
+#include "shell/DebugLog.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+constexpr std::string_view kClass = "cMP3ID3v2";
+constexpr uint64_t kMinFile = 1000;  // shorter files have no tag to the reader: none is written either
+constexpr uint32_t kMaxTagSize = 0x0FFFFFFF;  // what a syncsafe size field holds
+
+// The area a new or grown tag takes: the tag rounded up to the next
+// multiple of 16, a whole 16 more when it already is one.
+uint64_t AreaSize(uint64_t tagBytes) { return (tagBytes / 16 + 1) * 16; }
+
+void PutSyncsafe(std::string& buffer, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) buffer[at + static_cast<size_t>(k)] = static_cast<char>(v >> (21 - 7 * k) & 0x7F);
+}
+
+uint32_t Syncsafe(std::string_view b) {
+  uint32_t v = 0;
+  for (size_t k = 0; k < 4; ++k) v = v << 7 | (static_cast<unsigned char>(b[6 + k]) & 0x7F);
+  return v;
+}
+
+// The bytes a tag at this header takes in the file: header, size and a
+// version 4 footer.
+uint64_t TagExtent(std::string_view header) {
+  const bool footer = header[3] == 4 && (static_cast<unsigned char>(header[5]) & 0x10);
+  return 10 + uint64_t{Syncsafe(header)} + (footer ? 10 : 0);
+}
+
+bool IsLyricsRun(const std::string& text, size_t arraySize) {
+  return text.size() == arraySize && std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; });
+}
+
+}  // namespace
+
+// ---- The setters -----------------------------------------------------------
+
+void cMP3ID3v2::SetFrameText(std::string_view id, const std::string& text) {
+  if (TagsInFrame(id) > 0) RemoveFrame(id);
+  AddTag(id, text);
+}
+
+void cMP3ID3v2::SetArtistURL(const std::string& v) { artistURL_ = v; SetFrameText("WOAR", v); }
+void cMP3ID3v2::SetBuyURL(const std::string& v) { buyURL_ = v; SetFrameText("WCOM", v); }
+void cMP3ID3v2::SetAudioURL(const std::string& v) { audioURL_ = v; SetFrameText("WOAF", v); }
+void cMP3ID3v2::SetCopyRight(const std::string& v) { copyRight_ = v; SetFrameText("TCOP", v); }
+void cMP3ID3v2::SetComposer(const std::string& v) { composer_ = v; SetFrameText("TCOM", v); }
+void cMP3ID3v2::SetOriginalArtist(const std::string& v) { originalArtist_ = v; SetFrameText("TOPE", v); }
+void cMP3ID3v2::SetLinkTo(const std::string& v) { linkTo_ = v; SetFrameText("WXXX", std::string(1, '\0') + v); }
+void cMP3ID3v2::SetPlayCounter(const std::string& v) { playCounter_ = v; SetFrameText("PCNT", v); }
+void cMP3ID3v2::SetEncodedBy(const std::string& v) { encodedBy_ = v; SetFrameText("TENC", v); }
+void cMP3ID3v2::SetTitle(const std::string& v) { title_ = v; SetFrameText("TIT2", v); }
+void cMP3ID3v2::SetArtist(const std::string& v) { artist_ = v; SetFrameText("TPE1", v); }
+void cMP3ID3v2::SetAlbum(const std::string& v) { album_ = v; SetFrameText("TALB", v); }
+void cMP3ID3v2::SetYear(const std::string& v) { year_ = v; SetFrameText("TYER", v); }
+void cMP3ID3v2::SetTrack(const std::string& v) { track_ = v; SetFrameText("TRCK", v); }
+
+void cMP3ID3v2::SetComment(const std::string& v) {
+  comment_ = v;
+  commentAssigned_ = true;
+  SetFrameText("COMM", std::string("\0eng\0", 5) + v);
+}
+
+void cMP3ID3v2::SetLyrics(std::vector<uint8_t> v) {
+  if (TagsInFrame("USLT") > 0) RemoveFrame("USLT");
+  if (v.size() != 1) AddTag("USLT", std::string(v.size(), '\0'));
+  lyrics_ = std::move(v);
+}
+
+void cMP3ID3v2::SetiLyrics(std::vector<uint8_t> v) {
+  if (TagsInFrame("TXXX") > 0) RemoveFrame("TXXX");
+  if (v.size() != 1) AddTag("TXXX", std::string(v.size(), '\0'));
+  iLyrics_ = std::move(v);
+}
+
+void cMP3ID3v2::SetSNCTag(const std::string& v) {
+  sncTag_ = v;
+  if (TagsInFrame("TSNC") > 0) RemoveFrame("TSNC");
+  if (!v.empty()) AddTag("TSNC", v);
+}
+
+void cMP3ID3v2::SetGenre(uint8_t v) {
+  genre_ = std::to_string(v);
+  SetFrameText("TCON", "(" + genre_ + ")" + otherGenreName_);
+}
+
+void cMP3ID3v2::SetOtherGenreName(const std::string& v) {
+  otherGenreName_ = v;
+  SetFrameText("TCON", "(" + genre_ + ")" + v);
+}
+
+// ---- The frame collections -------------------------------------------------
+
+void cMP3ID3v2::AddTag(std::string_view id, std::string_view text) {
+  auto [it, isNew] = frameTagCounts_.try_emplace(text::ToLower(id), 0);
+  if (isNew) frameIds_.emplace_back(id);
+  ++it->second;
+  const std::string key = FrameKey(id, it->second);
+  frameTags_[key] = std::string(text);
+  frameBytes_.erase(key);  // a new text: written from the text
+}
+
+void cMP3ID3v2::RemoveFrame(std::string_view id) {
+  auto count = frameTagCounts_.find(text::ToLower(id));
+  if (count == frameTagCounts_.end())
+    throw TagError(kTagErrArgument, kClass, "Invalid procedure call or argument: no frame " + std::string(id));
+  frameTagCounts_.erase(count);
+  frameIds_.erase(std::find_if(frameIds_.begin(), frameIds_.end(),
+                               [&](const std::string& f) { return text::IEquals(f, id); }));
+  for (int32_t n = 1;; ++n) {
+    const std::string key = FrameKey(id, n);
+    if (frameTags_.erase(key) == 0) break;
+    frameBytes_.erase(key);
+  }
+}
+
+void cMP3ID3v2::RemoveTag(std::string_view id, int32_t tagNumber) {
+  if (frameTags_.find(FrameKey(id, tagNumber)) == frameTags_.end())
+    throw TagError(kTagErrArgument, kClass,
+                   "Invalid procedure call or argument: no tag " + std::to_string(tagNumber) + " of frame " +
+                       std::string(id));
+  int32_t& count = frameTagCounts_[text::ToLower(id)];
+  if (count <= 1) {
+    RemoveFrame(id);
+    return;
+  }
+  // The later tags move down one place, their read bytes with them.
+  for (int32_t n = tagNumber; n < count; ++n) {
+    const std::string key = FrameKey(id, n), next = FrameKey(id, n + 1);
+    frameTags_[key] = std::move(frameTags_[next]);
+    auto bytes = frameBytes_.find(next);
+    if (bytes != frameBytes_.end()) {
+      frameBytes_[key] = std::move(bytes->second);
+      frameBytes_.erase(next);
+    } else {
+      frameBytes_.erase(key);
+    }
+  }
+  frameTags_.erase(FrameKey(id, count));
+  frameBytes_.erase(FrameKey(id, count));
+  --count;
+}
+
+void cMP3ID3v2::KeepFrameBytes(const std::string& id, const std::string& header, std::string data, bool flagsUndone,
+                               bool dropped) {
+  ReadFrameBytes kept;
+  // A version 3 frame keeps its own flags; a version 4 frame's flags mean
+  // other things in version 3 and go once its data is plain.
+  kept.flags = flagsUndone || version_ != 3 ? std::string(2, '\0') : header.substr(8, 2);
+  kept.dropped = dropped;
+  kept.needsVersion3 = version_ == 4 && !dropped && id3v2::IsRewritableTextFrame(id) && !data.empty() &&
+                       (data[0] == '\x02' || data[0] == '\x03');
+  kept.data = std::move(data);
+  frameBytes_[FrameKey(id, TagsInFrame(id))] = std::move(kept);
+}
+
+// ---- Building the tag ------------------------------------------------------
+
+std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std::string& key,
+                                                std::string& why) const {
+  auto read = frameBytes_.find(key);
+  std::string data, flags(2, '\0');
+  if (read != frameBytes_.end()) {
+    const ReadFrameBytes& kept = read->second;
+    if (kept.dropped) {
+      WriteDebugLog("ID3v2 tag of " + mp3File_ + ": the compressed or encrypted frame " + id +
+                    " cannot be read here and is left out");
+      return std::nullopt;
+    }
+    if (kept.needsVersion3) {
+      data = id3v2::Version3Data(id, kept.data).value_or(kept.data);
+    } else {
+      data = kept.data;  // unchanged since it was read: byte for byte
+      flags = kept.flags;
+    }
+  } else {
+    const std::string& text = frameTags_.at(key);
+    const bool lyrics = text::IEquals(id, "USLT"), iLyrics = text::IEquals(id, "TXXX");
+    const std::vector<uint8_t>& array = lyrics ? lyrics_ : iLyrics_;
+    if ((lyrics || iLyrics) && IsLyricsRun(text, array.size()))
+      data = array.empty() ? std::string(1, '\0') : std::string(array.begin(), array.end());
+    else
+      data = id3v2::DataFromText(id, text);
+  }
+  // A frame of no bytes (an empty link, a version 4 frame that was only its
+  // data length) would end every reader's frame list there: left out.
+  if (data.empty()) return std::nullopt;
+  if (data.size() > kMaxTagSize) {
+    why = "the frame " + id + " is too large for a tag";
+    return std::nullopt;
+  }
+  return id3v2::FrameHeader(id, static_cast<uint32_t>(data.size()), flags) + data;
+}
+
+std::optional<std::string> cMP3ID3v2::BuildFrames(std::string& why) const {
+  std::string frames;
+  for (const std::string& id : frameIds_) {
+    if (id.find("ID3") != std::string::npos) continue;
+    if (id.size() != 4) {
+      why = "the frame id \"" + id + "\" is not four characters long";
+      return std::nullopt;
+    }
+    for (int32_t n = 1, count = TagsInFrame(id); n <= count; ++n) {
+      std::optional<std::string> frame = FrameData(id, FrameKey(id, n), why);
+      if (frame) frames += *frame;
+      else if (!why.empty()) return std::nullopt;
+      if (frames.size() + 32 > kMaxTagSize) {  // room for header, zero bytes and rounding
+        why = "the frames are too large for a tag";
+        return std::nullopt;
+      }
+    }
+  }
+  return frames;
+}
+
+bool cMP3ID3v2::WriteFailed(const std::string& why) {
+  writeError_ = why;
+  WriteDebugLog("ID3v2 tag of " + mp3File_ + " left as it was: " + why);
+  return false;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+void cMP3ID3v2::Update() {
+  writeError_.clear();
+  try {
+    std::string why;
+    std::optional<std::string> frames = BuildFrames(why);
+    if (!frames) {
+      WriteFailed(why);
+      return;
+    }
+    if (readIncomplete_) {
+      WriteFailed("a frame of its tag could not be read whole and would be lost");
+      return;
+    }
+    // Header, frames and four zero bytes: T bytes in all.
+    std::string tag = "ID3" + std::string{3, 0, 0} + std::string(4, '\0') + *frames + std::string(4, '\0');
+
+    // Locked from the first look until the new file has replaced it.
+    const TagFile file(mp3File_, TagFile::Mode::ReadWrite);
+    if (!file.IsOpen()) {
+      WriteFailed("cannot open it: " + std::string(std::strerror(file.OpenErrno())));
+      mp3File_.clear();
+      return;
+    }
+    const uint64_t length = file.Size();
+    if (length < kMinFile) {
+      WriteFailed("shorter than " + std::to_string(kMinFile) + " bytes, not taken for an MP3 file");
+      return;
+    }
+
+    const int64_t start = FindTag(file);
+    const std::string header = start >= 0 ? file.ReadAt(static_cast<uint64_t>(start), 10) : std::string();
+    const uint64_t t = tag.size();
+    std::string head;
+    uint64_t copyFrom = 0;
+    // The old tag's room is used only for a tag of a version written here
+    // that starts the file: an "ID3" further in (far in, or after other
+    // bytes) may be audio, and is never overwritten; a new tag goes in front.
+    if (start == 0 && (header[3] == 3 || header[3] == 4)) {
+      const uint64_t room = TagExtent(header) - 10;
+      if (10 + room > length) {
+        WriteFailed("its tag's size runs past the end of the file");
+        return;
+      }
+      if (t - 10 <= room) {
+        // In its room: the old tag's bytes after the new one stay as they were.
+        PutSyncsafe(tag, 6, static_cast<uint32_t>(room));
+        head = std::move(tag);
+        copyFrom = t;
+      } else {
+        // Grown: the old file moves back by area - old tag; the new tag
+        // covers the start, the old tag's remaining bytes lie in its area.
+        const uint64_t area = AreaSize(t);
+        PutSyncsafe(tag, 6, static_cast<uint32_t>(area - 10));
+        const uint64_t shift = area - room - 10;
+        head = std::move(tag);
+        if (shift > t) head.append(shift - t, '\0');
+        copyFrom = shift > t ? 0 : t - shift;
+      }
+    } else {
+      const uint64_t area = AreaSize(t);
+      PutSyncsafe(tag, 6, static_cast<uint32_t>(area - 10));
+      head = std::move(tag);
+      head.append(area - t, '\0');
+      copyFrom = 0;
+    }
+    if (!platform::WriteFileAtomicFrom(mp3File_, head, file.Fd(), copyFrom, length - copyFrom, &why))
+      WriteFailed(why);
+  } catch (const std::exception& e) {
+    WriteFailed(e.what());
+  }
+}
+
+void cMP3ID3v2::RemoveID3Tag() {
+  writeError_.clear();
+  try {
+    {
+      const TagFile file(mp3File_, TagFile::Mode::ReadWrite);
+      if (!file.IsOpen()) {
+        WriteFailed("cannot open it: " + std::string(std::strerror(file.OpenErrno())));
+        mp3File_.clear();
+        return;
+      }
+      const int64_t start = FindTag(file);
+      if (start < 0) return;  // no tag: nothing to do
+      const uint64_t length = file.Size();
+      const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);
+      const uint64_t end = static_cast<uint64_t>(start) + TagExtent(header);
+      if (end > length) {
+        WriteFailed("its tag's size runs past the end of the file");
+        return;
+      }
+      // The bytes before the tag stay (FindTag looks at the first MiB only).
+      const std::string before = file.ReadAt(0, static_cast<size_t>(start));
+      std::string why;
+      if (before.size() != static_cast<size_t>(start)) {
+        WriteFailed("the bytes before its tag could not be read");
+        return;
+      }
+      if (!platform::WriteFileAtomicFrom(mp3File_, before, file.Fd(), end, length - end, &why)) {
+        WriteFailed(why);
+        return;
+      }
+    }
+  } catch (const std::exception& e) {
+    WriteFailed(e.what());
+    return;
+  }
+  try {
+    SetMP3File(mp3File_);
+  } catch (const std::exception& e) {
+    WriteDebugLog("ID3v2 tag of " + mp3File_ + " removed, reading the file again failed: " + e.what());
+  }
+}
+
+}  // namespace dw

@@ -1,0 +1,151 @@
+// dwtag: shows and edits the ID3v2 tag of an MP3 file with the program's own
+// tag reader and writer.
+//
+//   dwtag FILE                       print each stored tag, one a line: "ID text"
+//   dwtag FILE [--strip] [--set ID=TEXT ...] [--remove ID ...]
+//                                    --strip cuts the tag off the file first;
+//                                    --set gives frame ID this one text (the
+//                                    named value for the ids the tag has one
+//                                    for, such as TIT2, TPE1, COMM), --remove
+//                                    takes the frame away; then the tag is
+//                                    written once, in the order given
+//
+// Exit status: 0 done, 1 the file could not be opened or written (it is then
+// as it was), 2 usage.
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "media/TagError.h"
+#include "media/cMP3ID3v2.h"
+
+namespace {
+
+using dw::cMP3ID3v2;
+
+int Usage(const std::string& why) {
+  std::cerr << "dwtag: " << why << "\n"
+            << "usage: dwtag FILE [--strip] [--set ID=TEXT ...] [--remove ID ...]\n";
+  return 2;
+}
+
+// The stored text for a terminal: without its encoding byte, each run of
+// control characters (NULs between a comment's parts) one space.
+std::string Printable(const std::string& stored) {
+  std::string out;
+  size_t i = !stored.empty() && static_cast<unsigned char>(stored[0]) <= 3 ? 1 : 0;
+  bool gap = false;
+  for (; i < stored.size(); ++i) {
+    const auto c = static_cast<unsigned char>(stored[i]);
+    if (c < 0x20 || c == 0x7F) {
+      gap = true;
+      continue;
+    }
+    if (gap && !out.empty()) out += ' ';
+    gap = false;
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+void Print(const cMP3ID3v2& tag) {
+  for (int32_t f = 1; f <= tag.FrameCount(); ++f) {
+    const std::string id = tag.Frame(f);
+    for (int32_t n = 1; n <= tag.TagsInFrame(id); ++n) std::cout << id << ' ' << Printable(tag.FrameTag(id, n)) << '\n';
+  }
+}
+
+// The ids whose named value the tag keeps: set through it, so that the value
+// and the frame agree.
+using Setter = std::function<void(cMP3ID3v2&, const std::string&)>;
+const std::map<std::string, Setter>& NamedSetters() {
+  static const std::map<std::string, Setter> setters = {
+      {"WOAR", &cMP3ID3v2::SetArtistURL},  {"WCOM", &cMP3ID3v2::SetBuyURL},
+      {"WOAF", &cMP3ID3v2::SetAudioURL},   {"TCOP", &cMP3ID3v2::SetCopyRight},
+      {"TCOM", &cMP3ID3v2::SetComposer},   {"TOPE", &cMP3ID3v2::SetOriginalArtist},
+      {"WXXX", &cMP3ID3v2::SetLinkTo},     {"PCNT", &cMP3ID3v2::SetPlayCounter},
+      {"TENC", &cMP3ID3v2::SetEncodedBy},  {"TIT2", &cMP3ID3v2::SetTitle},
+      {"TPE1", &cMP3ID3v2::SetArtist},     {"TALB", &cMP3ID3v2::SetAlbum},
+      {"TYER", &cMP3ID3v2::SetYear},       {"COMM", &cMP3ID3v2::SetComment},
+      {"TSNC", &cMP3ID3v2::SetSNCTag},     {"TCON", &cMP3ID3v2::SetOtherGenreName},
+      {"TRCK", &cMP3ID3v2::SetTrack},
+  };
+  return setters;
+}
+
+struct Edit {
+  enum class Kind { Set, Remove } kind;
+  std::string id, text;
+};
+
+bool Written(const cMP3ID3v2& tag, const std::string& path, const char* what) {
+  if (!tag.MP3File().empty() && tag.LastWriteError().empty()) return true;
+  std::cerr << "dwtag: " << path << " " << what << ": " << tag.LastWriteError() << "\n";
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit makes a write fail (and the file stay) instead of
+  // ending the program half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  if (argc < 2) return Usage("no file given");
+  const std::string path = argv[1];
+  bool strip = false;
+  std::vector<Edit> edits;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--strip") {
+      strip = true;
+    } else if ((arg == "--set" || arg == "--remove") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--remove") {
+        edits.push_back({Edit::Kind::Remove, value, ""});
+        continue;
+      }
+      const size_t eq = value.find('=');
+      if (eq == std::string::npos || eq == 0) return Usage("--set needs ID=TEXT, got \"" + value + "\"");
+      edits.push_back({Edit::Kind::Set, value.substr(0, eq), value.substr(eq + 1)});
+    } else {
+      return Usage("unknown argument \"" + arg + "\"");
+    }
+  }
+
+  cMP3ID3v2 tag;
+  try {
+    tag.SetMP3File(path);
+  } catch (const dw::TagError& e) {
+    std::cerr << "dwtag: cannot read " << path << ": " << e.Description() << "\n";
+    return 1;
+  }
+  if (!strip && edits.empty()) {
+    Print(tag);
+    return 0;
+  }
+  if (strip) {
+    tag.RemoveID3Tag();
+    if (!Written(tag, path, "not stripped")) return 1;
+  }
+  if (edits.empty()) return 0;
+  for (const Edit& e : edits) {
+    if (e.kind == Edit::Kind::Remove) {
+      if (tag.TagsInFrame(e.id) > 0) tag.RemoveFrame(e.id);
+      else std::cerr << "dwtag: " << path << " has no frame " << e.id << "\n";
+      continue;
+    }
+    auto named = NamedSetters().find(e.id);
+    if (named != NamedSetters().end()) {
+      named->second(tag, e.text);
+    } else {
+      if (tag.TagsInFrame(e.id) > 0) tag.RemoveFrame(e.id);
+      tag.AddTag(e.id, e.text);
+    }
+  }
+  tag.Update();
+  return Written(tag, path, "not written") ? 0 : 1;
+}
