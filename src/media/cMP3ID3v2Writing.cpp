@@ -14,8 +14,8 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kClass = "cMP3ID3v2";
-constexpr uint64_t kMinFile = 1000;  // shorter files have no tag to the reader: none is written either
+constexpr std::string_view kWritingClass = "cMP3ID3v2";
+constexpr uint64_t kWritingMinFile = 1000;  // shorter files have no tag to the reader: none is written either
 constexpr uint32_t kMaxTagSize = 0x0FFFFFFF;  // what a syncsafe size field holds
 
 // The area a new or grown tag takes: the tag rounded up to the next
@@ -115,7 +115,7 @@ void cMP3ID3v2::AddTag(std::string_view id, std::string_view text) {
 void cMP3ID3v2::RemoveFrame(std::string_view id) {
   auto count = frameTagCounts_.find(text::ToLower(id));
   if (count == frameTagCounts_.end())
-    throw TagError(kTagErrArgument, kClass, "Invalid procedure call or argument: no frame " + std::string(id));
+    throw TagError(kTagErrArgument, kWritingClass, "Invalid procedure call or argument: no frame " + std::string(id));
   frameTagCounts_.erase(count);
   frameIds_.erase(std::find_if(frameIds_.begin(), frameIds_.end(),
                                [&](const std::string& f) { return text::IEquals(f, id); }));
@@ -128,7 +128,7 @@ void cMP3ID3v2::RemoveFrame(std::string_view id) {
 
 void cMP3ID3v2::RemoveTag(std::string_view id, int32_t tagNumber) {
   if (frameTags_.find(FrameKey(id, tagNumber)) == frameTags_.end())
-    throw TagError(kTagErrArgument, kClass,
+    throw TagError(kTagErrArgument, kWritingClass,
                    "Invalid procedure call or argument: no tag " + std::to_string(tagNumber) + " of frame " +
                        std::string(id));
   int32_t& count = frameTagCounts_[text::ToLower(id)];
@@ -257,8 +257,8 @@ void cMP3ID3v2::Update() {
       return;
     }
     const uint64_t length = file.Size();
-    if (length < kMinFile) {
-      WriteFailed("shorter than " + std::to_string(kMinFile) + " bytes, not taken for an MP3 file");
+    if (length < kWritingMinFile) {
+      WriteFailed("shorter than " + std::to_string(kWritingMinFile) + " bytes, not taken for an MP3 file");
       return;
     }
 

@@ -24,7 +24,7 @@ namespace dw {
 namespace {
 
 constexpr const char* kFrmSkinSlidersStep = "UpdateSliders";
-constexpr int kOnLayer = 2;
+constexpr int kSliderOnLayer = 2;
 constexpr int kEmptyLayer = 3;
 constexpr int kOutLayer = 4;
 constexpr uint32_t kKeyColour = 0xFF00FF;
@@ -93,12 +93,12 @@ void frmSkin::PaintSlider(int n, int32_t v) {
 // The focused slider shows the lit layer behind it, any other the base.
 void frmSkin::DrawSliderBackground(int n) {
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
-  const int layer = FocusedSlider() == n ? kOnLayer : kEmptyLayer;
+  const int layer = FocusedSlider() == n ? kSliderOnLayer : kEmptyLayer;
   const auto sx = static_cast<float>(static_cast<double>(W) / OW);
   const auto sy = static_cast<float>(static_cast<double>(H) / OH);
   const platform::Hdc out = DCPic(kOutLayer).HDC();
   // A PNG layer is transparent where it has no look: the base goes first.
-  if (layer == kOnLayer && IsPNG(kOnLayer))
+  if (layer == kSliderOnLayer && IsPNG(kSliderOnLayer))
     DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
   DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(layer).HDC(), sx, sy, kBlitCopy);
 }

@@ -24,7 +24,7 @@ namespace dw {
 namespace {
 
 constexpr size_t kSliderFields = 15;
-constexpr int32_t kLargestColour = 0xFFFFFF;
+constexpr int32_t kSkinLinesLargestColour = 0xFFFFFF;
 
 bool StartsNoCase(std::string_view line, std::string_view code) {
   return line.size() >= code.size() && text::IEquals(line.substr(0, code.size()), code);
@@ -46,7 +46,7 @@ SkinLineKind ClassifyS(std::string_view line) {
 
 // The frame's colour: a sum that is no colour leaves it unchanged.
 void SetFrameColour(platform::PictureBox& frame, int64_t colour) {
-  if (colour < 0 || colour > kLargestColour) return;
+  if (colour < 0 || colour > kSkinLinesLargestColour) return;
   frame.SetBackColour(static_cast<uint32_t>(colour));
 }
 

@@ -17,16 +17,16 @@
 namespace dw {
 namespace {
 
-constexpr const char* kStep = "preset";
+constexpr const char* kPresetCommandStep = "preset";
 
 // The player's bands are saved and loaded as the user set them: the
 // volume-dependent boost comes off first and goes back on afterwards, for
 // the master volume as it then stands.
 void RemoveLoudness() {
-  Step(kStep, [] { ApplyLoudness(65536); });
+  Step(kPresetCommandStep, [] { ApplyLoudness(65536); });
 }
 void RestoreLoudness() {
-  Step(kStep, [] {
+  Step(kPresetCommandStep, [] {
     if (auto master = GetSourceVolume(MasterPosition())) ApplyLoudness(*master);
   });
 }
@@ -59,7 +59,7 @@ StageResult PresetCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
 
   if (Repeat) {
     if (boost) RemoveLoudness();
-    if (path) Step(kStep, [&] { SaveAudioPreset(*path); });
+    if (path) Step(kPresetCommandStep, [&] { SaveAudioPreset(*path); });
     if (boost) RestoreLoudness();
     Cmd = cmdtext::Quoted("presetsaved");
     return StageResult::Restart;
@@ -68,9 +68,9 @@ StageResult PresetCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
   const PresetLoadMode mode = f.size() > 2 ? PresetLoadModeFromWord(f[2]) : PresetLoadMode::All;
   const bool aroundLoad = boost && mode != PresetLoadMode::Mixer;
   if (aroundLoad) RemoveLoudness();
-  if (path) Step(kStep, [&] { LoadAudioPreset(*path, mode); });
+  if (path) Step(kPresetCommandStep, [&] { LoadAudioPreset(*path, mode); });
   if (aroundLoad) RestoreLoudness();
-  if (frmSkin* screen = Screen.Get()) Step(kStep, [&] { screen->UpdateSliders(); });
+  if (frmSkin* screen = Screen.Get()) Step(kPresetCommandStep, [&] { screen->UpdateSliders(); });
   Cmd = cmdtext::Quoted("presetloaded");
   return StageResult::Restart;
 }

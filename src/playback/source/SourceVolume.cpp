@@ -13,7 +13,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "SourceVolume";
+constexpr const char* kSourceVolumeStep = "SourceVolume";
 // A fade from silence reaches its target in this many steps.
 constexpr double kFadeSteps = 50;
 
@@ -56,21 +56,21 @@ int32_t GetActiveSourceVolume(bool includeResume) {
   if (!route.throughPlayer && route.line < 1) return -1;
   int32_t volume = 0;
   // The mixer's stored volume: the table is not read again here.
-  Step(kStep, [&] { volume = route.throughPlayer ? RequiredPlayer().GetVolume() : Line(route.line).Volume; });
+  Step(kSourceVolumeStep, [&] { volume = route.throughPlayer ? RequiredPlayer().GetVolume() : Line(route.line).Volume; });
   return volume;
 }
 
 void SetActiveSourceVolume(int32_t volume, bool includeResume) {
   const Route route = ActiveRoute(includeResume);
   if (route.throughPlayer) {
-    Step(kStep, [&] { RequiredPlayer().SetVolume(volume); });
+    Step(kSourceVolumeStep, [&] { RequiredPlayer().SetVolume(volume); });
   } else if (route.line >= 1) {
-    Step(kStep, [&] {
+    Step(kSourceVolumeStep, [&] {
       Line(route.line).Volume = volume;
       ApplySourceVolume(route.line);
     });
   } else if (route.unmute && volume != app().player.FadeTargetVolume) {
-    Step(kStep, route.unmute);
+    Step(kSourceVolumeStep, route.unmute);
   }
 }
 
