@@ -19,6 +19,7 @@
 #include "radio/Tuning.h"
 #include "radio/device/SimulatedRadioDevice.h"
 #include "touchlist/TouchList.h"
+#include "support/RadioScreenPresetList.h"
 
 namespace dw::test {
 namespace presets {
@@ -45,16 +46,7 @@ class PresetsTest : public ScreenCommandTest {
     app().shell.allowallfreqs = true;
     dir.Write("radiosim.ini", "8790|80|1\n8800|80|1\n8810|80|1\n10790|80|1\n");
     // The radio screen shows its presets in a play list, as the shipped one.
-    auto load = Hooks().LoadSkin;
-    Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
-      if (!load(folder, file, s, silent)) return false;
-      if (file != "radio_player.skin") return true;
-      s.Window().SetBounds(0, 0, 320, 240);
-      s.PL = &s.Window().Add<TouchList>("PL", 0);
-      s.PL->SetBounds(0, 0, 200, 100);
-      s.ShowPL = true;
-      return true;
-    };
+    GiveTheRadioScreenAPresetList(Hooks());
   }
   void TearDown() override {
     app().radio.Device.reset();

@@ -25,6 +25,7 @@
 #include "support/FakeV4l2.h"
 #include "support/RdsGroups.h"
 #include "touchlist/TouchList.h"
+#include "support/RadioScreenPresetList.h"
 
 namespace dw::test {
 namespace v4l2tuner {
@@ -353,16 +354,7 @@ TEST_F(V4l2TunerTest, GarbageFromTheDeviceIsReadInBoundedBites) {
 
 TEST_F(V4l2TunerTest, AVanishedTunerIsClosedAndOpenedAgainAtTheNextRadioStart) {
   InstallScreenChange();
-  auto load = Hooks().LoadSkin;
-  Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
-    if (!load(folder, file, s, silent)) return false;
-    if (file != "radio_player.skin") return true;
-    s.Window().SetBounds(0, 0, 320, 240);
-    s.PL = &s.Window().Add<TouchList>("PL", 0);
-    s.PL->SetBounds(0, 0, 200, 100);
-    s.ShowPL = true;
-    return true;
-  };
+  GiveTheRadioScreenAPresetList(Hooks());
   fake->AddTuner();
   Run("\"load;radio_player.skin\"");
   ASSERT_TRUE(app().radio.RadioIsActive);
