@@ -27,9 +27,10 @@ constexpr std::string_view kStep = "Exec";
 
 ControlsHooks& Controls() { return app().command.Controls; }
 
-// The pointer shown or hidden, unless it stays hidden all the time.
+// The pointer shown or hidden, unless it stays hidden all the time or there
+// is no display (and so no pointer) to ask.
 void StepPointer(bool show) {
-  if (app().shell.hidemouse) return;
+  if (app().shell.hidemouse || !app().runtime) return;
   if (!StepMouseCursor(show, kMaxCursorRequests))
     WriteDebugLog(std::string("WARNING! ") + (show ? "showcontrols" : "hidecontrols") +
                   ": the pointer's show count did not follow " + std::to_string(kMaxCursorRequests) + " requests");
