@@ -4,6 +4,8 @@
 // own, then the config folder's mpv.conf (where the sound output is chosen),
 // initialised. Null when the library or the handle cannot be had.
 #include <functional>
+#include <span>
+#include <utility>
 
 #include "platform/loop/EventLoop.h"
 
@@ -27,15 +29,20 @@ struct WatchedMpv {
 // Opens a handle (OpenMpvHandle) and has the loop call drain on its own
 // thread whenever mpv has events; false, and `out` untouched, when either
 // cannot be had.
-bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out);
+bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out,
+                    MpvOptions late = {});
 // Stops the watch and ends the handle (mpv's thread has stopped when this
 // returns); nothing for a handle that is not open.
 void CloseWatchedMpv(platform::EventLoop& loop, WatchedMpv& mpv);
 // Empties the wake-up counter, so the loop sleeps until mpv writes again.
 void ClearWake(int wakeFd);
 
+// Options set after the include of mpv.conf, so a line there cannot undo
+// them (name, value).
+using MpvOptions = std::span<const std::pair<const char*, const char*>>;
+
 // The library the handle came from is given back in *library.
-mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library);
+mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library, MpvOptions late = {});
 
 // mpv's wake-up callback: runs on mpv's own thread and only writes to the
 // eventfd (its number passed as the pointer) that the event loop watches.
