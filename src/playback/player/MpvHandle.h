@@ -17,6 +17,10 @@ namespace platform {
 struct MpvLibrary;
 }
 
+// Options set after the include of mpv.conf, so a line there cannot undo
+// them (name, value).
+using MpvOptions = std::span<const std::pair<const char*, const char*>>;
+
 // An open handle whose events the event loop drains: mpv's callback writes
 // to wakeFd, which the loop watches.
 struct WatchedMpv {
@@ -36,10 +40,6 @@ bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, Watc
 void CloseWatchedMpv(platform::EventLoop& loop, WatchedMpv& mpv);
 // Empties the wake-up counter, so the loop sleeps until mpv writes again.
 void ClearWake(int wakeFd);
-
-// Options set after the include of mpv.conf, so a line there cannot undo
-// them (name, value).
-using MpvOptions = std::span<const std::pair<const char*, const char*>>;
 
 // The library the handle came from is given back in *library.
 mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library, MpvOptions late = {});

@@ -74,6 +74,9 @@ void MovieModule::openMovieWindow(long long hwnd, const std::string& WindowStyle
   opening_ = true;
   const int r = movie_->Load(path, kLoadWait);
   opening_ = false;
+  // A call refused during the wait set Error for its own caller; this
+  // open's result is its own.
+  Error = 0;
   if (closeAfterOpen_) {
     closeAfterOpen_ = false;
     closeMovie();

@@ -1,0 +1,362 @@
+// The built-in movie player on real libmpv (null sound) drawing into the
+// MovieView of a form on a headless desktop with the real clock: what the
+// composed frame shows after open, play, place and close; a hidden form;
+// odd file names and broken files; refused sizes; nested calls from inside
+// the wait for a load; and many opens in a row.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/FakeDisplayModes.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/forms/Form.h"
+#include "platform/loop/SystemClock.h"
+#include "platform/pixels/DrawingMemory.h"
+#include "platform/Runtime.h"
+#include "playback/video/MovieModule.h"
+#include "playback/video/MovieView.h"
+#include "playback/video/MpvMovie.h"
+#include "shell/App.h"
+#include "shell/FileManager.h"
+#include "support/DrawingMemoryCap.h"
+#include "support/TempDir.h"
+#include "support/TextCount.h"
+#include "support/VideoFiles.h"
+
+namespace dw {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kRedRgb = 0xFF0000;
+constexpr uint32_t kFormBlue = 0x800000;  // a system colour (0x00BBGGRR): dark blue
+constexpr uint32_t kFormBlueRgb = 0x000080;
+
+bool IsRed(uint32_t rgb) {
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return r > 200 && g < 50 && b < 50;
+}
+
+class MovieModuleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    clips_ = new test::TempDir;
+    red_ = test::RedClip(*clips_ / "red.mp4");
+    silentRed_ = test::SilentRedClip(*clips_ / "silent.mp4");
+  }
+  static void TearDownTestSuite() {
+    delete clips_;
+    clips_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(red_.empty()) << "ffmpeg made no clip";
+    ResetApp();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfigHome_ = old;
+    std::filesystem::create_directories(dir / "appdata");
+    ::setenv("XDG_CONFIG_HOME", (dir / "appdata").c_str(), 1);
+    dir.Write("dw.ini", "");
+    dir.Write("mpv.conf", "ao=null\n");
+    InitFileManager(dir.Path(), dir.Path());
+    app().shell.debugmode = true;
+    runtime = std::make_unique<platform::Runtime>(std::make_unique<platform::SystemClock>(),
+                                                  std::make_unique<platform::HeadlessDisplay>(320, 240),
+                                                  std::make_unique<platform::FakeDisplayModes>(
+                                                      platform::DisplayMode{320, 240, 32, 60}));
+    app().runtime = runtime.get();
+    form = &runtime->GetDesktop().CreateForm("frmMP");
+    form->SetBackColour(kFormBlue);
+    form->SetBounds(0, 0, 160, 120);
+    form->Cls();
+    form->Show();
+    movie = std::make_unique<MovieModule>(runtime->Loop(), runtime->GetDesktop());
+  }
+
+  void TearDown() override {
+    movie.reset();
+    runtime.reset();
+    ResetApp();
+    if (oldConfigHome_) ::setenv("XDG_CONFIG_HOME", oldConfigHome_->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+
+  long long Hwnd() const { return static_cast<long long>(form->Handle().id); }
+
+  void Open(const std::string& path) {
+    movie->Filename = path;
+    movie->openMovieWindow(Hwnd(), "child");
+  }
+
+  // The composed frame's pixel, as the screen would show it.
+  uint32_t FrameRgb(int x, int y) {
+    runtime->GetPresenter().PresentNow();
+    return static_cast<platform::HeadlessDisplay&>(runtime->GetDisplay()).Frame().Pixel(x, y) & 0xFFFFFFu;
+  }
+
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return runtime->Loop().RunUntil(done, limit);
+  }
+  bool FrameTurnsRed(int x, int y, std::chrono::milliseconds limit = 2s) {
+    return Until([&] { return IsRed(FrameRgb(x, y)); }, limit);
+  }
+
+  std::string Log() const { return dir.Read("debug.txt"); }
+
+  static test::TempDir* clips_;
+  static std::string red_;
+  static std::string silentRed_;
+
+  test::TempDir dir;
+  std::optional<std::string> oldConfigHome_;
+  std::unique_ptr<platform::Runtime> runtime;
+  platform::Form* form = nullptr;
+  std::unique_ptr<MovieModule> movie;
+};
+
+test::TempDir* MovieModuleTest::clips_ = nullptr;
+std::string MovieModuleTest::red_;
+std::string MovieModuleTest::silentRed_;
+
+TEST_F(MovieModuleTest, TheRedClipFillsItsViewFollowsThePlaceAndTurnsBlackOnClose) {
+  Open(red_);
+  ASSERT_EQ(movie->Error, 0) << Log();
+  EXPECT_EQ(movie->Filename, "\"" + red_ + "\"");
+  ASSERT_NE(movie->View(), nullptr);
+  EXPECT_EQ(movie->View()->Bounds(), (platform::Rect{0, 0, 160, 120})) << "the picture fills its form";
+
+  movie->playMovie();
+  EXPECT_EQ(movie->Error, 0);
+  ASSERT_TRUE(FrameTurnsRed(80, 60)) << std::hex << FrameRgb(80, 60);
+
+  movie->sizeLocateMovie(10, 10, 80, 60);
+  EXPECT_EQ(movie->Error, 0);
+  EXPECT_TRUE(FrameTurnsRed(50, 40));
+  for (auto [x, y] : {std::pair{5, 5}, {120, 100}, {95, 40}, {50, 75}})
+    EXPECT_EQ(FrameRgb(x, y), kFormBlueRgb) << "the form shows outside the picture at " << x << "," << y;
+
+  movie->closeMovie();
+  EXPECT_EQ(movie->Error, 0);
+  EXPECT_EQ(movie->Player(), nullptr) << "the handle is ended";
+  EXPECT_EQ(FrameRgb(50, 40), 0u) << "black where the picture was";
+  EXPECT_EQ(FrameRgb(5, 5), kFormBlueRgb);
+  EXPECT_EQ(test::Occurrences(Log(), "MCI "), 0u) << Log();
+}
+
+TEST_F(MovieModuleTest, APausedMovieIsDrawnAgainAtItsNewSize) {
+  Open(silentRed_);
+  ASSERT_EQ(movie->Error, 0) << Log();
+  ASSERT_TRUE(FrameTurnsRed(80, 60)) << "the first frame shows before play";
+  movie->sizeLocateMovie(100, 70, 40, 30);
+  EXPECT_TRUE(IsRed(FrameRgb(120, 85))) << "drawn at once, not at the next frame";
+  EXPECT_EQ(FrameRgb(80, 60), kFormBlueRgb);
+}
+
+TEST_F(MovieModuleTest, AHiddenFormConsumesFramesUnseenAndShowsThePictureWhenShownAgain) {
+  Open(red_);
+  movie->playMovie();
+  ASSERT_TRUE(FrameTurnsRed(80, 60));
+  MpvMovie& player = *movie->Player();
+  form->Hide();
+  // A mark no frame of the clip holds: any pixel written while hidden wipes it.
+  movie->View()->Picture().Fill(0xFF00FF00u);
+  const int64_t drawn = player.FramesDrawn();
+  const int64_t skipped = player.FramesSkipped();
+  const double position = player.Position();
+  runtime->Loop().RunFor(800ms);
+  EXPECT_GT(player.Position(), position + 0.3) << "the movie goes on";
+  EXPECT_GT(player.FramesSkipped(), skipped + 5) << "its frames are taken";
+  EXPECT_EQ(player.FramesDrawn(), drawn);
+  EXPECT_EQ(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u) << "no pixel written";
+
+  form->Show();
+  EXPECT_TRUE(FrameTurnsRed(80, 60, 1s));
+}
+
+TEST_F(MovieModuleTest, APausedMovieHiddenAndShownAgainIsDrawnAgain) {
+  Open(silentRed_);
+  ASSERT_TRUE(FrameTurnsRed(80, 60));
+  form->Hide();
+  movie->sizeLocateMovie(0, 0, 100, 100);  // a black picture of the new size while hidden
+  runtime->Loop().RunFor(100ms);
+  form->Show();
+  EXPECT_TRUE(FrameTurnsRed(50, 50, 1s)) << "no new frame comes while paused: the current one is drawn";
+}
+
+TEST_F(MovieModuleTest, ANameWithQuotesSeparatorsBlanksNewlinesOrLettersBeyondAsciiOpensAndPlays) {
+  for (const std::string name : {"a\"b.mp4", "one;two.mp4", "with blank.mp4", "line\nbreak.mp4",
+                                 "Ärger über Öl — клип.mp4", "--start=2.mp4"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    std::filesystem::copy_file(silentRed_, path);
+    Open(path);
+    EXPECT_EQ(movie->Error, 0) << Log();
+    EXPECT_EQ(movie->Filename, "\"" + path + "\"");
+    movie->playMovie();
+    EXPECT_EQ(movie->Error, 0);
+    EXPECT_TRUE(FrameTurnsRed(80, 60));
+    movie->closeMovie();
+  }
+  EXPECT_EQ(test::Occurrences(Log(), "MCI "), 0u) << Log();
+}
+
+TEST_F(MovieModuleTest, AFileThatCannotBePlayedGivesAnErrorAndOneLineAndTheNextOpenWorks) {
+  const std::string truncated = test::TruncatedClip(red_, dir / "cut.mp4");
+  ASSERT_FALSE(truncated.empty());
+  const std::string text = dir.Write("notes.avi", "these are not moving pictures\n");
+  for (const std::string& path : {dir / "missing.mp4", text, truncated, std::string()}) {
+    SCOPED_TRACE(path);
+    const size_t before = test::Occurrences(Log(), "MCI Open Error: ");
+    Open(path);
+    EXPECT_NE(movie->Error, 0);
+    EXPECT_EQ(test::Occurrences(Log(), "MCI Open Error: "), before + 1) << Log();
+    EXPECT_NE(Log().find("MCI Open Error: " + std::to_string(movie->Error)), std::string::npos);
+    movie->playMovie();
+    EXPECT_NE(movie->Error, 0) << "nothing to play";
+  }
+  EXPECT_EQ(FrameRgb(80, 60), 0u) << "the picture stays black";
+  Open(silentRed_);
+  EXPECT_EQ(movie->Error, 0);
+  movie->playMovie();
+  EXPECT_TRUE(FrameTurnsRed(80, 60));
+}
+
+TEST_F(MovieModuleTest, OpeningIntoAFormThatIsGoneFailsWithTheOpenLine) {
+  const long long gone = Hwnd();
+  runtime->GetDesktop().Unload(form->Handle());
+  runtime->Loop().DoEvents();
+  for (long long hwnd : {gone, 0LL, -7LL}) {
+    movie->Filename = silentRed_;
+    movie->openMovieWindow(hwnd, "child");
+    EXPECT_NE(movie->Error, 0) << hwnd;
+  }
+  EXPECT_EQ(test::Occurrences(Log(), "MCI Open Error: "), 3u) << Log();
+  movie->sizeLocateMovie(0, 0, 10, 10);
+  EXPECT_NE(movie->Error, 0);
+  EXPECT_EQ(test::Occurrences(Log(), "MCI Size Error: "), 1u);
+}
+
+TEST_F(MovieModuleTest, PlayWithNothingOpenGivesThePlayLine) {
+  movie->playMovie();
+  EXPECT_NE(movie->Error, 0);
+  EXPECT_EQ(test::Occurrences(Log(), "MCI Play Error: " + std::to_string(movie->Error)), 1u) << Log();
+}
+
+TEST_F(MovieModuleTest, ASizeThatCannotBeDrawnIsRefusedAndTheOldPictureKept) {
+  Open(silentRed_);
+  ASSERT_TRUE(FrameTurnsRed(80, 60));
+  movie->sizeLocateMovie(10, 10, 80, 60);
+  ASSERT_EQ(movie->Error, 0);
+  ASSERT_TRUE(FrameTurnsRed(50, 40));
+  struct Case {
+    const char* what;
+    long w, h;
+  };
+  const Case cases[] = {{"huge", 100000, 100000}, {"negative width", -5, 10}, {"zero height", 10, 0},
+                        {"one side past the limit", 8193, 2},  {"past the long range", 1L << 40, 1L << 40}};
+  const size_t inUse = platform::DrawingMemoryInUse();
+  size_t lines = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    movie->sizeLocateMovie(0, 0, c.w, c.h);
+    EXPECT_NE(movie->Error, 0);
+    EXPECT_EQ(test::Occurrences(Log(), "MCI Size Error: "), ++lines);
+    EXPECT_EQ(movie->View()->Bounds(), (platform::Rect{10, 10, 80, 60}));
+    EXPECT_EQ(platform::DrawingMemoryInUse(), inUse) << "nothing allocated";
+    EXPECT_TRUE(IsRed(FrameRgb(50, 40)));
+  }
+  {
+    // A size the limits allow but the drawing memory cannot take.
+    test::ScopedDrawingMemoryCap cap(100 * 100 * 4);
+    movie->sizeLocateMovie(0, 0, 2000, 2000);
+    EXPECT_NE(movie->Error, 0);
+    EXPECT_EQ(test::Occurrences(Log(), "MCI Size Error: "), ++lines);
+    EXPECT_EQ(movie->View()->Bounds(), (platform::Rect{10, 10, 80, 60}));
+  }
+  EXPECT_TRUE(IsRed(FrameRgb(50, 40)));
+  movie->sizeLocateMovie(0, 0, 8192, 1);
+  EXPECT_EQ(movie->Error, 0) << "the limit itself is a size";
+}
+
+TEST_F(MovieModuleTest, AVideoOutputNamedInTheSharedMpvConfIsNotUsed) {
+  dir.Write("mpv.conf", "ao=null\nvo=x11\nkeepaspect=yes\n");
+  Open(red_);
+  ASSERT_EQ(movie->Error, 0) << Log();
+  movie->playMovie();
+  EXPECT_TRUE(FrameTurnsRed(80, 60)) << "the picture comes to our frame";
+  movie->sizeLocateMovie(0, 0, 160, 40);
+  EXPECT_TRUE(FrameTurnsRed(5, 20)) << "and fills its rectangle, however wide";
+}
+
+TEST_F(MovieModuleTest, CallsFromInsideTheWaitForALoadDoNotDisturbIt) {
+  const std::string other = dir / "other.mp4";
+  std::filesystem::copy_file(silentRed_, other);
+  runtime->Loop().Post([&] {
+    movie->Filename = other;
+    movie->openMovieWindow(Hwnd(), "child");
+  });
+  Open(silentRed_);
+  EXPECT_EQ(movie->Error, 0) << "the first open finished";
+  EXPECT_EQ(test::Occurrences(Log(), "MCI Open Error: "), 1u) << "the nested open was refused";
+  ASSERT_NE(movie->Player(), nullptr);
+
+  runtime->Loop().Post([&] { movie->closeMovie(); });
+  Open(silentRed_);
+  EXPECT_EQ(movie->Player(), nullptr) << "a close asked for during the wait happens after it";
+  EXPECT_EQ(FrameRgb(80, 60), 0u);
+}
+
+TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
+  const std::string wide = test::WideTestClip(dir / "wide.mp4");
+  ASSERT_FALSE(wide.empty());
+  form->SetBounds(0, 0, 320, 240);
+  Open(wide);
+  ASSERT_EQ(movie->Error, 0);
+  movie->sizeLocateMovie(0, 0, 320, 240);
+  movie->playMovie();
+  MpvMovie& player = *movie->Player();
+  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 0; }, 2s));
+  const auto rendering = player.RenderTime();
+  const int64_t drawn = player.FramesDrawn();
+  runtime->Loop().RunFor(1s);
+  EXPECT_GT(player.FramesDrawn(), drawn + 12) << "about 25 frames a second are drawn";
+  EXPECT_LT(player.RenderTime() - rendering, 300ms);
+}
+
+size_t ThreadCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+size_t DescriptorCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
+  // The first open maps the library (and its loader's threads, if any).
+  Open(silentRed_);
+  movie->closeMovie();
+  runtime->Loop().RunFor(50ms);
+  const size_t threads = ThreadCount();
+  const size_t fds = DescriptorCount();
+  const size_t inUse = platform::DrawingMemoryInUse();
+  for (int i = 0; i < 50; ++i) {
+    Open(silentRed_);
+    ASSERT_EQ(movie->Error, 0) << i;
+    movie->playMovie();
+    if (i % 10 == 0) EXPECT_TRUE(FrameTurnsRed(80, 60)) << i;
+    movie->closeMovie();
+  }
+  runtime->Loop().RunFor(50ms);
+  EXPECT_LE(ThreadCount(), threads);
+  EXPECT_EQ(DescriptorCount(), fds);
+  EXPECT_EQ(platform::DrawingMemoryInUse(), inUse);
+}
+
+}  // namespace
+}  // namespace dw
