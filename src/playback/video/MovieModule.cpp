@@ -5,6 +5,7 @@
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/pixels/DrawingMemory.h"
+#include "platform/system/MpvLibrary.h"
 #include "playback/video/MovieView.h"
 #include "playback/video/MpvMovie.h"
 #include "shell/DebugLog.h"
@@ -18,7 +19,8 @@ long Positive(int mpvError) { return mpvError < 0 ? -static_cast<long>(mpvError)
 
 }  // namespace
 
-MovieModule::MovieModule(platform::EventLoop& loop, platform::Desktop& desktop) : loop_(loop), desktop_(desktop) {}
+MovieModule::MovieModule(platform::EventLoop& loop, platform::Desktop& desktop, LibrarySource library)
+    : loop_(loop), desktop_(desktop), library_(library ? library : &platform::Mpv) {}
 
 MovieModule::~MovieModule() = default;
 
@@ -62,7 +64,7 @@ void MovieModule::openMovieWindow(long long hwnd, const std::string& WindowStyle
       return;
     }
   }
-  auto movie = std::make_unique<MpvMovie>(loop_, [this] { return View(); });
+  auto movie = std::make_unique<MpvMovie>(loop_, [this] { return View(); }, library_);
   std::string why;
   if (!movie->Open(&why)) {
     if (!warned_) WriteDebugLog("WARNING! The built-in movie player is not available: " + why);

@@ -18,6 +18,7 @@ namespace dw {
 namespace platform {
 class Desktop;
 class EventLoop;
+struct MpvLibrary;
 }  // namespace platform
 
 class MovieView;
@@ -25,7 +26,9 @@ class MpvMovie;
 
 class MovieModule {
  public:
-  MovieModule(platform::EventLoop& loop, platform::Desktop& desktop);
+  // library answers the opened libmpv; tests may hand in a stand-in.
+  using LibrarySource = const platform::MpvLibrary* (*)();
+  MovieModule(platform::EventLoop& loop, platform::Desktop& desktop, LibrarySource library = nullptr);
   ~MovieModule();
   MovieModule(const MovieModule&) = delete;
   MovieModule& operator=(const MovieModule&) = delete;
@@ -65,6 +68,7 @@ class MovieModule {
 
   platform::EventLoop& loop_;
   platform::Desktop& desktop_;
+  LibrarySource library_;
   platform::FormHandle form_;
   std::unique_ptr<MpvMovie> movie_;
   bool opening_ = false;

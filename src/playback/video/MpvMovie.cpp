@@ -29,14 +29,14 @@ void MakeOpaque(platform::Surface& picture) {
 
 }  // namespace
 
-MpvMovie::MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view)
-    : loop_(loop), view_(std::move(view)) {}
+MpvMovie::MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view, LibrarySource library)
+    : loop_(loop), view_(std::move(view)), library_(library) {}
 
 MpvMovie::~MpvMovie() { Close(); }
 
 bool MpvMovie::Open(std::string* why) {
   if (IsOpen()) return true;
-  const platform::MpvLibrary* lib = platform::Mpv();
+  const platform::MpvLibrary* lib = library_();
   if (!lib) {
     *why = platform::MpvLibraryError().empty() ? "libmpv could not be opened" : platform::MpvLibraryError();
     return false;
@@ -59,6 +59,7 @@ bool MpvMovie::Open(std::string* why) {
     CloseWatchedMpv(loop_, mpv_);
     return false;
   }
+  render_ = lib;
   lib->render_context_set_update_callback(ctx_, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));
   source_ = loop_.AddSource([this] { RedrawIfShownAgain(); });
   return true;
@@ -68,7 +69,7 @@ void MpvMovie::Close() {
   if (source_) loop_.RemoveSource(source_);
   source_ = 0;
   // The renderer goes before the handle it draws for.
-  if (ctx_) mpv_.mpv->render_context_free(ctx_);
+  if (ctx_) render_->render_context_free(ctx_);
   ctx_ = nullptr;
   CloseWatchedMpv(loop_, mpv_);
   load_ = LoadState::None;
@@ -123,7 +124,7 @@ void MpvMovie::Drain() {
   ClearWake(mpv_.wakeFd);
   TakeEvents();
   if (!ctx_) return;
-  if (mpv_.mpv->render_context_update(ctx_) & MPV_RENDER_UPDATE_FRAME) RenderFrame();
+  if (render_->render_context_update(ctx_) & MPV_RENDER_UPDATE_FRAME) RenderFrame();
 }
 
 void MpvMovie::TakeEvents() {
@@ -165,7 +166,7 @@ void MpvMovie::RenderInto(MovieView& view) {
                                {MPV_RENDER_PARAM_SW_POINTER, picture.Data()},
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  const int r = mpv_.mpv->render_context_render(ctx_, params);
+  const int r = render_->render_context_render(ctx_, params);
   if (r >= 0) {
     MakeOpaque(picture);
     view.FrameDrawn();
@@ -190,7 +191,7 @@ void MpvMovie::SkipFrame() {
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
   const auto start = std::chrono::steady_clock::now();
-  mpv_.mpv->render_context_render(ctx_, params);
+  render_->render_context_render(ctx_, params);
   renderTime_ += std::chrono::steady_clock::now() - start;
   ++framesSkipped_;
   stale_ = true;

@@ -15,13 +15,20 @@ struct mpv_render_context;
 
 namespace dw {
 
+namespace platform {
+struct MpvLibrary;
+}
+
 class MovieView;
 
 class MpvMovie {
  public:
   // view answers where frames go now (null when nowhere: the form is gone);
   // asked at every frame, since the form may be unloaded meanwhile.
-  MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view);
+  // library answers the opened libmpv (platform::Mpv in the program); its
+  // render group draws the pictures.
+  using LibrarySource = const platform::MpvLibrary* (*)();
+  MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view, LibrarySource library);
   ~MpvMovie();
   MpvMovie(const MpvMovie&) = delete;
   MpvMovie& operator=(const MpvMovie&) = delete;
@@ -64,6 +71,9 @@ class MpvMovie {
 
   platform::EventLoop& loop_;
   std::function<MovieView*()> view_;
+  LibrarySource library_;
+  // The render group's library, set while the renderer is open.
+  const platform::MpvLibrary* render_ = nullptr;
   WatchedMpv mpv_;
   mpv_render_context* ctx_ = nullptr;
   platform::EventLoop::SourceId source_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/forms/Form.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/pixels/DrawingMemory.h"
+#include "platform/system/MpvLibrary.h"
 #include "platform/Runtime.h"
 #include "playback/video/MovieModule.h"
 #include "playback/video/MovieView.h"
@@ -324,6 +325,53 @@ TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
   runtime->Loop().RunFor(1s);
   EXPECT_GT(player.FramesDrawn(), drawn + 12) << "about 25 frames a second are drawn";
   EXPECT_LT(player.RenderTime() - rendering, 300ms);
+}
+
+// Stand-ins for the library at the platform's edge: the real core functions,
+// the render group missing, or a renderer that refuses to be made.
+const platform::MpvLibrary* LibraryWithoutRenderGroup() {
+  static platform::MpvLibrary lib = [] {
+    platform::MpvLibrary l = *platform::Mpv();
+    l.render_context_create = nullptr;
+    l.render_context_set_update_callback = nullptr;
+    l.render_context_update = nullptr;
+    l.render_context_render = nullptr;
+    l.render_context_free = nullptr;
+    l.renderError = "libmpv lacks mpv_render_context_create";
+    return l;
+  }();
+  return &lib;
+}
+int RefuseRenderer(mpv_render_context**, mpv_handle*, mpv_render_param*) { return MPV_ERROR_NOT_IMPLEMENTED; }
+const platform::MpvLibrary* LibraryWithoutSoftwareRenderer() {
+  static platform::MpvLibrary lib = [] {
+    platform::MpvLibrary l = *platform::Mpv();
+    l.render_context_create = RefuseRenderer;
+    return l;
+  }();
+  return &lib;
+}
+
+TEST_F(MovieModuleTest, WithoutTheRendererTheMoviePlayerWarnsOnceAndItsFormStaysBlack) {
+  ASSERT_NE(platform::Mpv(), nullptr);
+  ASSERT_TRUE(platform::Mpv()->HasRender()) << "the installed library draws";
+  for (auto library : {&LibraryWithoutRenderGroup, &LibraryWithoutSoftwareRenderer}) {
+    const size_t warnings = test::Occurrences(Log(), "WARNING! ");
+    MovieModule stranded(runtime->Loop(), runtime->GetDesktop(), library);
+    for (int i = 0; i < 3; ++i) {
+      stranded.Filename = silentRed_;
+      stranded.openMovieWindow(Hwnd(), "child");
+      EXPECT_NE(stranded.Error, 0);
+      EXPECT_EQ(stranded.Player(), nullptr);
+      stranded.playMovie();
+      EXPECT_NE(stranded.Error, 0);
+    }
+    EXPECT_EQ(test::Occurrences(Log(), "WARNING! "), warnings + 1) << Log();
+    runtime->Loop().RunFor(100ms);
+    EXPECT_EQ(FrameRgb(80, 60), 0u) << "a black picture";
+  }
+  EXPECT_NE(Log().find("lacks mpv_render_context_create"), std::string::npos) << "the warning says why";
+  EXPECT_TRUE(platform::Mpv()->HasRender()) << "the library the music plays on is untouched";
 }
 
 size_t ThreadCount() {
