@@ -3,34 +3,17 @@
 // own generated sources (started with an argument vector, no shell; its
 // output goes to /dev/null). Each maker answers the clip's path, or "" when
 // ffmpeg is missing or fails.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/QuietRun.h"
 
 namespace dw::test {
 
 inline bool RunFfmpeg(std::vector<std::string> args) {
-  args.insert(args.begin(), {"ffmpeg", "-nostdin", "-y", "-loglevel", "error"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "ffmpeg", &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (spawned != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  args.insert(args.begin(), {"-nostdin", "-y", "-loglevel", "error"});
+  return RunQuietly("ffmpeg", args);
 }
 
 // H.264 in MP4 from a lavfi picture source, with a 440 Hz track when

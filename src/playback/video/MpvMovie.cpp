@@ -151,48 +151,41 @@ void MpvMovie::RenderFrame() {
   else SkipFrame();
 }
 
-void MpvMovie::RenderInto(MovieView& view) {
-  const auto start = std::chrono::steady_clock::now();
-  platform::Surface& picture = view.Picture();
-  int size[2] = {picture.Width(), picture.Height()};
+// One call of the renderer into pixels (width × height, rows of width
+// pixels). It returns after the pixel work: by default the call waits out
+// the frame's display time, which would hold our one loop for most of every
+// frame. With skip, the frame is taken and nothing drawn.
+int MpvMovie::RenderCall(uint32_t* pixels, int width, int height, bool skip) {
+  int size[2] = {width, height};
   char format[] = "bgr0";
-  size_t stride = static_cast<size_t>(picture.Width()) * sizeof(uint32_t);
-  // Return after the pixel work: by default the call waits out the frame's
-  // display time, which would hold our one loop for most of every frame.
+  size_t stride = static_cast<size_t>(width) * sizeof(uint32_t);
   int block = 0;
+  int skipRendering = skip ? 1 : 0;
   mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
                                {MPV_RENDER_PARAM_SW_FORMAT, format},
                                {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                               {MPV_RENDER_PARAM_SW_POINTER, picture.Data()},
+                               {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                               {MPV_RENDER_PARAM_SKIP_RENDERING, &skipRendering},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
+  const auto start = std::chrono::steady_clock::now();
   const int r = render_->render_context_render(ctx_, params);
-  if (r >= 0) {
-    MakeOpaque(picture);
-    view.FrameDrawn();
-    ++framesDrawn_;
-    stale_ = false;
-  }
   renderTime_ += std::chrono::steady_clock::now() - start;
+  return r;
+}
+
+void MpvMovie::RenderInto(MovieView& view) {
+  platform::Surface& picture = view.Picture();
+  if (RenderCall(picture.Data(), picture.Width(), picture.Height(), false) < 0) return;
+  MakeOpaque(picture);
+  view.FrameDrawn();
+  ++framesDrawn_;
+  stale_ = false;
 }
 
 void MpvMovie::SkipFrame() {
   alignas(64) static std::array<uint32_t, 16> unseen{};
-  int size[2] = {4, 4};
-  char format[] = "bgr0";
-  size_t stride = 4 * sizeof(uint32_t);
-  int skip = 1;
-  int block = 0;
-  mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                               {MPV_RENDER_PARAM_SW_FORMAT, format},
-                               {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                               {MPV_RENDER_PARAM_SW_POINTER, unseen.data()},
-                               {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
-                               {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-                               {MPV_RENDER_PARAM_INVALID, nullptr}};
-  const auto start = std::chrono::steady_clock::now();
-  render_->render_context_render(ctx_, params);
-  renderTime_ += std::chrono::steady_clock::now() - start;
+  RenderCall(unseen.data(), 4, 4, true);
   ++framesSkipped_;
   stale_ = true;
 }

@@ -65,6 +65,7 @@ class MpvMovie {
   // hidden (mpv's video thread would otherwise wait for each frame).
   void RenderFrame();
   void RenderInto(MovieView& view);
+  int RenderCall(uint32_t* pixels, int width, int height, bool skip);
   void SkipFrame();
   void RedrawIfShownAgain();
   void Close();

@@ -17,6 +17,7 @@
 #include "playback/video/MovieView.h"
 #include "playback/video/MpvMovie.h"
 #include "support/DrawingMemoryCap.h"
+#include "support/ProcessCounts.h"
 #include "support/TextCount.h"
 
 namespace dw {
@@ -280,16 +281,8 @@ TEST_F(MovieModuleTest, WithoutTheRendererTheMoviePlayerWarnsOnceAndItsFormStays
   EXPECT_TRUE(platform::Mpv()->HasRender()) << "the library the music plays on is untouched";
 }
 
-size_t ThreadCount() {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-  return n;
-}
-size_t DescriptorCount() {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
+using test::OpenDescriptorCount;
+using test::ThreadCount;
 
 TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
   // The first open maps the library (and its loader's threads, if any).
@@ -297,7 +290,7 @@ TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
   movie->closeMovie();
   runtime->Loop().RunFor(50ms);
   const size_t threads = ThreadCount();
-  const size_t fds = DescriptorCount();
+  const size_t fds = OpenDescriptorCount();
   const size_t inUse = platform::DrawingMemoryInUse();
   for (int i = 0; i < 50; ++i) {
     Open(silentRed_);
@@ -308,7 +301,7 @@ TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
   }
   runtime->Loop().RunFor(50ms);
   EXPECT_LE(ThreadCount(), threads);
-  EXPECT_EQ(DescriptorCount(), fds);
+  EXPECT_EQ(OpenDescriptorCount(), fds);
   EXPECT_EQ(platform::DrawingMemoryInUse(), inUse);
 }
 
