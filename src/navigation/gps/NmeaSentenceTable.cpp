@@ -1,6 +1,7 @@
 #include "navigation/gps/NmeaSentenceTable.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "navigation/gps/NmeaLine.h"
 #include "platform/system/AsciiCase.h"
@@ -36,7 +37,12 @@ bool NmeaSentenceTable::Store(std::string_view id, std::string_view line) { retu
 
 bool NmeaSentenceTable::Store(std::string_view id, uint64_t key, std::string_view line) {
   if (Entry* e = Lookup(id, key)) {
-    e->line.assign(line);
+    // A receiver writes most sentences with fixed-width fields: the new
+    // line usually fits the old one's bytes exactly.
+    if (e->line.size() == line.size())
+      std::memcpy(e->line.data(), line.data(), line.size());
+    else
+      e->line.assign(line);
     return true;
   }
   if (entries_.size() >= kMaxKinds) return false;
