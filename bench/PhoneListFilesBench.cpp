@@ -4,8 +4,10 @@
 // the same documents (save_file), in the same iteration: counter "ratio" =
 // ours / pugixml's (goal: 2 or less). Ours builds the documents from the
 // lists, writes each through the atomic writer (flushed to disk before the
-// rename) and fills the lists back; the baseline does no flush, so the
-// folder is chosen by DW_BENCH_FOLDER (default: the temporary folder).
+// rename) and, after the lists are emptied as the link's start empties them
+// (not timed), fills them back. The baseline flushes nothing, so on a disk
+// the flush alone can outweigh it: DW_BENCH_FOLDER chooses the folder
+// (default: the temporary folder; /dev/shm shows the work without the disk).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,16 +79,24 @@ void BM_PhoneListFiles_5000Contacts_2000Sms(benchmark::State& state) {
   dw::app().shell.phonebooksencoding = "UTF-8";
   FillLists(p);
   const size_t contacts = p.IntContactList.size();
-  double ours = 0, baseline = 0;
+  double ours = 0, baseline = 0, saving = 0;
   bool oursFirst = true;
   for (auto _ : state) {
     auto timeOurs = [&] {
       const auto t0 = std::chrono::steady_clock::now();
       dw::SavePhoneListsXml();
+      const double saved = Seconds(t0, std::chrono::steady_clock::now());
+      saving += saved;
+      // The lists as the link's start leaves them, then the reads that
+      // fill them (the order the program runs in).
+      dw::EmptyPhoneList(p.IntContactList);
+      dw::EmptyPhoneList(p.SmsInList);
+      dw::EmptyPhoneList(p.SmsSentList);
       p.IntListLoaded = p.SmsLoaded = false;
+      const auto t1 = std::chrono::steady_clock::now();
       dw::LoadContactsXml(0);
       dw::LoadSmsXml();
-      ours += Seconds(t0, std::chrono::steady_clock::now());
+      ours += saved + Seconds(t1, std::chrono::steady_clock::now());
     };
     auto timeBaseline = [&] {
       const auto t0 = std::chrono::steady_clock::now();
@@ -109,6 +119,11 @@ void BM_PhoneListFiles_5000Contacts_2000Sms(benchmark::State& state) {
       state.SkipWithError("the contacts did not read back");
   }
   state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+  // Where the time goes, per iteration: ours saving, ours loading, pugixml.
+  const double perIteration = state.iterations() ? 1e3 / static_cast<double>(state.iterations()) : 0;
+  state.counters["save_ms"] = saving * perIteration;
+  state.counters["load_ms"] = (ours - saving) * perIteration;
+  state.counters["pugixml_ms"] = baseline * perIteration;
   std::error_code ec;
   fs::remove_all(folder, ec);
 }

@@ -248,32 +248,36 @@ bool Utf8ToEncoding(std::string_view utf8, std::string_view name, std::string& o
   return true;
 }
 
-std::string XmlSafeText(std::string_view value) {
-  auto allowed = [](uint32_t cp) {
-    if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
-    return cp != 0xFFFE && cp != 0xFFFF;
-  };
-  // Most values are fine as they stand: find the first byte that is not.
+void AppendXmlText(std::string& out, std::string_view value) {
   size_t i = 0;
-  uint32_t cp;
   while (i < value.size()) {
-    const size_t len = Utf8SequenceAt(value, i, cp);
-    if (len == 0 || !allowed(cp)) break;
-    i += len;
-  }
-  if (i == value.size()) return std::string(value);
-  std::string out(value.substr(0, i));
-  while (i < value.size()) {
+    // Plain runs go out as they are, in one append.
+    size_t run = i;
+    while (run < value.size()) {
+      const auto b = static_cast<unsigned char>(value[run]);
+      if (b < 0x20 || b >= 0x80 || b == '&' || b == '<' || b == '>') break;
+      ++run;
+    }
+    out.append(value.substr(i, run - i));
+    i = run;
+    if (i >= value.size()) break;
+    const char c = value[i];
+    if (c == '&' || c == '<' || c == '>') {
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+      ++i;
+      continue;
+    }
+    uint32_t cp = 0;
     const size_t len = Utf8SequenceAt(value, i, cp);
     if (len == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
       continue;
     }
-    if (allowed(cp)) out.append(value.substr(i, len));
+    const bool allowed = cp < 0x20 ? (cp == '\t' || cp == '\n' || cp == '\r') : (cp != 0xFFFE && cp != 0xFFFF);
+    if (allowed) out.append(value.substr(i, len));
     i += len;
   }
-  return out;
 }
 
 }  // namespace dw

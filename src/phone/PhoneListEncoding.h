@@ -27,11 +27,12 @@ bool IsUtf8EncodingName(std::string_view name);
 // is written. False, with `why`, when iconv cannot convert at all.
 bool Utf8ToEncoding(std::string_view utf8, std::string_view name, std::string& out, std::string* why);
 
-// A value as it can stand in an XML 1.0 document: the control characters
-// XML forbids (all below 0x20 but TAB, LF and CR) and the non-characters
-// U+FFFE and U+FFFF are dropped, and each byte that is not part of valid
-// UTF-8 becomes U+FFFD. A value that needs none of that comes back as is.
-std::string XmlSafeText(std::string_view value);
+// Appends a value as element text of an XML 1.0 document: "&", "<" and ">"
+// escaped; the control characters XML forbids (all below 0x20 but TAB, LF
+// and CR) and the non-characters U+FFFE and U+FFFF dropped, since written
+// raw they would make the file unreadable; each byte that is not part of
+// valid UTF-8 written as U+FFFD.
+void AppendXmlText(std::string& out, std::string_view value);
 
 // Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or
 // code points above U+10FFFF).

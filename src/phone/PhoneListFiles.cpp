@@ -144,7 +144,9 @@ bool ReadListFileBytes(const std::string& path, std::string& bytes, bool& tooLar
   if (!ok) why = "not an ordinary file";
   if (ok && static_cast<uint64_t>(st.st_size) > PhoneListFileCap) ok = false, tooLarge = true;
   if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
+    // One byte of room beyond the size, so the read that finds the end
+    // needs no larger buffer.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t have = 0;
     // A file that grows while it is read is taken up to the cap and no
     // further.
@@ -236,14 +238,21 @@ template <class Record, size_t N>
 Record RecordFromEntry(pugi::xml_node entry, const ListFileField<Record> (&fields)[N]) {
   Record record;
   std::array<bool, N> taken{};
+  size_t expected = 0;  // files written here hold the fields in table order
   for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
-    for (size_t i = 0; i < N; ++i)
-      if (!taken[i] && std::strcmp(child.name(), fields[i].element) == 0) {
-        taken[i] = true;
-        record.*fields[i].member = TextContent(child);
-        break;
-      }
+    const char* name = child.name();
+    size_t i = N;
+    if (expected < N && std::strcmp(name, fields[expected].element) == 0) {
+      i = expected;
+    } else {
+      for (size_t k = 0; k < N && i == N; ++k)
+        if (std::strcmp(name, fields[k].element) == 0) i = k;
+    }
+    if (i == N || taken[i]) continue;
+    taken[i] = true;
+    record.*fields[i].member = TextContent(child);
+    expected = i + 1;
   }
   return record;
 }
@@ -282,26 +291,35 @@ bool HasEntries(const std::vector<Record>& list) {
   return !list.empty() && !(list.size() == 1 && IsEmptyRecord(list.front()));
 }
 
+// The entry with every field, in table order; an empty field is an element
+// without content.
 template <class Record, size_t N>
-pugi::xml_node AppendEntry(pugi::xml_node root, const char* entryName, const Record& record,
-                           const ListFileField<Record> (&fields)[N]) {
-  pugi::xml_node entry = root.append_child(entryName);
+void AppendEntry(std::string& out, std::string_view entryName, const Record& record,
+                 const ListFileField<Record> (&fields)[N], const char* smsType = nullptr) {
+  const auto tag = [&](std::string_view open, std::string_view name) {
+    out += open;
+    out += name;
+    out += '>';
+  };
+  tag("<", entryName);
   for (const auto& field : fields) {
-    pugi::xml_node child = entry.append_child(field.element);
-    const std::string& value = record.*field.member;
-    if (!value.empty()) child.append_child(pugi::node_pcdata).set_value(XmlSafeText(value).c_str());
+    tag("<", field.element);
+    AppendXmlText(out, record.*field.member);
+    tag("</", field.element);
   }
-  return entry;
+  if (smsType) {
+    out += "<Type>";
+    out += smsType;
+    out += "</Type>";
+  }
+  tag("</", entryName);
 }
 
-struct ListFileWriter : pugi::xml_writer {
-  std::string bytes;
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
-
-// The document with its declaration and root; `fill` adds the entries.
+// Writes one file: the declaration, the root, and the entries `fill` adds.
+// The layout is fixed and flat, so the text is made straight from the
+// lists, escaped as an XML writer escapes element text.
 template <class Fill>
-void SaveListFile(const std::string& path, bool loaded, const std::string& encoding, const char* rootName,
+void SaveListFile(const std::string& path, bool loaded, const std::string& encoding, std::string_view rootName,
                   Fill fill) {
   if (!loaded) return;
   const std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
@@ -309,31 +327,31 @@ void SaveListFile(const std::string& path, bool loaded, const std::string& encod
     WriteDebugLog("WARNING! Phone lists: " + path + " was not read, not written over");
     return;
   }
-  pugi::xml_document doc;
-  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = encoding.c_str();
-  fill(doc.append_child(rootName));
+  std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?><";
+  text += rootName;
+  text += '>';
+  fill(text);
+  text += "</";
+  text += rootName;
+  text += '>';
 
-  ListFileWriter writer;
-  doc.save(writer, "", pugi::format_raw | pugi::format_no_empty_element_tags, pugi::encoding_utf8);
   std::string why;
-  std::string encoded;
   bool ok = true;
   if (!IsUtf8EncodingName(encoding)) {
-    ok = Utf8ToEncoding(writer.bytes, encoding, encoded, &why);
-    writer.bytes.swap(encoded);
+    std::string encoded;
+    ok = Utf8ToEncoding(text, encoding, encoded, &why);
+    text.swap(encoded);
   }
-  if (ok) ok = platform::WriteFileAtomic(path, writer.bytes, &why);
+  if (ok) ok = platform::WriteFileAtomic(path, text, &why);
   if (!ok) WriteDebugLog("ERROR: Phone lists: cannot write " + path + ": " + why);
 }
 
 template <class Record, size_t N>
 void SaveRecordFile(const std::string& path, bool loaded, const std::string& encoding, const char* rootName,
                     const char* entryName, const std::vector<Record>& list, const ListFileField<Record> (&fields)[N]) {
-  SaveListFile(path, loaded, encoding, rootName, [&](pugi::xml_node root) {
+  SaveListFile(path, loaded, encoding, rootName, [&](std::string& out) {
     if (!HasEntries(list)) return;
-    for (const Record& record : list) AppendEntry(root, entryName, record, fields);
+    for (const Record& record : list) AppendEntry(out, entryName, record, fields);
   });
 }
 
@@ -412,12 +430,11 @@ void SavePhoneListsXml() {
                  phone.SimContactList, kContactFileFields);
   SaveRecordFile(phone.CallListFile, phone.CallsLoaded, encoding, "AllCalls", "Call", phone.CallList,
                  kCallFileFields);
-  SaveListFile(phone.SmsFile, phone.SmsLoaded, encoding, "AllSMS", [&](pugi::xml_node root) {
+  SaveListFile(phone.SmsFile, phone.SmsLoaded, encoding, "AllSMS", [&](std::string& out) {
     for (const SmsFileList& kind : kSmsFileLists) {
       const std::vector<SmsEntry>& list = phone.*kind.list;
       if (!HasEntries(list)) continue;
-      for (const SmsEntry& message : list)
-        AppendEntry(root, "SMS", message, kSmsFileFields).append_child("Type").text().set(kind.type);
+      for (const SmsEntry& message : list) AppendEntry(out, "SMS", message, kSmsFileFields, kind.type);
     }
   });
 }

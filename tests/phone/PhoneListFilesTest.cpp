@@ -78,11 +78,10 @@ class PhoneListFilesTest : public PhoneStateTest {
 
   std::vector<std::string> Warnings() const { return TextsStarting(DebugLogTexts(Log()), "WARNING! Phone lists"); }
   std::vector<std::string> Errors() const { return TextsStarting(DebugLogTexts(Log()), "ERROR: Phone lists"); }
-
-  PhoneState& p = app().phone;
 };
 
 TEST_F(PhoneListFilesTest, OneContactIsWrittenInTheFixedLayoutByteForByte) {
+  PhoneState& p = app().phone;
   StartLink();
   p.IntContactList = {Contact{"Ada & <Co>", "1", "3", "2", "4", "5", "a@b", "S", "C", "Country", "Z"}};
   p.IntListLoaded = true;
@@ -114,6 +113,7 @@ TEST_F(PhoneListFilesTest, OneContactIsWrittenInTheFixedLayoutByteForByte) {
 }
 
 TEST_F(PhoneListFilesTest, ListsWrittenAndReadBackAreEqual) {
+  PhoneState& p = app().phone;
   StartLink();
   // Values the XML writer must escape or keep exactly: markup, quotes,
   // spaces alone, line ends of both kinds, characters beyond Latin-1.
@@ -155,6 +155,7 @@ TEST_F(PhoneListFilesTest, ListsWrittenAndReadBackAreEqual) {
 }
 
 TEST_F(PhoneListFilesTest, ReadingTakesEntriesAtAnyDepthAndChildrenInAnyOrder) {
+  PhoneState& p = app().phone;
   StartLink();
   dir.Write("INTERNALPB.XML",
             "<?xml version=\"1.0\"?>\n<Whatever kind=\"x\">\n  <AddressBookEntry id=\"1\">\n"
@@ -193,6 +194,7 @@ TEST_F(PhoneListFilesTest, ReadingTakesEntriesAtAnyDepthAndChildrenInAnyOrder) {
 }
 
 TEST_F(PhoneListFilesTest, OneEmptyRecordStandsForAnEmptyList) {
+  PhoneState& p = app().phone;
   struct Case {
     const char* what;
     std::vector<Contact> contacts;
@@ -232,6 +234,7 @@ TEST_F(PhoneListFilesTest, OneEmptyRecordStandsForAnEmptyList) {
 }
 
 TEST_F(PhoneListFilesTest, FilesAreWrittenAndReadInTheDeclaredEncoding) {
+  PhoneState& p = app().phone;
   struct Case {
     const char* encoding;
     const char* name;
@@ -269,6 +272,7 @@ TEST_F(PhoneListFilesTest, FilesAreWrittenAndReadInTheDeclaredEncoding) {
 }
 
 TEST_F(PhoneListFilesTest, UnknownEncodingWritesUtf8AndWarnsOncePerLinkStart) {
+  PhoneState& p = app().phone;
   StartLink("NoSuchEncoding");
   p.IntContactList = {FullContact("Müller")};
   p.CallList = {CallEntry{"Ada", "1", "", "", "in"}};
@@ -291,6 +295,7 @@ TEST_F(PhoneListFilesTest, UnknownEncodingWritesUtf8AndWarnsOncePerLinkStart) {
 }
 
 TEST_F(PhoneListFilesTest, Utf16FilesAreReadByTheirByteOrderMarkOrFirstCharacters) {
+  PhoneState& p = app().phone;
   // "<AllCalls><Call><name>Zoë</name></Call></AllCalls>" without a
   // declaration, in UTF-16 either way round, with and without the mark.
   auto utf16 = [&](bool little, bool mark) {
@@ -321,6 +326,7 @@ TEST_F(PhoneListFilesTest, Utf16FilesAreReadByTheirByteOrderMarkOrFirstCharacter
 }
 
 TEST_F(PhoneListFilesTest, MessagesGoToTheListTheirTypeNames) {
+  PhoneState& p = app().phone;
   StartLink();
   dir.Write("SMS.XML",
             "<AllSMS>"
@@ -357,6 +363,7 @@ TEST_F(PhoneListFilesTest, MessagesGoToTheListTheirTypeNames) {
 
 // Bytes that no reader can take, each set aside whole and counted missing.
 TEST_F(PhoneListFilesTest, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
+  PhoneState& p = app().phone;
   std::string nested;
   for (int i = 0; i < 100'000; ++i) nested += "<a>";
   nested += "<AddressBookEntry><Name>deep</Name></AddressBookEntry>";
@@ -412,6 +419,7 @@ TEST_F(PhoneListFilesTest, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
 }
 
 TEST_F(PhoneListFilesTest, CopiesAsideTakeTheFirstFreeNameAndTenAreTheMost) {
+  PhoneState& p = app().phone;
   StartLink();
   const std::string path = dir / "CALLS.XML";
   dir.Write("CALLS.XML.unreadable", "first");
@@ -441,6 +449,7 @@ TEST_F(PhoneListFilesTest, CopiesAsideTakeTheFirstFreeNameAndTenAreTheMost) {
 }
 
 TEST_F(PhoneListFilesTest, AFileOverTheCapStaysInPlaceUnread) {
+  PhoneState& p = app().phone;
   StartLink();
   PhoneListFileCap = 100;
   const std::string big = "<AllSMS>" + std::string(200, ' ') + "</AllSMS>";
@@ -461,6 +470,7 @@ TEST_F(PhoneListFilesTest, AFileOverTheCapStaysInPlaceUnread) {
 }
 
 TEST_F(PhoneListFilesTest, AFileThatCannotBeWrittenKeepsItsOldContentAndTheOthersAreWritten) {
+  PhoneState& p = app().phone;
   StartLink();
   const std::string old = dir.Write("ro/INTERNALPB.XML", "<AddressBook>old</AddressBook>");
   p.IntContactFile = old;
@@ -481,6 +491,7 @@ TEST_F(PhoneListFilesTest, AFileThatCannotBeWrittenKeepsItsOldContentAndTheOther
 }
 
 TEST_F(PhoneListFilesTest, CharactersXmlForbidsAreDroppedSoTheFileReadsBack) {
+  PhoneState& p = app().phone;
   StartLink();
   p.IntContactList = {FullContact(std::string("a\x01" "b")), FullContact(std::string("tab\tnul\0x", 9)),
                       FullContact("bad \xFF byte")};
@@ -497,6 +508,7 @@ TEST_F(PhoneListFilesTest, CharactersXmlForbidsAreDroppedSoTheFileReadsBack) {
 }
 
 TEST_F(PhoneListFilesTest, AListFolderWithoutItsFinalSlashIsNamedInTheLog) {
+  PhoneState& p = app().phone;
   fs::create_directories(dir / "lists");
   app().shell.phonelistspath = dir / "lists";
   InitPhoneLink();
