@@ -39,17 +39,6 @@ size_t Utf8SequenceAt(std::string_view s, size_t at, uint32_t& cp) {
   return len;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // An iconv descriptor closed on every way out.
 class IconvHandle {
  public:
@@ -186,8 +175,19 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool IsUtf8EncodingName(std::string_view name) {
-  return EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8");
+  return EqualsIgnoringAsciiCase(name, "UTF-8") || EqualsIgnoringAsciiCase(name, "UTF8");
 }
 
 bool XmlBytesToUtf8(std::string& bytes, std::string* why) {

@@ -29,6 +29,8 @@ template <class Record>
 struct ListFileField {
   const char* element;
   std::string Record::*member;
+  // Known when the table is made, so writing a tag measures nothing.
+  size_t elementLength = std::char_traits<char>::length(element);
 };
 
 // The children of an entry, in the order they are written.
@@ -68,11 +70,10 @@ constexpr unsigned kListFileParseFlags =
 // ---- Reading ----
 
 // A parsed file: the document parses the bytes in place, so both live
-// together; `entries` are the entry elements in document order.
+// together.
 struct ListFileDocument {
   std::string bytes;
   pugi::xml_document doc;
-  std::vector<pugi::xml_node> entries;
 };
 
 enum class ListFileRead { kMissing, kLeftInPlace, kParsed };
@@ -80,6 +81,17 @@ enum class ListFileRead { kMissing, kLeftInPlace, kParsed };
 void KeepUnread(const std::string& path) {
   std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
   if (std::find(unread.begin(), unread.end(), path) == unread.end()) unread.push_back(path);
+}
+
+// The next node after `node` and everything below it, in document order
+// below `top`, null after the last; `depth` follows it.
+pugi::xml_node NextAfter(pugi::xml_node node, pugi::xml_node top, int& depth) {
+  while (node != top) {
+    if (pugi::xml_node sibling = node.next_sibling()) return sibling;
+    node = node.parent();
+    --depth;
+  }
+  return {};
 }
 
 // The next node after `node` in document order below `top`, null after the
@@ -90,42 +102,91 @@ pugi::xml_node NextBelow(pugi::xml_node node, pugi::xml_node top, int& depth) {
     ++depth;
     return child;
   }
-  while (node != top) {
-    if (pugi::xml_node sibling = node.next_sibling()) return sibling;
-    node = node.parent();
-    --depth;
-  }
-  return {};
+  return NextAfter(node, top, depth);
+}
+
+bool IsTextNode(pugi::xml_node n) {
+  const pugi::xml_node_type type = n.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 // The element's text content: every text and CDATA below it, in order.
 std::string TextContent(pugi::xml_node element) {
-  pugi::xml_node first = element.first_child();
-  if (!first) return {};
-  const auto isText = [](pugi::xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
-  if (!first.next_sibling() && isText(first)) return first.value();
   std::string text;
   int depth = 0;
   for (pugi::xml_node n = NextBelow(element, element, depth); n; n = NextBelow(n, element, depth))
-    if (isText(n)) text += n.value();
+    if (IsTextNode(n)) text += n.value();
   return text;
 }
 
-// The entry elements anywhere in the document, or false (with `why`) when
-// a DOCTYPE is there or the nesting is deeper than any list file's.
-bool FindEntries(ListFileDocument& file, const char* entryName, std::string& why) {
+// One entry's fields: each from the first child of its name, missing
+// children leave fields empty, other children are ignored; `type`, when
+// asked for, gets the text of the first "Type" child. Returns whether the
+// entry is flat (every child element holds at most one text, none is an
+// entry itself), so nothing below it needs a look of its own.
+template <class Record, size_t N>
+bool ReadEntryFields(pugi::xml_node entry, const char* entryName, const ListFileField<Record> (&fields)[N],
+                     Record& record, std::string* type = nullptr) {
+  std::array<bool, N> taken{};
+  bool typeTaken = type == nullptr;
+  bool flat = true;
+  size_t expected = 0;  // files written here hold the fields in table order
+  for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;  // only elements have children
+    const char* name = child.name();
+    const pugi::xml_node first = child.first_child();
+    const bool plain = !first || (!first.next_sibling() && IsTextNode(first));
+    if (!plain || std::strcmp(name, entryName) == 0) flat = false;
+    std::string* into = nullptr;
+    size_t i = N;
+    if (expected < N && std::strcmp(name, fields[expected].element) == 0) {
+      i = expected;
+    } else {
+      for (size_t k = 0; k < N && i == N; ++k)
+        if (std::strcmp(name, fields[k].element) == 0) i = k;
+    }
+    if (i < N && !taken[i]) {
+      taken[i] = true;
+      into = &(record.*fields[i].member);
+      expected = i + 1;
+    } else if (i == N && !typeTaken && std::strcmp(name, "Type") == 0) {
+      typeTaken = true;
+      into = type;
+    }
+    if (!into) continue;
+    if (!plain)
+      *into = TextContent(child);
+    else if (first)
+      into->assign(first.value());
+  }
+  return flat;
+}
+
+// Walks the whole document for the entry elements (at any depth) and hands
+// each to `take`, which reads it and says whether it is flat. False (with
+// `why`) when a DOCTYPE is there or the nesting is deeper than any list
+// file's. The walk steps over a flat entry's children: they were just read,
+// and they nest two below it.
+template <class TakeEntry>
+bool WalkEntries(ListFileDocument& file, const char* entryName, std::string& why, TakeEntry take) {
   for (pugi::xml_node top = file.doc.first_child(); top; top = top.next_sibling())
     if (top.type() == pugi::node_doctype) {
       why = "it holds a DOCTYPE";
       return false;
     }
   int depth = 0;
-  for (pugi::xml_node n = NextBelow(file.doc, file.doc, depth); n; n = NextBelow(n, file.doc, depth)) {
+  pugi::xml_node n = NextBelow(file.doc, file.doc, depth);
+  while (n) {
     if (depth > kPhoneListMaxDepth) {
       why = "elements nested deeper than " + std::to_string(kPhoneListMaxDepth);
       return false;
     }
-    if (n.type() == pugi::node_element && std::strcmp(n.name(), entryName) == 0) file.entries.push_back(n);
+    if (n.type() == pugi::node_element && std::strcmp(n.name(), entryName) == 0 && take(n) &&
+        depth + 2 <= kPhoneListMaxDepth) {
+      n = NextAfter(n, file.doc, depth);
+      continue;
+    }
+    n = NextBelow(n, file.doc, depth);
   }
   return true;
 }
@@ -200,7 +261,23 @@ bool SetUnreadableAside(const std::string& path, std::string& aside, std::string
   return false;
 }
 
-ListFileRead ReadListFile(const std::string& path, const char* entryName, ListFileDocument& file) {
+// Puts a file that cannot be read aside (or leaves it in place, unread,
+// when that fails) and says which.
+ListFileRead SetAsideUnreadable(const std::string& path, const std::string& why) {
+  std::string aside, asideWhy;
+  if (SetUnreadableAside(path, aside, asideWhy)) {
+    WriteDebugLog("WARNING! Phone lists: " + path + " cannot be read, kept as " + aside);
+    return ListFileRead::kMissing;
+  }
+  WriteDebugLog("WARNING! Phone lists: " + path + " cannot be read (" + why + ") and stays in place, not loaded: " +
+                asideWhy);
+  KeepUnread(path);
+  return ListFileRead::kLeftInPlace;
+}
+
+// Reads and parses the file; kParsed only when it is well-formed in its
+// encoding. The entries are read by the caller's walk.
+ListFileRead ReadListFile(const std::string& path, ListFileDocument& file) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return ListFileRead::kMissing;
   bool tooLarge = false;
@@ -218,55 +295,32 @@ ListFileRead ReadListFile(const std::string& path, const char* entryName, ListFi
     readable = static_cast<bool>(parsed);
     if (!readable) why = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
   }
-  if (readable) readable = FindEntries(file, entryName, why);
-  if (readable) return ListFileRead::kParsed;
-
-  std::string aside, asideWhy;
-  if (SetUnreadableAside(path, aside, asideWhy)) {
-    WriteDebugLog("WARNING! Phone lists: " + path + " cannot be read, kept as " + aside);
-    return ListFileRead::kMissing;
-  }
-  WriteDebugLog("WARNING! Phone lists: " + path + " cannot be read (" + why + ") and stays in place, not loaded: " +
-                asideWhy);
-  KeepUnread(path);
-  return ListFileRead::kLeftInPlace;
+  return readable ? ListFileRead::kParsed : SetAsideUnreadable(path, why);
 }
 
-// A record from an entry: each field from the first child of its name;
-// missing children leave fields empty, other children are ignored.
+// Reads a file of records into `list`: exactly its entries, in file
+// order, or one empty record when it has none. A file found unreadable
+// during the walk is set aside and the list stays as it was. True when
+// the list was read.
 template <class Record, size_t N>
-Record RecordFromEntry(pugi::xml_node entry, const ListFileField<Record> (&fields)[N]) {
-  Record record;
-  std::array<bool, N> taken{};
-  size_t expected = 0;  // files written here hold the fields in table order
-  for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const char* name = child.name();
-    size_t i = N;
-    if (expected < N && std::strcmp(name, fields[expected].element) == 0) {
-      i = expected;
-    } else {
-      for (size_t k = 0; k < N && i == N; ++k)
-        if (std::strcmp(name, fields[k].element) == 0) i = k;
-    }
-    if (i == N || taken[i]) continue;
-    taken[i] = true;
-    record.*fields[i].member = TextContent(child);
-    expected = i + 1;
+bool LoadRecordFile(const std::string& path, const char* entryName, std::vector<Record>& list,
+                    const ListFileField<Record> (&fields)[N]) {
+  ListFileDocument file;
+  if (ReadListFile(path, file) != ListFileRead::kParsed) return false;
+  std::vector<Record> records;
+  std::string why;
+  const bool readable = WalkEntries(file, entryName, why, [&](pugi::xml_node entry) {
+    return ReadEntryFields(entry, entryName, fields, records.emplace_back());
+  });
+  if (!readable) {
+    SetAsideUnreadable(path, why);
+    return false;
   }
-  return record;
-}
-
-// The list read from the file: exactly its entries, in file order, or one
-// empty record when it has none.
-template <class Record, size_t N>
-void FillFromEntries(std::vector<Record>& list, const ListFileDocument& file,
-                     const ListFileField<Record> (&fields)[N]) {
-  EmptyPhoneList(list);
-  if (file.entries.empty()) return;
-  list.clear();
-  list.reserve(file.entries.size());
-  for (pugi::xml_node entry : file.entries) list.push_back(RecordFromEntry(entry, fields));
+  if (records.empty())
+    EmptyPhoneList(list);
+  else
+    list = std::move(records);
+  return true;
 }
 
 // ---- Writing ----
@@ -303,9 +357,10 @@ void AppendEntry(std::string& out, std::string_view entryName, const Record& rec
   };
   tag("<", entryName);
   for (const auto& field : fields) {
-    tag("<", field.element);
+    const std::string_view element(field.element, field.elementLength);
+    tag("<", element);
     AppendXmlText(out, record.*field.member);
-    tag("</", field.element);
+    tag("</", element);
   }
   if (smsType) {
     out += "<Type>";
@@ -315,19 +370,37 @@ void AppendEntry(std::string& out, std::string_view entryName, const Record& rec
   tag("</", entryName);
 }
 
-// Writes one file: the declaration, the root, and the entries `fill` adds.
-// The layout is fixed and flat, so the text is made straight from the
-// lists, escaped as an XML writer escapes element text.
+// About the size of the entries of `list` as text (a little over for the
+// escapes), so the file's text is made in one buffer without regrowing.
+template <class Record, size_t N>
+size_t EntriesTextSize(const std::vector<Record>& list, std::string_view entryName,
+                       const ListFileField<Record> (&fields)[N]) {
+  size_t markup = 2 * entryName.size() + 5 + sizeof "<Type>SMSSent</Type>";
+  for (const auto& field : fields) markup += 2 * field.elementLength + 5;
+  size_t values = 0;
+  for (const Record& record : list)
+    for (const auto& field : fields) values += (record.*field.member).size();
+  return list.size() * markup + values + values / 8;
+}
+
+// Writes one file: the declaration, the root, and the entries `fill` adds
+// (about `sizeHint` bytes of them). The layout is fixed and flat, so the
+// text is made straight from the lists, escaped as an XML writer escapes
+// element text.
 template <class Fill>
 void SaveListFile(const std::string& path, bool loaded, const std::string& encoding, std::string_view rootName,
-                  Fill fill) {
+                  size_t sizeHint, Fill fill) {
   if (!loaded) return;
   const std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
   if (std::find(unread.begin(), unread.end(), path) != unread.end()) {
     WriteDebugLog("WARNING! Phone lists: " + path + " was not read, not written over");
     return;
   }
-  std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?><";
+  std::string text;
+  text.reserve(sizeHint + encoding.size() + 2 * rootName.size() + 64);
+  text += "<?xml version=\"1.0\" encoding=\"";
+  text += encoding;
+  text += "\"?><";
   text += rootName;
   text += '>';
   fill(text);
@@ -349,8 +422,11 @@ void SaveListFile(const std::string& path, bool loaded, const std::string& encod
 template <class Record, size_t N>
 void SaveRecordFile(const std::string& path, bool loaded, const std::string& encoding, const char* rootName,
                     const char* entryName, const std::vector<Record>& list, const ListFileField<Record> (&fields)[N]) {
-  SaveListFile(path, loaded, encoding, rootName, [&](std::string& out) {
-    if (!HasEntries(list)) return;
+  if (!loaded) return;
+  const bool hasEntries = HasEntries(list);
+  const size_t sizeHint = hasEntries ? EntriesTextSize(list, entryName, fields) : 0;
+  SaveListFile(path, loaded, encoding, rootName, sizeHint, [&](std::string& out) {
+    if (!hasEntries) return;
     for (const Record& record : list) AppendEntry(out, entryName, record, fields);
   });
 }
@@ -371,44 +447,54 @@ void LoadContactsXml(int16_t list) {
   };
   if (list < 0 || list > 2) return;
   const ContactFile& which = kContactFiles[list];
-  ListFileDocument file;
-  if (ReadListFile(phone.*which.path, "AddressBookEntry", file) != ListFileRead::kParsed) return;
-  FillFromEntries(phone.*which.list, file, kContactFileFields);
-  phone.*which.loaded = true;
+  if (LoadRecordFile(phone.*which.path, "AddressBookEntry", phone.*which.list, kContactFileFields))
+    phone.*which.loaded = true;
 }
 
 void LoadCallsXml() {
   PhoneState& phone = PhoneOfFiles();
-  ListFileDocument file;
-  if (ReadListFile(phone.CallListFile, "Call", file) != ListFileRead::kParsed) return;
-  FillFromEntries(phone.CallList, file, kCallFileFields);
-  phone.CallsLoaded = true;
+  if (LoadRecordFile(phone.CallListFile, "Call", phone.CallList, kCallFileFields)) phone.CallsLoaded = true;
 }
 
 void LoadSmsXml() {
   PhoneState& phone = PhoneOfFiles();
   ListFileDocument file;
-  if (ReadListFile(phone.SmsFile, "SMS", file) != ListFileRead::kParsed) return;
+  if (ReadListFile(phone.SmsFile, file) != ListFileRead::kParsed) return;
+  // The messages in file order with the list each goes to; those whose
+  // Type names no list are left out.
+  std::vector<SmsEntry> messages;
+  std::vector<uint8_t> kinds;
+  std::string type;
+  std::string why;
+  const bool readable = WalkEntries(file, "SMS", why, [&](pugi::xml_node entry) {
+    type.clear();
+    const bool flat = ReadEntryFields(entry, "SMS", kSmsFileFields, messages.emplace_back(), &type);
+    size_t kind = 0;
+    while (kind < std::size(kSmsFileLists) && !EqualsIgnoringAsciiCase(type, kSmsFileLists[kind].typeLower)) ++kind;
+    if (kind == std::size(kSmsFileLists))
+      messages.pop_back();
+    else
+      kinds.push_back(static_cast<uint8_t>(kind));
+    return flat;
+  });
+  if (!readable) {
+    SetAsideUnreadable(phone.SmsFile, why);
+    return;
+  }
   EmptyPhoneList(phone.SmsInList);
   EmptyPhoneList(phone.SmsOutList);
   EmptyPhoneList(phone.SmsSentList);
   // Whether this load has filed a message into each list yet.
   std::array<bool, std::size(kSmsFileLists)> filed{};
-  for (pugi::xml_node entry : file.entries) {
-    std::string type = TextContent(entry.child("Type"));
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    size_t kind = 0;
-    while (kind < std::size(kSmsFileLists) && type != kSmsFileLists[kind].typeLower) ++kind;
-    if (kind == std::size(kSmsFileLists)) continue;
+  for (size_t m = 0; m < messages.size(); ++m) {
+    const size_t kind = kinds[m];
     std::vector<SmsEntry>& list = phone.*kSmsFileLists[kind].list;
-    SmsEntry message = RecordFromEntry(entry, kSmsFileFields);
     // The first message a load files goes into the placeholder an emptied
     // list holds; every other one follows the last.
     if (!filed[kind] && list.size() == 1 && list.front().date.empty())
-      list.front() = std::move(message);
+      list.front() = std::move(messages[m]);
     else
-      list.push_back(std::move(message));
+      list.push_back(std::move(messages[m]));
     filed[kind] = true;
   }
   phone.SmsLoaded = true;
@@ -430,7 +516,10 @@ void SavePhoneListsXml() {
                  phone.SimContactList, kContactFileFields);
   SaveRecordFile(phone.CallListFile, phone.CallsLoaded, encoding, "AllCalls", "Call", phone.CallList,
                  kCallFileFields);
-  SaveListFile(phone.SmsFile, phone.SmsLoaded, encoding, "AllSMS", [&](std::string& out) {
+  size_t smsSizeHint = 0;
+  if (phone.SmsLoaded)
+    for (const SmsFileList& kind : kSmsFileLists) smsSizeHint += EntriesTextSize(phone.*kind.list, "SMS", kSmsFileFields);
+  SaveListFile(phone.SmsFile, phone.SmsLoaded, encoding, "AllSMS", smsSizeHint, [&](std::string& out) {
     for (const SmsFileList& kind : kSmsFileLists) {
       const std::vector<SmsEntry>& list = phone.*kind.list;
       if (!HasEntries(list)) continue;
