@@ -193,6 +193,55 @@ TEST_F(PhoneListFilesTest, ReadingTakesEntriesAtAnyDepthAndChildrenInAnyOrder) {
   EXPECT_EQ(p.PhoneContactList.at(0).Name, "kept");
 }
 
+// An entry with the element that holds it at `depth` (the root is at 1).
+std::string EntryAtDepth(int depth, const std::string& entryBody) {
+  std::string text = "<AddressBook>";
+  for (int i = 2; i < depth; ++i) text += "<a>";
+  text += "<AddressBookEntry>" + entryBody + "</AddressBookEntry>";
+  for (int i = 2; i < depth; ++i) text += "</a>";
+  return text + "</AddressBook>";
+}
+
+TEST_F(PhoneListFilesTest, EntriesInsideEntriesAreReadAndTheDepthCapCountsTheirText) {
+  PhoneState& p = app().phone;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loaded;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"an entry in a field of another",
+       "<R><AddressBookEntry><Name>a</Name><Note><AddressBookEntry><Name>b</Name></AddressBookEntry></Note>"
+       "<City>c</City></AddressBookEntry></R>",
+       true, {"a", "b"}},
+      {"an entry holding only text inside another",
+       "<R><AddressBookEntry><Name>a</Name><AddressBookEntry>t</AddressBookEntry></AddressBookEntry></R>", true,
+       {"a", ""}},
+      {"text at the deepest level allowed", EntryAtDepth(kPhoneListMaxDepth - 2, "<Name>deep</Name>"), true, {"deep"}},
+      {"text one level too deep", EntryAtDepth(kPhoneListMaxDepth - 1, "<Name>deep</Name>"), false, {"in memory"}},
+      {"an empty field at the deepest level", EntryAtDepth(kPhoneListMaxDepth - 1, "<Name/>"), true, {""}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "INTERNALPB.XML.unreadable");
+    StartLink();
+    dir.Write("INTERNALPB.XML", c.bytes);
+    p.IntContactList = {FullContact("in memory")};
+    LoadContactsXml(0);
+    EXPECT_EQ(p.IntListLoaded, c.loaded) << c.what;
+    std::vector<std::string> names;
+    for (const Contact& contact : p.IntContactList) names.push_back(contact.Name);
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(fs::exists(dir / "INTERNALPB.XML.unreadable"), !c.loaded) << c.what;
+  }
+  // The city after the nested entry still belongs to the outer one.
+  dir.Write("INTERNALPB.XML", cases[0].bytes);
+  LoadContactsXml(0);
+  ASSERT_EQ(p.IntContactList.size(), 2u);
+  EXPECT_EQ(p.IntContactList[0].City, "c");
+  EXPECT_EQ(p.IntContactList[1].City, "");
+}
+
 TEST_F(PhoneListFilesTest, OneEmptyRecordStandsForAnEmptyList) {
   PhoneState& p = app().phone;
   struct Case {
