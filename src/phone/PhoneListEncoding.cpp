@@ -251,12 +251,22 @@ bool Utf8ToEncoding(std::string_view utf8, std::string_view name, std::string& o
 void AppendXmlText(std::string& out, std::string_view value) {
   size_t i = 0;
   while (i < value.size()) {
-    // Plain runs go out as they are, in one append.
+    // Plain runs, well-formed characters beyond ASCII included, go out as
+    // they are, in one append.
     size_t run = i;
+    uint32_t cp = 0;
+    size_t len = 0;
     while (run < value.size()) {
       const auto b = static_cast<unsigned char>(value[run]);
-      if (b < 0x20 || b >= 0x80 || b == '&' || b == '<' || b == '>') break;
-      ++run;
+      if (b >= 0x20 && b < 0x80) {
+        if (b == '&' || b == '<' || b == '>') break;
+        ++run;
+        continue;
+      }
+      if (b < 0x80) break;
+      len = Utf8SequenceAt(value, run, cp);
+      if (len == 0 || cp == 0xFFFE || cp == 0xFFFF) break;
+      run += len;
     }
     out.append(value.substr(i, run - i));
     i = run;
@@ -267,15 +277,22 @@ void AppendXmlText(std::string& out, std::string_view value) {
       ++i;
       continue;
     }
-    uint32_t cp = 0;
-    const size_t len = Utf8SequenceAt(value, i, cp);
+    if (c == '\t' || c == '\n' || c == '\r') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      ++i;  // a control character XML forbids
+      continue;
+    }
+    // Beyond ASCII and stopped: bytes that are not UTF-8, or U+FFFE/U+FFFF.
+    len = Utf8SequenceAt(value, i, cp);
     if (len == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
       continue;
     }
-    const bool allowed = cp < 0x20 ? (cp == '\t' || cp == '\n' || cp == '\r') : (cp != 0xFFFE && cp != 0xFFFF);
-    if (allowed) out.append(value.substr(i, len));
     i += len;
   }
 }

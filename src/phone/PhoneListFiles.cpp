@@ -261,6 +261,20 @@ bool SetUnreadableAside(const std::string& path, std::string& aside, std::string
   return false;
 }
 
+// How many times the start tag of an entry is in `bytes`: the number of
+// records to make room for (a tag in a comment or CDATA only adds room).
+size_t EntryTagsIn(std::string_view bytes, const char* entryName) {
+  const std::string tag = std::string("<") + entryName;
+  size_t count = 0;
+  const char* at = bytes.data();
+  const char* const end = bytes.data() + bytes.size();
+  while (const void* found = ::memmem(at, static_cast<size_t>(end - at), tag.data(), tag.size())) {
+    ++count;
+    at = static_cast<const char*>(found) + tag.size();
+  }
+  return count;
+}
+
 // Puts a file that cannot be read aside (or leaves it in place, unread,
 // when that fails) and says which.
 ListFileRead SetAsideUnreadable(const std::string& path, const std::string& why) {
@@ -277,7 +291,9 @@ ListFileRead SetAsideUnreadable(const std::string& path, const std::string& why)
 
 // Reads and parses the file; kParsed only when it is well-formed in its
 // encoding. The entries are read by the caller's walk.
-ListFileRead ReadListFile(const std::string& path, ListFileDocument& file) {
+template <class Record>
+ListFileRead ReadListFile(const std::string& path, const char* entryName, ListFileDocument& file,
+                          std::vector<Record>& records) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return ListFileRead::kMissing;
   bool tooLarge = false;
@@ -290,6 +306,7 @@ ListFileRead ReadListFile(const std::string& path, ListFileDocument& file) {
   }
   bool readable = XmlBytesToUtf8(file.bytes, &why);
   if (readable) {
+    records.reserve(EntryTagsIn(file.bytes, entryName));
     const pugi::xml_parse_result parsed = file.doc.load_buffer_inplace(file.bytes.data(), file.bytes.size(),
                                                                        kListFileParseFlags, pugi::encoding_utf8);
     readable = static_cast<bool>(parsed);
@@ -306,8 +323,8 @@ template <class Record, size_t N>
 bool LoadRecordFile(const std::string& path, const char* entryName, std::vector<Record>& list,
                     const ListFileField<Record> (&fields)[N]) {
   ListFileDocument file;
-  if (ReadListFile(path, file) != ListFileRead::kParsed) return false;
   std::vector<Record> records;
+  if (ReadListFile(path, entryName, file, records) != ListFileRead::kParsed) return false;
   std::string why;
   const bool readable = WalkEntries(file, entryName, why, [&](pugi::xml_node entry) {
     return ReadEntryFields(entry, entryName, fields, records.emplace_back());
@@ -459,10 +476,10 @@ void LoadCallsXml() {
 void LoadSmsXml() {
   PhoneState& phone = PhoneOfFiles();
   ListFileDocument file;
-  if (ReadListFile(phone.SmsFile, file) != ListFileRead::kParsed) return;
   // The messages in file order with the list each goes to; those whose
   // Type names no list are left out.
   std::vector<SmsEntry> messages;
+  if (ReadListFile(phone.SmsFile, "SMS", file, messages) != ListFileRead::kParsed) return;
   std::vector<uint8_t> kinds;
   std::string type;
   std::string why;
