@@ -163,7 +163,7 @@ TEST_F(ProgrammeTypeModeTest, ATuneDuringTheWaitEndsTheSearch) {
   ASSERT_EQ(radio().RadioFreq, 9470);
   const int seeks = SeeksSoFar();
   Seconds(4);
-  EXPECT_EQ(radio().RadioFreq, 10470) << "1 MHz up from 94.7, and no further seek";
+  EXPECT_EQ(radio().RadioFreq, 9570) << "1 MHz up from 94.7, and no further seek";
   EXPECT_EQ(SeeksSoFar(), seeks);
   EXPECT_FALSE(radio().RadioMuted);
   EXPECT_FALSE(radio().SeekBusy);
@@ -216,7 +216,8 @@ TEST_F(ProgrammeTypeModeTest, BackEndsWithoutRdsOrAnotherScreenLeaveTheModeAtThe
   EXPECT_THAT(Rows(), Not(Contains("News")));
 
   app().shell.radiomode = 2;
-  Run("\"load;menu.skin\"");
+  Do("load;menu.skin");
+  ASSERT_EQ(app().screen.CurScreen, "menu.skin");
   radio().RadioIsActive = true;  // the radio plays on behind the menu
   Run("\"pty\"");
   Tick();

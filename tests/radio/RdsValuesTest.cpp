@@ -257,7 +257,9 @@ TEST_F(RdsValuesTest, TheUsbRadiosNameAndTextAreTrimmedAndEmptyBeforeAnyData) {
   Receive(*sim, 40);
   EXPECT_EQ(GetRdsStationName(), "BRAVO");
   EXPECT_EQ(GetRdsText(), "Some words");
-  // The heartbeat stores them on every tick while the USB radio plays.
+  // The heartbeat stores them on every tick of the shown screen while the
+  // USB radio plays.
+  menu->Window().Show();
   platform.Loop().RunFor(std::chrono::milliseconds(300));
   EXPECT_EQ(radio().RDSName, "BRAVO");
   EXPECT_EQ(radio().RDSText, "Some words");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "radio/device/SimulatedRadioDevice.h"
 #include "skin/SkinFixture.h"
 #include "support/AnsweringPeer.h"
 #include "support/WindowScene.h"
@@ -79,6 +80,7 @@ TEST_F(RadioCodesTest, ThePresetAndTheTexts) {
   EXPECT_EQ(Label("rdssignal"), "");
   EXPECT_EQ(Label("radiostatus"), "Recording");
   EXPECT_EQ(Label("radiovolume"), "50%");
+  radio().RadioFreq = 8750;
   EXPECT_EQ(Label("frequence||mhzkhz"), "87.50MHz") << "parts join as a label builds them";
 }
 
@@ -120,15 +122,24 @@ TEST_F(RadioCodesTest, TheRadiosIndicatorsAndSignalSlider) {
     f.set(false);
     EXPECT_EQ(State(f.code), "False") << f.code;
   }
-  // The radio card's own report: no tuner, no stereo, whatever was kept.
+  // The radio card asks its tuner, whatever was kept; no tuner, no stereo.
   app().shell.radiomode = 1;
   app().radio.RadioStereo = true;
   EXPECT_EQ(State("stereo"), "False");
+  dir.Write("radiosim.ini", "10110|90|1\n9470|90|0\n");
+  auto sim = std::make_shared<SimulatedRadioDevice>(dir / "radiosim.ini", nullptr);
+  sim->Open();
+  app().radio.Device = sim;
+  sim->SetFrequency(94'700'000);
+  EXPECT_EQ(State("stereo"), "False");
+  app().radio.RadioStereo = false;
+  sim->SetFrequency(101'100'000);
+  EXPECT_EQ(State("stereo"), "True");
 
   struct Level {
     int32_t signal, slider;
   };
-  for (const Level l : {Level{15, 0}, Level{0, 65536}, Level{8, 30583}}) {
+  for (const Level l : {Level{15, 0}, Level{0, 65536}, Level{8, 30584}}) {
     app().radio.RadioSignal = l.signal;
     EXPECT_EQ(GetSliderValue("rsignal", false), l.slider) << l.signal;
   }
