@@ -1,8 +1,7 @@
 #include "values/RadioCodes.h"
 
-#include <cstdio>
-
 #include "radio/RadioTuner.h"
+#include "radio/TuningRaster.h"
 #include "radio/device/RadioDevice.h"
 #include "shell/App.h"
 #include "shell/ModCom.h"
@@ -12,13 +11,11 @@
 namespace dw {
 namespace {
 
-// The highest AM frequency in kHz; FM lies above it in 10 kHz units.
-constexpr int32_t kRadioCodesAmTop = 1710;
 // The tuner program that answers "getrdsname" and "getrdstext" (radiomode 5).
 constexpr const char* kRdsTunerProgramCaption = "Blaupunkt";
 
 const RadioState& RadioValues() { return app().radio; }
-bool OnFm() { return RadioValues().RadioFreq > kRadioCodesAmTop; }
+bool OnFm() { return RadioValues().RadioFreq > kAmHighest; }
 
 std::string Frequence(const LabelPart&) { return FrequenceText(RadioValues().RadioFreq, app().shell.DecimalComma); }
 
@@ -53,17 +50,6 @@ std::string BandName(const LabelPart&) { return OnFm() ? "FM" : "AM"; }
 std::string BandUnitName(const LabelPart&) { return OnFm() ? "MHz" : "KHz"; }
 
 }  // namespace
-
-std::string FrequenceText(int32_t frequency, bool decimalComma) {
-  if (frequency <= kRadioCodesAmTop) return std::to_string(frequency);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", frequency / 100.0);
-  std::string out = text;
-  if (decimalComma)
-    for (char& c : out)
-      if (c == '.') c = ',';
-  return out;
-}
 
 void RegisterRadioCodes(LabelFamilies& f) {
   f.Add(LabelRow::Tuner, "frequence", Frequence);

@@ -16,8 +16,4 @@ void RegisterRadioCodes(LabelFamilies& families);
 // buttons' texts).
 void InstallRadioValues();
 
-// "frequence": AM (1710 and below) in kHz as a whole number, FM in MHz with
-// two decimals and the locale's separator: 8750 "87.50".
-std::string FrequenceText(int32_t frequency, bool decimalComma);
-
 }  // namespace dw
