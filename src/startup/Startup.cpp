@@ -26,6 +26,7 @@
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
 #include "values/PhoneCodes.h"
+#include "values/RadioCodes.h"
 #include "values/ScreenRefresh.h"
 
 namespace dw {
@@ -84,6 +85,7 @@ void Main() {
   InstallLabelServices();
   InstallIndicatorStates();
   InstallPhoneValues();
+  InstallRadioValues();
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();
