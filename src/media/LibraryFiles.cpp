@@ -1,5 +1,6 @@
 #include "media/LibraryFiles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -16,13 +17,15 @@ constexpr std::string_view kLibraryFolder = "plugins/ml";
 // A whole file's bytes, at most one past the library's limit (a file that
 // grows while read stops there); nullopt when it cannot be read.
 std::optional<std::string> ReadLibraryBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string bytes;
-  char chunk[1 << 16];
-  while (bytes.size() <= LibraryDatabase::kMaxDataBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  in.seekg(0);
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size), LibraryDatabase::kMaxDataBytes + 1)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return bytes;
 }
 
