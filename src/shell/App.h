@@ -6,6 +6,7 @@
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
 #include "extensions/WeatherState.h"
+#include "media/LibraryState.h"
 #include "navigation/NavigationState.h"
 #include "playback/mixer/MixerState.h"
 #include "phone/PhoneState.h"
@@ -44,6 +45,7 @@ struct App {
   PhoneState phone;
   NavigationState navigation;
   WeatherState weather;
+  LibraryState library;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

@@ -9,6 +9,7 @@
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
+#include "playback/LibraryFill.h"
 #include "playback/Resume.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "playback/source/SourceVolume.h"
@@ -97,6 +98,7 @@ void Main() {
   InstallScreenChange();
   InstallRadio();
   InstallWeather();
+  InstallLibraryFilterReset();
   LoadLoader();
 }
 
