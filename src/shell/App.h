@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "extensions/SdkState.h"
 #include "extensions/WeatherState.h"
 #include "navigation/NavigationState.h"
 #include "playback/mixer/MixerState.h"
@@ -44,6 +45,7 @@ struct App {
   PhoneState phone;
   NavigationState navigation;
   WeatherState weather;
+  SdkState sdk;
   LiveValues values;
   StartupState startup;
   MainWindowState com;
