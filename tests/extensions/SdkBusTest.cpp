@@ -17,6 +17,7 @@
 #include "playback/mixer/FakeMixerBackend.h"
 #include "playback/mixer/Mixer.h"
 #include "startup/frmCOM.h"
+#include "support/RealTimePump.h"
 #include "support/ScopedEnv.h"
 
 namespace dw::test {
@@ -60,13 +61,7 @@ class SdkBusTest : public CommandTest {
 
   // Lets the loop serve the socket in real time until done.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      platform.Loop().DoEvents();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return PumpInRealTime(platform.Loop(), done, limit);
   }
 
   // Everything the client has been sent by now; each one recorded, so a
