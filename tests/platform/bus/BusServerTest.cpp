@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "a packet over 65536 bytes"},
                       BadInput{"FarOverTheLimit", "\x01" + std::string(200000, 'x'), "a packet over 65536 bytes"},
                       BadInput{"ZeroBytes", "", "an empty packet"},
-                      BadInput{"UnknownKind", "\x07" + Le(0), "unknown kind 7"},
+                      BadInput{"UnknownKind", "\x09" + Le(0), "unknown kind 9"},
                       BadInput{"InputNotAllowed",
                                platform::EncodeBusPacket(platform::MakeInput(platform::BusInputAction::KeyDown, 13, 0)),
                                "DW_BUS_INPUT=1"}),
@@ -310,7 +310,7 @@ TEST_F(BusTest, ALineQuotesAtMostTwoHundredCharactersOfACaption) {
   auto c = Connect();
   const std::string caption(60000, 'c');
   ASSERT_TRUE(Ask(*c, platform::MakeAnnounce("", caption)));
-  ASSERT_TRUE(c->SendRaw("\x07" + Le(0)));
+  ASSERT_TRUE(c->SendRaw("\x09" + Le(0)));
   EXPECT_TRUE(ClosedByServer(*c));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("(window \"" + std::string(200, 'c') + "...\")"), std::string::npos);
