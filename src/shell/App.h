@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "extensions/SdkState.h"
 #include "extensions/WeatherState.h"
 #include "media/LibraryState.h"
 #include "navigation/NavigationState.h"
@@ -46,6 +47,7 @@ struct App {
   NavigationState navigation;
   WeatherState weather;
   LibraryState library;
+  SdkState sdk;
   LiveValues values;
   StartupState startup;
   MainWindowState com;
