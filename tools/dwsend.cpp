@@ -12,6 +12,11 @@
 //                                                  "@opacity ALPHA CLICKTHROUGH",
 //                                                  "@keys TEXT", "@foreground")
 //   dwsend --close                                 ask the program to close
+//   dwsend --sdk METHOD [ARG...]                   call the automation object: texts as
+//                                                  they are, Booleans "true"/"false",
+//                                                  numbers decimal; prints the result on
+//                                                  one line (GetInd: the screen name on
+//                                                  a second)
 //   dwsend --input 'down X Y' [--input ...] [--pace MS]
 //                                                  pointer and key input (the program
 //                                                  must run with DW_BUS_INPUT=1):
@@ -25,7 +30,8 @@
 // Exit status: 0 every packet was answered, 1 no running copy, 2 usage or a
 // text too long for one packet, 3 no answer within 5 s (or the program
 // closed the connection), 4 busy: the program serves as many programs as
-// it can (none of them idle) and refused this one.
+// it can (none of them idle) and refused this one, or the automation
+// object answered an error ("error N: text" on stderr).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -34,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "extensions/SdkCalls.h"
 #include "platform/bus/BusClient.h"
 #include "shell/ModCom.h"
 #include "startup/frmCOM.h"
@@ -53,7 +60,8 @@ constexpr int kBusy = 4;
 int Usage(const std::string& why) {
   std::cerr << "dwsend: " << why << "\n"
             << "usage: dwsend [--to TITLE] [--data N] [--raw] [--as CAPTION [--class C] --wait SECONDS]\n"
-            << "              [--input 'down X Y' ...] [--pace MS] [--close] [TEXT]\n";
+            << "              [--input 'down X Y' ...] [--pace MS] [--close] [TEXT]\n"
+            << "       dwsend --sdk METHOD [ARG...]\n";
   return 2;
 }
 
@@ -118,6 +126,98 @@ bool ParseInput(const std::string& line, BusPacket& packet) {
   return false;
 }
 
+// The call of `method` with its arguments given as texts; false, with why,
+// when they do not fit its parameters.
+bool MakeSdkCall(const std::string& name, const std::vector<std::string>& args, BusPacket& call, std::string& why) {
+  const dw::SdkMethod* method = dw::FindSdkMethod(name);
+  if (!method) {
+    why = "no method " + name + " (DWlog, Execute, GetInfo, GetInd, MixerCount, MixerName, MixerVol, Errscrn)";
+    return false;
+  }
+  if (args.size() > method->parameters.size()) {
+    why = std::string(method->name) + " takes at most " + std::to_string(method->parameters.size()) + " arguments";
+    return false;
+  }
+  std::vector<std::string> fields;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const dw::SdkParameter& p = method->parameters[i];
+    long long n = 0;
+    if (p.type == dw::SdkValue::Text) {
+      fields.push_back(args[i]);
+    } else if (p.type == dw::SdkValue::Boolean) {
+      if (args[i] != "true" && args[i] != "false") {
+        why = std::string(p.name) + " is \"true\" or \"false\"";
+        return false;
+      }
+      fields.push_back(dw::platform::NumberField(args[i] == "true" ? 1 : 0));
+    } else if (ParseInt(args[i], INT32_MIN, INT32_MAX, n)) {
+      // The program itself says when a number is too big for the method.
+      fields.push_back(dw::platform::NumberField(static_cast<int32_t>(n)));
+    } else {
+      why = std::string(p.name) + " is a decimal number";
+      return false;
+    }
+  }
+  call = dw::platform::MakeCall(method->name, std::move(fields));
+  return true;
+}
+
+// How long a call may take: a timed error screen its seconds, a command run
+// while the caller waits as long as a command may take.
+std::chrono::milliseconds SdkAnswerWait(const BusPacket& call) {
+  const dw::SdkMethod* method = dw::FindSdkMethod(call.title);
+  const std::string name = method ? method->name : "";
+  if (name == "Errscrn" && call.fields.size() == 4)
+    if (auto seconds = dw::platform::NumberFromField(call.fields[3]); seconds && *seconds > 0)
+      return std::chrono::seconds(*seconds) + kAnswerWait;
+  if (name == "Execute" && call.fields.size() == 2 && dw::platform::NumberFromField(call.fields[1]).value_or(0))
+    return std::chrono::minutes(10);
+  return kAnswerWait;
+}
+
+// Prints a reply as the user reads it: the result (numbers in decimal),
+// then the values handed back, one a line.
+int PrintReply(const BusPacket& call, const BusPacket& reply) {
+  if (reply.number != 0) {
+    std::cerr << "error " << reply.number << ": " << reply.bytes << "\n";
+    return kBusy;
+  }
+  const dw::SdkMethod* method = dw::FindSdkMethod(call.title);
+  const bool number = method && (method->result == dw::SdkResultType::Int16 || method->result == dw::SdkResultType::Int32);
+  if (number) std::cout << dw::platform::NumberFromField(reply.bytes).value_or(0) << "\n";
+  else std::cout << reply.bytes << "\n";
+  for (const std::string& back : reply.fields) std::cout << back << "\n";
+  return 0;
+}
+
+int CallSdk(BusClient& client, const BusPacket& call) {
+  if (!client.Send(call)) {
+    std::cerr << "dwsend: the program closed the connection\n";
+    return kNoAnswer;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + SdkAnswerWait(call);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      std::cerr << "dwsend: no answer in time\n";
+      return kNoAnswer;
+    }
+    auto packet = client.Receive(left);
+    if (!packet) {
+      if (client.HungUp()) {
+        std::cerr << "dwsend: the program closed the connection\n";
+        return kNoAnswer;
+      }
+      continue;
+    }
+    if (packet->kind == dw::platform::BusKind::Reply) return PrintReply(call, *packet);
+    if (packet->kind == dw::platform::BusKind::Ack && packet->number == dw::platform::kBusBusy) {
+      std::cerr << "dwsend: busy: Dashwright serves as many programs as it can; try again later\n";
+      return kBusy;
+    }
+  }
+}
+
 void PrintText(const BusPacket& packet) {
   std::fwrite(packet.bytes.data(), 1, packet.bytes.size(), stdout);
   std::fputc('\n', stdout);
@@ -131,6 +231,22 @@ int main(int argc, char** argv) {
   bool raw = false, haveText = false, close = false, announce = false;
   long long dwData = 1, waitSeconds = -1, paceMs = 0;
   std::vector<BusPacket> inputs;
+  if (argc >= 2 && std::string(argv[1]) == "--sdk") {
+    if (argc < 3) return Usage("--sdk needs a method");
+    BusPacket call;
+    std::string why;
+    if (!MakeSdkCall(argv[2], std::vector<std::string>(argv + 3, argv + argc), call, why)) return Usage(why);
+    if (dw::platform::EncodeBusPacket(call).size() > dw::platform::kBusMaxPacket) {
+      std::cerr << "dwsend: one packet holds at most " << dw::platform::kBusMaxPacket << " bytes\n";
+      return 2;
+    }
+    BusClient client;
+    if (!client.Connect(dw::BusSocketPath(), &why)) {
+      std::cerr << "dwsend: no running copy of Dashwright (" << why << ")\n";
+      return 1;
+    }
+    return CallSdk(client, call);
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {

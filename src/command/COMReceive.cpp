@@ -95,27 +95,37 @@ void COMReceive(std::string& Text) {
   // A shutdown is pending: the text is dropped.
   if (com.TimerOut && com.TimerOut->Enabled()) return;
 
-  com.Tag = "SDK";
-  const ScreenHandle screen = CurrentScreen();
-  for (;;) {
-    if (Text.size() >= 8 && text::IEquals(std::string_view(Text).substr(0, 8), "request;")) {
-      const std::size_t bar = Text.find("||");
-      const std::string request = Text.substr(0, bar);
-      Text = bar == std::string::npos ? std::string() : Text.substr(bar + 2);
-      Step("COMReceive", [&] { AnswerRequest(request, screen); });
-      continue;
+  RunForOtherProgram([&] {
+    const ScreenHandle screen = CurrentScreen();
+    for (;;) {
+      if (Text.size() >= 8 && text::IEquals(std::string_view(Text).substr(0, 8), "request;")) {
+        const std::size_t bar = Text.find("||");
+        const std::string request = Text.substr(0, bar);
+        Text = bar == std::string::npos ? std::string() : Text.substr(bar + 2);
+        Step("COMReceive", [&] { AnswerRequest(request, screen); });
+        continue;
+      }
+      if (Text.empty()) break;
+      // Commands that only set something leave the window where it is.
+      if (!(Text.size() >= 3 && text::IEquals(std::string_view(Text).substr(0, 3), "set"))) {
+        Step("COMReceive", [&] {
+          if (screen && screen.Loaded() && app().screen.Services.shell.SetForeground)
+            app().screen.Services.shell.SetForeground(screen->hWnd());
+        });
+      }
+      Step("COMReceive", [&] { Exec("\"" + Text + "\"", screen); });
+      break;
     }
-    if (Text.empty()) break;
-    // Commands that only set something leave the window where it is.
-    if (!(Text.size() >= 3 && text::IEquals(std::string_view(Text).substr(0, 3), "set"))) {
-      Step("COMReceive", [&] {
-        if (screen && screen.Loaded() && app().screen.Services.shell.SetForeground)
-          app().screen.Services.shell.SetForeground(screen->hWnd());
-      });
-    }
-    Step("COMReceive", [&] { Exec("\"" + Text + "\"", screen); });
-    break;
-  }
+  });
+}
+
+void RunForOtherProgram(const std::function<void()>& work) {
+  MainWindowState& com = app().com;
+  // Inside another program's work already: that one hands the shutdown on.
+  const bool outermost = com.Tag.empty();
+  if (outermost) com.Tag = "SDK";
+  work();
+  if (!outermost) return;
   // A command asked to shut down: the shutdown runs from TimerOut once no
   // outside message is handled any more.
   if (com.Tag == "BYE") {

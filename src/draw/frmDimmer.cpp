@@ -224,6 +224,7 @@ void frmDimmer::ShowErrorScreen(const std::string& sTitle, const std::string& sS
     keysBefore_ = desktop_->Active();
   }
   ErrorShowing = true;
+  ++errorScreensShown_;
   const platform::Rect menu = screens[0]->Window().Bounds();
   form->SetBounds(menu.x, menu.y, menu.w, menu.h);
   lblTitle_->SetCaption(sTitle);

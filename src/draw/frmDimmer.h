@@ -66,6 +66,11 @@ class frmDimmer {
   void Hide();
   // True while an error screen is up (its message box is visible).
   bool ErrorShown() const;
+  // How many error screens have come up so far: a caller that put one up
+  // for a while tells by it whether the one showing is still its own.
+  uint64_t ErrorScreensShown() const { return errorScreensShown_; }
+  // Closes the error screen as a touch on it would; nothing when none is up.
+  void CloseErrorScreen() { CloseErrorScr(); }
 
   // The form, made on first use; nullptr without a platform runtime.
   platform::Form* Window();
@@ -105,6 +110,7 @@ class frmDimmer {
 
   // An error screen is up.
   bool ErrorShowing = false;
+  uint64_t errorScreensShown_ = 0;
   // Whether the window was showing (dimming) when the error screen came up.
   bool DimmerWasVisible = false;
   // The form that took the keys before the error screen did.

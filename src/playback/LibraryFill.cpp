@@ -62,4 +62,8 @@ void FilterIpodRows(int32_t field, const std::string& value, bool refine, bool f
   if (kept == 0 && fallBack) Step(kStep, [&] { hooks.FilterItunesTracks(field, value, false); });
 }
 
+void InstallLibraryFilterReset() {
+  app().command.Hooks.ClearFilter = [] { app().library.NDE.ClearFilter(); };
+}
+
 }  // namespace dw

@@ -21,4 +21,8 @@ void FillFromLibrary(const TouchList& dl, int16_t source, bool plus);
 void FilterLibraryRows(const char* column, const std::string& value, bool refine, bool fallBack);
 void FilterIpodRows(int32_t field, const std::string& value, bool refine, bool fallBack);
 
+// "back" and "flashback" empty the media library's selection: installs that
+// into the dispatcher's hooks.
+void InstallLibraryFilterReset();
+
 }  // namespace dw

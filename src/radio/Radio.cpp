@@ -38,7 +38,5 @@ int16_t SRCurrentChannel() { return 0; }
 std::string XMArtPath(int16_t /*channel*/) { return {}; }
 // Channel pictures are not looked up yet: none is found.
 std::string SRArtPath(int16_t /*channel*/) { return {}; }
-// Station logos are not looked up yet: none is found.
-std::string GetRadioArtPath(int32_t /*frequency*/) { return {}; }
 
 }  // namespace dw

@@ -49,6 +49,10 @@ int16_t SRCurrentChannel();
 // The picture of a channel or a station when such a file exists, else "".
 std::string XMArtPath(int16_t channel);
 std::string SRArtPath(int16_t channel);
+// The station's logo in the program folder's RadioArt: "&H" and RadioPI in
+// upper-case hexadecimal, or while RadioPI is 0 or below (no code, or one
+// of &H8000 and above) the frequency as decimal text, then ".gif", found
+// without regard to case; "" when there is no such file.
 std::string GetRadioArtPath(int32_t frequency);
 
 }  // namespace dw

@@ -2,6 +2,7 @@
 
 #include "playback/mixer/SpeedMute.h"
 #include "radio/Presets.h"
+#include "radio/ProgrammeTypes.h"
 #include "radio/RadioTuner.h"
 #include "radio/RdsDecoder.h"
 #include "radio/Tuning.h"
@@ -54,7 +55,7 @@ RadioHooks::RadioHooks()
       SavePresets(dw::SavePresets),
       FillPresetList(dw::FillPresetList),
       // The programme types come with the RDS texts.
-      FillPTYNames([] {}),
+      FillPTYNames([] { dw::FillPTYNames(); }),
       // The radioSHARK program is not driven yet.
       SharkStart([] {}),
       SharkClose([] {}),

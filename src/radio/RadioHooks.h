@@ -26,8 +26,8 @@ struct RadioHooks {
   std::function<void(const std::string& path)> SavePresets;
   std::function<void(bool toEnd, bool keepSelection)> FillPresetList;
 
-  // Fills the programme-type names, RDS or RBDS by "userbds" (the
-  // programme types are not built yet: nothing to fill).
+  // Fills the programme-type names, RDS or RBDS by "userbds", from the
+  // tables and RDS.ini or RBDS.ini.
   std::function<void()> FillPTYNames;
 
   // The radioSHARK program (not driven yet: nothing starts or closes).

@@ -191,6 +191,7 @@ void StartRadio(bool& TAOnly) {
     return;
   }
   r.RDSPTY = false;
+  r.PTYSearchFrom.reset();
   if (r.RadioIsActive) {
     Step(kRadioStartStep, [mode] { ReopenLostTuner(mode); });
     Step(kRadioStartStep, [] { Hooks().FillPresetList(false, true); });

@@ -90,6 +90,33 @@ struct RadioState {
   std::string RDSText;
   int32_t RadioSignal = 0;
   bool RadioStereo = false;
+  // The decoder's last record: the programme type's name ("" for type 0),
+  // the traffic programme and announcement flags, the programme code and
+  // the share of bad blocks (0 to 127; 50 and more is poor reception).
+  std::string RadioPTYText;
+  bool RDSTP = false;
+  bool RDSTAOn = false;
+  int16_t RDSPI = 0;
+  int32_t RDSErrorLevel = 0;
+  // The station's alternative frequencies in 10 kHz units: RDSAFCount of
+  // them, the list one entry longer.
+  int32_t RDSAFCount = 0;
+  std::vector<int16_t> RDSAFList;
+  // The programme code of the station tuned as known (its preset's, else
+  // the decoder's); 0 after every change of frequency. Codes from &H8000
+  // on read negative.
+  int16_t RadioPI = 0;
+  // The programme-type names, RDS or RBDS, entry 0 empty.
+  std::array<std::string, 32> PTYNames{};
+  // The frequency a programme-type search started from; none while no
+  // search runs (a seek that wraps ends the search once it passes it).
+  std::optional<int32_t> PTYSearchFrom;
+  // The radioSHARK program's status line, volume in percent, and record
+  // and mute button texts, as its window shows them.
+  std::string SharkStatusText;
+  std::string SharkVolumeText;
+  std::string SharkRecText;
+  std::string SharkMuteText;
   // Seconds on the current station while scanning; -1 when not scanning.
   int32_t ScanCounter = -1;
   // The preset table beside the play list's arrays while the FM/AM radio is

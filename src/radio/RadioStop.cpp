@@ -84,6 +84,7 @@ void StopRadio(bool& PowerOff) {
     PowerOff = true;
   }
   r.RDSPTY = false;
+  r.PTYSearchFrom.reset();
   // A running search ends first, so what is saved is a whole list.
   Step(kStep, EndPresetSearchForStop);
   if (!r.LocalMode && r.RadioIsActive) Step(kStep, [] { SharedRadioHooks().SavePresets(""); });

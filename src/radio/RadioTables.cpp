@@ -1,7 +1,9 @@
 // The radio's tables set at start-up, its outside window, the "radioreset"
 // word and the hooks through which the rest of the system reaches the radio.
 #include "radio/Radio.h"
+#include "radio/ProgrammeTypeMode.h"
 #include "radio/RadioWords.h"
+#include "radio/RdsValues.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -40,6 +42,7 @@ void RegisterRadioWords(WordTable& words) {
   });
   RegisterTuningWords(words);
   RegisterPresetWords(words);
+  RegisterProgrammeTypeWords(words);
 }
 
 void InstallRadio() {
@@ -47,6 +50,8 @@ void InstallRadio() {
   app().screen.Services.radio.HideRadioWindow = [] { HideRadioWindow(); };
   InstallTuning();
   InstallPresets();
+  InstallRds();
+  InstallProgrammeTypeMode();
 }
 
 }  // namespace dw

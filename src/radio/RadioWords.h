@@ -6,7 +6,7 @@
 namespace dw {
 
 // "radioreset": when the radio is the active source, stop it and start it
-// again.
+// again; "pty": programme-type mode on or off.
 void RegisterRadioWords(WordTable& words);
 // The tuning words: "fineup", "finedown", "freq+", "freq-", "tuneup",
 // "tunedown", "seekup", "seekdown", "mono", "radiomute".
@@ -20,7 +20,8 @@ void RegisterPresetWords(WordTable& words);
 // "fmpreset;NAME": a station kept in a file of its own, tuned or (repeat
 // flag) saved.
 void RegisterPresetVerbs(WordTable& verbs);
-// The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow.
+// The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow,
+// its RDS readings and its programme-type mode.
 void InstallRadio();
 // The tuning as the heartbeat, the player words and the lists reach it.
 void InstallTuning();

@@ -38,14 +38,24 @@ int32_t MegahertzStep(int32_t from, bool up, int32_t fmMin, int32_t fmMax) {
   return to;
 }
 
-std::string MegahertzInLocale(int32_t frequency, bool decimalComma) {
+// The frequency in MHz through a printf format, with the locale's separator.
+std::string MegahertzFormatted(const char* format, int32_t frequency, bool decimalComma) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", frequency / 100.0);
+  std::snprintf(text, sizeof text, format, frequency / 100.0);
   std::string out = text;
   if (decimalComma)
     for (char& c : out)
       if (c == '.') c = ',';
   return out;
+}
+
+std::string MegahertzInLocale(int32_t frequency, bool decimalComma) {
+  return MegahertzFormatted("%g", frequency, decimalComma);
+}
+
+std::string FrequenceText(int32_t frequency, bool decimalComma) {
+  if (frequency <= kAmHighest) return std::to_string(frequency);
+  return MegahertzFormatted("%.2f", frequency, decimalComma);
 }
 
 std::string HDTuneText(int32_t frequency, bool decimalComma) {

@@ -25,6 +25,9 @@ int32_t MegahertzStep(int32_t from, bool up, int32_t fmMin, int32_t fmMax);
 
 // The frequency in MHz as the locale writes it: 10110 "101.1" (or "101,1").
 std::string MegahertzInLocale(int32_t frequency, bool decimalComma);
+// The "frequence" label: AM (1710 and below) in kHz as a whole number, FM in
+// MHz with two decimals and the locale's separator: 8750 "87.50".
+std::string FrequenceText(int32_t frequency, bool decimalComma);
 // What the HD Radio receiver is told to tune: "1010 AM", "101.1 FM".
 std::string HDTuneText(int32_t frequency, bool decimalComma);
 // The frequency a caption shows: every "," and "." removed, the rest read

@@ -78,6 +78,7 @@ void SeekOnUsbRadio(bool up) {
 void Seek(bool up) {
   RadioState& r = Radio();
   r.SeekUpward = up;
+  const int32_t from = r.RadioFreq;
   switch (RadioMode()) {
     case 0:
       r.SeekBusy = true;
@@ -103,9 +104,11 @@ void Seek(bool up) {
     case 8: TuningHooks().HDSeek(up); break;
     default: break;
   }
-  if (r.RDSPTY)
+  if (r.RDSPTY) {
+    // The first seek of a programme-type search: where it began.
+    if (!r.PTYSearchFrom) r.PTYSearchFrom = from;
     r.PTYSeekPending = true;
-  else if (r.RadioMuted)
+  } else if (r.RadioMuted)
     RadioToggleMute();
 }
 

@@ -5,7 +5,9 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "extensions/SdkState.h"
 #include "extensions/WeatherState.h"
+#include "media/LibraryState.h"
 #include "navigation/NavigationState.h"
 #include "playback/mixer/MixerState.h"
 #include "phone/PhoneState.h"
@@ -44,6 +46,8 @@ struct App {
   PhoneState phone;
   NavigationState navigation;
   WeatherState weather;
+  LibraryState library;
+  SdkState sdk;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

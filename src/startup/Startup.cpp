@@ -9,6 +9,7 @@
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/EqualizerWords.h"
+#include "playback/LibraryFill.h"
 #include "playback/Resume.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "playback/source/SourceVolume.h"
@@ -26,6 +27,7 @@
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
 #include "values/PhoneCodes.h"
+#include "values/RadioCodes.h"
 #include "values/ScreenRefresh.h"
 
 namespace dw {
@@ -84,6 +86,7 @@ void Main() {
   InstallLabelServices();
   InstallIndicatorStates();
   InstallPhoneValues();
+  InstallRadioValues();
   InstallEqualizerServices();
   InstallScreenRefresh();
   InstallResume();
@@ -95,6 +98,7 @@ void Main() {
   InstallScreenChange();
   InstallRadio();
   InstallWeather();
+  InstallLibraryFilterReset();
   LoadLoader();
 }
 

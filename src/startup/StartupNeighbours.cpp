@@ -5,6 +5,7 @@
 #include "command/KeyTable.h"
 #include "draw/GestureTable.h"
 #include "draw/SnapshotServices.h"
+#include "media/LibraryFiles.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "platform/display/XRandrGamma.h"
@@ -64,8 +65,7 @@ StartupHooks::StartupHooks() {
   LoadVolumeTable = [] { dw::LoadVolumeTable(); };
   ReadMixer = [] { dw::ReadMixer(); };
   StartRadio = [](bool& ta) { dw::StartRadio(ta); };
-  // The media library is not built yet.
-  LoadLibraryDB = [] {};
+  LoadLibraryDB = [] { dw::LoadLibraryDB(); };
   // The play list starts with one empty slot.
   EmptyPlaylist = [] {
     app().player.PlaylistPaths.assign(1, "");

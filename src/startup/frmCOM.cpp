@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "draw/Flash.h"
+#include "extensions/SdkCalls.h"
 #include "platform/system/StartupTrace.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
@@ -112,6 +113,14 @@ void OpenBus() {
   handlers.CopyData = [](uint64_t, const platform::BusPacket& packet) { ReceiveBusCopyData(packet); };
   handlers.Close = [] { CloseMainWindow(); };
   handlers.Input = BusInput;
+  // The automation object: the reply goes back on this copy's bus, if it is
+  // still open when the call returns.
+  handlers.Call = [](uint64_t peer, const platform::BusPacket& packet) {
+    platform::EventLoop::Scope scope(app().runtime->Loop());
+    ServeSdkCall(packet, [peer](const platform::BusPacket& reply) {
+      if (app().com.Bus) app().com.Bus->SendReply(peer, reply);
+    });
+  };
   handlers.Log = [](const std::string& line) { WriteDebugLog(line); };
   platform::BusServer::Options options;
   options.allowInput = EnvIsOne("DW_BUS_INPUT");

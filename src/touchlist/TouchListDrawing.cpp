@@ -216,10 +216,4 @@ int32_t TouchList::TextWidth(std::string_view text) {
   return hFont->Measure(text).width + 2;
 }
 
-// The media library and iPod entry points at the music root come with the media library.
-void TouchList::AddLibraryEntries() {}
-
-// Opening media library and iPod categories comes with the media library; until then the list stays as it is.
-bool TouchList::OpenLibraryCategory() { return false; }
-
 }  // namespace dw

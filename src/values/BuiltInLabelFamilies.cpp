@@ -10,6 +10,7 @@
 #include "values/ListCodes.h"
 #include "values/PhoneCodes.h"
 #include "values/PlayerCodes.h"
+#include "values/RadioCodes.h"
 #include "values/ProgramCodes.h"
 #include "values/WeatherCodes.h"
 
@@ -21,13 +22,12 @@ void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*>
   for (const char* code : codes) f.Add(row, code);
 }
 
-// Codes whose values come with the radio, sensor and place codes: known by
-// name, nothing to show yet. The rows named by a range of codes (tuner,
-// navigation, satellite, HD Radio) are registered by their owners.
+// Codes whose values come with the sensor and place codes: known by name,
+// nothing to show yet. The rows named by a range of codes (navigation,
+// satellite, HD Radio) are registered by their owners.
 void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
   AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
   AddNames(f, LabelRow::Sensors, {"temp1", "temp2", "temp3", "temp4", "volt1", "volt2", "volt3", "volt4"});
-  AddNames(f, LabelRow::Radio, {"radiostatus", "radiovolume", "fmam", "mhzkhz"});
 }
 
 bool Begins(std::string_view lower, std::string_view prefix) { return lower.substr(0, prefix.size()) == prefix; }
@@ -57,6 +57,7 @@ LabelFamilies BuiltInLabelFamilies() {
   RegisterPlayerCodes(f);
   RegisterPlayerPrefixCodes(f);
   RegisterWeatherCodes(f);
+  RegisterRadioCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(

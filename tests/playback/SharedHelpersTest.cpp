@@ -8,7 +8,7 @@
 
 #include "playback/FormatTime.h"
 #include "playback/QuickSortChannels.h"
-#include "playback/StripParentheses.h"
+#include "media/StripParentheses.h"
 
 namespace dw {
 namespace {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // radio's texts, the day and night switch), as
 // skins/default/README.md lists them.
 const std::set<std::string> kSkinWaitingWords = {"lighting"};
-const std::set<std::string> kSkinWaitingLabels = {"fmam", "frequence", "mhzkhz", "rdsname", "rdstext", "preset"};
+const std::set<std::string> kSkinWaitingLabels = {};
 // Words the dispatcher itself takes before its tables: the exit path.
 const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};
 

@@ -17,6 +17,7 @@
 #include "startup/Startup.h"
 #include "startup/frmCOM.h"
 #include "support/Processes.h"
+#include "support/RealTimePump.h"
 
 namespace dw::test {
 namespace {
@@ -61,13 +62,7 @@ class MainWindowTest : public CommandTest {
   // Lets the loop run in real time until done (the fake clock stands still
   // while outside programs take real time).
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      platform.Loop().DoEvents();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return PumpInRealTime(platform.Loop(), done, limit);
   }
   std::vector<std::string> Env() const {
     return {"XDG_RUNTIME_DIR=" + dir / "run", "PATH=/usr/bin:/bin", "DWSEND=" DW_BINARY_DIR "/dwsend",

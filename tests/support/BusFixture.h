@@ -40,6 +40,7 @@ class BusTest : public ::testing::Test {
     h.Close = [this] { ++closeRequests; };
     h.Input = [this](const platform::BusPacket& p) { inputs.push_back(p); };
     h.Log = [this](const std::string& line) { lines.push_back(line); };
+    if (onCall) h.Call = [this](uint64_t peer, const platform::BusPacket& p) { onCall(peer, p); };
     std::string why;
     server = platform::BusServer::Open(runtime.Loop(), Path(), std::move(h), options, &why);
     ASSERT_TRUE(server) << why;
@@ -85,6 +86,8 @@ class BusTest : public ::testing::Test {
   std::vector<platform::BusPacket> inputs;
   std::vector<std::string> lines;
   std::function<void(const platform::BusPacket&)> onText;
+  // Answers calls when set before Open; without it the server answers them.
+  std::function<void(uint64_t peer, const platform::BusPacket&)> onCall;
   int closeRequests = 0;
 };
 

@@ -391,8 +391,8 @@ TEST_F(TouchListFill, PlaylistThatCannotBeOpened) {
 TEST_F(TouchListFill, RowsThatOpenNothing) {
   list->AddItem("station");
   EXPECT_FALSE(list->GoIn());
-  list->SetItem(0, "-- Genres --", "DBE");
-  EXPECT_FALSE(list->GoIn());  // the media library is not there yet
+  list->SetItem(0, "Rock", "IPG");
+  EXPECT_FALSE(list->GoIn());  // the iPod's reader is not there yet
   list->AddItem("folder");
   list->SetItem(1, "rock", "DIR");
   list->SetValue(1);

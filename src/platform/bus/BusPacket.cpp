@@ -11,12 +11,7 @@ void PutField(std::string& out, std::string_view bytes) {
   out.append(bytes);
 }
 
-void PutNumber(std::string& out, int32_t value) {
-  std::string four(4, '\0');
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) four[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-  PutField(out, four);
-}
+void PutNumber(std::string& out, int32_t value) { PutField(out, NumberField(value)); }
 
 int32_t NumberOf(std::string_view four) {
   uint32_t u = 0;
@@ -53,6 +48,8 @@ std::size_t FieldCount(BusKind kind) {
     case BusKind::Close: return 0;
     case BusKind::Input: return 5;
     case BusKind::Action: return 1;
+    case BusKind::Call: return 1;   // at least: the method name
+    case BusKind::Reply: return 2;  // at least: status and result
   }
   return 0;
 }
@@ -66,6 +63,35 @@ BusPacket MakeCopyData(std::string_view title, int32_t dwData, std::string_view 
   p.number = dwData;
   p.bytes = bytes;
   return p;
+}
+
+BusPacket MakeCall(std::string_view method, std::vector<std::string> arguments) {
+  BusPacket p;
+  p.kind = BusKind::Call;
+  p.title = method;
+  p.fields = std::move(arguments);
+  return p;
+}
+
+BusPacket MakeReply(int32_t status, std::string_view result, std::vector<std::string> handedBack) {
+  BusPacket p;
+  p.kind = BusKind::Reply;
+  p.number = status;
+  p.bytes = result;
+  p.fields = std::move(handedBack);
+  return p;
+}
+
+std::string NumberField(int32_t value) {
+  std::string four(4, '\0');
+  const auto u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) four[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  return four;
+}
+
+std::optional<int32_t> NumberFromField(std::string_view field) {
+  if (field.size() != 4) return std::nullopt;
+  return NumberOf(field);
 }
 
 std::string QuotedForLog(std::string_view text) {
@@ -151,6 +177,15 @@ std::string EncodeBusPacket(const BusPacket& p) {
       }
       break;
     case BusKind::Action: PutField(out, p.bytes); break;
+    case BusKind::Call:
+      PutField(out, p.title);
+      for (const std::string& field : p.fields) PutField(out, field);
+      break;
+    case BusKind::Reply:
+      PutNumber(out, p.number);
+      PutField(out, p.bytes);
+      for (const std::string& field : p.fields) PutField(out, field);
+      break;
   }
   return out;
 }
@@ -164,15 +199,18 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
   if (bytes.empty()) return refuse("an empty packet");
   if (bytes.size() > kBusMaxPacket) return refuse("a packet over " + std::to_string(kBusMaxPacket) + " bytes");
   const auto kindByte = static_cast<uint8_t>(bytes[0]);
-  if (kindByte < 1 || kindByte > 6) return refuse("unknown kind " + std::to_string(kindByte));
+  if (kindByte < 1 || kindByte > 8) return refuse("unknown kind " + std::to_string(kindByte));
   const auto kind = static_cast<BusKind>(kindByte);
   std::vector<std::string_view> f;
   if (!SplitFields(bytes.substr(1), f, reason)) return refuse(reason);
   // A movie command carries its two texts after the input's numbers.
   const bool movieCommand = kind == BusKind::Input && f.size() == FieldCount(kind) + 2;
-  if (f.size() != FieldCount(kind) && !movieCommand)
-    return refuse(std::to_string(f.size()) + " fields for kind " + std::to_string(kindByte) + ", not " +
-                  std::to_string(FieldCount(kind)));
+  // A call and a reply carry as many fields after their first ones as the
+  // method has arguments.
+  const bool open = kind == BusKind::Call || kind == BusKind::Reply;
+  if (open ? f.size() < FieldCount(kind) : f.size() != FieldCount(kind) && !movieCommand)
+    return refuse(std::to_string(f.size()) + " fields for kind " + std::to_string(kindByte) +
+                  (open ? ", not at least " : ", not ") + std::to_string(FieldCount(kind)));
   // Number fields are exactly four bytes.
   auto number = [&](std::size_t i, int32_t& out) {
     if (f[i].size() != 4) return false;
@@ -210,6 +248,15 @@ std::optional<BusPacket> DecodeBusPacket(std::string_view bytes, std::string* wh
       break;
     }
     case BusKind::Action: p.bytes = f[0]; break;
+    case BusKind::Call:
+      p.title = f[0];
+      p.fields.assign(f.begin() + 1, f.end());
+      break;
+    case BusKind::Reply:
+      if (!number(0, p.number)) return refuse("a number field not 4 bytes long");
+      p.bytes = f[1];
+      p.fields.assign(f.begin() + 2, f.end());
+      break;
   }
   return p;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw::platform {
 
@@ -29,6 +30,11 @@ enum class BusKind : uint8_t {
                  // movie command adds its command and parameter
   Action = 6,    // text: what the program did to an announced window
                  // ("@show", "@move X Y W H" ...); only the program sends it
+  Call = 7,      // method name, then its arguments: a call of the automation
+                 // object, answered by one reply (never by an ack)
+  Reply = 8,     // status (0, or the error number), the result (the error's
+                 // text on an error), then the values handed back; only the
+                 // program sends it
 };
 
 enum class BusInputAction : int32_t {
@@ -55,6 +61,9 @@ struct BusPacket {
   // Input: x (key code for keys, character code for a key press), y, button, shift.
   BusInputAction action = BusInputAction::PointerDown;
   int32_t x = 0, y = 0, button = 0, shift = 0;
+  // Call: the method name in title, its arguments here. Reply: the status in
+  // number, the result in bytes, the values handed back here.
+  std::vector<std::string> fields;
 };
 
 BusPacket MakeCopyData(std::string_view title, int32_t dwData, std::string_view bytes);
@@ -65,6 +74,13 @@ BusPacket MakeInput(BusInputAction action, int32_t x, int32_t y, int32_t button 
 // The current screen's movie `movie` sends command with parameter to its host.
 BusPacket MakeMovieCommand(int32_t movie, std::string_view command, std::string_view parameter);
 BusPacket MakeAction(std::string_view text);
+BusPacket MakeCall(std::string_view method, std::vector<std::string> arguments);
+BusPacket MakeReply(int32_t status, std::string_view result, std::vector<std::string> handedBack = {});
+
+// A number as a field carries it: 4 bytes, little-endian.
+std::string NumberField(int32_t value);
+// The number in a field of exactly 4 bytes; none for any other length.
+std::optional<int32_t> NumberFromField(std::string_view field);
 
 // A caption or text from a peer as a log line quotes it: its first
 // kBusQuotedCharacters characters (a UTF-8 sequence is never split), and

@@ -325,11 +325,31 @@ bool BusServer::HandlePacket(uint64_t id, const BusPacket& packet) {
       if (handlers_.Input) handlers_.Input(packet);
       return *alive && peers_.count(id);
     }
+    case BusKind::Call: {
+      const auto alive = alive_;
+      if (handlers_.Call) handlers_.Call(id, packet);
+      else SendReply(id, MakeReply(5, "Invalid procedure call"));
+      return *alive && peers_.count(id);
+    }
     case BusKind::Action:
       ClosePeer(id, "an action packet, which only the program sends");
       return false;
+    case BusKind::Reply:
+      ClosePeer(id, "a reply packet, which only the program sends");
+      return false;
   }
   return true;
+}
+
+bool BusServer::SendReply(uint64_t id, const BusPacket& reply) {
+  if (!peers_.count(id)) return false;
+  if (EncodeBusPacket(reply).size() > kBusMaxPacket) {
+    // The caller still gets its one answer: the value was too big to hand over.
+    Log(std::string(kError) + "a result of " + std::to_string(reply.bytes.size()) +
+        " bytes does not fit in one packet; the call is answered \"Overflow\"");
+    return SendTo(id, MakeReply(6, "Overflow"), "the answer to a call");
+  }
+  return SendTo(id, reply, "the answer to a call");
 }
 
 BusServer::SendResult BusServer::SendCopyData(uint64_t id, std::string_view title, int32_t dwData,

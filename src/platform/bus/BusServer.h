@@ -34,6 +34,10 @@ class BusServer {
     std::function<void()> Close;
     // Pointer or key input (only when Options::allowInput).
     std::function<void(const BusPacket& packet)> Input;
+    // A call of the automation object. It is never acked: the handler
+    // answers it with one SendReply, at once or later; without a handler
+    // the call is answered "Invalid procedure call".
+    std::function<void(uint64_t peer, const BusPacket& packet)> Call;
     // Where the bus's own lines go.
     std::function<void(const std::string& line)> Log;
   };
@@ -71,6 +75,12 @@ class BusServer {
   // Tells an announced window what was done to it ("@hide"); not answered.
   // False when the peer is gone or its socket is full (it is then closed).
   bool SendAction(uint64_t peer, std::string_view text);
+
+  // Answers a call. False when the peer has gone (nothing is sent, nothing
+  // logged: it may hang up while its call runs), when the reply does not
+  // fit in one packet (one line), or when its socket is full (it is then
+  // closed, as for any answer it does not read).
+  bool SendReply(uint64_t peer, const BusPacket& reply);
 
   enum class SendResult { Acked, NoPeer, TooLong, Failed };
   // Sends a copy-data packet to the peer and waits for its ack, at most

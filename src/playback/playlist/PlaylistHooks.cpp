@@ -15,12 +15,20 @@ PlaylistHooks::PlaylistHooks() {
     const ShellState& s = app().shell;
     return GetMediaTitle(path, s.showid3playlist, s.id3listformat, -1);
   };
-  FormatRecordTitle = [](int32_t, const std::string&) { return std::string(); };
+  FormatRecordTitle = [](int32_t record, const std::string& format) {
+    return app().library.NDE.FormatRecordTitle(record, format);
+  };
   FormatItunesTrack = [](int32_t, const std::string&) { return std::string(); };
-  FilterRecords = [](const std::string&, const std::string&, bool) { return int32_t{0}; };
-  ListValues = [](const std::string&, bool) { return std::vector<std::string>(); };
+  // The callers read only the count: the refine flag the filter turns off
+  // stays with it.
+  FilterRecords = [](const std::string& column, const std::string& value, bool refine) {
+    return app().library.NDE.FilterRecords(column, value, refine);
+  };
+  ListValues = [](const std::string& column, bool refine) { return app().library.NDE.ListValues(column, refine); };
   FilterItunesTracks = [](int32_t, const std::string&, bool) { return int32_t{0}; };
   ListItunesField = [](int32_t, bool) { return std::vector<std::string>(); };
+  SearchRecords = [](const std::string& text, bool& refine) { return app().library.NDE.SearchRecords(text, refine); };
+  ListItunesPaths = [](const std::string&, bool) { return std::vector<std::string>(); };
   LoadRadioPresets = [](const std::string&) {};
   Beep = [] {
     if (app().runtime) platform::Beep(app().runtime->GetDisplay());

@@ -33,7 +33,7 @@ constexpr auto kWaitSlice = 100ms;
 constexpr auto kSoundCardWait = 5s;
 constexpr int16_t kClockGamma = 2;
 
-void Guarded(const std::function<void()>& step) { Step("Hibernate", step); }
+void GuardedHibernateStep(const std::function<void()>& step) { Step("Hibernate", step); }
 
 bool& Hibernated() { return app().screen.Services.shell.Hibernated; }
 
@@ -58,27 +58,27 @@ bool ResumeLineSwitch(int line) {
 void StopTuners() {
   const ShellState& s = app().shell;
   ShutdownHooks& h = app().shutdown.Hooks;
-  if (app().radio.RadioPowered) Guarded([&] { h.StopRadio(true); });
-  if (s.hdradioport > 0) Guarded(h.HDRadioPowerOff);
+  if (app().radio.RadioPowered) GuardedHibernateStep([&] { h.StopRadio(true); });
+  if (s.hdradioport > 0) GuardedHibernateStep(h.HDRadioPowerOff);
   if (s.srport > 0) {
-    Guarded(h.SRInActive);
-    Guarded(h.SRPowerOFF);
+    GuardedHibernateStep(h.SRInActive);
+    GuardedHibernateStep(h.SRPowerOFF);
   }
   if (s.xmport > 0) {
-    Guarded(h.XMInActive);
-    Guarded(h.XMPowerOFF);
+    GuardedHibernateStep(h.XMInActive);
+    GuardedHibernateStep(h.XMPowerOFF);
   }
 }
 
 void StopDevices() {
   ShutdownHooks& h = app().shutdown.Hooks;
-  Guarded(h.CloseComPorts);
+  GuardedHibernateStep(h.CloseComPorts);
   StopTuners();
   WriteDebugLog("PrepareForHibernate: (After radio power's)");
-  Guarded([&] { h.SaveResume(KeepsRememberedPosition(app().player.activesourceid), false); });
-  Guarded([] { RequiredPlayer().StopTrack(); });
-  if (app().shell.hidemouse) Guarded([] { UseArrowCursor("normal.cur"); });
-  Guarded(ShowMouseCursor);
+  GuardedHibernateStep([&] { h.SaveResume(KeepsRememberedPosition(app().player.activesourceid), false); });
+  GuardedHibernateStep([] { RequiredPlayer().StopTrack(); });
+  if (app().shell.hidemouse) GuardedHibernateStep([] { UseArrowCursor("normal.cur"); });
+  GuardedHibernateStep(ShowMouseCursor);
 }
 
 // The play list, the tag cache and the files to the save volume, which is
@@ -88,9 +88,9 @@ void SaveToHormDrive() {
   app().sleep.HormMounted = false;
   const std::string drive = app().shell.hormdrive;
   if (drive.empty()) return;
-  Guarded([] { RequiredPlayer().SavePlaylist(WinampPlaylistPath()); });
-  Guarded(app().shutdown.Hooks.SaveTagCache);
-  Guarded([&] {
+  GuardedHibernateStep([] { RequiredPlayer().SavePlaylist(WinampPlaylistPath()); });
+  GuardedHibernateStep(app().shutdown.Hooks.SaveTagCache);
+  GuardedHibernateStep([&] {
     if (CopyFiles(drive)) DismountHormVolume(drive);
   });
 }
@@ -115,7 +115,7 @@ void ReopenUsbSoundCard() {
   platform::EventLoop* loop = app().runtime ? &app().runtime->Loop() : nullptr;
   auto present = [&h] {
     bool found = false;
-    Guarded([&] { found = h.MixerPresent(); });
+    GuardedHibernateStep([&] { found = h.MixerPresent(); });
     return found;
   };
   bool found = present();
@@ -127,8 +127,8 @@ void ReopenUsbSoundCard() {
     }
   }
   if (!found) return;
-  Guarded(h.OpenMixer);
-  Guarded(h.ReadMixer);
+  GuardedHibernateStep(h.OpenMixer);
+  GuardedHibernateStep(h.ReadMixer);
 }
 
 void ShowCurrentScreen() {
@@ -137,26 +137,26 @@ void ShowCurrentScreen() {
 
 void ReloadPlaylistFromHormDrive() {
   const std::string drive = app().shell.hormdrive;
-  Guarded(ReleaseHormVolume);
-  Guarded([&] { RestoreFiles(drive); });
+  GuardedHibernateStep(ReleaseHormVolume);
+  GuardedHibernateStep([&] { RestoreFiles(drive); });
   WriteDebugLog("HORM: playlist reload");
-  Guarded([] { RequiredPlayer().ClearPlaylist(); });
-  Guarded([] { RequiredPlayer().StopTrack(); });
-  Guarded([] { RequiredPlayer().AddItem(WinampPlaylistPath()); });
-  Guarded(app().startup.Hooks.EmptyPlaylist);
-  Guarded([] { LoadPlaylistTitles(1); });
-  Guarded(ShowCurrentScreen);
+  GuardedHibernateStep([] { RequiredPlayer().ClearPlaylist(); });
+  GuardedHibernateStep([] { RequiredPlayer().StopTrack(); });
+  GuardedHibernateStep([] { RequiredPlayer().AddItem(WinampPlaylistPath()); });
+  GuardedHibernateStep(app().startup.Hooks.EmptyPlaylist);
+  GuardedHibernateStep([] { LoadPlaylistTitles(1); });
+  GuardedHibernateStep(ShowCurrentScreen);
 }
 
 void StartTuners() {
   const ShellState& s = app().shell;
   StartupHooks& h = app().startup.Hooks;
   WriteDebugLog("ResumeFromHibernate: Start tuners... Sirius, XM, & HD");
-  if (s.srport > 0) Guarded(h.SRPowerON);
-  if (s.xmport > 0) Guarded(h.XMPowerON);
-  if (s.hdradioport > 0) Guarded(h.HDRadioPowerOn);
+  if (s.srport > 0) GuardedHibernateStep(h.SRPowerON);
+  if (s.xmport > 0) GuardedHibernateStep(h.XMPowerON);
+  if (s.hdradioport > 0) GuardedHibernateStep(h.HDRadioPowerOn);
   if (app().startup.RDSTA)
-    Guarded([&] {
+    GuardedHibernateStep([&] {
       bool ta = true;
       h.StartRadio(ta);
     });
@@ -173,20 +173,20 @@ void StartFadeIn() {
 
 void RestartDevices() {
   StartupHooks& h = app().startup.Hooks;
-  if (app().shell.hidemouse) Guarded([] { UseArrowCursor("null.cur"); });
+  if (app().shell.hidemouse) GuardedHibernateStep([] { UseArrowCursor("null.cur"); });
   StartTuners();
-  Guarded([] { (void)RequiredPlayer().Running(); });
+  GuardedHibernateStep([] { (void)RequiredPlayer().Running(); });
   if (!app().shell.hormdrive.empty()) ReloadPlaylistFromHormDrive();
-  Guarded(h.OpenComPorts);
-  Guarded([] { RequiredPlayer().Shuffle(ResumeLineSwitch(4)); });
-  Guarded([] { RequiredPlayer().Repeat(ResumeLineSwitch(3)); });
-  Guarded(StartFadeIn);
-  Guarded([] {
+  GuardedHibernateStep(h.OpenComPorts);
+  GuardedHibernateStep([] { RequiredPlayer().Shuffle(ResumeLineSwitch(4)); });
+  GuardedHibernateStep([] { RequiredPlayer().Repeat(ResumeLineSwitch(3)); });
+  GuardedHibernateStep(StartFadeIn);
+  GuardedHibernateStep([] {
     const auto wasRadio = num::ToInt16(num::LeadingNumber(ReadFileLine(CachePath("resume.ini"), 11)));
     if (wasRadio) app().startup.WasRadio = *wasRadio;
   });
-  Guarded(h.CheckResume);
-  Guarded(ShowCurrentScreen);
+  GuardedHibernateStep(h.CheckResume);
+  GuardedHibernateStep(ShowCurrentScreen);
 }
 
 }  // namespace
@@ -203,8 +203,8 @@ void PrepareForHibernate() {
   WriteDebugLog("PrepareForHibernate: (Start)");
   Hibernated() = true;
   // The display sleeps with the gamma ramp it had at start-up.
-  Guarded(RestoreGamma);
-  Guarded([] { RaiseEvent("ONSUSPEND"); });
+  GuardedHibernateStep(RestoreGamma);
+  GuardedHibernateStep([] { RaiseEvent("ONSUSPEND"); });
   if (!app().shell.hibernateaware) return;
   StopDevices();
   SaveToHormDrive();
@@ -235,8 +235,8 @@ void ResumeFromHibernate() {
   const ShellState& shell = app().shell;
   if (shell.usbsound) ReopenUsbSoundCard();
   if (app().values.Refresh.DayNight == "night" && shell.gammamode == kClockGamma)
-    Guarded([&] { SetGamma(shell.gammanightred, shell.gammanightgreen, shell.gammanightblue); });
-  Guarded([] { RaiseEvent("ONRESUME"); });
+    GuardedHibernateStep([&] { SetGamma(shell.gammanightred, shell.gammanightgreen, shell.gammanightblue); });
+  GuardedHibernateStep([] { RaiseEvent("ONRESUME"); });
   Hibernated() = false;
   if (shell.hibernateaware) {
     RestartDevices();

@@ -55,6 +55,27 @@ TEST(BusPacket, EveryKindSurvivesARoundTrip) {
   EXPECT_EQ(movie->bytes, "as repeat");
 }
 
+TEST(BusPacket, CallsAndRepliesCarryAsManyFieldsAsTheyHave) {
+  auto call = DecodeBusPacket(EncodeBusPacket(MakeCall("GetInd", {"wicon", ""})));
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->kind, BusKind::Call);
+  EXPECT_EQ(call->title, "GetInd");
+  EXPECT_EQ(call->fields, (std::vector<std::string>{"wicon", ""}));
+  auto bare = DecodeBusPacket(EncodeBusPacket(MakeCall("MixerCount", {})));
+  ASSERT_TRUE(bare);
+  EXPECT_TRUE(bare->fields.empty());
+
+  auto reply = DecodeBusPacket(EncodeBusPacket(MakeReply(9, "Subscript out of range", {"menu.skin"})));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->kind, BusKind::Reply);
+  EXPECT_EQ(reply->number, 9);
+  EXPECT_EQ(reply->bytes, "Subscript out of range");
+  EXPECT_EQ(reply->fields, (std::vector<std::string>{"menu.skin"}));
+
+  EXPECT_EQ(NumberFromField(NumberField(-32769)), -32769);
+  EXPECT_EQ(NumberFromField("abc"), std::nullopt);
+}
+
 TEST(BusPacket, AnEmptyTextAndAnEmptyTitleAreWellFormed) {
   auto p = DecodeBusPacket(EncodeBusPacket(MakeCopyData("", 1, "")));
   ASSERT_TRUE(p);
@@ -89,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"TooFewFields", "\x01" + Le(1) + "x", "1 fields for kind 1, not 3"},
         Malformed{"TrailingField", "\x04" + Le(0), "1 fields for kind 4, not 0"},
         Malformed{"ShortNumber", "\x02" + Le(2) + "ab", "not 4 bytes long"},
+        Malformed{"CallWithoutItsMethod", "\x07", "0 fields for kind 7, not at least 1"},
+        Malformed{"ReplyWithoutItsResult", "\x08" + Le(4) + Le(0), "1 fields for kind 8, not at least 2"},
+        Malformed{"ReplyWithAShortStatus", "\x08" + Le(2) + "ab" + Le(0), "not 4 bytes long"},
         Malformed{"UnknownInputAction",
                   "\x05" + Le(4) + Le(9) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0),
                   "unknown input action 9"},

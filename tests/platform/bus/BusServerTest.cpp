@@ -63,6 +63,46 @@ TEST_F(BusTest, CloseRequestsAndAnnouncementsAreAnswered) {
   EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(BusTest, ACallIsAnsweredByOneReplyAndNeverByAnAck) {
+  std::vector<std::string> calls;
+  onCall = [&](uint64_t peer, const BusPacket& p) {
+    calls.push_back(p.title);
+    // A result too big for one packet still answers the caller.
+    server->SendReply(peer, platform::MakeReply(0, std::string(p.title == "Big" ? platform::kBusMaxPacket : 2, 'r')));
+  };
+  Open();
+  auto c = Connect();
+  auto small = Ask(*c, platform::MakeCall("Small", {}));
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->kind, BusKind::Reply);
+  EXPECT_EQ(small->bytes, "rr");
+  auto big = Ask(*c, platform::MakeCall("Big", {}));
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->number, 6);
+  EXPECT_EQ(big->bytes, "Overflow");
+  EXPECT_FALSE(c->Receive(std::chrono::milliseconds(20)).has_value());
+  EXPECT_EQ(calls, (std::vector<std::string>{"Small", "Big"}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("does not fit in one packet"), std::string::npos) << lines[0];
+  // A reply is the program's to send: a peer sending one is closed.
+  ASSERT_TRUE(c->Send(platform::MakeReply(0, "")));
+  EXPECT_TRUE(ClosedByServer(*c));
+  EXPECT_NE(lines.back().find("a reply packet, which only the program sends"), std::string::npos) << lines.back();
+  // Gone before its reply: nothing is sent and nothing is said.
+  lines.clear();
+  EXPECT_FALSE(server->SendReply(12345, platform::MakeReply(0, "")));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BusTest, WithoutAnAutomationObjectACallIsAnsweredInvalid) {
+  Open();
+  auto c = Connect();
+  auto a = Ask(*c, platform::MakeCall("GetInfo", {"time"}));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, BusKind::Reply);
+  EXPECT_EQ(a->number, 5);
+}
+
 TEST_F(BusTest, InputIsTakenOnlyWhenAllowed) {
   platform::BusServer::Options options;
   options.allowInput = true;
@@ -108,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "a packet over 65536 bytes"},
                       BadInput{"FarOverTheLimit", "\x01" + std::string(200000, 'x'), "a packet over 65536 bytes"},
                       BadInput{"ZeroBytes", "", "an empty packet"},
-                      BadInput{"UnknownKind", "\x07" + Le(0), "unknown kind 7"},
+                      BadInput{"UnknownKind", "\x09" + Le(0), "unknown kind 9"},
                       BadInput{"InputNotAllowed",
                                platform::EncodeBusPacket(platform::MakeInput(platform::BusInputAction::KeyDown, 13, 0)),
                                "DW_BUS_INPUT=1"}),
@@ -270,7 +310,7 @@ TEST_F(BusTest, ALineQuotesAtMostTwoHundredCharactersOfACaption) {
   auto c = Connect();
   const std::string caption(60000, 'c');
   ASSERT_TRUE(Ask(*c, platform::MakeAnnounce("", caption)));
-  ASSERT_TRUE(c->SendRaw("\x07" + Le(0)));
+  ASSERT_TRUE(c->SendRaw("\x09" + Le(0)));
   EXPECT_TRUE(ClosedByServer(*c));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("(window \"" + std::string(200, 'c') + "...\")"), std::string::npos);

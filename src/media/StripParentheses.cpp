@@ -1,4 +1,4 @@
-#include "playback/StripParentheses.h"
+#include "media/StripParentheses.h"
 
 #include "shell/Text.h"
 

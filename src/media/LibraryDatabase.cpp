@@ -1,0 +1,221 @@
+#include "media/LibraryDatabase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
+#include "media/ByteReader.h"
+#include "media/StripParentheses.h"
+#include "media/TagText.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+// Field header: column id, type, data size, next, previous; data follows.
+constexpr size_t kFieldHeaderBytes = 14;
+constexpr size_t kFieldNextAt = 6;
+// Offsets of 7 or less name no field (the file's signature lies there).
+constexpr uint32_t kLastNonFieldOffset = 7;
+constexpr size_t kFirstColumnField = 8;
+constexpr size_t kIndexCountAt = 8;
+constexpr uint64_t kIndexTableStart = 20;
+constexpr uint64_t kIndexEntryBytes = 8;
+constexpr std::string_view kUnknownValue = "Unknown";
+constexpr std::string_view kAllAlbumsItem = "-- All Albums --";
+constexpr std::string_view kTitleColumns = "artist, title, genre, album, trackno";
+constexpr uint8_t kHighestTrackNumberShown = 30;
+
+// A value list's key: without its bracketed remark (not for file paths),
+// without spaces, case folded.
+std::string LibraryValueKey(std::string_view value, bool stripRemark) {
+  std::string key = stripRemark ? StripParentheses(value) : std::string(value);
+  key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+  for (char& c : key) c = text::ToLowerAscii(c);
+  return key;
+}
+
+// Every occurrence of pattern (case ignored, ASCII) replaced by value.
+std::string ReplaceIgnoringCase(const std::string& text, std::string_view pattern, const std::string& value) {
+  const std::string folded = text::ToLower(text);
+  std::string out;
+  size_t from = 0;
+  for (size_t at = folded.find(pattern); at != std::string::npos; at = folded.find(pattern, from)) {
+    out.append(text, from, at - from);
+    out += value;
+    from = at + pattern.size();
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+template <typename Visit>
+void LibraryDatabase::WalkFields(uint32_t first, Visit&& visit) const {
+  const ByteReader bytes(data_);
+  uint32_t at = first;
+  for (int n = 0; n < kMaxFieldsPerRecord; ++n) {
+    if (at <= kLastNonFieldOffset || !bytes.Has(at, kFieldHeaderBytes)) return;
+    if (!visit(Field{at, static_cast<uint8_t>(data_[at])})) return;
+    at = *bytes.U32LE(at + kFieldNextAt);
+  }
+}
+
+template <typename Each>
+void LibraryDatabase::ForEachRecord(bool refine, Each&& each) const {
+  if (refine) {
+    for (uint32_t first : current_) each(first);
+    return;
+  }
+  const size_t last = std::min<size_t>(static_cast<size_t>(NDERecordCount), index_.empty() ? 0 : index_.size() - 1);
+  for (size_t k = 2; k <= last; ++k) each(index_[k]);
+}
+
+std::string LibraryDatabase::FieldText(uint32_t at) const {
+  const ByteReader bytes(data_);
+  const size_t length = bytes.U16LE(at + kFieldHeaderBytes).value_or(0);
+  if (length < 4) return std::string(kUnknownValue);
+  const size_t textAt = at + kFieldHeaderBytes + 2;
+  std::string decoded;
+  if (bytes.U8(textAt) == 0xFF) {
+    // UTF-16LE after its byte-order mark.
+    decoded = tagtext::Utf16(bytes.Bytes(textAt + 2, length - 2), false);
+  } else {
+    std::string_view ansi = bytes.Bytes(textAt, length);
+    if (ansi.size() == length && ansi.back() == '\0') ansi.remove_suffix(1);
+    decoded = tagtext::SingleByte(ansi);
+  }
+  const std::string_view trimmed = text::TrimSpaces(decoded);
+  return trimmed.empty() ? std::string(kUnknownValue) : std::string(trimmed);
+}
+
+std::optional<uint8_t> LibraryDatabase::ColumnId(std::string_view name) const {
+  for (size_t id = 0; id < columns_.size(); ++id)
+    if (columns_[id] == name) return static_cast<uint8_t>(id);
+  return std::nullopt;
+}
+
+void LibraryDatabase::Load(std::string dat, const std::optional<std::string>& idx) {
+  data_ = std::move(dat);
+  ReadColumns();
+  index_.clear();
+  NDERecordCount = 0;
+  if (idx) ReadIndex(*idx);
+  current_.clear();
+}
+
+void LibraryDatabase::ReadColumns() {
+  columns_.clear();
+  const ByteReader bytes(data_);
+  WalkFields(kFirstColumnField, [&](const Field& field) {
+    // Column data: type, the name's length high byte first, the name.
+    const size_t dataAt = field.at + kFieldHeaderBytes;
+    const size_t length = size_t{bytes.U8(dataAt + 1).value_or(0)} << 8 | bytes.U8(dataAt + 2).value_or(0);
+    columns_.resize(size_t{field.column} + 1);
+    columns_[field.column] = tagtext::SingleByte(bytes.Bytes(dataAt + 3, length));
+    return true;
+  });
+}
+
+void LibraryDatabase::ReadIndex(std::string_view idx) {
+  const ByteReader bytes(idx);
+  const auto n = static_cast<int32_t>(bytes.U32LE(kIndexCountAt).value_or(0));
+  NDERecordCount = std::max(n, 0);
+  // Only the entries the file holds: a damaged count must not size memory.
+  const uint64_t tableAt = kIndexTableStart + kIndexEntryBytes * static_cast<uint64_t>(NDERecordCount);
+  for (uint64_t k = 0; k <= static_cast<uint64_t>(NDERecordCount); ++k) {
+    const uint64_t at = tableAt + kIndexEntryBytes * k;
+    if (at > idx.size()) break;
+    const auto entry = bytes.U32LE(static_cast<size_t>(at));
+    if (!entry) break;
+    index_.push_back(*entry);
+  }
+}
+
+int32_t LibraryDatabase::FilterRecords(const std::string& column, const std::string& value, bool& refine) {
+  if (!refine) current_.clear();
+  if (current_.empty()) refine = false;
+  const auto id = ColumnId(column);
+  if (!id) return 0;
+  std::vector<uint32_t> matched;
+  ForEachRecord(refine, [&](uint32_t first) {
+    WalkFields(first, [&](const Field& field) {
+      if (field.column != *id) return true;
+      if (text::IEquals(FieldText(field.at), value)) matched.push_back(first);
+      return false;
+    });
+  });
+  const size_t count = matched.size();
+  if (count > 0) current_ = std::move(matched);
+  return static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
+}
+
+std::vector<std::string> LibraryDatabase::ListValues(const std::string& column, bool refine) const {
+  std::vector<std::string> items;
+  const bool albums = column == "album";
+  if (albums && refine) items.emplace_back(kAllAlbumsItem);
+  const auto id = ColumnId(column);
+  if (!id) return items;
+  std::unordered_set<std::string> keys;
+  ForEachRecord(refine, [&](uint32_t first) {
+    std::optional<std::string> path;
+    WalkFields(first, [&](const Field& field) {
+      if (albums && field.column == 0 && field.column != *id) path = FieldText(field.at);
+      if (field.column != *id) return true;
+      std::string value = FieldText(field.at);
+      if (keys.insert(LibraryValueKey(value, *id != 0)).second)
+        items.push_back(path ? *path + "\n" + value : std::move(value));
+      return false;
+    });
+  });
+  return items;
+}
+
+std::vector<std::string> LibraryDatabase::SearchRecords(const std::string& text, bool& refine) const {
+  if (current_.empty()) refine = false;
+  const std::string needle = text::ToLower(text);
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> seen;
+  ForEachRecord(refine, [&](uint32_t first) {
+    std::optional<std::string> path;
+    bool matches = false;
+    WalkFields(first, [&](const Field& field) {
+      if (field.column == 0) path = FieldText(field.at);
+      else if (field.column <= 3 && !matches) matches = text::ToLower(FieldText(field.at)).find(needle) != std::string::npos;
+      return true;
+    });
+    // A record without its file has nothing to offer.
+    if (matches && path && seen.insert(text::ToLower(*path)).second) paths.push_back(std::move(*path));
+  });
+  return paths;
+}
+
+std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string& format) const {
+  if (index < 0) throw LibraryRecordError("record index " + std::to_string(index) + " is below 0");
+  if (static_cast<size_t>(index) >= current_.size()) return {};
+  const uint32_t first = current_[static_cast<size_t>(index)];
+  if (first <= kLastNonFieldOffset || !ByteReader(data_).Has(first, kFieldHeaderBytes))
+    throw LibraryRecordError("record at offset " + std::to_string(first) + " lies outside main.dat");
+  std::string title, artist, album, genre, trackNumber;
+  WalkFields(first, [&](const Field& field) {
+    const std::string name = field.column < columns_.size() ? text::ToLower(columns_[field.column]) : std::string();
+    if (kTitleColumns.find(name) == std::string_view::npos) return true;
+    if (name == "title") title = FieldText(field.at);
+    else if (name == "artist") artist = FieldText(field.at);
+    else if (name == "album") album = FieldText(field.at);
+    else if (name == "genre") genre = FieldText(field.at);
+    else if (name == "trackno") {
+      if (const auto n = ByteReader(data_).U8(field.at + kFieldHeaderBytes))
+        trackNumber = *n <= kHighestTrackNumberShown ? std::to_string(*n) : "0";
+    }
+    return true;
+  });
+  std::string out = ReplaceIgnoringCase(format, "%title%", title);
+  out = ReplaceIgnoringCase(out, "%artist%", artist);
+  out = ReplaceIgnoringCase(out, "%album%", album);
+  out = ReplaceIgnoringCase(out, "%genre%", genre);
+  return ReplaceIgnoringCase(out, "%tracknumber%", trackNumber);
+}
+
+}  // namespace dw

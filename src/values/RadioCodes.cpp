@@ -1,0 +1,87 @@
+#include "values/RadioCodes.h"
+
+#include "radio/RadioTuner.h"
+#include "radio/TuningRaster.h"
+#include "radio/device/RadioDevice.h"
+#include "shell/App.h"
+#include "shell/ModCom.h"
+#include "values/IndicatorValues.h"
+#include "values/LabelFamilies.h"
+
+namespace dw {
+namespace {
+
+// The tuner program that answers "getrdsname" and "getrdstext" (radiomode 5).
+constexpr const char* kRdsTunerProgramCaption = "Blaupunkt";
+
+const RadioState& RadioValues() { return app().radio; }
+bool OnFm() { return RadioValues().RadioFreq > kAmHighest; }
+
+std::string Frequence(const LabelPart&) { return FrequenceText(RadioValues().RadioFreq, app().shell.DecimalComma); }
+
+std::string PresetName(const LabelPart&) {
+  const int16_t n = RadioValues().PresetIndex;
+  const auto& titles = app().player.PlaylistTitles;
+  if (n <= 0 || static_cast<size_t>(n) >= titles.size()) return {};
+  return titles[static_cast<size_t>(n)];
+}
+
+std::string PresetNumber(const LabelPart&) {
+  const int16_t n = RadioValues().PresetIndex;
+  return n > 0 ? std::to_string(n) : std::string();
+}
+
+// With the tuner program as the tuner, the program is asked for its text
+// first; its answer ("rdsname;..." on the bus) updates the value, and one
+// that came during the request is already shown.
+std::string AskedRdsText(const char* request, const std::string RadioState::*field) {
+  if (app().shell.radiomode == 5) SendCopyData(kRdsTunerProgramCaption, request);
+  return RadioValues().*field;
+}
+
+std::string RdsName(const LabelPart&) { return AskedRdsText("getrdsname", &RadioState::RDSName); }
+std::string RdsText(const LabelPart&) { return AskedRdsText("getrdstext", &RadioState::RDSText); }
+std::string ProgrammeTypeName(const LabelPart&) { return RadioValues().RadioPTYText; }
+// No tuner reports a separate RDS signal text.
+std::string NoRdsSignal(const LabelPart&) { return {}; }
+std::string SharkStatus(const LabelPart&) { return RadioValues().SharkStatusText; }
+std::string SharkVolume(const LabelPart&) { return RadioValues().SharkVolumeText + "%"; }
+std::string BandName(const LabelPart&) { return OnFm() ? "FM" : "AM"; }
+std::string BandUnitName(const LabelPart&) { return OnFm() ? "MHz" : "KHz"; }
+
+}  // namespace
+
+void RegisterRadioCodes(LabelFamilies& f) {
+  f.Add(LabelRow::Tuner, "frequence", Frequence);
+  f.Add(LabelRow::Tuner, "station", PresetName);
+  f.Add(LabelRow::Tuner, "radioname", PresetName);
+  f.Add(LabelRow::Tuner, "preset", PresetNumber);
+  f.Add(LabelRow::Tuner, "radionumber", PresetNumber);
+  f.Add(LabelRow::Tuner, "rdsname", RdsName);
+  f.Add(LabelRow::Tuner, "rdstext", RdsText);
+  f.Add(LabelRow::Tuner, "pty", ProgrammeTypeName);
+  f.Add(LabelRow::Tuner, "rdssignal", NoRdsSignal);
+  f.Add(LabelRow::Radio, "radiostatus", SharkStatus);
+  f.Add(LabelRow::Radio, "radiovolume", SharkVolume);
+  f.Add(LabelRow::Radio, "fmam", BandName);
+  f.Add(LabelRow::Radio, "mhzkhz", BandUnitName);
+}
+
+void InstallRadioValues() {
+  app().values.Sliders.RadioSignal = [] { return RadioValues().RadioSignal; };
+
+  IndicatorRadioLink& link = indicatorValues().Services.radio;
+  link.ScanOn = [] { return app().startup.ScanOn; };
+  link.LocalMode = [] { return RadioValues().LocalMode; };
+  link.get_stereo = [] {
+    RadioDevice* tuner = OpenTuner();
+    return tuner && tuner->Stereo() ? 1 : 0;
+  };
+  link.RDSTP = [] { return RadioValues().RDSTP; };
+  link.RDSTA = [] { return app().startup.RDSTA; };
+  link.RDSAF = [] { return app().startup.RDSAF; };
+  link.SharkRecText = [] { return RadioValues().SharkRecText; };
+  link.SharkMuteText = [] { return RadioValues().SharkMuteText; };
+}
+
+}  // namespace dw

@@ -1,0 +1,19 @@
+#pragma once
+// The FM/AM tuner's values on the screens: the label codes of frequency,
+// band, preset, RDS texts and programme type and of the radioSHARK program,
+// and what the radio's indicators and signal slider read.
+#include <cstdint>
+#include <string>
+
+namespace dw {
+
+class LabelFamilies;
+
+void RegisterRadioCodes(LabelFamilies& families);
+
+// Installs the radio's slider and indicator services (signal, scan, local
+// list, stereo, traffic programme, the AF and TA switches, the radioSHARK
+// buttons' texts).
+void InstallRadioValues();
+
+}  // namespace dw

@@ -1,0 +1,49 @@
+// RDS in the real program, headless, on the shipped skin with the simulated
+// tuner as the card family with RDS: another program asks for the station's
+// name and programme type and for the traffic programme indicator once the
+// station's groups have come twice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
+
+namespace dw::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+TEST(RdsSystem, AnotherProgramReadsTheStationsNameTypeAndTrafficFlag) {
+  ProgramLauncher p;
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  PrepareShippedSkin(p, setup);
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "radiomode=2\r\nradiodevice=sim\r\n";
+  std::ofstream(p.ConfigFolder() + "/radiosim.ini", std::ios::binary)
+      << "10110|90|1|0D3A|ALPHA FM|Hello road|10|1|0\r\n";
+  std::ofstream(p.CacheFolder() + "/rcache.ini", std::ios::binary) << " 10110 \r\n";
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  // The name counts once it came twice the same.
+  std::this_thread::sleep_for(3s);
+
+  std::string out;
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;rdsname||request;Probe;pty"}, &out), 0);
+  EXPECT_THAT(out, HasSubstr("rdsname||ALPHA FM")) << p.LogText();
+  EXPECT_THAT(out, HasSubstr("pty||Pop music"));
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;tp"}, &out), 0);
+  EXPECT_THAT(out, HasSubstr("INDICATOR||tp||ON"));
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace dw::test
