@@ -20,9 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The words and label codes on the skin that wait for later work (the
-// radio's texts, the day and night switch), as
-// skins/default/README.md lists them.
-const std::set<std::string> kSkinWaitingWords = {"lighting"};
+// radio's texts), as skins/default/README.md lists them.
+const std::set<std::string> kSkinWaitingWords = {};
 const std::set<std::string> kSkinWaitingLabels = {"fmam", "frequence", "mhzkhz", "rdsname", "rdstext", "preset"};
 // Words the dispatcher itself takes before its tables: the exit path.
 const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};
