@@ -100,7 +100,7 @@ TEST_F(DayNightGammaUnderXvfb, WordsSetTheDisplaysRamp) {
   ASSERT_EQ(TopRedBecomes(65535), 65535);
   ASSERT_EQ(p.Send({"load;settings.skin"}), 0);
   ASSERT_TRUE(ShippedScreenShown(p, "settings")) << p.LogText();
-  ASSERT_TRUE(TapShippedItem(p, "settings.skin", "lighting"));
+  ASSERT_TRUE(TapShippedItem(p, "settings.skin", "B_DAYNIGHT"));
   EXPECT_EQ(TopRedBecomes(45874), 45874) << p.LogText();
 }
 

@@ -70,9 +70,11 @@ class DayNightWords : public test::WindowScene<test::CommandTest> {
     if (device->ramp == GammaRampFor(saved, kNightLook.red, kNightLook.green, kNightLook.blue)) return "night";
     return "other";
   }
+  // A command as a button gives it: in double quotes.
+  void Command(const std::string& text) { Run("\"" + text + "\""); }
   // The word, then the look it left.
   std::string Press(const std::string& word) {
-    Run(word);
+    Command(word);
     return Look();
   }
   std::vector<std::string> Keys() const { return x->calls; }
@@ -101,9 +103,9 @@ TEST_F(DayNightWords, GammaCycleInDimmerModeSetsTheLevelEvenWhenUnset) {
   app().shell.dimmerday = -1;
   app().shell.dimmernight = 40;
   app().skin.dimmerlevel = 12;
-  Run("gamma");
+  Command("gamma");
   EXPECT_EQ(app().skin.dimmerlevel, -1);
-  Run("gamma");
+  Command("gamma");
   EXPECT_EQ(app().skin.dimmerlevel, 40);
   EXPECT_EQ(app().skin.LastDimmer, 40);
   EXPECT_EQ(Look(), "-") << "the dimmer modes leave the ramp alone";
@@ -136,8 +138,8 @@ TEST_F(DayNightWords, DirectionWordsApplyTheirSideWhateverTheFlagHeld) {
 
 TEST_F(DayNightWords, HotKeyModeSendsCtrlAltAndTheLetter) {
   app().shell.gammamode = 0;
-  Run("nightgamma");
-  Run("daygamma");
+  Command("nightgamma");
+  Command("daygamma");
   EXPECT_THAT(Keys(), ElementsAre("KeyDown 17", "KeyDown 18", "KeyDown 78", "KeyUp 78", "KeyUp 18", "KeyUp 17",
                                   "KeyDown 17", "KeyDown 18", "KeyDown 68", "KeyUp 68", "KeyUp 18", "KeyUp 17"));
   EXPECT_EQ(Look(), "-");
@@ -149,7 +151,7 @@ TEST_F(DayNightWords, ProgramModeStartsTheGammaProgramWithSwitch) {
   app().shell.gammamode = 1;
   app().shell.gammapath = test::WriteScript(progs, "bin/gamma control", "printf '%s|' \"$0\" \"$@\" > '" + out + "'");
   app().shell.GammaIsNight = false;
-  Run("nightgamma");
+  Command("nightgamma");
   EXPECT_THAT(LogStarting("Shell: "), ElementsAre("Shell: \"" + app().shell.gammapath + "\""));
   ASSERT_TRUE(test::WaitFor([&] {
     app().runtime->Loop().DoEvents();
@@ -161,11 +163,11 @@ TEST_F(DayNightWords, ProgramModeStartsTheGammaProgramWithSwitch) {
 
 TEST_F(DayNightWords, ProgramModeWithoutAProgramLogsAndStillFlips) {
   app().shell.gammamode = 1;
-  for (const std::string path : {std::string(), std::string("/nonexistent/gammacontrol")}) {
+  for (const char* path : {"", "/nonexistent/gammacontrol"}) {
     app().shell.gammapath = path;
     ClearLog();
     const bool before = app().shell.GammaIsNight;
-    Run("lighting");
+    Command("lighting");
     EXPECT_EQ(app().shell.GammaIsNight, !before) << path;
     EXPECT_EQ(LogStarting("ERROR: Shell: ").size(), 1u) << path;
     EXPECT_EQ(ProgramChildren().Count(), 0u);
@@ -177,7 +179,7 @@ TEST_F(DayNightWords, SunModesOnlyFlipTheFlag) {
     app().shell.gammamode = mode;
     app().skin.dimmerlevel = 7;
     const bool before = app().shell.GammaIsNight;
-    Run("lighting");
+    Command("lighting");
     EXPECT_EQ(app().shell.GammaIsNight, !before);
     EXPECT_EQ(Look(), "-");
     EXPECT_EQ(app().skin.dimmerlevel, 7);
@@ -188,10 +190,10 @@ TEST_F(DayNightWords, ClockDimmerModeTakesTheLevelsAndSkipsAnUnsetOne) {
   app().shell.gammamode = 4;
   app().shell.dimmerday = -1;
   app().shell.dimmernight = 30;
-  Run("nightgamma");
+  Command("nightgamma");
   EXPECT_EQ(app().skin.dimmerlevel, 30);
   EXPECT_EQ(app().skin.LastDimmer, 30);
-  Run("daygamma");
+  Command("daygamma");
   EXPECT_EQ(app().skin.dimmerlevel, -1);
   EXPECT_EQ(app().skin.LastDimmer, 30) << "the dimmer ignores -1 and stays as it was";
 }
@@ -200,13 +202,13 @@ TEST_F(DayNightWords, SkinCycleAdvancesWithoutANightFolder) {
   app().shell.gammamode = 2;
   app().shell.autoskinmode = 1;
   const std::string folder = app().shell.skinpath;
-  Run("daynightskin");
+  Command("daynightskin");
   EXPECT_EQ(app().shell.AutoSkinState, 0);
   EXPECT_TRUE(app().shell.GammaIsNight);
-  Run("daynightskin");
+  Command("daynightskin");
   EXPECT_EQ(app().shell.AutoSkinState, 1);
   EXPECT_FALSE(app().shell.GammaIsNight);
-  Run("daynightskin");
+  Command("daynightskin");
   EXPECT_EQ(app().shell.AutoSkinState, 2);
   EXPECT_FALSE(app().shell.GammaIsNight);
   EXPECT_EQ(app().shell.skinpath, folder);
@@ -217,7 +219,7 @@ TEST_F(DayNightWords, GammaAndSkinIsQueuedThenRunsBothInOrder) {
   app().shell.gammamode = 2;
   app().shell.autoskinmode = 1;
   app().shell.GammaIsNight = false;
-  Run("daynightgammaskin");
+  Command("daynightgammaskin");
   EXPECT_THAT(LogStarting("Queued: "), ElementsAre("Queued: -gamma||daynightskin-"));
   // "gamma" switched to night (flag true), then the skin cycle flipped it.
   EXPECT_EQ(Look(), "night");
@@ -238,7 +240,7 @@ class SetGammaVerb : public DayNightWords, public ::testing::WithParamInterface<
 
 TEST_P(SetGammaVerb, SetsTheRampFromTheThreeFields) {
   const SetGammaCase& c = GetParam();
-  Run(c.command);
+  Command(c.command);
   if (!c.applied) {
     EXPECT_EQ(device->writes, 0);
     return;
@@ -259,14 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetGammaCase{"AnyCase", "SetGamma;-40;0;0", true, {-40, 0, 0}}));
 
 TEST_F(DayNightWords, HugeSetGammaGivesTheBrightestRampNotAWrappedOne) {
-  Run("setgamma;99999;0;0");
+  Command("setgamma;99999;0;0");
   for (int i = 1; i < 256; ++i) ASSERT_EQ(device->ramp[i], 65535) << i;
 }
 
 TEST_F(DayNightWords, ResumeAppliesTheNightLookWhenTheWordsLeftNight) {
   app().shell.gammamode = 2;
   app().shell.hibernateaware = false;
-  Run("nightgamma");
+  Command("nightgamma");
   ASSERT_EQ(Look(), "night");
   // The display sleeps with the saved ramp and wakes to the night look.
   PrepareForHibernate();
@@ -275,7 +277,7 @@ TEST_F(DayNightWords, ResumeAppliesTheNightLookWhenTheWordsLeftNight) {
   ResumeFromHibernate();
   EXPECT_EQ(Look(), "night");
 
-  Run("daygamma");
+  Command("daygamma");
   PrepareForHibernate();
   Look();
   ResumeFromHibernate();

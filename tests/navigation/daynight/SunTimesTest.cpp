@@ -52,7 +52,7 @@ TEST(SunAngles, DayNumberCountsTheYearFromMarch) {
   EXPECT_EQ(sun::DayNumber(2000, 1, 1), 1);
   EXPECT_EQ(sun::DayNumber(2000, 3, 1), 61);
   EXPECT_EQ(sun::DayNumber(2001, 1, 1), 367);
-  EXPECT_EQ(sun::DayNumber(2026, 1, 15), 9511);
+  EXPECT_EQ(sun::DayNumber(2026, 1, 15), 9512);  // 26 years, 7 of them leap, 14 days
   EXPECT_EQ(sun::DayNumber(2026, 3, 1) - sun::DayNumber(2026, 2, 28), 1);
   EXPECT_EQ(sun::DayNumber(2024, 3, 1) - sun::DayNumber(2024, 2, 29), 1);
 }
