@@ -4,6 +4,7 @@
 
 #include "command/words/ButtonCommands.h"
 #include "command/words/ChoiceCommands.h"
+#include "command/words/DayNightWords.h"
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
 #include "command/words/FlashCommands.h"
@@ -119,6 +120,7 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"wait", WaitCommand},
       {"setpath", SetPathCommand},
       {"mm", MapMonkeyCommand},
+      {"setgamma", SetGammaCommand},
       {"endplugin", EndPluginCommand},
       {"setlist", SetListCommand},
       {"dlformat", DlFormatCommand},
