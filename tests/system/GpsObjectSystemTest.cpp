@@ -49,8 +49,11 @@ TEST_F(GpsObjectSystem, TheReplayedTrackMovesTheFixOtherProgramsRead) {
   const std::string first = Ask("Lat");
   std::this_thread::sleep_for(2s);
   const std::string second = Ask("Lat");
-  ASSERT_THAT(first, StartsWith("Lat||39.79"));
-  ASSERT_THAT(second, StartsWith("Lat||39.79"));
+  ASSERT_THAT(first, StartsWith("Lat||"));
+  ASSERT_THAT(second, StartsWith("Lat||"));
+  // The track lies between 39.795 and 39.804 north.
+  EXPECT_NEAR(std::stod(first.substr(5)), 39.7995, 0.0045) << first;
+  EXPECT_NEAR(std::stod(second.substr(5)), 39.7995, 0.0045) << second;
   EXPECT_NE(first, second) << "the car moves";
   EXPECT_THAT(Ask("nmea;$gpgga"), StartsWith("NMEA||$GPGGA,"));
   EXPECT_THAT(Ask("nmea;$gpgga"), testing::EndsWith("\r\n")) << "the stored line keeps its CR";
@@ -81,9 +84,12 @@ TEST_F(GpsObjectSystem, RefusedTextsAreLoggedOnceEachAndNotAnswered) {
   EXPECT_EQ(Ask("NMEA"), "");
   EXPECT_EQ(Ask("Heading"), "");
   EXPECT_EQ(Ask("Lat", "SomeOtherClass"), "");
-  ASSERT_TRUE(program.WaitForLog("GPS object: a text from a program without a window"));
+  ASSERT_TRUE(WaitFor([&] { return program.LogStarting("GPS object: ").size() >= 4; }, 5s)) << program.LogText();
   EXPECT_THAT(program.LogStarting("GPS object: "), SizeIs(4));
   EXPECT_THAT(program.LogStarting("GPS object: a text of 60000 characters"), SizeIs(1));
+  EXPECT_THAT(program.LogStarting("GPS object: NMEA needs a sentence id"), SizeIs(1));
+  EXPECT_THAT(program.LogStarting("GPS object: the GPS object has no member \"Heading\""), SizeIs(1));
+  EXPECT_THAT(program.LogStarting("GPS object: a text from a program without a window"), SizeIs(1));
   EXPECT_THAT(Ask("Lat"), StartsWith("Lat||")) << "the program still answers";
   EXPECT_EQ(program.Stop(), 0);
 }

@@ -11,7 +11,8 @@ committed; run this again after changing it):
   data/sensors/demo_volt.txt the voltage board's lines, one a second
 
 The drive: a 3 km loop of four streets around a block, at 40 km/h, with a
-stop of 15 s at the lights before turning into Elm Street.
+stop of 15 s at the lights before turning into Elm Street. The streets run
+25 degrees off north and east.
 
 demo.mm: lines of "|"-separated fields, "#" lines are comments:
   GGA sentence | RMC sentence | distance to the next maneuver in metres |
@@ -39,6 +40,9 @@ DATE = "160326"  # ddmmyy
 ALT = 182.0
 SATS = 9
 CITY, ZIP, REGION, COUNTRY = "Springfield", "62701", "IL", "USA"
+# The town's grid runs 25 degrees off north, so every street moves both
+# latitude and longitude.
+GRID_TURN = math.radians(25)
 M_PER_DEG_LAT = 111_320.0
 M_PER_DEG_LON = M_PER_DEG_LAT * math.cos(math.radians(START_LAT))
 
@@ -77,7 +81,14 @@ def nmea_lon(lon):
     return "%03d%07.4f" % (deg, (lon - deg) * 60), hemi
 
 
+def turned(east, north):
+    """Grid metres to true east and north metres."""
+    c, s = math.cos(GRID_TURN), math.sin(GRID_TURN)
+    return east * c + north * s, -east * s + north * c
+
+
 def point(east, north):
+    east, north = turned(east, north)
     return START_LAT + north / M_PER_DEG_LAT, START_LON + east / M_PER_DEG_LON
 
 
@@ -97,7 +108,7 @@ def drive():
     pts = corners()
     for i, (name, de, dn) in enumerate(LEGS):
         length = math.hypot(de, dn)
-        course = math.degrees(math.atan2(de, dn)) % 360
+        course = math.degrees(math.atan2(*turned(de, dn))) % 360
         (e0, n0) = pts[i]
         d = 0.0
         while d < length:

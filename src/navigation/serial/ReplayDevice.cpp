@@ -125,8 +125,9 @@ class ReplayDevice final : public SerialDevice {
     taken_ = 0;
     return 0;
   }
+  // Drops what was queued and not read; the second due at the open is only
+  // queued by the first look after it, so the open's purge keeps it.
   int Purge() override {
-    Release();
     queue_.clear();
     taken_ = 0;
     return 0;

@@ -27,7 +27,7 @@ TEST_F(GpsObjectTest, MembersAnswerTheFixInAnyCase) {
   SendAndPoll(std::string(kPartRmc) + std::string(kPartGga));
   GpsState& gps = Gps();
   gps.GPSLat = -48.1173;
-  gps.GPSSpeed = 22.393088552915768;
+  gps.GPSSpeed = 22.39;
   gps.GPSSats = -1;
   const struct {
     const char* text;
@@ -36,7 +36,7 @@ TEST_F(GpsObjectTest, MembersAnswerTheFixInAnyCase) {
       {"Lat", "Lat||-48.1173"},
       {"LON", "Lon||11.516666666666667"},
       {"alt", "Alt||545.4"},
-      {"Speed", "Speed||22.393088552915768"},
+      {"Speed", "Speed||22.39"},
       {"Hdg", "Hdg||84"},
       {"Sats", "Sats||-1"},  // widened with its sign
       {"valid", "Valid||True"},

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "navigation/gps/GpsdSource.h"
@@ -152,6 +153,8 @@ struct BadReport {
   const char* name;
   std::string bytes;
 };
+inline void PrintTo(const BadReport& c, std::ostream* out) { *out << c.name; }
+
 
 class GpsdBadReportTest : public GpsdSourceTest, public ::testing::WithParamInterface<BadReport> {};
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ struct BadReplayFile {
   std::string content;
   const char* why;
 };
+inline void PrintTo(const BadReplayFile& c, std::ostream* out) { *out << c.name; }
+
 
 class ReplayFileTroubleTest : public ReplayDeviceTest, public ::testing::WithParamInterface<BadReplayFile> {};
 
