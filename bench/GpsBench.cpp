@@ -192,11 +192,20 @@ class BenchGpsd {
     writer_ = std::thread([this, &reports] {
       const int c = ::accept(listen_, nullptr, nullptr);
       if (c < 0) return;
-      const std::string all = std::string(R"({"class":"VERSION","release":"3.22"})" "\n") + reports;
-      for (size_t sent = 0; sent < all.size();) {
-        const ssize_t n = ::send(c, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+      const std::string version = R"({"class":"VERSION","release":"3.22"})" "\n";
+      ::send(c, version.data(), version.size(), MSG_NOSIGNAL);
+      // The watch request is read before anything is closed: a socket
+      // closed with unread input resets the connection, and the reports
+      // still on their way with it.
+      char request[256];
+      ::recv(c, request, sizeof request, 0);
+      for (size_t sent = 0; sent < reports.size();) {
+        const ssize_t n = ::send(c, reports.data() + sent, reports.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
+      }
+      ::shutdown(c, SHUT_WR);
+      while (::recv(c, request, sizeof request, 0) > 0) {
       }
       ::close(c);
     });
@@ -216,11 +225,13 @@ class BenchGpsd {
 // gps_read alone, waiting for each report: the reports read.
 int ReadWithGpsReadAlone(const std::string& port) {
   auto data = std::make_unique<gps_data_t>();
+  std::memset(data.get(), 0, sizeof(gps_data_t));
   if (gps_open("127.0.0.1", port.c_str(), data.get()) != 0) return 0;
   gps_stream(data.get(), WATCH_ENABLE | WATCH_JSON, nullptr);
   int reports = 0;
-  while (gps_read(data.get(), nullptr, 0) > 0)
-    if (data->set & MODE_SET) ++reports;
+  // 0: only part of a report has come, the next read waits for the rest.
+  for (int got; (got = gps_read(data.get(), nullptr, 0)) >= 0;)
+    if (got > 0 && (data->set & MODE_SET)) ++reports;
   gps_close(data.get());
   return reports;
 }
@@ -229,7 +240,7 @@ int ReadWithGpsReadAlone(const std::string& port) {
 int DrainThroughSource(dw::platform::EventLoop& loop, const std::string& port) {
   auto source = dw::GpsdSource::Connect(loop, {"127.0.0.1", port});
   if (!source) return 0;
-  int reports = 0;
+  int reports = -1;  // VERSION is no report
   while (source->Connected()) {
     reports += source->Drain();
     if (!source->Connected()) break;
