@@ -20,7 +20,7 @@ namespace dw::test {
 
 class FakeGpsd {
  public:
-  FakeGpsd() { Listen(0); }
+  FakeGpsd() { Listen(); }
   ~FakeGpsd() {
     Hang();
     if (listen_ >= 0) ::close(listen_);
@@ -29,7 +29,6 @@ class FakeGpsd {
   FakeGpsd& operator=(const FakeGpsd&) = delete;
 
   std::string Port() const { return std::to_string(port_); }
-  bool Listening() const { return listen_ >= 0; }
 
   // Takes the waiting connection, says VERSION and reads the client's
   // request up to its line end (at most 2 s each); what it asked for is
@@ -71,13 +70,12 @@ class FakeGpsd {
     if (client_ >= 0) ::close(client_);
     client_ = -1;
   }
-  // Stops listening (gpsd gone), and listens again on the same port.
+  // Stops listening: gpsd is gone.
   void Stop() {
     Hang();
     ::close(listen_);
     listen_ = -1;
   }
-  bool Restart() { return Listen(port_); }
 
   static std::string Tpv(int mode, double lat, double lon, const char* more = "") {
     char line[256];
@@ -89,15 +87,14 @@ class FakeGpsd {
   std::string request;
 
  private:
-  bool Listen(int port) {
+  bool Listen() {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 4) != 0) {
+      if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 4) != 0) {
       ::close(listen_);
       listen_ = -1;
       return false;

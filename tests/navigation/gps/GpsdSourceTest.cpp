@@ -240,7 +240,9 @@ TEST(ParseGpsdServerTest, HostAndPortTexts) {
   for (const Case& c : cases) {
     const auto got = ParseGpsdServer(c.text);
     ASSERT_EQ(got.has_value(), c.where.has_value()) << c.text;
-    if (got) EXPECT_EQ(std::pair(got->host, got->port), *c.where) << c.text;
+    if (got) {
+      EXPECT_EQ(std::pair(got->host, got->port), *c.where) << c.text;
+    }
   }
 }
 
