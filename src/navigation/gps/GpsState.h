@@ -24,8 +24,6 @@ struct GpsPollState {
   // unset until the first poll, which starts the count.
   platform::SteadyTime GPSTimer{};
   bool GPSTimerSet = false;
-  // The bytes of one read, reused so that a poll allocates nothing.
-  std::vector<uint8_t> ReadBuffer;
   // The receiver stays silent since the last restart was logged.
   bool SilenceLogged = false;
   GpsWarning BadChecksum;

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dw {
 namespace {
 
@@ -30,6 +34,15 @@ int HexDigit(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The word with its ASCII capitals made small, all eight bytes at once.
+uint64_t FoldWord(uint64_t w) {
+  const uint64_t low7 = w & kLow7;
+  const uint64_t fromA = low7 + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
+  const uint64_t pastZ = low7 + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
+  const uint64_t capital = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
+  return w | (capital >> 2);
+}
+
 // Notes where fields begin; the count stays in a register until the end.
 class FieldCollector {
  public:
@@ -49,6 +62,47 @@ class FieldCollector {
   NmeaLine& out_;
 };
 
+#if defined(__SSE2__)
+// Loaded from kTailMask + k: its last k bytes are 0xFF, the others 0.
+alignas(16) constexpr unsigned char kTailMask[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// XORs the payload's bytes together and marks its commas (with kFields),
+// sixteen bytes a step: the checksum and the fields in one pass.
+template <bool kFields>
+uint8_t ScanPayload(const char* p, size_t n, FieldCollector& fields) {
+  const __m128i commas = _mm_set1_epi8(',');
+  __m128i acc = _mm_setzero_si128();
+  size_t i = 0;
+  auto step = [&](__m128i v) {
+    acc = _mm_xor_si128(acc, v);
+    if constexpr (kFields)
+      for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas))); found;
+           found &= found - 1)
+        fields.Comma(i + static_cast<size_t>(std::countr_zero(found)));
+  };
+  for (; i + 16 <= n; i += 16) step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  if (i < n && n >= 16) {
+    // The last sixteen bytes again, those already counted masked to 0: no
+    // comma, no change to the checksum.
+    const size_t left = n - i;
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + left));
+    i = n - 16;
+    step(_mm_and_si128(tail, keep));
+  } else if (i < n) {
+    alignas(16) char rest[16] = {};
+    std::memcpy(rest, p + i, n - i);
+    step(_mm_load_si128(reinterpret_cast<const __m128i*>(rest)));
+  }
+  acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
+  acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 4));
+  acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 2));
+  acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 1));
+  return static_cast<uint8_t>(_mm_cvtsi128_si32(acc));
+}
+#else
 // XORs the payload's bytes together and marks its commas (with
 // kFields), eight bytes a step: the checksum and the fields in one pass.
 template <bool kFields>
@@ -84,6 +138,7 @@ uint8_t ScanPayload(const char* p, size_t n, FieldCollector& fields) {
   acc ^= acc >> 8;
   return static_cast<uint8_t>(acc);
 }
+#endif
 
 template <bool kFields>
 bool ReadLine(std::string_view line, NmeaLine& out) {
@@ -116,6 +171,29 @@ bool ReadLine(std::string_view line, NmeaLine& out) {
 }  // namespace
 
 bool SplitNmeaLine(std::string_view line, NmeaLine& out) { return ReadLine<true>(line, out); }
+
+uint64_t NmeaIdKey(std::string_view id) {
+  if (id.size() > 8) return 0;
+  uint64_t w = 0;
+  for (size_t i = 0; i < id.size(); ++i) w |= static_cast<uint64_t>(static_cast<uint8_t>(id[i])) << (8 * i);
+  return FoldWord(w);
+}
+
+NmeaId ReadNmeaId(std::string_view line) {
+  if (std::endian::native == std::endian::little && line.size() >= 8) {
+    // Every real id is shorter than eight bytes: its comma is in the
+    // line's first word, which is then the key once the rest is cut off.
+    uint64_t w;
+    std::memcpy(&w, line.data(), 8);
+    if (const uint64_t commas = ZeroBytes(w ^ kCommas)) {
+      const size_t length = static_cast<size_t>(std::countr_zero(commas)) / 8;
+      const uint64_t kept = length == 0 ? 0 : w & (~0ULL >> (64 - 8 * length));
+      return {line.substr(0, length), FoldWord(kept)};
+    }
+  }
+  const std::string_view id = line.substr(0, std::min(line.find(','), line.size()));
+  return {id, NmeaIdKey(id)};
+}
 bool CheckNmeaLine(std::string_view line, NmeaLine& out) { return ReadLine<false>(line, out); }
 
 namespace {

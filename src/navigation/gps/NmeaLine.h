@@ -44,6 +44,19 @@ bool SplitNmeaLine(std::string_view line, NmeaLine& out);
 // found; the id is left empty and the whole payload is field 0.
 bool CheckNmeaLine(std::string_view line, NmeaLine& out);
 
+// A sentence id ("$GPRMC") as one word with its ASCII capitals made small,
+// byte i of the id in bits 8i to 8i+7, so that ids are compared without
+// regard to case in one step; 0 for an id longer than eight bytes.
+uint64_t NmeaIdKey(std::string_view id);
+
+// The id of a line starting with "$" (the text before its first comma,
+// or the whole line without one) and its key.
+struct NmeaId {
+  std::string_view text;
+  uint64_t key = 0;
+};
+NmeaId ReadNmeaId(std::string_view line);
+
 // A decimal number as NMEA writes it ("022.4", "-12.5"): an optional sign,
 // digits with at most one ".", nothing else; read in the "C" locale
 // whatever the system's own number format.

@@ -15,10 +15,12 @@ constexpr size_t kLoggedLineBytes = 100;
 // Above this speed in knots the course over ground means something.
 constexpr double kHeadingSpeed = 3;
 
-// "RMC" of "$GPRMC", "$GNRMC" and the other talkers' ids.
-bool IsKind(std::string_view id, std::string_view kind) {
-  return id.size() == 6 && platform::EqualsFolded(id.substr(3), kind);
+// "rmc" of "$GPRMC", "$GNRMC" and the other talkers' ids, as the
+// id key holds it.
+constexpr uint64_t KindKey(const char (&kind)[4]) {
+  return static_cast<uint64_t>(kind[0]) | static_cast<uint64_t>(kind[1]) << 8 | static_cast<uint64_t>(kind[2]) << 16;
 }
+bool IsKind(const NmeaId& id, uint64_t kind) { return id.text.size() == 6 && id.key >> 24 == kind; }
 
 // Rounded to a whole number, halves to the even one; none outside 16 bits.
 std::optional<int16_t> WholeNumber(std::optional<double> value) {
@@ -66,20 +68,13 @@ std::string Shown(std::string_view line) {
   return std::string(line.substr(0, kLoggedLineBytes)) + "...";
 }
 
-// The id of a line starting with "$": the text before its first comma.
-std::string_view IdOf(std::string_view line) {
-  size_t comma = 0;
-  while (comma < line.size() && line[comma] != ',') ++comma;
-  return line.substr(0, comma);
-}
-
 }  // namespace
 
 void ApplyNmeaLine(GpsState& gps, std::string_view line, platform::SteadyTime now) {
   if (line.empty() || line[0] != '$') return;
   // Only the two kinds the fix reads are taken apart field by field.
-  const std::string_view id = IdOf(line);
-  const bool rmc = IsKind(id, "RMC"), gga = !rmc && IsKind(id, "GGA");
+  const NmeaId id = ReadNmeaId(line);
+  const bool rmc = IsKind(id, KindKey("rmc")), gga = !rmc && IsKind(id, KindKey("gga"));
   NmeaLine l;
   if (rmc || gga)
     SplitNmeaLine(line, l);
@@ -89,9 +84,9 @@ void ApplyNmeaLine(GpsState& gps, std::string_view line, platform::SteadyTime no
     gps.Poll.BadChecksum.Raise(now, "bad checksum, line dropped: \"" + Shown(line) + "\"");
     return;
   }
-  if (!gps.NMEASentences.Store(id, line))
+  if (!gps.NMEASentences.Store(id.text, id.key, line))
     gps.Poll.TooManyKinds.Raise(now, "more than " + std::to_string(NmeaSentenceTable::kMaxKinds) +
-                                         " kinds of sentence; \"" + Shown(id) + "\" is not kept");
+                                         " kinds of sentence; \"" + Shown(id.text) + "\" is not kept");
   if (rmc)
     ApplyRmc(l, gps);
   else if (gga)

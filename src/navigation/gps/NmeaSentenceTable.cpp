@@ -1,33 +1,12 @@
 #include "navigation/gps/NmeaSentenceTable.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "navigation/gps/NmeaLine.h"
 #include "platform/system/AsciiCase.h"
 
 namespace dw {
-namespace {
-
-constexpr uint64_t kOneInEveryByte = 0x0101010101010101ULL;
-
-// The word with its ASCII capitals made small, all eight bytes at once.
-uint64_t FoldWord(uint64_t w) {
-  const uint64_t low7 = w & (kOneInEveryByte * 0x7F);
-  const uint64_t fromA = low7 + kOneInEveryByte * (0x80 - 'A');      // high bit: byte >= 'A'
-  const uint64_t pastZ = low7 + kOneInEveryByte * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
-  const uint64_t capital = (fromA ^ pastZ) & ~w & (kOneInEveryByte * 0x80);
-  return w | (capital >> 2);
-}
-
-// An id of up to eight bytes (all real ones) as one word, its capitals
-// made small; 0 for a longer one.
-uint64_t FoldedKey(std::string_view id) {
-  if (id.size() > 8) return 0;
-  uint64_t w = 0;
-  for (size_t i = 0; i < id.size(); ++i) w |= static_cast<uint64_t>(static_cast<uint8_t>(id[i])) << (8 * i);
-  return FoldWord(w);
-}
-
-}  // namespace
 
 bool NmeaSentenceTable::Entry::Is(std::string_view other, uint64_t otherKey) const {
   if (id.size() != other.size() || key != otherKey) return false;
@@ -48,16 +27,22 @@ NmeaSentenceTable::Entry* NmeaSentenceTable::Lookup(std::string_view id, uint64_
 }
 
 const std::string* NmeaSentenceTable::Find(std::string_view id) const {
-  const uint64_t key = FoldedKey(id);
+  const uint64_t key = NmeaIdKey(id);
   for (const Entry& e : entries_)
     if (e.Is(id, key)) return &e.line;
   return nullptr;
 }
 
-bool NmeaSentenceTable::Store(std::string_view id, std::string_view line) {
-  const uint64_t key = FoldedKey(id);
+bool NmeaSentenceTable::Store(std::string_view id, std::string_view line) { return Store(id, NmeaIdKey(id), line); }
+
+bool NmeaSentenceTable::Store(std::string_view id, uint64_t key, std::string_view line) {
   if (Entry* e = Lookup(id, key)) {
-    e->line.assign(line);
+    // A receiver writes most sentences with fixed-width fields: the new
+    // line usually fits the old one's bytes exactly.
+    if (e->line.size() == line.size())
+      std::memcpy(e->line.data(), line.data(), line.size());
+    else
+      e->line.assign(line);
     return true;
   }
   if (entries_.size() >= kMaxKinds) return false;

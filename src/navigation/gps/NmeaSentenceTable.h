@@ -22,6 +22,8 @@ class NmeaSentenceTable {
   // Keeps line as the last of its kind. False (nothing kept) when the kind
   // is new and the table already holds kMaxKinds kinds.
   bool Store(std::string_view id, std::string_view line);
+  // The same with the id's NmeaIdKey already at hand.
+  bool Store(std::string_view id, uint64_t key, std::string_view line);
   size_t Kinds() const { return entries_.size(); }
 
  private:

@@ -130,12 +130,11 @@ void PollGPS() {
   } else {
     const int16_t port = app().shell.gpsport;
     if (port <= 0) return;
-    if (CommRead(port, poll.ReadBuffer, kGpsReadBytes) <= 0) {
+    if (CommReadAppend(port, poll.GPSBuffer, kGpsReadBytes) <= 0) {
       NothingRead(port, now);
       return;
     }
     poll.SilenceLogged = false;
-    poll.GPSBuffer.append(reinterpret_cast<const char*>(poll.ReadBuffer.data()), poll.ReadBuffer.size());
   }
   HandleLines(now);
   BoundBuffer(now);

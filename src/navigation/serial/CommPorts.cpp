@@ -123,8 +123,13 @@ int32_t CommOpen(int32_t port, const std::string& device, const std::string& set
   });
 }
 
-int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount) {
-  buffer.clear();
+namespace {
+
+// Reads at most maxCount waiting bytes onto the end of buffer (a byte
+// vector or a string); on failure or when none wait it is left as it was.
+template <class Buffer>
+int32_t ReadOnto(int32_t port, Buffer& buffer, int32_t maxCount) {
+  const size_t before = buffer.size();
   if (!InRange(port)) {
     OutOfRange("CommRead");
     return -1;
@@ -149,23 +154,34 @@ int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount) {
       LoseDevice(port);
       return -1;
     }
-    buffer.resize(static_cast<size_t>(count));
+    buffer.resize(before + static_cast<size_t>(count));
     int32_t got = 0;
-    const int code = p.Device->Read(buffer.data(), count, got);
+    const int code = p.Device->Read(reinterpret_cast<uint8_t*>(buffer.data() + before), count, got);
     if (code == 0 && got > 0) {
-      buffer.resize(static_cast<size_t>(got));
+      buffer.resize(before + static_cast<size_t>(got));
       return got;
     }
-    buffer.clear();
+    buffer.resize(before);
     // Gone again before the read: nothing waits after all.
     if (code == EAGAIN || code == EINTR) return 0;
     SetCommErrorEx("CommRead (ReadFile)", code == 0 ? EIO : code, p);
     if (DeviceGone(code)) LoseDevice(port);
     return -1;
   });
-  // A read that failed part-way holds no bytes.
-  if (result <= 0) buffer.clear();
+  // A read that failed part-way adds no bytes.
+  if (result <= 0) buffer.resize(before);
   return result;
+}
+
+}  // namespace
+
+int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount) {
+  buffer.clear();
+  return ReadOnto(port, buffer, maxCount);
+}
+
+int32_t CommReadAppend(int32_t port, std::string& buffer, int32_t maxCount) {
+  return ReadOnto(port, buffer, maxCount);
 }
 
 int32_t CommClose(int32_t port) {

@@ -36,6 +36,9 @@ int32_t CommOpen(int32_t port, const std::string& device, const std::string& set
 // and the port marked not open, its settings kept, so the next read tries
 // to open it again.
 int32_t CommRead(int32_t port, std::vector<uint8_t>& buffer, int32_t maxCount);
+// The same, the bytes added to the end of text already held (a line
+// reader's unfinished rest), which a failed read leaves as it was.
+int32_t CommReadAppend(int32_t port, std::string& buffer, int32_t maxCount);
 int32_t CommClose(int32_t port);
 // line: kCommLineBreak, kCommLineDtr or kCommLineRts; on sets it.
 int32_t CommSetLine(int32_t port, int16_t line, bool on);
