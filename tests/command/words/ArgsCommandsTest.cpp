@@ -95,7 +95,7 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     bool isLoad;
   };
   for (const Case& c : {Case{"LOAD;x", true}, Case{"load ;x", false}, Case{"loads;x", false},
-                        Case{"loadx;a", false}, Case{"car2pc;a;b", false}}) {
+                        Case{"loadx;a", false}, Case{"phidon;a;b", false}}) {
     SCOPED_TRACE(c.cmd);
     loads.clear();
     cs().CommandQueue.Clear();
