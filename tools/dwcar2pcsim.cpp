@@ -37,6 +37,9 @@ constexpr size_t kButtonLineBytes = 256;
 constexpr auto kDisplayWritePace = std::chrono::seconds(1);
 constexpr auto kBusPoll = std::chrono::milliseconds(50);
 constexpr auto kAnswerWait = std::chrono::seconds(5);
+// The program answers once its main menu is up, which a loaded machine may
+// take a while to reach after starting us.
+constexpr auto kAnnounceWait = std::chrono::seconds(60);
 
 // The texts the program sent, the newest last.
 class HeadUnitDisplay {
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
   auto onText = [&](const BusPacket& packet) {
     if (packet.kind == dw::platform::BusKind::CopyData) display.Take(packet.bytes);
   };
-  if (client.Request(dw::platform::MakeAnnounce("DWCar2PCSim", kAdapterCaption), kAnswerWait, onText) !=
+  if (client.Request(dw::platform::MakeAnnounce("DWCar2PCSim", kAdapterCaption), kAnnounceWait, onText) !=
       BusClient::Result::Acked) {
     std::cerr << "dwcar2pcsim: the program did not take the window\n";
     return 1;
