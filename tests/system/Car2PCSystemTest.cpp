@@ -29,6 +29,21 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// As installed, the simulator lies beside the program.
+void InstallCar2PCSimulator(ProgramLauncher& launcher) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwcar2pcsim", launcher.File("dwcar2pcsim"), ec);
+  if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwcar2pcsim", launcher.File("dwcar2pcsim"));
+}
+
+// The children of the program that run the simulator.
+std::vector<pid_t> Car2PCSimulatorsOf(pid_t program) {
+  std::vector<pid_t> out;
+  for (pid_t child : ChildrenOf(program))
+    if (CommandLine(child).find("dwcar2pcsim") != std::string::npos) out.push_back(child);
+  return out;
+}
+
 class Car2PCSystemTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -48,12 +63,6 @@ class Car2PCSystemTest : public ::testing::Test {
     p.dir.Write("wa/winamp.m3u", list);
     options_ = options;
   }
-  // As installed, the simulator lies beside the program.
-  void InstallSimulator() {
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwcar2pcsim", p.File("dwcar2pcsim"), ec);
-    if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwcar2pcsim", p.File("dwcar2pcsim"));
-  }
   void StartPlaying() {
     ASSERT_TRUE(p.Start(options_)) << p.LogText();
     ASSERT_EQ(p.Send({"play"}), 0);
@@ -63,14 +72,6 @@ class Car2PCSystemTest : public ::testing::Test {
   // `wanted` (at most 20 s).
   std::string Position(const std::string& wanted) {
     return p.WrittenWhen("writetofile;state.txt;plpos||addtofile;state.txt;status", "state.txt", 2, wanted);
-  }
-  // The adapter programs this run started: the program's children that run
-  // the simulator.
-  std::vector<pid_t> Simulators() {
-    std::vector<pid_t> out;
-    for (pid_t child : ChildrenOf(p.Pid()))
-      if (CommandLine(child).find("dwcar2pcsim") != std::string::npos) out.push_back(child);
-    return out;
   }
   std::string Display() const { return p.dir.Read("car2pc-sim.txt"); }
   std::string Fifo() const { return p.File("run/dashwright/car2pc-sim"); }
@@ -114,10 +115,10 @@ TEST_F(Car2PCSystemTest, AnAdapterTextStepsThePlayerUnloggedAndTheAdapterWindowG
 
 TEST_F(Car2PCSystemTest, TheSimulatorShowsTheDisplayAndItsButtonsStepThePlayer) {
   Prepare("car2pcsim=true\r\n");
-  InstallSimulator();
+  InstallCar2PCSimulator(p);
   StartPlaying();
-  ASSERT_TRUE(WaitFor([&] { return Simulators().size() == 1; })) << p.dir.Read("stderr.txt");
-  simulator_ = Simulators()[0];
+  ASSERT_TRUE(WaitFor([&] { return Car2PCSimulatorsOf(p.Pid()).size() == 1; })) << p.dir.Read("stderr.txt");
+  simulator_ = Car2PCSimulatorsOf(p.Pid())[0];
   struct stat st {};
   ASSERT_TRUE(WaitFor([&] { return ::lstat(Fifo().c_str(), &st) == 0; }));
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -164,18 +165,17 @@ TEST_F(Car2PCSystemTest, TheSettingsChooseWhichAdapterStarts) {
     ProgramLauncher::Options options;
     options.ini = c.ini;
     launcher.Prepare(options);
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwcar2pcsim", launcher.File("dwcar2pcsim"), ec);
+    InstallCar2PCSimulator(launcher);
     if (c.script) WriteScript(launcher.dir, "car2pc.exe", "echo ran >> \"" + launcher.File("marker") + "\"");
     ASSERT_TRUE(launcher.Start(options)) << launcher.LogText();
     std::vector<pid_t> simulators;
     // The start-up is done once the bus answers; give a started child time to run.
-    WaitFor([&] {
-      simulators.clear();
-      for (pid_t child : ChildrenOf(launcher.Pid()))
-        if (CommandLine(child).find("dwcar2pcsim") != std::string::npos) simulators.push_back(child);
-      return !simulators.empty() || (c.scriptRuns > 0 && launcher.dir.Read("marker") == "ran\n");
-    }, std::chrono::seconds(5));
+    WaitFor(
+        [&] {
+          simulators = Car2PCSimulatorsOf(launcher.Pid());
+          return !simulators.empty() || (c.scriptRuns > 0 && launcher.dir.Read("marker") == "ran\n");
+        },
+        std::chrono::seconds(5));
     const std::string marker = launcher.dir.Read("marker");
     EXPECT_EQ(std::count(marker.begin(), marker.end(), '\n'), c.scriptRuns) << marker;
     EXPECT_EQ(simulators.size(), c.simulator ? 1u : 0u);
