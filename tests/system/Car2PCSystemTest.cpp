@@ -68,10 +68,10 @@ class Car2PCSystemTest : public ::testing::Test {
     ASSERT_EQ(p.Send({"play"}), 0);
     ASSERT_EQ(Position("1 PLAY"), "1 PLAY") << p.LogText();
   }
-  // The play list's entry (from 1) and the player's state, once they read
-  // `wanted` (at most 20 s).
+  // The playing entry's number (from 1) and the player's state, once they
+  // read `wanted` (at most 20 s).
   std::string Position(const std::string& wanted) {
-    return p.WrittenWhen("writetofile;state.txt;plpos||addtofile;state.txt;status", "state.txt", 2, wanted);
+    return p.WrittenWhen("writetofile;state.txt;tracknumber||addtofile;state.txt;status", "state.txt", 2, wanted);
   }
   std::string Display() const { return p.dir.Read("car2pc-sim.txt"); }
   std::string Fifo() const { return p.File("run/dashwright/car2pc-sim"); }
