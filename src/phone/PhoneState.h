@@ -116,6 +116,10 @@ struct PhoneState {
   std::string SimContactFile;
   std::string CallListFile;
   std::string SmsFile;
+  // List files left where they were because they could not be read (too
+  // large, not openable, no room to set them aside): not written over
+  // until the link starts again.
+  std::vector<std::string> UnreadListFiles;
 
   // ---- Captions (Rozed.ini may replace them) ----
   std::string UnknownCallerText;

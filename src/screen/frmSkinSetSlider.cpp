@@ -21,7 +21,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kStep = "SetSlider";
+constexpr const char* kSetSliderStep = "SetSlider";
 constexpr double kFull = 65536.0;
 // One step of each code.
 constexpr int32_t kBalanceStep = 5;
@@ -88,7 +88,7 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
   const int32_t thumbLeft = thumb->Left, thumbTop = thumb->Top;
   const double thumbWidth = thumb->Width(), thumbHeight = thumb->Height();
 
-  Step(kStep, [&] { HandleIdle("SetSlider"); });
+  Step(kSetSliderStep, [&] { HandleIdle("SetSlider"); });
   CursorPoint& cursor = app().screen.CursorPos;
   if (app().runtime) {
     cursor.X = platform::ClampToInt(static_cast<int64_t>(num::ToInt32(app().runtime->CursorX()).value_or(cursor.X)));
@@ -121,16 +121,16 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
 
   if (PluginTable* plugins = app().command.Plugins.get()) {
     for (int i = 1; i <= plugins->Count(); ++i) {
-      Step(kStep, [&] {
+      Step(kSetSliderStep, [&] {
         if (plugins->IsActive(i)) plugins->SetSlider(i, code, v, SliderStepDown);
       });
     }
   }
-  Step(kStep, [&] { ApplySliderCode(code, v, p, SliderStepDown, track); });
+  Step(kSetSliderStep, [&] { ApplySliderCode(code, v, p, SliderStepDown, track); });
 
   // "vol", a separator and a mixer source name.
   if (code.size() >= 3 && code.compare(0, 3, "vol") == 0) {
-    Step(kStep, [&] {
+    Step(kSetSliderStep, [&] {
       const auto& find = app().screen.Touch.FindSource;
       if (!find) return;
       const int16_t line = find(code.size() > 4 ? code.substr(4) : std::string());
@@ -138,7 +138,7 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
     });
   }
 
-  Step(kStep, [&] {
+  Step(kSetSliderStep, [&] {
     if (IsVariableCode(code)) {
       const std::string name = code.substr(1, code.size() - 2);
       auto& variables = app().shell.Variables;
@@ -152,8 +152,8 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
 
   // The refresh draws the slider at its new value; without an installed
   // refresh the sliders are drawn here.
-  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kStep, [&] { update(*this); });
-  else Step(kStep, [&] { UpdateSliders(); });
+  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kSetSliderStep, [&] { update(*this); });
+  else Step(kSetSliderStep, [&] { UpdateSliders(); });
 }
 
 void frmSkin::ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kStep = "GetIndicatorState";
 
-IndicatorServices& Services() { return indicatorValues().Services; }
+IndicatorServices& IndicatorStateServices() { return indicatorValues().Services; }
 
 // Runs one step of the resolution; a failing step leaves the state as it was.
 void Try(IndicatorQuery& q, void (*step)(IndicatorQuery&)) {
@@ -43,7 +43,7 @@ void ForEachActivePlugin(Visit visit) {
 }
 
 void PluginAnswers(IndicatorQuery& q) {
-  const IndicatorPluginLink& link = Services().plugins;
+  const IndicatorPluginLink& link = IndicatorStateServices().plugins;
   ForEachActivePlugin([&](int p) {
     Step(kStep, [&] {
       if (text::IEquals(Ask(link.ReturnIndicator, p, q.code), "true")) q.result = "True";
@@ -88,7 +88,7 @@ void SourceMute(IndicatorQuery& q) {
   const auto& find = app().screen.Touch.FindSource;
   const int16_t line = Ask(find, Rest(q, 4));
   if (line <= 0) return;
-  const auto state = Ask(Services().mixer.MuteState, int32_t{line});
+  const auto state = Ask(IndicatorStateServices().mixer.MuteState, int32_t{line});
   if (!state) throw IndicatorStepSkipped("no such mixer line");
   q.result = *state != 0 ? "True" : "False";
 }
@@ -113,17 +113,17 @@ int32_t KitPort(const IndicatorQuery& q, size_t from) {
 
 void PhidgetInput(IndicatorQuery& q) {
   if (!q.code.starts_with("phidin")) return;
-  q.result = Ask(Services().phidgets.InputState, KitPort(q, 6)) ? "True" : "False";
+  q.result = Ask(IndicatorStateServices().phidgets.InputState, KitPort(q, 6)) ? "True" : "False";
 }
 
 void PhidgetOutput(IndicatorQuery& q) {
   if (!q.code.starts_with("phidout")) return;
-  q.result = Ask(Services().phidgets.OutputState, KitPort(q, 7)) ? "True" : "False";
+  q.result = Ask(IndicatorStateServices().phidgets.OutputState, KitPort(q, 7)) ? "True" : "False";
 }
 
 void PluginManager(IndicatorQuery& q) {
   if (!text::IEquals(q.code.substr(0, 10), "pluginmgr|")) return;
-  q.result = Ask(Services().plugins.plgmgr_GetState, q.lower);
+  q.result = Ask(IndicatorStateServices().plugins.plgmgr_GetState, q.lower);
 }
 
 }  // namespace

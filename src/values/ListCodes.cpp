@@ -16,7 +16,7 @@ namespace dw {
 namespace {
 
 // The screen whose name is CurScreen, whatever screen the label is on.
-const frmSkin* CurrentScreen() {
+const frmSkin* ScreenNamedCurScreen() {
   const ScreenState& s = app().screen;
   const int slot = FindScreen(s.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
@@ -27,7 +27,7 @@ enum class Which { PL, DL, PB, CL, Focus };
 
 // The list a code reads, when the current screen shows it.
 const TouchList* ListOf(Which which) {
-  const frmSkin* screen = CurrentScreen();
+  const frmSkin* screen = ScreenNamedCurScreen();
   if (!screen) return nullptr;
   switch (which) {
     case Which::PL: return screen->ShowPL ? screen->PL : nullptr;

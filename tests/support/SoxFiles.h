@@ -1,37 +1,15 @@
 #pragma once
 // Real audio files made by sox for the tag tests, written into a folder;
 // each answers "" when sox (or its MP3 writer) is missing.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/QuietRun.h"
 
 namespace dw::test {
 
 // Runs sox with these arguments; true when it ended well.
-inline bool RunSox(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = "sox";
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "sox", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+inline bool RunSox(const std::vector<std::string>& args) { return RunQuietly("sox", args); }
 
 // Half a second of a 440 Hz tone at `path` (its extension picks the format)
 // with these comments ("Title=...", "Artist=..."); "" when sox failed.

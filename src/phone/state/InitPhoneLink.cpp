@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "phone/PhoneListFiles.h"
 #include "phone/state/RozedCaptions.h"
 #include "playback/mixer/PresetCommand.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
@@ -28,6 +30,9 @@ void SetListFiles() {
   p.SimContactFile = folder + "SIMPB.XML";
   p.CallListFile = folder + "CALLS.XML";
   p.SmsFile = folder + "SMS.XML";
+  p.UnreadListFiles.clear();
+  if (!folder.empty() && folder.back() != '/' && paths::FolderExists(folder))
+    WriteDebugLog("WARNING! phonelistspath names a folder without a final /: " + folder);
 }
 
 // The mixer preset "ROZED" is loaded for calls when the presets folder
@@ -68,6 +73,9 @@ void FixPhoneSettings() {
   if (shell.maxcalllistentries < 0 || shell.maxcalllistentries > 100) shell.maxcalllistentries = 100;
   Phone().PhoneListNo = phonelist::kNone;
   if (shell.phonebooksencoding.empty()) shell.phonebooksencoding = "UTF-8";
+  // The lists are then written as UTF-8, which their declaration says.
+  if (PhoneListWriteEncoding(shell.phonebooksencoding) != shell.phonebooksencoding)
+    WriteDebugLog("WARNING! phonebooksencoding " + shell.phonebooksencoding + " unknown, writing UTF-8");
 }
 
 void EmptyLists() {

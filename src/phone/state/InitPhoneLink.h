@@ -3,7 +3,9 @@
 // after "resume_rozed"): list file paths, the call preset, the captions,
 // the link and phone status, the phone settings brought into range, and
 // empty lists. The current entry, the selected contact, SmsSendState, the
-// phone program's version and its book ids are kept.
+// phone program's version and its book ids are kept. A list folder named
+// without its final "/" and a `phonebooksencoding` the list files cannot be
+// written in each get a warning in the debug log.
 namespace dw {
 
 void InitPhoneLink();

@@ -45,6 +45,24 @@ std::string LoadedFile(void* lib) {
 // first; the last is the development link.
 constexpr std::initializer_list<const char*> kNames = {"libmpv.so.2", "libmpv.so.1", "libmpv.so"};
 
+// The optional render group: all five or none, so a half-bound group is
+// never called.
+void BindRenderGroup(void* lib, MpvLibrary& api) {
+  const std::string what = "libmpv";
+  auto bind = [&](const char* name, auto& slot) { return BindFunction(lib, name, slot, what, &api.renderError); };
+  const bool ok = bind("mpv_render_context_create", api.render_context_create) &&
+                  bind("mpv_render_context_set_update_callback", api.render_context_set_update_callback) &&
+                  bind("mpv_render_context_update", api.render_context_update) &&
+                  bind("mpv_render_context_render", api.render_context_render) &&
+                  bind("mpv_render_context_free", api.render_context_free);
+  if (ok) return;
+  api.render_context_create = nullptr;
+  api.render_context_set_update_callback = nullptr;
+  api.render_context_update = nullptr;
+  api.render_context_render = nullptr;
+  api.render_context_free = nullptr;
+}
+
 const MpvLibrary* OpenMpv() {
   const std::string what = "libmpv";
   void* lib = OpenFirstLibrary(kNames, what, &g_mpvError);
@@ -64,6 +82,7 @@ const MpvLibrary* OpenMpv() {
                   bind("mpv_wait_event", api.wait_event) &&
                   bind("mpv_set_wakeup_callback", api.set_wakeup_callback);
   api.file = LoadedFile(lib);
+  if (ok) BindRenderGroup(lib, api);
   // The library stays mapped for the life of the process: mpv's own threads
   // may still be ending when the last handle is destroyed.
   return ok ? &api : nullptr;

@@ -3,6 +3,7 @@
 // tree (over two hundred libraries) is mapped and relocated at every start of
 // the program and of every test process, even one that never plays a song.
 #include <mpv/client.h>
+#include <mpv/render.h>
 
 #include <optional>
 #include <string>
@@ -28,6 +29,20 @@ struct MpvLibrary {
   decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;
   // The file the library was loaded from, as the dynamic loader names it.
   std::string file;
+  // The render group, bound after the core one: the movie player draws
+  // mpv's pictures into our own frame with it. A library without it still
+  // plays music; these are then null and HasRender() is false.
+  decltype(&::mpv_render_context_create) render_context_create = nullptr;
+  decltype(&::mpv_render_context_set_update_callback) render_context_set_update_callback = nullptr;
+  decltype(&::mpv_render_context_update) render_context_update = nullptr;
+  decltype(&::mpv_render_context_render) render_context_render = nullptr;
+  decltype(&::mpv_render_context_free) render_context_free = nullptr;
+  bool HasRender() const {
+    return render_context_create && render_context_set_update_callback && render_context_update &&
+           render_context_render && render_context_free;
+  }
+  // Why HasRender() is false ("" when it is true).
+  std::string renderError;
 };
 
 // The opened library, or null when it cannot be opened or lacks a function;

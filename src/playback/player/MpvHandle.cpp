@@ -16,7 +16,7 @@
 
 namespace dw {
 
-mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library) {
+mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library, MpvOptions late) {
   // mpv refuses to start unless numbers are read and written the C way;
   // the program keeps LC_NUMERIC at "C" and mends it here if something
   // changed it.
@@ -39,6 +39,7 @@ mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library) {
   for (auto& [name, value] : options) mpv->set_option_string(h, name, value);
   if (auto conf = paths::Resolve(ConfigPath("mpv.conf")); conf && paths::FileExists(*conf))
     mpv->set_option_string(h, "include", conf->c_str());
+  for (const auto& [name, value] : late) mpv->set_option_string(h, name, value);
   if (mpv->initialize(h) < 0) {
     mpv->terminate_destroy(h);
     return nullptr;
@@ -52,9 +53,9 @@ void WakeLoop(void* fd) {
   (void)n;  // a full counter already wakes the loop
 }
 
-bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out) {
+bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out, MpvOptions late) {
   const platform::MpvLibrary* mpv = nullptr;
-  mpv_handle* h = OpenMpvHandle(&mpv);
+  mpv_handle* h = OpenMpvHandle(&mpv, late);
   if (!h) return false;
   const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (fd < 0) {

@@ -4,6 +4,8 @@
 // own, then the config folder's mpv.conf (where the sound output is chosen),
 // initialised. Null when the library or the handle cannot be had.
 #include <functional>
+#include <span>
+#include <utility>
 
 #include "platform/loop/EventLoop.h"
 
@@ -14,6 +16,10 @@ namespace dw {
 namespace platform {
 struct MpvLibrary;
 }
+
+// Options set after the include of mpv.conf, so a line there cannot undo
+// them (name, value).
+using MpvOptions = std::span<const std::pair<const char*, const char*>>;
 
 // An open handle whose events the event loop drains: mpv's callback writes
 // to wakeFd, which the loop watches.
@@ -27,7 +33,8 @@ struct WatchedMpv {
 // Opens a handle (OpenMpvHandle) and has the loop call drain on its own
 // thread whenever mpv has events; false, and `out` untouched, when either
 // cannot be had.
-bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out);
+bool OpenWatchedMpv(platform::EventLoop& loop, std::function<void()> drain, WatchedMpv& out,
+                    MpvOptions late = {});
 // Stops the watch and ends the handle (mpv's thread has stopped when this
 // returns); nothing for a handle that is not open.
 void CloseWatchedMpv(platform::EventLoop& loop, WatchedMpv& mpv);
@@ -35,7 +42,7 @@ void CloseWatchedMpv(platform::EventLoop& loop, WatchedMpv& mpv);
 void ClearWake(int wakeFd);
 
 // The library the handle came from is given back in *library.
-mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library);
+mpv_handle* OpenMpvHandle(const platform::MpvLibrary** library, MpvOptions late = {});
 
 // mpv's wake-up callback: runs on mpv's own thread and only writes to the
 // eventfd (its number passed as the pointer) that the event loop watches.

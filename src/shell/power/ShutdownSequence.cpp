@@ -29,7 +29,7 @@ constexpr auto kSpeechWait = std::chrono::seconds(5);
 constexpr auto kSpeechPoll = std::chrono::milliseconds(100);
 
 // Each step alone: a failure costs only that step.
-void Guarded(const std::function<void()>& step) { Step("Shutdown", step); }
+void ShutdownStepGuarded(const std::function<void()>& step) { Step("Shutdown", step); }
 
 std::vector<std::string> SplitAtX(const std::string& text) {
   std::vector<std::string> parts;
@@ -62,9 +62,9 @@ void ShutdownSequence::Run() {
 }
 
 void ShutdownSequence::Stage1() {
-  if (const ScreenHandle screen = CurrentScreenHandle()) Guarded([&] { RaiseOnExit(screen); });
+  if (const ScreenHandle screen = CurrentScreenHandle()) ShutdownStepGuarded([&] { RaiseOnExit(screen); });
   WriteDebugLog("Shutdown: (1)");
-  Guarded([&] { WaitForSpeech(); });
+  ShutdownStepGuarded([&] { WaitForSpeech(); });
 }
 
 // A shutdown asked for inside a command (a button's "quit") would only
@@ -101,25 +101,25 @@ void ShutdownSequence::Stage2() {
   WriteDebugLog("Shutdown: (2)");
   StartupState& s = app().startup;
   const int32_t fadeTarget = app().player.FadeTargetVolume;
-  if (fadeTarget != 0) Guarded([&] { hooks_.SetActiveSourceVolume(fadeTarget); });
-  Guarded([&] { s.CPUMeter.reset(); });
-  Guarded([&] { hooks_.UnloadGestureWindow(); });
-  Guarded([] {
+  if (fadeTarget != 0) ShutdownStepGuarded([&] { hooks_.SetActiveSourceVolume(fadeTarget); });
+  ShutdownStepGuarded([&] { s.CPUMeter.reset(); });
+  ShutdownStepGuarded([&] { hooks_.UnloadGestureWindow(); });
+  ShutdownStepGuarded([] {
     if (platform::Form* main = app().runtime ? app().runtime->GetDesktop().Get(app().startup.frmCOM) : nullptr)
       main->Hide();
   });
-  Guarded([] {
+  ShutdownStepGuarded([] {
     VariableStore& variables = app().shell.Variables;
     variables.Remove("speedatt");
     variables.Set("speedatt", "False");
   });
   PlayerAdapter* player = app().player.Player.get();
-  if (player) Guarded([&] { volume_ = player->GetVolume(); });
+  if (player) ShutdownStepGuarded([&] { volume_ = player->GetVolume(); });
   const std::string exitmute = text::ToLower(app().shell.Variables.Get("exitmute").value_or(""));
-  if (player && exitmute != "false") Guarded([&] { player->SetVolume(0); });
-  if (const ScreenHandle screen = CurrentScreenHandle()) Guarded([&] { hooks_.BeforeScreenChange(screen, ""); });
+  if (player && exitmute != "false") ShutdownStepGuarded([&] { player->SetVolume(0); });
+  if (const ScreenHandle screen = CurrentScreenHandle()) ShutdownStepGuarded([&] { hooks_.BeforeScreenChange(screen, ""); });
   if (const ScreenHandle screen = CurrentScreenHandle())
-    Guarded([&] {
+    ShutdownStepGuarded([&] {
       if (screen->TimerUpdate) screen->TimerUpdate->SetEnabled(false);
     });
 }
@@ -127,30 +127,30 @@ void ShutdownSequence::Stage2() {
 void ShutdownSequence::Stage3() {
   WriteDebugLog("Shutdown: (3)");
   const ShellState& shell = app().shell;
-  if (app().radio.RadioPowered) Guarded([&] { hooks_.StopRadio(true); });
+  if (app().radio.RadioPowered) ShutdownStepGuarded([&] { hooks_.StopRadio(true); });
   if (shell.srport > 0) {
-    Guarded(hooks_.SRInActive);
-    Guarded(hooks_.SRPowerOFF);
+    ShutdownStepGuarded(hooks_.SRInActive);
+    ShutdownStepGuarded(hooks_.SRPowerOFF);
   }
   if (shell.xmport > 0) {
-    Guarded(hooks_.XMInActive);
-    Guarded(hooks_.XMPowerOFF);
+    ShutdownStepGuarded(hooks_.XMInActive);
+    ShutdownStepGuarded(hooks_.XMPowerOFF);
   }
-  if (shell.hdradioport > 0) Guarded(hooks_.HDRadioPowerOff);
+  if (shell.hdradioport > 0) ShutdownStepGuarded(hooks_.HDRadioPowerOff);
 }
 
 void ShutdownSequence::Stage4() {
   WriteDebugLog("Shutdown: (4)");
   if (closeReason_ == 2) WriteDebugLog("Shutdown: close reason 2 (the session ends): the player saves its resume state");
-  Guarded([&] { hooks_.SaveResume(KeepsRememberedPosition(ActiveSourceId()), closeReason_ == 2); });
-  Guarded(hooks_.SaveTagCache);
-  Guarded([&] { hooks_.plgmgr_UnloadPlugins(true); });
-  Guarded(hooks_.UnloadDimmer);
+  ShutdownStepGuarded([&] { hooks_.SaveResume(KeepsRememberedPosition(ActiveSourceId()), closeReason_ == 2); });
+  ShutdownStepGuarded(hooks_.SaveTagCache);
+  ShutdownStepGuarded([&] { hooks_.plgmgr_UnloadPlugins(true); });
+  ShutdownStepGuarded(hooks_.UnloadDimmer);
   UnloadScreens();
   app().screen.CurScreen.clear();
-  Guarded(hooks_.UnloadVideoForm);
-  Guarded(hooks_.CloseBrowser);
-  Guarded(hooks_.CloseComPorts);
+  ShutdownStepGuarded(hooks_.UnloadVideoForm);
+  ShutdownStepGuarded(hooks_.CloseBrowser);
+  ShutdownStepGuarded(hooks_.CloseComPorts);
 }
 
 // Last screen first; the main menu last.
@@ -163,36 +163,36 @@ void ShutdownSequence::UnloadScreens() {
     if (!form) continue;
     const std::string tag = form->Tag;
     const std::string appName = form->AppName;
-    if (tag == "mappoint_gps.skin") Guarded(hooks_.UnloadMapScreen);
+    if (tag == "mappoint_gps.skin") ShutdownStepGuarded(hooks_.UnloadMapScreen);
     if (tag == "destinator_gps.skin" && app().command.Hooks.MapMonkeyOn && app().command.Hooks.MapMonkeyOn())
-      Guarded(hooks_.UnloadMapMonkey);
-    if (!appName.empty() && app().shell.closeapps) Guarded([&] { hooks_.CloseAppWindow(appName); });
-    Guarded([&] { hooks_.UnloadScreen(screen); });
+      ShutdownStepGuarded(hooks_.UnloadMapMonkey);
+    if (!appName.empty() && app().shell.closeapps) ShutdownStepGuarded([&] { hooks_.CloseAppWindow(appName); });
+    ShutdownStepGuarded([&] { hooks_.UnloadScreen(screen); });
   }
   screens.clear();
   // Screens a skin switch kept for a program living on in their window.
-  Guarded(FreeKeptScreens);
+  ShutdownStepGuarded(FreeKeptScreens);
 }
 
 void ShutdownSequence::Stage5() {
   WriteDebugLog("Shutdown: (5)");
-  if (app().startup.DynEQ.eqboost) Guarded([&] { hooks_.ApplyLoudness(65536); });
+  if (app().startup.DynEQ.eqboost) ShutdownStepGuarded([&] { hooks_.ApplyLoudness(65536); });
   if (!app().shell.closewinamponexit) return;
   PlayerAdapter* player = app().player.Player.get();
   if (!player) return;
-  Guarded([&] { player->StopTrack(); });
-  Guarded([&] { player->SetVolume(volume_); });
-  Guarded([&] { player->Shutdown(); });
+  ShutdownStepGuarded([&] { player->StopTrack(); });
+  ShutdownStepGuarded([&] { player->SetVolume(volume_); });
+  ShutdownStepGuarded([&] { player->Shutdown(); });
 }
 
 void ShutdownSequence::Stage6() {
   WriteDebugLog("Shutdown: (6)");
-  if (app().mixer.Backend) Guarded(hooks_.CloseMixer);
-  Guarded(hooks_.RestoreGamma);
-  if (!app().shell.SavedDisplayMode.empty()) Guarded([&] { RestoreDisplayMode(); });
-  if (app().shell.hidedesktop) Guarded([&] { hooks_.ShowAppWindow("!Progman", true); });
-  if (app().shell.hidemouse) Guarded([] { UseArrowCursor("normal.cur"); });
-  Guarded(ShowMouseCursor);
+  if (app().mixer.Backend) ShutdownStepGuarded(hooks_.CloseMixer);
+  ShutdownStepGuarded(hooks_.RestoreGamma);
+  if (!app().shell.SavedDisplayMode.empty()) ShutdownStepGuarded([&] { RestoreDisplayMode(); });
+  if (app().shell.hidedesktop) ShutdownStepGuarded([&] { hooks_.ShowAppWindow("!Progman", true); });
+  if (app().shell.hidemouse) ShutdownStepGuarded([] { UseArrowCursor("normal.cur"); });
+  ShutdownStepGuarded(ShowMouseCursor);
 }
 
 // "width x height x bits x rate" as the start-up saved it.
@@ -211,13 +211,13 @@ void ShutdownSequence::RestoreDisplayMode() {
 
 void ShutdownSequence::Stage7() {
   WriteDebugLog("Shutdown: (7)");
-  Guarded([&] { UnloadMainWindow(); });
-  if (app().shell.usevoicecontrol) Guarded([] { app().startup.VoiceCommands.reset(); });
-  Guarded(hooks_.ClosePhoneLink);
-  if (app().shell.fastmode == -1) Guarded([&] { ReleasePictureWrapper(); });
+  ShutdownStepGuarded([&] { UnloadMainWindow(); });
+  if (app().shell.usevoicecontrol) ShutdownStepGuarded([] { app().startup.VoiceCommands.reset(); });
+  ShutdownStepGuarded(hooks_.ClosePhoneLink);
+  if (app().shell.fastmode == -1) ShutdownStepGuarded([&] { ReleasePictureWrapper(); });
   const int32_t mode = ExitModeNumber(app().shell.exitmode);
   if (!app().shell.hormdrive.empty() && (mode == 2 || mode == 3))
-    Guarded([&] { hooks_.CopyFiles(app().shell.hormdrive); });
+    ShutdownStepGuarded([&] { hooks_.CopyFiles(app().shell.hormdrive); });
   WriteDebugLogEnd("Shutdown");
 }
 
@@ -242,7 +242,7 @@ void ShutdownSequence::ReleasePictureWrapper() {
 
 void ShutdownSequence::ExitByMode() {
   const int32_t mode = ExitModeNumber(app().shell.exitmode);
-  if (mode == 2 || mode == 3) Guarded([&] { AskForPower(mode); });
+  if (mode == 2 || mode == 3) ShutdownStepGuarded([&] { AskForPower(mode); });
   if (mode == -1 && MayRestart()) {
     app().shutdown.Running = false;
     hooks_.LoadLoader();
@@ -271,9 +271,9 @@ bool ShutdownSequence::MayRestart() const {
 }
 
 void ShutdownSequence::EndProcess() {
-  Guarded([] { app().player.Player.reset(); });
-  Guarded([] { app().player.Sounds.reset(); });
-  if (app().shell.hidetaskbar) Guarded([&] { hooks_.ShowAppWindow("!Shell_TrayWnd", true); });
+  ShutdownStepGuarded([] { app().player.Player.reset(); });
+  ShutdownStepGuarded([] { app().player.Sounds.reset(); });
+  if (app().shell.hidetaskbar) ShutdownStepGuarded([&] { hooks_.ShowAppWindow("!Shell_TrayWnd", true); });
   hooks_.EndProcess(0);
 }
 

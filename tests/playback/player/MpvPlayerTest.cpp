@@ -9,6 +9,7 @@
 
 #include "platform/system/MpvLibrary.h"
 #include "playback/MpvFixture.h"
+#include "support/ProcessCounts.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -49,11 +50,7 @@ std::string MpvText(MpvPlayer& p, const char* name) {
   return text;
 }
 
-size_t OpenDescriptorCount() {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
+using test::OpenDescriptorCount;
 
 TEST_F(MpvPlayerTest, BeforeItsHandleOpensTheAdapterAnswersFromItsOwnState) {
   MpvPlayer& p = Start();
