@@ -189,6 +189,8 @@ struct SettingsValues {
   std::string mapmonkeypath;
   bool ignative{};
   bool usecar2pc{};
+  // The car adapter is the simulator beside the program, not car2pc.exe.
+  bool car2pcsim{};
   int16_t vcomport{};
   int16_t tcomport{};
   bool tempscale{};

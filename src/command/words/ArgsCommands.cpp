@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "command/words/ButtonCommands.h"
+#include "command/words/Car2PCCommand.h"
 #include "command/words/ChoiceCommands.h"
 #include "command/words/DayNightWords.h"
 #include "command/CommandIndex.h"
@@ -125,7 +126,8 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"setlist", SetListCommand},
       {"dlformat", DlFormatCommand},
       {"searchfiles", SearchFilesCommand},
-      {"weburl", WebUrlCommand}};
+      {"weburl", WebUrlCommand},
+      {"car2pc", Car2PCCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;
