@@ -36,4 +36,9 @@ if(DW_UNITY)
   # which keeps them out of the units there; they stay out under clang too,
   # so that both compilers (and the fuzz build) make the same units.
   set_source_files_properties(${DW_PIXEL_LOOP_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # gpsd's header defines macros with common words (MODE_SET, STATUS_FIX,
+  # ERROR_SET, ...). The GPS object and the replayed device stay out beside
+  # it, so that the units of the files after them keep their batches.
+  set_source_files_properties(src/navigation/gps/GpsdSource.cpp src/navigation/gps/GpsObject.cpp
+                              src/navigation/serial/ReplayDevice.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

@@ -62,3 +62,7 @@ target_link_libraries(dwcore PUBLIC PkgConfig::CURL PkgConfig::PUGIXML)
 # Radio: RDS blocks from Video4Linux2 tuners decoded into groups by libv4l2rds.
 pkg_check_modules(V4L2RDS REQUIRED IMPORTED_TARGET libv4l2rds)
 target_link_libraries(dwcore PUBLIC PkgConfig::V4L2RDS)
+
+# GPS: gpsd's client library, the GPS server object's source.
+pkg_check_modules(DW_GPSD REQUIRED IMPORTED_TARGET libgps)
+target_link_libraries(dwcore PUBLIC PkgConfig::DW_GPSD)

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "draw/GdiWrapper.h"
+#include "navigation/gps/GpsdSource.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontTextPainter.h"
 #include "platform/system/MpvLibrary.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     dw::RegisterGdiWrapper(runtime->Objects());
     dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
     dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
+    dw::RegisterGpsdSource(runtime->Objects(), runtime->Loop());
   }
   dw::app().runtime = runtime.get();
   runtime->GetDisplay().OnQuit = CallShutdown;

@@ -4,6 +4,7 @@
 #include "command/words/ArgsCommands.h"
 #include "command/CommandText.h"
 #include "command/words/CustomListCommands.h"
+#include "command/words/DayNightWords.h"
 #include "command/words/DispatcherWords.h"
 #include "command/words/EditingWords.h"
 #include "command/words/ExitPath.h"
@@ -39,6 +40,7 @@ CommandHandlers::CommandHandlers() {
   RegisterInterfaceWords(OwnWords);
   RegisterListNavigationWords(OwnWords);
   RegisterPowerWords(OwnWords);
+  RegisterDayNightWords(OwnWords);
   RegisterPlaylistWords(OwnWords);
   RegisterListSelectionWords(OwnWords);
   RegisterKeyboardEditWords(OwnWords);

@@ -27,7 +27,7 @@ constexpr double kGapTwips = 250;           // between title, subject and messag
 constexpr double kSubjectHeightTwips = 300;
 constexpr double kNoticeHeightTwips = 195;
 
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kDimmerBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0x00FFFF;  // 0x00BBGGRR
 constexpr uint32_t kRed = 0x0000FF;
@@ -84,7 +84,7 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   handle_ = form.Handle();
   ErrorShowing = false;
   DimmerWasVisible = false;
-  form.SetBackColour(kBlack);
+  form.SetBackColour(kDimmerBlack);
   form.Cls();
 
   // A press anywhere on the error screen closes it.
@@ -104,8 +104,8 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   // The focus sink: keys typed while an error shows land here, unseen.
   tbDummy_ = &form.Add<platform::TextBox>("tbDummy");
   tbDummy_->SetBounds(Pixels(-20), 0, Pixels(100), Pixels(275));
-  tbDummy_->SetForeColour(kBlack);
-  tbDummy_->SetBackColour(kBlack);
+  tbDummy_->SetForeColour(kDimmerBlack);
+  tbDummy_->SetBackColour(kDimmerBlack);
   tbDummy_->SetLocked(true);
   tbDummy_->SetVisible(false);
   pressCloses(*tbDummy_);
@@ -115,7 +115,7 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   tbErrMsg_->SetMultiLine(true);
   tbErrMsg_->SetAlign(platform::Alignment::Center);
   tbErrMsg_->SetForeColour(kWhite);
-  tbErrMsg_->SetBackColour(kBlack);
+  tbErrMsg_->SetBackColour(kDimmerBlack);
   tbErrMsg_->SetFont(kTextFont);
   tbErrMsg_->SetLocked(true);
   tbErrMsg_->SetText("Text");

@@ -1,6 +1,7 @@
 #pragma once
 // The navigation's share of the program-wide state.
 #include "navigation/MapForm.h"
+#include "navigation/daynight/DayNightState.h"
 #include "navigation/gps/GpsState.h"
 #include "navigation/serial/SerialState.h"
 
@@ -13,6 +14,8 @@ struct NavigationState {
   SerialState serial;
   // The GPS fix and its poll.
   GpsState gps;
+  // Day and night: the last fix, the UTC offset and the sun times kept.
+  DayNightState daynight;
 };
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 // timers and the local bus it owns while loaded.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "platform/loop/Timer.h"
 
 namespace dw {
+
+// An object of ours that other programs send texts to by a title of its own:
+// the sending peer and the text.
+using TitleHandler = std::function<void(uint64_t peer, const std::string& text)>;
 
 struct MainWindowState {
   // PrevWndProc is not 0: the hook is installed and messages reach ComWindowProc.
@@ -38,6 +43,9 @@ struct MainWindowState {
   std::unique_ptr<platform::Timer> PhoneTimeOut;
   // Other programs' texts, announced windows and close requests.
   std::unique_ptr<platform::BusServer> Bus;
+  // The titles of our own objects that take texts from the bus, lower-cased
+  // (the GPS object's "Trailhound.GPS").
+  std::map<std::string, TitleHandler> TitleRoutes;
 
   // Sleep and wake: the power subsystem fills these (nothing happens until then).
   std::function<void()> PrepareForHibernate;

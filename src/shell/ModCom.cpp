@@ -101,12 +101,22 @@ void SendCopyData(const std::string& title, const std::string& text) {
   if (const uint64_t peer = bus->FindWindow(title)) bus->SendCopyData(peer, title, 1, text);
 }
 
-void ReceiveBusCopyData(const platform::BusPacket& packet) {
+void RouteTitle(std::string_view title, TitleHandler handler) {
+  app().com.TitleRoutes[text::ToLower(std::string(title))] = std::move(handler);
+}
+
+void ReceiveBusCopyData(const platform::BusPacket& packet, uint64_t peer) {
   CopyDataStruct message{packet.number, packet.bytes};
+  const auto& routes = app().com.TitleRoutes;
   if (text::IEquals(packet.title, kMainWindowCaption)) {
     SendMainWindowMessage(WM_COPYDATA, 0, &message);
   } else if (app().com.RelayMade && text::IEquals(packet.title, kRelayCaption)) {
     ForwardWndProc(WM_COPYDATA, 0, &message);
+  } else if (const auto route = routes.find(text::ToLower(packet.title)); route != routes.end()) {
+    if (packet.number == 1 && !packet.bytes.empty()) {
+      const TitleHandler handler = route->second;
+      handler(peer, DropLastCharacter(text::DecodeBytes(packet.bytes)));
+    }
   } else {
     WriteDebugLog("Bus: a text for the window \"" + platform::QuotedForLog(packet.title) +
                   "\" reached no window of ours; dropped");

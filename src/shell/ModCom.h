@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/bus/BusPacket.h"
+#include "shell/MainWindowState.h"
 
 namespace dw {
 
@@ -51,8 +52,13 @@ void OnCopyData(const CopyDataStruct& header);
 void SendCopyData(const std::string& title, const std::string& text);
 
 // A copy-data packet from the bus, already answered: to our main window or
-// the relay by its target title, else dropped with one line.
-void ReceiveBusCopyData(const platform::BusPacket& packet);
+// the relay by its target title, or to the object whose title the program
+// learned (MainWindowState::TitleRoutes) with the text as OnCopyData takes
+// it out and the sending peer; else dropped with one line.
+void ReceiveBusCopyData(const platform::BusPacket& packet, uint64_t peer = 0);
+
+// Texts sent to title reach handler from now on (the title in any case).
+void RouteTitle(std::string_view title, TitleHandler handler);
 
 // "Dashwright", or "Trailhound" while the relay exists (any letter case).
 bool IsOwnTitle(std::string_view title);

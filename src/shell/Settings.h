@@ -189,6 +189,8 @@ struct SettingsValues {
   std::string mapmonkeypath;
   bool ignative{};
   bool usecar2pc{};
+  // The car adapter is the simulator beside the program, not car2pc.exe.
+  bool car2pcsim{};
   int16_t vcomport{};
   int16_t tcomport{};
   bool tempscale{};
@@ -223,6 +225,8 @@ struct SettingsValues {
   std::string dayskin;
   int16_t AutoGammaState{};
   int16_t AutoSkinState{};
+  // The night look was the last one the day/night words applied by hand.
+  bool GammaIsNight{};
   bool BuiltinVideoNow{};
   std::array<bool, 5> TempSensorCelsius{};  // sensors 1..4 (keys temp1..temp4); 0 unused
   std::array<int32_t, 9> PhidgetOffset{};   // inputs 1..8 (keys phidget1..phidget8); 0 unused

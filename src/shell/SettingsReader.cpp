@@ -222,17 +222,23 @@ const std::unordered_map<std::string, Handler>& SpecialHandlers() {
       if (auto v = Read<double>(num::Kind::Decimal, l.value)) s.transitiontime = *v;
       if (s.transitiontime < 0.2) s.transitiontime = 0.2;
     };
-    h["usegpsserv"] = [](const LineContext& l) {
-      auto on = Read<bool>(num::Kind::Switch, l.value);
-      if (!on || !*on) return;
-      // A missing GPS server is no failure of the settings.
-      if (!app().runtime) return;
-      if (auto obj = app().runtime->Objects().Create("GPSServ.Data")) app().shell.GPSServ = std::move(obj);
-    };
+    // The object is made once every line is read: its own settings
+    // ("gpsdserver") may stand below this one.
+    h["usegpsserv"] = [](const LineContext&) {};
     h["resolution"] = SetResolution;
     return h;
   }();
   return handlers;
+}
+
+// "usegpsserv" true makes the GPS server object; one that cannot be made
+// leaves none (the poll then uses the receiver).
+void MakeGpsServerWhenAskedFor() {
+  const std::string* asked = app().shell.Variables.Find("usegpsserv");
+  if (!asked) return;
+  const auto on = Read<bool>(num::Kind::Switch, *asked);
+  if (!on || !*on || !app().runtime) return;
+  if (auto obj = app().runtime->Objects().Create("GPSServ.Data")) app().shell.GPSServ = std::move(obj);
 }
 
 }  // namespace
@@ -314,6 +320,7 @@ void LoadSettings() {
     }
     Store(s, l.key, l.value, s.DecimalComma);
   }
+  MakeGpsServerWhenAskedFor();
   for (const std::string& item : paths::UnreadableDriveMapItems(s.drivemap))
     WriteDebugLog("WARNING! drivemap item \"" + item + "\" is not a letter = folder; it is ignored");
   SettleSettingFolders();

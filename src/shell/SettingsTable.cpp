@@ -243,6 +243,7 @@ constexpr SettingRow kRows[] = {
     Row("mapmonkeypath", &V::mapmonkeypath, K::Text, "C:/DestinatorApps/Map Monkey/MapMonkey.exe"),
     Row("ignative", &V::ignative, K::Switch, false),
     Row("usecar2pc", &V::usecar2pc, K::Switch, false),
+    Row("car2pcsim", &V::car2pcsim, K::Switch, false),
     Row("vcomport", &V::vcomport, K::Number, 0),
     Row("tcomport", &V::tcomport, K::Number, 0),
     Row("tempscale", &V::tempscale, K::Switch, true).Special(),

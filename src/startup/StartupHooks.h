@@ -47,6 +47,8 @@ struct StartupHooks {
   std::function<uint64_t(const std::string& spec)> FindAppWindow;
   // Starts a program with a hidden window, not waiting for it.
   std::function<void(const std::string& path)> StartHidden;
+  // Starts the simulated car adapter in place of car2pc.exe.
+  std::function<void()> StartCar2PCSimulator;
   std::function<void()> LoadSkinIni;
   std::function<void()> plgmgr_LoadGlobalPlugins;
   std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;

@@ -17,14 +17,17 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
+#include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Gamma.h"
+#include "shell/ModCom.h"
 #include "shell/Paths.h"
 #include "shell/ProgramStarts.h"
 #include "shell/SettingsReader.h"
 #include "skin/SkinFolderSettings.h"
 #include "skin/SkinLoader.h"
 #include "startup/FirstWaveReading.h"
+#include "startup/InstanceLock.h"
 #include "startup/StartupFiles.h"
 #include "startup/frmCOM.h"
 #include "startup/frmLoader.h"
@@ -36,6 +39,24 @@ namespace {
 // Starts the program file (no arguments) without waiting, in its own
 // folder; a missing file starts nothing.
 void StartProgramHidden(const std::string& path) { StartProgramLine(ProgramFile(path)); }
+
+// The simulator lies beside the program. It shows the head unit's display in
+// the cache folder and takes its button lines through a FIFO in the private
+// runtime folder, which no other user can open.
+void StartCar2PCSimulatorBeside() {
+  const std::string runtime = RuntimeFolder();
+  const std::string bus = BusSocketPath();
+  if (runtime.empty() || bus.empty()) {
+    WriteDebugLog("WARNING! car2pcsim: no private runtime folder; the simulated car adapter is not started");
+    return;
+  }
+  ProgramLine line;
+  line.file = ProgramFolder() + "dwcar2pcsim";
+  line.argv = {line.file, bus, CachePath("car2pc-sim.txt"), runtime + "car2pc-sim"};
+  line.folder = ProgramFolder();
+  std::string why;
+  if (StartProgramLine(line, &why) < 0) WriteDebugLog("WARNING! car2pcsim: the simulated car adapter did not start: " + why);
+}
 
 }  // namespace
 
@@ -73,6 +94,7 @@ StartupHooks::StartupHooks() {
   };
   FindAppWindow = [](const std::string& spec) { return appwindows::FindAppWindow(spec); };
   StartHidden = StartProgramHidden;
+  StartCar2PCSimulator = StartCar2PCSimulatorBeside;
   LoadSkinIni = [] { dw::LoadSkinIni(); };
   // The plug-in manager is not built yet: no global plug-ins load.
   plgmgr_LoadGlobalPlugins = [] {};

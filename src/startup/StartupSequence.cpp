@@ -402,7 +402,8 @@ class StartupSequence {
       hooks_.SetActiveSourceVolume(0, wasRadio);
     });
     Step("CheckResume", hooks_.CheckResume);
-    if (shell_.usecar2pc) Step("car2pc", [&] { hooks_.StartHidden(AppPath("car2pc.exe")); });
+    if (shell_.usecar2pc)
+      Step("car2pc", [&] { shell_.car2pcsim ? hooks_.StartCar2PCSimulator() : hooks_.StartHidden(AppPath("car2pc.exe")); });
     if (!text::TrimSpaces(shell_.startcommand).empty())
       Step("startcommand", [&] { hooks_.Exec("\"" + shell_.startcommand + "\"", app().screen.Screens.at(0)); });
     app().command.CommandQueue.Add("\"ONSKINSTART\"");

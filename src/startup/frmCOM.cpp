@@ -110,7 +110,7 @@ void OpenBus() {
     return;
   }
   platform::BusServer::Handlers handlers;
-  handlers.CopyData = [](uint64_t, const platform::BusPacket& packet) { ReceiveBusCopyData(packet); };
+  handlers.CopyData = [](uint64_t peer, const platform::BusPacket& packet) { ReceiveBusCopyData(packet, peer); };
   handlers.Close = [] { CloseMainWindow(); };
   handlers.Input = BusInput;
   // The automation object: the reply goes back on this copy's bus, if it is

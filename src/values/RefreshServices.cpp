@@ -1,7 +1,9 @@
+#include "navigation/daynight/DayNight.h"
 #include "navigation/gps/PollGPS.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedVolume.h"
 #include "radio/Radio.h"
+#include "shell/App.h"
 #include "shell/Gamma.h"
 #include "skin/ChangeSkin.h"
 #include "skin/MenuAndDimmer.h"
@@ -13,6 +15,12 @@ RefreshServices::RefreshServices()
     : PollGPS([] { dw::PollGPS(); }),
       ApplySourceVolume([](int32_t position) { dw::ApplySourceVolume(position); }),
       UpdateSpeedVolume([] { dw::UpdateSpeedVolume(); }),
+      UpdateDayNight([](double longitude, double latitude, int16_t offset) {
+        return dw::UpdateDayNight(longitude, latitude, offset, app().values.Refresh.DayNight);
+      }),
+      BlendGamma([](const GammaTriple& day, const GammaTriple& night, int32_t minutes) {
+        return dw::BlendGamma(day, night, minutes, app().shell.gpsgammamodeoffset, app().values.Refresh.DayNight);
+      }),
       SetGamma([](int16_t red, int16_t green, int16_t blue) { dw::SetGamma(red, green, blue); }),
       SetDimmerLevel([](int level, bool force) { dw::SetDimmerLevel(level, force); }),
       ChangeSkin([](const std::string& which, frmSkin& screen) { return dw::ChangeSkin(which, screen, true); }),

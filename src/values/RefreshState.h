@@ -11,18 +11,11 @@
 
 #include "platform/forms/FormHandle.h"
 #include "platform/windows/WindowHandle.h"
+#include "shell/GammaTriple.h"
 
 namespace dw {
 
 class frmSkin;
-
-// Gamma percentages per channel, as the gamma ramp takes them.
-struct GammaTriple {
-  int16_t red = 0;
-  int16_t green = 0;
-  int16_t blue = 0;
-  bool operator==(const GammaTriple&) const = default;
-};
 
 struct RefreshServices {
   // The GPS fix's sources (the navigation's poll), the sensor programs and
@@ -54,11 +47,11 @@ struct RefreshServices {
   std::function<void()> UpdateSpeedVolume;
 
   // Sets the day/night state from the position (0, 0: the fixed day and
-  // night times) and answers the minutes into a sunrise or sunset
-  // (navigation installs it; until then the state stays as it is).
+  // night times) and answers the minutes into a sunrise or sunset (the
+  // navigation's day/night computation).
   std::function<int32_t(double longitude, double latitude, int16_t offset)> UpdateDayNight;
   // The gamma between the day and the night triple for those minutes of a
-  // transition (navigation installs it; until then no gamma is applied).
+  // transition (the navigation's day/night computation).
   std::function<GammaTriple(const GammaTriple& day, const GammaTriple& night, int32_t minutes)> BlendGamma;
   std::function<void(int16_t red, int16_t green, int16_t blue)> SetGamma;
   std::function<void(int level, bool force)> SetDimmerLevel;

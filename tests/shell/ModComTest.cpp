@@ -141,5 +141,20 @@ TEST_F(ModComTest, ATextForAnotherTitleRunsNothing) {
   EXPECT_THAT(Log(), ElementsAre("Bus: a text for the window \"Other\" reached no window of ours; dropped"));
 }
 
+// A title an object of ours was routed under gets the text as the main
+// window would (dwData 1, its last character dropped) and the sender; the
+// main window gets nothing of it.
+TEST_F(ModComTest, ARoutedTitleReachesItsObjectWithTheSender) {
+  std::vector<std::pair<uint64_t, std::string>> routed;
+  RouteTitle("Trailhound.GPS", [&](uint64_t peer, const std::string& text) { routed.emplace_back(peer, text); });
+  ReceiveBusCopyData(platform::MakeCopyData("TRAILHOUND.gps", 1, std::string("Lat\0", 4)), 7);
+  ReceiveBusCopyData(platform::MakeCopyData("Trailhound.GPS", 2, std::string("Lon\0", 4)), 7);
+  ReceiveBusCopyData(platform::MakeCopyData("Trailhound.GPS", 1, ""), 8);
+  ReceiveBusCopyData(platform::MakeCopyData("Trailhound.GPS", 1, "Valid!"), 9);
+  EXPECT_THAT(routed, ElementsAre(std::pair<uint64_t, std::string>{7, "Lat"}, std::pair<uint64_t, std::string>{9, "Valid"}));
+  EXPECT_THAT(LogStarting("COMReceive: "), IsEmpty());
+  EXPECT_THAT(Log(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace dw::test

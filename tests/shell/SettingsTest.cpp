@@ -278,8 +278,9 @@ TEST(SettingsLookup, OnlyTheEightPathKeysByTheirOwnNamesArePathKeys) {
 TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   const auto rows = SettingRows();
   // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice",
-  // "radioaudio" and the weather service's "weatherbase", "weatherpartner" and "weatherkey"
-  EXPECT_EQ(rows.size(), 179u);
+  // "radioaudio", the weather service's "weatherbase", "weatherpartner" and "weatherkey", and
+  // "car2pcsim"
+  EXPECT_EQ(rows.size(), 180u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -290,7 +291,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 183u);  // with the aliases
+  EXPECT_EQ(nameCount, 184u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 // The words and label codes on the skin that wait for later work (the
 // radio's texts, the day and night switch), as
-// skins/default/README.md lists them.
-const std::set<std::string> kSkinWaitingWords = {"lighting"};
+// skins/default/README.md lists them: none now.
+const std::set<std::string> kSkinWaitingWords = {};
 const std::set<std::string> kSkinWaitingLabels = {};
 // Words the dispatcher itself takes before its tables: the exit path.
 const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};

@@ -3,7 +3,9 @@
 #include <unordered_map>
 
 #include "command/words/ButtonCommands.h"
+#include "command/words/Car2PCCommand.h"
 #include "command/words/ChoiceCommands.h"
+#include "command/words/DayNightWords.h"
 #include "command/CommandIndex.h"
 #include "command/CommandText.h"
 #include "command/words/FlashCommands.h"
@@ -119,11 +121,13 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"wait", WaitCommand},
       {"setpath", SetPathCommand},
       {"mm", MapMonkeyCommand},
+      {"setgamma", SetGammaCommand},
       {"endplugin", EndPluginCommand},
       {"setlist", SetListCommand},
       {"dlformat", DlFormatCommand},
       {"searchfiles", SearchFilesCommand},
-      {"weburl", WebUrlCommand}};
+      {"weburl", WebUrlCommand},
+      {"car2pc", Car2PCCommand}};
   // Each family's own handler is not written yet: it does what an
   // unrecognised verb does.
   std::unordered_map<std::string_view, std::string_view> familyOf;

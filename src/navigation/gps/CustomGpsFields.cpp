@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "command/words/LabelCommands.h"
+#include "navigation/gps/GpsObject.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -87,6 +88,7 @@ void SetCustomGpsField(const std::vector<std::string>& fields) {
 void InstallGps() {
   InstallCustomGpsField([](const std::vector<std::string>& fields) { SetCustomGpsField(fields); });
   app().navigation.gps.ClockSetter = platform::MakeSystemClockSetter();
+  InstallGpsObject();
 }
 
 }  // namespace dw

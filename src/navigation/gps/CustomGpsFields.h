@@ -15,8 +15,9 @@ void SetCustomGpsField(const std::vector<std::string>& fields);
 // case; "MM_Empty.jpg" for a text it does not know.
 std::string ManeuverPicture(std::string_view text);
 
-// Hands "setlabel"'s fields to SetCustomGpsField and puts the real clock
-// behind "gpstime": the running program's GPS.
+// Hands "setlabel"'s fields to SetCustomGpsField, puts the real clock
+// behind "gpstime" and lets other programs reach the GPS object over the
+// bus: the running program's GPS.
 void InstallGps();
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include "command/CommandState.h"
 #include "navigation/serial/ComDeviceNames.h"
 #include "navigation/serial/CommPorts.h"
+#include "navigation/serial/ReplayDevice.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -13,7 +14,6 @@ namespace dw {
 namespace {
 
 constexpr const char* kBoardSettings = "baud=2400 parity=N data=8 stop=1";
-constexpr const char* kGpsSettings = "baud=4800 parity=N data=8 stop=1";
 
 void OpenDevicePort(int16_t port, const char* settings) {
   if (port <= 0) return;
@@ -36,7 +36,7 @@ void OpenComPorts() {
   const ShellState& s = app().shell;
   OpenDevicePort(s.tcomport, kBoardSettings);
   OpenDevicePort(s.vcomport, kBoardSettings);
-  OpenDevicePort(s.gpsport, kGpsSettings);
+  OpenDevicePort(s.gpsport, kGpsPortSettings);
 }
 
 void CloseComPorts() {
@@ -48,7 +48,7 @@ void CloseComPorts() {
 
 void OpenGpsPort(int16_t port) {
   if (port <= 0) return;
-  CommOpen(port, CommPortName(port), kGpsSettings);
+  CommOpen(port, CommPortName(port), kGpsPortSettings);
   CommSetLine(port, kCommLineDtr, true);
 }
 
@@ -59,6 +59,8 @@ void InstallSerialPorts() {
   };
   hooks.CommClose = [](int16_t port) { CommClose(port); };
   hooks.CommSetLine = [](int16_t port, int16_t line, bool on) { CommSetLine(port, line, on); };
+  // Machines without a receiver or sensor board replay a file instead.
+  AddSerialDeviceKind(kReplayDevicePrefix, MakeReplayDevice);
 }
 
 }  // namespace dw

@@ -5,6 +5,9 @@
 
 namespace dw {
 
+// The receiver's line: 4800 baud, 8 data bits, no parity, 1 stop bit.
+inline constexpr const char* kGpsPortSettings = "baud=4800 parity=N data=8 stop=1";
+
 // Opens each device port set above 0, in that order, at 2400 baud for the
 // boards and 4800 for the receiver (8 data bits, no parity, 1 stop bit),
 // and raises its DTR whatever the open answered. A port that does not open
@@ -16,7 +19,8 @@ void CloseComPorts();
 // the GPS poll's restart of a silent receiver.
 void OpenGpsPort(int16_t port);
 
-// Puts the serial ports behind the command handlers' port hooks.
+// Puts the serial ports behind the command handlers' port hooks and adds
+// the replayed device ("sim:" & path) for machines without the hardware.
 void InstallSerialPorts();
 
 }  // namespace dw

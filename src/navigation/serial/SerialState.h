@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "navigation/serial/SerialDevice.h"
@@ -45,6 +46,9 @@ struct SerialState {
   // Device kinds by the start of their device name ("sim:"); every other
   // name is a terminal device.
   std::map<std::string, SerialDeviceMaker> DeviceKinds;
+  // The replay files whose trouble or start was logged: each is logged once
+  // a run, however often its port opens again.
+  std::set<std::string> ReplayFilesLogged;
 };
 
 }  // namespace dw

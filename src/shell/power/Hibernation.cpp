@@ -234,7 +234,7 @@ void ResumeFromHibernate() {
   RebuildFastLists();
   const ShellState& shell = app().shell;
   if (shell.usbsound) ReopenUsbSoundCard();
-  if (app().values.Refresh.DayNight == "night" && shell.gammamode == kClockGamma)
+  if (shell.GammaIsNight && shell.gammamode == kClockGamma)
     GuardedHibernateStep([&] { SetGamma(shell.gammanightred, shell.gammanightgreen, shell.gammanightblue); });
   GuardedHibernateStep([] { RaiseEvent("ONRESUME"); });
   Hibernated() = false;
