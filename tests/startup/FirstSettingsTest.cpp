@@ -1,7 +1,7 @@
 // The dw.ini scripts/run writes on a first run, read by the settings reader
 // as the program reads it: the shipped skin, tags read and shown, the
-// common kinds of music played and the offline weather sample, while the
-// program's own defaults stay.
+// common kinds of music played, the offline weather sample and day and
+// night on the dimmer, while the program's own defaults stay.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +68,10 @@ TEST_F(FirstSettingsTest, ANewcomersMusicShowsItsTagsInEveryCommonFormat) {
   EXPECT_EQ(s.weatherbase, "file://" + std::string(DW_SOURCE_DIR) + "/skins/default/weather-sample");
   EXPECT_TRUE(std::filesystem::exists(s.weatherbase.substr(7) + "/search/search"));
   EXPECT_TRUE(defaults.weatherbase.empty());
+  // The Day / Night button dims the screen instead of starting an outside
+  // gamma program that is not there.
+  EXPECT_EQ(s.gammamode, 4);
+  EXPECT_EQ(defaults.gammamode, 1);
 }
 
 TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {

@@ -59,8 +59,8 @@ TEST(NmeaLine, FieldsLeaveOutTheChecksumAndTheCarriageReturn) {
   EXPECT_EQ(l.count, 1u);
 }
 
-// The eight-bytes-a-step scan against the plain way, on lines of every
-// length and comma pattern: a fault at a word's edge shows here.
+// The scan that takes many bytes a step against the plain way, on lines of
+// every length and comma pattern: a fault at a step's edge shows here.
 TEST(NmeaLine, SameAsAPlainSplitForEveryLengthAndCommaPlace) {
   auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   auto xorOf = [](const std::string& text) {
@@ -114,6 +114,30 @@ struct NumberCase {
   const char* field;
   std::optional<double> expected;
 };
+
+// The id is read from the line's first eight bytes when they hold its
+// comma, and byte by byte otherwise; both must give the same id and key.
+TEST(NmeaLine, IdsAndTheirKeysWhereverTheCommaIs) {
+  struct IdCase {
+    const char* line;
+    const char* id;
+  };
+  const IdCase cases[] = {
+      {"$GPRMC,123519,A", "$GPRMC"}, {"$gprmc,1", "$gprmc"},   {"$GPGGA", "$GPGGA"},
+      {"$A,", "$A"},                 {"$,GPRMC", "$"},         {"$ABCDEF,x", "$ABCDEF"},
+      {"$ABCDEFG,x", "$ABCDEFG"},    {"$ABCDEFGH,x", "$ABCDEFGH"}, {"$NOCOMMAHERE", "$NOCOMMAHERE"},
+      {"$PG\xc4X,1", "$PG\xc4X"},
+  };
+  for (const IdCase& c : cases) {
+    const NmeaId id = ReadNmeaId(c.line);
+    EXPECT_EQ(id.text, c.id) << c.line;
+    EXPECT_EQ(id.key, NmeaIdKey(c.id)) << c.line;
+  }
+  EXPECT_EQ(NmeaIdKey("$GPRMC"), NmeaIdKey("$gpRmc"));
+  EXPECT_NE(NmeaIdKey("$GPRMC"), NmeaIdKey("$GPRMD"));
+  EXPECT_NE(NmeaIdKey("$GP[MC"), NmeaIdKey("$GP{MC"));  // only letters fold
+  EXPECT_EQ(NmeaIdKey("$ABCDEFGH"), 0u);                 // longer than a word
+}
 
 TEST(NmeaLine, NumbersInTheCLocale) {
   const std::string longDigits(400, '9');
