@@ -61,7 +61,11 @@ TEST_F(GpsdSourceTest, OnePollTakesGpsdsWholeFixAndLeavesTheReceiverUnread) {
   Connect();
   EXPECT_THAT(gpsd.request, HasSubstr("?WATCH="));
   EXPECT_THAT(gpsd.request, HasSubstr(R"("json":true)"));
-  Send(Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,010.0,200.0,160326,,"));
+  // The receiver's line waits on the port before the poll (a pseudo-terminal
+  // hands written bytes over a moment later), so that an unread port shows.
+  const std::string rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,010.0,200.0,160326,,");
+  Send(rmc);
+  ASSERT_TRUE(receiver.WaitQueued(static_cast<int>(rmc.size())));
   Report(kDevices + FakeGpsd::Tpv(3, 48.1173, 11.516667, kMoving.c_str()) + kSky);
   PollGPS();
   const GpsState& gps = Gps();
@@ -72,7 +76,7 @@ TEST_F(GpsdSourceTest, OnePollTakesGpsdsWholeFixAndLeavesTheReceiverUnread) {
   EXPECT_EQ(gps.GPSHeading, 84);
   EXPECT_NEAR(gps.GPSSpeed, 22.39, 0.005) << "11.52 m/s in knots";
   EXPECT_EQ(gps.GPSSats, 8);
-  EXPECT_GT(receiver.Queued(), 0) << "the serial port is not read";
+  EXPECT_EQ(receiver.Queued(), static_cast<int>(rmc.size())) << "the serial port is not read";
   EXPECT_EQ(gps.NMEASentences.Find("$GPRMC"), nullptr);
 }
 
