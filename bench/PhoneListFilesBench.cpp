@@ -20,6 +20,7 @@
 
 #include "phone/PhoneListFiles.h"
 #include "shell/App.h"
+#include "support/TakeTurns.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void BM_PhoneListFiles_5000Contacts_2000Sms(benchmark::State& state) {
   FillLists(p);
   const size_t contacts = p.IntContactList.size();
   double ours = 0, baseline = 0, saving = 0;
-  bool oursFirst = true;
+  dw::bench::TakeTurns turns;
   for (auto _ : state) {
     auto timeOurs = [&] {
       const auto t0 = std::chrono::steady_clock::now();
@@ -107,14 +108,7 @@ void BM_PhoneListFiles_5000Contacts_2000Sms(benchmark::State& state) {
       b.save_file(copySms.c_str(), "", pugi::format_raw);
       baseline += Seconds(t0, std::chrono::steady_clock::now());
     };
-    if (oursFirst) {
-      timeOurs();
-      timeBaseline();
-    } else {
-      timeBaseline();
-      timeOurs();
-    }
-    oursFirst = !oursFirst;
+    turns.Run(timeOurs, timeBaseline);
     if (!p.IntListLoaded || p.IntContactList.size() != contacts)
       state.SkipWithError("the contacts did not read back");
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "phone/state/PhoneSorts.h"
+#include "support/TakeTurns.h"
 
 namespace {
 
@@ -52,10 +53,9 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 void BM_SortContacts_5000(benchmark::State& state) {
   const std::vector<dw::Contact> book = Phonebook();
   double ours = 0, baseline = 0;
-  bool oursFirst = true;
+  dw::bench::TakeTurns turns;
   for (auto _ : state) {
     std::vector<dw::Contact> a = book, b = book;
-    // Turn about, so that neither always runs on a warmer cache.
     auto timeOurs = [&] {
       const auto t0 = std::chrono::steady_clock::now();
       dw::SortContacts(a);
@@ -66,14 +66,7 @@ void BM_SortContacts_5000(benchmark::State& state) {
       LibrarySort(b);
       baseline += Seconds(t0, std::chrono::steady_clock::now());
     };
-    if (oursFirst) {
-      timeOurs();
-      timeBaseline();
-    } else {
-      timeBaseline();
-      timeOurs();
-    }
-    oursFirst = !oursFirst;
+    turns.Run(timeOurs, timeBaseline);
     benchmark::DoNotOptimize(a.data());
     benchmark::DoNotOptimize(b.data());
     if (dw::PhoneSortKey(a.front().Name) != dw::PhoneSortKey(b.front().Name) ||
