@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iconv.h>
 
+#include "platform/system/AsciiCase.h"
+
 namespace dw {
 
 namespace {
@@ -175,19 +177,8 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsUtf8EncodingName(std::string_view name) {
-  return EqualsIgnoringAsciiCase(name, "UTF-8") || EqualsIgnoringAsciiCase(name, "UTF8");
+  return platform::EqualsFolded(name, "UTF-8") || platform::EqualsFolded(name, "UTF8");
 }
 
 bool XmlBytesToUtf8(std::string& bytes, std::string* why) {

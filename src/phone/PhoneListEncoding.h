@@ -21,10 +21,6 @@ bool CanWritePhoneListEncoding(std::string_view name);
 // True for the names that mean UTF-8 itself, in any letter case.
 bool IsUtf8EncodingName(std::string_view name);
 
-// Whether two names are equal with ASCII letters compared without case
-// (encoding names, the message Type words).
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // The UTF-8 text of a written document in the encoding `name`. A character
 // the encoding cannot hold becomes the character reference "&#N;" (the
 // document's markup is ASCII, so it lands only in text); no byte-order mark

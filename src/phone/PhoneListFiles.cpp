@@ -14,6 +14,7 @@
 
 #include "phone/PhoneListEncoding.h"
 #include "phone/PhoneState.h"
+#include "platform/system/AsciiCase.h"
 #include "platform/system/AtomicFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -487,7 +488,7 @@ void LoadSmsXml() {
     type.clear();
     const bool flat = ReadEntryFields(entry, "SMS", kSmsFileFields, messages.emplace_back(), &type);
     size_t kind = 0;
-    while (kind < std::size(kSmsFileLists) && !EqualsIgnoringAsciiCase(type, kSmsFileLists[kind].typeLower)) ++kind;
+    while (kind < std::size(kSmsFileLists) && !platform::EqualsFolded(type, kSmsFileLists[kind].typeLower)) ++kind;
     if (kind == std::size(kSmsFileLists))
       messages.pop_back();
     else
