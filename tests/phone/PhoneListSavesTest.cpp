@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/PhoneListFiles.h"
-#include "phone/state/InitPhoneLink.h"
-#include "phone/state/PhoneStateFixture.h"
+#include "phone/PhoneListFilesFixture.h"
 #include "support/ChildProcess.h"
 #include "support/DebugLogTexts.h"
 
@@ -54,25 +52,8 @@ std::string SmsFileXml(const std::string& entries) {
 }
 SmsEntry Outgoing(const std::string& text) { return SmsEntry{"Bob", "2", text, "2009/04/21", "11:00", "out"}; }
 
-class PhoneListSavesTest : public PhoneStateTest {
+class PhoneListSavesTest : public PhoneListFilesFixture {
  protected:
-  void SetUp() override {
-    PhoneStateTest::SetUp();
-    PhoneListFileCap = uint64_t{256} << 20;
-  }
-  void TearDown() override {
-    PhoneListFileCap = uint64_t{256} << 20;
-    PhoneStateTest::TearDown();
-  }
-
-  // A link start with the list files in `folder` (the scratch folder by
-  // default).
-  void StartLink(const std::string& folder = "") {
-    app().shell.phonelistspath = folder.empty() ? dir.Path() : folder;
-    app().shell.phonebooksencoding = "UTF-8";
-    InitPhoneLink();
-  }
-
   // The message lists as a fresh link start reads them from SMS.XML.
   PhoneState ReadBackSms() {
     StartLink();
@@ -194,7 +175,7 @@ TEST_F(PhoneListSavesTest, AFailedSaveKeepsTheMarkAndTheNextSaveWrites) {
     fs::remove_all(ro);
     fs::create_directories(ro);
     p.IntListChanged = false;  // the last case's edit, saved by its child only
-    StartLink(ro);
+    StartLinkIn(ro);
     p.IntContactList = {Named("Ada", "111"), Named("Bob", "222")};
     p.IntListLoaded = p.IntListChanged = true;
     fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
@@ -329,7 +310,7 @@ TEST_F(PhoneListSavesTest, AnUnreadMessageFileInPlaceKeepsTheChangeInMemory) {
          dir.Write("SMS.XML", three);
          PhoneListFileCap = 100;
        },
-       [] { PhoneListFileCap = uint64_t{256} << 20; }},
+       [] { PhoneListFileCap = PhoneListFilesFixture::kRealListFileCap; }},
   };
   for (const Case& c : cases) {
     for (const auto& entry : fs::directory_iterator(dir.Path()))
@@ -376,7 +357,7 @@ TEST_F(PhoneListSavesTest, AFileThatReadsOnASecondTryIsWrittenAgain) {
   PhoneListFileCap = 10;
   LoadCallsXml();
   EXPECT_FALSE(p.CallsLoaded);
-  PhoneListFileCap = uint64_t{256} << 20;
+  PhoneListFileCap = kRealListFileCap;
   LoadCallsXml();
   ASSERT_TRUE(p.CallsLoaded);
   p.CallList.push_back(CallEntry{"Bob", "2", "", "", "out"});
