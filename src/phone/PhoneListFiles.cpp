@@ -80,18 +80,18 @@ struct ListFileDocument {
 
 enum class ListFileRead { kMissing, kLeftInPlace, kParsed };
 
-bool IsUnread(const std::string& path) {
+bool IsUnreadListFile(const std::string& path) {
   const std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
   return std::find(unread.begin(), unread.end(), path) != unread.end();
 }
 
 void KeepUnread(const std::string& path) {
-  if (!IsUnread(path)) PhoneOfFiles().UnreadListFiles.push_back(path);
+  if (!IsUnreadListFile(path)) PhoneOfFiles().UnreadListFiles.push_back(path);
 }
 
 // A file read again is judged afresh: one that reads now (or is gone) may
 // be written over again.
-void ForgetUnread(const std::string& path) {
+void ForgetUnreadListFile(const std::string& path) {
   std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
   unread.erase(std::remove(unread.begin(), unread.end(), path), unread.end());
 }
@@ -307,7 +307,7 @@ ListFileRead SetAsideUnreadable(const std::string& path, const std::string& why)
 template <class Record>
 ListFileRead ReadListFile(const std::string& path, const char* entryName, ListFileDocument& file,
                           std::vector<Record>& records) {
-  ForgetUnread(path);
+  ForgetUnreadListFile(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return ListFileRead::kMissing;
   bool tooLarge = false;
@@ -423,7 +423,7 @@ bool SaveListFile(const std::string& path, bool loaded, const std::string& encod
                   size_t sizeHint, Fill fill) {
   // No path before the link's first start: nowhere to write yet.
   if (!loaded || path.empty()) return false;
-  if (IsUnread(path)) {
+  if (IsUnreadListFile(path)) {
     WriteDebugLog("WARNING! Phone lists: " + path + " was not read, not written over");
     return false;
   }
@@ -530,23 +530,23 @@ constexpr PhoneListFileSlot kPhoneListFileSlots[] = {
 
 // The file of a list number: 0..2 the books, 3..6 the call log, 7..10
 // the messages; null for any other number.
-const PhoneListFileSlot* FileOfList(int16_t list) {
+const PhoneListFileSlot* ListFileOfNumber(int16_t list) {
   if (list < phonelist::kIntContacts || list > phonelist::kSmsArchive) return nullptr;
   if (list <= phonelist::kSimContacts) return &kPhoneListFileSlots[list];
   return &kPhoneListFileSlots[list < phonelist::kSmsIn ? 3 : 4];
 }
 
-std::string CurrentWriteEncoding() { return PhoneListWriteEncoding(app().shell.phonebooksencoding); }
+std::string PhoneListEncodingNow() { return PhoneListWriteEncoding(app().shell.phonebooksencoding); }
 
 // Writes a loaded list's file and clears its mark when the file now holds
 // it.
-void WriteAndClearMark(PhoneState& p, const PhoneListFileSlot& slot, const std::string& encoding) {
+void WriteListFileAndClearMark(PhoneState& p, const PhoneListFileSlot& slot, const std::string& encoding) {
   if (p.*slot.loaded && slot.write(p, encoding)) p.*slot.changed = false;
 }
 
 // The messages of the inbox, outbox and sent lists, taken out of them.
 // Held while SMS.XML could not be read, they were changed in memory only.
-std::array<std::vector<SmsEntry>, 3> TakeHeldMessages(PhoneState& p) {
+std::array<std::vector<SmsEntry>, 3> TakeHeldSmsMessages(PhoneState& p) {
   std::array<std::vector<SmsEntry>, 3> held;
   for (size_t k = 0; k < held.size(); ++k)
     for (SmsEntry& message : p.*kSmsFileLists[k].list)
@@ -608,7 +608,7 @@ void LoadSmsXml() {
     return;
   }
   std::array<std::vector<SmsEntry>, 3> held;
-  if (keepHeld) held = TakeHeldMessages(phone);
+  if (keepHeld) held = TakeHeldSmsMessages(phone);
   EmptyPhoneList(phone.SmsInList);
   EmptyPhoneList(phone.SmsOutList);
   EmptyPhoneList(phone.SmsSentList);
@@ -638,10 +638,10 @@ void EnsureSmsLoaded() {
   PhoneState& phone = PhoneOfFiles();
   // Before the link's first start there is no file to read or write; a
   // file left unread at this start is not tried again until the next.
-  if (phone.SmsLoaded || phone.SmsFile.empty() || IsUnread(phone.SmsFile)) return;
+  if (phone.SmsLoaded || phone.SmsFile.empty() || IsUnreadListFile(phone.SmsFile)) return;
   LoadSmsXml();
   // Missing or set aside: what the lists hold is all there is.
-  if (!IsUnread(phone.SmsFile)) phone.SmsLoaded = true;
+  if (!IsUnreadListFile(phone.SmsFile)) phone.SmsLoaded = true;
 }
 
 std::string PhoneListWriteEncoding(std::string_view setting) {
@@ -651,32 +651,32 @@ std::string PhoneListWriteEncoding(std::string_view setting) {
 
 void SavePhoneListsXml() {
   PhoneState& phone = PhoneOfFiles();
-  const std::string encoding = CurrentWriteEncoding();
-  for (const PhoneListFileSlot& slot : kPhoneListFileSlots) WriteAndClearMark(phone, slot, encoding);
+  const std::string encoding = PhoneListEncodingNow();
+  for (const PhoneListFileSlot& slot : kPhoneListFileSlots) WriteListFileAndClearMark(phone, slot, encoding);
 }
 
 void MarkPhoneListChanged(int16_t list) {
-  if (const PhoneListFileSlot* slot = FileOfList(list)) PhoneOfFiles().*slot->changed = true;
+  if (const PhoneListFileSlot* slot = ListFileOfNumber(list)) PhoneOfFiles().*slot->changed = true;
 }
 
 bool PhoneListChanged(int16_t list) {
-  const PhoneListFileSlot* slot = FileOfList(list);
+  const PhoneListFileSlot* slot = ListFileOfNumber(list);
   return slot && PhoneOfFiles().*slot->changed;
 }
 
 void SavePhoneList(int16_t list) {
-  const PhoneListFileSlot* slot = FileOfList(list);
+  const PhoneListFileSlot* slot = ListFileOfNumber(list);
   if (!slot) return;
   PhoneState& phone = PhoneOfFiles();
   phone.*slot->changed = true;
-  WriteAndClearMark(phone, *slot, CurrentWriteEncoding());
+  WriteListFileAndClearMark(phone, *slot, PhoneListEncodingNow());
 }
 
 void SaveChangedPhoneLists() {
   PhoneState& phone = PhoneOfFiles();
-  const std::string encoding = CurrentWriteEncoding();
+  const std::string encoding = PhoneListEncodingNow();
   for (const PhoneListFileSlot& slot : kPhoneListFileSlots)
-    if (phone.*slot.changed) WriteAndClearMark(phone, slot, encoding);
+    if (phone.*slot.changed) WriteListFileAndClearMark(phone, slot, encoding);
 }
 
 void StartPhoneListFiles(const std::string& folder) {

@@ -72,7 +72,7 @@ void FixPhoneSettings() {
 }
 
 // The lists themselves are emptied with their files' paths.
-void EmptyStaging() {
+void EmptyPhoneStaging() {
   PhoneState& p = Phone();
   EmptyPhoneList(p.PhoneBookStaging);
   EmptyPhoneList(p.SimBookStaging);
@@ -93,7 +93,7 @@ void InitPhoneLink() {
   Step("ClearLinkStatus", ClearLinkStatus);
   Step("FixPhoneSettings", FixPhoneSettings);
   Step("PlayerWasPlaying", [] { Phone().PlayerWasPlaying = false; });
-  Step("EmptyStaging", EmptyStaging);
+  Step("EmptyPhoneStaging", EmptyPhoneStaging);
   Step("PhoneSilentTicks", [] { Phone().PhoneSilentTicks = 0; });
 }
 
