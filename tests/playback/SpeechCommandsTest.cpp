@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command/CommandFixture.h"
-#include "playback/TextSpeaker.h"
+#include "playback/speech/TextSpeaker.h"
 #include "startup/OutsideObjects.h"
 
 namespace dw::test {
