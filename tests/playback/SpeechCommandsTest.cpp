@@ -20,6 +20,8 @@ class SpeechRecorder : public SpeechObject, public TextSpeaker {
   void Speak(const std::string& text, int32_t flags) override {
     spoken.push_back(text + "|" + std::to_string(flags));
   }
+  bool WaitUntilDone(int32_t) override { return true; }
+  bool Speaking() override { return false; }
   std::vector<std::string> spoken;
 };
 
