@@ -45,13 +45,16 @@ class SpeechSystemTest : public ::testing::Test {
     } while (std::chrono::steady_clock::now() < end);
     return now;
   }
-  // Every log text holding word comes from the dispatcher's own trace.
-  void ExpectOnlyTheDispatcherLogs(const std::string& word) {
+  // The spoken text is in the log only inside the whole command, as the
+  // bus and the dispatcher trace what they receive and run.
+  void ExpectOnlyTheCommandTraceHolds(const std::string& command) {
+    const std::string text = command.substr(command.find(';') + 1);
     for (const std::string& line : p.Log()) {
-      if (line.find(word) == std::string::npos) continue;
-      const bool dispatcher = line.starts_with("Executing: ") || line.starts_with("Enter Exec: ") ||
-                              line.starts_with("Leave Exec: ");
-      EXPECT_TRUE(dispatcher) << "spoken text logged: " << line;
+      for (size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+        const bool inCommand = at >= command.size() - text.size() &&
+                               line.compare(at - (command.size() - text.size()), command.size(), command) == 0;
+        EXPECT_TRUE(inCommand) << "spoken text logged: " << line;
+      }
     }
   }
 
@@ -69,7 +72,8 @@ TEST_F(SpeechSystemTest, SayLowersTheMusicAndTheVolumeComesBackOnceItIsHeard) {
   ASSERT_EQ(p.Send({"say;hello there"}), 0);
   EXPECT_EQ(VolumeWhen("vol:player||0", 5s), "vol:player||0") << p.LogText();
   EXPECT_EQ(VolumeWhen(before, 10s), before) << p.LogText();
-  ExpectOnlyTheDispatcherLogs("hello");
+  ExpectOnlyTheCommandTraceHolds("say;hello there");
+  EXPECT_FALSE(p.LogStarting("Executing: say;hello there").empty());
   EXPECT_TRUE(p.LogStarting("WARNING! Speech").empty()) << p.LogText();
 
   // Bad texts and a flood of them: the program keeps answering.
