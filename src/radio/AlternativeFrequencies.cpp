@@ -43,7 +43,7 @@ constexpr size_t kAfLoggedFieldBytes = 40;
 bool OnRdsCardBackEnd() { return app().shell.radiomode == 2; }
 
 // Preset n's column entry, or nullptr when the columns do not reach it.
-std::string* PresetColumn(std::vector<std::string>& column, int32_t n) {
+std::string* AfPresetColumn(std::vector<std::string>& column, int32_t n) {
   if (n <= 0 || static_cast<size_t>(n) >= column.size() || static_cast<size_t>(n) > PresetCount()) return nullptr;
   return &column[static_cast<size_t>(n)];
 }
@@ -55,26 +55,26 @@ bool CurrentPresetIsTuned() {
          PresetFrequency(static_cast<size_t>(r.PresetIndex)) == r.RadioFreq;
 }
 
-std::string ShortForLog(std::string_view field) {
+std::string AfFieldForLog(std::string_view field) {
   return std::string(field.substr(0, kAfLoggedFieldBytes)) + (field.size() > kAfLoggedFieldBytes ? "..." : "");
 }
 
 // A preset's code; an unreadable one is told once and counts as neither
 // known nor unknown: it is not used and not learned over.
 std::optional<int16_t> ReadPresetCode(int32_t n) {
-  const std::string* code = PresetColumn(app().radio.PresetPICodes, n);
+  const std::string* code = AfPresetColumn(app().radio.PresetPICodes, n);
   if (!code) return std::nullopt;
   const std::optional<int16_t> value = PresetCodeValue(*code);
   std::string& told = app().radio.RDSState.UnreadablePICode;
   if (!value && told != *code) {
     told = *code;
-    WriteDebugLog("WARNING! PollRDS: preset " + std::to_string(n) + "'s programme code \"" + ShortForLog(*code) +
+    WriteDebugLog("WARNING! PollRDS: preset " + std::to_string(n) + "'s programme code \"" + AfFieldForLog(*code) +
                   "\" is no &H code of 16 bits; it is left as it is and not used");
   }
   return value;
 }
 
-std::string CodeText(int16_t pi) {
+std::string LearnedCodeText(int16_t pi) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
   auto value = static_cast<uint16_t>(pi);
   std::string digits;
@@ -107,7 +107,7 @@ void TakeProgrammeCode() {
   r.RadioPI = r.RDSPI;
   if (r.PresetIndex <= 0) return;
   const std::optional<int16_t> code = ReadPresetCode(r.PresetIndex);
-  if (code && *code == 0) *PresetColumn(r.PresetPICodes, r.PresetIndex) = CodeText(r.RDSPI);
+  if (code && *code == 0) *AfPresetColumn(r.PresetPICodes, r.PresetIndex) = LearnedCodeText(r.RDSPI);
 }
 
 void SetCandidates(std::vector<int32_t> alternatives) {
@@ -133,7 +133,7 @@ std::vector<int32_t> DecoderAlternatives() {
 void TakeCandidates() {
   RadioState& r = app().radio;
   if (CurrentPresetIsTuned()) {
-    const std::string* extras = PresetColumn(r.PresetExtras, r.PresetIndex);
+    const std::string* extras = AfPresetColumn(r.PresetExtras, r.PresetIndex);
     if (extras && !extras->empty()) {
       size_t skipped = 0;
       SetCandidates(ExtrasFrequencies(*extras, skipped));
@@ -141,7 +141,7 @@ void TakeCandidates() {
       if (skipped > 0 && told != *extras) {
         told = *extras;
         WriteDebugLog("WARNING! PollRDS: preset " + std::to_string(r.PresetIndex) + "'s alternative frequencies \"" +
-                      ShortForLog(*extras) + "\": " + std::to_string(skipped) +
+                      AfFieldForLog(*extras) + "\": " + std::to_string(skipped) +
                       " field(s) are no frequency or past the first " +
                       std::to_string(RadioRDSState::kMostAlternatives) + " and were skipped");
       }
@@ -151,7 +151,7 @@ void TakeCandidates() {
   if (r.RDSAFCount <= 0) return;
   const std::vector<int32_t> heard = DecoderAlternatives();
   SetCandidates(heard);
-  std::string* extras = PresetColumn(r.PresetExtras, r.PresetIndex);
+  std::string* extras = AfPresetColumn(r.PresetExtras, r.PresetIndex);
   const std::optional<int16_t> code = r.PresetIndex >= 1 ? ReadPresetCode(r.PresetIndex) : std::nullopt;
   if (!extras || !extras->empty() || !code || *code != r.RDSPI) return;
   for (const int32_t f : heard) *extras += "," + std::to_string(f);
@@ -190,9 +190,12 @@ void TuneCandidate(int32_t frequency) {
     if (RadioDevice* tuner = OpenTuner()) tuner->SetFrequency(int64_t{frequency} * 10'000);
     RdsStart();
   });
+  // The code read before belongs to the frequency left: a candidate where
+  // nothing decodes must not pass for the station.
+  app().radio.RDSPI = 0;
 }
 
-void ToggleRadioMute() { Step(kPollRdsStep, [] { app().radio.Hooks.RadioToggleMute(); }); }
+void ToggleMuteForAfTest() { Step(kPollRdsStep, [] { app().radio.Hooks.RadioToggleMute(); }); }
 
 // The station's own frequency is tuned again: no alternative carried it.
 void CountFailedTest(bool mismatch) {
@@ -223,14 +226,14 @@ void CountFailedTest(bool mismatch) {
 void GiveWayToTheTune() {
   RadioState& r = app().radio;
   Step(kPollRdsStep, [&r] { r.Hooks.RadioTune(r.RadioFreq, true); });
-  if (r.RadioIsActive && r.RadioMuted) ToggleRadioMute();
+  if (r.RadioIsActive && r.RadioMuted) ToggleMuteForAfTest();
   if (r.AFFailCount > 0) --r.AFFailCount;
 }
 
 void TestCandidates(bool mismatch) {
   RadioState& r = app().radio;
   r.SeekBusy = true;
-  if (!r.RadioMuted) ToggleRadioMute();
+  if (!r.RadioMuted) ToggleMuteForAfTest();
   // A copy: a handler that runs during a wait may change the list.
   const std::vector<int32_t> candidates = r.RDSState.Candidates;
   const auto count = static_cast<size_t>(r.RDSState.Count);
@@ -254,7 +257,7 @@ void TestCandidates(bool mismatch) {
     }
   }
   // A tuner in the background stays muted.
-  if (r.RadioIsActive && r.RadioMuted) ToggleRadioMute();
+  if (r.RadioIsActive && r.RadioMuted) ToggleMuteForAfTest();
   r.SeekBusy = false;
 }
 

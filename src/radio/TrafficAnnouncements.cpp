@@ -26,16 +26,18 @@ constexpr std::string_view kTrafficStep = "CheckTrafficAnnouncement";
 // An announcement must last 20 ticks (about two seconds) to be switched to.
 constexpr int16_t kTrafficDelayTicks = 20;
 constexpr std::string_view kTrafficPresetTmp = "TA_TMP";
+// The active source id of the music.
+constexpr int32_t kTrafficAudioSource = 5;
 
-std::string CurrentScreenName() { return text::ToLower(app().screen.CurScreen); }
+std::string TrafficCurrentScreen() { return text::ToLower(app().screen.CurScreen); }
 
-bool OnCallScreen() {
-  const std::string screen = CurrentScreenName();
+bool OnPhoneCallScreen() {
+  const std::string screen = TrafficCurrentScreen();
   return screen == "call_out.skin" || screen == "call_in.skin";
 }
 
 // A nested command of the dispatcher, on the current screen.
-void RunNested(const std::string& command) {
+void RunTrafficCommand(const std::string& command) {
   Step(kTrafficStep, [&] { Exec("-" + command + "-", CurrentScreenHandle()); });
 }
 
@@ -53,6 +55,9 @@ void InterruptSource() {
   if (playing) {
     Step(kTrafficStep, [] { SaveResume(false, false); });
     Step(kTrafficStep, [&] { player->StopTrack(); });
+    // The music is no longer the source: the change to the radio screen
+    // keeps the place just saved instead of saving the stopped player's.
+    if (app().player.activesourceid == kTrafficAudioSource) app().player.activesourceid = 0;
   }
   SourceHooks& sources = app().player.Sources;
   if (r.SRIsActive) Step(kTrafficStep, [&] { sources.SRInActive(); });
@@ -68,7 +73,7 @@ void ApplyTrafficPreset() {
   r.TAPresetTmp = kTrafficPresetTmp;
   if (const std::optional<std::string> path = PresetFilePath(r.TAPresetTmp))
     Step(kTrafficStep, [&] { SaveAudioPreset(*path); });
-  RunNested("preset;" + r.TAPreset + ";mixer");
+  RunTrafficCommand("preset;" + r.TAPreset + ";mixer");
 }
 
 void SwitchToAnnouncement() {
@@ -79,13 +84,13 @@ void SwitchToAnnouncement() {
     return;
   }
   s.TADelay = 0;
-  if (OnCallScreen()) return;
+  if (OnPhoneCallScreen()) return;
   WriteDebugLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown");
   s.SavedWasRadio = app().startup.WasRadio;
   InterruptSource();
-  if (app().touchlist.VideoIsActive && CurrentScreenName() != "video_player.skin") RunNested("EXIT");
+  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") RunTrafficCommand("EXIT");
   ApplyTrafficPreset();
-  RunNested("RADIO");
+  RunTrafficCommand("RADIO");
   s.TASwitched = true;
 }
 
@@ -107,10 +112,10 @@ void SendRadioToTheBackground() {
 
 // The mixer as it was before the announcement, and the file that kept it
 // removed.
-void RestoreMixer() {
+void RestoreMixerAfterTraffic() {
   RadioState& r = app().radio;
   if (r.TAPresetTmp.empty() || r.TAPreset.empty()) return;
-  RunNested("preset;" + r.TAPresetTmp + ";mixer");
+  RunTrafficCommand("preset;" + r.TAPresetTmp + ";mixer");
   if (const std::optional<std::string> path = PresetFilePath(r.TAPresetTmp); path && paths::Resolve(*path))
     if (!platform::DeleteFileOrLink(*path))
       WriteDebugLog("WARNING! CheckTrafficAnnouncement: " + *path + " could not be removed");
@@ -133,10 +138,10 @@ void LeaveAnnouncement() {
   RadioRDSState& s = r.RDSState;
   WriteDebugLog("CheckTrafficAnnouncement: the announcement is over: back to what played");
   s.TASwitched = false;
-  if (CurrentScreenName() == "radio_menu_function.skin") RunNested("EXIT");
-  if (CurrentScreenName() == "radio_player.skin") RunNested("EXIT");
+  if (TrafficCurrentScreen() == "radio_menu_function.skin") RunTrafficCommand("EXIT");
+  if (TrafficCurrentScreen() == "radio_player.skin") RunTrafficCommand("EXIT");
   if (r.RadioIsActive) SendRadioToTheBackground();
-  RestoreMixer();
+  RestoreMixerAfterTraffic();
   app().startup.WasRadio = s.SavedWasRadio;
   ResumeInterruptedSource();
 }
@@ -156,7 +161,7 @@ void CheckTrafficAnnouncement() {
     return;
   }
   // Over, or "ta" was switched off during it; a call screen holds the return.
-  if (OnCallScreen()) return;
+  if (OnPhoneCallScreen()) return;
   LeaveAnnouncement();
 }
 

@@ -124,6 +124,8 @@ class AlternativeFrequenciesTest : public ScreenCommandTest {
   // One tick: the RDS services as the heartbeat calls them, then the
   // tick's time passes (the tuner sends its groups meanwhile).
   void Tick() {
+    // A command run on a screen starts its heartbeat again when it ends.
+    StopHeartbeats();
     PollRDS();
     platform.Loop().RunFor(std::chrono::milliseconds(100));
   }
@@ -253,8 +255,9 @@ TEST_F(AlternativeFrequenciesTest, AnotherStationOnThePresetsFrequencyLosesThePr
   EXPECT_EQ(radio().RadioFreq, 10110);
   EXPECT_THAT(LogStarting("PollRDS: the station of 10110"), ::testing::SizeIs(1));
 
-  // The next tick takes Bravo's code; no preset carries it.
-  Tick();
+  // The next ticks take Bravo's code once it is decoded again; no preset
+  // carries it.
+  Ticks(10);
   EXPECT_EQ(radio().RadioPI, 0x1234);
   EXPECT_EQ(radio().PresetIndex, 0);
   EXPECT_EQ(radio().PresetPICodes[1], "&HD3A") << "the lost preset keeps its code";

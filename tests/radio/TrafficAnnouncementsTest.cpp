@@ -71,6 +71,10 @@ class TrafficAnnouncementsTest : public ScreenCommandTest {
     ASSERT_TRUE(radio().RadioIsActive);
     Run("\"ta\"");
     ASSERT_TRUE(app().startup.RDSTA);
+    // Back to the main menu, then the music: the way back from the
+    // announcement's radio screen leads to the music player.
+    Run("\"exit\"", CurrentScreenHandle());
+    ASSERT_EQ(app().screen.CurScreen, "menu.skin");
     Run("\"load;audio_player.skin\"");
     ASSERT_EQ(app().screen.CurScreen, "audio_player.skin");
     ASSERT_FALSE(radio().RadioIsActive);
@@ -117,7 +121,8 @@ TEST_F(TrafficAnnouncementsTest, AnAnnouncementInterruptsTheMusicAfterTwoSeconds
   EXPECT_FALSE(Sim().Muted()) << "the announcement is heard";
   EXPECT_EQ(player->Status(), "STOPPED");
   const std::string resume = dir.Read("resume.ini");
-  ASSERT_FALSE(resume.empty()) << "the music's place was kept";
+  ASSERT_FALSE(resume.empty());
+  EXPECT_EQ(resume.substr(0, 3), "0\r\n") << "the music's place was kept";
   EXPECT_TRUE(radio().RDSState.ResumeMusic);
 
   // The announcement ends with the 16th second: back to the music.
@@ -171,12 +176,12 @@ TEST_F(TrafficAnnouncementsTest, TheTrafficPresetsMixerPlaysTheAnnouncementAndTh
   ListenBehindTheMusic("60,6");
   ASSERT_EQ(radio().TAPreset, "TA");
   ASSERT_GT(StepsUntil([this] { return Switched(); }, 60), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "MixerPresets" / "TA_TMP.pst"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "MixerPresets/TA_TMP.pst"));
   EXPECT_EQ(radio().TAPresetTmp, "TA_TMP");
   EXPECT_NE(SourceVolume(), before) << "the traffic preset's mixer";
 
   ASSERT_GT(StepsUntil([this] { return !Switched(); }, 100), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "MixerPresets" / "TA_TMP.pst"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "MixerPresets/TA_TMP.pst"));
   EXPECT_EQ(radio().TAPresetTmp, "");
   EXPECT_EQ(SourceVolume(), before);
 }

@@ -1,0 +1,108 @@
+// Alternative frequencies and traffic announcements in the real program,
+// headless, on the shipped skin with the simulated tuner as the card family
+// with RDS: what the poll learns reaches rcache.ini, a station with poor
+// reception is followed to its alternative and the radio screen shows it,
+// and an announcement interrupts the music and gives it back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
+
+namespace dw::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+// The program on the shipped skin, radio mode 2 on the simulated tuner with
+// these stations and presets.
+void StartWithStations(ProgramLauncher& p, const std::string& stations, const std::string& rcache, bool tones) {
+  ShippedSkinSetup setup;
+  setup.tones = tones;
+  setup.play = tones;
+  PrepareShippedSkin(p, setup);
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "radiomode=2\r\nradiodevice=sim\r\n";
+  std::ofstream(p.ConfigFolder() + "/radiosim.ini", std::ios::binary) << stations;
+  std::ofstream(p.CacheFolder() + "/rcache.ini", std::ios::binary) << rcache;
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+}
+
+std::string Ask(ProgramLauncher& p, const std::string& code) {
+  std::string out;
+  p.Send({"--as", "Probe", "--wait", "1", "request;Probe;" + code}, &out);
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStops) {
+  ProgramLauncher p;
+  StartWithStations(p, "10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0|10450|0\r\n",
+                    " 10110 \r\n10110,Alpha,&H0000\r\n", false);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  std::this_thread::sleep_for(3s);
+  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;menu.skin"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_THAT(ReadFile(p.CacheFolder() + "/rcache.ini"), HasSubstr("10110,Alpha,&HD3A,10450\r\n")) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(RdsServicesSystem, PoorReceptionFollowsTheStationToItsAlternativeOnTheRadioScreen) {
+  ProgramLauncher p;
+  // Nothing comes through on 101.10; Alpha is clear on 104.50.
+  StartWithStations(p,
+                    "10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0||100\r\n"
+                    "10450|90|1|0D3A|ALPHA FM|Alpha|10|1|0||0\r\n",
+                    " 10110 \r\n10110,Alpha,&HD3A,10450\r\n", false);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  ASSERT_EQ(p.Send({"af"}), 0);
+  ASSERT_TRUE(p.WaitForLog("PollRDS: the station moves from 10110 to 10450", 15s)) << p.LogText();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_THAT(Ask(p, "frequence"), HasSubstr("frequence||104.50"));
+  EXPECT_THAT(Ask(p, "INDICATOR;af"), HasSubstr("INDICATOR||af||ON"));
+  EXPECT_EQ(p.Stop(), 0);
+  // Leaving saves the frequency the station is on now.
+  EXPECT_EQ(ReadFile(p.CacheFolder() + "/rcache.ini").substr(0, 7), " 10450 ");
+}
+
+TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter) {
+  ProgramLauncher p;
+  // Every 14 s an announcement of 6 s, counted from the tuner's opening.
+  StartWithStations(p, "traffic=14,6\r\n10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0||0\r\n", " 10110 \r\n", true);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  ASSERT_EQ(p.Send({"ta"}), 0);
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
+  ASSERT_EQ(p.Send({"play"}), 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
+
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement", 25s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("Executing: load;radio_player.skin;radio"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_THAT(Ask(p, "status"), HasSubstr("status||STOP"));
+  EXPECT_EQ(ReadFile(p.CacheFolder() + "/resume.ini").substr(0, 3), "0\r\n") << "the first tone's place kept";
+
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over", 15s)) << p.LogText();
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace dw::test
