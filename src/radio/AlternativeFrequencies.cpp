@@ -107,7 +107,10 @@ void TakeProgrammeCode() {
   r.RadioPI = r.RDSPI;
   if (r.PresetIndex <= 0) return;
   const std::optional<int16_t> code = ReadPresetCode(r.PresetIndex);
-  if (code && *code == 0) *AfPresetColumn(r.PresetPICodes, r.PresetIndex) = LearnedCodeText(r.RDSPI);
+  if (!code || *code != 0) return;
+  std::string& column = *AfPresetColumn(r.PresetPICodes, r.PresetIndex);
+  column = LearnedCodeText(r.RDSPI);
+  WriteDebugLog("PollRDS: preset " + std::to_string(r.PresetIndex) + " learned the station's code " + column);
 }
 
 void SetCandidates(std::vector<int32_t> alternatives) {
@@ -155,6 +158,9 @@ void TakeCandidates() {
   const std::optional<int16_t> code = r.PresetIndex >= 1 ? ReadPresetCode(r.PresetIndex) : std::nullopt;
   if (!extras || !extras->empty() || !code || *code != r.RDSPI) return;
   for (const int32_t f : heard) *extras += "," + std::to_string(f);
+  if (!heard.empty())
+    WriteDebugLog("PollRDS: preset " + std::to_string(r.PresetIndex) + " learned the station's alternative frequencies " +
+                  *extras);
 }
 
 // False while the wait before the next test runs.

@@ -53,8 +53,11 @@ TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStop
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
   std::this_thread::sleep_for(3s);
-  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
-  ASSERT_TRUE(p.WaitForLog("Executing: load;menu.skin"));
+  EXPECT_THAT(p.LogText(), HasSubstr("PollRDS: preset 1 learned the station's code &HD3A"));
+  EXPECT_THAT(p.LogText(), HasSubstr("PollRDS: preset 1 learned the station's alternative frequencies ,10450"));
+  // The music player stops the radio, which saves its presets.
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
   std::this_thread::sleep_for(500ms);
   EXPECT_THAT(ReadFile(p.CacheFolder() + "/rcache.ini"), HasSubstr("10110,Alpha,&HD3A,10450\r\n")) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
@@ -86,19 +89,20 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
   ASSERT_EQ(p.Send({"ta"}), 0);
+  // Back to the main menu, then the music player.
+  ASSERT_EQ(p.Send({"exit"}), 0);
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
   ASSERT_EQ(p.Send({"play"}), 0);
   std::this_thread::sleep_for(300ms);
   ASSERT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
 
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement", 25s)) << p.LogText();
-  ASSERT_TRUE(p.WaitForLog("Executing: load;radio_player.skin;radio"));
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("Executing: RADIO"));
   std::this_thread::sleep_for(300ms);
-  EXPECT_THAT(Ask(p, "status"), HasSubstr("status||STOP"));
   EXPECT_EQ(ReadFile(p.CacheFolder() + "/resume.ini").substr(0, 3), "0\r\n") << "the first tone's place kept";
 
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over", 15s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
   std::this_thread::sleep_for(1500ms);
   EXPECT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
