@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
 #include "radio/AlternativeFrequencies.h"
-#include "radio/Radio.h"
-#include "radio/RadioWords.h"
 #include "radio/Tuning.h"
-#include "radio/device/SimulatedRadioDevice.h"
 #include "skin/ScreenList.h"
-#include "support/RadioScreenPresetList.h"
+#include "support/RdsCardScreenTest.h"
 
 namespace dw::test {
 namespace altfreq {
@@ -88,20 +84,8 @@ constexpr const char* kAlphaStations =
     "10450|90|1|0D3A|ALPHA|Alpha one|10|1|0|10110|0\n"
     "10550|90|1|1234|BRAVO|Bravo|3|1|0||0\n";
 
-class AlternativeFrequenciesTest : public ScreenCommandTest {
+class AlternativeFrequenciesTest : public RdsCardScreenTest {
  protected:
-  void SetUp() override {
-    ScreenCommandTest::SetUp();
-    InstallRadio();
-    InitRadioTables();
-    app().shell.radiomode = 2;
-    app().shell.radiodevice = "sim";
-    GiveTheRadioScreenAPresetList(Hooks());
-  }
-  void TearDown() override {
-    app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
-  }
 
   // The radio screen shown on 87.50 with the presets, the station's RDS read
   // for a second, then every screen's heartbeat stopped: each Tick() below
@@ -146,8 +130,6 @@ class AlternativeFrequenciesTest : public ScreenCommandTest {
     RadioTune(freq, true);
     Sim().ClearCalls();
   }
-  RadioState& radio() { return app().radio; }
-  SimulatedRadioDevice& Sim() { return *dynamic_cast<SimulatedRadioDevice*>(radio().Device.get()); }
   // The frequencies the tuner was set to, in Hz / 10 kHz.
   std::vector<int64_t> Tunes() {
     std::vector<int64_t> out;

@@ -13,19 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
 #include "playback/FakePlayer.h"
 #include "playback/Resume.h"
 #include "playback/mixer/FakeMixerBackend.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "platform/loop/EventLoop.h"
-#include "radio/Radio.h"
-#include "radio/RadioWords.h"
-#include "radio/device/SimulatedRadioDevice.h"
 #include "shell/SettingsReader.h"
 #include "skin/ScreenList.h"
-#include "support/RadioScreenPresetList.h"
+#include "support/RdsCardScreenTest.h"
 
 namespace dw::test {
 namespace traffic {
@@ -34,18 +30,14 @@ using ::testing::ElementsAre;
 
 constexpr const char* kSong = "/music/song.mp3";
 
-class TrafficAnnouncementsTest : public ScreenCommandTest {
+class TrafficAnnouncementsTest : public RdsCardScreenTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    RdsCardScreenTest::SetUp();
     AddCollectionDefaults();
     std::filesystem::create_directories(dir / "MixerPresets");
     InstallScreenChange();
     InstallResume();
-    InstallRadio();
-    app().shell.radiomode = 2;
-    app().shell.radiodevice = "sim";
-    GiveTheRadioScreenAPresetList(Hooks());
     player->AddItem(kSong);
     player->lengths[kSong] = 600'000;
     app().player.Player = player;
@@ -56,8 +48,7 @@ class TrafficAnnouncementsTest : public ScreenCommandTest {
   }
   void TearDown() override {
     CloseMixer();
-    app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
+    RdsCardScreenTest::TearDown();
   }
 
   // The radio shown once on 101.10 (a station with traffic programmes and
@@ -98,8 +89,6 @@ class TrafficAnnouncementsTest : public ScreenCommandTest {
   int Steps(int n) { return StepsUntil([] { return false; }, n); }
   bool OnAir() const { return app().radio.RDSTAOn; }
   bool Switched() const { return app().radio.RDSState.TASwitched; }
-  RadioState& radio() { return app().radio; }
-  SimulatedRadioDevice& Sim() { return *dynamic_cast<SimulatedRadioDevice*>(radio().Device.get()); }
   std::vector<int32_t> SourceVolume() const { return card->lines[1].volume; }
 
   std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
