@@ -41,6 +41,20 @@ std::string Ask(ProgramLauncher& p, const std::string& code) {
   return out;
 }
 
+// Asks until the answer holds want (a busy machine may take longer), at
+// most limit; answers the last answer.
+std::string AskUntil(ProgramLauncher& p, const std::string& code, const std::string& want,
+                     std::chrono::milliseconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string out;
+  do {
+    out = Ask(p, code);
+    if (out.find(want) != std::string::npos) break;
+    std::this_thread::sleep_for(200ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return out;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -52,14 +66,16 @@ TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStop
                     " 10110 \r\n10110,Alpha,&H0000\r\n", false);
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
-  std::this_thread::sleep_for(3s);
-  EXPECT_THAT(p.LogText(), HasSubstr("PollRDS: preset 1 learned the station's code &HD3A"));
-  EXPECT_THAT(p.LogText(), HasSubstr("PollRDS: preset 1 learned the station's alternative frequencies ,10450"));
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's code &HD3A", 30s)) << p.LogText();
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", 30s));
   // The music player stops the radio, which saves its presets.
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
-  std::this_thread::sleep_for(500ms);
-  EXPECT_THAT(ReadFile(p.CacheFolder() + "/rcache.ini"), HasSubstr("10110,Alpha,&HD3A,10450\r\n")) << p.LogText();
+  const std::string rcache = p.CacheFolder() + "/rcache.ini";
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (ReadFile(rcache).find("&HD3A") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_THAT(ReadFile(rcache), HasSubstr("10110,Alpha,&HD3A,10450\r\n")) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 
@@ -73,9 +89,8 @@ TEST(RdsServicesSystem, PoorReceptionFollowsTheStationToItsAlternativeOnTheRadio
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
   ASSERT_EQ(p.Send({"af"}), 0);
-  ASSERT_TRUE(p.WaitForLog("PollRDS: the station moves from 10110 to 10450", 15s)) << p.LogText();
-  std::this_thread::sleep_for(500ms);
-  EXPECT_THAT(Ask(p, "frequence"), HasSubstr("frequence||104.50"));
+  ASSERT_TRUE(p.WaitForLog("PollRDS: the station moves from 10110 to 10450", 30s)) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "frequence", "frequence||104.50"), HasSubstr("frequence||104.50"));
   EXPECT_THAT(Ask(p, "INDICATOR;af"), HasSubstr("INDICATOR||af||ON"));
   EXPECT_EQ(p.Stop(), 0);
   // Leaving saves the frequency the station is on now.
@@ -94,17 +109,14 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
   ASSERT_EQ(p.Send({"play"}), 0);
-  std::this_thread::sleep_for(300ms);
-  ASSERT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
+  ASSERT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
   ASSERT_TRUE(p.WaitForLog("Executing: RADIO"));
-  std::this_thread::sleep_for(300ms);
   EXPECT_EQ(ReadFile(p.CacheFolder() + "/resume.ini").substr(0, 3), "0\r\n") << "the first tone's place kept";
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_THAT(Ask(p, "status"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 
