@@ -102,10 +102,11 @@ static int script_lacks(const char *member) {
 /* ---- Its answers ---- */
 
 static const char *script_find(const script_plugin *p, const char *kind, const char *code) {
-  char key[2048];
-  snprintf(key, sizeof key, "%s %s", kind, code);
-  for (int i = 0; i < p->count; ++i)
-    if (strcmp(p->lines[i].key, key) == 0) return p->lines[i].value;
+  const size_t n = strlen(kind);
+  for (int i = 0; i < p->count; ++i) {
+    const char *key = p->lines[i].key;
+    if (strncmp(key, kind, n) == 0 && key[n] == ' ' && strcmp(key + n + 1, code) == 0) return p->lines[i].value;
+  }
   return NULL;
 }
 
@@ -187,8 +188,7 @@ static int script_properties(void *self, dw_text *key, dw_text *answer) {
 
 static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen, int32_t *result) {
   script_plugin *p = self;
-  char given[8192];
-  snprintf(given, sizeof given, "%s", cmd->value);
+  const char *given = cmd->value; /* valid until cmd is set */
   script_note(p, "processcommand", given, NULL);
   if (script_find(p, "crash", given)) raise(SIGSEGV);
   if (script_find(p, "hang", given))
@@ -199,16 +199,15 @@ static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen,
   if (run) p->host->execute(p->host, run, 1);
   const char *id = script_find(p, "screen", given);
   if (id) *screen = (dw_screen_id)strtoull(id, NULL, 10);
-  script_rewrite(p, cmd, given);
   const char *answer = script_find(p, "processcommand", given);
   if (answer) *result = atoi(answer);
+  script_rewrite(p, cmd, given);
   return script_failing(p, "processcommand");
 }
 
 static int script_returnlabel(void *self, dw_text *code, dw_text *format, dw_text *answer) {
   script_plugin *p = self;
-  char given[8192];
-  snprintf(given, sizeof given, "%s", code->value);
+  const char *given = code->value; /* valid until code is set */
   script_note(p, "returnlabel", given, format->value);
   if (script_failing(p, "returnlabel")) return 1;
   if (script_find(p, "big", given)) {
@@ -230,8 +229,7 @@ static int script_returnlabel(void *self, dw_text *code, dw_text *format, dw_tex
 
 static int script_returnslider(void *self, dw_text *code, int32_t *value) {
   script_plugin *p = self;
-  char given[8192];
-  snprintf(given, sizeof given, "%s", code->value);
+  const char *given = code->value; /* valid until code is set */
   script_note(p, "ReturnSlider", given, NULL);
   const char *v = script_find(p, "ReturnSlider", given);
   *value = v ? atoi(v) : -1;
@@ -240,8 +238,7 @@ static int script_returnslider(void *self, dw_text *code, int32_t *value) {
 }
 
 static int script_indicator(script_plugin *p, const char *member, dw_text *code, dw_text *answer) {
-  char given[8192];
-  snprintf(given, sizeof given, "%s", code->value);
+  const char *given = code->value; /* valid until code is set */
   script_note(p, member, given, NULL);
   const char *v = script_find(p, member, given);
   if (v) p->host->set_text(answer, v);
@@ -259,8 +256,7 @@ static int script_returnindicatorex(void *self, dw_text *code, dw_text *answer) 
 
 static int script_indicatorclick(void *self, dw_text *code) {
   script_plugin *p = self;
-  char given[8192];
-  snprintf(given, sizeof given, "%s", code->value);
+  const char *given = code->value; /* valid until code is set */
   script_note(p, "IndicatorClick", given, NULL);
   script_rewrite(p, code, given);
   return script_failing(p, "IndicatorClick");
