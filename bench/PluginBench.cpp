@@ -58,7 +58,8 @@ class PluginScreen {
     dw::InstallScreenRefresh();
     for (int n = 0; n < 100; ++n) {
       const auto& [code, format] = kPluginBenchCodes[static_cast<size_t>(n) % kPluginBenchCodes.size()];
-      screen->Addlbl("L,0," + std::to_string(n * 4) + ",200,20,255,255,255,10,\"Arial\",\"" + code + "\"," + format);
+      std::string line = "L,0," + std::to_string(n * 4) + ",200,20,255,255,255,10,\"Arial\",\"" + code + "\"," + format;
+      screen->Addlbl(line);
     }
     // Four plug-ins with no answers of their own.
     dw::test::PluginFolder folder(scratch_.Path() + "Plugins", scratch_.Path() + "Dashwright/Plugins/");

@@ -15,7 +15,7 @@ namespace {
 // replaces it through the host's set_text, which keeps the bytes here.
 class PluginTextSlot {
  public:
-  explicit PluginTextSlot(std::string initial) : text_(std::move(initial)) { Point(); }
+  explicit PluginTextSlot(const std::string& initial) : text_(initial) { Point(); }
   PluginTextSlot(const PluginTextSlot&) = delete;
   PluginTextSlot& operator=(const PluginTextSlot&) = delete;
 
@@ -23,7 +23,12 @@ class PluginTextSlot {
   std::string& Text() { return text_; }
   void Set(const char* value) {
     text_ = PluginText(value);
+    changed_ = true;
     Point();
+  }
+  // Hands the text back to the caller's variable when the plug-in set it.
+  void GiveBack(std::string& variable) {
+    if (changed_) variable = std::move(text_);
   }
 
  private:
@@ -33,6 +38,7 @@ class PluginTextSlot {
   }
   std::string text_;
   dw_text ref_{};
+  bool changed_ = false;
 };
 
 // Whether the plug-in's table reaches that member and fills it: a table
@@ -123,7 +129,7 @@ std::optional<std::string> PluginHost::Properties(int index, const std::string& 
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), Properties) : nullptr;
   if (!member) return std::nullopt;
-  PluginTextSlot asked(key), answer("");
+  PluginTextSlot asked(key), answer({});
   if (member(object->Instance(), asked.Ref(), answer.Ref()) != 0) return std::nullopt;
   return std::move(answer.Text());
 }
@@ -136,7 +142,7 @@ int PluginHost::processcommand(int index, std::string& command, ScreenHandle& sc
   dw_screen_id id = screen.Id();
   int32_t result = 0;
   if (member(object->Instance(), cmd.Ref(), &id, &result) != 0) return 0;
-  command = std::move(cmd.Text());
+  cmd.GiveBack(command);
   // Another screen only when the id names a loaded one.
   if (id != screen.Id() && ScreenHandle(id).Loaded()) screen = ScreenHandle(id);
   return result;
@@ -147,17 +153,17 @@ void PluginHost::IndicatorClick(int index, std::string& code) {
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), IndicatorClick) : nullptr;
   if (!member) return;
   PluginTextSlot slot(code);
-  if (member(object->Instance(), slot.Ref()) == 0) code = std::move(slot.Text());
+  if (member(object->Instance(), slot.Ref()) == 0) slot.GiveBack(code);
 }
 
 std::string PluginHost::returnlabel(int index, std::string& code, std::string& format) {
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), returnlabel) : nullptr;
   if (!member) return {};
-  PluginTextSlot codeSlot(code), formatSlot(format), answer("");
+  PluginTextSlot codeSlot(code), formatSlot(format), answer({});
   if (member(object->Instance(), codeSlot.Ref(), formatSlot.Ref(), answer.Ref()) != 0) return {};
-  code = std::move(codeSlot.Text());
-  format = std::move(formatSlot.Text());
+  codeSlot.GiveBack(code);
+  formatSlot.GiveBack(format);
   return std::move(answer.Text());
 }
 
@@ -168,7 +174,7 @@ int32_t PluginHost::ReturnSlider(int index, std::string& code) {
   PluginTextSlot slot(code);
   int32_t value = -1;
   if (member(object->Instance(), slot.Ref(), &value) != 0) return -1;
-  code = std::move(slot.Text());
+  slot.GiveBack(code);
   return value;
 }
 
@@ -178,9 +184,9 @@ using IndicatorMember = int (*)(void*, dw_text*, dw_text*);
 
 std::string AskIndicator(const PluginObject* object, IndicatorMember member, std::string& code) {
   if (!member) return {};
-  PluginTextSlot slot(code), answer("");
+  PluginTextSlot slot(code), answer({});
   if (member(object->Instance(), slot.Ref(), answer.Ref()) != 0) return {};
-  code = std::move(slot.Text());
+  slot.GiveBack(code);
   return std::move(answer.Text());
 }
 
@@ -204,7 +210,7 @@ void PluginHost::SetSlider(int index, std::string& code, int32_t& value, bool& d
   int32_t newValue = value;
   int flag = down ? 1 : 0;
   if (member(object->Instance(), slot.Ref(), &newValue, &flag) != 0) return;
-  code = std::move(slot.Text());
+  slot.GiveBack(code);
   value = newValue;
   down = flag != 0;
 }

@@ -102,6 +102,7 @@ static int script_lacks(const char *member) {
 /* ---- Its answers ---- */
 
 static const char *script_find(const script_plugin *p, const char *kind, const char *code) {
+  if (p->count == 0) return NULL;
   const size_t n = strlen(kind);
   for (int i = 0; i < p->count; ++i) {
     const char *key = p->lines[i].key;

@@ -26,7 +26,7 @@ TEST(PluginSystem, TheExamplePluginLoadsAnswersItsLabelAndTakesItsCommand) {
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
   EXPECT_EQ(out, "hello||Hello from a plug-in\n");
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;hello"}, &out), 0);
-  EXPECT_EQ(out, "INDICATOR||hello||True\n");
+  EXPECT_EQ(out, "INDICATOR||hello||ON\n");  // the reply's word for "True"
   ASSERT_EQ(p.Send({"hello"}), 0);
   EXPECT_TRUE(p.WaitForLog("hello: command taken"));
   // Taken by the plug-in: the program's own stages never saw it.
