@@ -67,8 +67,11 @@ typedef struct dw_plugin_host {
    * then it is queued and runs after that command. 0, or the program's error
    * number (9: no screen is shown). */
   int (*execute)(const struct dw_plugin_host *host, const char *command, int wait);
-  /* What a label of that code and format would show, into answer. */
-  int (*get_info)(const struct dw_plugin_host *host, const char *code, const char *format, dw_text *answer);
+  /* What a label of that code and format would show, written to buffer as
+   * snprintf does (at most size - 1 bytes and a NUL, never half a
+   * character). Answers the whole text's length in bytes, or -1. */
+  long (*get_info)(const struct dw_plugin_host *host, const char *code, const char *format, char *buffer,
+                   unsigned long size);
   void *context; /* the program's own */
 } dw_plugin_host;
 

@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dashwright/dw_plugin.h"
+#include <dashwright/dw_plugin.h>
+
 #include "extensions/PluginHost.h"
 #include "extensions/PluginLibraries.h"
 #include "extensions/PluginManager.h"

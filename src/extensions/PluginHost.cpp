@@ -1,9 +1,11 @@
 #include "extensions/PluginHost.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "dashwright/dw_plugin.h"
+#include <dashwright/dw_plugin.h>
+
 #include "extensions/SDK.h"
 #include "shell/Text.h"
 
@@ -248,15 +250,21 @@ int HostExecute(const dw_plugin_host*, const char* command, int wait) noexcept {
   }
 }
 
-int HostGetInfo(const dw_plugin_host*, const char* code, const char* format, dw_text* answer) noexcept {
+long HostGetInfo(const dw_plugin_host*, const char* code, const char* format, char* buffer,
+                 unsigned long size) noexcept {
   try {
     const std::string info = SDK().GetInfo(PluginText(code), PluginText(format));
-    HostSetText(answer, info.c_str());
-    return 0;
-  } catch (const AutomationError& error) {
-    return error.Number();
+    if (buffer && size > 0) {
+      size_t n = std::min<size_t>(info.size(), size - 1);
+      // Back to the start of a character the cut would split.
+      if (n < info.size())
+        while (n > 0 && (static_cast<unsigned char>(info[n]) & 0xC0) == 0x80) --n;
+      std::memcpy(buffer, info.data(), n);
+      buffer[n] = '\0';
+    }
+    return static_cast<long>(info.size());
   } catch (...) {
-    return kInvalidProcedureCall;
+    return -1;
   }
 }
 

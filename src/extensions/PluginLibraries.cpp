@@ -11,7 +11,7 @@
 #include <mutex>
 #include <utility>
 
-#include "dashwright/dw_plugin.h"
+#include <dashwright/dw_plugin.h>
 
 namespace dw {
 

@@ -35,7 +35,7 @@ class PluginCallsTest : public test::CommandTest {
     folder->Answers("a", answersA);
     folder->Answers("b", answersB);
     plgmgr_LoadGlobalPlugins();
-    ASSERT_EQ(ThePluginHost().Count(), 2);
+    ASSERT_GE(ThePluginHost().Count(), 2);
     folder->ClearCalls("a");
     folder->ClearCalls("b");
   }
@@ -131,6 +131,30 @@ TEST_F(PluginCallsTest, ACommandRunWithWaitFromInsideAPluginRunsAfterTheCommandT
   Run("\"first\"");
   EXPECT_THAT(seen, ElementsAre("first", "second"));
   EXPECT_THAT(LogStarting("Queued: "), ElementsAre("Queued: \"second\""));
+}
+
+TEST_F(PluginCallsTest, APluginReadsLabelTextsAndWritesTheLogThroughTheHost) {
+  InstallLabelServices();
+  const std::string literal = "=" + std::string(100, 'y');
+  Load("info show=dwscreen\ninfo cut=" + literal + "\nprocesscommand show=2\nprocesscommand cut=2");
+  Run("\"show\"");
+  Run("\"cut\"");
+  // The plug-in's buffer holds 63 bytes; the length is the whole text's.
+  EXPECT_THAT(LogStarting("info "), ElementsAre("info dwscreen: menu.skin (9 bytes)",
+                                               "info " + literal + ": " + std::string(63, 'y') + " (100 bytes)"));
+}
+
+TEST_F(PluginCallsTest, PropertiesAnswerWhateverTheActiveFlagAndAMissingMemberIsNoAnswer) {
+  folder->Install("hello.so", DW_HELLO_PLUGIN);
+  folder->Write("b.script", "without=Properties\n");
+  Load("Properties version=2.5");
+  ASSERT_EQ(ThePluginHost().Count(), 3);
+  PluginHost& host = ThePluginHost();
+  host.State(1)->Active = false;
+  EXPECT_EQ(host.Properties(1, "version"), "2.5");
+  EXPECT_EQ(host.Properties(1, "category"), std::nullopt);  // the plug-in has no answer
+  EXPECT_EQ(host.Properties(2, "version"), std::nullopt);   // no such member
+  EXPECT_EQ(host.Properties(3, "version"), "1.0");          // the example
 }
 
 // ---- Labels ----

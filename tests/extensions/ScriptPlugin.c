@@ -15,6 +15,7 @@
  *   execute <code>=<command>    processcommand of code runs the command;
  *   executewait <code>=<cmd>    ... with wait
  *   screen <code>=<id>          processcommand of code leaves that screen id
+ *   info <code>=<label code>    processcommand of code logs that label's text
  *   big <code>=1                returnlabel answers 10 MiB of "x"
  *   fail <member>=1             that member reports a failed call
  *   crash <code>=1, hang <code>=1   processcommand of code crashes or hangs
@@ -198,6 +199,13 @@ static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen,
   if (run) p->host->execute(p->host, run, 0);
   run = script_find(p, "executewait", given);
   if (run) p->host->execute(p->host, run, 1);
+  const char *info = script_find(p, "info", given);
+  if (info) {
+    char value[64], line[512];
+    const long length = p->host->get_info(p->host, info, "", value, sizeof value);
+    snprintf(line, sizeof line, "info %s: %s (%ld bytes)", info, value, length);
+    p->host->log(p->host, line);
+  }
   const char *id = script_find(p, "screen", given);
   if (id) *screen = (dw_screen_id)strtoull(id, NULL, 10);
   const char *answer = script_find(p, "processcommand", given);
