@@ -226,7 +226,9 @@ PluginHost& ThePluginHost() {
 void plgmgr_LoadGlobalPlugins() {
   PluginLog("loading Global Plugins...");
   try {
-    ThePluginHost().GlobalPluginCount = 0;
+    // The table itself is made by the first library found: without plug-ins
+    // the program has none, and its resolvers skip the plug-ins' turn.
+    if (auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get())) host->GlobalPluginCount = 0;
     const std::string folder = PluginsFolder();
     if (!folder.empty() && paths::FolderExists(folder)) plgmgr_ScanFolder("Global", folder, ".so");
   } catch (const std::exception& error) {

@@ -125,7 +125,7 @@ TEST_F(PluginLoadTest, WithoutAPluginsFolderOnlyTheTwoLoadingLinesAppear) {
   EXPECT_THAT(ManagerLines(), ElementsAre("Plugin Manager: loading Global Plugins...",
                                           "Plugin Manager: loading Global Plugins Completed."));
   EXPECT_THAT(Warnings(), IsEmpty());
-  EXPECT_EQ(ThePluginHost().Count(), 0);
+  EXPECT_EQ(app().command.Plugins, nullptr);  // no table: nothing to ask
 }
 
 // Each refusal: one warning that names the file or folder and why, and no
