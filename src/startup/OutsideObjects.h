@@ -29,7 +29,5 @@ inline constexpr const char* kSpeechVoiceName = "SAPI.SpVoice";
 inline constexpr const char* kOldSpeechName = "{EEE78591-FE22-11D0-8BEF-0060081841DE}";
 inline constexpr const char* kPhidgetKitName = "Phidget21COM.PhidgetInterfaceKit";
 inline constexpr const char* kVoiceControlName = "DW_VoiceControl.VC";
-inline constexpr const char* kCpuMeterNTName = "clsCPUUsageNT";
-inline constexpr const char* kCpuMeterName = "clsCPUUsage";
 
 }  // namespace dw
