@@ -23,7 +23,7 @@ std::string DayNight(const LabelPart&) {
 
 // The meter's load and "%"; nothing without a meter or when it cannot read
 // the system.
-std::string CpuLoad(const LabelPart&) {
+std::string CpuLoadText(const LabelPart&) {
   const auto load = QueryCpuMeter();
   return load ? std::to_string(*load) + "%" : std::string();
 }
@@ -51,7 +51,7 @@ void RegisterProgramCodes(LabelFamilies& f) {
   f.Add(row, "dwskin", [](const LabelPart&) { return app().shell.skinpath; });
   f.Add(row, "dwdaynight", DayNight);
   f.Add(row, "screencount", [](const LabelPart&) { return std::to_string(app().screen.Screens.size()); });
-  f.Add(row, "cpu", CpuLoad);
+  f.Add(row, "cpu", CpuLoadText);
   f.Add(row, "mem", FreeMemory);
   f.Add(row, "freemem", Memory<AvailPhysMem>);
   f.Add(row, "allmem", Memory<TotalPhysMem>);

@@ -4,7 +4,7 @@
 // ("tcomport") and the voltage board on another behind port 6
 // ("vcomport"), both opened as the start-up opens them. The test plays the
 // boards; Poll() runs both polls until the ports have handed over
-// everything sent. No hwmon tree is named, so the polls never read the
+// everything sent. Temperatures are Celsius throughout. No hwmon tree is named, so the polls never read the
 // machine's own monitors.
 #include <chrono>
 #include <string>
@@ -37,6 +37,9 @@ class SensorBoardsTest : public SerialTest {
     ASSERT_TRUE(voltBoard.Ok());
     NameDevice(kTempPort, tempBoard.SlavePath());
     NameDevice(kVoltPort, voltBoard.SlavePath());
+    // The board reports Celsius and every sensor is shown in Celsius.
+    app().shell.tempscale = true;
+    app().shell.TempSensorCelsius = {false, true, true, true, true};
     app().shell.tcomport = kTempPort;
     app().shell.vcomport = kVoltPort;
     OpenComPorts();

@@ -13,26 +13,26 @@ namespace {
 
 // A reading as a float, the type the readings are kept in; none for a value
 // a float cannot hold.
-std::optional<float> AsReading(double value) {
+std::optional<float> BoardReading(double value) {
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(value);
 }
 
 // The sensor a digit names, 1 to 4; 0 for any other character.
-int SensorDigit(char c) { return c >= '1' && c <= '4' ? c - '0' : 0; }
+int BoardSensorDigit(char c) { return c >= '1' && c <= '4' ? c - '0' : 0; }
 
 // The text from the third character on; empty for a shorter line.
-std::string_view FromThird(std::string_view line) { return line.size() > 2 ? line.substr(2) : std::string_view(); }
+std::string_view BoardTextFromThird(std::string_view line) { return line.size() > 2 ? line.substr(2) : std::string_view(); }
 
-void SetTemperature(int n, std::string_view reading, const TemperatureUnits& units, std::array<float, 4>& temps) {
-  const auto degrees = AsReading(num::LeadingNumber(reading) / 100);
+void SetBoardTemperature(int n, std::string_view reading, const TemperatureUnits& units, std::array<float, 4>& temps) {
+  const auto degrees = BoardReading(num::LeadingNumber(reading) / 100);
   if (!degrees) return;
   float& t = temps[static_cast<size_t>(n - 1)];
   t = *degrees;
   const bool shownCelsius = units.shownCelsius[static_cast<size_t>(n)];
   if (t == -1000 || units.boardCelsius == shownCelsius) return;
   const double shown = shownCelsius ? (static_cast<double>(t) - 32) * 5 / 9 : static_cast<double>(t) * 9 / 5 + 32;
-  if (const auto converted = AsReading(shown)) t = *converted;
+  if (const auto converted = BoardReading(shown)) t = *converted;
 }
 
 }  // namespace
@@ -61,26 +61,26 @@ void ApplyTemperatureBoardLine(std::string_view raw, const TemperatureUnits& uni
   std::string line(raw);
   line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '.' || c == ','; }), line.end());
   if (line.empty()) return;
-  if (const int n = SensorDigit(line[0])) {
-    SetTemperature(n, FromThird(line), units, temps);
+  if (const int n = BoardSensorDigit(line[0])) {
+    SetBoardTemperature(n, BoardTextFromThird(line), units, temps);
     return;
   }
   if (line[0] != 'V' || line.size() < 2) return;
-  if (const int n = SensorDigit(line[1]))
-    if (const auto v = AsReading(BoardVolts(num::LeadingNumber(FromThird(line)))))
+  if (const int n = BoardSensorDigit(line[1]))
+    if (const auto v = BoardReading(BoardVolts(num::LeadingNumber(BoardTextFromThird(line)))))
       volts[static_cast<size_t>(n - 1)] = *v;
 }
 
 void ApplyVoltageBoardLine(std::string_view line, bool decimalComma, std::array<float, 4>& volts) {
   if (line.size() < 2 || line[0] != 'V') return;
-  const int n = SensorDigit(line[1]);
+  const int n = BoardSensorDigit(line[1]);
   if (n == 0) return;
   const auto raw = num::StrictNumber(line.substr(2), decimalComma);
   if (!raw) return;
   // The raw reading is a float before it is scaled.
-  const auto rawReading = AsReading(*raw);
+  const auto rawReading = BoardReading(*raw);
   if (!rawReading) return;
-  if (const auto v = AsReading(BoardVolts(*rawReading)))
+  if (const auto v = BoardReading(BoardVolts(*rawReading)))
     volts[static_cast<size_t>(n - 1)] = *v;
 }
 

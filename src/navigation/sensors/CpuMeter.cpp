@@ -25,7 +25,7 @@ constexpr size_t kProcStatHead = 4096;
 bool IsCpuBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first line of text beginning "cpu" and a blank (not "cpu0").
-std::optional<std::string_view> AggregateLine(std::string_view text) {
+std::optional<std::string_view> AggregateCpuLine(std::string_view text) {
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
@@ -38,7 +38,7 @@ std::optional<std::string_view> AggregateLine(std::string_view text) {
 
 // Halves to even: the idle share's rounding to four places, in whole
 // ten-thousandths.
-uint64_t TenThousandths(uint64_t part, uint64_t whole) {
+uint64_t IdleTenThousandths(uint64_t part, uint64_t whole) {
   const unsigned __int128 scaled = static_cast<unsigned __int128>(part) * 10000;
   uint64_t q = static_cast<uint64_t>(scaled / whole);
   const unsigned __int128 twice = (scaled % whole) * 2;
@@ -49,7 +49,7 @@ uint64_t TenThousandths(uint64_t part, uint64_t whole) {
 }  // namespace
 
 std::optional<CpuTimes> ParseCpuLine(std::string_view statText) {
-  const auto line = AggregateLine(statText);
+  const auto line = AggregateCpuLine(statText);
   if (!line) return std::nullopt;
   uint64_t fields[kCpuFieldsCounted] = {};
   size_t count = 0;
@@ -77,7 +77,7 @@ std::optional<int32_t> CpuLoadBetween(const CpuTimes& before, const CpuTimes& no
   // No time between the two, or counters that went back (another boot):
   // nothing to measure.
   if (now.total <= before.total || now.idle < before.idle) return std::nullopt;
-  const uint64_t share = TenThousandths(now.idle - before.idle, now.total - before.total);
+  const uint64_t share = IdleTenThousandths(now.idle - before.idle, now.total - before.total);
   // 100 - 100 x share + 0.5, its whole part: (10000 - share + 50) / 100.
   if (share >= 10050) return 0;
   return static_cast<int32_t>(std::min<uint64_t>((10050 - share) / 100, 100));

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // A name's number after its prefix and before its suffix ("temp12_input":
 // 12); none when the name is not of that form.
-std::optional<uint32_t> NumberBetween(std::string_view name, std::string_view prefix, std::string_view suffix) {
+std::optional<uint32_t> HwmonNumberBetween(std::string_view name, std::string_view prefix, std::string_view suffix) {
   if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
     return std::nullopt;
   const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
@@ -41,24 +41,24 @@ struct HwmonFile {
   std::string path;
 };
 
-std::optional<HwmonKind> KindOf(std::string_view name, uint32_t& number) {
+std::optional<HwmonKind> HwmonKindOf(std::string_view name, uint32_t& number) {
   static constexpr std::pair<std::string_view, HwmonKind> kPrefixes[] = {
       {"temp", HwmonKind::Temperature}, {"in", HwmonKind::Voltage}, {"fan", HwmonKind::Fan}};
   for (const auto& [prefix, kind] : kPrefixes)
-    if (auto n = NumberBetween(name, prefix, "_input")) {
+    if (auto n = HwmonNumberBetween(name, prefix, "_input")) {
       number = *n;
       return kind;
     }
   return std::nullopt;
 }
 
-int16_t Clamp16(double value) {
+int16_t HwmonClamp16(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int16_t>(std::clamp(std::round(value), -32768.0, 32767.0));
 }
 
 // Reads one small sysfs file whole; none when it cannot be opened or read.
-std::optional<int64_t> ReadValueFile(const std::string& path) {
+std::optional<int64_t> ReadHwmonValueFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   char text[32];
@@ -69,13 +69,13 @@ std::optional<int64_t> ReadValueFile(const std::string& path) {
   return ParseHwmonValue(std::string_view(text, static_cast<size_t>(n)));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsHwmonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
 std::optional<int64_t> ParseHwmonValue(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsHwmonBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsHwmonBlank(text.back())) text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
   int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -120,14 +120,14 @@ void HwmonSensors::Scan(const std::string& root, platform::SteadyTime now) {
        device.increment(ec)) {
     ++entries;
     const std::string deviceName = device->path().filename().string();
-    const auto index = NumberBetween(deviceName, "hwmon", "");
+    const auto index = HwmonNumberBetween(deviceName, "hwmon", "");
     if (!index) continue;
     std::error_code inner;
     for (fs::directory_iterator file(device->path(), inner); !inner && file != end && entries < kMaxHwmonEntries;
          file.increment(inner)) {
       ++entries;
       uint32_t number = 0;
-      if (auto kind = KindOf(file->path().filename().string(), number))
+      if (auto kind = HwmonKindOf(file->path().filename().string(), number))
         found.push_back({*kind, *index, number, file->path().string()});
     }
   }
@@ -166,7 +166,7 @@ void HwmonSensors::ReadValues() {
     for (size_t i = 0; i < wanted; ++i) {
       Input& input = (*list)[i];
       ++filesRead_;
-      if (auto value = ReadValueFile(input.path)) input.value = *value;
+      if (auto value = ReadHwmonValueFile(input.path)) input.value = *value;
     }
     mbmLeft -= std::min(mbmLeft, list->size());
   }
@@ -175,11 +175,11 @@ void HwmonSensors::ReadValues() {
 void HwmonSensors::BuildRecords() {
   speedFan_ = {};
   for (size_t i = 0; i < static_cast<size_t>(kSpeedFanValueCount); ++i) {
-    if (i < temps_.size()) speedFan_.Temperatures[i] = Clamp16(static_cast<double>(temps_[i].value) / 10);
-    if (i < fans_.size()) speedFan_.Fans[i] = Clamp16(static_cast<double>(fans_[i].value));
+    if (i < temps_.size()) speedFan_.Temperatures[i] = HwmonClamp16(static_cast<double>(temps_[i].value) / 10);
+    if (i < fans_.size()) speedFan_.Fans[i] = HwmonClamp16(static_cast<double>(fans_[i].value));
     // The last voltage lies past the monitor's block.
     if (i < volts_.size() && i + 1 < static_cast<size_t>(kSpeedFanValueCount))
-      speedFan_.Voltages[i] = Clamp16(static_cast<double>(volts_[i].value) / 10);
+      speedFan_.Voltages[i] = HwmonClamp16(static_cast<double>(volts_[i].value) / 10);
   }
   mbm_ = {};
   size_t at = 0;

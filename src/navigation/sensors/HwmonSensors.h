@@ -35,10 +35,11 @@ class HwmonSensors {
  public:
   // Brings the records up to date for now: reads the files when a second
   // has passed since the last reading, first finding the tree again when
-  // it is due.
-  void Refresh(platform::SteadyTime now) {
-    if (read_ && now - readAt_ < std::chrono::seconds(1)) return;
+  // it is due. True when it read them.
+  bool Refresh(platform::SteadyTime now) {
+    if (read_ && now - readAt_ < std::chrono::seconds(1)) return false;
     RefreshNow(now);
+    return true;
   }
 
   const MBMRecord& Mbm() const { return mbm_; }

@@ -15,15 +15,15 @@ namespace {
 
 constexpr auto kTemperatureBoardSilence = std::chrono::seconds(10);
 
-SensorsState& Sensors() { return app().navigation.sensors; }
+SensorsState& PolledSensors() { return app().navigation.sensors; }
 
 platform::SteadyTime SensorsNow() {
   return app().runtime ? app().runtime->GetClock().Now() : std::chrono::steady_clock::now();
 }
 
-bool Hibernated() { return app().screen.Services.shell.Hibernated; }
+bool SensorsHibernated() { return app().screen.Services.shell.Hibernated; }
 
-TemperatureUnits UnitsFromSettings() {
+TemperatureUnits TemperatureUnitsFromSettings() {
   const ShellState& s = app().shell;
   return {s.tempscale, s.TempSensorCelsius};
 }
@@ -33,13 +33,13 @@ void BoundBoardBuffer(std::string& buffer, int16_t port, platform::SteadyTime no
   if (buffer.size() <= kMaxBoardBuffer) return;
   const size_t dropped = buffer.size();
   buffer.clear();
-  Sensors().BoardOverflow.Raise(now, std::to_string(dropped) + " bytes from the board on port " +
+  PolledSensors().BoardOverflow.Raise(now, std::to_string(dropped) + " bytes from the board on port " +
                                          std::to_string(port) +
                                          " without a line end dropped; is the board set to 2400 baud?");
 }
 
 void RestartSilentBoard(int16_t port, platform::SteadyTime now) {
-  SensorsState& s = Sensors();
+  SensorsState& s = PolledSensors();
   s.Temps.fill(kNoTemperature);
   if (!s.TempSilenceLogged) {
     WriteDebugLog("SENSORS: nothing from the temperature board on port " + std::to_string(port) +
@@ -53,7 +53,7 @@ void RestartSilentBoard(int16_t port, platform::SteadyTime now) {
 }
 
 void ReadTemperatureBoard(int16_t port, platform::SteadyTime now) {
-  SensorsState& s = Sensors();
+  SensorsState& s = PolledSensors();
   if (!s.TempTimerSet) {
     s.TempTimer = now;
     s.TempTimerSet = true;
@@ -66,7 +66,7 @@ void ReadTemperatureBoard(int16_t port, platform::SteadyTime now) {
   }
   s.TempSilenceLogged = false;
   AppendBoardBytes(s.TempBuffer, bytes);
-  const TemperatureUnits units = UnitsFromSettings();
+  const TemperatureUnits units = TemperatureUnitsFromSettings();
   TakeBoardLines(s.TempBuffer,
                  [&](std::string_view line) { ApplyTemperatureBoardLine(line, units, s.Temps, s.Volts); });
   BoundBoardBuffer(s.TempBuffer, port, now);
@@ -76,32 +76,36 @@ void ReadTemperatureBoard(int16_t port, platform::SteadyTime now) {
 }  // namespace
 
 MBMRecord ReadMBMData() {
-  HwmonSensors& hwmon = Sensors().Hwmon;
+  HwmonSensors& hwmon = PolledSensors().Hwmon;
   hwmon.Refresh(SensorsNow());
   return hwmon.Mbm();
 }
 
 SpeedFanRecord ReadSpeedFanMemory() {
-  HwmonSensors& hwmon = Sensors().Hwmon;
+  HwmonSensors& hwmon = PolledSensors().Hwmon;
   hwmon.Refresh(SensorsNow());
   return hwmon.SpeedFan();
 }
 
 void PollSensors() {
-  if (Hibernated()) return;
-  SensorsState& s = Sensors();
-  s.MBMData = ReadMBMData();
-  s.SpeedFanData = ReadSpeedFanMemory();
+  if (SensorsHibernated()) return;
+  SensorsState& s = PolledSensors();
+  const platform::SteadyTime now = SensorsNow();
+  // Between two readings of the tree the records would be copied unchanged.
+  if (s.Hwmon.Refresh(now)) {
+    s.MBMData = s.Hwmon.Mbm();
+    s.SpeedFanData = s.Hwmon.SpeedFan();
+  }
   const int16_t port = app().shell.tcomport;
   if (port <= 0) return;
-  ReadTemperatureBoard(port, SensorsNow());
+  ReadTemperatureBoard(port, now);
 }
 
 void PollVoltageSensors() {
-  if (Hibernated()) return;
+  if (SensorsHibernated()) return;
   const int16_t port = app().shell.vcomport;
   if (port <= 0) return;
-  SensorsState& s = Sensors();
+  SensorsState& s = PolledSensors();
   std::string bytes;
   if (CommReadAppend(port, bytes, kBoardReadBytes) <= 0) return;
   AppendBoardBytes(s.VoltBuffer, bytes);
