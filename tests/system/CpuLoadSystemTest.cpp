@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 // The load the program answers, -1 for an answer of another form.
 int AskedLoad(ProgramLauncher& program) {
   std::string out;
-  if (program.Send({"--as", "P", "--wait", "1", "request;P;cpu"}, &out) != 0) return -1;
+  // The answer comes at once; the wait allows for a machine that is busy.
+  if (program.Send({"--as", "P", "--wait", "3", "request;P;cpu"}, &out) != 0) return -1;
   // "cpu||" and one to three digits, "%" and the line end.
   const std::string head = "cpu||";
   if (!out.starts_with(head) || !out.ends_with("%\n")) return -1;
@@ -52,8 +53,9 @@ class BusyChild {
 TEST(CpuLoadSystem, TheCpuLabelAnswersTheMachinesLoad) {
   ProgramLauncher program;
   ASSERT_TRUE(program.Start()) << program.LogText();
-  int load = -1;
-  EXPECT_TRUE(WaitFor([&] { return (load = AskedLoad(program)) >= 0; }, 2s));
+  // The first request already gets a measurement.
+  int load = AskedLoad(program);
+  EXPECT_GE(load, 0);
   EXPECT_LE(load, 100);
 
   // While a child keeps a processor busy, the next measurements see it.
