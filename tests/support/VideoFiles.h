@@ -44,6 +44,10 @@ inline std::string WideTestClip(const std::string& path) {
 inline std::string HdTestClip(const std::string& path) {
   return LavfiClip(path, "testsrc2=s=1280x720:r=25", 5, false);
 }
+// Sound only: a 440 Hz tone, 4 s, AAC in MP4.
+inline std::string SoundOnlyClip(const std::string& path) {
+  return RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "aac", path}) ? path : std::string();
+}
 // The first third of a clip: the index at its end is gone.
 inline std::string TruncatedClip(const std::string& whole, const std::string& path) {
   std::error_code ec;

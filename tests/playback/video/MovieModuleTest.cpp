@@ -15,7 +15,7 @@
 #include "platform/system/MpvLibrary.h"
 #include "playback/video/MovieFixture.h"
 #include "playback/video/MovieView.h"
-#include "playback/video/MpvMovie.h"
+#include "playback/video/MpvMovieHandle.h"
 #include "support/DrawingMemoryCap.h"
 #include "support/ProcessCounts.h"
 #include "support/TextCount.h"
@@ -67,7 +67,7 @@ TEST_F(MovieModuleTest, AHiddenFormConsumesFramesUnseenAndShowsThePictureWhenSho
   Open(red_);
   movie->playMovie();
   ASSERT_TRUE(FrameTurnsRed(80, 60));
-  MpvMovie& player = *movie->Player();
+  MpvMovieHandle& player = *movie->Player();
   form->Hide();
   // A mark no frame of the clip holds: any pixel written while hidden wipes it.
   movie->View()->Picture().Fill(0xFF00FF00u);
@@ -225,7 +225,7 @@ TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
   ASSERT_EQ(movie->Error, 0);
   movie->sizeLocateMovie(0, 0, 320, 240);
   movie->playMovie();
-  MpvMovie& player = *movie->Player();
+  MpvMovieHandle& player = *movie->Player();
   ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 0; }, 2s));
   const auto rendering = player.RenderTime();
   const int64_t drawn = player.FramesDrawn();
@@ -264,7 +264,7 @@ TEST_F(MovieModuleTest, WithoutTheRendererTheMoviePlayerWarnsOnceAndItsFormStays
   ASSERT_TRUE(platform::Mpv()->HasRender()) << "the installed library draws";
   for (auto library : {&LibraryWithoutRenderGroup, &LibraryWithoutSoftwareRenderer}) {
     const size_t warnings = test::Occurrences(Log(), "WARNING! ");
-    MovieModule stranded(runtime->Loop(), runtime->GetDesktop(), library);
+    MpvMovie stranded(runtime->Loop(), runtime->GetDesktop(), library);
     for (int i = 0; i < 3; ++i) {
       stranded.Filename = silentRed_;
       stranded.openMovieWindow(Hwnd(), "child");
