@@ -234,6 +234,41 @@ TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
   EXPECT_LT(player.RenderTime() - rendering, 300ms);
 }
 
+TEST_F(MovieModuleTest, WithThePictureOffNoFrameIsDrawnAndTheSoundPlaysOnAndWithItOnFramesComeAgain) {
+  Open(Wide());
+  ASSERT_EQ(movie->Error, 0) << Log();
+  movie->playMovie();
+  MpvMovieHandle& player = *movie->Player();
+  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 2; }, 2s));
+  movie->setVideoOff();
+  EXPECT_EQ(movie->Error, 0);
+  runtime->Loop().RunFor(200ms);  // a frame already on its way may still land
+  const int64_t drawn = player.FramesDrawn();
+  // A mark no frame of the clip holds: any frame drawn wipes it.
+  movie->View()->Picture().Fill(0xFF00FF00u);
+  const long position = movie->getPositionInMS();
+  runtime->Loop().RunFor(600ms);
+  EXPECT_EQ(player.FramesDrawn(), drawn);
+  EXPECT_EQ(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u) << "no pixel written";
+  EXPECT_GT(movie->getPositionInMS(), position + 300) << "the movie goes on";
+  EXPECT_EQ(movie->getStatus(), "Playing");
+
+  movie->setVideoOn();
+  EXPECT_EQ(movie->Error, 0);
+  EXPECT_TRUE(Until([&] { return player.FramesDrawn() > drawn + 5; }, 2s)) << "frames again";
+  EXPECT_NE(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u);
+}
+
+TEST_F(MovieModuleTest, ThePictureSizeIsTheSizeShownWithThePixelsAspectApplied) {
+  const std::string clip = test::WidePixelClip(dir / "wide-pixels.mp4");
+  ASSERT_FALSE(clip.empty());
+  Open(clip);
+  ASSERT_EQ(movie->Error, 0) << Log();
+  movie->GetSize();
+  EXPECT_EQ(movie->Width, 480);
+  EXPECT_EQ(movie->Height, 240);
+}
+
 // Stand-ins for the library at the platform's edge: the real core functions,
 // the render group missing, or a renderer that refuses to be made.
 const platform::MpvLibrary* LibraryWithoutRenderGroup() {
