@@ -4,6 +4,7 @@
 #include <mpv/render.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/system/MpvLibrary.h"
@@ -114,8 +115,10 @@ int MpvMovieHandle::SetPaused(bool paused) {
 
 int MpvMovieHandle::Seek(double seconds) {
   if (!Loaded()) return MPV_ERROR_UNINITIALIZED;
-  const std::string target = std::to_string(seconds);
-  const char* args[] = {"seek", target.c_str(), "absolute+exact", nullptr};
+  // Written without the locale: mpv reads "." as the decimal point.
+  char target[32] = {};
+  std::to_chars(target, target + sizeof target - 1, seconds, std::chars_format::fixed, 3);
+  const char* args[] = {"seek", target, "absolute+exact", nullptr};
   const int r = mpv_.mpv->command(mpv_.handle, args);
   if (r == 0) {
     seeking_ = true;
