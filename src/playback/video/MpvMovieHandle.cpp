@@ -139,6 +139,7 @@ int MpvMovieHandle::Stop() {
   if (!IsOpen()) return MPV_ERROR_UNINITIALIZED;
   const char* args[] = {"stop", nullptr};
   load_ = LoadState::None;
+  seeking_ = false;
   return mpv_.mpv->command(mpv_.handle, args);
 }
 
