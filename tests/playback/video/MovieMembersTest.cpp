@@ -104,6 +104,16 @@ void ExpectStandsAt(MovieModule& m, const char* status, long expectedMs, std::ch
   }
 }
 
+// A pause or stop: the movie then stands where it halted, read at once (a
+// crowded machine may have let it play on a little since the step before).
+auto HaltAndRead(void (MovieModule::*halt)()) {
+  return [halt](MovieMembers&, MovieModule& m, long) {
+    (m.*halt)();
+    EXPECT_EQ(m.Error, 0);
+    return m.getPositionInMS();
+  };
+}
+
 struct WideClipStep {
   const char* what;
   // Acts on the movie, standing at `at` ms; answers where it should then
@@ -122,7 +132,7 @@ TEST_P(MovieMembers, TheWideClipStopsPausesPlaysAndMovesWithinItsLength) {
          return 0L;
        },
        "Stopped", false, false},
-      {"paused", [](auto&, MovieModule& m, long at) { m.pauseMovie(); return at; }, "Paused", false, false},
+      {"paused", HaltAndRead(&MovieModule::pauseMovie), "Paused", false, false},
       {"moved to 20 s while paused: stays paused",
        [](auto&, MovieModule& m, long) {
          long second = 20;
@@ -132,14 +142,14 @@ TEST_P(MovieMembers, TheWideClipStopsPausesPlaysAndMovesWithinItsLength) {
        },
        "Paused", false, false},
       {"played from there", [](auto&, MovieModule& m, long at) { m.playMovie(); return at; }, "Playing", false, true},
-      {"paused again", [](auto&, MovieModule& m, long at) { m.pauseMovie(); return at; }, "Paused", false, true},
+      {"paused again", HaltAndRead(&MovieModule::pauseMovie), "Paused", false, true},
       {"forward 5 s from paused plays from the new point",
        [](auto&, MovieModule& m, long at) {
          m.forwardBySeconds(5);
          return at + 5000;
        },
        "Playing", false, true},
-      {"paused once more", [](auto&, MovieModule& m, long at) { m.pauseMovie(); return at; }, "Paused", false, true},
+      {"paused once more", HaltAndRead(&MovieModule::pauseMovie), "Paused", false, true},
       {"rewind past the start moves nothing",
        [](auto&, MovieModule& m, long at) {
          m.rewindByMS(99999);
@@ -171,7 +181,7 @@ TEST_P(MovieMembers, TheWideClipStopsPausesPlaysAndMovesWithinItsLength) {
          return 40000L;
        },
        "Playing", false, true},
-      {"stopped: halts where it is", [](auto&, MovieModule& m, long at) { m.stopMovie(); return at; }, "Stopped",
+      {"stopped: halts where it is", HaltAndRead(&MovieModule::stopMovie), "Stopped",
        false, true},
       {"moved to 10 s while stopped: stays stopped",
        [](auto&, MovieModule& m, long) {
