@@ -84,6 +84,7 @@ const MpvLibrary* OpenMpv() {
                   bind("mpv_error_string", api.error_string);
   api.file = LoadedFile(lib);
   if (ok) BindRenderGroup(lib, api);
+  if (ok) BindFunction(lib, "mpv_stream_cb_add_ro", api.stream_cb_add_ro, what, &api.streamError);
   // The library stays mapped for the life of the process: mpv's own threads
   // may still be ending when the last handle is destroyed.
   return ok ? &api : nullptr;
