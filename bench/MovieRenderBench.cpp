@@ -15,8 +15,8 @@
 #include "platform/forms/Form.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/Runtime.h"
-#include "playback/video/MovieModule.h"
 #include "playback/video/MpvMovie.h"
+#include "playback/video/MpvMovieHandle.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/HeadlessBench.h"
@@ -60,7 +60,7 @@ void BM_MovieFrame720pInto800x480(benchmark::State& state) {
   form.SetBounds(0, 0, 800, 480);
   form.Show();
   {
-    dw::MovieModule movie(runtime->Loop(), runtime->GetDesktop());
+    dw::MpvMovie movie(runtime->Loop(), runtime->GetDesktop());
     movie.Filename = clip;
     movie.openMovieWindow(static_cast<long long>(form.Handle().id), "child");
     if (movie.Error != 0 || !movie.Player()) {

@@ -44,6 +44,18 @@ inline std::string WideTestClip(const std::string& path) {
 inline std::string HdTestClip(const std::string& path) {
   return LavfiClip(path, "testsrc2=s=1280x720:r=25", 5, false);
 }
+// 320 × 240 stored pixels, each shown half as wide again: 480 × 240 on the
+// screen, 25 frames a second, 1 s.
+inline std::string WidePixelClip(const std::string& path) {
+  return RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=1", "-vf", "setsar=3/2", "-c:v", "libx264",
+                    "-preset", "ultrafast", "-pix_fmt", "yuv420p", path})
+             ? path
+             : std::string();
+}
+// Sound only: a 440 Hz tone, 4 s, AAC in MP4.
+inline std::string SoundOnlyClip(const std::string& path) {
+  return RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a", "aac", path}) ? path : std::string();
+}
 // The first third of a clip: the index at its end is gone.
 inline std::string TruncatedClip(const std::string& whole, const std::string& path) {
   std::error_code ec;

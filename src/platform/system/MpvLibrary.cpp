@@ -80,7 +80,8 @@ const MpvLibrary* OpenMpv() {
                   bind("mpv_command_node", api.command_node) &&
                   bind("mpv_observe_property", api.observe_property) &&
                   bind("mpv_wait_event", api.wait_event) &&
-                  bind("mpv_set_wakeup_callback", api.set_wakeup_callback);
+                  bind("mpv_set_wakeup_callback", api.set_wakeup_callback) &&
+                  bind("mpv_error_string", api.error_string);
   api.file = LoadedFile(lib);
   if (ok) BindRenderGroup(lib, api);
   if (ok) BindFunction(lib, "mpv_stream_cb_add_ro", api.stream_cb_add_ro, what, &api.streamError);

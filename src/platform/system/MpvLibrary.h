@@ -28,6 +28,7 @@ struct MpvLibrary {
   decltype(&::mpv_observe_property) observe_property;
   decltype(&::mpv_wait_event) wait_event;
   decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;
+  decltype(&::mpv_error_string) error_string;
   // The file the library was loaded from, as the dynamic loader names it.
   std::string file;
   // The render group, bound after the core one: the movie player draws

@@ -1,206 +1,100 @@
 #include "playback/video/MpvMovie.h"
 
 #include <mpv/client.h>
-#include <mpv/render.h>
 
-#include <array>
-
+#include "platform/forms/Desktop.h"
+#include "platform/forms/Form.h"
+#include "platform/pixels/DrawingMemory.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/video/MovieView.h"
+#include "playback/video/MpvMovieHandle.h"
+#include "shell/DebugLog.h"
 
 namespace dw {
 namespace {
 
-// Set after mpv.conf's include, so a "vo=" line in the shared file cannot
-// open a window of mpv's own: the picture goes to our renderer only, and it
-// fills its rectangle (the zoom modes choose the rectangle).
-constexpr std::pair<const char*, const char*> kMovieHandleOptions[] = {
-    {"vo", "libmpv"},   {"vid", "auto"},   {"keep-open", "yes"},          {"keepaspect", "no"},
-    {"hwdec", "no"},    {"osd-level", "0"}, {"video-timing-offset", "0"},
-};
-
-// Surfaces hold 0xAARRGGBB; mpv's "bgr0" writes the same bytes with the
-// fourth left as garbage, which becomes opaque here.
-void MakeOpaque(platform::Surface& picture) {
-  uint32_t* p = picture.Data();
-  const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
-}
+constexpr const char* kMovieViewName = "MovieView";
 
 }  // namespace
 
-MpvMovie::MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view, LibrarySource library)
-    : loop_(loop), view_(std::move(view)), library_(library) {}
+MpvMovie::MpvMovie(platform::EventLoop& loop, platform::Desktop& desktop, LibrarySource library)
+    : loop_(loop), desktop_(desktop), library_(library ? library : &platform::Mpv) {}
 
-MpvMovie::~MpvMovie() { Close(); }
+MpvMovie::~MpvMovie() = default;
 
-bool MpvMovie::Open(std::string* why) {
-  if (IsOpen()) return true;
-  const platform::MpvLibrary* lib = library_();
-  if (!lib) {
-    *why = platform::MpvLibraryError().empty() ? "libmpv could not be opened" : platform::MpvLibraryError();
-    return false;
+MovieView* MpvMovie::View() const {
+  platform::Form* form = desktop_.Get(form_);
+  return form ? form->FindAs<MovieView>(kMovieViewName) : nullptr;
+}
+
+void MpvMovie::DropMovie() {
+  movie_.reset();
+  if (MovieView* view = View()) view->Clear();
+}
+
+int MpvMovie::OpenDevice(long long hwnd, const std::string& path) {
+  // Asked again from inside the wait for the first: that one goes on.
+  if (opening_) return MPV_ERROR_INVALID_PARAMETER;
+  DropMovie();
+  platform::Form* form = hwnd > 0 ? desktop_.Get(platform::FormHandle{static_cast<uint64_t>(hwnd)}) : nullptr;
+  if (!form) return MPV_ERROR_INVALID_PARAMETER;
+  form_ = form->Handle();
+  MovieView* view = form->FindAs<MovieView>(kMovieViewName);
+  if (!view) {
+    view = &form->Add<MovieView>(kMovieViewName);
+    if (!view->Place(0, 0, form->Width(), form->Height())) return MPV_ERROR_NOMEM;
   }
-  if (!lib->HasRender()) {
-    *why = lib->renderError;
-    return false;
+  auto movie = std::make_unique<MpvMovieHandle>(loop_, [this] { return View(); }, library_);
+  std::string why;
+  if (!movie->Open(&why)) {
+    if (!warned_) WriteDebugLog("WARNING! The built-in movie player is not available: " + why);
+    warned_ = true;
+    return MPV_ERROR_UNSUPPORTED;
   }
-  if (!OpenWatchedMpv(loop_, [this] { Drain(); }, mpv_, kMovieHandleOptions)) {
-    *why = "mpv could not be started";
-    return false;
+  movie_ = std::move(movie);
+  opening_ = true;
+  const int r = movie_->Load(path, kLoadWait);
+  opening_ = false;
+  if (closeAfterOpen_) {
+    closeAfterOpen_ = false;
+    CloseDevice();
   }
-  // The renderer is made at once, before anything is loaded: a file loaded
-  // without it would find no video output.
-  char api[] = MPV_RENDER_API_TYPE_SW;
-  mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (const int r = lib->render_context_create(&ctx_, mpv_.handle, params); r < 0) {
-    ctx_ = nullptr;
-    *why = "mpv has no software renderer (error " + std::to_string(r) + ")";
-    CloseWatchedMpv(loop_, mpv_);
-    return false;
-  }
-  render_ = lib;
-  lib->render_context_set_update_callback(ctx_, WakeLoop, reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));
-  source_ = loop_.AddSource([this] { RedrawIfShownAgain(); });
-  return true;
-}
-
-void MpvMovie::Close() {
-  if (source_) loop_.RemoveSource(source_);
-  source_ = 0;
-  // The renderer goes before the handle it draws for.
-  if (ctx_) render_->render_context_free(ctx_);
-  ctx_ = nullptr;
-  CloseWatchedMpv(loop_, mpv_);
-  load_ = LoadState::None;
-}
-
-int MpvMovie::Load(const std::string& path, std::chrono::milliseconds limit) {
-  if (!IsOpen()) return MPV_ERROR_UNINITIALIZED;
-  if (loading_) return MPV_ERROR_INVALID_PARAMETER;
-  int flag = 1;
-  mpv_.mpv->set_property(mpv_.handle, "pause", MPV_FORMAT_FLAG, &flag);
-  // The path is one argument of its own: no character in it is read as
-  // command syntax.
-  const char* args[] = {"loadfile", path.c_str(), "replace", nullptr};
-  load_ = LoadState::Waiting;
-  stale_ = false;
-  if (const int r = mpv_.mpv->command(mpv_.handle, args); r < 0) {
-    load_ = LoadState::Failed;
-    return r;
-  }
-  loading_ = true;
-  const bool ended = loop_.RunUntil([this] { return load_ != LoadState::Waiting; }, limit);
-  loading_ = false;
-  if (!ended) {
-    Stop();
-    return MPV_ERROR_GENERIC;
-  }
-  return load_ == LoadState::Loaded ? 0 : loadError_;
-}
-
-int MpvMovie::Play() {
-  if (!IsOpen() || load_ != LoadState::Loaded) return MPV_ERROR_UNINITIALIZED;
-  int flag = 0;
-  return mpv_.mpv->set_property(mpv_.handle, "pause", MPV_FORMAT_FLAG, &flag);
-}
-
-int MpvMovie::Stop() {
-  if (!IsOpen()) return MPV_ERROR_UNINITIALIZED;
-  const char* args[] = {"stop", nullptr};
-  load_ = LoadState::None;
-  return mpv_.mpv->command(mpv_.handle, args);
-}
-
-double MpvMovie::Position() const {
-  double seconds = -1;
-  if (IsOpen() && load_ == LoadState::Loaded &&
-      mpv_.mpv->get_property(mpv_.handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-    seconds = -1;
-  return seconds;
-}
-
-void MpvMovie::Drain() {
-  ClearWake(mpv_.wakeFd);
-  TakeEvents();
-  if (!ctx_) return;
-  if (render_->render_context_update(ctx_) & MPV_RENDER_UPDATE_FRAME) RenderFrame();
-}
-
-void MpvMovie::TakeEvents() {
-  // Bounded: a flood of events waits for the next wake-up.
-  for (int i = 0; i < 256; ++i) {
-    const mpv_event* e = mpv_.mpv->wait_event(mpv_.handle, 0);
-    if (!e || e->event_id == MPV_EVENT_NONE) return;
-    if (e->event_id == MPV_EVENT_FILE_LOADED && load_ == LoadState::Waiting) {
-      load_ = LoadState::Loaded;
-    } else if (e->event_id == MPV_EVENT_END_FILE && load_ == LoadState::Waiting) {
-      const auto* end = static_cast<const mpv_event_end_file*>(e->data);
-      load_ = LoadState::Failed;
-      loadError_ = end && end->reason == MPV_END_FILE_REASON_ERROR && end->error < 0 ? end->error
-                                                                                      : MPV_ERROR_NOTHING_TO_PLAY;
-    }
-  }
-  // More are waiting: come back for them.
-  WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));
-}
-
-void MpvMovie::RenderFrame() {
-  MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing() && !view->Picture().Empty()) RenderInto(*view);
-  else SkipFrame();
-}
-
-// One call of the renderer into pixels (width × height, rows of width
-// pixels). It returns after the pixel work: by default the call waits out
-// the frame's display time, which would hold our one loop for most of every
-// frame. With skip, the frame is taken and nothing drawn.
-int MpvMovie::RenderCall(uint32_t* pixels, int width, int height, bool skip) {
-  int size[2] = {width, height};
-  char format[] = "bgr0";
-  size_t stride = static_cast<size_t>(width) * sizeof(uint32_t);
-  int block = 0;
-  int skipRendering = skip ? 1 : 0;
-  mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                               {MPV_RENDER_PARAM_SW_FORMAT, format},
-                               {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                               {MPV_RENDER_PARAM_SW_POINTER, pixels},
-                               {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-                               {MPV_RENDER_PARAM_SKIP_RENDERING, &skipRendering},
-                               {MPV_RENDER_PARAM_INVALID, nullptr}};
-  const auto start = std::chrono::steady_clock::now();
-  const int r = render_->render_context_render(ctx_, params);
-  renderTime_ += std::chrono::steady_clock::now() - start;
   return r;
 }
 
-void MpvMovie::RenderInto(MovieView& view) {
-  platform::Surface& picture = view.Picture();
-  if (RenderCall(picture.Data(), picture.Width(), picture.Height(), false) < 0) return;
-  MakeOpaque(picture);
-  view.FrameDrawn();
-  ++framesDrawn_;
-  stale_ = false;
+int MpvMovie::CloseDevice() {
+  if (opening_) {
+    // The open waiting further up the stack still uses the handle: it is
+    // closed as soon as that wait returns.
+    closeAfterOpen_ = true;
+    return 0;
+  }
+  const int r = movie_ ? movie_->Stop() : 0;
+  DropMovie();
+  return r;
 }
 
-void MpvMovie::SkipFrame() {
-  alignas(64) static std::array<uint32_t, 16> unseen{};
-  RenderCall(unseen.data(), 4, 4, true);
-  ++framesSkipped_;
-  stale_ = true;
+int MpvMovie::PlaceDevice(long left, long top, long width, long height) {
+  MovieView* view = View();
+  if (!view) return MPV_ERROR_UNINITIALIZED;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(uint32_t);
+  if (!platform::DrawingMemoryFits(bytes)) return MPV_ERROR_NOMEM;
+  const platform::Rect now = view->Bounds();
+  if (now.x == left && now.y == top && now.w == width && now.h == height) return 0;
+  if (!view->Place(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)))
+    return MPV_ERROR_NOMEM;
+  if (movie_) movie_->Redraw();
+  return 0;
 }
 
-void MpvMovie::Redraw() {
-  if (!IsOpen() || load_ != LoadState::Loaded) return;
-  MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing() && !view->Picture().Empty()) RenderInto(*view);
-  else stale_ = true;
+int MpvMovie::PauseDevice(bool paused) {
+  return movie_ ? movie_->SetPaused(paused) : MPV_ERROR_UNINITIALIZED;
 }
 
-void MpvMovie::RedrawIfShownAgain() {
-  if (!stale_ || loading_) return;
-  MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing()) Redraw();
-}
+int MpvMovie::SeekDevice(double seconds) { return movie_ ? movie_->Seek(seconds) : MPV_ERROR_UNINITIALIZED; }
+
+int MpvMovie::ShowDeviceVideo(bool on) { return movie_ ? movie_->ShowVideo(on) : MPV_ERROR_UNINITIALIZED; }
+
+MovieDeviceState MpvMovie::DeviceState() const { return movie_ ? movie_->State() : MovieDeviceState{}; }
 
 }  // namespace dw

@@ -1,92 +1,65 @@
 #pragma once
-// One movie on a libmpv handle of its own, drawn by mpv's software renderer
-// into a MovieView. mpv's threads never touch our state: its wake-up and
-// frame callbacks only write the handle's eventfd, and the event loop then
-// drains mpv's events and draws the new frame on its own thread.
+// The built-in movie player on libmpv: its picture drawn in the MovieView
+// control of the form it is opened into, a handle of its own per open file.
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/loop/EventLoop.h"
-#include "playback/player/MpvHandle.h"
-
-struct mpv_render_context;
+#include "platform/forms/FormHandle.h"
+#include "playback/video/MovieModule.h"
 
 namespace dw {
 
 namespace platform {
+class Desktop;
+class EventLoop;
 struct MpvLibrary;
-}
+}  // namespace platform
 
 class MovieView;
+class MpvMovieHandle;
 
-class MpvMovie {
+class MpvMovie : public MovieModule {
  public:
-  // view answers where frames go now (null when nowhere: the form is gone);
-  // asked at every frame, since the form may be unloaded meanwhile.
-  // library answers the opened libmpv (platform::Mpv in the program); its
-  // render group draws the pictures.
+  // library answers the opened libmpv; tests may hand in a stand-in.
   using LibrarySource = const platform::MpvLibrary* (*)();
-  MpvMovie(platform::EventLoop& loop, std::function<MovieView*()> view, LibrarySource library);
-  ~MpvMovie();
-  MpvMovie(const MpvMovie&) = delete;
-  MpvMovie& operator=(const MpvMovie&) = delete;
+  MpvMovie(platform::EventLoop& loop, platform::Desktop& desktop, LibrarySource library = nullptr);
+  ~MpvMovie() override;
 
-  // Opens the handle and its renderer; false, with the reason in *why,
-  // when the library, the handle or the software renderer cannot be had.
-  bool Open(std::string* why);
-  bool IsOpen() const { return ctx_ != nullptr; }
+  // The movie's handle while one is open, else null.
+  MpvMovieHandle* Player() const { return movie_.get(); }
+  // The picture control of the form last opened into, else null.
+  MovieView* View() const;
 
-  // Loads path paused and waits (the loop pumping, at most limit) until it
-  // is loaded or has failed: 0, or mpv's error code (negative).
-  int Load(const std::string& path, std::chrono::milliseconds limit);
-  // Whether a Load is waiting now.
-  bool Loading() const { return loading_; }
-  // Unpauses: 0 or mpv's error code.
-  int Play();
-  // Stops and unloads the file: 0 or mpv's error code.
-  int Stop();
-  // Draws the current frame again at once (the view changed its size).
-  void Redraw();
+  static constexpr std::chrono::milliseconds kLoadWait{2000};
 
-  // Seconds into the file, -1 when none is loaded.
-  double Position() const;
-  // The loop's time spent inside the renderer, and the frames it drew or
-  // consumed unseen, since the handle opened.
-  std::chrono::nanoseconds RenderTime() const { return renderTime_; }
-  int64_t FramesDrawn() const { return framesDrawn_; }
-  int64_t FramesSkipped() const { return framesSkipped_; }
+ protected:
+  // Closes what was open, then loads the file paused into a MovieView in
+  // the form hwnd names, filling that form, and waits for the load (the
+  // loop pumping). An open asked for from inside that wait is refused; a
+  // close is put off until the wait ends.
+  int OpenDevice(long long hwnd, const std::string& path) override;
+  // Stops, unloads, ends the handle, and leaves the picture black.
+  int CloseDevice() override;
+  // A size past the drawing-memory budget is refused, the old picture kept.
+  int PlaceDevice(long left, long top, long width, long height) override;
+  int PauseDevice(bool paused) override;
+  int SeekDevice(double seconds) override;
+  int ShowDeviceVideo(bool on) override;
+  MovieDeviceState DeviceState() const override;
 
  private:
-  void Drain();
-  void TakeEvents();
-  // Draws a frame into the view, or consumes it unseen when the view is
-  // hidden (mpv's video thread would otherwise wait for each frame).
-  void RenderFrame();
-  void RenderInto(MovieView& view);
-  int RenderCall(uint32_t* pixels, int width, int height, bool skip);
-  void SkipFrame();
-  void RedrawIfShownAgain();
-  void Close();
+  void DropMovie();
 
   platform::EventLoop& loop_;
-  std::function<MovieView*()> view_;
+  platform::Desktop& desktop_;
   LibrarySource library_;
-  // The render group's library, set while the renderer is open.
-  const platform::MpvLibrary* render_ = nullptr;
-  WatchedMpv mpv_;
-  mpv_render_context* ctx_ = nullptr;
-  platform::EventLoop::SourceId source_ = 0;
-  enum class LoadState { None, Waiting, Loaded, Failed };
-  LoadState load_ = LoadState::None;
-  int loadError_ = 0;
-  bool loading_ = false;
-  // A frame came while the view was hidden: draw it when it shows again.
-  bool stale_ = false;
-  std::chrono::nanoseconds renderTime_{0};
-  int64_t framesDrawn_ = 0;
-  int64_t framesSkipped_ = 0;
+  platform::FormHandle form_;
+  std::unique_ptr<MpvMovieHandle> movie_;
+  bool opening_ = false;
+  bool closeAfterOpen_ = false;
+  bool warned_ = false;
 };
 
 }  // namespace dw

@@ -1,8 +1,9 @@
 #pragma once
 // A movie player on real libmpv (null sound) drawing into the MovieView of a
 // shown 160 x 120 form, dark blue beneath, on a headless desktop with the
-// real clock; config, cache and the debug log in a scratch folder. Clips
-// made by ffmpeg once per suite.
+// real clock (or a clock the test moves, given by MakeClock); config, cache
+// and the debug log in a scratch folder. Clips made by ffmpeg once per
+// suite.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@
 #include "platform/forms/Form.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/Runtime.h"
-#include "playback/video/MovieModule.h"
+#include "playback/video/MpvMovie.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/TempDir.h"
@@ -33,7 +34,8 @@ inline bool IsRed(uint32_t rgb) {
   return r > 200 && g < 50 && b < 50;
 }
 
-class MovieFixture : public ::testing::Test {
+template <class TestBase>
+class BasicMovieFixture : public TestBase {
  protected:
   static void SetUpTestSuite() {
     clips_ = new TempDir;
@@ -43,6 +45,8 @@ class MovieFixture : public ::testing::Test {
   static void TearDownTestSuite() {
     delete clips_;
     clips_ = nullptr;
+    wide_.clear();
+    sound_.clear();
   }
 
   void SetUp() override {
@@ -55,7 +59,7 @@ class MovieFixture : public ::testing::Test {
     dir.Write("mpv.conf", "ao=null\n");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
-    runtime = std::make_unique<platform::Runtime>(std::make_unique<platform::SystemClock>(),
+    runtime = std::make_unique<platform::Runtime>(MakeClock(),
                                                   std::make_unique<platform::HeadlessDisplay>(320, 240),
                                                   std::make_unique<platform::FakeDisplayModes>(
                                                       platform::DisplayMode{320, 240, 32, 60}));
@@ -65,7 +69,7 @@ class MovieFixture : public ::testing::Test {
     form->SetBounds(0, 0, 160, 120);
     form->Cls();
     form->Show();
-    movie = std::make_unique<MovieModule>(runtime->Loop(), runtime->GetDesktop());
+    movie = std::make_unique<MpvMovie>(runtime->Loop(), runtime->GetDesktop());
   }
 
   void TearDown() override {
@@ -75,6 +79,8 @@ class MovieFixture : public ::testing::Test {
     if (oldConfigHome_) ::setenv("XDG_CONFIG_HOME", oldConfigHome_->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
   }
+
+  virtual std::unique_ptr<platform::Clock> MakeClock() { return std::make_unique<platform::SystemClock>(); }
 
   long long Hwnd() const { return static_cast<long long>(form->Handle().id); }
 
@@ -98,15 +104,30 @@ class MovieFixture : public ::testing::Test {
 
   std::string Log() const { return dir.Read("debug.txt"); }
 
+  // The 65 s 16:9 clip and a sound-only file, made on first use and kept
+  // for the suite.
+  static const std::string& Wide() {
+    if (wide_.empty()) wide_ = WideTestClip(*clips_ / "wide.mp4");
+    return wide_;
+  }
+  static const std::string& Sound() {
+    if (sound_.empty()) sound_ = SoundOnlyClip(*clips_ / "tone.m4a");
+    return sound_;
+  }
+
   inline static TempDir* clips_ = nullptr;
   inline static std::string red_;
   inline static std::string silentRed_;
+  inline static std::string wide_;
+  inline static std::string sound_;
 
   TempDir dir;
   std::optional<std::string> oldConfigHome_;
   std::unique_ptr<platform::Runtime> runtime;
   platform::Form* form = nullptr;
-  std::unique_ptr<MovieModule> movie;
+  std::unique_ptr<MpvMovie> movie;
 };
+
+using MovieFixture = BasicMovieFixture<::testing::Test>;
 
 }  // namespace dw::test

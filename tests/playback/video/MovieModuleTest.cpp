@@ -15,7 +15,7 @@
 #include "platform/system/MpvLibrary.h"
 #include "playback/video/MovieFixture.h"
 #include "playback/video/MovieView.h"
-#include "playback/video/MpvMovie.h"
+#include "playback/video/MpvMovieHandle.h"
 #include "support/DrawingMemoryCap.h"
 #include "support/ProcessCounts.h"
 #include "support/TextCount.h"
@@ -67,7 +67,7 @@ TEST_F(MovieModuleTest, AHiddenFormConsumesFramesUnseenAndShowsThePictureWhenSho
   Open(red_);
   movie->playMovie();
   ASSERT_TRUE(FrameTurnsRed(80, 60));
-  MpvMovie& player = *movie->Player();
+  MpvMovieHandle& player = *movie->Player();
   form->Hide();
   // A mark no frame of the clip holds: any pixel written while hidden wipes it.
   movie->View()->Picture().Fill(0xFF00FF00u);
@@ -225,13 +225,48 @@ TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
   ASSERT_EQ(movie->Error, 0);
   movie->sizeLocateMovie(0, 0, 320, 240);
   movie->playMovie();
-  MpvMovie& player = *movie->Player();
+  MpvMovieHandle& player = *movie->Player();
   ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 0; }, 2s));
   const auto rendering = player.RenderTime();
   const int64_t drawn = player.FramesDrawn();
   runtime->Loop().RunFor(1s);
   EXPECT_GT(player.FramesDrawn(), drawn + 12) << "about 25 frames a second are drawn";
   EXPECT_LT(player.RenderTime() - rendering, 300ms);
+}
+
+TEST_F(MovieModuleTest, WithThePictureOffNoFrameIsDrawnAndTheSoundPlaysOnAndWithItOnFramesComeAgain) {
+  Open(Wide());
+  ASSERT_EQ(movie->Error, 0) << Log();
+  movie->playMovie();
+  MpvMovieHandle& player = *movie->Player();
+  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 2; }, 2s));
+  movie->setVideoOff();
+  EXPECT_EQ(movie->Error, 0);
+  runtime->Loop().RunFor(200ms);  // a frame already on its way may still land
+  const int64_t drawn = player.FramesDrawn();
+  // A mark no frame of the clip holds: any frame drawn wipes it.
+  movie->View()->Picture().Fill(0xFF00FF00u);
+  const long position = movie->getPositionInMS();
+  runtime->Loop().RunFor(600ms);
+  EXPECT_EQ(player.FramesDrawn(), drawn);
+  EXPECT_EQ(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u) << "no pixel written";
+  EXPECT_GT(movie->getPositionInMS(), position + 300) << "the movie goes on";
+  EXPECT_EQ(movie->getStatus(), "Playing");
+
+  movie->setVideoOn();
+  EXPECT_EQ(movie->Error, 0);
+  EXPECT_TRUE(Until([&] { return player.FramesDrawn() > drawn + 5; }, 2s)) << "frames again";
+  EXPECT_NE(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u);
+}
+
+TEST_F(MovieModuleTest, ThePictureSizeIsTheSizeShownWithThePixelsAspectApplied) {
+  const std::string clip = test::WidePixelClip(dir / "wide-pixels.mp4");
+  ASSERT_FALSE(clip.empty());
+  Open(clip);
+  ASSERT_EQ(movie->Error, 0) << Log();
+  movie->GetSize();
+  EXPECT_EQ(movie->Width, 480);
+  EXPECT_EQ(movie->Height, 240);
 }
 
 // Stand-ins for the library at the platform's edge: the real core functions,
@@ -264,7 +299,7 @@ TEST_F(MovieModuleTest, WithoutTheRendererTheMoviePlayerWarnsOnceAndItsFormStays
   ASSERT_TRUE(platform::Mpv()->HasRender()) << "the installed library draws";
   for (auto library : {&LibraryWithoutRenderGroup, &LibraryWithoutSoftwareRenderer}) {
     const size_t warnings = test::Occurrences(Log(), "WARNING! ");
-    MovieModule stranded(runtime->Loop(), runtime->GetDesktop(), library);
+    MpvMovie stranded(runtime->Loop(), runtime->GetDesktop(), library);
     for (int i = 0; i < 3; ++i) {
       stranded.Filename = silentRed_;
       stranded.openMovieWindow(Hwnd(), "child");
