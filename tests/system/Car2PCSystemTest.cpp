@@ -125,7 +125,9 @@ TEST_F(Car2PCSystemTest, TheSimulatorShowsTheDisplayAndItsButtonsStepThePlayer) 
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_TRUE(WaitFor([&] { return Display().find("TR\t1\n") != std::string::npos; }, std::chrono::seconds(20)))
       << Display();
-  EXPECT_THAT(Display(), HasSubstr("\nTM\t"));
+  // The time follows the track in a line of its own.
+  EXPECT_TRUE(WaitFor([&] { return Display().find("\nTM\t") != std::string::npos; }, std::chrono::seconds(20)))
+      << Display();
 
   Press("TR 999\n");
   EXPECT_EQ(Position("2 PLAY"), "2 PLAY") << p.LogText();

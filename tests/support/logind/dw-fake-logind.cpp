@@ -205,10 +205,19 @@ int main(int argc, char** argv) {
   g.address = argv[first];
   g.log = std::fopen(argv[first + 1], "a");
   if (!g.log) return 1;
-  if (sd_bus_new(&g.bus) < 0 || sd_bus_set_address(g.bus, g.address.c_str()) < 0 || sd_bus_set_bus_client(g.bus, 1) < 0 ||
-      sd_bus_start(g.bus) < 0) {
-    std::fprintf(stderr, "dw-fake-logind: cannot connect to %s\n", g.address.c_str());
-    return 1;
+  // The bus's socket file appears when the daemon binds it, a moment before
+  // it listens: a refused connection is tried again for a while.
+  const auto connectBy = Clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (sd_bus_new(&g.bus) >= 0 && sd_bus_set_address(g.bus, g.address.c_str()) >= 0 &&
+        sd_bus_set_bus_client(g.bus, 1) >= 0 && sd_bus_start(g.bus) >= 0)
+      break;
+    g.bus = sd_bus_unref(g.bus);
+    if (Clock::now() >= connectBy) {
+      std::fprintf(stderr, "dw-fake-logind: cannot connect to %s\n", g.address.c_str());
+      return 1;
+    }
+    ::usleep(50 * 1000);
   }
   if (sd_bus_add_object_vtable(g.bus, nullptr, kPath, kInterface, kVtable, nullptr) < 0 ||
       sd_bus_request_name(g.bus, "org.freedesktop.login1", 0) < 0) {
