@@ -12,6 +12,7 @@
 
 #include <dashwright/dw_plugin.h>
 
+#include "extensions/PluginGuard.h"
 #include "extensions/PluginHost.h"
 #include "extensions/PluginLibraries.h"
 #include "extensions/PluginManager.h"
@@ -34,6 +35,14 @@ constexpr size_t kMaxPluginClasses = 64;
 constexpr off_t kMaxPluginManifestBytes = 64 * 1024;
 
 void PluginLog(const std::string& text) { WriteDebugLog("Plugin Manager: " + text); }
+
+// What the former runs' crashes left in "plugins-crashed", read at start-up.
+PluginCrashMarks& FormerPluginCrashes() {
+  static PluginCrashMarks marks;
+  return marks;
+}
+
+std::string PluginCrashFile() { return CachePath("plugins-crashed"); }
 void PluginWarning(const std::string& text) { WriteDebugLog(kPluginWarning + text); }
 
 // A library's name becomes a folder name and a variable's value: 1 to 64
@@ -127,7 +136,21 @@ struct PluginScan {
 };
 
 void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
-  const PluginLibraryOpen opened = OpenPluginLibrary(file);
+  if (FormerPluginCrashes().files.count(file)) {
+    PluginWarning(file +
+                  " crashed the program last time while loading; remove its line from plugins-crashed to try it again");
+    return;
+  }
+  // Loading runs the library's own start-up code, and its description is
+  // its first call: both are the plug-in's loading.
+  const int guardSlot = PluginGuardSlot(file);
+  PluginLibraryOpen opened;
+  std::optional<PluginDescription> description;
+  {
+    GuardedPluginCall call(guardSlot, PluginCallMember::Load);
+    opened = OpenPluginLibrary(file);
+    if (opened.handle) description = DescribeFromLibrary(opened.handle);
+  }
   if (!opened.refused.empty()) {
     PluginWarning(file + " is " + opened.refused + "; not loaded.");
     return;
@@ -136,7 +159,6 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
     PluginWarning(file + " is not a library that can be loaded (" + opened.loadError + ").");
     return;
   }
-  std::optional<PluginDescription> description = DescribeFromLibrary(opened.handle);
   // A library that describes itself nowhere is not a plug-in.
   if (!description) description = DescribeFromManifest(file);
   if (!description) return;
@@ -146,8 +168,9 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
                   "\", which is no plug-in name (1 to 64 letters, digits, \"_\", \"-\" or \".\"); not loaded.");
     return;
   }
+  NamePluginGuardSlot(guardSlot, d.library);
   PluginHost& host = ThePluginHost();
-  host.Libraries.try_emplace(text::ToLower(d.library), PluginHost::Library{file, opened.handle, d.abi});
+  host.Libraries.try_emplace(text::ToLower(d.library), PluginHost::Library{file, opened.handle, d.abi, guardSlot});
   const std::string found = "Plugin Found: " + d.library + (d.fromManifest ? "(.NET)" : "");
   // A library of another interface has no class this program can use.
   const std::vector<std::string> classes = d.abi == 0 || d.abi == DW_PLUGIN_ABI ? d.classes
@@ -216,6 +239,17 @@ std::string PluginsFolder() {
 
 }  // namespace
 
+void StartPluginGuardForRun() {
+  const ShellState& s = app().shell;
+  PluginGuardSettings settings;
+  settings.crashFile = PluginCrashFile();
+  settings.debugFile = DebugLogOn() ? LogFilePath("debug.txt") : std::string();
+  settings.hangWarnSeconds = PluginGuardSeconds(s.Variables.Get("pluginhangwarn").value_or(""), 5);
+  settings.hangLimitSeconds = PluginGuardSeconds(s.Variables.Get("pluginhanglimit").value_or(""), 0);
+  FormerPluginCrashes() = ReadPluginCrashMarks(settings.crashFile);
+  StartPluginGuard(settings);
+}
+
 PluginHost& ThePluginHost() {
   std::unique_ptr<PluginTable>& slot = app().command.Plugins;
   if (auto* host = dynamic_cast<PluginHost*>(slot.get())) return *host;
@@ -226,6 +260,7 @@ PluginHost& ThePluginHost() {
 void plgmgr_LoadGlobalPlugins() {
   PluginLog("loading Global Plugins...");
   try {
+    StartPluginGuardForRun();
     // The table itself is made by the first library found: without plug-ins
     // the program has none, and its resolvers skip the plug-ins' turn.
     if (auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get())) host->GlobalPluginCount = 0;
@@ -277,12 +312,20 @@ bool plgmgr_IsLoaded(const std::string& name) {
 void plgmgr_AddPlugin(std::unique_ptr<PluginObject> object, const std::string& name, const std::string& loadType) {
   PluginHost& host = ThePluginHost();
   const std::string lowerType = text::ToLower(loadType);
-  host.Add(std::move(object), {lowerType, text::ToLower(name), true});
+  const auto marked = FormerPluginCrashes().names.find(text::ToLower(name));
+  const bool crashMarked = marked != FormerPluginCrashes().names.end();
+  host.Add(std::move(object), {lowerType, text::ToLower(name), !crashMarked, crashMarked});
   const int position = host.Count();
   if (lowerType == "global") ++host.GlobalPluginCount;
   char key[32];
   std::snprintf(key, sizeof key, "plugin%03d", position);
   app().shell.Variables.Set(key, text::ToLower(name));
+  if (crashMarked) {
+    // In the table, so the user sees it and can switch it on, but not called.
+    PluginWarning(name + " crashed the program last time in " + marked->second + ": disabled until pluginmgr;enable|" +
+                  text::ToLower(name));
+    return;
+  }
   if (host.Enabled(position, true) == PluginCall::Missing)
     PluginLog("Warning Plugin " + name + " does not support Enabled Method");
   if (host.Initialize(position, ProfileFilePath("Plugins/" + name + "/")) == PluginCall::Missing)
@@ -309,17 +352,36 @@ std::unique_ptr<PluginObject> CreatePluginObject(const std::string& progId, std:
   }
   void* instance = nullptr;
   const dw_plugin_table* table = nullptr;
-  const int failed = create(kPluginClassName, PluginHostCallbacks(), &instance, &table);
+  int failed = 0;
+  {
+    GuardedPluginCall call(library.guardSlot, PluginCallMember::Create);
+    failed = create(kPluginClassName, PluginHostCallbacks(), &instance, &table);
+  }
   if (failed != 0 || !instance || !table) {
     why = library.file + " could not create its " + kPluginClassName + " (answer " + std::to_string(failed) + ").";
     return nullptr;
   }
   auto object = std::make_unique<PluginObject>(instance, table);
+  object->SetGuardSlot(library.guardSlot);
   if (table->abi != DW_PLUGIN_ABI) {
     why = InterfaceMismatch(library.file, table->abi);
     return nullptr;  // the object is let go
   }
   return object;
+}
+
+bool plgmgr_SwitchOnCrashMarked(int index) {
+  PluginHost& host = ThePluginHost();
+  PluginState* state = host.State(index);
+  if (!state || !state->CrashMarked) return false;
+  // It never got its folder: the call a load makes first.
+  state->CrashMarked = false;
+  state->Active = true;
+  host.Initialize(index, ProfileFilePath("Plugins/" + state->Name + "/"));
+  host.Enabled(index, true);
+  ForgetPluginCrash(PluginCrashFile(), state->Name);
+  FormerPluginCrashes().names.erase(state->Name);
+  return true;
 }
 
 }  // namespace dw

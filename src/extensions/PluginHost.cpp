@@ -6,6 +6,7 @@
 
 #include <dashwright/dw_plugin.h>
 
+#include "extensions/PluginGuard.h"
 #include "extensions/SDK.h"
 #include "shell/Text.h"
 
@@ -77,7 +78,10 @@ std::string PluginText(const char* value) {
 PluginObject::PluginObject(void* instance, const dw_plugin_table* table) : instance_(instance), table_(table) {}
 
 PluginObject::~PluginObject() {
-  if (auto destroy = DW_PLUGIN_MEMBER(table_, destroy)) destroy(instance_);
+  if (auto destroy = DW_PLUGIN_MEMBER(table_, destroy)) {
+    GuardedPluginCall call(guardSlot_, PluginCallMember::Destroy);
+    destroy(instance_);
+  }
 }
 
 PluginHost::PluginHost() = default;
@@ -117,6 +121,7 @@ PluginCall PluginHost::Enabled(int index, bool flag) {
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), Enabled) : nullptr;
   if (!member) return PluginCall::Missing;
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::Enabled);
   return member(object->Instance(), flag ? 1 : 0) == 0 ? PluginCall::Done : PluginCall::Failed;
 }
 
@@ -124,6 +129,7 @@ PluginCall PluginHost::Initialize(int index, const std::string& path) {
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), Initialize) : nullptr;
   if (!member) return PluginCall::Missing;
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::Initialize);
   return member(object->Instance(), path.c_str()) == 0 ? PluginCall::Done : PluginCall::Failed;
 }
 
@@ -132,6 +138,7 @@ std::optional<std::string> PluginHost::Properties(int index, const std::string& 
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), Properties) : nullptr;
   if (!member) return std::nullopt;
   PluginTextSlot asked(key), answer({});
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::Properties);
   if (member(object->Instance(), asked.Ref(), answer.Ref()) != 0) return std::nullopt;
   return std::move(answer.Text());
 }
@@ -143,6 +150,7 @@ int PluginHost::processcommand(int index, std::string& command, ScreenHandle& sc
   PluginTextSlot cmd(command);
   dw_screen_id id = screen.Id();
   int32_t result = 0;
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::processcommand);
   if (member(object->Instance(), cmd.Ref(), &id, &result) != 0) return 0;
   cmd.GiveBack(command);
   // Another screen only when the id names a loaded one.
@@ -155,6 +163,7 @@ void PluginHost::IndicatorClick(int index, std::string& code) {
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), IndicatorClick) : nullptr;
   if (!member) return;
   PluginTextSlot slot(code);
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::IndicatorClick);
   if (member(object->Instance(), slot.Ref()) == 0) slot.GiveBack(code);
 }
 
@@ -163,6 +172,7 @@ std::string PluginHost::returnlabel(int index, std::string& code, std::string& f
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), returnlabel) : nullptr;
   if (!member) return {};
   PluginTextSlot codeSlot(code), formatSlot(format), answer({});
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::returnlabel);
   if (member(object->Instance(), codeSlot.Ref(), formatSlot.Ref(), answer.Ref()) != 0) return {};
   codeSlot.GiveBack(code);
   formatSlot.GiveBack(format);
@@ -175,6 +185,7 @@ int32_t PluginHost::ReturnSlider(int index, std::string& code) {
   if (!member) return -1;
   PluginTextSlot slot(code);
   int32_t value = -1;
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::ReturnSlider);
   if (member(object->Instance(), slot.Ref(), &value) != 0) return -1;
   slot.GiveBack(code);
   return value;
@@ -184,9 +195,11 @@ namespace {
 
 using IndicatorMember = int (*)(void*, dw_text*, dw_text*);
 
-std::string AskIndicator(const PluginObject* object, IndicatorMember member, std::string& code) {
+std::string AskIndicator(const PluginObject* object, IndicatorMember member, PluginCallMember which,
+                         std::string& code) {
   if (!member) return {};
   PluginTextSlot slot(code), answer({});
+  GuardedPluginCall call(object->GuardSlot(), which);
   if (member(object->Instance(), slot.Ref(), answer.Ref()) != 0) return {};
   slot.GiveBack(code);
   return std::move(answer.Text());
@@ -196,12 +209,12 @@ std::string AskIndicator(const PluginObject* object, IndicatorMember member, std
 
 std::string PluginHost::ReturnIndicator(int index, std::string& code) {
   const PluginObject* object = Object(index);
-  return object ? AskIndicator(object, DW_PLUGIN_MEMBER(object->Table(), ReturnIndicator), code) : std::string();
+  return object ? AskIndicator(object, DW_PLUGIN_MEMBER(object->Table(), ReturnIndicator), PluginCallMember::ReturnIndicator, code) : std::string();
 }
 
 std::string PluginHost::ReturnIndicatorEx(int index, std::string& code) {
   const PluginObject* object = Object(index);
-  return object ? AskIndicator(object, DW_PLUGIN_MEMBER(object->Table(), ReturnIndicatorEx), code) : std::string();
+  return object ? AskIndicator(object, DW_PLUGIN_MEMBER(object->Table(), ReturnIndicatorEx), PluginCallMember::ReturnIndicatorEx, code) : std::string();
 }
 
 void PluginHost::SetSlider(int index, std::string& code, int32_t& value, bool& down) {
@@ -211,6 +224,7 @@ void PluginHost::SetSlider(int index, std::string& code, int32_t& value, bool& d
   PluginTextSlot slot(code);
   int32_t newValue = value;
   int flag = down ? 1 : 0;
+  GuardedPluginCall call(object->GuardSlot(), PluginCallMember::SetSlider);
   if (member(object->Instance(), slot.Ref(), &newValue, &flag) != 0) return;
   slot.GiveBack(code);
   value = newValue;

@@ -23,6 +23,9 @@ struct PluginState {
   std::string LoadType;  // "global", "skindir" or "menu.skin"
   std::string Name;      // lower case
   bool Active = true;
+  // It crashed the program in a call on a former run: it was created but not
+  // switched on nor given its folder, which switching it on must do first.
+  bool CrashMarked = false;
 };
 
 // One created plug-in object. Destroying it lets the plug-in free it.
@@ -35,10 +38,14 @@ class PluginObject {
 
   void* Instance() const { return instance_; }
   const dw_plugin_table* Table() const { return table_; }
+  // Where a crash or a hang in its calls is named (PluginGuard); -1: not.
+  int GuardSlot() const { return guardSlot_; }
+  void SetGuardSlot(int slot) { guardSlot_ = slot; }
 
  private:
   void* instance_;
   const dw_plugin_table* table_;
+  int guardSlot_ = -1;
 };
 
 // What a call of a member without an answer came to.
@@ -64,6 +71,7 @@ class PluginHost final : public PluginTable {
     std::string file;
     void* handle = nullptr;
     uint32_t abi = 0;  // the interface it says it has; 0 when it does not say
+    int guardSlot = -1;  // where its crashes are named
   };
   std::map<std::string, Library> Libraries;
 

@@ -41,8 +41,19 @@ bool plgmgr_IsLoaded(const std::string& name);
 
 // Appends a created plug-in to the table, active, names it in the variable
 // "plugin" and its position in three digits, switches it on and gives it
-// its data folder.
+// its data folder. One that crashed a former run in a call goes in
+// inactive, neither switched on nor given its folder.
 void plgmgr_AddPlugin(std::unique_ptr<PluginObject> object, const std::string& name, const std::string& loadType);
+
+// At start-up, before any plug-in is loaded: reads what crashed the former
+// runs ("plugins-crashed" in the cache folder) and starts guarding the calls
+// into plug-ins with the settings `pluginhangwarn` and `pluginhanglimit`.
+void StartPluginGuardForRun();
+
+// Switching on a plug-in kept out because it crashed a former run: gives it
+// its folder (Initialize) and switches it on, and forgets the crash. False
+// when the plug-in at that position carries no such mark.
+bool plgmgr_SwitchOnCrashMarked(int index);
 
 // Creates a plug-in object by its name ("hello.DWExtension", any case) from
 // the libraries the scans found. nullptr when none can be created; then

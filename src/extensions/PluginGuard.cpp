@@ -1,0 +1,388 @@
+#include "extensions/PluginGuard.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/system/AtomicFile.h"
+#include "shell/DebugLog.h"
+#include "shell/Text.h"
+
+namespace dw {
+
+namespace {
+
+constexpr const char* kGuardMemberNames[] = {
+    "load",         "create",          "Enabled",           "Initialize", "Properties", "processcommand", "IndicatorClick",
+    "returnlabel",  "ReturnSlider",    "ReturnIndicator",   "ReturnIndicatorEx", "SetSlider", "destroy",
+};
+constexpr int kGuardMemberCount = static_cast<int>(sizeof kGuardMemberNames / sizeof kGuardMemberNames[0]);
+
+// Fixed places, so the handler reads only memory filled before the call.
+constexpr int kGuardSlotCount = 256;
+constexpr size_t kGuardFileBytes = 4096;
+constexpr size_t kGuardNameBytes = 80;
+struct PluginGuardTexts {
+  char file[kGuardFileBytes];
+  char name[kGuardNameBytes];
+};
+PluginGuardTexts gGuardTexts[kGuardSlotCount];
+std::atomic<int> gGuardSlotsUsed{0};
+
+char gGuardDebugPath[kGuardFileBytes];
+std::atomic<int> gGuardCrashFd{-1};
+std::atomic<int> gGuardWarnSeconds{5};
+std::atomic<int> gGuardLimitSeconds{0};
+
+// The call in progress.
+std::atomic<int> gCallSlot{-1};
+std::atomic<int> gCallMember{0};
+std::atomic<int64_t> gCallStart{0};
+std::atomic<uint64_t> gCallSerial{0};
+std::atomic<uint64_t> gNextCallSerial{0};
+std::atomic<uint64_t> gWarnedSerial{0};  // the last call the watchdog warned of
+
+constexpr int kGuardedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction gGuardOldActions[sizeof kGuardedSignals / sizeof kGuardedSignals[0]];
+bool gGuardHandlersInstalled = false;
+
+// Appends to a fixed buffer without allocating; cut at its end.
+struct GuardLine {
+  char text[kGuardFileBytes + 256];
+  size_t size = 0;
+  void Add(const char* s) {
+    while (*s && size < sizeof text) text[size++] = *s++;
+  }
+  void AddNumber(int64_t n) {
+    char digits[24];
+    int count = 0;
+    if (n < 0) n = 0;
+    do digits[count++] = static_cast<char>('0' + n % 10); while ((n /= 10) > 0 && count < 24);
+    while (count > 0 && size < sizeof text) text[size++] = digits[--count];
+  }
+};
+
+void GuardWriteAll(int fd, const GuardLine& line) {
+  size_t done = 0;
+  while (done < line.size) {
+    const ssize_t n = ::write(fd, line.text + done, line.size - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void GuardAppendToDebugLog(const GuardLine& line) {
+  if (!gGuardDebugPath[0]) return;
+  const int fd = ::open(gGuardDebugPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  GuardWriteAll(fd, line);
+  ::close(fd);
+}
+
+const char* GuardMemberText(int member) {
+  return member >= 0 && member < kGuardMemberCount ? kGuardMemberNames[member] : "?";
+}
+
+void PluginCrashHandler(int signal, siginfo_t*, void*) {
+  const int slot = gCallSlot.load();
+  if (slot >= 0 && slot < kGuardSlotCount) {
+    const PluginGuardTexts& texts = gGuardTexts[slot];
+    const char* member = GuardMemberText(gCallMember.load());
+    GuardLine fatal;
+    fatal.Add("FATAL: plug-in ");
+    fatal.Add(texts.name);
+    fatal.Add(" crashed in ");
+    fatal.Add(member);
+    fatal.Add("\n");
+    GuardAppendToDebugLog(fatal);
+    const int crashFd = gGuardCrashFd.load();
+    if (crashFd >= 0) {
+      GuardLine mark;
+      mark.Add(texts.file);
+      mark.Add("\t");
+      mark.Add(texts.name);
+      mark.Add("\t");
+      mark.Add(member);
+      mark.Add("\n");
+      GuardWriteAll(crashFd, mark);
+      ::fsync(crashFd);
+    }
+  }
+  // The program dies as it would have without us.
+  for (size_t i = 0; i < sizeof kGuardedSignals / sizeof kGuardedSignals[0]; ++i)
+    if (kGuardedSignals[i] == signal) ::sigaction(signal, &gGuardOldActions[i], nullptr);
+  ::raise(signal);
+}
+
+void InstallPluginCrashHandlers() {
+  if (gGuardHandlersInstalled) return;
+  gGuardHandlersInstalled = true;
+  // A crash by stack overflow leaves no stack to run the handler on.
+  static char alternateStack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  ::sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = PluginCrashHandler;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < sizeof kGuardedSignals / sizeof kGuardedSignals[0]; ++i)
+    ::sigaction(kGuardedSignals[i], &action, &gGuardOldActions[i]);
+}
+
+// ---- The watchdog ----
+
+// Never destroyed: the thread may still be running while the program exits.
+struct PluginWatchdog {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool stop = false;
+  std::thread thread;
+};
+PluginWatchdog& ThePluginWatchdog() {
+  static auto* watchdog = new PluginWatchdog;
+  return *watchdog;
+}
+
+void RunPluginWatchdog() {
+  PluginWatchdog& w = ThePluginWatchdog();
+  std::unique_lock lock(w.lock);
+  while (!w.stop) {
+    w.wake.wait_for(lock, std::chrono::milliseconds(500));
+    if (w.stop) break;
+    lock.unlock();
+    CheckPluginCall(PluginGuardNow());
+    lock.lock();
+  }
+}
+
+void CopyGuardText(char* to, size_t size, const std::string& from) {
+  const size_t n = std::min(from.size(), size - 1);
+  std::memcpy(to, from.data(), n);
+  to[n] = '\0';
+}
+
+constexpr size_t kMaxCrashMarkLine = 4096;
+const char* const kGuardWarning = "WARNING! Plugin Manager: ";
+
+}  // namespace
+
+const char* PluginCallMemberName(PluginCallMember member) { return GuardMemberText(static_cast<int>(member)); }
+
+int PluginGuardSeconds(const std::string& text, int fallback) {
+  const std::string_view trimmed = text::TrimSpaces(text);
+  if (trimmed.empty() || trimmed.size() > 6) return fallback;
+  int value = 0;
+  for (char c : trimmed) {
+    if (c < '0' || c > '9') return fallback;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int64_t PluginGuardNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void StartPluginGuard(const PluginGuardSettings& settings) {
+  CopyGuardText(gGuardDebugPath, sizeof gGuardDebugPath, settings.debugFile);
+  gGuardWarnSeconds = settings.hangWarnSeconds;
+  gGuardLimitSeconds = settings.hangLimitSeconds;
+  const int crashFd = settings.crashFile.empty()
+                          ? -1
+                          : ::open(settings.crashFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (!settings.crashFile.empty() && crashFd < 0)
+    WriteDebugLog(std::string(kGuardWarning) + "cannot open " + settings.crashFile + ": " + std::strerror(errno) +
+                  "; a plug-in that crashes is not remembered.");
+  if (const int old = gGuardCrashFd.exchange(crashFd); old >= 0) ::close(old);
+  InstallPluginCrashHandlers();
+  StopPluginGuard();
+  if (!settings.watchdog) return;
+  PluginWatchdog& w = ThePluginWatchdog();
+  {
+    std::lock_guard guard(w.lock);
+    w.stop = false;
+  }
+  w.thread = std::thread(RunPluginWatchdog);
+}
+
+void StopPluginGuard() {
+  PluginWatchdog& w = ThePluginWatchdog();
+  if (!w.thread.joinable()) return;
+  {
+    std::lock_guard guard(w.lock);
+    w.stop = true;
+  }
+  w.wake.notify_all();
+  w.thread.join();
+}
+
+int PluginGuardSlot(const std::string& file) {
+  // A library is loaded once per run; the plug-in tables of tests come and go.
+  const int used = std::min(gGuardSlotsUsed.load(), kGuardSlotCount);
+  for (int i = 0; i < used; ++i)
+    if (file.size() < kGuardFileBytes && file == gGuardTexts[i].file) return i;
+  const int slot = gGuardSlotsUsed.fetch_add(1);
+  if (slot >= kGuardSlotCount) {
+    gGuardSlotsUsed = kGuardSlotCount;
+    WriteDebugLog(std::string(kGuardWarning) + "more than " + std::to_string(kGuardSlotCount) +
+                  " plug-in libraries; a crash in " + file + " cannot be named.");
+    return -1;
+  }
+  CopyGuardText(gGuardTexts[slot].file, kGuardFileBytes, file);
+  CopyGuardText(gGuardTexts[slot].name, kGuardNameBytes, file);
+  return slot;
+}
+
+void NamePluginGuardSlot(int slot, const std::string& name) {
+  if (slot < 0 || slot >= kGuardSlotCount) return;
+  CopyGuardText(gGuardTexts[slot].name, kGuardNameBytes, name);
+}
+
+GuardedPluginCall::GuardedPluginCall(int slot, PluginCallMember member)
+    : slot_(slot),
+      outerSlot_(gCallSlot.load()),
+      outerMember_(gCallMember.load()),
+      outerStart_(gCallStart.load()),
+      outerSerial_(gCallSerial.load()),
+      serial_(0) {
+  if (slot_ < 0) return;
+  serial_ = ++gNextCallSerial;
+  // The slot goes last: the watchdog and the handler read it first.
+  gCallSlot = -1;
+  gCallMember = static_cast<int>(member);
+  gCallStart = PluginGuardNow();
+  gCallSerial = serial_;
+  gCallSlot = slot_;
+}
+
+GuardedPluginCall::~GuardedPluginCall() {
+  if (slot_ < 0) return;
+  const int member = gCallMember.load();
+  const int64_t start = gCallStart.load();
+  gCallSlot = -1;
+  gCallMember = outerMember_;
+  gCallStart = outerStart_;
+  gCallSerial = outerSerial_;
+  gCallSlot = outerSlot_;
+  if (gWarnedSerial.load() != serial_) return;
+  const int64_t seconds = (PluginGuardNow() - start) / 1'000'000'000;
+  WriteDebugLog(std::string("Plugin Manager: ") + gGuardTexts[slot_].name + " returned from " +
+                GuardMemberText(member) + " after " + std::to_string(seconds) + " s");
+}
+
+void CheckPluginCall(int64_t nowNs) {
+  const int slot = gCallSlot.load();
+  if (slot < 0 || slot >= kGuardSlotCount) return;
+  const int member = gCallMember.load();
+  const int64_t start = gCallStart.load();
+  const uint64_t serial = gCallSerial.load();
+  if (gCallSlot.load() != slot || gCallSerial.load() != serial) return;  // it changed while read
+  const int64_t seconds = (nowNs - start) / 1'000'000'000;
+  const int limit = gGuardLimitSeconds.load();
+  if (limit > 0 && seconds >= limit) {
+    // The record stays: the crash handler names and marks the plug-in.
+    ::raise(SIGABRT);
+    return;
+  }
+  const int warn = gGuardWarnSeconds.load();
+  if (warn <= 0 || seconds < warn || gWarnedSerial.load() == serial) return;
+  gWarnedSerial = serial;
+  GuardLine line;
+  line.Add(kGuardWarning);
+  line.Add(gGuardTexts[slot].name);
+  line.Add(" has not returned from ");
+  line.Add(GuardMemberText(member));
+  line.Add(" for ");
+  line.AddNumber(seconds);
+  line.Add(" s\n");
+  GuardAppendToDebugLog(line);
+}
+
+PluginCrashMarks ReadPluginCrashMarks(const std::string& path) {
+  PluginCrashMarks marks;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return marks;
+  size_t malformed = 0;
+  std::string line;
+  bool overlong = false, hasNul = false;
+  auto takeLine = [&] {
+    const size_t tab1 = line.find('\t');
+    const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (overlong || hasNul || tab2 == std::string::npos || tab1 == 0) {
+      if (!line.empty() || overlong) ++malformed;
+    } else {
+      const std::string file = line.substr(0, tab1);
+      const std::string name = text::ToLower(line.substr(tab1 + 1, tab2 - tab1 - 1));
+      const std::string member = line.substr(tab2 + 1);
+      if (member == "load" || member == "create") marks.files.insert(file);
+      else if (!name.empty()) marks.names[name] = member;
+      else ++malformed;
+    }
+    line.clear();
+    overlong = hasNul = false;
+  };
+  for (int c; (c = std::getc(file)) != EOF;) {
+    if (c == '\n') {
+      takeLine();
+      continue;
+    }
+    if (c == '\0') hasNul = true;
+    if (line.size() < kMaxCrashMarkLine) line.push_back(static_cast<char>(c));
+    else overlong = true;
+  }
+  if (!line.empty() || overlong) takeLine();
+  std::fclose(file);
+  if (malformed > 0)
+    WriteDebugLog(std::string(kGuardWarning) + path + " has " + std::to_string(malformed) +
+                  " line(s) that are not \"<file>\\t<name>\\t<member>\"; they are ignored.");
+  return marks;
+}
+
+bool ForgetPluginCrash(const std::string& path, const std::string& name) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;
+  const std::string lower = text::ToLower(name);
+  std::string kept, line;
+  bool dropped = false;
+  auto keepLine = [&] {
+    const size_t tab1 = line.find('\t');
+    const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+    const bool names = tab2 != std::string::npos && text::ToLower(line.substr(tab1 + 1, tab2 - tab1 - 1)) == lower;
+    if (names) dropped = true;
+    else if (line.size() <= kMaxCrashMarkLine) kept += line + "\n";  // an overlong line was never read
+    else dropped = true;
+    line.clear();
+  };
+  for (int c; (c = std::getc(file)) != EOF;) {
+    if (c == '\n') keepLine();
+    else if (line.size() <= kMaxCrashMarkLine) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty()) keepLine();
+  std::fclose(file);
+  if (!dropped) return true;
+  std::string error;
+  if (platform::WriteFileAtomic(path, kept, &error)) {
+    // The file under the name is a new one: crashes from now on go to it.
+    if (gGuardCrashFd.load() < 0) return true;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (const int old = gGuardCrashFd.exchange(fd); old >= 0) ::close(old);
+    return true;
+  }
+  WriteDebugLog(std::string(kGuardWarning) + "cannot write " + path + ": " + error);
+  return false;
+}
+
+}  // namespace dw
