@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -61,13 +62,6 @@ struct GuardLine {
   size_t size = 0;
   void Add(const char* s) {
     while (*s && size < sizeof text) text[size++] = *s++;
-  }
-  void AddNumber(int64_t n) {
-    char digits[24];
-    int count = 0;
-    if (n < 0) n = 0;
-    do digits[count++] = static_cast<char>('0' + n % 10); while ((n /= 10) > 0 && count < 24);
-    while (count > 0 && size < sizeof text) text[size++] = digits[--count];
   }
 };
 
@@ -299,14 +293,17 @@ void CheckPluginCall(int64_t nowNs) {
   const int warn = gGuardWarnSeconds.load();
   if (warn <= 0 || seconds < warn || gWarnedSerial.load() == serial) return;
   gWarnedSerial = serial;
+  // An ordinary debug log line, written with one write() of its own: the
+  // loop thread, which owns the log, is the one that hangs.
+  const std::time_t wallClock = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&wallClock, &local);
+  const std::string entry = DebugLogLine(local, std::string(kGuardWarning) + gGuardTexts[slot].name +
+                                                    " has not returned from " + GuardMemberText(member) + " for " +
+                                                    std::to_string(seconds) + " s") +
+                            "\n";
   GuardLine line;
-  line.Add(kGuardWarning);
-  line.Add(gGuardTexts[slot].name);
-  line.Add(" has not returned from ");
-  line.Add(GuardMemberText(member));
-  line.Add(" for ");
-  line.AddNumber(seconds);
-  line.Add(" s\n");
+  line.Add(entry.c_str());
   GuardAppendToDebugLog(line);
 }
 

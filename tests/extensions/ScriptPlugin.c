@@ -19,6 +19,10 @@
  *   big <code>=1                returnlabel answers 10 MiB of "x"
  *   fail <member>=1             that member reports a failed call
  *   crash <code>=1, hang <code>=1   processcommand of code crashes or hangs
+ *                               (crash also in returnlabel)
+ *   sleep <code>=N              processcommand of code sleeps N seconds
+ *   crash Initialize=1          Initialize crashes once it has read this
+ * and "crashload=1" in "<stem>.script" crashes the library as it is loaded.
  * Answers are looked up by the code as given, before any rewrite.
  */
 #define _GNU_SOURCE
@@ -52,6 +56,7 @@ static char script_library[256];
 static char script_without[1024];
 static unsigned script_abi = DW_PLUGIN_ABI;
 static int script_configured;
+static int script_crash_on_load;
 
 static void script_trim(char *s) {
   size_t n = strlen(s);
@@ -89,6 +94,7 @@ static void script_configure(void) {
     script_trim(line);
     if (strncmp(line, "library=", 8) == 0) snprintf(script_library, sizeof script_library, "%s", line + 8);
     else if (strncmp(line, "abi=", 4) == 0) script_abi = (unsigned)atoi(line + 4);
+    else if (strncmp(line, "crashload=", 10) == 0) script_crash_on_load = atoi(line + 10);
     else if (strncmp(line, "without=", 8) == 0) snprintf(script_without, sizeof script_without, ",%s,", line + 8);
   }
   fclose(f);
@@ -176,6 +182,7 @@ static int script_initialize(void *self, const char *path) {
   snprintf(p->folder, sizeof p->folder, "%s", path);
   script_load(p);
   script_note(p, "Initialize", path, NULL);
+  if (script_find(p, "crash", "Initialize")) raise(SIGSEGV);
   return script_failing(p, "Initialize");
 }
 
@@ -195,6 +202,8 @@ static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen,
   if (script_find(p, "crash", given)) raise(SIGSEGV);
   if (script_find(p, "hang", given))
     for (;;) pause();
+  const char *nap = script_find(p, "sleep", given);
+  if (nap) sleep((unsigned)atoi(nap));
   const char *run = script_find(p, "execute", given);
   if (run) p->host->execute(p->host, run, 0);
   run = script_find(p, "executewait", given);
@@ -218,6 +227,7 @@ static int script_returnlabel(void *self, dw_text *code, dw_text *format, dw_tex
   script_plugin *p = self;
   const char *given = code->value; /* valid until code is set */
   script_note(p, "returnlabel", given, format->value);
+  if (script_find(p, "crash", given)) raise(SIGSEGV);
   if (script_failing(p, "returnlabel")) return 1;
   if (script_find(p, "big", given)) {
     size_t n = 10u * 1024u * 1024u;
@@ -295,6 +305,12 @@ static void script_fill_table(void) {
   script_table.ReturnIndicatorEx = script_lacks("ReturnIndicatorEx") ? NULL : script_returnindicatorex;
   script_table.IndicatorClick = script_lacks("IndicatorClick") ? NULL : script_indicatorclick;
   script_table.SetSlider = script_lacks("SetSlider") ? NULL : script_setslider;
+}
+
+/* The library's own start-up code, run as it is loaded. */
+__attribute__((constructor)) static void script_on_load(void) {
+  script_configure();
+  if (script_crash_on_load) raise(SIGSEGV);
 }
 
 #ifndef SCRIPT_PLUGIN_WITHOUT_INFO
