@@ -123,16 +123,17 @@ class MessageLog {
   }
 
  private:
-  // A message is written once a byte after its end is known, so the line
-  // ends that follow it are on its line.
+  // A message is written once its line end or the next byte is known, so
+  // the line end that follows it is on its line.
   void WriteComplete(bool ended) {
     size_t start = 0;
     for (;;) {
       const size_t close = held_.find(kClose, start);
       if (close == std::string::npos) break;
-      size_t end = close + kClose.size();
+      const size_t closed = close + kClose.size();
+      size_t end = closed;
       while (end < held_.size() && (held_[end] == '\r' || held_[end] == '\n')) ++end;
-      if (end == held_.size() && !ended) break;
+      if (closed == held_.size() && !ended) break;
       Line(EscapeForLog(std::string_view(held_).substr(start, end - start)));
       start = end;
     }

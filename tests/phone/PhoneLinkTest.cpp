@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -177,9 +178,9 @@ class PhoneLinkTest : public PhoneStateTest {
 TEST_F(PhoneLinkTest, WithoutAProgramTheFirstTickReadsTheInternalBookAndTurnsTheLinkOff) {
   dir.Write("INTERNALPB.XML",
             "<?xml version=\"1.0\"?><AddressBook><AddressBookEntry><Name>Anna</Name></AddressBookEntry></AddressBook>");
-  for (const std::string phocopath : {std::string(), dir / "nothing/here.exe"}) {
+  for (const std::string& phocopath : {std::string(), dir / "nothing/here.exe"}) {
     SCOPED_TRACE("phocopath \"" + phocopath + "\"");
-    app().phone = PhoneState{};
+    app().phone = PhoneState();
     app().phone.Link.Hooks.EndAwaitedSends = [this] { ++sendsEnded; };
     app().com.PhoneTimeOut->SetInterval(10000);
     app().com.PhoneTimeOut->SetEnabled(true);
@@ -217,10 +218,12 @@ TEST_F(PhoneLinkTest, AWindowsStylePathIsFoundThroughTheDriveMapAndStartedInItsF
             std::vector<std::string>{"Phone link: started " + app().shell.phocopath + " (pid " + std::to_string(pid) + ")"});
   // The script runs as its shell, then as sleep: only the link's own child
   // tells that it runs, and no second copy is started.
-  for (int i = 0; i < 500 && dir.Read("c/Tools/ran.txt").find('\n', dir.Read("c/Tools/ran.txt").find('\n') + 1) ==
-                                 std::string::npos;
-       ++i)
-    ::usleep(10000);
+  // Written by the script as it starts (looked for every 10 ms, 5 s at most).
+  const auto lines = [&] {
+    const std::string ran = dir.Read("c/Tools/ran.txt");
+    return std::count(ran.begin(), ran.end(), '\n');
+  };
+  for (int i = 0; i < 500 && lines() < 2; ++i) ::usleep(10000);
   EXPECT_EQ(dir.Read("c/Tools/ran.txt"), dir / "c/Tools" + "\n-remote\n");
   Tick();
   EXPECT_EQ(State(), 2);
@@ -429,7 +432,8 @@ TEST_P(PhoneLinkDropTest, APeerThatClosesOrResetsIsSeenAtOnceAndConnectedToAgain
   phone.PhoneLinkUp = true;
   phone.PhoneOperator = "Net";
   phone.PhoneSignal = 80;
-  phone.IntContactList = {Contact{.Name = "Anna"}};
+  phone.IntContactList.assign(1, Contact());
+  phone.IntContactList[0].Name = "Anna";
   const int ended = sendsEnded;
   const CSocket* old = phone.Link.winsRozEd.get();
   if (reset)

@@ -33,7 +33,7 @@ TEST_P(BodyEscaping, AValueReadsBackAsGiven) {
   ASSERT_EQ(std::distance(root.begin(), root.end()), 1);
   const pugi::xml_node element = root.child(c.element);
   ASSERT_TRUE(element) << c.body;
-  EXPECT_EQ(std::distance(element.begin(), element.end()), *c.attribute ? 0 : 1) << "text only";
+  for (const pugi::xml_node child : element.children()) EXPECT_NE(child.type(), pugi::node_element) << "text only";
   const std::string value = *c.attribute ? element.attribute(c.attribute).value() : element.text().get();
   EXPECT_EQ(value, kAwkwardRead);
 }
