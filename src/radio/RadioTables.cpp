@@ -43,6 +43,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterTuningWords(words);
   RegisterPresetWords(words);
   RegisterProgrammeTypeWords(words);
+  RegisterRdsSwitchWords(words);
 }
 
 void InstallRadio() {

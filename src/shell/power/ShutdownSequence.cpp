@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/GdiWrapper.h"
+#include "navigation/sensors/CpuMeter.h"
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
 #include "platform/forms/TimerControl.h"
@@ -65,6 +66,9 @@ void ShutdownSequence::Stage1() {
   if (const ScreenHandle screen = CurrentScreenHandle()) ShutdownStepGuarded([&] { RaiseOnExit(screen); });
   WriteDebugLog("Shutdown: (1)");
   ShutdownStepGuarded([&] { WaitForSpeech(); });
+  // What is still spoken ends here: the engine's thread is joined and its
+  // sound handle closed before the devices go.
+  ShutdownStepGuarded([] { app().startup.SpeechVoice.reset(); });
 }
 
 // A shutdown asked for inside a command (a button's "quit") would only
@@ -102,6 +106,7 @@ void ShutdownSequence::Stage2() {
   StartupState& s = app().startup;
   const int32_t fadeTarget = app().player.FadeTargetVolume;
   if (fadeTarget != 0) ShutdownStepGuarded([&] { hooks_.SetActiveSourceVolume(fadeTarget); });
+  if (auto* meter = dynamic_cast<CpuMeter*>(s.CPUMeter.get())) ShutdownStepGuarded([&] { meter->Terminate(); });
   ShutdownStepGuarded([&] { s.CPUMeter.reset(); });
   ShutdownStepGuarded([&] { hooks_.UnloadGestureWindow(); });
   ShutdownStepGuarded([] {
