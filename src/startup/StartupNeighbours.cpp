@@ -8,6 +8,7 @@
 #include "extensions/PluginManager.h"
 #include "media/LibraryFiles.h"
 #include "navigation/serial/DevicePorts.h"
+#include "phone/PhoneLink.h"
 #include "platform/Runtime.h"
 #include "platform/display/XRandrGamma.h"
 #include "playback/source/ActiveSource.h"
@@ -105,8 +106,7 @@ StartupHooks::StartupHooks() {
   // The desktop's icons are the desktop window's (a desktop-type X window).
   HideDesktopIcons = [] { appwindows::ShowAppWindow("!Progman", true); };
   LoadMainWindow = [] { LoadfrmCOM(); };
-  // The phone link is not built yet.
-  PhoneLinkTick = [] {};
+  PhoneLinkTick = [] { dw::PhoneLinkTick(); };
   // Voice control is not built yet.
   RegisterVoiceControl = [] {};
   LoadGestures = [] { dw::LoadGestures(); };
