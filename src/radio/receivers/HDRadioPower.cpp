@@ -52,7 +52,7 @@ void OpenHDRadio(int16_t port) {
 std::unique_ptr<platform::Object> MakeHDRadioControl() {
   const ShellState& shell = app().shell;
   if (!shell.hdsimulated || shell.hdradioport <= 0) return nullptr;
-  return std::make_unique<SimulatedHDRadio>(ConfigPath("radiosim.ini"));
+  return std::make_unique<SimulatedHDRadio>(ConfigPath("radiosim.ini"), app().runtime ? &app().runtime->Loop() : nullptr);
 }
 
 StageResult HdSubCommand(std::string& Cmd, ScreenHandle, bool&) {

@@ -10,9 +10,9 @@ namespace dw {
 namespace {
 
 constexpr ReceiverSlotInfo kReceiverSlotTable[kReceiverSlotCount] = {
-    {ReceiverSlot::HD, "oHD", "HDRadioComm"},
-    {ReceiverSlot::XM, "oXM", "XMComm"},
-    {ReceiverSlot::SR, "oSR", "SiriusComm"},
+    {ReceiverSlot::HD, "oHD", "HDRadioComm", "HD Radio"},
+    {ReceiverSlot::XM, "oXM", "XMComm", "XM"},
+    {ReceiverSlot::SR, "oSR", "SiriusComm", "Sirius"},
 };
 
 size_t SlotIndex(ReceiverSlot slot) { return static_cast<size_t>(slot); }
@@ -56,7 +56,7 @@ ReceiverControl* ReceiverControls::Create(ReceiverSlot slot, std::string* why) {
   std::unique_ptr<ReceiverControl> made;
   if (factory_) made = factory_->Create<ReceiverControl>(info.className);
   if (!made) {
-    if (why) *why = "no " + std::string(info.className) + " control registered";
+    if (why) *why = "no " + std::string(info.kind) + " control registered";
     return nullptr;
   }
   Adopt(slot, std::move(made));

@@ -33,6 +33,7 @@ struct ReceiverSlotInfo {
   ReceiverSlot slot;
   std::string_view field;      // "oHD"
   std::string_view className;  // "HDRadioComm", what the factory makes
+  std::string_view kind;       // "HD Radio", as messages name it
 };
 const ReceiverSlotInfo& ReceiverSlotOf(ReceiverSlot slot);
 

@@ -47,8 +47,10 @@ std::string SimulatedHDFrequencyText(int32_t units) {
   return text;
 }
 
-SimulatedHDRadio::SimulatedHDRadio(std::string stationsPath)
-    : stations_(std::make_unique<SimulatedRadioDevice>(std::move(stationsPath), nullptr)) {}
+// The simulated tuner keeps the stations file read; it is never opened, so
+// it sends no RDS of its own.
+SimulatedHDRadio::SimulatedHDRadio(std::string stationsPath, platform::EventLoop* loop)
+    : stations_(std::make_unique<SimulatedRadioDevice>(std::move(stationsPath), loop)) {}
 
 SimulatedHDRadio::~SimulatedHDRadio() = default;
 

@@ -20,6 +20,10 @@
 
 namespace dw {
 
+namespace platform {
+class EventLoop;
+}  // namespace platform
+
 class SimulatedRadioDevice;
 struct SimStation;
 
@@ -27,8 +31,9 @@ inline constexpr size_t kMaxSimulatedHDRadioCalls = 1000;
 
 class SimulatedHDRadio : public HDRadioControl {
  public:
-  // stationsPath: radiosim.ini (the built-in stations while it is missing).
-  explicit SimulatedHDRadio(std::string stationsPath);
+  // stationsPath: radiosim.ini (the built-in stations while it is missing);
+  // loop: whose clock times the file's re-reading (none: the steady clock).
+  SimulatedHDRadio(std::string stationsPath, platform::EventLoop* loop);
   ~SimulatedHDRadio() override;
 
   void Close() override;

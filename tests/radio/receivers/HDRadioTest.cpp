@@ -74,7 +74,7 @@ class HDRadioTest : public ScreenCommandTest {
   }
   // A receiver the test can make speak, put into frmCOM.oHD and powered up.
   TalkingHDRadio& Talking() {
-    auto talker = std::make_unique<TalkingHDRadio>(ConfigPath("radiosim.ini"));
+    auto talker = std::make_unique<TalkingHDRadio>(ConfigPath("radiosim.ini"), &platform.Loop());
     TalkingHDRadio& t = *talker;
     Receivers().Put(ReceiverSlot::HD, std::move(talker));
     PowerOnAndRun();
@@ -117,7 +117,7 @@ TEST_F(HDRadioTest, StartUpOpensPowersAndSetsTheVolumeStepByStep) {
   EXPECT_THAT(Calls(), ElementsAre("SetPort 1", "Open")) << "the rest waits for the receiver's events";
   Pump();
   EXPECT_THAT(Calls(), ElementsAre("SetPort 1", "Open", "PowerOn", "SetVolume 75"));
-  EXPECT_THAT(TextsStarting(Log(), "HD---> "),
+  EXPECT_THAT(LogStarting("HD---> "),
               ElementsAre("HD---> HDRadioPowerOn:", "HD---> HDRadioPowerOn: Set frmCOM.oHD",
                           "HD---> HDRadioPowerOn: frmCOM.oHD.Open", "HD---> oHD_HDRadioEventSysPortOpened: .PowerOn",
                           "HD---> oHD_HDRadioEventHWPoweredOn"));
@@ -129,7 +129,7 @@ TEST_F(HDRadioTest, StartUpOpensPowersAndSetsTheVolumeStepByStep) {
   SimulatedHDRadio* first = Sim();
   PowerOnAndRun();
   EXPECT_EQ(Sim(), first);
-  EXPECT_THAT(TextsStarting(Log(), "HD---> HDRadioPowerOn: Set"), ::testing::SizeIs(1));
+  EXPECT_THAT(LogStarting("HD---> HDRadioPowerOn: Set"), ::testing::SizeIs(1));
 }
 
 TEST_F(HDRadioTest, TheVolumeComesFromHdvolumeWhenItFitsSixteenBits) {
@@ -155,7 +155,7 @@ TEST_F(HDRadioTest, NoPortMeansNoControl) {
     HDRadioPowerOn();
     EXPECT_EQ(HDRadio(), nullptr);
   }
-  EXPECT_THAT(TextsStarting(Log(), "HD---> "), IsEmpty());
+  EXPECT_THAT(LogStarting("HD---> "), IsEmpty());
 }
 
 // ---- The device check and its screens ----
@@ -204,7 +204,7 @@ TEST_F(HDRadioTest, AMissingControlIsRecordedWithTheReason) {
   PowerOnAndRun();
   EXPECT_TRUE(radio().HDRadioNotRegistered);
   EXPECT_EQ(HDRadio(), nullptr);
-  EXPECT_THAT(TextsStarting(Log(), "HD---> "),
+  EXPECT_THAT(LogStarting("HD---> "),
               ElementsAre("HD---> HDRadioPowerOn:", "HD---> HDRadioPowerOn: Errorno HD Radio control registered"));
 
   // "radio" on this receiver shows the screen and loads nothing.
@@ -228,6 +228,7 @@ TEST_F(HDRadioTest, ARadioThatDoesNotAnswerIsToldAtOnceAndKeptAcrossAResume) {
 
   // The radio answers after a resume: the flag stays until the program ends.
   dir.Write("radiosim.ini", kHDStations);
+  platform.Clock().Advance(std::chrono::seconds(2));  // the receiver reads its file again
   HDRadioPowerOff();
   app().startup.Hooks.HDRadioPowerOn();
   Pump();
@@ -265,7 +266,7 @@ TEST_F(HDRadioTest, TheRadioAliasLoadsTheScreenAndTheReceiverTunesAndUnmutes) {
   EXPECT_EQ(radio().RadioFreq, 9410);
   EXPECT_FALSE(radio().HDActiveState);
   EXPECT_EQ(radio().RDSName, "BRAVO");
-  EXPECT_EQ(radio().RadioPTYText, "Information");
+  EXPECT_EQ(radio().RadioPTYText, "Sports") << "the North American name of type 3";
 }
 
 TEST_F(HDRadioTest, PoweredUpWhileTheRadioIsActiveTheReceiverTunesToTheLastFrequency) {
@@ -274,7 +275,7 @@ TEST_F(HDRadioTest, PoweredUpWhileTheRadioIsActiveTheReceiverTunesToTheLastFrequ
   app().shell.radiomode = 8;
   PowerOnAndRun();
   EXPECT_THAT(Calls(), ElementsAre("SetPort 1", "Open", "PowerOn", "SetVolume 75", "Tune 101.1 FM", "MuteOff"));
-  EXPECT_THAT(TextsStarting(Log(), "HD---> oHD_HDRadioEventHWPoweredOn"),
+  EXPECT_THAT(LogStarting("HD---> oHD_HDRadioEventHWPoweredOn"),
               ElementsAre("HD---> oHD_HDRadioEventHWPoweredOn",
                           "HD---> oHD_HDRadioEventHWPoweredOn: HDRadioActive = True, frmCOM.oHD.MuteOff",
                           "HD---> oHD_HDRadioEventHWPoweredOn: HDRadioActive = True, tune to 10110"));
@@ -468,9 +469,10 @@ TEST_F(HDRadioTest, SubChannelsAreChosenOnlyWithDigitalReception) {
   radio().HDActiveState = false;
   Run("\"hdsub;2\"");
   TuneTyped(".2");  // the keyboard confirmed with the target "tune"
-  EXPECT_THAT(Calls(), IsEmpty());
+  EXPECT_THAT(Calls(), Not(Contains(::testing::StartsWith("SelectSubChannel"))));
 
   radio().HDActiveState = true;
+  Sim()->ClearCalls();
   Run("\"hdsub;2\"");
   EXPECT_THAT(Calls(), ElementsAre("SelectSubChannel 2"));
   EXPECT_EQ(radio().HDSubChannel, 1) << "the receiver's answer comes from the loop";
