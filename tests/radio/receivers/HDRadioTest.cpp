@@ -16,7 +16,7 @@
 #include "radio/receivers/HDRadio.h"
 #include "radio/receivers/ReceiverControls.h"
 #include "radio/receivers/SimulatedHDRadio.h"
-#include "touchlist/TouchList.h"
+#include "support/RadioScreenPresetList.h"
 #include "values/GetIndicatorState.h"
 #include "values/GetSliderValue.h"
 #include "values/LabelText.h"
@@ -91,19 +91,6 @@ class HDRadioTest : public ScreenCommandTest {
   // Errors put on the screen go to errors.
   void WatchErrors() {
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
-  }
-  // Shows the radio screen with a preset list, which starts the radio as
-  // the shipped one does.
-  void ListStartsTheRadio() {
-    auto load = Hooks().LoadSkin;
-    Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
-      if (!load(folder, file, s, silent)) return false;
-      s.Window().SetBounds(0, 0, 320, 240);
-      s.PL = &s.Window().Add<TouchList>("PL", 0);
-      s.PL->SetBounds(0, 0, 200, 100);
-      s.ShowPL = true;
-      return true;
-    };
   }
   static std::string Label(const std::string& code) { return GetLabelText(code, ""); }
 
@@ -243,7 +230,8 @@ TEST_F(HDRadioTest, TheRadioAliasLoadsTheScreenAndTheReceiverTunesAndUnmutes) {
   app().shell.radiomode = 8;
   PowerOnAndRun();
   Sim()->ClearCalls();
-  ListStartsTheRadio();
+  // The radio screen's preset list starts the radio as it shows.
+  GiveTheRadioScreenAPresetList(Hooks());
   Run("\"radio\"");
   EXPECT_THAT(CallsStarting("LoadSkin"), ElementsAre("LoadSkin /skins/ radio_player.skin"));
   EXPECT_THAT(Calls(), ElementsAre("Tune 87.5 FM", "MuteOff"));

@@ -7,10 +7,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/system/ObjectFactory.h"
 #include "radio/receivers/ReceiverControls.h"
-#include "support/AppFixture.h"
-#include "support/DebugLogTexts.h"
-#include "support/TempDir.h"
-#include "shell/FileManager.h"
+#include "command/CommandFixture.h"
 
 namespace dw::test {
 namespace receivercontrols {
@@ -28,17 +25,10 @@ class EchoControl : public ReceiverControl {
   }
 };
 
-class ReceiverControlsTest : public AppTest {
+// The dispatcher's fixture brings the debug log in a folder of its own.
+class ReceiverControlsTest : public CommandTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
-  }
-  std::vector<std::string> Log() { return DebugLogTexts(dir.Read("debug.txt")); }
   platform::ObjectFactory& Factory() { return platform.Runtime().Objects(); }
-  TempDir dir;
 };
 
 TEST_F(ReceiverControlsTest, ASlotIsMadeByItsClassNameOnceAndKept) {
@@ -112,7 +102,7 @@ TEST_F(ReceiverControlsTest, TheQueueIsBoundedAndTellsWhatItDropped) {
   EXPECT_EQ(Receivers().Queued(), kMaxQueuedReceiverEvents);
   platform.Loop().DoEvents();
   EXPECT_EQ(heard.size(), kMaxQueuedReceiverEvents);
-  const std::vector<std::string> warnings = TextsStarting(Log(), "WARNING! Receiver control:");
+  const std::vector<std::string> warnings = LogStarting("WARNING! Receiver control:");
   ASSERT_EQ(warnings.size(), 2u) << "one line when the queue fills, one when it is handled";
   EXPECT_THAT(warnings[1], ::testing::HasSubstr("500 events were dropped"));
 }
