@@ -29,7 +29,9 @@ cMP3ID3v2 ReadBytes(const test::TempDir& dir, const std::string& bytes) {
 
 struct FindCase {
   const char* name;
-  std::string bytes;
+  // Made when the case runs: two of the files are 3 MiB, which every test
+  // process would otherwise build while registering the cases.
+  std::function<std::string()> bytes;
   int32_t tagPosition;  // 0: no tag
 };
 
@@ -45,7 +47,7 @@ class Id3v2Find : public testing::TestWithParam<FindCase> {};
 
 TEST_P(Id3v2Find, TagPosition) {
   test::TempDir dir;
-  const cMP3ID3v2 tag = ReadBytes(dir, GetParam().bytes);
+  const cMP3ID3v2 tag = ReadBytes(dir, GetParam().bytes());
   EXPECT_EQ(tag.TagPosition(), GetParam().tagPosition);
   EXPECT_EQ(tag.HasID3v2Tag(), GetParam().tagPosition > 0);
   EXPECT_EQ(tag.Title(), GetParam().tagPosition > 0 ? "Word" : "");
@@ -54,23 +56,23 @@ TEST_P(Id3v2Find, TagPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Id3v2Find,
     testing::Values(
-        FindCase{"ShorterThan1000BytesHasNone", At(0, kTitleTag, 999), 0},
-        FindCase{"Of1000BytesIsFound", At(0, kTitleTag, 1000), 4},
-        FindCase{"AcrossTheFirstTwoBlocks", At(4094, kTitleTag, 6000), 4098},
-        FindCase{"InTheThirdBlock", At(9000, kTitleTag, 12000), 9004},
-        FindCase{"AudioFrameInBlockOneEndsTheSearch", At(5000, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"), 0},
-        FindCase{"TagAndAudioInOneBlockFindsTheTag", At(500, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"), 504},
+        FindCase{"ShorterThan1000BytesHasNone", [] { return At(0, kTitleTag, 999); }, 0},
+        FindCase{"Of1000BytesIsFound", [] { return At(0, kTitleTag, 1000); }, 4},
+        FindCase{"AcrossTheFirstTwoBlocks", [] { return At(4094, kTitleTag, 6000); }, 4098},
+        FindCase{"InTheThirdBlock", [] { return At(9000, kTitleTag, 12000); }, 9004},
+        FindCase{"AudioFrameInBlockOneEndsTheSearch", [] { return At(5000, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"); }, 0},
+        FindCase{"TagAndAudioInOneBlockFindsTheTag", [] { return At(500, kTitleTag, 8000).replace(100, 2, "\xFF\xFB"); }, 504},
         FindCase{"StrayId3WithABadSizeIsPassedOver",
-                 At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x03\0\0\xFF\0\0\0", 10)), 2004},
+                 [] { return At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x03\0\0\xFF\0\0\0", 10)); }, 2004},
         FindCase{"StrayId3WithABadVersionIsPassedOver",
-                 At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x09\0\0\0\0\0\0", 10)), 2004},
-        FindCase{"OnlyAStrayId3IsNoTag", At(100, std::string("ID3\x03\0\0\x80\0\0\0", 10), 5000), 0},
-        FindCase{"TheLastByteIsNotSearched", At(1997, "ID3", 2000), 0},
-        FindCase{"LowerCaseIsNoTag", At(0, "id3" + kTitleTag.substr(3), 2000), 0},
+                 [] { return At(2000, kTitleTag, 5000).replace(100, 10, std::string("ID3\x09\0\0\0\0\0\0", 10)); }, 2004},
+        FindCase{"OnlyAStrayId3IsNoTag", [] { return At(100, std::string("ID3\x03\0\0\x80\0\0\0", 10), 5000); }, 0},
+        FindCase{"TheLastByteIsNotSearched", [] { return At(1997, "ID3", 2000); }, 0},
+        FindCase{"LowerCaseIsNoTag", [] { return At(0, "id3" + kTitleTag.substr(3), 2000); }, 0},
         // The search ends after the first MiB: a tag starting there is found,
         // one starting a byte later is not.
-        FindCase{"StartingInTheFirstMiBIsFound", At((1u << 20) - 3, kTitleTag, 3u << 20), (1 << 20) + 1},
-        FindCase{"PastTheFirstMiBIsNotSearched", At((1u << 20) + 1, kTitleTag, 3u << 20), 0}),
+        FindCase{"StartingInTheFirstMiBIsFound", [] { return At((1u << 20) - 3, kTitleTag, 3u << 20); }, (1 << 20) + 1},
+        FindCase{"PastTheFirstMiBIsNotSearched", [] { return At((1u << 20) + 1, kTitleTag, 3u << 20); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Id3v2Find, Version2IsATagWithoutFrames) {
