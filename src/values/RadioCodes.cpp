@@ -65,8 +65,10 @@ std::string HDTrackName(int32_t sub) {
 // same codes ending in 1 to 6 show that sub-channel.
 void RegisterHDRadioCodes(LabelFamilies& f) {
   const auto received = [] { return int32_t{RadioValues().HDSubChannel}; };
-  f.Add(LabelRow::HdRadio, "hdartist", [received](const LabelPart&) { return HDEntry(RadioValues().HDArtists, received()); });
-  f.Add(LabelRow::HdRadio, "hdtitle", [received](const LabelPart&) { return HDEntry(RadioValues().HDTitles, received()); });
+  f.Add(LabelRow::HdRadio, "hdartist",
+        [received](const LabelPart&) { return HDEntry(RadioValues().HDArtists, received()); });
+  f.Add(LabelRow::HdRadio, "hdtitle",
+        [received](const LabelPart&) { return HDEntry(RadioValues().HDTitles, received()); });
   f.Add(LabelRow::HdRadio, "hdtrackname", [received](const LabelPart&) { return HDTrackName(received()); });
   for (int32_t sub = 1; sub <= 6; ++sub) {
     const std::string n = std::to_string(sub);

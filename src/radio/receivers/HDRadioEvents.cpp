@@ -39,7 +39,7 @@ int16_t HDVolume() {
 }
 
 // A text that begins with a number (blanks before it allowed).
-bool StartsWithNumber(std::string_view text) {
+bool HDTextStartsWithNumber(std::string_view text) {
   text = text::TrimSpaces(text);
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   if (!text.empty() && text[0] == '.') text.remove_prefix(1);
@@ -47,7 +47,7 @@ bool StartsWithNumber(std::string_view text) {
 }
 
 // The text from its third character on.
-std::string FromThirdCharacter(std::string_view text) {
+std::string HDTextFromThirdCharacter(std::string_view text) {
   size_t at = 0;
   for (int n = 0; n < 2 && at < text.size(); ++n) text::DecodeUtf8At(text, at);
   return std::string(text.substr(at));
@@ -55,14 +55,15 @@ std::string FromThirdCharacter(std::string_view text) {
 
 // "n text": the entry of sub-channel n (0 to 6) gets the text; any other
 // start is told and passed over.
-void StoreSubChannelText(std::array<std::string, 7>& entries, std::string_view logPrefix, const std::string& text) {
+void StoreHDSubChannelText(std::array<std::string, 7>& entries, std::string_view logPrefix, const std::string& text) {
   HDLog(std::string(logPrefix) + text);
-  const std::optional<int32_t> sub = StartsWithNumber(text) ? num::ToInt32(num::LeadingNumber(text)) : std::nullopt;
+  const std::optional<int32_t> sub =
+      HDTextStartsWithNumber(text) ? num::ToInt32(num::LeadingNumber(text)) : std::nullopt;
   if (!sub || *sub < 0 || static_cast<size_t>(*sub) >= entries.size()) {
     HDLog(std::string(logPrefix) + " no sub-channel 0 to 6 at the start of the text: ignored");
     return;
   }
-  entries[static_cast<size_t>(*sub)] = FromThirdCharacter(text);
+  entries[static_cast<size_t>(*sub)] = HDTextFromThirdCharacter(text);
 }
 
 // A Long from the control that must fit the Integer it is kept in.
@@ -74,7 +75,7 @@ std::optional<int16_t> HDInteger(int32_t state, std::string_view what) {
 
 // The frequency of a TunerTuned or TunerSeeking text into RadioFreq; a
 // text without one leaves it.
-bool TakeEventFrequency(const std::string& text) {
+bool TakeHDEventFrequency(const std::string& text) {
   const std::optional<int16_t> freq = HDEventFrequency(text);
   if (!freq) {
     HDLog("HD---> no frequency in the text \"" + text + "\": the frequency is kept");
@@ -84,7 +85,7 @@ bool TakeEventFrequency(const std::string& text) {
   return true;
 }
 
-void OnPoweredOn() {
+void OnHDPoweredOn() {
   RadioState& r = HDState();
   HDLog("HD---> oHD_HDRadioEventHWPoweredOn");
   Step(kHDEventStep, [] {
@@ -100,12 +101,12 @@ void OnPoweredOn() {
   HDLog("HD---> oHD_HDRadioEventHWPoweredOn: HDRadioActive = True, tune to " + std::to_string(r.RadioFreq));
 }
 
-void OnTuned(const std::string& text) {
+void OnHDTuned(const std::string& text) {
   RadioState& r = HDState();
   HDLog("HD---> oHD_HDRadioEventTunerTuned: TUNED to " + text);
   r.HDRadioTuned = true;
   // A search that finds the tuner below the last station has come round the band.
-  if (TakeEventFrequency(text) && app().command.PresetSearch && r.RadioFreq < r.HDLastTunedFreq)
+  if (TakeHDEventFrequency(text) && app().command.PresetSearch && r.RadioFreq < r.HDLastTunedFreq)
     Step(kHDEventStep, [] { StopRadioScan(); });
   r.HDLastTunedFreq = r.RadioFreq;
   r.RDSText.clear();
@@ -126,12 +127,12 @@ void OnHDActive(int32_t n) {
   r.HDActiveState = n != 0;
 }
 
-int32_t DigitalSignal(int32_t n) {
+int32_t HDDigitalSignal(int32_t n) {
   if (n > kHDDigitalTop || n < 0) return 0;
   return static_cast<int32_t>(std::min<int64_t>(int64_t{n} * kHDDigitalFactor, kHDSignalTop));
 }
 
-int32_t AnalogueSignal(int32_t n) {
+int32_t HDAnalogueSignal(int32_t n) {
   if (n <= kHDAnalogueFloor) return 0;
   return static_cast<int32_t>(std::min<int64_t>((int64_t{n} - kHDAnalogueFloor) * kHDAnalogueFactor, kHDSignalTop));
 }
@@ -166,10 +167,12 @@ void HandleHDRadioEvent(const HDRadioEventArgs& e) {
         if (HDRadioControl* hd = HDRadio()) hd->PowerOn();
       });
       break;
-    case HDRadioEvent::HWPoweredOn: OnPoweredOn(); break;
+    case HDRadioEvent::HWPoweredOn: OnHDPoweredOn(); break;
     case HDRadioEvent::HWPoweredOff: HDLog("HD---> oHD_HDRadioEventHWPoweredOff"); break;
-    case HDRadioEvent::TunerTuned: OnTuned(text); break;
-    case HDRadioEvent::HDStreamLock: HDLog(std::string("HD---> HD Radio Stream Lock:") + (n == 1 ? "True" : "False")); break;
+    case HDRadioEvent::TunerTuned: OnHDTuned(text); break;
+    case HDRadioEvent::HDStreamLock:
+      HDLog(std::string("HD---> HD Radio Stream Lock:") + (n == 1 ? "True" : "False"));
+      break;
     case HDRadioEvent::HDCallSign:
       HDLog("HD---> HD Radio Call Sign:" + text);
       r.RDSName = text;
@@ -186,8 +189,8 @@ void HandleHDRadioEvent(const HDRadioEventArgs& e) {
       HDLog("HD---> HD Radio Station text:" + text);
       r.RDSText = text;
       break;
-    case HDRadioEvent::HDArtist: StoreSubChannelText(r.HDArtists, "HD---> HD Radio Artist:", text); break;
-    case HDRadioEvent::HDTitle: StoreSubChannelText(r.HDTitles, "HD---> HD Radio Title:", text); break;
+    case HDRadioEvent::HDArtist: StoreHDSubChannelText(r.HDArtists, "HD---> HD Radio Artist:", text); break;
+    case HDRadioEvent::HDTitle: StoreHDSubChannelText(r.HDTitles, "HD---> HD Radio Title:", text); break;
     case HDRadioEvent::HDActive: OnHDActive(n); break;
     case HDRadioEvent::RDSEnble:
       HDLog("HD---> HD Radio RDS Enabled:" + std::to_string(n));
@@ -205,11 +208,11 @@ void HandleHDRadioEvent(const HDRadioEventArgs& e) {
       r.RDSText = text;
       break;
     case HDRadioEvent::RDSGenre: r.RadioPTYText = text; break;
-    case HDRadioEvent::HDSignalStrength: r.HDSignal = DigitalSignal(n); break;
-    case HDRadioEvent::TunerSignalStrength: r.HDSignal = AnalogueSignal(n); break;
+    case HDRadioEvent::HDSignalStrength: r.HDSignal = HDDigitalSignal(n); break;
+    case HDRadioEvent::TunerSignalStrength: r.HDSignal = HDAnalogueSignal(n); break;
     case HDRadioEvent::TunerSeeking:
       HDLog("HD---> HD Radio Seeking:" + text);
-      TakeEventFrequency(text);
+      TakeHDEventFrequency(text);
       break;
   }
 }

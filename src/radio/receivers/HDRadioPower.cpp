@@ -52,7 +52,8 @@ void OpenHDRadio(int16_t port) {
 std::unique_ptr<platform::Object> MakeHDRadioControl() {
   const ShellState& shell = app().shell;
   if (!shell.hdsimulated || shell.hdradioport <= 0) return nullptr;
-  return std::make_unique<SimulatedHDRadio>(ConfigPath("radiosim.ini"), app().runtime ? &app().runtime->Loop() : nullptr);
+  platform::EventLoop* loop = app().runtime ? &app().runtime->Loop() : nullptr;
+  return std::make_unique<SimulatedHDRadio>(ConfigPath("radiosim.ini"), loop);
 }
 
 StageResult HdSubCommand(std::string& Cmd, ScreenHandle, bool&) {

@@ -15,11 +15,11 @@ constexpr ReceiverSlotInfo kReceiverSlotTable[kReceiverSlotCount] = {
     {ReceiverSlot::SR, "oSR", "SiriusComm", "Sirius"},
 };
 
-size_t SlotIndex(ReceiverSlot slot) { return static_cast<size_t>(slot); }
+size_t ReceiverSlotIndex(ReceiverSlot slot) { return static_cast<size_t>(slot); }
 
 }  // namespace
 
-const ReceiverSlotInfo& ReceiverSlotOf(ReceiverSlot slot) { return kReceiverSlotTable[SlotIndex(slot)]; }
+const ReceiverSlotInfo& ReceiverSlotOf(ReceiverSlot slot) { return kReceiverSlotTable[ReceiverSlotIndex(slot)]; }
 
 struct ReceiverControls::Queue {
   std::deque<std::function<void()>> events;
@@ -48,7 +48,7 @@ void ReceiverControls::PostDelivery() {
   });
 }
 
-ReceiverControl* ReceiverControls::Held(ReceiverSlot slot) const { return slots_[SlotIndex(slot)].get(); }
+ReceiverControl* ReceiverControls::Held(ReceiverSlot slot) const { return slots_[ReceiverSlotIndex(slot)].get(); }
 
 ReceiverControl* ReceiverControls::Create(ReceiverSlot slot, std::string* why) {
   if (ReceiverControl* held = Held(slot)) return held;
@@ -69,7 +69,7 @@ void ReceiverControls::Put(ReceiverSlot slot, std::unique_ptr<ReceiverControl> c
 
 void ReceiverControls::Adopt(ReceiverSlot slot, std::unique_ptr<ReceiverControl> control) {
   if (control) control->SetEventQueue([this](std::function<void()> event) { Enqueue(std::move(event)); });
-  slots_[SlotIndex(slot)] = std::move(control);
+  slots_[ReceiverSlotIndex(slot)] = std::move(control);
 }
 
 void ReceiverControls::Enqueue(std::function<void()> event) {
