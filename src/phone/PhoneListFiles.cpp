@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 #include <sys/stat.h>
@@ -79,9 +80,20 @@ struct ListFileDocument {
 
 enum class ListFileRead { kMissing, kLeftInPlace, kParsed };
 
+bool IsUnreadListFile(const std::string& path) {
+  const std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
+  return std::find(unread.begin(), unread.end(), path) != unread.end();
+}
+
 void KeepUnread(const std::string& path) {
+  if (!IsUnreadListFile(path)) PhoneOfFiles().UnreadListFiles.push_back(path);
+}
+
+// A file read again is judged afresh: one that reads now (or is gone) may
+// be written over again.
+void ForgetUnreadListFile(const std::string& path) {
   std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
-  if (std::find(unread.begin(), unread.end(), path) == unread.end()) unread.push_back(path);
+  unread.erase(std::remove(unread.begin(), unread.end(), path), unread.end());
 }
 
 // The next node after `node` and everything below it, in document order
@@ -295,6 +307,7 @@ ListFileRead SetAsideUnreadable(const std::string& path, const std::string& why)
 template <class Record>
 ListFileRead ReadListFile(const std::string& path, const char* entryName, ListFileDocument& file,
                           std::vector<Record>& records) {
+  ForgetUnreadListFile(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return ListFileRead::kMissing;
   bool tooLarge = false;
@@ -404,15 +417,15 @@ size_t EntriesTextSize(const std::vector<Record>& list, std::string_view entryNa
 // Writes one file: the declaration, the root, and the entries `fill` adds
 // (about `sizeHint` bytes of them). The layout is fixed and flat, so the
 // text is made straight from the lists, escaped as an XML writer escapes
-// element text.
+// element text. True when the file now holds the list.
 template <class Fill>
-void SaveListFile(const std::string& path, bool loaded, const std::string& encoding, std::string_view rootName,
+bool SaveListFile(const std::string& path, bool loaded, const std::string& encoding, std::string_view rootName,
                   size_t sizeHint, Fill fill) {
-  if (!loaded) return;
-  const std::vector<std::string>& unread = PhoneOfFiles().UnreadListFiles;
-  if (std::find(unread.begin(), unread.end(), path) != unread.end()) {
+  // No path before the link's first start: nowhere to write yet.
+  if (!loaded || path.empty()) return false;
+  if (IsUnreadListFile(path)) {
     WriteDebugLog("WARNING! Phone lists: " + path + " was not read, not written over");
-    return;
+    return false;
   }
   std::string text;
   text.reserve(sizeHint + encoding.size() + 2 * rootName.size() + 64);
@@ -435,18 +448,110 @@ void SaveListFile(const std::string& path, bool loaded, const std::string& encod
   }
   if (ok) ok = platform::WriteFileAtomic(path, text, &why);
   if (!ok) WriteDebugLog("ERROR: Phone lists: cannot write " + path + ": " + why);
+  return ok;
 }
 
 template <class Record, size_t N>
-void SaveRecordFile(const std::string& path, bool loaded, const std::string& encoding, const char* rootName,
+bool SaveRecordFile(const std::string& path, bool loaded, const std::string& encoding, const char* rootName,
                     const char* entryName, const std::vector<Record>& list, const ListFileField<Record> (&fields)[N]) {
-  if (!loaded) return;
+  if (!loaded) return false;
   const bool hasEntries = HasEntries(list);
   const size_t sizeHint = hasEntries ? EntriesTextSize(list, entryName, fields) : 0;
-  SaveListFile(path, loaded, encoding, rootName, sizeHint, [&](std::string& out) {
+  return SaveListFile(path, loaded, encoding, rootName, sizeHint, [&](std::string& out) {
     if (!hasEntries) return;
     for (const Record& record : list) AppendEntry(out, entryName, record, fields);
   });
+}
+
+// ---- The five files ----
+
+bool WriteIntContactFile(const PhoneState& p, const std::string& encoding) {
+  return SaveRecordFile(p.IntContactFile, p.IntListLoaded, encoding, "AddressBook", "AddressBookEntry",
+                        p.IntContactList, kContactFileFields);
+}
+bool WritePhoneContactFile(const PhoneState& p, const std::string& encoding) {
+  return SaveRecordFile(p.PhoneContactFile, p.PhoneBookLoaded, encoding, "AddressBook", "AddressBookEntry",
+                        p.PhoneContactList, kContactFileFields);
+}
+// The SIM book is UTF-8 whatever the setting says.
+bool WriteSimContactFile(const PhoneState& p, const std::string&) {
+  return SaveRecordFile(p.SimContactFile, p.SimBookLoaded, "utf-8", "AddressBook", "AddressBookEntry",
+                        p.SimContactList, kContactFileFields);
+}
+bool WriteCallListFile(const PhoneState& p, const std::string& encoding) {
+  return SaveRecordFile(p.CallListFile, p.CallsLoaded, encoding, "AllCalls", "Call", p.CallList, kCallFileFields);
+}
+bool WriteSmsFile(const PhoneState& p, const std::string& encoding) {
+  size_t sizeHint = 0;
+  if (p.SmsLoaded)
+    for (const SmsFileList& kind : kSmsFileLists) sizeHint += EntriesTextSize(p.*kind.list, "SMS", kSmsFileFields);
+  return SaveListFile(p.SmsFile, p.SmsLoaded, encoding, "AllSMS", sizeHint, [&](std::string& out) {
+    for (const SmsFileList& kind : kSmsFileLists) {
+      const std::vector<SmsEntry>& list = p.*kind.list;
+      if (!HasEntries(list)) continue;
+      for (const SmsEntry& message : list) AppendEntry(out, "SMS", message, kSmsFileFields, kind.type);
+    }
+  });
+}
+
+void EmptyIntContactList(PhoneState& p) { EmptyPhoneList(p.IntContactList); }
+void EmptyPhoneContactList(PhoneState& p) { EmptyPhoneList(p.PhoneContactList); }
+void EmptySimContactList(PhoneState& p) { EmptyPhoneList(p.SimContactList); }
+void EmptyCallList(PhoneState& p) { EmptyPhoneList(p.CallList); }
+void EmptySmsLists(PhoneState& p) {
+  EmptyPhoneList(p.SmsInList);
+  EmptyPhoneList(p.SmsOutList);
+  EmptyPhoneList(p.SmsSentList);
+  EmptyPhoneList(p.SmsArchiveList);
+}
+
+// One list file: where it is, its flags, how it is written and how its
+// lists are emptied at a link start.
+struct PhoneListFileSlot {
+  const char* fileName;
+  std::string PhoneState::*path;
+  bool PhoneState::*loaded;
+  bool PhoneState::*changed;
+  bool (*write)(const PhoneState&, const std::string& encoding);
+  void (*empty)(PhoneState&);
+};
+// In the order the files are written.
+constexpr PhoneListFileSlot kPhoneListFileSlots[] = {
+    {"INTERNALPB.XML", &PhoneState::IntContactFile, &PhoneState::IntListLoaded, &PhoneState::IntListChanged,
+     WriteIntContactFile, EmptyIntContactList},
+    {"PHONEPB.XML", &PhoneState::PhoneContactFile, &PhoneState::PhoneBookLoaded, &PhoneState::PhoneBookChanged,
+     WritePhoneContactFile, EmptyPhoneContactList},
+    {"SIMPB.XML", &PhoneState::SimContactFile, &PhoneState::SimBookLoaded, &PhoneState::SimBookChanged,
+     WriteSimContactFile, EmptySimContactList},
+    {"CALLS.XML", &PhoneState::CallListFile, &PhoneState::CallsLoaded, &PhoneState::CallsChanged, WriteCallListFile,
+     EmptyCallList},
+    {"SMS.XML", &PhoneState::SmsFile, &PhoneState::SmsLoaded, &PhoneState::SmsChanged, WriteSmsFile, EmptySmsLists},
+};
+
+// The file of a list number: 0..2 the books, 3..6 the call log, 7..10
+// the messages; null for any other number.
+const PhoneListFileSlot* ListFileOfNumber(int16_t list) {
+  if (list < phonelist::kIntContacts || list > phonelist::kSmsArchive) return nullptr;
+  if (list <= phonelist::kSimContacts) return &kPhoneListFileSlots[list];
+  return &kPhoneListFileSlots[list < phonelist::kSmsIn ? 3 : 4];
+}
+
+std::string PhoneListEncodingNow() { return PhoneListWriteEncoding(app().shell.phonebooksencoding); }
+
+// Writes a loaded list's file and clears its mark when the file now holds
+// it.
+void WriteListFileAndClearMark(PhoneState& p, const PhoneListFileSlot& slot, const std::string& encoding) {
+  if (p.*slot.loaded && slot.write(p, encoding)) p.*slot.changed = false;
+}
+
+// The messages of the inbox, outbox and sent lists, taken out of them.
+// Held while SMS.XML could not be read, they were changed in memory only.
+std::array<std::vector<SmsEntry>, 3> TakeHeldSmsMessages(PhoneState& p) {
+  std::array<std::vector<SmsEntry>, 3> held;
+  for (size_t k = 0; k < held.size(); ++k)
+    for (SmsEntry& message : p.*kSmsFileLists[k].list)
+      if (!IsEmptyRecord(message)) held[k].push_back(std::move(message));
+  return held;
 }
 
 }  // namespace
@@ -476,6 +581,9 @@ void LoadCallsXml() {
 
 void LoadSmsXml() {
   PhoneState& phone = PhoneOfFiles();
+  // Messages changed while the file could not be read: kept after the
+  // file's once it reads.
+  const bool keepHeld = phone.SmsChanged && !phone.SmsLoaded;
   ListFileDocument file;
   // The messages in file order with the list each goes to; those whose
   // Type names no list are left out.
@@ -499,6 +607,8 @@ void LoadSmsXml() {
     SetAsideUnreadable(phone.SmsFile, why);
     return;
   }
+  std::array<std::vector<SmsEntry>, 3> held;
+  if (keepHeld) held = TakeHeldSmsMessages(phone);
   EmptyPhoneList(phone.SmsInList);
   EmptyPhoneList(phone.SmsOutList);
   EmptyPhoneList(phone.SmsSentList);
@@ -515,7 +625,23 @@ void LoadSmsXml() {
       list.push_back(std::move(messages[m]));
     filed[kind] = true;
   }
+  for (size_t k = 0; k < held.size(); ++k) {
+    if (held[k].empty()) continue;
+    std::vector<SmsEntry>& list = phone.*kSmsFileLists[k].list;
+    if (!HasEntries(list)) list.clear();
+    std::move(held[k].begin(), held[k].end(), std::back_inserter(list));
+  }
   phone.SmsLoaded = true;
+}
+
+void EnsureSmsLoaded() {
+  PhoneState& phone = PhoneOfFiles();
+  // Before the link's first start there is no file to read or write; a
+  // file left unread at this start is not tried again until the next.
+  if (phone.SmsLoaded || phone.SmsFile.empty() || IsUnreadListFile(phone.SmsFile)) return;
+  LoadSmsXml();
+  // Missing or set aside: what the lists hold is all there is.
+  if (!IsUnreadListFile(phone.SmsFile)) phone.SmsLoaded = true;
 }
 
 std::string PhoneListWriteEncoding(std::string_view setting) {
@@ -524,26 +650,55 @@ std::string PhoneListWriteEncoding(std::string_view setting) {
 }
 
 void SavePhoneListsXml() {
-  const PhoneState& phone = PhoneOfFiles();
-  const std::string encoding = PhoneListWriteEncoding(app().shell.phonebooksencoding);
-  SaveRecordFile(phone.IntContactFile, phone.IntListLoaded, encoding, "AddressBook", "AddressBookEntry",
-                 phone.IntContactList, kContactFileFields);
-  SaveRecordFile(phone.PhoneContactFile, phone.PhoneBookLoaded, encoding, "AddressBook", "AddressBookEntry",
-                 phone.PhoneContactList, kContactFileFields);
-  SaveRecordFile(phone.SimContactFile, phone.SimBookLoaded, "utf-8", "AddressBook", "AddressBookEntry",
-                 phone.SimContactList, kContactFileFields);
-  SaveRecordFile(phone.CallListFile, phone.CallsLoaded, encoding, "AllCalls", "Call", phone.CallList,
-                 kCallFileFields);
-  size_t smsSizeHint = 0;
-  if (phone.SmsLoaded)
-    for (const SmsFileList& kind : kSmsFileLists) smsSizeHint += EntriesTextSize(phone.*kind.list, "SMS", kSmsFileFields);
-  SaveListFile(phone.SmsFile, phone.SmsLoaded, encoding, "AllSMS", smsSizeHint, [&](std::string& out) {
-    for (const SmsFileList& kind : kSmsFileLists) {
-      const std::vector<SmsEntry>& list = phone.*kind.list;
-      if (!HasEntries(list)) continue;
-      for (const SmsEntry& message : list) AppendEntry(out, "SMS", message, kSmsFileFields, kind.type);
+  PhoneState& phone = PhoneOfFiles();
+  const std::string encoding = PhoneListEncodingNow();
+  for (const PhoneListFileSlot& slot : kPhoneListFileSlots) WriteListFileAndClearMark(phone, slot, encoding);
+}
+
+void MarkPhoneListChanged(int16_t list) {
+  if (const PhoneListFileSlot* slot = ListFileOfNumber(list)) PhoneOfFiles().*slot->changed = true;
+}
+
+bool PhoneListChanged(int16_t list) {
+  const PhoneListFileSlot* slot = ListFileOfNumber(list);
+  return slot && PhoneOfFiles().*slot->changed;
+}
+
+void SavePhoneList(int16_t list) {
+  const PhoneListFileSlot* slot = ListFileOfNumber(list);
+  if (!slot) return;
+  PhoneState& phone = PhoneOfFiles();
+  phone.*slot->changed = true;
+  WriteListFileAndClearMark(phone, *slot, PhoneListEncodingNow());
+}
+
+void SaveChangedPhoneLists() {
+  PhoneState& phone = PhoneOfFiles();
+  const std::string encoding = PhoneListEncodingNow();
+  for (const PhoneListFileSlot& slot : kPhoneListFileSlots)
+    if (phone.*slot.changed) WriteListFileAndClearMark(phone, slot, encoding);
+}
+
+void StartPhoneListFiles(const std::string& folder) {
+  PhoneState& phone = PhoneOfFiles();
+  const std::vector<std::string> unread = std::move(phone.UnreadListFiles);
+  phone.UnreadListFiles.clear();
+  for (const PhoneListFileSlot& slot : kPhoneListFileSlots) {
+    std::string path = folder + slot.fileName;
+    // Changes that could not be written stay, with the list's flags, while
+    // the file is the same: the next save tries again. A file left unread
+    // stays protected while the list it would be written from is loaded;
+    // otherwise it is read afresh.
+    if (phone.*slot.changed && phone.*slot.path == path) {
+      if (phone.*slot.loaded && std::find(unread.begin(), unread.end(), path) != unread.end())
+        phone.UnreadListFiles.push_back(path);
+      continue;
     }
-  });
+    phone.*slot.path = std::move(path);
+    phone.*slot.loaded = false;
+    phone.*slot.changed = false;
+    slot.empty(phone);
+  }
 }
 
 }  // namespace dw

@@ -36,10 +36,38 @@ void LoadCallsXml();
 // not emptied first: the file's archived messages follow those it holds.
 void LoadSmsXml();
 
+// SMS.XML into the four message lists before a change to one of them, so
+// the change is never written over messages not yet read, nor lost because
+// the lists were never loaded. SmsLoaded is then set when the file was
+// read, is missing or was set aside; it stays false only while an
+// unreadable file stays in place, and the change is kept in memory (a
+// later read of the file keeps it after the file's messages).
+void EnsureSmsLoaded();
+
 // Writes every list whose loaded flag is set to its file, each through the
 // atomic writer; a file that cannot be written keeps its old content, gets
-// an ERROR line, and the next files are still written.
+// an ERROR line, and the next files are still written. Each file written
+// clears its changed mark.
 void SavePhoneListsXml();
+
+// Changed marks, by list number (0..2 the books, 3..6 the call log, 7..10
+// the messages; other numbers name no file). Answers from the phone mark
+// their list; its file is written at the close or the next link start.
+void MarkPhoneListChanged(int16_t list);
+bool PhoneListChanged(int16_t list);
+// Writes the file of a list the user has just changed, so a power loss
+// costs nothing. A list not loaded is not written (its file may hold what
+// was never read); the mark then stays, as it does when the write fails,
+// so the next save or the close tries again.
+void SavePhoneList(int16_t list);
+// Writes every loaded list marked changed: the link does this first when
+// it starts again, before its lists are emptied.
+void SaveChangedPhoneLists();
+// A link start: the five paths become `folder` glued to the file names,
+// and every list is emptied with its loaded flag and mark cleared, except
+// a list still marked changed whose path stays the same, which keeps its
+// records and flags for the next save.
+void StartPhoneListFiles(const std::string& folder);
 
 // The encoding files are written in for the setting `phonebooksencoding`:
 // the setting itself, or "UTF-8" when iconv cannot write it.

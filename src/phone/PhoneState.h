@@ -109,6 +109,14 @@ struct PhoneState {
   int32_t SimBookRefreshState{};
   int32_t CallsRefreshState{};
   int32_t SmsRefreshState{};
+  // Changed marks, one per list file (SmsChanged for the four SMS lists):
+  // the list holds something its file does not. Saving the file clears
+  // the mark; a save that fails leaves it for the next save or the close.
+  bool IntListChanged{};
+  bool PhoneBookChanged{};
+  bool SimBookChanged{};
+  bool CallsChanged{};
+  bool SmsChanged{};
 
   // Full paths of the five list files.
   std::string IntContactFile;

@@ -138,7 +138,7 @@ TEST_F(SdkBusTest, ExecuteWithWaitAnswersOnlyOnceTheCommandHasRun) {
     answeredWhileRunning = Replies() > 0;
     return StageResult::Done;
   });
-  auto second = AddScreen("second.skin");
+  AddScreen("second.skin");
   app().screen.CurScreen = "second.skin";
   EXPECT_EQ(Result(Call("EXECUTE", {"slowword", NumberField(1)})), "");
   EXPECT_THAT(seen, ElementsAre("slowword on second.skin"));

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/PhoneListFiles.h"
-#include "phone/state/InitPhoneLink.h"
-#include "phone/state/PhoneStateFixture.h"
+#include "phone/PhoneListFilesFixture.h"
 #include "support/ChildProcess.h"
 #include "support/DebugLogTexts.h"
 
@@ -58,24 +56,8 @@ std::vector<std::string> Describe(const std::vector<CallEntry>& list) {
 
 constexpr char kDeclUtf8[] = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
-class PhoneListFilesTest : public PhoneStateTest {
+class PhoneListFilesTest : public PhoneListFilesFixture {
  protected:
-  void SetUp() override {
-    PhoneStateTest::SetUp();
-    PhoneListFileCap = uint64_t{256} << 20;
-  }
-  void TearDown() override {
-    PhoneListFileCap = uint64_t{256} << 20;
-    PhoneStateTest::TearDown();
-  }
-
-  // A link start with the list files in the scratch folder.
-  void StartLink(const std::string& encoding = "UTF-8") {
-    app().shell.phonelistspath = dir.Path();
-    app().shell.phonebooksencoding = encoding;
-    InitPhoneLink();
-  }
-
   std::vector<std::string> Warnings() const { return TextsStarting(DebugLogTexts(Log()), "WARNING! Phone lists"); }
   std::vector<std::string> Errors() const { return TextsStarting(DebugLogTexts(Log()), "ERROR: Phone lists"); }
 };

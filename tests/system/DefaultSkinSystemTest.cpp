@@ -437,7 +437,9 @@ TEST_F(DefaultSkinSystemTest, AnUntaggedFileHasItsNameAsTitleAndNoArtist) {
   ASSERT_EQ(p.Send({"loadlist;" + p.File("plain.m3u")}), 0);
   for (const char* name : {"02_second.mp3", "03 third.wav"}) {
     SCOPED_TRACE(name);
-    if (name[1] == '3') ASSERT_EQ(p.Send({"next"}), 0);
+    if (name[1] == '3') {
+      ASSERT_EQ(p.Send({"next"}), 0);
+    }
     EXPECT_TRUE(ValueBecomes("trackname", name)) << p.LogText();
     EXPECT_TRUE(ValueBecomes("tagtitle", name));
     EXPECT_EQ(ReadValue("tagartist"), "");

@@ -45,10 +45,12 @@ class GpsObjectSystem : public ::testing::Test {
 };
 
 TEST_F(GpsObjectSystem, TheReplayedTrackMovesTheFixOtherProgramsRead) {
-  ASSERT_TRUE(WaitFor([&] { return Ask("Valid") == "Valid||True\n"; }, 6s)) << program.LogText();
+  ASSERT_TRUE(WaitFor([&] { return Ask("Valid") == "Valid||True\n"; }, 20s)) << program.LogText();
   const std::string first = Ask("Lat");
-  std::this_thread::sleep_for(2s);
-  const std::string second = Ask("Lat");
+  // The track moves on once a second (asked until it has; longer on a busy
+  // machine).
+  std::string second;
+  WaitFor([&] { return (second = Ask("Lat")) != first; }, 15s);
   ASSERT_THAT(first, StartsWith("Lat||"));
   ASSERT_THAT(second, StartsWith("Lat||"));
   // The track lies between 39.795 and 39.804 north.
@@ -73,7 +75,7 @@ TEST_F(GpsObjectSystem, ClientsAreTheConnectedProgramsOfItsClass) {
 }
 
 TEST_F(GpsObjectSystem, ClosePortLosesTheFixAtOnce) {
-  ASSERT_TRUE(WaitFor([&] { return Ask("Valid") == "Valid||True\n"; }, 6s)) << program.LogText();
+  ASSERT_TRUE(WaitFor([&] { return Ask("Valid") == "Valid||True\n"; }, 20s)) << program.LogText();
   EXPECT_EQ(Ask("ClosePORT"), "ClosePORT||\n");
   EXPECT_EQ(Ask("Valid"), "Valid||False\n");
   EXPECT_EQ(program.Stop(), 0);

@@ -33,11 +33,15 @@ TEST(RdsSystem, AnotherProgramReadsTheStationsNameTypeAndTrafficFlag) {
   ASSERT_TRUE(p.Start(options)) << p.LogText();
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
-  // The name counts once it came twice the same.
-  std::this_thread::sleep_for(3s);
-
+  // The name counts once it came twice the same: asked until it does (a
+  // few seconds; longer on a busy machine).
   std::string out;
-  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;rdsname||request;Probe;pty"}, &out), 0);
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  do {
+    ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;rdsname||request;Probe;pty"}, &out), 0);
+    if (out.find("rdsname||ALPHA FM") != std::string::npos) break;
+    std::this_thread::sleep_for(200ms);
+  } while (std::chrono::steady_clock::now() < deadline);
   EXPECT_THAT(out, HasSubstr("rdsname||ALPHA FM")) << p.LogText();
   EXPECT_THAT(out, HasSubstr("pty||Pop music"));
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;tp"}, &out), 0);

@@ -24,13 +24,7 @@ void SetListFiles() {
   ShellState& shell = app().shell;
   if (shell.phonelistspath.empty()) shell.phonelistspath = DataPath("");
   const std::string folder = paths::MapDrive(shell.phonelistspath, shell.drivemap);
-  PhoneState& p = Phone();
-  p.IntContactFile = folder + "INTERNALPB.XML";
-  p.PhoneContactFile = folder + "PHONEPB.XML";
-  p.SimContactFile = folder + "SIMPB.XML";
-  p.CallListFile = folder + "CALLS.XML";
-  p.SmsFile = folder + "SMS.XML";
-  p.UnreadListFiles.clear();
+  StartPhoneListFiles(folder);
   if (!folder.empty() && folder.back() != '/' && paths::FolderExists(folder))
     WriteDebugLog("WARNING! phonelistspath names a folder without a final /: " + folder);
 }
@@ -57,7 +51,6 @@ void ClearLinkStatus() {
   p.IntListRefreshState = p.PhoneBookRefreshState = p.SimBookRefreshState = 0;
   p.CallsRefreshState = p.SmsRefreshState = 0;
   p.PhoneInitTimedOut = true;
-  p.IntListLoaded = p.PhoneBookLoaded = p.SimBookLoaded = p.CallsLoaded = p.SmsLoaded = false;
   p.CallState = 0;
   p.RingSilenced = false;
   p.RingTicks = 0;
@@ -78,25 +71,21 @@ void FixPhoneSettings() {
     WriteDebugLog("WARNING! phonebooksencoding " + shell.phonebooksencoding + " unknown, writing UTF-8");
 }
 
-void EmptyLists() {
+// The lists themselves are emptied with their files' paths.
+void EmptyPhoneStaging() {
   PhoneState& p = Phone();
-  EmptyPhoneList(p.IntContactList);
-  EmptyPhoneList(p.PhoneContactList);
   EmptyPhoneList(p.PhoneBookStaging);
-  EmptyPhoneList(p.SimContactList);
   EmptyPhoneList(p.SimBookStaging);
-  EmptyPhoneList(p.CallList);
   EmptyPhoneList(p.CallStaging);
-  EmptyPhoneList(p.SmsInList);
   EmptyPhoneList(p.SmsStaging);
-  EmptyPhoneList(p.SmsOutList);
-  EmptyPhoneList(p.SmsSentList);
-  EmptyPhoneList(p.SmsArchiveList);
 }
 
 }  // namespace
 
 void InitPhoneLink() {
+  // On a restart the lists changed since their last save are written
+  // before they are emptied.
+  Step("SaveChangedPhoneLists", SaveChangedPhoneLists);
   Step("SetListFiles", SetListFiles);
   Step("FindCallPreset", FindCallPreset);
   Step("SetDefaultPhoneCaptions", [] { SetDefaultPhoneCaptions(Phone()); });
@@ -104,7 +93,7 @@ void InitPhoneLink() {
   Step("ClearLinkStatus", ClearLinkStatus);
   Step("FixPhoneSettings", FixPhoneSettings);
   Step("PlayerWasPlaying", [] { Phone().PlayerWasPlaying = false; });
-  Step("EmptyLists", EmptyLists);
+  Step("EmptyPhoneStaging", EmptyPhoneStaging);
   Step("PhoneSilentTicks", [] { Phone().PhoneSilentTicks = 0; });
 }
 

@@ -296,7 +296,9 @@ TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
     Open(silentRed_);
     ASSERT_EQ(movie->Error, 0) << i;
     movie->playMovie();
-    if (i % 10 == 0) EXPECT_TRUE(FrameTurnsRed(80, 60)) << i;
+    if (i % 10 == 0) {
+      EXPECT_TRUE(FrameTurnsRed(80, 60)) << i;
+    }
     movie->closeMovie();
   }
   runtime->Loop().RunFor(50ms);
