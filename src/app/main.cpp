@@ -30,6 +30,7 @@
 #include "platform/loop/StopSignals.h"
 #include "platform/loop/Timer.h"
 #include "playback/player/RegisterPlayer.h"
+#include "playback/speech/RegisterSpeech.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/PlatformLogBridge.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     dw::platform::InstallFontTextPainter();
     dw::RegisterGdiWrapper(runtime->Objects());
     dw::RegisterPlayer(runtime->Objects(), runtime->Loop());
+    dw::RegisterSpeech(runtime->Objects(), runtime->Loop());
     dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
     dw::RegisterGpsdSource(runtime->Objects(), runtime->Loop());
   }

@@ -31,8 +31,15 @@ class PluginTable {
   // left them. "" for a code the plug-in does not serve.
   virtual std::string returnlabel(int /*index*/, std::string& /*code*/, std::string& /*format*/) { return {}; }
   // Asks plug-in index for the value (0..65536) of a slider code as the
-  // skin gives it; below 0 declines. A plug-in without sliders declines.
-  virtual int32_t ReturnSlider(int /*index*/, const std::string& /*code*/) { return -1; }
+  // skin gives it; below 0 declines. A plug-in without sliders declines. It
+  // may change the code; the built-in codes then see it as it left it.
+  virtual int32_t ReturnSlider(int /*index*/, std::string& /*code*/) { return -1; }
+  // Asks plug-in index for an indicator's state: "true" (any case) turns it
+  // on. Then, after every plug-in was asked that, the Ex form: a non-blank
+  // answer becomes the state. Either may change the code; the built-in
+  // codes then see it as it was left. "" for a code it does not serve.
+  virtual std::string ReturnIndicator(int /*index*/, std::string& /*code*/) { return {}; }
+  virtual std::string ReturnIndicatorEx(int /*index*/, std::string& /*code*/) { return {}; }
   // Tells plug-in index that slider code was moved to value (not clamped),
   // down being the side of the thumb the pointer lay on. Any of the three
   // may be changed; the screen goes on with them as they are left.

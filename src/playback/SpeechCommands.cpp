@@ -4,7 +4,7 @@
 
 #include "command/CommandFields.h"
 #include "command/words/ScreenChangeSteps.h"
-#include "playback/TextSpeaker.h"
+#include "playback/speech/TextSpeaker.h"
 #include "shell/App.h"
 
 namespace dw {

@@ -21,8 +21,6 @@
 namespace dw {
 namespace {
 
-constexpr auto kPtyWaitSlice = std::chrono::milliseconds(50);
-
 bool KeepsProgrammeTypeMode(int16_t mode) { return mode == 2 || mode == 8; }
 
 // The radio screen's play list when it is the current screen and shows it.
@@ -50,18 +48,6 @@ void ShowPresetsAgain(TouchList& pl) {
   SelectCurrentPreset();
   if (Radio().PresetIndex <= 0) pl.SetValue(pl.Max());
   FillPresetList(false, true);
-}
-
-// Lets the loop run until the steady clock is one second past the start
-// rounded to a whole second, or until a command that tunes clears SeekBusy.
-void WaitForNextWholeSecond() {
-  if (!app().runtime) return;
-  platform::EventLoop& loop = app().runtime->Loop();
-  const auto start = loop.Now();
-  const auto deadline = platform::SteadyTime(std::chrono::round<std::chrono::seconds>(start.time_since_epoch())) +
-                        std::chrono::seconds(1);
-  while (Radio().SeekBusy && loop.Now() < deadline)
-    loop.PumpFor(std::min<std::chrono::nanoseconds>(kPtyWaitSlice, deadline - loop.Now()));
 }
 
 void UnmuteWhenMuted() {

@@ -17,6 +17,7 @@
 
 #include "radio/ChannelInfo.h"
 #include "radio/PresetSearchState.h"
+#include "radio/RadioRdsState.h"
 #include "radio/RadioHooks.h"
 #include "platform/windows/WindowHandle.h"
 
@@ -78,8 +79,12 @@ struct RadioState {
   std::shared_ptr<V4l2Io> TunerIo;
   // The RDS decoder the tuner device feeds (made with the device).
   std::shared_ptr<RdsDecoder> Rds;
-  // Heartbeat ticks to wait before the next alternative frequency is tried.
+  // Heartbeat ticks to wait before the next alternative frequency is tried,
+  // and the tests in a row that found none.
   int32_t AFWaitTicks = 0;
+  int32_t AFFailCount = 0;
+  // The alternative frequencies and the traffic announcement.
+  RadioRDSState RDSState;
   // The operations of the radio's other parts that start and stop call.
   RadioHooks Hooks;
 

@@ -44,6 +44,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterTuningWords(words);
   RegisterPresetWords(words);
   RegisterProgrammeTypeWords(words);
+  RegisterRdsSwitchWords(words);
 }
 
 void InstallRadio() {

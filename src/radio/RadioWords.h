@@ -17,6 +17,9 @@ void RegisterTuningVerbs(WordTable& verbs);
 // The preset words: "presetup", "presetdown", "scan", "presetmode",
 // "local", "delpreset", "searchpresets".
 void RegisterPresetWords(WordTable& words);
+// "af" and "ta": alternative frequencies and traffic announcements on or
+// off.
+void RegisterRdsSwitchWords(WordTable& words);
 // "fmpreset;NAME": a station kept in a file of its own, tuned or (repeat
 // flag) saved.
 void RegisterPresetVerbs(WordTable& verbs);

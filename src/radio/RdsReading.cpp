@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "radio/AlternativeFrequencies.h"
 #include "radio/Radio.h"
 #include "radio/RadioTuner.h"
 #include "radio/RdsCharacters.h"
@@ -90,19 +91,11 @@ std::string GetRadioArtPath(int32_t frequency) {
   return paths::Resolve(AppFilePath("RadioArt/" + name + ".gif")).value_or("");
 }
 
-void PollRdsValues() {
-  if (app().radio.SeekBusy || !OnRdsCard()) return;
-  GetRadioState();
-  ReadRDSDecoder();
-}
-
 void InstallRds() {
   RadioLink& heartbeat = app().screen.Services.radio;
   heartbeat.GetRdsStationName = GetRdsStationName;
   heartbeat.GetRdsText = GetRdsText;
-  // The alternative frequencies and traffic announcements are not built
-  // yet: the poll reads the decoder and nothing more.
-  heartbeat.PollRDS = PollRdsValues;
+  InstallRdsServices();
 }
 
 }  // namespace dw

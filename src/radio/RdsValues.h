@@ -25,12 +25,8 @@ void GetRadioState();
 std::string GetRdsStationName();
 std::string GetRdsText();
 
-// The decoder reading the heartbeat does on every tick while the tuner is
-// powered and no seek runs (the alternative frequencies and traffic
-// announcements come on top of it).
-void PollRdsValues();
-
-// Installs the readings into the heartbeat and the screen refresh.
+// Installs the readings into the heartbeat (the RDS poll with the
+// alternative frequencies, the traffic announcements) and the screen refresh.
 void InstallRds();
 
 }  // namespace dw

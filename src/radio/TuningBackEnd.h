@@ -21,6 +21,10 @@ int64_t CardHz(int32_t frequency);
 // Ends a running seek or frequency test (they watch SeekBusy) and lets
 // them see it.
 void EndSeek();
+// Lets the loop run until the steady clock is one second past the start
+// rounded to a whole second (half a second to a second and a half), or
+// until a command that tunes clears SeekBusy.
+void WaitForNextWholeSecond();
 // Chooses the preset of the frequency tuned (the presets' own).
 void SelectCurrentPreset();
 

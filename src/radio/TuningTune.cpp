@@ -1,4 +1,6 @@
 // Tuning to a frequency and the 1 MHz steps.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "radio/Tuning.h"
@@ -24,6 +26,17 @@ int64_t CardHz(int32_t frequency) { return std::lround(frequency / 5.0) * int64_
 void EndSeek() {
   Radio().SeekBusy = false;
   if (app().runtime) app().runtime->Loop().DoEvents();
+}
+
+void WaitForNextWholeSecond() {
+  if (!app().runtime) return;
+  constexpr auto kSeekWaitSlice = std::chrono::milliseconds(50);
+  platform::EventLoop& loop = app().runtime->Loop();
+  const auto start = loop.Now();
+  const auto deadline = platform::SteadyTime(std::chrono::round<std::chrono::seconds>(start.time_since_epoch())) +
+                        std::chrono::seconds(1);
+  while (Radio().SeekBusy && loop.Now() < deadline)
+    loop.PumpFor(std::min<std::chrono::nanoseconds>(kSeekWaitSlice, deadline - loop.Now()));
 }
 
 namespace {

@@ -122,6 +122,8 @@ struct SettingsValues {
   int16_t mapvol{};
   bool voice{};
   bool sapi5{};
+  // Our own: the espeak-ng voice that speaks ("en", "de", "en-us" ...).
+  std::string speechvoice;
   bool usevoicecontrol{};
   int16_t browsertype{};
   std::string browserpath;

@@ -182,6 +182,7 @@ constexpr SettingRow kRows[] = {
     Row("mapvol", &V::mapvol, K::Number, 0),
     Row("voice", &V::voice, K::Switch, false),
     Row("sapi5", &V::sapi5, K::Switch, true),
+    Row("speechvoice", &V::speechvoice, K::Text, "en"),
     Row("usevoicecontrol", &V::usevoicecontrol, K::Switch, false),
     Row("browsertype", &V::browsertype, K::Number, 1),
     Row("browserpath", &V::browserpath, K::Text, "c:/program files/internet explorer/iexplore.exe"),

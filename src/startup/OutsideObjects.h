@@ -6,14 +6,9 @@
 #include <string>
 
 #include "platform/system/ObjectFactory.h"
+#include "playback/speech/SpeechObject.h"
 
 namespace dw {
-
-// A speech engine; the older kind reports when it has finished starting.
-class SpeechObject : public platform::Object {
- public:
-  virtual bool Initialized() = 0;
-};
 
 // The sensor interface kit.
 class PhidgetInterfaceKit : public platform::Object {
@@ -25,8 +20,6 @@ class PhidgetInterfaceKit : public platform::Object {
 };
 
 // The names the start-up asks the factory for.
-inline constexpr const char* kSpeechVoiceName = "SAPI.SpVoice";
-inline constexpr const char* kOldSpeechName = "{EEE78591-FE22-11D0-8BEF-0060081841DE}";
 inline constexpr const char* kPhidgetKitName = "Phidget21COM.PhidgetInterfaceKit";
 inline constexpr const char* kVoiceControlName = "DW_VoiceControl.VC";
 inline constexpr const char* kCpuMeterNTName = "clsCPUUsageNT";

@@ -13,6 +13,7 @@
 #include "playback/Resume.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "playback/source/SourceVolume.h"
+#include "playback/speech/SpeechService.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -93,6 +94,7 @@ void Main() {
   InstallSerialPorts();
   InstallGps();
   InstallFadeIn();
+  InstallSpeech();
   InstallSnapshotServices();
   InstallHibernation();
   InstallScreenChange();

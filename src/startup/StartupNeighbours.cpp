@@ -5,6 +5,7 @@
 #include "command/KeyTable.h"
 #include "draw/GestureTable.h"
 #include "draw/SnapshotServices.h"
+#include "extensions/PluginManager.h"
 #include "media/LibraryFiles.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
@@ -97,8 +98,7 @@ StartupHooks::StartupHooks() {
   StartHidden = StartProgramHidden;
   StartCar2PCSimulator = StartCar2PCSimulatorBeside;
   LoadSkinIni = [] { dw::LoadSkinIni(); };
-  // The plug-in manager is not built yet: no global plug-ins load.
-  plgmgr_LoadGlobalPlugins = [] {};
+  plgmgr_LoadGlobalPlugins = [] { dw::plgmgr_LoadGlobalPlugins(); };
   LoadSkin = [](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
     return dw::LoadSkin(folder, file, screen, silent);
   };

@@ -22,6 +22,12 @@ constexpr std::string_view kStep = "GetIndicatorState";
 
 IndicatorServices& IndicatorStateServices() { return indicatorValues().Services; }
 
+PluginTable& IndicatorPluginTable() {
+  PluginTable* plugins = app().command.Plugins.get();
+  if (!plugins) throw IndicatorStepSkipped("no plug-in table");
+  return *plugins;
+}
+
 // Runs one step of the resolution; a failing step leaves the state as it was.
 void Try(IndicatorQuery& q, void (*step)(IndicatorQuery&)) {
   IndicatorQuery trial = q;
@@ -137,6 +143,8 @@ std::string GetIndicatorState(const std::string& code, ScreenHandle screen) {
   q.screen = screen;
 
   PluginAnswers(q);
+  // The built-in codes read the code as the plug-ins left it.
+  q.lower = text::ToLower(q.code);
   if (IndicatorRule rule = FindBuiltinIndicator(q.lower)) {
     Try(q, rule);
     return q.result;
@@ -144,6 +152,14 @@ std::string GetIndicatorState(const std::string& code, ScreenHandle screen) {
   for (auto form : {FilePicture, SourceMute, FileExists, Custom, PhidgetInput, PhidgetOutput, PluginManager})
     Try(q, form);
   return q.result;
+}
+
+std::string PluginTableReturnIndicator(int index, std::string& code) {
+  return IndicatorPluginTable().ReturnIndicator(index, code);
+}
+
+std::string PluginTableReturnIndicatorEx(int index, std::string& code) {
+  return IndicatorPluginTable().ReturnIndicatorEx(index, code);
 }
 
 }  // namespace dw

@@ -230,7 +230,10 @@ bool IsMixerCode(const std::string& code) {
 
 int32_t GetSliderValue(const std::string& code, bool vertical) { return ReadSliderValue(code, vertical).value; }
 
-SliderReading ReadSliderValue(const std::string& code, bool vertical) {
+SliderReading ReadSliderValue(const std::string& askedCode, bool vertical) {
+  // The plug-ins may rewrite the code; the built-in codes read it as they
+  // left it.
+  std::string code = askedCode;
   int32_t result = 0;
   bool answered = false;
   auto take = [&](const std::function<Value()>& step) {

@@ -80,11 +80,17 @@ struct IndicatorPhidgetsLink {
   std::function<bool(int32_t output)> OutputState;
 };
 
+// Plug-in index's answers for an indicator code, from the dispatcher's
+// plug-in table (the one the plug-in manager fills).
+std::string PluginTableReturnIndicator(int index, std::string& code);
+std::string PluginTableReturnIndicatorEx(int index, std::string& code);
+
 struct IndicatorPluginLink {
   // Plug-in index's answers for an indicator code (index as in the plug-in
-  // table, from 1); the plug-in manager installs them.
-  std::function<std::string(int index, const std::string& code)> ReturnIndicator;
-  std::function<std::string(int index, const std::string& code)> ReturnIndicatorEx;
+  // table, from 1). A plug-in may rewrite the code; the built-in codes then
+  // read it as it was left.
+  std::function<std::string(int index, std::string& code)> ReturnIndicator = PluginTableReturnIndicator;
+  std::function<std::string(int index, std::string& code)> ReturnIndicatorEx = PluginTableReturnIndicatorEx;
   // The plug-in manager's own state for a "pluginmgr|" code (lower case).
   std::function<std::string(const std::string& code)> plgmgr_GetState;
 };

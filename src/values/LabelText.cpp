@@ -32,6 +32,17 @@ int32_t Alternative(const std::string& name) {
   return num::ToInt32(num::LeadingNumber(lower)).value_or(0);
 }
 
+// One plug-in's turn at a part, reached through one pointer: the step's
+// closure then fits in std::function without an allocation of its own,
+// which every plug-in on every part of every refresh would otherwise pay.
+struct LabelPluginTurn {
+  PluginTable& plugins;
+  std::string& part;
+  std::string& format;
+  std::string& result;
+  int index = 0;
+};
+
 // Every active plug-in in table order is offered the part; the answers are
 // appended. A plug-in may rewrite the part and its format.
 void AskPlugins(std::string& part, std::string& format, std::string& result) {
@@ -39,10 +50,11 @@ void AskPlugins(std::string& part, std::string& format, std::string& result) {
   if (!plugins) return;
   int count = 0;
   Step(kLabelTextStep, [&] { count = plugins->Count(); });
-  for (int i = 1; i <= count; ++i) {
-    bool active = false;
-    Step(kLabelTextStep, [&] { active = plugins->IsActive(i); });
-    if (active) Step(kLabelTextStep, [&] { result += plugins->returnlabel(i, part, format); });
+  LabelPluginTurn turn{*plugins, part, format, result};
+  for (turn.index = 1; turn.index <= count; ++turn.index) {
+    Step(kLabelTextStep, [&turn] {
+      if (turn.plugins.IsActive(turn.index)) turn.result += turn.plugins.returnlabel(turn.index, turn.part, turn.format);
+    });
   }
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command/CommandFixture.h"
-#include "playback/TextSpeaker.h"
+#include "playback/speech/TextSpeaker.h"
 #include "startup/OutsideObjects.h"
 
 namespace dw::test {
@@ -20,6 +20,8 @@ class SpeechRecorder : public SpeechObject, public TextSpeaker {
   void Speak(const std::string& text, int32_t flags) override {
     spoken.push_back(text + "|" + std::to_string(flags));
   }
+  bool WaitUntilDone(int32_t) override { return true; }
+  bool Speaking() override { return false; }
   std::vector<std::string> spoken;
 };
 

@@ -15,7 +15,7 @@
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
 #include "radio/device/SimulatedRadioDevice.h"
-#include "support/RadioScreenPresetList.h"
+#include "support/RdsCardScreenTest.h"
 #include "touchlist/TouchList.h"
 
 namespace dw::test {
@@ -32,20 +32,11 @@ constexpr const char* kPtyStations =
     "10110|80|1|D303|CHARLIE||1\n"
     "10550|80|1|D304|DELTA||10\n";
 
-class ProgrammeTypeModeTest : public ScreenCommandTest {
+class ProgrammeTypeModeTest : public RdsCardScreenTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
-    InstallRadio();
-    InitRadioTables();
-    app().shell.radiomode = 2;
-    app().shell.radiodevice = "sim";
+    RdsCardScreenTest::SetUp();
     dir.Write("radiosim.ini", kPtyStations);
-    GiveTheRadioScreenAPresetList(Hooks());
-  }
-  void TearDown() override {
-    app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
   }
 
   // The radio screen shown on freq, the station's RDS read for two seconds.
@@ -77,8 +68,6 @@ class ProgrammeTypeModeTest : public ScreenCommandTest {
     ASSERT_EQ(PL().Text(), type);
   }
   void Do(const std::string& command) { Run("\"" + command + "\"", RadioScreen()); }
-  RadioState& radio() { return app().radio; }
-  SimulatedRadioDevice& Sim() { return *dynamic_cast<SimulatedRadioDevice*>(radio().Device.get()); }
   int SeeksSoFar() {
     int n = 0;
     for (const std::string& call : Sim().Calls()) n += call.starts_with("Seek ");

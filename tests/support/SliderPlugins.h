@@ -33,7 +33,7 @@ class SliderPlugins : public PluginTable {
   int Count() const override { return static_cast<int>(plugins_.size()); }
   bool IsActive(int index) const override { return plugins_[static_cast<size_t>(index - 1)].active; }
   int processcommand(int, std::string&, ScreenHandle&) override { return 0; }
-  int32_t ReturnSlider(int index, const std::string& code) override {
+  int32_t ReturnSlider(int index, std::string& code) override {
     const auto& answers = At(index).answers;
     auto it = answers.find(code);
     return it == answers.end() ? -1 : it->second;

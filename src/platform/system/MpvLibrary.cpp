@@ -83,6 +83,7 @@ const MpvLibrary* OpenMpv() {
                   bind("mpv_set_wakeup_callback", api.set_wakeup_callback);
   api.file = LoadedFile(lib);
   if (ok) BindRenderGroup(lib, api);
+  if (ok) BindFunction(lib, "mpv_stream_cb_add_ro", api.stream_cb_add_ro, what, &api.streamError);
   // The library stays mapped for the life of the process: mpv's own threads
   // may still be ending when the last handle is destroyed.
   return ok ? &api : nullptr;

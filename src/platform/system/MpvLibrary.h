@@ -4,6 +4,7 @@
 // the program and of every test process, even one that never plays a song.
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ struct MpvLibrary {
   }
   // Why HasRender() is false ("" when it is true).
   std::string renderError;
+  // Streams read through callbacks of ours (speech played from memory);
+  // null when the library lacks it, and `streamError` then says so.
+  decltype(&::mpv_stream_cb_add_ro) stream_cb_add_ro = nullptr;
+  std::string streamError;
 };
 
 // The opened library, or null when it cannot be opened or lacks a function;

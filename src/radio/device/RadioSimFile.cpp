@@ -1,9 +1,11 @@
 #include "radio/device/RadioSimFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "shell/DebugLog.h"
+#include "shell/Numbers.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -93,7 +95,24 @@ std::optional<SimStation> ParseStation(std::string_view line) {
   return s;
 }
 
+// "PERIOD,LENGTH" in seconds, 0 < LENGTH <= PERIOD <= a day.
+std::optional<SimTrafficSchedule> TrafficSchedule(std::string_view s) {
+  const std::vector<std::string_view> parts = text::SplitAt(s, ',');
+  if (parts.size() != 2) return std::nullopt;
+  const std::optional<double> period = num::StrictNumber(text::TrimSpaces(parts[0]));
+  const std::optional<double> length = num::StrictNumber(text::TrimSpaces(parts[1]));
+  constexpr double kSimTrafficLongestPeriod = 86'400;
+  if (!period || !length || !(*length > 0) || !(*period >= *length) || !(*period <= kSimTrafficLongestPeriod))
+    return std::nullopt;
+  return SimTrafficSchedule{*period, *length};
+}
+
 }  // namespace
+
+bool SimTrafficSchedule::OnAir(double seconds) const {
+  if (!(Period > 0) || !(Length > 0) || !(seconds >= 0)) return false;
+  return std::fmod(seconds, Period) < Length;
+}
 
 RadioSimTable ParseRadioSim(std::string_view whole, std::string_view name) {
   RadioSimTable table;
@@ -119,6 +138,13 @@ RadioSimTable ParseRadioSim(std::string_view whole, std::string_view name) {
     } else {
       table.Stations.push_back(std::move(*station));
     }
+  }
+  if (const auto traffic = table.Options.find("traffic"); traffic != table.Options.end()) {
+    if (const std::optional<SimTrafficSchedule> schedule = TrafficSchedule(traffic->second))
+      table.Traffic = *schedule;
+    else
+      WriteDebugLog("WARNING! " + std::string(name) + ": traffic=\"" + traffic->second.substr(0, 40) +
+                    "\" is not PERIOD,LENGTH in seconds (0 < LENGTH <= PERIOD <= 86400); no announcements are scripted");
   }
   if (skipped || leftOut) {
     std::string line = "WARNING! " + std::string(name) + ":";

@@ -8,7 +8,10 @@
 // FM frequencies separated by ";", bad blocks the share of RDS blocks sent
 // flagged as errors (0 to 100), HD sub-channels "n:artist:title" separated
 // by ";". Fields left off at the end are empty or 0. Lines beginning "#"
-// are comments; "key=value" lines set receiver options.
+// are comments; "key=value" lines set receiver options. "traffic=PERIOD,LENGTH"
+// scripts traffic announcements: every station with TP 1 announces during
+// the first LENGTH seconds of every PERIOD seconds from the tuner's opening
+// (decimals allowed; "traffic=60,20": 20 seconds of every minute).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,8 +42,17 @@ struct SimStation {
   std::vector<SimHDSubChannel> HDSubChannels;
 };
 
+// The scripted announcements; none while Period or Length is 0.
+struct SimTrafficSchedule {
+  double Period = 0;  // seconds
+  double Length = 0;  // seconds
+  // On the air at this many seconds from the tuner's opening.
+  bool OnAir(double seconds) const;
+};
+
 struct RadioSimTable {
   std::vector<SimStation> Stations;
+  SimTrafficSchedule Traffic;
   // "key=value" lines, keys in lower case.
   std::map<std::string, std::string> Options;
 };

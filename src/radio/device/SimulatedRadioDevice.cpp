@@ -127,6 +127,7 @@ bool SimulatedRadioDevice::Open() {
   Record("Open");
   ReloadWhenChanged();
   open_ = true;
+  openedAt_ = Now();
   muted_ = false;
   UpdateRdsTimer();
   return true;
@@ -223,7 +224,9 @@ void SimulatedRadioDevice::SendRdsGroup() {
     for (int32_t f : s->AF) codes.push_back(AfCode(f));
     if (codes.size() % 2) codes.push_back(205);  // filler
     for (size_t i = 0; i < codes.size(); i += 2) afPairs.push_back(static_cast<uint16_t>(codes[i] << 8 | codes[i + 1]));
-    words[1] = static_cast<uint16_t>(common | (s->TA ? 1 << 4 : 0) | 1 << 3 | segment);
+    const double sinceOpen = std::chrono::duration<double>(Now() - openedAt_).count();
+    const bool announcing = s->TA || (s->TP && table_.Traffic.OnAir(sinceOpen));
+    words[1] = static_cast<uint16_t>(common | (announcing ? 1 << 4 : 0) | 1 << 3 | segment);
     words[2] = afPairs[static_cast<size_t>(n / 2) % afPairs.size()];
     words[3] = Chars(ps, static_cast<size_t>(segment) * 2);
   } else {

@@ -81,6 +81,8 @@ class SimulatedRadioDevice : public RadioDevice {
   bool mono_ = false;
   int32_t volume_ = 0;
   int64_t hz_ = 87'500'000;
+  // When the tuner was opened: the scripted announcements count from there.
+  platform::SteadyTime openedAt_{};
   int32_t group_ = 0;  // counts the groups sent; even 0A, odd 2A
   std::minstd_rand errors_{1};
 };

@@ -65,6 +65,9 @@ void ShutdownSequence::Stage1() {
   if (const ScreenHandle screen = CurrentScreenHandle()) ShutdownStepGuarded([&] { RaiseOnExit(screen); });
   WriteDebugLog("Shutdown: (1)");
   ShutdownStepGuarded([&] { WaitForSpeech(); });
+  // What is still spoken ends here: the engine's thread is joined and its
+  // sound handle closed before the devices go.
+  ShutdownStepGuarded([] { app().startup.SpeechVoice.reset(); });
 }
 
 // A shutdown asked for inside a command (a button's "quit") would only

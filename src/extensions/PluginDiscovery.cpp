@@ -1,0 +1,325 @@
+// Finding, creating and adding the plug-ins of the plug-ins folder.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include <dashwright/dw_plugin.h>
+
+#include "extensions/PluginHost.h"
+#include "extensions/PluginLibraries.h"
+#include "extensions/PluginManager.h"
+#include "shell/App.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/Paths.h"
+#include "shell/Text.h"
+
+namespace dw {
+
+namespace {
+
+constexpr const char* kPluginClassName = "DWExtension";
+constexpr const char* kPluginWarning = "WARNING! Plugin Manager: ";
+// Folders below the plug-ins folder deeper than this are not looked into.
+constexpr int kMaxPluginFolderDepth = 16;
+// A library names at most this many classes; a manifest is at most this big.
+constexpr size_t kMaxPluginClasses = 64;
+constexpr off_t kMaxPluginManifestBytes = 64 * 1024;
+
+void PluginLog(const std::string& text) { WriteDebugLog("Plugin Manager: " + text); }
+void PluginWarning(const std::string& text) { WriteDebugLog(kPluginWarning + text); }
+
+// A library's name becomes a folder name and a variable's value: 1 to 64
+// letters, digits, "_", "-" and ".", and not "." or "..".
+bool ValidPluginName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+// What a library says of itself: from its dw_plugin_info, or from the text
+// manifest beside it ("<stem>.tlb": "library=" and "class=" lines).
+struct PluginDescription {
+  std::string library;
+  std::vector<std::string> classes;
+  uint32_t abi = 0;  // 0: not said (a manifest); the created object's table tells
+  bool fromManifest = false;
+};
+
+std::optional<PluginDescription> DescribeFromLibrary(void* handle) {
+  const dw_plugin_about* about = PluginLibraryAbout(handle);
+  if (!about) return std::nullopt;
+  PluginDescription d;
+  d.abi = about->abi;
+  d.library = PluginText(about->library);
+  // The layout past the version and the name is that version's own.
+  if (about->abi != DW_PLUGIN_ABI) return d;
+  for (size_t i = 0; about->class_names && about->class_names[i] && i < kMaxPluginClasses; ++i)
+    d.classes.push_back(PluginText(about->class_names[i]));
+  return d;
+}
+
+std::optional<PluginDescription> DescribeFromManifest(const std::string& libraryPath) {
+  const std::string manifest = libraryPath.substr(0, libraryPath.size() - 3) + ".tlb";
+  struct stat st{};
+  if (stat(manifest.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (st.st_size > kMaxPluginManifestBytes) {
+    PluginWarning(manifest + " is larger than 64 KiB; not read.");
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::string>> lines = text::ReadLines(manifest);
+  if (!lines) return std::nullopt;
+  PluginDescription d;
+  d.fromManifest = true;
+  size_t number = 0;
+  for (const std::string& raw : *lines) {
+    ++number;
+    const std::string_view line = text::TrimSpaces(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const size_t eq = line.find('=');
+    const std::string key = eq == std::string_view::npos ? "" : text::ToLower(text::TrimSpaces(line.substr(0, eq)));
+    const std::string value = eq == std::string_view::npos ? "" : std::string(text::TrimSpaces(line.substr(eq + 1)));
+    if (key == "library") d.library = value;
+    else if (key == "class" && d.classes.size() < kMaxPluginClasses) d.classes.push_back(value);
+    else PluginWarning(manifest + " line " + std::to_string(number) + " is not understood: " + std::string(line));
+  }
+  return d;
+}
+
+std::string InterfaceMismatch(const std::string& file, uint32_t abi) {
+  return file + " is built for plug-in interface " + std::to_string(abi) + "; this program has interface " +
+         std::to_string(DW_PLUGIN_ABI) + ".";
+}
+
+// The entries of a folder in name order (bytes compared: the same on every
+// run, whatever order the file system lists them in). Empty when it cannot
+// be listed.
+std::vector<std::string> SortedFolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HasPluginExtension(const std::string& name, const std::string& extension) {
+  return name.size() > extension.size() && text::IEquals(name.substr(name.size() - extension.size()), extension);
+}
+
+struct PluginScan {
+  std::string loadType;
+  std::string extension;
+  std::string root;  // the plug-ins folder, no trailing "/"
+};
+
+void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
+  const PluginLibraryOpen opened = OpenPluginLibrary(file);
+  if (!opened.refused.empty()) {
+    PluginWarning(file + " is " + opened.refused + "; not loaded.");
+    return;
+  }
+  if (!opened.handle) {
+    PluginWarning(file + " is not a library that can be loaded (" + opened.loadError + ").");
+    return;
+  }
+  std::optional<PluginDescription> description = DescribeFromLibrary(opened.handle);
+  // A library that describes itself nowhere is not a plug-in.
+  if (!description) description = DescribeFromManifest(file);
+  if (!description) return;
+  const PluginDescription& d = *description;
+  if (!ValidPluginName(d.library)) {
+    PluginWarning(file + " names its library \"" + d.library +
+                  "\", which is no plug-in name (1 to 64 letters, digits, \"_\", \"-\" or \".\"); not loaded.");
+    return;
+  }
+  PluginHost& host = ThePluginHost();
+  host.Libraries.try_emplace(text::ToLower(d.library), PluginHost::Library{file, opened.handle, d.abi});
+  const std::string found = "Plugin Found: " + d.library + (d.fromManifest ? "(.NET)" : "");
+  // A library of another interface has no class this program can use.
+  const std::vector<std::string> classes = d.abi == 0 || d.abi == DW_PLUGIN_ABI ? d.classes
+                                                                                  : std::vector<std::string>{kPluginClassName};
+  for (const std::string& name : classes) {
+    if (name != kPluginClassName) continue;
+    if (plgmgr_IsLoaded(d.library)) continue;
+    std::string why;
+    std::unique_ptr<PluginObject> object = CreatePluginObject(d.library + "." + kPluginClassName, why);
+    if (!object) {
+      PluginLog(found + " plugin found but will be unable to create (most likely NOT registered)[skipped].");
+      if (!why.empty()) PluginWarning(why);
+      continue;
+    }
+    PluginLog(found);
+    plgmgr_AddPlugin(std::move(object), d.library, scan.loadType);
+  }
+}
+
+void ScanPluginFolder(const PluginScan& scan, const std::string& folder, int depth) {
+  const std::vector<std::string> names = SortedFolderEntries(folder);
+  std::vector<std::string> subfolders;
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    // Symbolic links to folders are not followed: a link could lead back up.
+    if (S_ISDIR(st.st_mode)) {
+      const bool skinsOwn = folder == scan.root && (text::IEquals(name, "skins") || text::IEquals(name, "single"));
+      if (!skinsOwn) subfolders.push_back(path);
+      continue;
+    }
+    if (!HasPluginExtension(name, scan.extension)) continue;
+    if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
+    ScanPluginLibrary(scan, path);
+  }
+  for (const std::string& sub : subfolders) {
+    if (auto unsafe = PluginPathUnsafe(sub)) {
+      PluginWarning("the folder " + sub + " is " + *unsafe + "; nothing in it is loaded.");
+      continue;
+    }
+    if (depth + 1 > kMaxPluginFolderDepth) {
+      PluginWarning("the folder " + sub + " lies more than " + std::to_string(kMaxPluginFolderDepth) +
+                    " folders deep; not scanned.");
+      continue;
+    }
+    ScanPluginFolder(scan, sub, depth + 1);
+  }
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::optional<std::string> RealFolder(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) return std::nullopt;
+  return std::string(resolved);
+}
+
+std::string PluginsFolder() {
+  const ShellState& s = app().shell;
+  return WithoutTrailingSlash(paths::MapDrive(s.Variables.Get("pluginspath").value_or(""), s.drivemap));
+}
+
+}  // namespace
+
+PluginHost& ThePluginHost() {
+  std::unique_ptr<PluginTable>& slot = app().command.Plugins;
+  if (auto* host = dynamic_cast<PluginHost*>(slot.get())) return *host;
+  slot = std::make_unique<PluginHost>();
+  return static_cast<PluginHost&>(*slot);
+}
+
+void plgmgr_LoadGlobalPlugins() {
+  PluginLog("loading Global Plugins...");
+  try {
+    // The table itself is made by the first library found: without plug-ins
+    // the program has none, and its resolvers skip the plug-ins' turn.
+    if (auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get())) host->GlobalPluginCount = 0;
+    const std::string folder = PluginsFolder();
+    if (!folder.empty() && paths::FolderExists(folder)) plgmgr_ScanFolder("Global", folder, ".so");
+  } catch (const std::exception& error) {
+    PluginLog(std::string("plgmgr_LoadGlobalPluginsError: ") + error.what());
+    return;
+  }
+  PluginLog("loading Global Plugins Completed.");
+}
+
+void plgmgr_ScanFolder(const std::string& loadType, const std::string& folder, const std::string& extension) {
+  const std::optional<std::string> root = RealFolder(PluginsFolder());
+  const std::optional<std::string> start = RealFolder(folder);
+  if (!root || !start) return;
+  if (*start != *root && !start->starts_with(*root + "/")) {
+    PluginWarning(folder + " is not in the plug-ins folder " + *root + "; nothing in it is loaded.");
+    return;
+  }
+  // Whoever may change a folder on the way may put a library in it.
+  std::string step = *root;
+  for (;;) {
+    if (auto unsafe = PluginPathUnsafe(step)) {
+      PluginWarning("the folder " + step + " is " + *unsafe + "; nothing in it is loaded.");
+      return;
+    }
+    if (step == *start) break;
+    const size_t next = start->find('/', step.size() + 1);
+    step = next == std::string::npos ? *start : start->substr(0, next);
+  }
+  const PluginScan scan{loadType, extension, *root};
+  const int depth = static_cast<int>(std::count(start->begin() + static_cast<std::ptrdiff_t>(root->size()), start->end(), '/'));
+  ScanPluginFolder(scan, *start, depth);
+}
+
+bool plgmgr_IsLoaded(const std::string& name) {
+  auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get());
+  if (!host) return false;
+  const std::string lower = text::ToLower(name);
+  for (int i = 1; i <= host->Count(); ++i) {
+    if (host->State(i)->Name != lower) continue;
+    PluginLog("Warning loading " + name + " (Attempt load more then once, most likely duped in globals and/or in skin).");
+    return true;
+  }
+  return false;
+}
+
+void plgmgr_AddPlugin(std::unique_ptr<PluginObject> object, const std::string& name, const std::string& loadType) {
+  PluginHost& host = ThePluginHost();
+  const std::string lowerType = text::ToLower(loadType);
+  host.Add(std::move(object), {lowerType, text::ToLower(name), true});
+  const int position = host.Count();
+  if (lowerType == "global") ++host.GlobalPluginCount;
+  char key[32];
+  std::snprintf(key, sizeof key, "plugin%03d", position);
+  app().shell.Variables.Set(key, text::ToLower(name));
+  if (host.Enabled(position, true) == PluginCall::Missing)
+    PluginLog("Warning Plugin " + name + " does not support Enabled Method");
+  if (host.Initialize(position, ProfileFilePath("Plugins/" + name + "/")) == PluginCall::Missing)
+    PluginLog("Warning Plugin " + name + " does not support Initialize Method");
+  PluginLog("Plugin loaded (" + loadType + "): " + name);
+}
+
+std::unique_ptr<PluginObject> CreatePluginObject(const std::string& progId, std::string& why) {
+  why.clear();
+  const size_t dot = progId.rfind('.');
+  if (dot == std::string::npos || !text::IEquals(progId.substr(dot + 1), kPluginClassName)) return nullptr;
+  PluginHost& host = ThePluginHost();
+  const auto it = host.Libraries.find(text::ToLower(progId.substr(0, dot)));
+  if (it == host.Libraries.end()) return nullptr;
+  const PluginHost::Library& library = it->second;
+  if (library.abi != 0 && library.abi != DW_PLUGIN_ABI) {
+    why = InterfaceMismatch(library.file, library.abi);
+    return nullptr;
+  }
+  auto create = reinterpret_cast<dw_plugin_create_fn>(PluginLibraryCreate(library.handle));
+  if (!create) {
+    why = library.file + " has no dw_plugin_create.";
+    return nullptr;
+  }
+  void* instance = nullptr;
+  const dw_plugin_table* table = nullptr;
+  const int failed = create(kPluginClassName, PluginHostCallbacks(), &instance, &table);
+  if (failed != 0 || !instance || !table) {
+    why = library.file + " could not create its " + kPluginClassName + " (answer " + std::to_string(failed) + ").";
+    return nullptr;
+  }
+  auto object = std::make_unique<PluginObject>(instance, table);
+  if (table->abi != DW_PLUGIN_ABI) {
+    why = InterfaceMismatch(library.file, table->abi);
+    return nullptr;  // the object is let go
+  }
+  return object;
+}
+
+}  // namespace dw
