@@ -18,6 +18,8 @@
 
 #include "draw/GdiWrapper.h"
 #include "navigation/gps/GpsdSource.h"
+#include "navigation/sensors/CpuMeter.h"
+#include "navigation/sensors/HwmonSensors.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontTextPainter.h"
 #include "platform/system/MpvLibrary.h"
@@ -139,6 +141,9 @@ int main(int argc, char** argv) {
     dw::RegisterSpeech(runtime->Objects(), runtime->Loop());
     dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
     dw::RegisterGpsdSource(runtime->Objects(), runtime->Loop());
+    dw::RegisterCpuMeters(runtime->Objects(), runtime->GetClock());
+    // The machine's own hardware monitors, unless dw.ini names another tree.
+    dw::app().navigation.sensors.KernelHwmonRoot = dw::kHwmonDefaultRoot;
   }
   dw::app().runtime = runtime.get();
   runtime->GetDisplay().OnQuit = CallShutdown;

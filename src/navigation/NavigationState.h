@@ -3,6 +3,7 @@
 #include "navigation/MapForm.h"
 #include "navigation/daynight/DayNightState.h"
 #include "navigation/gps/GpsState.h"
+#include "navigation/sensors/SensorsState.h"
 #include "navigation/serial/SerialState.h"
 
 namespace dw {
@@ -14,6 +15,8 @@ struct NavigationState {
   SerialState serial;
   // The GPS fix and its poll.
   GpsState gps;
+  // The sensor boards, the hardware monitors and their readings.
+  SensorsState sensors;
   // Day and night: the last fix, the UTC offset and the sun times kept.
   DayNightState daynight;
 };

@@ -22,7 +22,5 @@ class PhidgetInterfaceKit : public platform::Object {
 // The names the start-up asks the factory for.
 inline constexpr const char* kPhidgetKitName = "Phidget21COM.PhidgetInterfaceKit";
 inline constexpr const char* kVoiceControlName = "DW_VoiceControl.VC";
-inline constexpr const char* kCpuMeterNTName = "clsCPUUsageNT";
-inline constexpr const char* kCpuMeterName = "clsCPUUsage";
 
 }  // namespace dw

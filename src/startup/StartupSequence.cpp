@@ -14,6 +14,7 @@
 #include "command/EventNames.h"
 #include "command/words/ScreenCaching.h"
 #include "draw/GdiWrapper.h"
+#include "navigation/sensors/CpuMeter.h"
 #include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
@@ -220,8 +221,8 @@ class StartupSequence {
       loader_.SetStatus("Starting HD Radio...");
       Step("HDRadioPowerOn", hooks_.HDRadioPowerOn);
     }
-    s_.Temps.fill(-1000);
-    s_.Volts.fill(0);
+    app().navigation.sensors.Temps.fill(kNoTemperature);
+    app().navigation.sensors.Volts.fill(0);
     loader_.SetStatus("Starting Mixer and Speech ...");
     Step("Mixer", [&] {
       if (!hooks_.MixerPresent()) return;
@@ -233,6 +234,7 @@ class StartupSequence {
     if (shell_.hidemouse) Step("HideMouse", [] { UseArrowCursor("null.cur"); });
     Step("EmptyPlaylist", hooks_.EmptyPlaylist);
     s_.CPUMeter = CreateObject<platform::Object>(s_.NTPlatform ? kCpuMeterNTName : kCpuMeterName);
+    if (auto* meter = dynamic_cast<CpuMeter*>(s_.CPUMeter.get())) Step("CPUMeter", [&] { meter->Initialize(); });
     // The MediaInfo library is installed with the program; it opens on the
     // first tag read.
     s_.MediaInfoPresent = true;

@@ -52,8 +52,6 @@ struct StartupState {
     int32_t x = 0;
     int32_t y = 0;
   } MouseParkPos;
-  std::array<int32_t, 4> Temps{};
-  std::array<int32_t, 4> Volts{};
   // The MediaInfo library is linked in; tests switch it off.
   bool MediaInfoPresent = true;
   int16_t WasRadio = 0;

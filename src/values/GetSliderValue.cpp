@@ -196,7 +196,7 @@ std::optional<Value> BuiltIn(const std::string& code, bool vertical) {
   if (lower == "srter") return Share(AsDouble(Read(s.SRSignalValue2)), 3);
   if (lower == "gpssignal") return Share(AsDouble(Read(s.GPSSats)), 12);
   if (auto list = ListCode(lower)) return ListPosition(code, vertical, *list);
-  if (lower == "cpu") return Share(Read(s.CPUQuery), 100);
+  if (lower == "cpu") return Share(AsDouble(Read(s.CPUQuery).value_or(std::nullopt)), 100);
   if (lower == "hdsignal") return Read(s.HDSignal);
   if (lower == "dimmer") return num::ToInt32(app().skin.dimmerlevel * kFull / 85);
   return std::nullopt;

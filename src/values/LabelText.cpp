@@ -8,6 +8,7 @@
 
 #include "command/PluginTable.h"
 #include "command/Variables.h"
+#include "navigation/sensors/CpuMeter.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -160,6 +161,7 @@ void InstallLabelServices() {
   app().command.Hooks.PlayerStatus = [] { return text::ToLower(GetLabelText("status", "")); };
   app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
   app().values.Labels.GetSliderValue = GetSliderValue;
+  app().values.Sliders.CPUQuery = QueryCpuMeter;
 }
 
 }  // namespace dw

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "navigation/sensors/CpuMeter.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/MemoryFigures.h"
@@ -18,6 +19,13 @@ std::string DayNight(const LabelPart&) {
   if (s.skinpath == s.nightskin) return "NIGHT";
   if (s.skinpath == s.dayskin) return "DAY";
   return "OTHER";
+}
+
+// The meter's load and "%"; nothing without a meter or when it cannot read
+// the system.
+std::string CpuLoadText(const LabelPart&) {
+  const auto load = QueryCpuMeter();
+  return load ? std::to_string(*load) + "%" : std::string();
 }
 
 std::string FreeMemory(const LabelPart&) {
@@ -43,8 +51,7 @@ void RegisterProgramCodes(LabelFamilies& f) {
   f.Add(row, "dwskin", [](const LabelPart&) { return app().shell.skinpath; });
   f.Add(row, "dwdaynight", DayNight);
   f.Add(row, "screencount", [](const LabelPart&) { return std::to_string(app().screen.Screens.size()); });
-  // The processor load comes with the CPU meter; until then it shows nothing.
-  f.Add(row, "cpu");
+  f.Add(row, "cpu", CpuLoadText);
   f.Add(row, "mem", FreeMemory);
   f.Add(row, "freemem", Memory<AvailPhysMem>);
   f.Add(row, "allmem", Memory<TotalPhysMem>);

@@ -1,5 +1,6 @@
 #include "navigation/daynight/DayNight.h"
 #include "navigation/gps/PollGPS.h"
+#include "navigation/sensors/PollSensors.h"
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedVolume.h"
 #include "radio/Radio.h"
@@ -13,6 +14,8 @@ namespace dw {
 
 RefreshServices::RefreshServices()
     : PollGPS([] { dw::PollGPS(); }),
+      PollSensors([] { dw::PollSensors(); }),
+      PollVoltageSensors([] { dw::PollVoltageSensors(); }),
       ApplySourceVolume([](int32_t position) { dw::ApplySourceVolume(position); }),
       UpdateSpeedVolume([] { dw::UpdateSpeedVolume(); }),
       UpdateDayNight([](double longitude, double latitude, int16_t offset) {

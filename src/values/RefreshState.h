@@ -18,8 +18,8 @@ namespace dw {
 class frmSkin;
 
 struct RefreshServices {
-  // The GPS fix's sources (the navigation's poll), the sensor programs and
-  // the voltage board (the sensors install them; nothing to poll until then).
+  // The GPS fix's sources (the navigation's poll), the hardware monitors
+  // with the temperature board, and the voltage board (the sensors' polls).
   std::function<void()> PollGPS;
   std::function<void()> PollSensors;
   std::function<void()> PollVoltageSensors;

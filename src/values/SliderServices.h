@@ -58,7 +58,8 @@ struct SliderServices {
 
   // ---- GPS and CPU meter ----
   std::function<int32_t()> GPSSats;
-  std::function<double()> CPUQuery;  // load in percent
+  // The load in percent; none when the meter cannot read the system.
+  std::function<std::optional<int32_t>()> CPUQuery;
 };
 
 }  // namespace dw

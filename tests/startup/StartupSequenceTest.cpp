@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "draw/GdiWrapper.h"
+#include "navigation/sensors/CpuMeter.h"
 #include "playback/mixer/FakeMixerBackend.h"
 #include "screen/frmSkin.h"
 #include "shell/SettingsReader.h"
@@ -102,6 +104,36 @@ TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
   Names withSkinIni = withoutSkinIni;
   withSkinIni.insert(withSkinIni.begin() + 6, "LoadSkinIni");
   EXPECT_EQ(calls, withSkinIni);
+}
+
+// A meter that tells what was asked of it, and when it was let go.
+class RecordingCpuMeter : public CpuMeter {
+ public:
+  explicit RecordingCpuMeter(Names& calls) : calls_(calls) {}
+  ~RecordingCpuMeter() override { calls_.push_back("released"); }
+  void Initialize() override { calls_.push_back("Initialize"); }
+  int32_t Query() override {
+    calls_.push_back("Query");
+    return 7;
+  }
+  void Terminate() override { calls_.push_back("Terminate"); }
+
+ private:
+  Names& calls_;
+};
+
+TEST_F(StartupSequenceTest, TheCpuMeterIsInitialisedOnceAndTerminatedBeforeItIsReleased) {
+  Names meter;
+  platform.Runtime().Objects().Register(kCpuMeterNTName,
+                                        [&meter] { return std::make_unique<RecordingCpuMeter>(meter); });
+  Main();
+  EXPECT_EQ(meter, (Names{"Initialize"}));
+  ASSERT_NE(dynamic_cast<CpuMeter*>(app().startup.CPUMeter.get()), nullptr);
+  // "quit" runs the shutdown Main() installed.
+  app().shutdown.Hooks.EndProcess = [](int) {};
+  app().command.Hooks.Shutdown(0);
+  EXPECT_EQ(meter, (Names{"Initialize", "Terminate", "released"}));
+  EXPECT_EQ(app().startup.CPUMeter, nullptr);
 }
 
 TEST_F(StartupSequenceTest, TheMainMenuShowsAndTheLoaderIsGone) {

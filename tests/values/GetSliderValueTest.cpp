@@ -111,7 +111,7 @@ TEST_F(GetSliderValueTest, ReceiverPhoneGpsCpuAndDimmerCodes) {
   services().SRSignalValue1 = [] { return 2; };
   services().SRSignalValue2 = [] { return 0; };
   services().GPSSats = [] { return 6; };
-  services().CPUQuery = [] { return 25.0; };
+  services().CPUQuery = [] { return std::optional<int32_t>(25); };
   struct Case {
     const char* code;
     int16_t dimmer;

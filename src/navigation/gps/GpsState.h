@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/gps/GpsWarning.h"
+#include "navigation/DeviceWarning.h"
 #include "navigation/gps/NmeaSentenceTable.h"
 #include "platform/loop/Clock.h"
 #include "platform/system/SystemClockSetter.h"
@@ -26,9 +26,9 @@ struct GpsPollState {
   bool GPSTimerSet = false;
   // The receiver stays silent since the last restart was logged.
   bool SilenceLogged = false;
-  GpsWarning BadChecksum;
-  GpsWarning Overflow;
-  GpsWarning TooManyKinds;
+  DeviceWarning BadChecksum{"GPS"};
+  DeviceWarning Overflow{"GPS"};
+  DeviceWarning TooManyKinds{"GPS"};
   // The clock could not be set: written once a run.
   bool ClockWarned = false;
 };

@@ -13,8 +13,6 @@
 namespace dw {
 namespace {
 
-constexpr const char* kBoardSettings = "baud=2400 parity=N data=8 stop=1";
-
 void OpenDevicePort(int16_t port, const char* settings) {
   if (port <= 0) return;
   const std::string name = CommPortName(port);
@@ -26,6 +24,13 @@ void OpenDevicePort(int16_t port, const char* settings) {
   CommSetLine(port, kCommLineDtr, true);
 }
 
+// A restart of a silent device: its trouble shows as silence again.
+void OpenDevicePortQuietly(int16_t port, const char* settings) {
+  if (port <= 0) return;
+  CommOpen(port, CommPortName(port), settings);
+  CommSetLine(port, kCommLineDtr, true);
+}
+
 void CloseDevicePort(int16_t port) {
   if (port > 0) CommClose(port);
 }
@@ -34,8 +39,8 @@ void CloseDevicePort(int16_t port) {
 
 void OpenComPorts() {
   const ShellState& s = app().shell;
-  OpenDevicePort(s.tcomport, kBoardSettings);
-  OpenDevicePort(s.vcomport, kBoardSettings);
+  OpenDevicePort(s.tcomport, kBoardPortSettings);
+  OpenDevicePort(s.vcomport, kBoardPortSettings);
   OpenDevicePort(s.gpsport, kGpsPortSettings);
 }
 
@@ -46,11 +51,9 @@ void CloseComPorts() {
   CloseDevicePort(s.gpsport);
 }
 
-void OpenGpsPort(int16_t port) {
-  if (port <= 0) return;
-  CommOpen(port, CommPortName(port), kGpsPortSettings);
-  CommSetLine(port, kCommLineDtr, true);
-}
+void OpenGpsPort(int16_t port) { OpenDevicePortQuietly(port, kGpsPortSettings); }
+
+void OpenBoardPort(int16_t port) { OpenDevicePortQuietly(port, kBoardPortSettings); }
 
 void InstallSerialPorts() {
   CommandHooks& hooks = app().command.Hooks;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/GdiWrapper.h"
+#include "navigation/sensors/CpuMeter.h"
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
 #include "platform/forms/TimerControl.h"
@@ -105,6 +106,7 @@ void ShutdownSequence::Stage2() {
   StartupState& s = app().startup;
   const int32_t fadeTarget = app().player.FadeTargetVolume;
   if (fadeTarget != 0) ShutdownStepGuarded([&] { hooks_.SetActiveSourceVolume(fadeTarget); });
+  if (auto* meter = dynamic_cast<CpuMeter*>(s.CPUMeter.get())) ShutdownStepGuarded([&] { meter->Terminate(); });
   ShutdownStepGuarded([&] { s.CPUMeter.reset(); });
   ShutdownStepGuarded([&] { hooks_.UnloadGestureWindow(); });
   ShutdownStepGuarded([] {

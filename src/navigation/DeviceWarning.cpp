@@ -1,4 +1,4 @@
-#include "navigation/gps/GpsWarning.h"
+#include "navigation/DeviceWarning.h"
 
 #include <chrono>
 
@@ -6,12 +6,12 @@
 
 namespace dw {
 
-void GpsWarning::Raise(platform::SteadyTime now, const std::string& text) {
+void DeviceWarning::Raise(platform::SteadyTime now, const std::string& text) {
   if (written_ && now - last_ < std::chrono::minutes(1)) {
     ++heldBack_;
     return;
   }
-  std::string line = "WARNING! GPS: " + text;
+  std::string line = "WARNING! " + writer_ + ": " + text;
   if (heldBack_ > 0) line += " (" + std::to_string(heldBack_) + " more like it in the last minute)";
   WriteDebugLog(line);
   written_ = true;
