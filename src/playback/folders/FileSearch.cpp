@@ -1,7 +1,6 @@
 #include "playback/folders/FileSearch.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -76,14 +75,8 @@ void SearchLibrary(TouchList& dl, const std::string& text, bool ipod) {
 std::vector<std::string> MatchingNames(const std::string& folder, const std::string& upperText,
                                        const std::string& upperTypes) {
   std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeEc;
-    if (it->is_directory(typeEc)) continue;
-    std::string name = it->path().filename().string();
-    if (SearchMatches(name, upperText, upperTypes)) names.push_back(std::move(name));
-  }
+  ListFolderEntries(folder, nullptr, &names);
+  std::erase_if(names, [&](const std::string& name) { return !SearchMatches(name, upperText, upperTypes); });
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <string_view>
 
 #include "command/CommandState.h"
@@ -130,17 +129,12 @@ void RememberBrowserFolder(const std::string& folder) {
 std::vector<std::string> MatchingMusicFiles(const std::string& folder, const std::string& types) {
   const std::string upperTypes = text::ToUpper(types);
   std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeEc;
-    if (it->is_directory(typeEc)) continue;
-    std::string name = it->path().filename().string();
+  ListFolderEntries(folder, nullptr, &names);
+  std::erase_if(names, [&](const std::string& name) {
     // A line break would split the entry in the list file.
-    if (name.size() < 4 || name.find_first_of("\r\n") != std::string::npos) continue;
-    if (upperTypes.find(text::ToUpper(std::string_view(name).substr(name.size() - 4))) == std::string::npos) continue;
-    names.push_back(std::move(name));
-  }
+    return name.size() < 4 || name.find_first_of("\r\n") != std::string::npos ||
+           upperTypes.find(text::ToUpper(std::string_view(name).substr(name.size() - 4))) == std::string::npos;
+  });
   std::sort(names.begin(), names.end(), NameLessNoCase);
   return names;
 }

@@ -1,9 +1,10 @@
 #include "playback/folders/SubFolders.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <string_view>
 #include <set>
 #include <utility>
 
@@ -25,14 +26,30 @@ bool NameLessNoCase(const std::string& a, const std::string& b) {
   return la != lb ? la < lb : a < b;
 }
 
+void ListFolderEntries(const std::string& folder, std::vector<std::string>* folders,
+                       std::vector<std::string>* files) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int fd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = e->d_type == DT_DIR;
+    // Links, and file systems that do not say, are asked (a link to a
+    // folder counts as one).
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isFolder = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    std::vector<std::string>* into = isFolder ? folders : files;
+    if (into) into->emplace_back(name);
+  }
+  ::closedir(dir);
+}
+
 std::vector<std::string> SortedSubFolderNames(const std::string& folder) {
   std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeEc;
-    if (it->is_directory(typeEc)) names.push_back(it->path().filename().string());
-  }
+  ListFolderEntries(folder, &names, nullptr);
   std::sort(names.begin(), names.end(), NameLessNoCase);
   return names;
 }

@@ -41,6 +41,12 @@ class SubFolders {
 // is total.
 bool NameLessNoCase(const std::string& a, const std::string& b);
 
+// The names of the entries directly in folder, split into folders and
+// everything else, in the order the file system gives them. Both empty when
+// folder cannot be read.
+void ListFolderEntries(const std::string& folder, std::vector<std::string>* folders,
+                       std::vector<std::string>* files);
+
 // The names of the folders directly in folder, in name order without regard
 // to case (the file system's own order is arbitrary). Empty when folder
 // cannot be read.

@@ -64,7 +64,9 @@ TEST_F(FileSearchTest, FolderSearchTakesNamesHoldingTheTextWithAListedType) {
     std::vector<std::string> expected;
     for (const std::string& r : c.rows) expected.push_back(root + r);
     EXPECT_THAT(Rows(), ElementsAreArray(expected)) << c.text;
-    EXPECT_EQ(DL().Value(), -1) << c.text;
+    // Asked for no selection, the list keeps its first row selected (it
+    // has no unselected state).
+    EXPECT_EQ(DL().Value(), 0) << c.text;
     EXPECT_EQ(DL().path(), "") << c.text;
     EXPECT_EQ(DL().DirCount, 0) << c.text;
   }
@@ -90,12 +92,13 @@ TEST_F(FileSearchTest, LibraryAndIpodRowsSearchTheirDatabases) {
     return std::vector<std::string>{"/ipod/x.m4a"};
   };
   Fill(DL(), {"DBAbeatles"});
+  DL().SetValue(0);
   Word("searchfiles;love");
   EXPECT_THAT(Rows(), ElementsAre("/lib/one.mp3", "/lib/two.mp3"));
   EXPECT_EQ(app().touchlist.ListFolder, dir / "m/beatles");
-  EXPECT_EQ(DL().Value(), -1);
 
   Fill(DL(), {"IPGrock"});
+  DL().SetValue(0);
   Word("searchfiles;love");
   EXPECT_THAT(Rows(), ElementsAre("/ipod/x.m4a"));
   EXPECT_THAT(asked, ElementsAre("db love refine", "ipod love refine"));
@@ -103,6 +106,7 @@ TEST_F(FileSearchTest, LibraryAndIpodRowsSearchTheirDatabases) {
   // A database that finds nothing, or fails, leaves the list empty.
   hooks.SearchRecords = [](const std::string&, bool&) -> std::vector<std::string> { throw std::runtime_error("gone"); };
   Fill(DL(), {"DBAbeatles"});
+  DL().SetValue(0);
   Word("searchfiles;love");
   EXPECT_THAT(Rows(), IsEmpty());
 }
@@ -116,6 +120,7 @@ TEST_F(FileSearchTest, ResultsAreBoundedAndASearchDuringASearchIsRefused) {
     return std::vector<std::string>(kMaxSearchRows + 5, "/lib/" + text + ".mp3");
   };
   Fill(DL(), {"DBAall"});
+  DL().SetValue(0);
   Word("searchfiles;x");
   EXPECT_EQ(Rows().size(), kMaxSearchRows);
   EXPECT_THAT(LogStarting("WARNING! searchfiles: more than"), SizeIs(1));

@@ -57,11 +57,10 @@ TEST_F(FolderStepTest, NextFolderPassesOverOneWithoutMusicAndPlaysTheNextFromThe
   EXPECT_EQ(dir.Read(winamp.substr(dir.Path().size())), m + "/C/c1.mp3\r\n" + m + "/C/c2.MP3\r\n");
   EXPECT_EQ(dir.Read("dw.ini"), "skinpath=x\r\nmusicbrowse=" + m + "/C/;0\r\nvolume=20\r\n");
   EXPECT_EQ(app().shell.Variables.Get("musicbrowse"), m + "/C/;0");
-  EXPECT_EQ(app().player.BrowsePath, m + "/C");
   // The browser list now shows the new folder.
   EXPECT_EQ(DL().path(), m + "/C/");
   EXPECT_EQ(DL().FileTypes, ".MP3,.OGG");
-  EXPECT_THAT(Calls(), Contains("-AUDIO-"));
+  EXPECT_THAT(Calls(), Contains("-AUDIO-, False"));
   EXPECT_THAT(Warnings(), IsEmpty());
 }
 
@@ -110,7 +109,11 @@ TEST_F(FolderStepTest, WithoutMusicAnywhereNothingChangesAndOneWarningSaysSo) {
 
 TEST_F(FolderStepTest, WithNothingPlayingTheFirstFolderOfTheMusicRootPlays) {
   app().player.PlaylistPaths.clear();
+  // On a screen without lists nothing is shown again, so the browser folder
+  // waits for the next browser shown (showing one takes it).
+  for (bool* shown : {&screen().ShowPL, &screen().ShowDL, &screen().ShowCL}) *shown = false;
   EXPECT_EQ(PlayingFolderAfter("nextdir"), "A");
+  EXPECT_EQ(app().player.BrowsePath, m + "/A");
 }
 
 TEST_F(FolderStepTest, ManySiblingsAndLineBreaksInNamesStayOutOfTheListAndDwIni) {
@@ -129,7 +132,7 @@ TEST_F(FolderStepTest, RadioAndVideoAreSteppedInsteadOfTheFolders) {
   PlayingFrom("A/a1.mp3");
   app().radio.RadioIsActive = true;
   Word("nextdir");
-  EXPECT_THAT(Calls(), Contains("-DOWN-"));
+  EXPECT_THAT(Calls(), Contains("-DOWN-, False"));
   app().radio.RadioIsActive = false;
 
   // The video's movie list moves on even though the built-in video setting

@@ -1,7 +1,6 @@
 // The favourites screen's list: the names of the favourites in
 // favorites.ini, and removing one of them.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "playback/source/SourceScreens.h"
 #include "screen/ListEventFixture.h"
 #include "shell/DebugLog.h"
+#include "support/ChildProcess.h"
 
 namespace dw::test {
 namespace {
@@ -82,11 +82,15 @@ TEST_F(FavoritesListTest, ARowThatIsNotThereWritesNothing) {
 }
 
 TEST_F(FavoritesListTest, AFailedWriteKeepsEveryFavouriteAndSaysSo) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   WriteDebugLog("the log is open before its folder turns read-only");
   ::chmod(dir.Path().c_str(), 0555);
-  Delete(1);
+  // In a child that obeys file modes as an ordinary user does.
+  const int code = RunInChild({.obeyFileModes = true}, [this] {
+    Delete(1);
+    return 0;
+  });
   ::chmod(dir.Path().c_str(), 0755);
+  ASSERT_EQ(code, 0);
   EXPECT_EQ(Read(), kFavorites);
   EXPECT_THAT(LogStarting("ERROR: favorites.ini"), SizeIs(1));
 }
