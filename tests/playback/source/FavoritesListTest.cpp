@@ -1,5 +1,7 @@
 // The favourites screen's list: the names of the favourites in
 // favorites.ini, and removing one of them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
