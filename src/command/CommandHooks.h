@@ -125,6 +125,9 @@ struct CommandHooks {
   // Fills the current screen's browser list with the files matching a text
   // (playback).
   std::function<void(const std::string& text)> SearchFiles;
+  // Removes favourite row n, counted as the favourites list shows them,
+  // from favorites.ini (playback).
+  std::function<void(int32_t row)> DeleteFavorite;
   // Refills the play list with the radio presets (the radio).
   std::function<void(bool selectLast, bool keepSelection)> FillPresetList;
   // Closes the web browser's window; starts the browser at an address (the

@@ -8,6 +8,8 @@
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
+#include "playback/folders/FolderStep.h"
+#include "playback/source/SourceScreens.h"
 #include "playback/EqualizerWords.h"
 #include "playback/LibraryFill.h"
 #include "playback/Resume.h"
@@ -101,6 +103,8 @@ void Main() {
   InstallRadio();
   InstallWeather();
   InstallLibraryFilterReset();
+  InstallFolderServices();
+  InstallFavoritesList();
   LoadLoader();
 }
 

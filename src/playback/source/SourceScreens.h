@@ -1,6 +1,8 @@
 #pragma once
 // What the sources do for the screens that show them: TV mode, the outside
 // program embedded in a screen and the favourites list.
+#include <cstdint>
+
 namespace dw {
 
 class frmSkin;
@@ -10,7 +12,13 @@ void TVEnter(frmSkin& screen);
 // Places the outside program named by the screen's AppName over its
 // AppWindow rectangle, scaled to the shown size and moved by PosX, PosY.
 void PlaceAppWindow(frmSkin& screen);
-// Fills the current screen's browser list from favorites.ini.
+// Fills the current screen's browser list with the names of the
+// favourites in favorites.ini (the lines holding "||").
 void LoadFavorites();
+// Removes favourite row n (counted from 0 as LoadFavorites lists them) from
+// favorites.ini; a row that is not there writes nothing.
+void DeleteFavorite(int32_t row);
+// Installs DeleteFavorite as the command hook "delfav" calls.
+void InstallFavoritesList();
 
 }  // namespace dw
