@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 
 class PhoneSortsTest : public AppTest {};
 
-std::vector<std::string> Names(const std::vector<Contact>& list) {
+std::vector<std::string> ContactNames(const std::vector<Contact>& list) {
   std::vector<std::string> names;
   for (const Contact& c : list) names.push_back(c.Name);
   return names;
@@ -112,14 +112,14 @@ TEST_F(PhoneSortsTest, TextMessagesSortByDateAndTime) {
 TEST_F(PhoneSortsTest, RangesOneRecordAndRangesOutsideTheList) {
   std::vector<Contact> one = Contacts({"only"});
   SortContacts(one);
-  EXPECT_THAT(Names(one), ElementsAre("only"));
+  EXPECT_THAT(ContactNames(one), ElementsAre("only"));
 
   std::vector<Contact> list = Contacts({"d", "c", "b", "a"});
   SortContacts(list, 1, 2);
-  EXPECT_THAT(Names(list), ElementsAre("d", "b", "c", "a"));
+  EXPECT_THAT(ContactNames(list), ElementsAre("d", "b", "c", "a"));
   for (const auto& [low, high] : {std::pair{-1, 2}, {0, 4}, {3, 1}, {2, 2}}) {
     SortContacts(list, low, high);
-    EXPECT_THAT(Names(list), ElementsAre("d", "b", "c", "a")) << low << ".." << high;
+    EXPECT_THAT(ContactNames(list), ElementsAre("d", "b", "c", "a")) << low << ".." << high;
   }
   std::vector<Contact> none;
   SortContacts(none);
