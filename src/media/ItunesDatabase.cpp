@@ -153,12 +153,7 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
   if (type == kTrackIds) {
     // Parsed once: a playlist of many ids is checked against each track in
     // one look-up, not one pass over the list per track.
-    const auto ids = ReadTrackIds(value, data_.size() / kItunesMinHeader + 1);
-    const ByteReader bytes(data_);
-    ForEachTrack(false, [&](const Chunk& track) {
-      const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-      if (id && ids.count(*id)) joined.push_back(static_cast<uint32_t>(track.at));
-    });
+    joined = TracksWithIds(ReadTrackIds(value, data_.size() / kItunesMinHeader + 1));
   } else {
     ForEachTrack(refine, [&](const Chunk& track) {
       std::optional<std::string> found;
@@ -173,6 +168,16 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
   const auto count = static_cast<int32_t>(joined.size());
   if (count > 0) set_ = std::move(joined);
   return count;
+}
+
+std::vector<uint32_t> ItunesDatabase::TracksWithIds(const std::unordered_set<uint32_t>& ids) const {
+  std::vector<uint32_t> found;
+  const ByteReader bytes(data_);
+  ForEachTrack(false, [&](const Chunk& track) {
+    const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
+    if (id && ids.count(*id)) found.push_back(static_cast<uint32_t>(track.at));
+  });
+  return found;
 }
 
 std::vector<std::string> ItunesDatabase::ListPaths(const std::string& text, bool refine) const {
@@ -211,7 +216,7 @@ std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format
 
 std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) {
   KeyedValues names;
-  std::string ids;
+  std::unordered_set<uint32_t> ids;
   const ByteReader bytes(data_);
   const auto list = FindList("mhlp");
   for (auto playlist = list ? ReadHeader(list->FirstChild()) : std::nullopt; playlist && playlist->tag == "mhyp";
@@ -227,16 +232,14 @@ std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) 
     // Its entries follow the name; the next list or playlist ends them.
     for (auto child = NextSibling(*title); child && child->tag != "mhsd" && child->tag != "mhyp"; child = NextSibling(*child)) {
       if (child->tag != "mhip") continue;
-      if (const auto id = bytes.U32LE(child->at + kItunesEntryTrackIdAt)) {
-        const std::string text = std::to_string(*id);
-        names.Add(text, text);
-      }
+      if (const auto id = bytes.U32LE(child->at + kItunesEntryTrackIdAt)) ids.insert(*id);
     }
   }
   if (name.empty()) return names.Take();
-  for (const std::string& id : names.Take()) ids += " " + id;
-  bool refine = false;
-  if (FilterTracks(kTrackIds, ids, refine) == 0) return {};
+  // The playlist's tracks become the set, in the order of the track list,
+  // as a filter by their ids would make it; none leave it empty.
+  set_ = TracksWithIds(ids);
+  if (set_.empty()) return {};
   return ListField(kLocation, true);
 }
 

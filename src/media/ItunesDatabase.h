@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace dw {
@@ -92,6 +93,8 @@ class ItunesDatabase {
   template <typename Each>
   void ForEachObject(const Chunk& track, Each&& each) const;
   std::string ObjectText(const Chunk& object) const;
+  // The offsets of the tracks whose id is one of ids, in track order.
+  std::vector<uint32_t> TracksWithIds(const std::unordered_set<uint32_t>& ids) const;
   std::string DrivePath(std::string_view location) const;
 
   std::string data_;
