@@ -239,7 +239,8 @@ bool Utf8ToEncoding(std::string_view utf8, std::string_view name, std::string& o
   return true;
 }
 
-void AppendXmlText(std::string& out, std::string_view value) {
+void AppendXmlText(std::string& out, std::string_view value, XmlTextUse use) {
+  const bool messageValue = use == XmlTextUse::kMessageValue;
   size_t i = 0;
   while (i < value.size()) {
     // Plain runs, well-formed characters beyond ASCII included, go out as
@@ -250,7 +251,7 @@ void AppendXmlText(std::string& out, std::string_view value) {
     while (run < value.size()) {
       const auto b = static_cast<unsigned char>(value[run]);
       if (b >= 0x20 && b < 0x80) {
-        if (b == '&' || b == '<' || b == '>') break;
+        if (b == '&' || b == '<' || b == '>' || (b == '"' && messageValue)) break;
         ++run;
         continue;
       }
@@ -263,13 +264,16 @@ void AppendXmlText(std::string& out, std::string_view value) {
     i = run;
     if (i >= value.size()) break;
     const char c = value[i];
-    if (c == '&' || c == '<' || c == '>') {
-      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    if (c == '&' || c == '<' || c == '>' || c == '"') {
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
       ++i;
       continue;
     }
     if (c == '\t' || c == '\n' || c == '\r') {
-      out += c;
+      if (messageValue)
+        out += c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
+      else
+        out += c;
       ++i;
       continue;
     }

@@ -32,7 +32,13 @@ bool Utf8ToEncoding(std::string_view utf8, std::string_view name, std::string& o
 // and CR) and the non-characters U+FFFE and U+FFFF dropped, since written
 // raw they would make the file unreadable; each byte that is not part of
 // valid UTF-8 written as U+FFFD.
-void AppendXmlText(std::string& out, std::string_view value);
+//
+// As a value of a message to the phone program (kMessageValue), the double
+// quote is escaped too, so the value may stand in an attribute, and TAB, LF
+// and CR become character references, so that they reach the reader as
+// they were and not as the blanks a parser makes of them in attributes.
+enum class XmlTextUse { kFileText, kMessageValue };
+void AppendXmlText(std::string& out, std::string_view value, XmlTextUse use = XmlTextUse::kFileText);
 
 // Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or
 // code points above U+10FFFF).

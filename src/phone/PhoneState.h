@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "phone/PhoneLinkRuntime.h"
+
 namespace dw {
 
 // One phone-book entry. The field names are also the element names of an
@@ -156,6 +158,8 @@ struct PhoneState {
   bool PhoneInitTimedOut{};
   int32_t PhoneBooksState{};  // 0 none, 1 wanted, 2 requested, 3 known
   std::vector<std::string> PhoneBookIds;
+  // The socket, the receive buffer, the connection log and the link's hooks.
+  PhoneLinkRuntime Link;
 
   // ---- What the phone reports ----
   std::string PhoneDeviceName;

@@ -9,6 +9,7 @@
 #include "platform/windows/WindowRegistry.h"
 #include "shell/AppWindows.h"
 #include "radio/device/RadioDeviceChoice.h"
+#include "radio/receivers/HDRadio.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
@@ -63,13 +64,28 @@ RadioHooks::RadioHooks()
       SharkTuneStep([](int32_t, int16_t) {}),
       SharkSeek([] {}),
       SharkMute([] {}),
-      // The HD Radio receiver's control is not built yet.
-      HDOpenAndPowered([] { return false; }),
-      HDPowered([] { return false; }),
-      HDRadioTuned([] { return false; }),
-      HDMuteOff([] {}),
-      HDMuteOn([] {}),
-      HDTune([](const std::string&) {}),
-      HDSeek([](bool) {}) {}
+      // The HD Radio receiver: whatever frmCOM.oHD holds (nothing before
+      // its first power-on).
+      HDOpenAndPowered([] {
+        HDRadioControl* hd = HDRadio();
+        return hd && hd->IsOpen() && hd->IsPowered();
+      }),
+      HDPowered([] {
+        HDRadioControl* hd = HDRadio();
+        return hd && hd->IsPowered();
+      }),
+      HDRadioTuned([] { return app().radio.HDRadioTuned; }),
+      HDMuteOff([] {
+        if (HDRadioControl* hd = HDRadio()) hd->MuteOff();
+      }),
+      HDMuteOn([] {
+        if (HDRadioControl* hd = HDRadio()) hd->MuteOn();
+      }),
+      HDTune([](const std::string& text) {
+        if (HDRadioControl* hd = HDRadio()) hd->Tune(text);
+      }),
+      HDSeek([](bool up) {
+        if (HDRadioControl* hd = HDRadio()) up ? hd->SeekUp(0) : hd->SeekDown(0);
+      }) {}
 
 }  // namespace dw

@@ -40,8 +40,8 @@ struct RadioHooks {
   std::function<void()> SharkSeek;
   std::function<void()> SharkMute;
 
-  // The HD Radio receiver (no receiver control yet: none is open or
-  // powered, none has tuned, muting does nothing).
+  // The HD Radio receiver frmCOM.oHD (none is open or powered, and calls
+  // do nothing, before its first power-on).
   std::function<bool()> HDOpenAndPowered;
   std::function<bool()> HDPowered;
   std::function<bool()> HDRadioTuned;

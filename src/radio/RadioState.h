@@ -1,9 +1,9 @@
 #pragma once
 // The radio subsystem's share of the program-wide state: which radio source
 // plays, the FM/AM tuner's state, the tuned frequency and preset, the RDS
-// texts, the satellite line-ups and the HD Radio texts. The satellite and HD
-// receivers are not driven yet: until they are, their values stay neutral
-// (empty line-ups, no digital reception).
+// texts, the satellite line-ups, the receiver controls and the HD Radio
+// receiver's state. The satellite receivers are not driven yet: until they
+// are, their line-ups stay empty.
 //
 // Kept elsewhere, one copy each: the station search (PresetSearch, the
 // dispatcher's), scan mode, the RDS switches AF and TA and the source to
@@ -25,6 +25,7 @@ namespace dw {
 
 class RadioDevice;
 class RdsDecoder;
+class ReceiverControls;
 class V4l2Io;
 
 // One station of the Radiator program's table: frequency in 10 kHz units
@@ -158,12 +159,28 @@ struct RadioState {
   int32_t XMFavListIndex = 0;
   int32_t SRFavListIndex = 0;
 
-  // HD Radio: digital reception, the sub-channel tuned (0 to 6) and the
-  // artist and title each sub-channel sends.
+  // The receiver controls frmCOM.oHD, oXM and oSR and the queue their
+  // events wait in (made on first use).
+  std::shared_ptr<ReceiverControls> Receivers;
+
+  // HD Radio: a TunerTuned came since the last power-up; the receiver said
+  // no radio answers on its port; its control could not be made or opened
+  // (both kept until the program ends).
+  bool HDRadioTuned = false;
+  bool HDRadioNotFound = false;
+  bool HDRadioNotRegistered = false;
+  // Digital reception, the sub-channel received (1 when digital reception
+  // starts), the station's number of sub-channels, the signal 0 to 65535
+  // and the artist and title each sub-channel sends (1 to 6 used).
   bool HDActiveState = false;
   int16_t HDSubChannel = 0;
+  int16_t HDSubCount = 0;
+  int32_t HDSignal = 0;
   std::array<std::string, 7> HDArtists{};
   std::array<std::string, 7> HDTitles{};
+  // The frequency of the previous TunerTuned: a lower one during the
+  // station search means the band came round.
+  int32_t HDLastTunedFreq = 0;
 };
 
 }  // namespace dw

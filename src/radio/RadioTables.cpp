@@ -4,6 +4,7 @@
 #include "radio/ProgrammeTypeMode.h"
 #include "radio/RadioWords.h"
 #include "radio/RdsValues.h"
+#include "radio/receivers/HDRadio.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -53,6 +54,7 @@ void InstallRadio() {
   InstallPresets();
   InstallRds();
   InstallProgrammeTypeMode();
+  InstallHDRadio();
 }
 
 }  // namespace dw

@@ -12,7 +12,7 @@ void RegisterRadioWords(WordTable& words);
 // "tunedown", "seekup", "seekdown", "mono", "radiomute".
 void RegisterTuningWords(WordTable& words);
 // "rtune;FREQUENCY": MHz with the locale's decimal separator, else the
-// radio's own units.
+// radio's own units; "hdsub;N": the HD Radio sub-channel N.
 void RegisterTuningVerbs(WordTable& verbs);
 // The preset words: "presetup", "presetdown", "scan", "presetmode",
 // "local", "delpreset", "searchpresets".
@@ -24,7 +24,7 @@ void RegisterRdsSwitchWords(WordTable& words);
 // flag) saved.
 void RegisterPresetVerbs(WordTable& verbs);
 // The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow,
-// its RDS readings and its programme-type mode.
+// its RDS readings and its programme-type mode, the HD Radio receiver.
 void InstallRadio();
 // The tuning as the heartbeat, the player words and the lists reach it.
 void InstallTuning();

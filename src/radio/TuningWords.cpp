@@ -5,6 +5,7 @@
 #include "radio/Tuning.h"
 #include "radio/TuningBackEnd.h"
 #include "radio/TuningRaster.h"
+#include "radio/receivers/HDRadio.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 
@@ -60,7 +61,10 @@ void RegisterTuningWords(WordTable& words) {
   }
 }
 
-void RegisterTuningVerbs(WordTable& verbs) { verbs.Add("rtune", RTuneCommand); }
+void RegisterTuningVerbs(WordTable& verbs) {
+  verbs.Add("rtune", RTuneCommand);
+  RegisterHDRadioVerbs(verbs);
+}
 
 void InstallTuning() {
   RadioLink& heartbeat = app().screen.Services.radio;

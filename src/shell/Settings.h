@@ -161,6 +161,8 @@ struct SettingsValues {
   int16_t scansecs{};
   int16_t hdradioport{};
   bool hddebug{};
+  // The simulated HD Radio receiver stands in for the control.
+  bool hdsimulated{};
 
   // Satellite radio.
   int16_t xmport{};

@@ -213,6 +213,7 @@ constexpr SettingRow kRows[] = {
     Row("scansecs", &V::scansecs, K::Number, 10),
     Row("hdradioport", &V::hdradioport, K::Number, 0),
     Row("hddebug", &V::hddebug, K::Switch, false),
+    Row("hdsimulated", &V::hdsimulated, K::Switch, false),
 
     // Satellite radio.
     Row("xmport", &V::xmport, K::Number, 0),

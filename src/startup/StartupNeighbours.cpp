@@ -8,6 +8,7 @@
 #include "extensions/PluginManager.h"
 #include "media/LibraryFiles.h"
 #include "navigation/serial/DevicePorts.h"
+#include "phone/PhoneLink.h"
 #include "platform/Runtime.h"
 #include "platform/display/XRandrGamma.h"
 #include "playback/source/ActiveSource.h"
@@ -15,6 +16,7 @@
 #include "playback/source/SourceVolume.h"
 #include "playback/mixer/Mixer.h"
 #include "radio/Radio.h"
+#include "radio/receivers/HDRadio.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -78,10 +80,10 @@ StartupHooks::StartupHooks() {
     dw::SaveGamma();
   };
   OpenComPorts = [] { dw::OpenComPorts(); };
-  // The satellite and HD receivers are not built yet.
+  // The satellite receivers are not built yet.
   XMPowerON = [] {};
   SRPowerON = [] {};
-  HDRadioPowerOn = [] {};
+  HDRadioPowerOn = [] { dw::HDRadioPowerOn(); };
   MixerPresent = [] { return dw::MixerPresent(); };
   OpenMixer = [] { dw::OpenMixer(); };
   LoadVolumeTable = [] { dw::LoadVolumeTable(); };
@@ -105,8 +107,7 @@ StartupHooks::StartupHooks() {
   // The desktop's icons are the desktop window's (a desktop-type X window).
   HideDesktopIcons = [] { appwindows::ShowAppWindow("!Progman", true); };
   LoadMainWindow = [] { LoadfrmCOM(); };
-  // The phone link is not built yet.
-  PhoneLinkTick = [] {};
+  PhoneLinkTick = [] { dw::PhoneLinkTick(); };
   // Voice control is not built yet.
   RegisterVoiceControl = [] {};
   LoadGestures = [] { dw::LoadGestures(); };
@@ -115,10 +116,10 @@ StartupHooks::StartupHooks() {
   SetActiveSourceVolume = [](int32_t volume, bool& includeResume) { dw::SetActiveSourceVolume(volume, includeResume); };
   CheckResume = [] { dw::CheckResume(); };
   Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
-  // The receivers' checks come with the receivers.
+  // The satellite receivers' checks come with them.
   CheckXMDevice = [] {};
   CheckSRDevice = [] {};
-  CheckHDRadioDevice = [] {};
+  CheckHDRadioDevice = [] { dw::CheckHDRadioDevice(); };
   UpdateActiveSource = [] { dw::UpdateActiveSource(); };
 }
 

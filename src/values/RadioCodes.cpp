@@ -49,6 +49,37 @@ std::string SharkVolume(const LabelPart&) { return RadioValues().SharkVolumeText
 std::string BandName(const LabelPart&) { return OnFm() ? "FM" : "AM"; }
 std::string BandUnitName(const LabelPart&) { return OnFm() ? "MHz" : "KHz"; }
 
+// ---- HD Radio ----
+
+// The sub-channel's entry; nothing for a sub-channel outside 0 to 6.
+std::string HDEntry(const std::array<std::string, 7>& entries, int32_t sub) {
+  return sub >= 0 && static_cast<size_t>(sub) < entries.size() ? entries[static_cast<size_t>(sub)] : std::string();
+}
+
+std::string HDTrackName(int32_t sub) {
+  if (sub < 0 || static_cast<size_t>(sub) >= RadioValues().HDArtists.size()) return {};
+  return HDEntry(RadioValues().HDArtists, sub) + " - " + HDEntry(RadioValues().HDTitles, sub);
+}
+
+// "hdartist", "hdtitle", "hdtrackname" show the sub-channel received; the
+// same codes ending in 1 to 6 show that sub-channel.
+void RegisterHDRadioCodes(LabelFamilies& f) {
+  const auto received = [] { return int32_t{RadioValues().HDSubChannel}; };
+  f.Add(LabelRow::HdRadio, "hdartist",
+        [received](const LabelPart&) { return HDEntry(RadioValues().HDArtists, received()); });
+  f.Add(LabelRow::HdRadio, "hdtitle",
+        [received](const LabelPart&) { return HDEntry(RadioValues().HDTitles, received()); });
+  f.Add(LabelRow::HdRadio, "hdtrackname", [received](const LabelPart&) { return HDTrackName(received()); });
+  for (int32_t sub = 1; sub <= 6; ++sub) {
+    const std::string n = std::to_string(sub);
+    f.Add(LabelRow::HdRadio, "hdartist" + n, [sub](const LabelPart&) { return HDEntry(RadioValues().HDArtists, sub); });
+    f.Add(LabelRow::HdRadio, "hdtitle" + n, [sub](const LabelPart&) { return HDEntry(RadioValues().HDTitles, sub); });
+    f.Add(LabelRow::HdRadio, "hdtrackname" + n, [sub](const LabelPart&) { return HDTrackName(sub); });
+  }
+  f.Add(LabelRow::HdRadio, "hdsub", [](const LabelPart&) { return std::to_string(RadioValues().HDSubChannel); });
+  f.Add(LabelRow::HdRadio, "hdsubcount", [](const LabelPart&) { return std::to_string(RadioValues().HDSubCount); });
+}
+
 }  // namespace
 
 void RegisterRadioCodes(LabelFamilies& f) {
@@ -65,10 +96,12 @@ void RegisterRadioCodes(LabelFamilies& f) {
   f.Add(LabelRow::Radio, "radiovolume", SharkVolume);
   f.Add(LabelRow::Radio, "fmam", BandName);
   f.Add(LabelRow::Radio, "mhzkhz", BandUnitName);
+  RegisterHDRadioCodes(f);
 }
 
 void InstallRadioValues() {
   app().values.Sliders.RadioSignal = [] { return RadioValues().RadioSignal; };
+  app().values.Sliders.HDSignal = [] { return RadioValues().HDSignal; };
 
   IndicatorRadioLink& link = indicatorValues().Services.radio;
   link.ScanOn = [] { return app().startup.ScanOn; };
@@ -77,6 +110,7 @@ void InstallRadioValues() {
     RadioDevice* tuner = OpenTuner();
     return tuner && tuner->Stereo() ? 1 : 0;
   };
+  link.HDActiveState = [] { return RadioValues().HDActiveState; };
   link.RDSTP = [] { return RadioValues().RDSTP; };
   link.RDSTA = [] { return app().startup.RDSTA; };
   link.RDSAF = [] { return app().startup.RDSAF; };

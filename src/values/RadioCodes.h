@@ -1,6 +1,7 @@
 #pragma once
 // The FM/AM tuner's values on the screens: the label codes of frequency,
-// band, preset, RDS texts and programme type and of the radioSHARK program,
+// band, preset, RDS texts and programme type, of the radioSHARK program and
+// of the HD Radio receiver (artist, title and track per sub-channel),
 // and what the radio's indicators and signal slider read.
 #include <cstdint>
 #include <string>

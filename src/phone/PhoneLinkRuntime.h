@@ -1,0 +1,57 @@
+#pragma once
+// What the link to the phone program holds beside the phone state: the
+// socket of the current connection attempt, the receive buffer with its
+// re-entry flags, the connection log, and the hooks through which the link
+// reaches the phone work built on top of it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "phone/PhoneLinkLog.h"
+#include "phone/PhoneMessageFramer.h"
+
+namespace dw {
+
+class CSocket;
+
+struct PhoneLinkHooks {
+  // One whole message from the phone program, as UTF-8. Nothing reads the
+  // messages until the message handling is built.
+  std::function<void(const std::string& message)> OnPhoneMessage;
+  // Ends every sent text message still waiting for the phone's answer, as
+  // not sent: the connection it went out on is gone. Called when a running
+  // link loses its connection and before each link start. Nothing waits
+  // for an answer until text messages are built.
+  std::function<void()> EndAwaitedSends;
+  // Reads a list's file when the list is not loaded and asks the phone for
+  // fresh data. Until the reloads are built, only the internal book is read
+  // (list 0, when not loaded); nothing is asked of the phone.
+  std::function<void(int16_t list)> ReloadPhoneLists;
+  // Ends what a call holds when the phone is lost: the ring tone, the call
+  // screens, the call's mixer preset, the paused player. Nothing until calls
+  // are built.
+  std::function<void()> EndCallForLostPhone;
+
+  // Every hook at its default.
+  PhoneLinkHooks();
+};
+
+struct PhoneLinkRuntime {
+  // The socket object of the main window's phone link; none while the link
+  // is off or between two cycles of connection attempts.
+  std::shared_ptr<CSocket> winsRozEd;
+  // The phone program as found at the link's start: the resolved path, and
+  // that path with every link followed (what a process of it runs).
+  std::string ProgramPath;
+  std::string ProgramRealPath;
+  // 17015, or DW_PHONE_PORT when it names a port.
+  int32_t Port = 17015;
+  PhoneMessageFramer Received;
+  bool ReceiveBusy = false;
+  bool ReceiveAgain = false;
+  PhoneLinkLog Log;
+  PhoneLinkHooks Hooks;
+};
+
+}  // namespace dw

@@ -1,0 +1,111 @@
+#include "phone/PhoneMessageFramer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dw {
+namespace {
+
+std::string Framed(const std::string& body) { return "<PhoneControl.NET>" + body + "</PhoneControl.NET>"; }
+
+struct FramingCase {
+  const char* name;
+  std::vector<std::string> reads;
+  std::vector<std::string> messages;
+  std::string held;  // what waits for the next read
+};
+
+class FramingTable : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(FramingTable, CutsTheStreamIntoWholeMessages) {
+  const FramingCase& c = GetParam();
+  PhoneMessageFramer framer;
+  std::vector<std::string> out;
+  for (const std::string& read : c.reads) EXPECT_FALSE(framer.Take(read, out));
+  EXPECT_EQ(out, c.messages);
+  EXPECT_EQ(framer.Held(), c.held.size());
+  // What is held is the start of the next message: completing it gives it whole.
+  out.clear();
+  framer.Take("</PhoneControl.NET>", out);
+  if (!c.held.empty()) {
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c.held + "</PhoneControl.NET>");
+  }
+}
+
+const std::string kSignal = Framed("<SignalQuality>40</SignalQuality>");
+const std::string kOperator = Framed("<Operator>Net</Operator>");
+const std::string kError = "<Error code=\"1\">no phone</Error>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, FramingTable,
+    ::testing::Values(
+        FramingCase{"TwoMessagesInOneRead", {kSignal + "\r" + kOperator + "\r"}, {kSignal, kOperator}, "\r"},
+        FramingCase{"OneMessageInTwoReads", {kSignal.substr(0, 10), kSignal.substr(10)}, {kSignal}, ""},
+        FramingCase{"ClosingTagCutInTwo", {kSignal.substr(0, kSignal.size() - 5), kSignal.substr(kSignal.size() - 5)},
+                    {kSignal}, ""},
+        FramingCase{"JunkBeforeTheTagIsNoPartOfIt", {"\x01garbage\xff" + kSignal}, {kSignal}, ""},
+        FramingCase{"ARestStartingTheNextMessageIsKept",
+                    {kSignal + "<PhoneControl.NET><Oper"},
+                    {kSignal},
+                    "<PhoneControl.NET><Oper"},
+        FramingCase{"HalfAMessageThenAWholeOne", {"<PhoneControl.NET><Signal" + kOperator}, {kOperator}, ""},
+        FramingCase{"AnUnframedErrorBehindAMessageGoesOnByItself", {kSignal + kError}, {kSignal, kError}, ""},
+        FramingCase{"AnUnframedErrorAlone", {kError}, {kError}, ""},
+        FramingCase{"AFramedErrorSplitAcrossTwoReadsGoesOnOnceWhole",
+                    {kSignal + "<PhoneControl.NET><Error code=\"2\">", "busy</Error></PhoneControl.NET>"},
+                    {kSignal, Framed("<Error code=\"2\">busy</Error>")},
+                    ""},
+        FramingCase{"ClosingTagInOtherLettersDoesNotEndAMessage",
+                    {"<PhoneControl.NET><A/></phonecontrol.net>"},
+                    {},
+                    "<PhoneControl.NET><A/></phonecontrol.net>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhoneMessageFramer, AnErrorSeenAcrossTwoReadsOutsideAMessageGoesOn) {
+  PhoneMessageFramer framer;
+  std::vector<std::string> out;
+  framer.Take("<Err", out);
+  EXPECT_TRUE(out.empty());
+  framer.Take("or code=\"5\"/>", out);
+  EXPECT_EQ(out, std::vector<std::string>{"<Error code=\"5\"/>"});
+  EXPECT_EQ(framer.Held(), 0u);
+}
+
+// A message longer than the cap is dropped once; what follows is read as
+// before, whether the dropped message's end comes first or the next start.
+TEST(PhoneMessageFramer, AMessageOverTheCapIsDroppedAndTheNextOneHandled) {
+  for (const bool droppedOneEnds : {true, false}) {
+    SCOPED_TRACE(droppedOneEnds ? "the dropped message ends later" : "the dropped message never ends");
+    PhoneMessageFramer framer(1024);
+    std::vector<std::string> out;
+    int drops = 0;
+    drops += framer.Take("<PhoneControl.NET><PhoneBook>", out);
+    const std::string chunk(300, 'x');
+    for (int i = 0; i < 20; ++i) {
+      drops += framer.Take(chunk, out);
+      EXPECT_LE(framer.Held(), 1024u + chunk.size());
+    }
+    drops += framer.Take(droppedOneEnds ? "</PhoneBook></PhoneControl.NET>" + kOperator : kOperator, out);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(out, std::vector<std::string>{kOperator});
+    EXPECT_EQ(framer.Held(), 0u);
+  }
+}
+
+TEST(PhoneMessageFramer, ClearForgetsAHalfMessage) {
+  PhoneMessageFramer framer;
+  std::vector<std::string> out;
+  framer.Take("<PhoneControl.NET><Operator>Old", out);
+  framer.Clear();
+  framer.Take("</Operator></PhoneControl.NET>" + kSignal, out);
+  // The old connection's half is gone; its end alone is no message of the new one.
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].find("Old"), std::string::npos);
+  EXPECT_EQ(out[1], kSignal);
+}
+
+}  // namespace
+}  // namespace dw
