@@ -6,15 +6,23 @@
 //       reads the tags of every audio file under MUSIC (with the program's
 //       own tag readers) and writes OUT/plugins/ml/main.dat and main.idx;
 //       set `winamppath` to OUT to browse them.
+//   dwlibsample --ipod OUT MUSIC
+//       copies the audio files under MUSIC to OUT/iPod_Control/Music/F00/
+//       under short names and writes OUT/iPod_Control/iTunes/iTunesDB as a
+//       device holds it, with the playlists "All" and one per genre; set
+//       `ipoddrive=I` and `drivemap=I=OUT` to browse it.
 //
 // Exit status: 0 written, 1 a file could not be written, 2 usage.
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "media/ItunesWriting.h"
 #include "media/LibraryWriting.h"
 #include "platform/system/AtomicFile.h"
 #include "playback/MediaTagFields.h"
@@ -29,7 +37,7 @@ constexpr const char* kAudioExtensions[] = {".mp3", ".ogg", ".wma", ".flac", ".w
 constexpr int kDeepestMusicFolder = 32;
 
 int LibSampleUsage(const std::string& why) {
-  std::cerr << "dwlibsample: " << why << "\nusage: dwlibsample --library OUT MUSIC\n";
+  std::cerr << "dwlibsample: " << why << "\nusage: dwlibsample --library OUT MUSIC | --ipod OUT MUSIC\n";
   return 2;
 }
 
@@ -64,14 +72,53 @@ dw::LibrarySampleRecord RecordOf(const std::string& file) {
   return r;
 }
 
+// The iPod sample: copies under short names and the database naming them,
+// as a device keeps its music.
+int WriteIpodSample(const fs::path& out, const std::vector<std::string>& files) {
+  const fs::path music = out / "iPod_Control" / "Music" / "F00";
+  const fs::path database = out / "iPod_Control" / "iTunes" / "iTunesDB";
+  std::error_code ec;
+  fs::create_directories(music, ec);
+  fs::create_directories(database.parent_path(), ec);
+  std::vector<dw::ItunesSampleTrack> tracks;
+  std::map<std::string, std::vector<uint32_t>> byGenre;
+  dw::ItunesSamplePlaylist all{"All", {}};
+  for (const std::string& file : files) {
+    const dw::LibrarySampleRecord r = RecordOf(file);
+    const auto id = static_cast<uint32_t>(tracks.size() + 1);
+    char shortName[16];
+    std::snprintf(shortName, sizeof shortName, "T%03u", static_cast<unsigned>(id));
+    const std::string name = shortName + dw::text::ToLower(fs::path(file).extension().string());
+    fs::copy_file(file, music / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::cerr << "dwlibsample: cannot copy " << file << ": " << ec.message() << "\n";
+      return 1;
+    }
+    tracks.push_back({id, {{1, r.title}, {2, ":iPod_Control:Music:F00:" + name}, {3, r.album}, {4, r.artist}, {5, r.genre}}});
+    all.trackIds.push_back(id);
+    if (!r.genre.empty()) byGenre[r.genre].push_back(id);
+  }
+  std::vector<dw::ItunesSamplePlaylist> playlists{all};
+  for (auto& [genre, ids] : byGenre) playlists.push_back({genre, ids});
+  std::string error;
+  if (!dw::platform::WriteFileAtomic(database.string(), dw::WriteItunesSample(tracks, playlists), &error)) {
+    std::cerr << "dwlibsample: " << error << "\n";
+    return 1;
+  }
+  std::cout << "dwlibsample: " << tracks.size() << " tracks in " << database.string() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() != 3 || args[0] != "--library") return LibSampleUsage("expected --library OUT MUSIC");
-  const fs::path out = fs::path(args[1]) / "plugins" / "ml";
+  if (args.size() != 3 || (args[0] != "--library" && args[0] != "--ipod"))
+    return LibSampleUsage("expected --library OUT MUSIC or --ipod OUT MUSIC");
   std::error_code ec;
   if (!fs::is_directory(args[2], ec)) return LibSampleUsage("no music folder " + args[2]);
+  if (args[0] == "--ipod") return WriteIpodSample(args[1], AudioFilesUnder(args[2]));
+  const fs::path out = fs::path(args[1]) / "plugins" / "ml";
   std::vector<dw::LibrarySampleRecord> records;
   for (const std::string& file : AudioFilesUnder(args[2])) records.push_back(RecordOf(file));
   const dw::LibrarySampleFiles files = dw::WriteLibrarySample(records);

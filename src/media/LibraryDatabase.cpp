@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "media/ByteReader.h"
-#include "media/StripParentheses.h"
+#include "media/LibraryValueText.h"
 #include "media/TagText.h"
 #include "shell/Text.h"
 
@@ -25,29 +25,6 @@ constexpr std::string_view kUnknownValue = "Unknown";
 constexpr std::string_view kAllAlbumsItem = "-- All Albums --";
 constexpr std::string_view kTitleColumns = "artist, title, genre, album, trackno";
 constexpr uint8_t kHighestTrackNumberShown = 30;
-
-// A value list's key: without its bracketed remark (not for file paths),
-// without spaces, case folded.
-std::string LibraryValueKey(std::string_view value, bool stripRemark) {
-  std::string key = stripRemark ? StripParentheses(value) : std::string(value);
-  key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-  for (char& c : key) c = text::ToLowerAscii(c);
-  return key;
-}
-
-// Every occurrence of pattern (case ignored, ASCII) replaced by value.
-std::string ReplaceIgnoringCase(const std::string& text, std::string_view pattern, const std::string& value) {
-  const std::string folded = text::ToLower(text);
-  std::string out;
-  size_t from = 0;
-  for (size_t at = folded.find(pattern); at != std::string::npos; at = folded.find(pattern, from)) {
-    out.append(text, from, at - from);
-    out += value;
-    from = at + pattern.size();
-  }
-  out.append(text, from, std::string::npos);
-  return out;
-}
 
 }  // namespace
 

@@ -256,12 +256,14 @@ class TouchList : public platform::Control {
   // One caption paging step (TouchListPaging.cpp).
   void PageCaption();
   void ShowPage(const std::string& page);
-  // Library categories (TouchListLibrary.cpp): at the music root the
-  // library's entry points, after reloading it when its index changed;
-  // opening a category, genre, artist or album row; and the rows of a
-  // category name, or of the current selection's songs for any other text.
+  // Library and iPod categories (TouchListLibrary.cpp): at the music root
+  // the library's and the iPod's entry points, after reloading each when its
+  // file changed; opening a category, genre, artist, album or playlist row;
+  // and the rows of a category name, or of the current selection's songs for
+  // any other text.
   void AddLibraryEntries();
   void ReloadLibraryWhenChanged();
+  void ReloadIpodWhenChanged();
   bool OpenLibraryCategory();
   void FillFromLibrary(const std::string& text, bool refine);
 

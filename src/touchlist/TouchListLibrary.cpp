@@ -1,11 +1,12 @@
-// The media library's categories in a browser list: the entry points at the
-// music root, the genre, artist and album lists they open, and the songs of
-// the selection the user narrowed down to.
+// The media library's and the iPod's categories in a browser list: the entry
+// points at the music root, the genre, artist, album and playlist lists they
+// open, and the songs of the selection the user narrowed down to.
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "media/ItunesFiles.h"
 #include "media/LibraryFiles.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
@@ -20,18 +21,26 @@ namespace {
 constexpr std::string_view kLibraryStep = "TouchList library";
 constexpr std::string_view kAllAlbumsRow = "-- All Albums --";
 
-// A library category: its entry point's name, the column it lists and the
-// type of the rows it makes.
+// A category: its entry point's name, the list's source (1 the library, 2
+// the iPod, 3 the iPod's playlists), the library column or iPod text type it
+// lists and the type of the rows it makes.
 struct LibraryCategory {
   std::string_view name;
+  int16_t source;
   const char* column;
+  int16_t ipodField;
   std::string_view rowType;
 };
-constexpr std::array<LibraryCategory, 3> kLibraryCategories{{
-    {"-- Genres --", "genre", "DBG"},
-    {"-- Artists --", "artist", "DBA"},
-    {"-- Albums --", "album", "DBL"},
+constexpr std::array<LibraryCategory, 7> kLibraryCategories{{
+    {"-- Genres --", 1, "genre", 0, "DBG"},
+    {"-- Artists --", 1, "artist", 0, "DBA"},
+    {"-- Albums --", 1, "album", 0, "DBL"},
+    {"-- iPod Genres --", 2, nullptr, ItunesDatabase::kGenre, "IPG"},
+    {"-- iPod Artists --", 2, nullptr, ItunesDatabase::kArtist, "IPA"},
+    {"-- iPod Albums --", 2, nullptr, ItunesDatabase::kAlbum, "IPL"},
+    {"-- iPod Playlists --", 3, nullptr, 0, "IPP"},
 }};
+constexpr size_t kFirstIpodCategory = 3;
 
 const LibraryCategory* FindLibraryCategory(std::string_view name) {
   for (const LibraryCategory& c : kLibraryCategories)
@@ -55,15 +64,42 @@ void FilterLibraryColumn(const char* column, const std::string& value, bool fall
   }
 }
 
+// The iPod's filter on one text type, the same way.
+void FilterIpodField(int16_t field, const std::string& value, bool fallBack) {
+  ItunesDatabase& db = app().library.iPod;
+  bool refine = true;
+  int32_t kept = 0;
+  Step(kLibraryStep, [&] { kept = db.FilterTracks(field, value, refine); });
+  if (kept == 0 && fallBack) {
+    refine = false;
+    Step(kLibraryStep, [&] { db.FilterTracks(field, value, refine); });
+  }
+}
+
+// The rows a list of songs shows when nothing was found.
+size_t ShownRows(const std::vector<std::string>& items) {
+  return items.size() == 1 && items.front().empty() ? 0 : items.size();
+}
+
 }  // namespace
 
 void TouchList::AddLibraryEntries() {
   if (path_ != FolderText(app().shell.musicpath)) return;
-  if (app().library.NDE.NDERecordCount <= 2) return;
-  ReloadLibraryWhenChanged();
-  for (const LibraryCategory& c : kLibraryCategories) {
-    items_.push_back("DBE" + std::string(c.name));
-    ++DirCount;
+  const auto addCategories = [this](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      items_.push_back("DBE" + std::string(kLibraryCategories[i].name));
+      ++DirCount;
+    }
+  };
+  if (app().library.NDE.NDERecordCount > 2) {
+    ReloadLibraryWhenChanged();
+    addCategories(0, kFirstIpodCategory);
+  }
+  // An iPod whose database cannot be found (or whose folder cannot be read)
+  // counts as not attached.
+  if (!app().shell.ipoddrive.empty() && ItunesDBFile()) {
+    ReloadIpodWhenChanged();
+    addCategories(kFirstIpodCategory, kLibraryCategories.size());
   }
 }
 
@@ -72,6 +108,13 @@ void TouchList::ReloadLibraryWhenChanged() {
   if (modified && *modified == LastLibraryDate) return;
   Step("LoadLibraryDB", [] { LoadLibraryDB(); });
   if (modified) LastLibraryDate = *modified;
+}
+
+void TouchList::ReloadIpodWhenChanged() {
+  const auto modified = ItunesDBTime();
+  if (modified && *modified == LastIpodDate) return;
+  Step("LoadItunesDB", [] { LoadItunesDB(); });
+  if (modified) LastIpodDate = *modified;
 }
 
 bool TouchList::OpenLibraryCategory() {
@@ -88,6 +131,7 @@ bool TouchList::OpenLibraryCategory() {
       View.SlideDir = 1;
       FillFromLibrary(value, false);
       Step(kLibraryStep, [] { app().library.NDE.ClearFilter(); });
+      Step(kLibraryStep, [] { app().library.iPod.ClearTrackSet(); });
       return true;
     }
     if (parts.type == "DBG" || parts.type == "DBA") {
@@ -97,9 +141,39 @@ bool TouchList::OpenLibraryCategory() {
       View.SlideDir = 1;
       FillFromLibrary(genre ? "-- Artists --" : "-- Albums --", true);
       UpText = value;
-      const size_t rows = items_.size() == 1 && items_.front().empty() ? 0 : items_.size();
+      const size_t rows = ShownRows(items_);
       if (rows > kFewRowsToDescend || rows == 0) return true;
       continue;
+    }
+    if (parts.type == "IPG" || parts.type == "IPA") {
+      const bool genre = parts.type == "IPG";
+      path_.clear();
+      FilterIpodField(genre ? ItunesDatabase::kGenre : ItunesDatabase::kArtist, value, true);
+      View.SlideDir = 1;
+      FillFromLibrary(genre ? "-- iPod Artists --" : "-- iPod Albums --", true);
+      UpText = value;
+      const size_t rows = ShownRows(items_);
+      if (rows > kFewRowsToDescend || rows == 0) return true;
+      continue;
+    }
+    if (parts.type == "IPL") {
+      path_.clear();
+      if (value != kAllAlbumsRow) {
+        FilterIpodField(ItunesDatabase::kAlbum, value, false);
+        UpText = value;
+      }
+      View.SlideDir = 1;
+      FillFromLibrary("", true);
+      return true;
+    }
+    if (parts.type == "IPP") {
+      // The whole text after the type names the playlist.
+      const std::string name = item.substr(parts.type.size());
+      path_.clear();
+      UpText = name;
+      View.SlideDir = 1;
+      FillFromLibrary(name, false);
+      return true;
     }
     if (parts.type == "DBL") {
       const std::string album(parts.hasDesc ? parts.desc : parts.value);
@@ -112,8 +186,7 @@ bool TouchList::OpenLibraryCategory() {
       FillFromLibrary("", true);
       return true;
     }
-    // The iPod's categories come with its database reader; a song row of a
-    // level ends here (the screen plays it).
+    // A song row of a level ends here (the screen plays it).
     return level > 0;
   }
   return true;
@@ -121,16 +194,27 @@ bool TouchList::OpenLibraryCategory() {
 
 void TouchList::FillFromLibrary(const std::string& text, bool refine) {
   LibraryDatabase& db = app().library.NDE;
+  ItunesDatabase& ipod = app().library.iPod;
   items_.clear();
   std::vector<std::string> entries;
   std::string_view rowType = "SNG";
   const LibraryCategory* category = FindLibraryCategory(text);
   if (category) {
-    Source = 1;
+    Source = category->source;
     rowType = category->rowType;
-    Step(kLibraryStep, [&] { entries = db.ListValues(category->column, refine); });
+    Step(kLibraryStep, [&] {
+      if (category->source == 1) entries = db.ListValues(category->column, refine);
+      else if (category->source == 2) entries = ipod.ListField(category->ipodField, refine);
+      else entries = ipod.ListPlaylists("");
+    });
   } else if (Source == 1) {
     Step(kLibraryStep, [&] { entries = db.ListValues("filename", true); });
+  } else if (Source == 2) {
+    Step(kLibraryStep, [&] { entries = ipod.ListField(ItunesDatabase::kLocation, true); });
+  } else if (Source == 3) {
+    // The playlist's tracks are now the iPod's current set.
+    Step(kLibraryStep, [&] { entries = ipod.ListPlaylists(text); });
+    Source = 2;
   }
   const std::string& format = app().shell.id3browseformat;
   items_.reserve(entries.size());
@@ -139,7 +223,10 @@ void TouchList::FillFromLibrary(const std::string& text, bool refine) {
     if (!category) {
       // A song whose title cannot be made keeps its row without one.
       std::string title;
-      if (Step(kLibraryStep, [&] { title = db.FormatRecordTitle(static_cast<int32_t>(i), format); }))
+      const auto index = static_cast<int32_t>(i);
+      if (Step(kLibraryStep, [&] {
+            title = Source == 1 ? db.FormatRecordTitle(index, format) : ipod.FormatTrack(index, format);
+          }))
         row += "\n" + title;
     }
     items_.push_back(std::move(row));

@@ -1,7 +1,7 @@
-// The media library as a user meets it: dwlibsample writes a library from
-// three tagged tones, the real program (headless, shipped skin) shows its
-// categories at the music root, and "select" on an artist puts exactly
-// that artist's songs in the player's list.
+// The media library and the iPod as a user meets them: dwlibsample writes a
+// library (or an iPod) from three tagged tones, the real program (headless,
+// shipped skin) shows its categories at the music root, and "select" on an
+// artist or a playlist puts exactly its songs in the player's list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,10 +50,11 @@ class LibrarySystemTest : public ::testing::Test {
     ASSERT_EQ(p.Send({command}), 0);
     ASSERT_TRUE(p.WaitForLog("Executing: " + command)) << p.LogText();
   }
-  // The path lines of the player's list file.
-  std::vector<std::string> PlayListFilePaths() const {
+  // The path lines of the player's list file: in the player's folder, or
+  // with the caches without one.
+  std::vector<std::string> PlayListFilePaths(bool inCaches = false) const {
     std::vector<std::string> paths;
-    std::ifstream in(p.File("wa/winamp.m3u"), std::ios::binary);
+    std::ifstream in(inCaches ? p.CacheFolder() + "/winamp.m3u" : p.File("wa/winamp.m3u"), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!line.empty() && line[0] != '#') paths.push_back(line);
@@ -100,6 +101,39 @@ TEST_F(LibrarySystemTest, ArtistsFromASampleLibraryAndSelectingOne) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+TEST_F(LibrarySystemTest, PlaylistOfASampleIpodPlays) {
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  PrepareShippedSkin(p, setup);
+  std::filesystem::create_directories(p.File("songs"));
+  for (const char* title : {"Morning", "Noon", "Evening"}) {
+    const std::string file = p.File(std::string("songs/") + title + ".mp3");
+    ASSERT_EQ(SoxTone(file, {std::string("Title=") + title, "Artist=Ann"}, "30"), file) << "sox cannot write MP3 files";
+  }
+  ASSERT_EQ(RunLibSample({"--ipod", p.File("ipod"), p.File("songs")}, p.File("libsample.txt")), 0)
+      << p.dir.Read("libsample.txt.err");
+  const std::string database = p.File("ipod") + "/iPod_Control/iTunes/iTunesDB";
+  EXPECT_EQ(p.dir.Read("libsample.txt"), "dwlibsample: 3 tracks in " + database + "\n");
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "ipoddrive=I\r\ndrivemap=I=" + p.File("ipod") + "\r\n";
+
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  Run("load;audio_browser.skin");
+  Run("gotofirst");
+  for (int i = 0; i < 3; ++i) Run("down");
+  EXPECT_EQ(Answer("dltext", "dltext||-- iPod Playlists --\n"), "dltext||-- iPod Playlists --\n");
+  Run("dlexec");
+  EXPECT_EQ(Answer("dltext", "dltext||All\n"), "dltext||All\n");
+  Run("select");
+  std::vector<std::string> listed;
+  WaitFor([&] { return (listed = PlayListFilePaths(true)).size() >= 3; }, std::chrono::seconds(20));
+  const std::string copies = p.File("ipod") + "/iPod_Control/Music/F00/";
+  EXPECT_THAT(listed, UnorderedElementsAre(copies + "T001.mp3", copies + "T002.mp3", copies + "T003.mp3"));
+  EXPECT_EQ(Answer("status", "status||PLAY\n"), "status||PLAY\n");
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 // dwlibsample's usage and folders it cannot use.
 TEST(DwLibSample, RefusesWhatItCannotUse) {
   TempDir dir;
@@ -112,6 +146,7 @@ TEST(DwLibSample, RefusesWhatItCannotUse) {
       {{"--library", dir / "out"}, 2},
       {{"--library", dir / "out", dir / "no-such-folder"}, 2},
       {{"--libary", dir / "out", dir.Path()}, 2},
+      {{"--ipod", dir / "out", dir / "no-such-folder"}, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunLibSample(c.args, dir / "out.txt"), c.code);

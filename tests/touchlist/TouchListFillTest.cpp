@@ -391,8 +391,11 @@ TEST_F(TouchListFill, PlaylistThatCannotBeOpened) {
 TEST_F(TouchListFill, RowsThatOpenNothing) {
   list->AddItem("station");
   EXPECT_FALSE(list->GoIn());
+  // An iPod genre opens its artists; without a loaded database there are none.
   list->SetItem(0, "Rock", "IPG");
-  EXPECT_FALSE(list->GoIn());  // the iPod's reader is not there yet
+  EXPECT_TRUE(list->GoIn());
+  EXPECT_EQ(list->Items(), (std::vector<std::string>{""}));
+  list->SetItem(0, "station", "");
   list->AddItem("folder");
   list->SetItem(1, "rock", "DIR");
   list->SetValue(1);

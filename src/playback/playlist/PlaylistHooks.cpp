@@ -18,17 +18,23 @@ PlaylistHooks::PlaylistHooks() {
   FormatRecordTitle = [](int32_t record, const std::string& format) {
     return app().library.NDE.FormatRecordTitle(record, format);
   };
-  FormatItunesTrack = [](int32_t, const std::string&) { return std::string(); };
+  FormatItunesTrack = [](int32_t track, const std::string& format) {
+    return app().library.iPod.FormatTrack(track, format);
+  };
   // The callers read only the count: the refine flag the filter turns off
   // stays with it.
   FilterRecords = [](const std::string& column, const std::string& value, bool refine) {
     return app().library.NDE.FilterRecords(column, value, refine);
   };
   ListValues = [](const std::string& column, bool refine) { return app().library.NDE.ListValues(column, refine); };
-  FilterItunesTracks = [](int32_t, const std::string&, bool) { return int32_t{0}; };
-  ListItunesField = [](int32_t, bool) { return std::vector<std::string>(); };
+  FilterItunesTracks = [](int32_t field, const std::string& value, bool refine) {
+    return app().library.iPod.FilterTracks(static_cast<int16_t>(field), value, refine);
+  };
+  ListItunesField = [](int32_t field, bool refine) {
+    return app().library.iPod.ListField(static_cast<int16_t>(field), refine);
+  };
   SearchRecords = [](const std::string& text, bool& refine) { return app().library.NDE.SearchRecords(text, refine); };
-  ListItunesPaths = [](const std::string&, bool) { return std::vector<std::string>(); };
+  ListItunesPaths = [](const std::string& text, bool refine) { return app().library.iPod.ListPaths(text, refine); };
   LoadRadioPresets = [](const std::string&) {};
   Beep = [] {
     if (app().runtime) platform::Beep(app().runtime->GetDisplay());

@@ -22,25 +22,23 @@ struct PlaylistHooks {
   std::function<std::string(const std::string& path)> MediaTitle;
 
   // The media library's title of record n of its current selection, and
-  // the iPod's of track n of its current list, in a format. The library's
-  // throws for a record it cannot read; the iPod reader is not built yet:
-  // no title.
+  // the iPod's of track n of its current list, in a format. Both throw for
+  // a record or track they cannot read.
   std::function<std::string(int32_t record, const std::string& format)> FormatRecordTitle;
   std::function<std::string(int32_t track, const std::string& format)> FormatItunesTrack;
   // The media library's filter: the records whose column ("artist",
   // "genre", "album") holds value, within the current selection (refine) or
   // among all records; answers how many it kept. ListValues gives a column
   // of the kept records in their order. The iPod's filter and list take a
-  // track field number instead. The iPod reader is not built yet: nothing
-  // is kept.
+  // track field number instead.
   std::function<int32_t(const std::string& column, const std::string& value, bool refine)> FilterRecords;
   std::function<std::vector<std::string>(const std::string& column, bool refine)> ListValues;
   std::function<int32_t(int32_t field, const std::string& value, bool refine)> FilterItunesTracks;
   std::function<std::vector<std::string>(int32_t field, bool refine)> ListItunesField;
   // The file search over the sources: the library's file paths whose
   // artist, title or album holds text, and the iPod's. refine is turned off
-  // when the selection searched is empty. The iPod reader is not built yet:
-  // it finds nothing.
+  // when the selection searched is empty; the iPod's then searches every
+  // track.
   std::function<std::vector<std::string>(const std::string& text, bool& refine)> SearchRecords;
   std::function<std::vector<std::string>(const std::string& text, bool refine)> ListItunesPaths;
   // The radio takes a playlist file as its preset list in local station

@@ -1,0 +1,18 @@
+#pragma once
+// Texts shared by the media library's and the iPod's readers: the key that
+// makes two spellings of a value one list item, and the title template's
+// fields filled in.
+#include <string>
+#include <string_view>
+
+namespace dw {
+
+// A value list's key: without its bracketed remark (not for file paths),
+// without spaces, case folded.
+std::string LibraryValueKey(std::string_view value, bool stripRemark);
+
+// Every occurrence of pattern (lower case, ASCII; case ignored in text)
+// replaced by value.
+std::string ReplaceIgnoringCase(const std::string& text, std::string_view pattern, const std::string& value);
+
+}  // namespace dw
