@@ -7,13 +7,13 @@
 namespace dw {
 namespace {
 
-void PutU32(std::string& out, size_t at, uint32_t value) {
+void PutItunesU32(std::string& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 std::string U32Bytes(uint32_t value) {
   std::string out(4, '\0');
-  PutU32(out, 0, value);
+  PutItunesU32(out, 0, value);
   return out;
 }
 
@@ -45,8 +45,8 @@ std::string ItunesChunk(std::string_view tag, uint32_t headerLength, std::string
                         std::string_view headerTail, int64_t third) {
   std::string out(std::max<size_t>(headerLength, 12 + headerTail.size()), '\0');
   out.replace(0, 4, std::string(tag).append(4, ' ').substr(0, 4));
-  PutU32(out, 4, headerLength);
-  PutU32(out, 8, third >= 0 ? static_cast<uint32_t>(third) : static_cast<uint32_t>(out.size() + children.size()));
+  PutItunesU32(out, 4, headerLength);
+  PutItunesU32(out, 8, third >= 0 ? static_cast<uint32_t>(third) : static_cast<uint32_t>(out.size() + children.size()));
   out.replace(12, headerTail.size(), headerTail);
   out.append(children);
   return out;
