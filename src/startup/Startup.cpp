@@ -7,6 +7,7 @@
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
+#include "navigation/zip/FindNearestZip.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -95,6 +96,7 @@ void Main() {
   InstallResume();
   InstallSerialPorts();
   InstallGps();
+  InstallNearestZip();
   InstallFadeIn();
   InstallSpeech();
   InstallSnapshotServices();
