@@ -113,6 +113,41 @@ TEST(NearestZipSearch, AgreesWithTheGrowingBoxOnAThousandPositions) {
   EXPECT_EQ(found, 1000);
 }
 
+TEST(NearestZipSearch, AnEntryOnTheBoxsEdgeCountsAtThatStep) {
+  // E lies on an edge or corner of the step-b box; F lies well inside it,
+  // farther away. Whether E is held at step b is the box's comparison to
+  // the last bit: the answer is E or F exactly as the growing box says.
+  std::mt19937 random(1216);
+  std::uniform_real_distribution<double> anyLat(-60, 60), anyLon(-170, 170);
+  std::uniform_int_distribution<int> anyStep(1, 40);
+  int answeredE = 0, answeredF = 0;
+  for (int i = 0; i < 400; ++i) {
+    const int b = anyStep(random);
+    const int side = i % 8;  // 0-3 the edges, 4-7 the corners
+    const double latSign = side == 0 || side >= 6 ? 1 : side == 1 || side == 4 || side == 5 ? -1 : 0;
+    const double lonSign = side == 2 || side == 4 || side == 6 ? 1 : side == 3 || side == 5 || side == 7 ? -1 : 0;
+    // E goes through the file's text; the position is then put at exactly
+    // e and d from what was read.
+    const double roughLat = anyLat(random), roughLon = anyLon(random);
+    const ZipTable one = ParseZipTable(ZipLine("00001", roughLat, roughLon, "E"));
+    const double lat = one.lat[0] - latSign * ZipBoxHalfHeight(b);
+    const double lon = one.lon[0] - lonSign * ZipBoxHalfWidth(lat, b);
+    const std::string f = ZipLine("00002", lat - 0.6 * latSign * ZipBoxHalfHeight(b) + (latSign == 0) * 0.6 * ZipBoxHalfHeight(b),
+                                  lon + 0.97 * (lonSign == 0 ? 1 : -lonSign) * ZipBoxHalfWidth(lat, b), "F");
+    const ZipTable t = ParseZipTable((i % 2 ? f : "") + ZipLine("00001", roughLat, roughLon, "E") + (i % 2 ? "" : f));
+    SCOPED_TRACE(std::to_string(i) + " step " + std::to_string(b));
+    const std::optional<size_t> expected = GrowingBox(t, lat, lon);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(NearestZipEntry(t, lat, lon), expected);
+    const bool isE = ZipPlaceOf(t, *expected).city == "E";
+    answeredE += isE;
+    answeredF += !isE;
+  }
+  // Both outcomes occur: the edge decides in both directions.
+  EXPECT_GT(answeredE, 50);
+  EXPECT_GT(answeredF, 10);
+}
+
 TEST(NearestZipSearch, TheFirstStepDecidesNotTheNearestOverall) {
   // B lies 1.1 box widths east: the first box misses it. D lies in the
   // first box's corner, farther away than B, and wins.
