@@ -62,6 +62,7 @@ size_t PlainBoxPass(const dw::ZipTable& t, double lat, double lon) {
 void BM_FindNearestZip_FarFromEveryEntry_42000Lines(benchmark::State& state) {
   dw::bench::ScratchFolder scratch("zip-bench");
   std::ofstream(scratch.Path() + "zips.dat", std::ios::binary) << ZipBenchTable();
+  std::ofstream(scratch.Path() + "dw.ini") << "";  // the program folder holds the settings
   auto runtime = dw::bench::HeadlessRuntime();
   dw::ResetApp();
   dw::app().runtime = runtime.get();
