@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/AtomicFile.h"
 #include "playback/AutoEqTable.h"
 #include "playback/Equalizer.h"
 #include "playback/player/PlayerAdapter.h"
@@ -32,6 +33,9 @@ class FakePlayer : public PlayerAdapter {
   // start() raises, as a player that cannot be reached does.
   bool failStart = false;
   std::vector<std::string> commands;  // ExCMD texts in order
+  // SavePlaylist writes the list's M3U text as the real adapter does
+  // (otherwise it writes nothing).
+  bool writesListFile = false;
   // Lets ms of playing pass; reaching the end ends the track.
   void Advance(int32_t ms) {
     if (state_ != State::Playing) return;
@@ -122,7 +126,10 @@ class FakePlayer : public PlayerAdapter {
     list_.Clear();
     list_.AddAll(paths, ".MP3,.WAV,.OGG", Ignore);
   }
-  void SavePlaylist(const std::string&) override {}
+  void SavePlaylist(const std::string& path) override {
+    if (writesListFile && !platform::WriteFileAtomic(path, list_.M3UText()))
+      throw std::runtime_error("cannot write " + path);
+  }
   bool ListSupport() override { return true; }
   bool TagSupport() override { return false; }
 

@@ -414,6 +414,24 @@ void X11Windows::Embed(std::uint64_t id, int dx, int dy) {
   XReparentWindow(d, id, own, at->x + dx, at->y + dy);
 }
 
+void X11Windows::Release(std::uint64_t id, std::uint64_t parent) {
+  Display* d = XConnection::Get();
+  const unsigned long own = ownWindow_ ? ownWindow_() : 0;
+  if (!d || !own) return;
+  XErrorTrap trap(d);
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, id, &root, &up, &children, &n)) return;
+  if (children) XFree(children);
+  if (up != own) return;
+  const Window to = parent ? parent : root;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, id, to, 0, 0, &x, &y, &child)) x = y = 0;
+  XReparentWindow(d, id, to, x, y);
+}
+
 void X11Windows::Repaint(std::uint64_t id) {
   Display* d = XConnection::Get();
   if (!d) return;

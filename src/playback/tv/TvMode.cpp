@@ -1,0 +1,175 @@
+#include "playback/tv/TvMode.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/loop/EventLoop.h"
+#include "platform/Runtime.h"
+#include "platform/windows/WindowRegistry.h"
+#include "playback/mixer/Mixer.h"
+#include "playback/mixer/SpeedMute.h"
+#include "playback/player/PlayerCalls.h"
+#include "playback/playlist/Playlist.h"
+#include "playback/source/ScreenChangeHooks.h"
+#include "playback/TagCache.h"
+#include "playback/tv/SimulatedTvViewer.h"
+#include "playback/tv/TvCardRestart.h"
+#include "playback/tv/TvLists.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/AppWindows.h"
+#include "shell/DebugLog.h"
+#include "shell/FileManager.h"
+#include "shell/Helpers.h"
+#include "shell/Numbers.h"
+#include "shell/Step.h"
+#include "shell/StepCall.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+constexpr std::string_view kTvEnterStep = "TVEnter";
+constexpr std::string_view kTvExitStep = "TVExit";
+constexpr const char* kTvViewerSpec = "!TV Window";
+// The frame bits cleared from the viewer's window, in this order: thick
+// frame, border, dialog frame.
+constexpr uint32_t kTvThickFrame = 0x40000;
+constexpr uint32_t kTvBorder = 0x800000;
+constexpr uint32_t kTvDialogFrame = 0x400000;
+
+void PumpPending() {
+  if (app().runtime) app().runtime->Loop().DoEvents();
+}
+
+// Mutes or unmutes the TV's mixer line (`tvline`, none at 0 or less) when
+// it is not so already, with the mixer's own toggle.
+void SetTvLineMuted(bool muted) {
+  const int32_t line = app().shell.tvline;
+  if (line <= 0) return;
+  const std::optional<bool> now = GetSourceMute(line);
+  if (now && *now != muted) ApplySpeedMute(line);
+}
+
+// ---- entering ----
+
+void ParkMusic() {
+  const std::string list = WinampPlaylistPath();
+  WithPlayer([&](PlayerAdapter& p) { p.SavePlaylist(list); }, kTvEnterStep);
+  Step(kTvEnterStep, ParkMusicList);
+}
+
+void PlayChannels() {
+  const std::string list = WinampPlaylistPath();
+  const std::string presets = app().shell.tvpresets;
+  WithPlayer([](PlayerAdapter& p) { p.Shuffle(false); }, kTvEnterStep);
+  WithPlayer([](PlayerAdapter& p) { p.Repeat(true); }, kTvEnterStep);
+  WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvEnterStep);
+  WithPlayer([&](PlayerAdapter& p) { p.AddItem(presets); }, kTvEnterStep);
+  int32_t channel = 0;
+  Step(kTvEnterStep, [&] { channel = ReadChannel(); });
+  WithPlayer([&](PlayerAdapter& p) { p.SetPlaylistPos(channel); }, kTvEnterStep);
+  WithPlayer([&](PlayerAdapter& p) { p.SavePlaylist(list); }, kTvEnterStep);
+  PumpPending();
+  WithPlayer([](PlayerAdapter& p) { p.Play(); }, kTvEnterStep);
+  PumpPending();
+}
+
+// The viewer's window loses its frame and becomes part of the screen: an
+// outside program's window is taken into our display window; then it is
+// placed over the screen's A rectangle and shown.
+void TakeInViewer(frmSkin& screen) {
+  Step(kTvEnterStep, [] { OpenSimulatedTvViewer(); });
+  platform::WindowRegistry& windows = appwindows::WindowList();
+  const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
+  screen.TVhwnd = viewer;
+  if (!viewer) return;
+  for (uint32_t bit : {kTvThickFrame, kTvBorder, kTvDialogFrame}) appwindows::SetStyleBits(viewer, bit, false);
+  screen.OldTVParent = windows.Owner(viewer);
+  windows.Embed(viewer, screen.hWnd().id);
+  // The same window, unless it went away meanwhile.
+  screen.TVhwnd = windows.Alive(viewer) ? viewer : appwindows::FindAppWindow(kTvViewerSpec);
+  if (!screen.TVhwnd) return;
+  Step(kTvEnterStep, [&] { screen.PlaceTVWindow(); });
+  windows.Show(screen.TVhwnd);
+}
+
+// ---- leaving ----
+
+void KeepChannel(const frmSkin& screen) {
+  if (!screen.PL) {
+    WriteDebugLog("WARNING! TV: the TV screen has no play list; the channel is not kept");
+    return;
+  }
+  WriteChannel(screen.PL->Value());
+}
+
+// The viewer goes back where it came from, out of the top-most band and
+// hidden.
+void GiveBackViewer(frmSkin& screen) {
+  platform::WindowRegistry& windows = appwindows::WindowList();
+  if (screen.TVhwnd) windows.Release(screen.TVhwnd, screen.OldTVParent);
+  const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
+  if (viewer) {
+    windows.SetTopMost(viewer, false);
+    windows.Hide(viewer);
+  }
+  screen.TVhwnd = 0;
+  screen.OldTVParent = 0;
+}
+
+void PlayMusicAgain() {
+  const std::string list = WinampPlaylistPath();
+  WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, kTvExitStep);
+  WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvExitStep);
+  WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
+  PumpPending();
+}
+
+// The entry, shuffle and repeat resume.ini keeps; a line that says nothing
+// leaves its switch as it is.
+void RestoreResumeSwitches() {
+  const std::string resume = CachePath("resume.ini");
+  const std::string entry = ReadFileLine(resume, 1);
+  const std::optional<int32_t> index = num::ToInt32(num::LeadingNumber(entry));
+  WithPlayer([&](PlayerAdapter& p) { p.SetPlaylistPos(index.value_or(0)); }, kTvExitStep);
+  const bool comma = app().shell.DecimalComma;
+  if (const auto shuffle = num::ParseSwitch(ReadFileLine(resume, 4), comma))
+    WithPlayer([&](PlayerAdapter& p) { p.Shuffle(*shuffle); }, kTvExitStep);
+  if (const auto repeat = num::ParseSwitch(ReadFileLine(resume, 3), comma))
+    WithPlayer([&](PlayerAdapter& p) { p.Repeat(*repeat); }, kTvExitStep);
+}
+
+void LogPlayerStatus() {
+  std::string status;
+  WithPlayer([&](PlayerAdapter& p) { status = p.Status(); }, kTvExitStep);
+  WriteDebugLog("TVExit: " + status);
+}
+
+}  // namespace
+
+void TVEnter(frmSkin& screen) {
+  Step(kTvEnterStep, ParkMusic);
+  Step(kTvEnterStep, SaveTagCache);
+  Step(kTvEnterStep, RestartTvCard);
+  Step(kTvEnterStep, PlayChannels);
+  Step(kTvEnterStep, [] { SetTvLineMuted(false); });
+  Step(kTvEnterStep, [&] { TakeInViewer(screen); });
+  app().player.PlaylistStale = true;
+}
+
+void TVExit(frmSkin& screen) {
+  Step(kTvExitStep, [&] { KeepChannel(screen); });
+  Step(kTvExitStep, [] { SetTvLineMuted(true); });
+  Step(kTvExitStep, [&] { GiveBackViewer(screen); });
+  Step(kTvExitStep, RestoreMusicList);
+  Step(kTvExitStep, PlayMusicAgain);
+  Step(kTvExitStep, RestoreResumeSwitches);
+  Step(kTvExitStep, LogPlayerStatus);
+  app().player.PlaylistStale = true;
+  Step(kTvExitStep, [] { LoadPlaylistTitles(1); });
+  if (app().shell.resumemusic > 1) StepCall(kTvExitStep, app().player.ScreenChange.CheckResume);
+  if (app().startup.RDSTA && !app().radio.RadioPowered) StepCall(kTvExitStep, app().player.Sources.StartRadio, true);
+}
+
+}  // namespace dw
