@@ -22,6 +22,7 @@
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
 #include "shell/Numbers.h"
+#include "shell/Paths.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
 #include "touchlist/TouchList.h"
@@ -65,7 +66,11 @@ void PlayChannels() {
   WithPlayer([](PlayerAdapter& p) { p.Shuffle(false); }, kTvEnterStep);
   WithPlayer([](PlayerAdapter& p) { p.Repeat(true); }, kTvEnterStep);
   WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvEnterStep);
-  WithPlayer([&](PlayerAdapter& p) { p.AddItem(presets); }, kTvEnterStep);
+  // A folder that is not there would stand in the list as a channel.
+  if (const auto folder = paths::Resolve(paths::ToSlashes(presets)); folder && paths::FolderExists(*folder))
+    WithPlayer([&](PlayerAdapter& p) { p.AddItem(presets); }, kTvEnterStep);
+  else
+    WriteDebugLog("WARNING! TV: the TV presets folder \"" + presets + "\" is missing; no channels to play");
   int32_t channel = 0;
   Step(kTvEnterStep, [&] { channel = ReadChannel(); });
   WithPlayer([&](PlayerAdapter& p) { p.SetPlaylistPos(channel); }, kTvEnterStep);
@@ -79,7 +84,8 @@ void PlayChannels() {
 // outside program's window is taken into our display window; then it is
 // placed over the screen's A rectangle and shown.
 void TakeInViewer(frmSkin& screen) {
-  Step(kTvEnterStep, [] { OpenSimulatedTvViewer(); });
+  SimulatedTvViewer* simulated = nullptr;
+  Step(kTvEnterStep, [&] { simulated = OpenSimulatedTvViewer(); });
   platform::WindowRegistry& windows = appwindows::WindowList();
   const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
   screen.TVhwnd = viewer;
@@ -92,6 +98,8 @@ void TakeInViewer(frmSkin& screen) {
   if (!screen.TVhwnd) return;
   Step(kTvEnterStep, [&] { screen.PlaceTVWindow(); });
   windows.Show(screen.TVhwnd);
+  // Our own viewer draws its pattern for the size it now has at once.
+  if (simulated) simulated->Update();
 }
 
 // ---- leaving ----
@@ -122,7 +130,9 @@ void PlayMusicAgain() {
   const std::string list = WinampPlaylistPath();
   WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, kTvExitStep);
   WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvExitStep);
-  WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
+  // Without a music list there is nothing to add: a list file that is not
+  // there would stand in the list as a song.
+  if (const auto file = paths::Resolve(list); file && paths::FileExists(*file)) WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
   PumpPending();
 }
 

@@ -21,9 +21,13 @@ namespace dw::test {
 class TvPlayer : public TransportPlayer {
  public:
   void SetPlaylistPos(int32_t index) override {
-    Note("SetPlaylistPos " + std::to_string(index), [&] { FakePlayer::SetPlaylistPos(index); });
+    calls.push_back("SetPlaylistPos " + std::to_string(index));
+    FakePlayer::SetPlaylistPos(index);
   }
-  void ClearPlaylist() override { Note("ClearPlaylist", [&] { FakePlayer::ClearPlaylist(); }); }
+  void ClearPlaylist() override {
+    calls.push_back("ClearPlaylist");
+    FakePlayer::ClearPlaylist();
+  }
   bool Running() override { return staysUp || FakePlayer::Running(); }
   // The entries' file names, in order.
   std::vector<std::string> Names() {

@@ -224,6 +224,7 @@ TEST_F(TvModeTest, AMissingPresetsFolderLeavesAnEmptyListAndNoCrash) {
   TVEnter(*screen);
   EXPECT_EQ(tv->GetPlaylistLength(), 0);
   EXPECT_TRUE(InOrder(tv->calls, {"ClearPlaylist", "SetPlaylistPos 0"}));
+  EXPECT_THAT(LogStarting("WARNING! TV: "), ElementsAre(HasSubstr("no-such-folder")));
   LeaveAtRow(0);
   EXPECT_EQ(Folder().Read("winamp.m3u"), MusicText());
   EXPECT_FALSE(Exists(Folder() / "no-such-folder"));
