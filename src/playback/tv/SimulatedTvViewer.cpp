@@ -14,6 +14,7 @@
 #include "platform/text/FontCache.h"
 #include "playback/player/PlayerCalls.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 
 namespace dw {
 namespace {
@@ -59,7 +60,10 @@ void SimulatedTvViewer::Update() {
   if (!form) return;
   std::string channel = PlayingChannelName();
   if (channel == channel_ && form->Width() == drawnWidth_ && form->Height() == drawnHeight_) return;
+  // A user watching the log sees the simulated card change channels.
+  if (channel != channel_) WriteDebugLog("TV viewer (simulated): " + channel);
   channel_ = std::move(channel);
+  form->SetCaption("TV (simulated): " + channel_);
   Draw();
 }
 

@@ -32,7 +32,8 @@ class SimulatedTvViewer {
   // player's selected entry; "" when the player has none.
   const std::string& Channel() const { return channel_; }
   // Looks at the player and draws the pattern again when the channel or the
-  // window's size has changed.
+  // window's size has changed; a new channel is logged as
+  // "TV viewer (simulated): " & its name.
   void Update();
 
  private:

@@ -126,10 +126,16 @@ void GiveBackViewer(frmSkin& screen) {
   screen.OldTVParent = 0;
 }
 
-void PlayMusicAgain() {
-  const std::string list = WinampPlaylistPath();
+// The player writes its play list file whenever its list changes: the list
+// is emptied before the music list is put back, so that nothing the player
+// writes can land over it.
+void EmptyPlayer() {
   WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, kTvExitStep);
   WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvExitStep);
+}
+
+void PlayMusicAgain() {
+  const std::string list = WinampPlaylistPath();
   // Without a music list there is nothing to add: a list file that is not
   // there would stand in the list as a song.
   if (const auto file = paths::Resolve(list); file && paths::FileExists(*file)) WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
@@ -172,6 +178,7 @@ void TVExit(frmSkin& screen) {
   Step(kTvExitStep, [&] { KeepChannel(screen); });
   Step(kTvExitStep, [] { SetTvLineMuted(true); });
   Step(kTvExitStep, [&] { GiveBackViewer(screen); });
+  Step(kTvExitStep, EmptyPlayer);
   Step(kTvExitStep, RestoreMusicList);
   Step(kTvExitStep, PlayMusicAgain);
   Step(kTvExitStep, RestoreResumeSwitches);
