@@ -1,5 +1,6 @@
 #include "playback/tv/SimulatedTvViewer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -55,9 +56,31 @@ SimulatedTvViewer::SimulatedTvViewer(platform::Runtime& runtime) : runtime_(runt
 // The window belongs to the desktop and goes with it; the timer stops here.
 SimulatedTvViewer::~SimulatedTvViewer() = default;
 
+void SimulatedTvViewer::StayAbove(platform::FormHandle screen) {
+  above_ = screen;
+  KeepAboveScreen();
+}
+
+void SimulatedTvViewer::KeepAboveScreen() {
+  platform::Desktop& desktop = runtime_.GetDesktop();
+  platform::Form* form = desktop.Get(form_);
+  if (!above_.id || !form || !form->Visible()) return;
+  const auto& order = desktop.ZOrder();  // the bottom first
+  const auto at = [&](platform::FormHandle h) {
+    return std::find_if(order.begin(), order.end(), [&](const auto& f) { return f->Handle() == h; });
+  };
+  const auto screen = at(above_);
+  if (screen == order.end()) return;
+  const auto next = std::next(screen);
+  if (next == order.end()) form->ZOrder(false);
+  else if ((*next)->Handle() != form_) desktop.PlaceBehind(form_, (*next)->Handle());
+}
+
 void SimulatedTvViewer::Update() {
   platform::Form* form = runtime_.GetDesktop().Get(form_);
-  if (!form) return;
+  // Hidden, it shows nothing: the player plays music again by then.
+  if (!form || !form->Visible()) return;
+  KeepAboveScreen();
   std::string channel = PlayingChannelName();
   if (channel == channel_ && form->Width() == drawnWidth_ && form->Height() == drawnHeight_) return;
   // A user watching the log sees the simulated card change channels.
@@ -93,11 +116,11 @@ void SimulatedTvViewer::Draw() {
   form->Refresh();
 }
 
-SimulatedTvViewer* OpenSimulatedTvViewer() {
+std::shared_ptr<SimulatedTvViewer> OpenSimulatedTvViewer() {
   if (platform::FoldedCopy(app().shell.tvviewer) != "simulated" || !app().runtime) return nullptr;
   std::shared_ptr<SimulatedTvViewer>& viewer = app().player.TvViewer;
   if (!viewer) viewer = std::make_shared<SimulatedTvViewer>(*app().runtime);
-  return viewer.get();
+  return viewer;
 }
 
 }  // namespace dw

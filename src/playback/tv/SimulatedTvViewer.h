@@ -31,16 +31,22 @@ class SimulatedTvViewer {
   // The channel shown: the file name, without its extension, of the
   // player's selected entry; "" when the player has none.
   const std::string& Channel() const { return channel_; }
-  // Looks at the player and draws the pattern again when the channel or the
-  // window's size has changed; a new channel is logged as
+  // Keeps the window directly above the screen's while it shows (a real
+  // viewer's window lies inside our display window, above every form);
+  // an empty handle stops it.
+  void StayAbove(platform::FormHandle screen);
+  // While shown: looks at the player and draws the pattern again when the
+  // channel or the window's size has changed; a new channel is logged as
   // "TV viewer (simulated): " & its name.
   void Update();
 
  private:
   void Draw();
+  void KeepAboveScreen();
 
   platform::Runtime& runtime_;
   platform::FormHandle form_;
+  platform::FormHandle above_;
   std::unique_ptr<platform::Timer> look_;
   std::string channel_;
   int drawnWidth_ = -1;
@@ -48,7 +54,7 @@ class SimulatedTvViewer {
 };
 
 // Opens the simulated viewer when `tvviewer` says "simulated" and none is
-// open yet; answers it, or nullptr.
-SimulatedTvViewer* OpenSimulatedTvViewer();
+// open yet; answers it, or none.
+std::shared_ptr<SimulatedTvViewer> OpenSimulatedTvViewer();
 
 }  // namespace dw

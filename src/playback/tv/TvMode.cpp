@@ -1,5 +1,6 @@
 #include "playback/tv/TvMode.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -84,7 +85,7 @@ void PlayChannels() {
 // outside program's window is taken into our display window; then it is
 // placed over the screen's A rectangle and shown.
 void TakeInViewer(frmSkin& screen) {
-  SimulatedTvViewer* simulated = nullptr;
+  std::shared_ptr<SimulatedTvViewer> simulated;
   Step(kTvEnterStep, [&] { simulated = OpenSimulatedTvViewer(); });
   platform::WindowRegistry& windows = appwindows::WindowList();
   const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
@@ -98,8 +99,15 @@ void TakeInViewer(frmSkin& screen) {
   if (!screen.TVhwnd) return;
   Step(kTvEnterStep, [&] { screen.PlaceTVWindow(); });
   windows.Show(screen.TVhwnd);
-  // Our own viewer draws its pattern for the size it now has at once.
-  if (simulated) simulated->Update();
+  if (!simulated || simulated->Window().id != screen.TVhwnd) return;
+  // Our own viewer draws for the size it now has at once, and stays over
+  // the screen, which its show brings to the front once this returns.
+  simulated->StayAbove(screen.hWnd());
+  simulated->Update();
+  if (app().runtime)
+    app().runtime->Loop().Post([weak = std::weak_ptr<SimulatedTvViewer>(simulated)] {
+      if (const auto viewer = weak.lock()) viewer->Update();
+    });
 }
 
 // ---- leaving ----
@@ -124,6 +132,7 @@ void GiveBackViewer(frmSkin& screen) {
   }
   screen.TVhwnd = 0;
   screen.OldTVParent = 0;
+  if (const auto& simulated = app().player.TvViewer) simulated->StayAbove({});
 }
 
 // The player writes its play list file whenever its list changes: the list

@@ -22,6 +22,13 @@ using ::testing::Not;
 
 class TvViewerTest : public TvModeTest {
  protected:
+  // The form's place in the stacking, 0 the bottom.
+  long ZIndex(platform::FormHandle form) {
+    const auto& order = platform.Desktop().ZOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i]->Handle() == form) return static_cast<long>(i);
+    return -1;
+  }
   void SetUp() override {
     TvModeTest::SetUp();
     appwindows::InstallAppWindowServices();
@@ -89,6 +96,15 @@ TEST_F(TvViewerTest, TheSimulatedViewerIsFoundAsAViewerAndShowsTheChannel) {
   EXPECT_EQ(form->Bounds(), (platform::Rect{110, 70, 300, 200}));
   EXPECT_EQ(viewer.Channel(), "ch3");
 
+  // The screen's show, which comes after, brings the screen to the front:
+  // the viewer comes back directly above it, under anything shown later.
+  screen->Window().Show();
+  platform::Form& later = platform.MakeForm({0, 0, 10, 10}, 0);
+  later.ZOrder(false);
+  platform.Loop().DoEvents();
+  EXPECT_EQ(ZIndex(viewer.Window()), ZIndex(screen->hWnd()) + 1);
+  EXPECT_GT(ZIndex(later.Handle()), ZIndex(viewer.Window()));
+
   // The pattern follows the player's channel on its own.
   tv->NextTrack();
   platform.Loop().RunFor(std::chrono::milliseconds(SimulatedTvViewer::kLookMs + 1));
@@ -96,6 +112,11 @@ TEST_F(TvViewerTest, TheSimulatedViewerIsFoundAsAViewerAndShowsTheChannel) {
 
   LeaveAtRow(0);
   EXPECT_FALSE(form->Visible());
+  // Hidden, it no longer follows the player, which plays the music again.
+  platform.Loop().RunFor(std::chrono::milliseconds(SimulatedTvViewer::kLookMs + 1));
+  EXPECT_EQ(viewer.Channel(), "ch1");
+  EXPECT_THAT(LogStarting("TV viewer (simulated): "),
+              ElementsAre("TV viewer (simulated): ch3", "TV viewer (simulated): ch1"));
   // The next visit finds the same window again.
   TVEnter(*screen);
   EXPECT_EQ(screen->TVhwnd, viewer.Window().id);
