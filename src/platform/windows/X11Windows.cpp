@@ -52,6 +52,15 @@ Property Read(Display* d, Window w, Atom property, Atom type) {
   return p;
 }
 
+// The window's parent and root; false when the window cannot be asked.
+bool ParentOfXWindow(Display* d, Window w, Window& parent, Window& root) {
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+  if (children) XFree(children);
+  return true;
+}
+
 std::vector<unsigned long> ReadLongs(Display* d, Window w, Atom property, Atom type) {
   Property p = Read(d, w, property, type);
   std::vector<unsigned long> out;
@@ -232,10 +241,7 @@ void X11Windows::Move(std::uint64_t id, const Rect& to) {
   if (!d) return;
   XErrorTrap trap(d);
   Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(d, id, &root, &parent, &children, &n)) return;
-  if (children) XFree(children);
+  if (!ParentOfXWindow(d, id, parent, root)) return;
   int x = to.x, y = to.y;
   // A window inside our display window is placed in its coordinates, which
   // are ours; any other by root position.
@@ -420,11 +426,7 @@ void X11Windows::Release(std::uint64_t id, std::uint64_t parent) {
   if (!d || !own) return;
   XErrorTrap trap(d);
   Window root = 0, up = 0;
-  Window* children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(d, id, &root, &up, &children, &n)) return;
-  if (children) XFree(children);
-  if (up != own) return;
+  if (!ParentOfXWindow(d, id, up, root) || up != own) return;
   const Window to = parent ? parent : root;
   int x = 0, y = 0;
   Window child = 0;
