@@ -104,7 +104,8 @@ void SimulatedTvViewer::Draw() {
   for (int i = 0; i < n; ++i) {
     const int left = w * i / n;
     const int right = w * (i + 1) / n;
-    platform::FillRect(picture, platform::Rect::Make(left, 0, right - left, barsHeight), kTvPatternBars[static_cast<size_t>(i)]);
+    platform::FillRect(picture, platform::Rect::Make(left, 0, right - left, barsHeight),
+                       kTvPatternBars[static_cast<size_t>(i)]);
   }
   const platform::Rect band = platform::Rect::Make(0, barsHeight, w, h - barsHeight);
   platform::FillRect(picture, band, kTvPatternBand);

@@ -27,7 +27,7 @@ constexpr std::chrono::milliseconds kTvRestartLook{100};
 
 // Waits until the child has ended or kTvCardRestartWait has passed on the
 // steady clock, the loop running meanwhile; true when it ended.
-bool WaitForRestart(pid_t pid) {
+bool WaitForTvCardRestart(pid_t pid) {
   platform::ChildTable& children = ProgramChildren();
   if (!app().runtime) return !children.Running(pid);
   platform::EventLoop& loop = app().runtime->Loop();
@@ -42,7 +42,7 @@ bool WaitForRestart(pid_t pid) {
   return true;
 }
 
-void RunRestartProgram(const std::string& program) {
+void RunTvCardRestartProgram(const std::string& program) {
   ProgramLine line;
   line.file = program;
   line.argv = {program, "restart", app().shell.resettv};
@@ -53,7 +53,7 @@ void RunRestartProgram(const std::string& program) {
     WriteDebugLog("ERROR: TV: cannot start " + program + ": " + why);
     return;
   }
-  if (!WaitForRestart(pid))
+  if (!WaitForTvCardRestart(pid))
     WriteDebugLog("WARNING! TV: " + program + " (pid " + std::to_string(pid) + ") still runs after " +
                   std::to_string(kTvCardRestartWait.count()) + " s; TV goes on without it");
 }
@@ -81,7 +81,7 @@ void RestartTvCard() {
         if (p.Running()) WriteDebugLog("Player DID NOT close for TV Card Reset!");
       },
       kTvRestartStep);
-  RunRestartProgram(*program);
+  RunTvCardRestartProgram(*program);
   bool hide = app().shell.hideplayer;
   WithPlayer([&](PlayerAdapter& p) { p.start(hide); }, kTvRestartStep);
 }

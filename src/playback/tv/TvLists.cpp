@@ -24,13 +24,13 @@ constexpr const char* kChannelFileName = "channels.ini";
 constexpr std::size_t kMostChannelLineBytes = 64;
 
 // The ordinary file at path (found without regard to case), or none.
-std::optional<std::string> ExistingFile(const std::string& path) {
+std::optional<std::string> ExistingTvFile(const std::string& path) {
   std::optional<std::string> found = paths::Resolve(path);
   if (!found || !paths::FileExists(*found)) return std::nullopt;
   return found;
 }
 
-void RemoveFile(const std::string& path) {
+void RemoveTvFile(const std::string& path) {
   if (std::remove(path.c_str()) != 0 && errno != ENOENT)
     WriteDebugLog("ERROR: TV: cannot remove " + path + ": " + std::strerror(errno));
 }
@@ -38,7 +38,7 @@ void RemoveFile(const std::string& path) {
 // Moves from over to in one step. Across file systems the bytes go through
 // the atomic writer first and from is removed only once they are in place,
 // so to is at every moment either its old content or from's.
-bool MoveOver(const std::string& from, const std::string& to) {
+bool MoveTvFileOver(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   if (errno != EXDEV) {
     WriteDebugLog("ERROR: TV: cannot move " + from + " to " + to + ": " + std::strerror(errno));
@@ -50,12 +50,12 @@ bool MoveOver(const std::string& from, const std::string& to) {
     WriteDebugLog("ERROR: TV: cannot copy " + from + " to " + to + ": " + error);
     return false;
   }
-  RemoveFile(from);
+  RemoveTvFile(from);
   return true;
 }
 
 // The first line of the file, at most kMostChannelLineBytes + 1 bytes read.
-std::optional<std::string> FirstLine(const std::string& path) {
+std::optional<std::string> FirstChannelLine(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string line(kMostChannelLineBytes + 1, '\0');
@@ -67,7 +67,7 @@ std::optional<std::string> FirstLine(const std::string& path) {
 }
 
 // A sign or none, then a digit (blanks before it skipped).
-bool StartsWithNumber(std::string_view line) {
+bool StartsWithChannelNumber(std::string_view line) {
   line = text::TrimSpaces(line);
   if (!line.empty() && (line.front() == '-' || line.front() == '+')) line.remove_prefix(1);
   return !line.empty() && line.front() >= '0' && line.front() <= '9';
@@ -81,45 +81,45 @@ std::string ChannelFilePath() {
   const std::string& folder = app().shell.tvpresets;
   if (folder.empty()) return {};
   const std::string path = paths::ToSlashes(folder) + "/" + kChannelFileName;
-  return ExistingFile(path).value_or(path);
+  return ExistingTvFile(path).value_or(path);
 }
 
 void ParkMusicList() {
   const std::string parked = ParkedMusicListPath();
-  if (const auto earlier = ExistingFile(parked)) {
+  if (const auto earlier = ExistingTvFile(parked)) {
     WriteDebugLog("WARNING! TV: " + *earlier +
                   " is a music list an earlier TV use did not give back; it is kept and the play list file is not "
                   "parked over it");
     return;
   }
-  const auto list = ExistingFile(WinampPlaylistPath());
+  const auto list = ExistingTvFile(WinampPlaylistPath());
   if (!list) return;
-  MoveOver(*list, parked);
+  MoveTvFileOver(*list, parked);
 }
 
 void RestoreMusicList() {
   const std::string list = WinampPlaylistPath();
-  if (const auto parked = ExistingFile(ParkedMusicListPath())) {
-    MoveOver(*parked, ExistingFile(list).value_or(list));
+  if (const auto parked = ExistingTvFile(ParkedMusicListPath())) {
+    MoveTvFileOver(*parked, ExistingTvFile(list).value_or(list));
     return;
   }
   // Nothing to give back: the TV channels do not stay as the music list.
-  if (const auto tvList = ExistingFile(list)) RemoveFile(*tvList);
+  if (const auto tvList = ExistingTvFile(list)) RemoveTvFile(*tvList);
 }
 
 int32_t ReadChannel() {
   const std::string path = ChannelFilePath();
   if (path.empty()) return 0;
-  const auto file = ExistingFile(path);
+  const auto file = ExistingTvFile(path);
   if (!file) return 0;
-  const std::optional<std::string> line = FirstLine(*file);
+  const std::optional<std::string> line = FirstChannelLine(*file);
   if (!line || text::TrimSpaces(*line).empty()) return 0;
   if (line->size() > kMostChannelLineBytes) {
     WriteDebugLog("WARNING! TV: line 1 of " + *file + " is too long for a channel number; starting at channel 0");
     return 0;
   }
   const std::optional<int32_t> channel =
-      StartsWithNumber(*line) ? num::ToInt32(num::LeadingNumber(*line)) : std::nullopt;
+      StartsWithChannelNumber(*line) ? num::ToInt32(num::LeadingNumber(*line)) : std::nullopt;
   if (!channel) {
     WriteDebugLog("WARNING! TV: line 1 of " + *file + " (" + *line + ") is no channel number; starting at channel 0");
     return 0;

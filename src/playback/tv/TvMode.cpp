@@ -40,7 +40,7 @@ constexpr uint32_t kTvThickFrame = 0x40000;
 constexpr uint32_t kTvBorder = 0x800000;
 constexpr uint32_t kTvDialogFrame = 0x400000;
 
-void PumpPending() {
+void PumpTvPending() {
   if (app().runtime) app().runtime->Loop().DoEvents();
 }
 
@@ -55,13 +55,13 @@ void SetTvLineMuted(bool muted) {
 
 // ---- entering ----
 
-void ParkMusic() {
+void ParkMusicForTv() {
   const std::string list = WinampPlaylistPath();
   WithPlayer([&](PlayerAdapter& p) { p.SavePlaylist(list); }, kTvEnterStep);
   Step(kTvEnterStep, ParkMusicList);
 }
 
-void PlayChannels() {
+void PlayTvChannels() {
   const std::string list = WinampPlaylistPath();
   const std::string presets = app().shell.tvpresets;
   WithPlayer([](PlayerAdapter& p) { p.Shuffle(false); }, kTvEnterStep);
@@ -76,15 +76,15 @@ void PlayChannels() {
   Step(kTvEnterStep, [&] { channel = ReadChannel(); });
   WithPlayer([&](PlayerAdapter& p) { p.SetPlaylistPos(channel); }, kTvEnterStep);
   WithPlayer([&](PlayerAdapter& p) { p.SavePlaylist(list); }, kTvEnterStep);
-  PumpPending();
+  PumpTvPending();
   WithPlayer([](PlayerAdapter& p) { p.Play(); }, kTvEnterStep);
-  PumpPending();
+  PumpTvPending();
 }
 
 // The viewer's window loses its frame and becomes part of the screen: an
 // outside program's window is taken into our display window; then it is
 // placed over the screen's A rectangle and shown.
-void TakeInViewer(frmSkin& screen) {
+void TakeInTvViewer(frmSkin& screen) {
   std::shared_ptr<SimulatedTvViewer> simulated;
   Step(kTvEnterStep, [&] { simulated = OpenSimulatedTvViewer(); });
   platform::WindowRegistry& windows = appwindows::WindowList();
@@ -112,7 +112,7 @@ void TakeInViewer(frmSkin& screen) {
 
 // ---- leaving ----
 
-void KeepChannel(const frmSkin& screen) {
+void KeepTvChannel(const frmSkin& screen) {
   if (!screen.PL) {
     WriteDebugLog("WARNING! TV: the TV screen has no play list; the channel is not kept");
     return;
@@ -122,7 +122,7 @@ void KeepChannel(const frmSkin& screen) {
 
 // The viewer goes back where it came from, out of the top-most band and
 // hidden.
-void GiveBackViewer(frmSkin& screen) {
+void GiveBackTvViewer(frmSkin& screen) {
   platform::WindowRegistry& windows = appwindows::WindowList();
   if (screen.TVhwnd) windows.Release(screen.TVhwnd, screen.OldTVParent);
   const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
@@ -138,22 +138,23 @@ void GiveBackViewer(frmSkin& screen) {
 // The player writes its play list file whenever its list changes: the list
 // is emptied before the music list is put back, so that nothing the player
 // writes can land over it.
-void EmptyPlayer() {
+void EmptyPlayerForMusic() {
   WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, kTvExitStep);
   WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvExitStep);
 }
 
-void PlayMusicAgain() {
+void PlayMusicAfterTv() {
   const std::string list = WinampPlaylistPath();
   // Without a music list there is nothing to add: a list file that is not
   // there would stand in the list as a song.
-  if (const auto file = paths::Resolve(list); file && paths::FileExists(*file)) WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
-  PumpPending();
+  if (const auto file = paths::Resolve(list); file && paths::FileExists(*file))
+    WithPlayer([&](PlayerAdapter& p) { p.AddItem(list); }, kTvExitStep);
+  PumpTvPending();
 }
 
 // The entry, shuffle and repeat resume.ini keeps; a line that says nothing
 // leaves its switch as it is.
-void RestoreResumeSwitches() {
+void RestoreMusicSwitches() {
   const std::string resume = CachePath("resume.ini");
   const std::string entry = ReadFileLine(resume, 1);
   const std::optional<int32_t> index = num::ToInt32(num::LeadingNumber(entry));
@@ -165,7 +166,7 @@ void RestoreResumeSwitches() {
     WithPlayer([&](PlayerAdapter& p) { p.Repeat(*repeat); }, kTvExitStep);
 }
 
-void LogPlayerStatus() {
+void LogTvExitStatus() {
   std::string status;
   WithPlayer([&](PlayerAdapter& p) { status = p.Status(); }, kTvExitStep);
   WriteDebugLog("TVExit: " + status);
@@ -174,24 +175,24 @@ void LogPlayerStatus() {
 }  // namespace
 
 void TVEnter(frmSkin& screen) {
-  Step(kTvEnterStep, ParkMusic);
+  Step(kTvEnterStep, ParkMusicForTv);
   Step(kTvEnterStep, SaveTagCache);
   Step(kTvEnterStep, RestartTvCard);
-  Step(kTvEnterStep, PlayChannels);
+  Step(kTvEnterStep, PlayTvChannels);
   Step(kTvEnterStep, [] { SetTvLineMuted(false); });
-  Step(kTvEnterStep, [&] { TakeInViewer(screen); });
+  Step(kTvEnterStep, [&] { TakeInTvViewer(screen); });
   app().player.PlaylistStale = true;
 }
 
 void TVExit(frmSkin& screen) {
-  Step(kTvExitStep, [&] { KeepChannel(screen); });
+  Step(kTvExitStep, [&] { KeepTvChannel(screen); });
   Step(kTvExitStep, [] { SetTvLineMuted(true); });
-  Step(kTvExitStep, [&] { GiveBackViewer(screen); });
-  Step(kTvExitStep, EmptyPlayer);
+  Step(kTvExitStep, [&] { GiveBackTvViewer(screen); });
+  Step(kTvExitStep, EmptyPlayerForMusic);
   Step(kTvExitStep, RestoreMusicList);
-  Step(kTvExitStep, PlayMusicAgain);
-  Step(kTvExitStep, RestoreResumeSwitches);
-  Step(kTvExitStep, LogPlayerStatus);
+  Step(kTvExitStep, PlayMusicAfterTv);
+  Step(kTvExitStep, RestoreMusicSwitches);
+  Step(kTvExitStep, LogTvExitStatus);
   app().player.PlaylistStale = true;
   Step(kTvExitStep, [] { LoadPlaylistTitles(1); });
   if (app().shell.resumemusic > 1) StepCall(kTvExitStep, app().player.ScreenChange.CheckResume);
