@@ -114,6 +114,8 @@ struct SettingsValues {
   std::string tvpresets;
   int16_t tvline{};
   std::string resettv;
+  // Our own: "simulated" opens a TV viewer window of our own for TV mode.
+  std::string tvviewer;
   bool usbsound{};
   int32_t soundcard{};
   int16_t mastervolmap{};

@@ -175,6 +175,7 @@ constexpr SettingRow kRows[] = {
     Row("tvpresets", &V::tvpresets, K::Text, "").Special(),
     Row("tvline", &V::tvline, K::Number, 0),
     Row("resettv", &V::resettv, K::Text, ""),
+    Row("tvviewer", &V::tvviewer, K::Text, ""),
     Row("usbsound", &V::usbsound, K::Switch, false),
     Row("soundcard", &V::soundcard, K::LongNumber, 0),
     Row("mastervolmap", &V::mastervolmap, K::Number, 0),

@@ -98,7 +98,7 @@ StageResult ZoomWord(std::string&, ScreenHandle Screen, bool&) {
     video.SC = 0;
   } else if (form && form->Tag == "tv.skin") {
     if (form->TVhwnd > 0)
-      Step("Exec", [&] { appwindows::SetForeground(static_cast<platform::WindowHandle>(form->TVhwnd)); });
+      Step("Exec", [&] { appwindows::SetForeground(form->TVhwnd); });
     Step("Exec", [] { appwindows::KeyEvent(kAltKey, true); });
     Step("Exec", [] { appwindows::PressKey(kEnterKey); });
     Step("Exec", [] { appwindows::KeyEvent(kAltKey, false); });
