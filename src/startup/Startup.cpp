@@ -7,6 +7,7 @@
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
+#include "phone/PhoneLinkControl.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -101,6 +102,7 @@ void Main() {
   InstallHibernation();
   InstallScreenChange();
   InstallRadio();
+  InstallPhoneLink();
   InstallWeather();
   InstallLibraryFilterReset();
   InstallFolderServices();

@@ -1,0 +1,166 @@
+#include "phone/PhoneListReload.h"
+
+#include <string>
+
+#include "phone/PhoneListFiles.h"
+#include "phone/PhoneSend.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/StepCall.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+constexpr int32_t kRefreshWanted = 1;
+constexpr int32_t kRefreshRequested = 2;
+constexpr int32_t kRefreshReceived = 3;
+constexpr int32_t kPhoneProgramReady = 3;
+
+PhoneState& ReloadedPhone() { return app().phone; }
+
+bool PhoneProgramReady() { return ReloadedPhone().PhoneInitState == kPhoneProgramReady; }
+
+// The phone list the current screen shows; -1 without a current screen.
+int16_t ShownPhoneList() {
+  const ScreenHandle screen = CurrentScreenHandle();
+  return screen ? screen->CurInList : phonelist::kNone;
+}
+
+bool ScreenShowsPhoneBook() {
+  const ScreenHandle screen = CurrentScreenHandle();
+  return screen && screen->ShowPB;
+}
+
+// The phone list screens fill it (an empty hook until they are built).
+void FillShownList(int16_t list) { StepCall("FillPhoneList", app().player.ScreenChange.FillPhoneList, list); }
+
+// The list is shown now: it is filled again from what was just read.
+void RefillWhenShown(int16_t list) {
+  if (ShownPhoneList() == list) FillShownList(list);
+}
+
+void ReloadInternalBook() {
+  PhoneState& phone = ReloadedPhone();
+  if (!phone.IntListLoaded) {
+    LoadContactsXml(phonelist::kIntContacts);
+    RefillWhenShown(phonelist::kIntContacts);
+  }
+  if (phone.IntListLoaded) return;
+  // No INTERNALPB.XML: the phone's book, once it has come, is the first
+  // internal book, written to the file like any change.
+  if (phone.PhoneBookRefreshState != kRefreshReceived) {
+    phone.IntListRefreshState = kRefreshWanted;
+    return;
+  }
+  phone.IntContactList = phone.PhoneContactList;
+  phone.IntListLoaded = true;
+  phone.IntListRefreshState = kRefreshReceived;
+  MarkPhoneListChanged(phonelist::kIntContacts);
+  RefillWhenShown(phonelist::kIntContacts);
+}
+
+void ReloadPhoneBook() {
+  PhoneState& phone = ReloadedPhone();
+  if (!PhoneProgramReady()) {
+    phone.PhoneBookRefreshState = kRefreshWanted;
+    if (phone.PhoneBooksState != kRefreshReceived) RequestPhoneBooks();
+    return;
+  }
+  if (!phone.PhoneBookLoaded) {
+    LoadContactsXml(phonelist::kPhoneContacts);
+    RefillWhenShown(phonelist::kPhoneContacts);
+  }
+  // The book is asked for by its id, which the phone's directory of books
+  // gives; until it has come, the directory is asked for first.
+  if (phone.PhoneBooksState != kRefreshReceived) {
+    phone.PhoneBookRefreshState = kRefreshWanted;
+    RequestPhoneBooks();
+    return;
+  }
+  if (phone.PhoneBookRefreshState == kRefreshRequested) return;
+  EmptyPhoneList(phone.PhoneBookStaging);
+  // A directory that named no book leaves no id: the request goes without
+  // one and the phone program chooses.
+  RequestPhoneBookRefresh(phone.PhoneBookIds.empty() ? std::string() : phone.PhoneBookIds.front());
+  phone.PhoneBookRefreshState = kRefreshRequested;
+}
+
+void ReloadSimBook() {
+  PhoneState& phone = ReloadedPhone();
+  if (!PhoneProgramReady()) {
+    phone.SimBookRefreshState = kRefreshWanted;
+    return;
+  }
+  if (!phone.SimBookLoaded) {
+    LoadContactsXml(phonelist::kSimContacts);
+    RefillWhenShown(phonelist::kSimContacts);
+  }
+  if (phone.SimBookRefreshState == kRefreshRequested) return;
+  EmptyPhoneList(phone.SimBookStaging);
+  RequestPhoneBookRefresh("SIM");
+  phone.SimBookRefreshState = kRefreshRequested;
+}
+
+}  // namespace
+
+void ReloadPhoneLists(int16_t list) {
+  if (list < 0) list = ShownPhoneList();
+  if (list < 0) list = phonelist::kIntContacts;
+  switch (list) {
+    case phonelist::kIntContacts:
+      ReloadInternalBook();
+      return;
+    case phonelist::kPhoneContacts:
+      ReloadPhoneBook();
+      return;
+    case phonelist::kSimContacts:
+      ReloadSimBook();
+      return;
+    case phonelist::kAllCalls:
+    case phonelist::kIncomingCalls:
+    case phonelist::kDialedCalls:
+    case phonelist::kMissedCalls:
+      ReloadCalls();
+      return;
+    default:
+      // The message lists are reloaded when the phone reports a message.
+      return;
+  }
+}
+
+void ReloadCalls() {
+  PhoneState& phone = ReloadedPhone();
+  if (!PhoneProgramReady()) {
+    phone.CallsRefreshState = kRefreshWanted;
+    return;
+  }
+  if (!phone.CallsLoaded) {
+    LoadCallsXml();
+    const int16_t shown = ShownPhoneList();
+    if (shown >= phonelist::kAllCalls && shown <= phonelist::kMissedCalls) FillShownList(shown);
+  }
+  if (phone.CallsRefreshState == kRefreshRequested) return;
+  EmptyPhoneList(phone.CallStaging);
+  RequestCallListsRefresh();
+  phone.CallsRefreshState = kRefreshRequested;
+}
+
+void ReloadSms() {
+  PhoneState& phone = ReloadedPhone();
+  if (!PhoneProgramReady()) {
+    phone.SmsRefreshState = kRefreshWanted;
+    return;
+  }
+  if (!phone.SmsLoaded) {
+    LoadSmsXml();
+    const int16_t shown = ShownPhoneList();
+    if (ScreenShowsPhoneBook() && shown >= phonelist::kSmsIn) FillShownList(shown);
+  }
+  if (phone.SmsRefreshState == kRefreshRequested) return;
+  EmptyPhoneList(phone.SmsStaging);
+  RequestSmsRefresh();
+  phone.SmsRefreshState = kRefreshRequested;
+}
+
+}  // namespace dw
