@@ -1,6 +1,7 @@
 #include "phone/PhoneListReload.h"
 
 #include <string>
+#include <vector>
 
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneSend.h"
@@ -38,6 +39,16 @@ void FillShownList(int16_t list) { StepCall("FillPhoneList", app().player.Screen
 // The list is shown now: it is filled again from what was just read.
 void RefillWhenShown(int16_t list) {
   if (ShownPhoneList() == list) FillShownList(list);
+}
+
+// Asks the phone program for a list unless a request for it is out: the
+// list's staging buffer is emptied for the answer first.
+template <class Record, class Request>
+void RequestUnlessOut(int32_t& state, std::vector<Record>& staging, const Request& request) {
+  if (state == kRefreshRequested) return;
+  EmptyPhoneList(staging);
+  request();
+  state = kRefreshRequested;
 }
 
 void ReloadInternalBook() {
@@ -78,12 +89,10 @@ void ReloadPhoneBook() {
     RequestPhoneBooks();
     return;
   }
-  if (phone.PhoneBookRefreshState == kRefreshRequested) return;
-  EmptyPhoneList(phone.PhoneBookStaging);
   // A directory that named no book leaves no id: the request goes without
   // one and the phone program chooses.
-  RequestPhoneBookRefresh(phone.PhoneBookIds.empty() ? std::string() : phone.PhoneBookIds.front());
-  phone.PhoneBookRefreshState = kRefreshRequested;
+  const std::string id = phone.PhoneBookIds.empty() ? std::string() : phone.PhoneBookIds.front();
+  RequestUnlessOut(phone.PhoneBookRefreshState, phone.PhoneBookStaging, [&] { RequestPhoneBookRefresh(id); });
 }
 
 void ReloadSimBook() {
@@ -96,10 +105,8 @@ void ReloadSimBook() {
     LoadContactsXml(phonelist::kSimContacts);
     RefillWhenShown(phonelist::kSimContacts);
   }
-  if (phone.SimBookRefreshState == kRefreshRequested) return;
-  EmptyPhoneList(phone.SimBookStaging);
-  RequestPhoneBookRefresh("SIM");
-  phone.SimBookRefreshState = kRefreshRequested;
+  // The SIM card's book has a fixed id of its own.
+  RequestUnlessOut(phone.SimBookRefreshState, phone.SimBookStaging, [] { RequestPhoneBookRefresh("SIM"); });
 }
 
 }  // namespace
@@ -140,10 +147,7 @@ void ReloadCalls() {
     const int16_t shown = ShownPhoneList();
     if (shown >= phonelist::kAllCalls && shown <= phonelist::kMissedCalls) FillShownList(shown);
   }
-  if (phone.CallsRefreshState == kRefreshRequested) return;
-  EmptyPhoneList(phone.CallStaging);
-  RequestCallListsRefresh();
-  phone.CallsRefreshState = kRefreshRequested;
+  RequestUnlessOut(phone.CallsRefreshState, phone.CallStaging, RequestCallListsRefresh);
 }
 
 void ReloadSms() {
@@ -157,10 +161,7 @@ void ReloadSms() {
     const int16_t shown = ShownPhoneList();
     if (ScreenShowsPhoneBook() && shown >= phonelist::kSmsIn) FillShownList(shown);
   }
-  if (phone.SmsRefreshState == kRefreshRequested) return;
-  EmptyPhoneList(phone.SmsStaging);
-  RequestSmsRefresh();
-  phone.SmsRefreshState = kRefreshRequested;
+  RequestUnlessOut(phone.SmsRefreshState, phone.SmsStaging, RequestSmsRefresh);
 }
 
 }  // namespace dw

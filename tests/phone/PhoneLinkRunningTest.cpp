@@ -13,7 +13,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "phone/PhoneLink.h"
@@ -23,6 +22,7 @@
 #include "playback/mixer/AudioCommandFixture.h"
 #include "startup/frmCOM.h"
 #include "support/AudioFiles.h"
+#include "support/RealTimePump.h"
 
 namespace dw::test {
 namespace {
@@ -79,12 +79,7 @@ class PhoneLinkRunningTest : public AudioCommandTest {
   // Lets the loop drain the sound player's events until done, at most 10 s
   // of real time: mpv works on its own thread.
   bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      platform.Loop().DoEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return PumpInRealTime(platform.Loop(), done, std::chrono::seconds(10));
   }
 
   int tick = 0;
