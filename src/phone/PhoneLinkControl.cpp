@@ -23,7 +23,7 @@ constexpr double kPhoneQuitGraceSeconds = 1.0;
 
 PhoneLinkRuntime& ControlledLink() { return app().phone.Link; }
 
-void PumpOnce() {
+void PumpPhoneCloseOnce() {
   if (app().runtime) app().runtime->Loop().DoEvents();
 }
 
@@ -41,18 +41,18 @@ void CloseSocketAfterGrace() {
   PhoneLinkRuntime& link = ControlledLink();
   const std::shared_ptr<CSocket> socket = link.winsRozEd;
   if (socket && socket->State() == CSocket::StateConnected) {
-    PumpOnce();
+    PumpPhoneCloseOnce();
     WaitSeconds(kPhoneQuitGraceSeconds);
   }
   if (socket) Step("CloseSocket", [&] { socket->CloseSocket(); });
-  PumpOnce();
+  PumpPhoneCloseOnce();
   link.winsRozEd.reset();
   link.Received.Clear();
 }
 
 // The link is off; what the phone reported is gone. The headset flag and a
 // tone still playing are left as they are.
-void LinkClosed() {
+void PhoneLinkClosed() {
   PhoneState& phone = app().phone;
   phone.PhoneLinkState = -1;
   phone.PhoneLinkUp = false;
@@ -83,7 +83,7 @@ void ClosePhoneLink() {
   Step("ClosePhoneLink", [] { SendPhoneMessage(std::string(phonebody::kQuit)); });
   Step("ClosePhoneLink", CloseSocketAfterGrace);
   Step("ClosePhoneLink", [] { EndPhoneProgram(); });
-  LinkClosed();
+  PhoneLinkClosed();
   link.Closing = false;
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kMixerPerPercentPoint = 655;
 
 // The call was announced on the tick before: it rings from now on, its call
 // screen shows and the call log gets it.
-void AnnouncedCall() {
+void AnnouncedPhoneCall() {
   PhoneState& phone = app().phone;
   if (phone.CallState != 1) return;
   if (phone.RingTicks < 1) {
@@ -36,7 +36,7 @@ void AnnouncedCall() {
 }
 
 // The tone one tick after the call screen, then every third tick.
-void RingingCall() {
+void RingingPhoneCall() {
   PhoneState& phone = app().phone;
   if (phone.CallState != 2 || phone.RingSilenced) return;
   if (phone.RingTicks < kPhoneRingRepeatTicks - 1) {
@@ -47,13 +47,13 @@ void RingingCall() {
   PlayPhoneSound(app().shell.ringtone);
 }
 
-void SetMasterVolume(int32_t percent) {
+void SetMasterVolumeAfterCall(int32_t percent) {
   Exec("-setvol;master;" + std::to_string(percent) + "-", CurrentScreenHandle());
 }
 
 // Raises the master line by 10 points of its current value each tick until
 // the volume from before the call is reached, which is then set exactly.
-void VolumeRamp() {
+void CallVolumeRamp() {
   PhoneState& phone = app().phone;
   if (!phone.VolumeRampActive) return;
   const std::optional<int32_t> volume = GetSourceVolume(MasterPosition());
@@ -61,17 +61,17 @@ void VolumeRamp() {
   // the call is set at once.
   const int32_t next = volume ? *volume / kMixerPerPercentPoint + kPhoneVolumeRampStep : phone.VolumeRampTarget;
   if (volume && next < phone.VolumeRampTarget) {
-    SetMasterVolume(next);
+    SetMasterVolumeAfterCall(next);
     return;
   }
   phone.VolumeRampActive = false;
-  SetMasterVolume(phone.VolumeRampTarget);
+  SetMasterVolumeAfterCall(phone.VolumeRampTarget);
 }
 
 // 30 ticks without a sign of life from the phone: its status is cleared and
 // a call in progress ended; the link stays running with its socket, and the
 // next sign of life raises it again. A "motophone" never counts silence.
-void Watchdog() {
+void PhoneWatchdog() {
   PhoneState& phone = app().phone;
   if (app().shell.motophone) return;
   if (phone.PhoneSilentTicks < kPhoneSilentTicksLost) ++phone.PhoneSilentTicks;
@@ -83,10 +83,10 @@ void Watchdog() {
 }  // namespace
 
 void RunPhoneLinkWork() {
-  Step("PhoneLinkWork", AnnouncedCall);
-  Step("PhoneLinkWork", RingingCall);
-  Step("PhoneLinkWork", VolumeRamp);
-  Step("PhoneLinkWork", Watchdog);
+  Step("PhoneLinkWork", AnnouncedPhoneCall);
+  Step("PhoneLinkWork", RingingPhoneCall);
+  Step("PhoneLinkWork", CallVolumeRamp);
+  Step("PhoneLinkWork", PhoneWatchdog);
 }
 
 }  // namespace dw

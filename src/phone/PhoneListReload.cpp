@@ -13,9 +13,9 @@
 namespace dw {
 namespace {
 
-constexpr int32_t kRefreshWanted = 1;
-constexpr int32_t kRefreshRequested = 2;
-constexpr int32_t kRefreshReceived = 3;
+constexpr int32_t kListRefreshWanted = 1;
+constexpr int32_t kListRefreshRequested = 2;
+constexpr int32_t kListRefreshReceived = 3;
 constexpr int32_t kPhoneProgramReady = 3;
 
 PhoneState& ReloadedPhone() { return app().phone; }
@@ -45,10 +45,10 @@ void RefillWhenShown(int16_t list) {
 // list's staging buffer is emptied for the answer first.
 template <class Record, class Request>
 void RequestUnlessOut(int32_t& state, std::vector<Record>& staging, const Request& request) {
-  if (state == kRefreshRequested) return;
+  if (state == kListRefreshRequested) return;
   EmptyPhoneList(staging);
   request();
-  state = kRefreshRequested;
+  state = kListRefreshRequested;
 }
 
 void ReloadInternalBook() {
@@ -60,13 +60,13 @@ void ReloadInternalBook() {
   if (phone.IntListLoaded) return;
   // No INTERNALPB.XML: the phone's book, once it has come, is the first
   // internal book, written to the file like any change.
-  if (phone.PhoneBookRefreshState != kRefreshReceived) {
-    phone.IntListRefreshState = kRefreshWanted;
+  if (phone.PhoneBookRefreshState != kListRefreshReceived) {
+    phone.IntListRefreshState = kListRefreshWanted;
     return;
   }
   phone.IntContactList = phone.PhoneContactList;
   phone.IntListLoaded = true;
-  phone.IntListRefreshState = kRefreshReceived;
+  phone.IntListRefreshState = kListRefreshReceived;
   MarkPhoneListChanged(phonelist::kIntContacts);
   RefillWhenShown(phonelist::kIntContacts);
 }
@@ -74,8 +74,8 @@ void ReloadInternalBook() {
 void ReloadPhoneBook() {
   PhoneState& phone = ReloadedPhone();
   if (!PhoneProgramReady()) {
-    phone.PhoneBookRefreshState = kRefreshWanted;
-    if (phone.PhoneBooksState != kRefreshReceived) RequestPhoneBooks();
+    phone.PhoneBookRefreshState = kListRefreshWanted;
+    if (phone.PhoneBooksState != kListRefreshReceived) RequestPhoneBooks();
     return;
   }
   if (!phone.PhoneBookLoaded) {
@@ -84,8 +84,8 @@ void ReloadPhoneBook() {
   }
   // The book is asked for by its id, which the phone's directory of books
   // gives; until it has come, the directory is asked for first.
-  if (phone.PhoneBooksState != kRefreshReceived) {
-    phone.PhoneBookRefreshState = kRefreshWanted;
+  if (phone.PhoneBooksState != kListRefreshReceived) {
+    phone.PhoneBookRefreshState = kListRefreshWanted;
     RequestPhoneBooks();
     return;
   }
@@ -98,7 +98,7 @@ void ReloadPhoneBook() {
 void ReloadSimBook() {
   PhoneState& phone = ReloadedPhone();
   if (!PhoneProgramReady()) {
-    phone.SimBookRefreshState = kRefreshWanted;
+    phone.SimBookRefreshState = kListRefreshWanted;
     return;
   }
   if (!phone.SimBookLoaded) {
@@ -139,7 +139,7 @@ void ReloadPhoneLists(int16_t list) {
 void ReloadCalls() {
   PhoneState& phone = ReloadedPhone();
   if (!PhoneProgramReady()) {
-    phone.CallsRefreshState = kRefreshWanted;
+    phone.CallsRefreshState = kListRefreshWanted;
     return;
   }
   if (!phone.CallsLoaded) {
@@ -153,7 +153,7 @@ void ReloadCalls() {
 void ReloadSms() {
   PhoneState& phone = ReloadedPhone();
   if (!PhoneProgramReady()) {
-    phone.SmsRefreshState = kRefreshWanted;
+    phone.SmsRefreshState = kListRefreshWanted;
     return;
   }
   if (!phone.SmsLoaded) {

@@ -26,7 +26,7 @@ using ::testing::IsEmpty;
 const char* const kAnnaBook =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AddressBook><AddressBookEntry><Name>Anna</Name>"
     "</AddressBookEntry></AddressBook>";
-const char* const kCallsFile = "<?xml version=\"1.0\"?><AllCalls><Call><name>kept as it is</name></Call></AllCalls>";
+const char* const kUnloadedCallsFile = "<?xml version=\"1.0\"?><AllCalls><Call><name>kept as it is</name></Call></AllCalls>";
 
 
 // ---- closing
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhoneLinkWordsTest, TheCloseWritesTheLoadedListsDropsTheCallMixerStateAndEndsTheProgramASecondLater) {
   dir.Write("INTERNALPB.XML", kAnnaBook);
-  dir.Write("CALLS.XML", kCallsFile);
+  dir.Write("CALLS.XML", kUnloadedCallsFile);
   dir.Write("MixerPresets/CALLTMP.pst", "saved before the call");
   app().shell.motophone = true;
   const int peer = Running();
@@ -102,7 +102,7 @@ TEST_F(PhoneLinkWordsTest, TheCloseWritesTheLoadedListsDropsTheCallMixerStateAnd
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "MixerPresets/CALLTMP.pst"));
   EXPECT_NE(dir.Read("INTERNALPB.XML").find("<Name>Bert</Name>"), std::string::npos);
-  EXPECT_EQ(dir.Read("CALLS.XML"), kCallsFile) << "a list never loaded keeps its file";
+  EXPECT_EQ(dir.Read("CALLS.XML"), kUnloadedCallsFile) << "a list never loaded keeps its file";
   EXPECT_EQ(phone.PhoneLinkState, -1);
   EXPECT_EQ(phone.Link.winsRozEd, nullptr);
   EXPECT_FALSE(phone.PhoneLinkUp);

@@ -98,7 +98,7 @@ struct RunningCase {
   friend void PrintTo(const RunningCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void AnnounceCall() {
+void AnnounceIncomingCall() {
   PhoneState& phone = app().phone;
   phone.CallState = 1;
   phone.RingTicks = 0;
@@ -106,7 +106,7 @@ void AnnounceCall() {
   phone.CallNumber = "5551234";
 }
 
-void RampTo(int16_t target) {
+void StartVolumeRampTo(int16_t target) {
   app().phone.VolumeRampActive = true;
   app().phone.VolumeRampTarget = target;
 }
@@ -134,15 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The call screen on the second tick, the tone on the third and
         // every third after it.
-        RunningCase{"IncomingCall", AnnounceCall, 10, 0, nullptr,
+        RunningCase{"IncomingCall", AnnounceIncomingCall, 10, 0, nullptr,
                     {"2 screen callin", "2 log Anna 5551234 in", "3 tone", "6 tone", "9 tone"}, false},
-        RunningCase{"SilencedCallRingsNoMore", AnnounceCall, 12, 5, [] { app().phone.RingSilenced = true; },
+        RunningCase{"SilencedCallRingsNoMore", AnnounceIncomingCall, 12, 5, [] { app().phone.RingSilenced = true; },
                     {"2 screen callin", "2 log Anna 5551234 in", "3 tone"}, false},
         // 20 % + 10 points a tick; the last step is the target itself.
-        RunningCase{"RampFrom20To60", [] { RampTo(60); }, 6, 0, nullptr,
+        RunningCase{"RampFrom20To60", [] { StartVolumeRampTo(60); }, 6, 0, nullptr,
                     {"1 vol 30", "2 vol 40", "3 vol 50", "4 vol 60"}, false},
-        RunningCase{"RampToWhatIsNearIsSetAtOnce", [] { RampTo(25); }, 3, 0, nullptr, {"1 vol 25"}, false},
-        RunningCase{"RampToZeroIsSetAtOnce", [] { RampTo(0); }, 3, 0, nullptr, {"1 vol 0"}, false},
+        RunningCase{"RampToWhatIsNearIsSetAtOnce", [] { StartVolumeRampTo(25); }, 3, 0, nullptr, {"1 vol 25"}, false},
+        RunningCase{"RampToZeroIsSetAtOnce", [] { StartVolumeRampTo(0); }, 3, 0, nullptr, {"1 vol 0"}, false},
         // Thirty ticks without a sign of life, not twenty-nine.
         RunningCase{"WatchdogAtThirty", [] {}, 30, 0, nullptr, {"30 lost"}, true},
         RunningCase{"WatchdogNotAtTwentyNine", [] {}, 29, 0, nullptr, {}, false},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhoneLinkRunningTest, TheWatchdogEndsTheRingingCallAndItsTone) {
   app().shell.ringtone = dir.Write("long.wav", WavBytes(60000));
-  AnnounceCall();
+  AnnounceIncomingCall();
   app().phone.PhoneLinkUp = true;
   app().phone.HSPConnected = true;
   Ticks(3);
@@ -184,7 +184,7 @@ TEST_F(PhoneLinkRunningTest, ARingToneNamingNoFilePlaysNothingAndLogsNothing) {
   for (const std::string& ringtone : {dir / "gone.wav", std::string("C:\\RINGS\\NONE.WAV"), std::string()}) {
     SCOPED_TRACE("ringtone \"" + ringtone + "\"");
     app().shell.ringtone = ringtone;
-    AnnounceCall();
+    AnnounceIncomingCall();
     ClearLog();
     Ticks(30);
     EXPECT_FALSE(app().player.Sounds) << "no sound player was even made";
@@ -193,7 +193,7 @@ TEST_F(PhoneLinkRunningTest, ARingToneNamingNoFilePlaysNothingAndLogsNothing) {
 }
 
 // What a call finds playing, to pause it and let it go on after the call.
-void PlayASong() {
+void PlayOneSong() {
   app().player.Player->AddItem("song.mp3");
   app().player.Player->Play();
 }
@@ -221,10 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayingCase{"Video", [] { app().touchlist.VideoIsActive = true; }, true},
                       PlayingCase{"XM", [] { app().radio.XMIsActive = true; }, true},
                       PlayingCase{"Sirius", [] { app().radio.SRIsActive = true; }, true},
-                      PlayingCase{"Player", [] { PlayASong(); }, true},
+                      PlayingCase{"Player", [] { PlayOneSong(); }, true},
                       PlayingCase{"PlayerPaused",
                                   [] {
-                                    PlayASong();
+                                    PlayOneSong();
                                     app().player.Player->Pause();
                                   },
                                   false},

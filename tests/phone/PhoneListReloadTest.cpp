@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-std::string Book(const std::string& name) {
+std::string ContactBookXml(const std::string& name) {
   return "<?xml version=\"1.0\"?><AddressBook><AddressBookEntry><Name>" + name +
          "</Name></AddressBookEntry></AddressBook>";
 }
@@ -32,8 +32,8 @@ class PhoneListReloadTest : public PhoneLinkWordsTest {
   void SetUp() override {
     PhoneLinkWordsTest::SetUp();
     app().player.ScreenChange.FillPhoneList = [this](int16_t list) { fills.push_back(list); };
-    dir.Write("PHONEPB.XML", Book("From PHONEPB"));
-    dir.Write("SIMPB.XML", Book("From SIMPB"));
+    dir.Write("PHONEPB.XML", ContactBookXml("From PHONEPB"));
+    dir.Write("SIMPB.XML", ContactBookXml("From SIMPB"));
     dir.Write("CALLS.XML", "<?xml version=\"1.0\"?><AllCalls><Call><name>From CALLS</name></Call></AllCalls>");
     dir.Write("SMS.XML",
               "<?xml version=\"1.0\"?><AllSMS><SMS><Name>From SMS</Name><Type>Inbox</Type></SMS></AllSMS>");
@@ -51,7 +51,7 @@ class PhoneListReloadTest : public PhoneLinkWordsTest {
 };
 
 // The first record's name of a list, "" when the list holds nothing read.
-std::string FirstName(int16_t list) {
+std::string FirstReloadedName(int16_t list) {
   const PhoneState& p = app().phone;
   switch (list) {
     case 0: return p.IntContactList.empty() ? "" : p.IntContactList[0].Name;
@@ -62,7 +62,7 @@ std::string FirstName(int16_t list) {
   }
 }
 
-int32_t RefreshState(int16_t list) {
+int32_t ReloadRefreshState(int16_t list) {
   const PhoneState& p = app().phone;
   switch (list) {
     case 0: return p.IntListRefreshState;
@@ -85,8 +85,8 @@ struct ReloadCase {
   friend void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void Ready(PhoneState& p) { p.PhoneInitState = 3; }
-void ReadyWithBooks(PhoneState& p) {
+void PhoneProgramIsReady(PhoneState& p) { p.PhoneInitState = 3; }
+void PhoneReadyWithBooks(PhoneState& p) {
   p.PhoneInitState = 3;
   p.PhoneBooksState = 3;
   p.PhoneBookIds = {"ME", "FD"};
@@ -101,8 +101,8 @@ TEST_P(ReloadTest, ReloadReadsOnceAsksWhenReadyAndThenWaits) {
   c.setUp(app().phone);
   RunWord("reload");
   EXPECT_THAT(PeerBodies(peer), ElementsAreArray(c.bodies));
-  EXPECT_EQ(FirstName(c.list), c.read);
-  EXPECT_EQ(RefreshState(c.list), c.refresh);
+  EXPECT_EQ(FirstReloadedName(c.list), c.read);
+  EXPECT_EQ(ReloadRefreshState(c.list), c.refresh);
   EXPECT_THAT(fills, ElementsAreArray(c.fills));
   // Again: the file is not read twice and nothing more is asked.
   for (const char* file : {"INTERNALPB.XML", "PHONEPB.XML", "SIMPB.XML", "CALLS.XML", "SMS.XML"})
@@ -110,8 +110,8 @@ TEST_P(ReloadTest, ReloadReadsOnceAsksWhenReadyAndThenWaits) {
   fills.clear();
   RunWord("RELOAD");
   EXPECT_THAT(PeerBodies(peer), IsEmpty());
-  EXPECT_EQ(FirstName(c.list), c.read);
-  EXPECT_EQ(RefreshState(c.list), c.refresh);
+  EXPECT_EQ(FirstReloadedName(c.list), c.read);
+  EXPECT_EQ(ReloadRefreshState(c.list), c.refresh);
   EXPECT_THAT(fills, IsEmpty());
 }
 
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReloadCase{"SimBookNotReady", 2, [](PhoneState&) {}, {}, "", 1, {}},
         ReloadCase{"CallsNotReady", 4, [](PhoneState&) {}, {}, "", 1, {}},
         // Ready: one read, the request, state 2.
-        ReloadCase{"PhoneBook", 1, ReadyWithBooks, {"<RefreshPhoneBook id=\"ME\"/>"}, "From PHONEPB", 2, {1}},
-        ReloadCase{"PhoneBookBeforeItsIdIsKnown", 1, Ready, {"<GetPhoneBooks/>"}, "From PHONEPB", 1, {1}},
+        ReloadCase{"PhoneBook", 1, PhoneReadyWithBooks, {"<RefreshPhoneBook id=\"ME\"/>"}, "From PHONEPB", 2, {1}},
+        ReloadCase{"PhoneBookBeforeItsIdIsKnown", 1, PhoneProgramIsReady, {"<GetPhoneBooks/>"}, "From PHONEPB", 1, {1}},
         ReloadCase{"PhoneBookWithoutAnyId",
                    1,
                    [](PhoneState& p) {
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "From PHONEPB",
                    2,
                    {1}},
-        ReloadCase{"SimBook", 2, Ready, {"<RefreshPhoneBook id=\"SIM\"/>"}, "From SIMPB", 2, {2}},
+        ReloadCase{"SimBook", 2, PhoneProgramIsReady, {"<RefreshPhoneBook id=\"SIM\"/>"}, "From SIMPB", 2, {2}},
         ReloadCase{"Calls",
                    6,
-                   Ready,
+                   PhoneProgramIsReady,
                    {"<RefreshPhoneBook id=\"DC\"/>", "<RefreshPhoneBook id=\"RC\"/>", "<RefreshPhoneBook id=\"MC\"/>"},
                    "From CALLS",
                    2,
@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    {3}},
         // The message lists are not reloaded by the word.
-        ReloadCase{"Inbox", 7, Ready, {}, "", 0, {}},
-        ReloadCase{"Archive", 10, Ready, {}, "", 0, {}}),
+        ReloadCase{"Inbox", 7, PhoneProgramIsReady, {}, "", 0, {}},
+        ReloadCase{"Archive", 10, PhoneProgramIsReady, {}, "", 0, {}}),
     [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
 
 // The internal book is read at the link's start and never asked of the
@@ -181,7 +181,7 @@ TEST_P(InternalBookTest, TheInternalBookComesFromItsFileOrFromThePhonesBook) {
   PhoneState& phone = app().phone;
   ASSERT_FALSE(phone.IntListLoaded) << "no INTERNALPB.XML at the start";
   ASSERT_EQ(phone.IntListRefreshState, 1) << "the start wished for the phone's book";
-  if (c.fileAfterStart) dir.Write("INTERNALPB.XML", Book("From INTERNALPB"));
+  if (c.fileAfterStart) dir.Write("INTERNALPB.XML", ContactBookXml("From INTERNALPB"));
   if (c.phoneBookCame) {
     phone.PhoneContactList = {Contact{.Name = "From the phone"}, Contact{.Name = "Second"}};
     phone.PhoneBookLoaded = true;
@@ -190,7 +190,7 @@ TEST_P(InternalBookTest, TheInternalBookComesFromItsFileOrFromThePhonesBook) {
   ShowList(c.shown);
   ReloadPhoneLists(0);
   EXPECT_THAT(PeerBodies(peer), IsEmpty()) << "never asked of the phone";
-  EXPECT_EQ(FirstName(0), c.read);
+  EXPECT_EQ(FirstReloadedName(0), c.read);
   EXPECT_EQ(phone.IntListRefreshState, c.refresh);
   EXPECT_THAT(fills, ElementsAreArray(c.fills));
   EXPECT_EQ(PhoneListChanged(0), c.marked);
@@ -225,7 +225,7 @@ TEST_F(PhoneListReloadTest, MessagesAreReadOnceAndAskedForWhenThePhoneIsReady) {
   app().phone.PhoneInitState = 3;
   ReloadSms();
   EXPECT_THAT(PeerBodies(peer), ElementsAre("<RefreshSMS/>"));
-  EXPECT_EQ(FirstName(7), "From SMS");
+  EXPECT_EQ(FirstReloadedName(7), "From SMS");
   EXPECT_EQ(app().phone.SmsRefreshState, 2);
   EXPECT_THAT(fills, ElementsAre(8));
   ReloadSms();
