@@ -8,6 +8,7 @@
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
 #include "navigation/zip/FindNearestZip.h"
+#include "phone/PhoneLinkControl.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -103,6 +104,7 @@ void Main() {
   InstallHibernation();
   InstallScreenChange();
   InstallRadio();
+  InstallPhoneLink();
   InstallWeather();
   InstallLibraryFilterReset();
   InstallFolderServices();
