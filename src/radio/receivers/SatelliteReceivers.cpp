@@ -102,6 +102,9 @@ void WaitForPowerOff(SatelliteControl& control) {
     loop->Sleep(kSatellitePowerOffPoll);
     loop->DoEvents();
   }
+  // The radio's RadioPoweredOff comes with IsPowered turning false; one
+  // more round hands it over before the power-off goes on.
+  loop->DoEvents();
 }
 
 void SatellitePowerOff(const SatelliteSide& side) {

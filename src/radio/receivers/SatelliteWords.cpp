@@ -31,9 +31,10 @@ StageResult SatelliteMuteVerb(std::string& Cmd, bool sirius) {
 StageResult SatelliteChannelVerb(std::string& Cmd, ScreenHandle, bool&) {
   const std::vector<std::string> fields = SplitFields(Cmd);
   if (fields.size() < 2) return StageResult::None;
-  const std::optional<int32_t> channel = num::ToInt32(num::LeadingNumber(fields[1]));
+  const std::optional<double> number = num::StrictNumber(fields[1], app().shell.DecimalComma);
+  const std::optional<int32_t> channel = number ? num::ToInt32(*number) : std::nullopt;
   if (!channel) {
-    WriteDebugLog("WARNING! " + fields[0] + ": no channel number in the argument");
+    WriteDebugLog("WARNING! " + fields[0] + ": no channel number in \"" + fields[1] + "\"");
     return StageResult::None;
   }
   const RadioState& r = app().radio;

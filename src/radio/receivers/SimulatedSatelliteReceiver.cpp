@@ -259,10 +259,14 @@ int32_t SimulatedSatelliteReceiver::FetchEndChannel() { return tuned_; }
 int32_t SimulatedSatelliteReceiver::PowerUpChannel() { return 1; }
 int32_t SimulatedSatelliteReceiver::LastLineupChannel() { return kSimulatedSatelliteChannels; }
 
-void SimulatedSatelliteReceiver::Reach(int32_t channel) {
+void SimulatedSatelliteReceiver::Reach(int32_t target, int32_t step) {
   const uint64_t epoch = powerEpoch_;
-  After(kSimSatAnswerMs, [this, epoch, channel] {
+  After(kSimSatAnswerMs, [this, epoch, target, step] {
     if (epoch != powerEpoch_) return;
+    // A step goes from wherever the radio stands when it is taken.
+    int32_t channel = target;
+    if (step > 0) channel = tuned_ >= kSimulatedSatelliteChannels ? 1 : tuned_ + 1;
+    if (step < 0) channel = tuned_ <= 1 || tuned_ > kSimulatedSatelliteChannels ? kSimulatedSatelliteChannels : tuned_ - 1;
     if (!Knows(channel)) {
       raise_(Args(SatelliteEvent::ChannelInvalid));
       return;
@@ -281,17 +285,17 @@ void SimulatedSatelliteReceiver::Reach(int32_t channel) {
 
 void SimulatedSatelliteReceiver::Tune(int32_t channel) {
   Record("Tune " + std::to_string(channel));
-  if (powered_) Reach(channel);
+  if (powered_) Reach(channel, 0);
 }
 
 void SimulatedSatelliteReceiver::ChannelUp() {
   Record("ChannelUp");
-  if (powered_) Reach(tuned_ >= kSimulatedSatelliteChannels ? 1 : tuned_ + 1);
+  if (powered_) Reach(0, 1);
 }
 
 void SimulatedSatelliteReceiver::ChannelDown() {
   Record("ChannelDown");
-  if (powered_) Reach(tuned_ <= 1 || tuned_ > kSimulatedSatelliteChannels ? kSimulatedSatelliteChannels : tuned_ - 1);
+  if (powered_) Reach(0, -1);
 }
 
 void SimulatedSatelliteReceiver::SendSignal() {

@@ -109,7 +109,9 @@ class SimulatedSatelliteReceiver {
   void Arm();
   void RunDue();
   bool Knows(int32_t channel) const;
-  void Reach(int32_t channel);
+  // Reports the channel reached: target, or one step from the channel
+  // tuned when the step is taken (step +1 or -1).
+  void Reach(int32_t target, int32_t step);
   void SendChannelData(int32_t channel);
   void SendNextLineupEntry(size_t at);
   void SendSignal();
