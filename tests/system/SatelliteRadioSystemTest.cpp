@@ -1,13 +1,19 @@
 // The real program on the simulated XM receiver: the start-up opens and
 // powers it through its events, the shutdown powers it off and its own
-// RadioPoweredOff closes the link inside the power-off's wait. Without the
+// RadioPoweredOff closes the link inside the power-off's wait; a sleep
+// powers it off before the system sleeps and waking powers the same
+// control up again. Without the
 // simulated receiver no XM control exists: the start-up records it and "xm"
 // loads no screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "support/FakeLogind.h"
+#include "support/LogindProgram.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -19,6 +25,16 @@ using ::testing::IsEmpty;
 // Where the line stands in the log; the log's size when it is not there.
 size_t LinePlace(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<size_t>(std::find(log.begin(), log.end(), line) - log.begin());
+}
+
+// Waits (at most 20 s) until the log holds the line that many times.
+bool WaitForCount(const ProgramLauncher& p, const std::string& line, size_t count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CountLogLines(p, line) < count) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return CountLogLines(p, line) == count;
 }
 
 TEST(SatelliteRadioSystem, TheStartUpPowersTheReceiverUpAndTheShutdownPowersItOff) {
@@ -40,6 +56,33 @@ TEST(SatelliteRadioSystem, TheStartUpPowersTheReceiverUpAndTheShutdownPowersItOf
   ASSERT_LT(poweredOff, log.size()) << p.LogText();
   EXPECT_LT(poweredOff, powerOff);
   EXPECT_LT(powerOff, lastStage);
+}
+
+TEST(SatelliteRadioSystem, SleepPowersTheReceiverOffAndWakingReusesTheControl) {
+  ProgramLauncher p;
+  FakeLogind logind{p.File("logind")};
+  ProgramLauncher::Options options;
+  options.ini = "xmport=1\r\nxmsimulated=true\r\nxmdebug=true\r\n";
+  ASSERT_TRUE(StartWithLogind(p, logind, options));
+  ASSERT_TRUE(p.WaitForLog("XM---> XMPoweredON: XMON=False,XMTuneTo=0")) << p.LogText();
+
+  logind.Send("sleep true");
+  ASSERT_TRUE(logind.WaitForLog("Inhibitor closed what=sleep who=Dashwright mode=delay")) << logind.Log();
+  {
+    const std::vector<std::string> log = p.Log();
+    const size_t poweredOff = LinePlace(log, "XM---> oXM_XMEventRadioPoweredOff:");
+    ASSERT_LT(poweredOff, log.size()) << p.LogText();
+    EXPECT_LT(poweredOff, LinePlace(log, "XM---> XMPowerOFF: XMON=False"));
+    EXPECT_LT(LinePlace(log, "XM---> XMPowerOFF: XMON=False"),
+              LinePlace(log, "PrepareForHibernate: Event/File Flush (end sub)"));
+  }
+
+  logind.Send("sleep false");
+  ASSERT_TRUE(p.WaitForLog("ResumeFromHibernate: (End Sub)")) << p.LogText();
+  const std::string poweredOn = "XM---> XMPoweredON: XMON=False,XMTuneTo=0";
+  ASSERT_TRUE(WaitForCount(p, poweredOn, 2)) << p.LogText();
+  EXPECT_EQ(CountLogLines(p, "XM---> Set object successful"), 1u) << "the control made at start-up is reused";
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 TEST(SatelliteRadioSystem, WithoutAControlTheStartUpRecordsItAndXmLoadsNoScreen) {
