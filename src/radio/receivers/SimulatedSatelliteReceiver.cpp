@@ -323,10 +323,4 @@ void SimulatedSatelliteReceiver::SendSong() {
   });
 }
 
-SimulatedXMReceiver::SimulatedXMReceiver(platform::EventLoop* loop)
-    : sim_(SatelliteFlavour::XM, loop, [this](SatelliteEventArgs args) { Raise(std::move(args)); }) {}
-
-SimulatedSiriusReceiver::SimulatedSiriusReceiver(platform::EventLoop* loop)
-    : sim_(SatelliteFlavour::Sirius, loop, [this](SatelliteEventArgs args) { Raise(std::move(args)); }) {}
-
 }  // namespace dw

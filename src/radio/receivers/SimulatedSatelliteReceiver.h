@@ -144,9 +144,12 @@ class SimulatedSatelliteReceiver {
 // The line-up in the order XM sends it: every channel once, not by number.
 std::vector<int32_t> SimulatedSatelliteSendingOrder();
 
-class SimulatedXMReceiver : public XMControl {
+// The calls both controls share, handed to the simulated receiver.
+template <class Control>
+class SimulatedSatelliteControl : public Control {
  public:
-  explicit SimulatedXMReceiver(platform::EventLoop* loop);
+  SimulatedSatelliteControl(SatelliteFlavour flavour, platform::EventLoop* loop)
+      : sim_(flavour, loop, [this](SatelliteEventArgs args) { this->Raise(std::move(args)); }) {}
   SimulatedSatelliteReceiver& Sim() { return sim_; }
 
   void SetOptions(int16_t options) override { sim_.SetOptions(options); }
@@ -155,30 +158,31 @@ class SimulatedXMReceiver : public XMControl {
   bool IsMuted() override { return sim_.IsMuted(); }
   bool IsOpen() override { return sim_.IsOpen(); }
   bool IsPowered() override { return sim_.IsPowered(); }
-  bool IsFetching() override { return sim_.IsFetching(); }
   void MuteOff() override { sim_.MuteOff(); }
   void MuteOn() override { sim_.MuteOn(); }
   void Open() override { sim_.Open(); }
   void PowerOff() override { sim_.PowerOff(); }
   void PowerOn() override { sim_.PowerOn(); }
   void SetReports(uint8_t reports) override { sim_.SetReports(reports); }
-  void RequestLineup() override { sim_.RequestLineup(); }
   void ChannelDown() override { sim_.ChannelDown(); }
   void Tune(int32_t channel) override { sim_.Tune(channel); }
   void ChannelUp() override { sim_.ChannelUp(); }
 
- private:
+ protected:
   SimulatedSatelliteReceiver sim_;
 };
 
-class SimulatedSiriusReceiver : public SiriusControl {
+class SimulatedXMReceiver : public SimulatedSatelliteControl<XMControl> {
  public:
-  explicit SimulatedSiriusReceiver(platform::EventLoop* loop);
-  SimulatedSatelliteReceiver& Sim() { return sim_; }
+  explicit SimulatedXMReceiver(platform::EventLoop* loop) : SimulatedSatelliteControl(SatelliteFlavour::XM, loop) {}
+  bool IsFetching() override { return sim_.IsFetching(); }
+  void RequestLineup() override { sim_.RequestLineup(); }
+};
 
-  void SetOptions(int16_t options) override { sim_.SetOptions(options); }
-  void Close() override { sim_.Close(); }
-  void SetPort(int16_t port) override { sim_.SetPort(port); }
+class SimulatedSiriusReceiver : public SimulatedSatelliteControl<SiriusControl> {
+ public:
+  explicit SimulatedSiriusReceiver(platform::EventLoop* loop)
+      : SimulatedSatelliteControl(SatelliteFlavour::Sirius, loop) {}
   void RequestChannel(int32_t channel) override { sim_.RequestChannel(channel); }
   void RequestNextChannel(int32_t channel, int16_t count) override { sim_.RequestNextChannel(channel, count); }
   void RefreshLineup() override { sim_.RefreshLineup(); }
@@ -187,21 +191,6 @@ class SimulatedSiriusReceiver : public SiriusControl {
   int32_t LastLineupChannel() override { return sim_.LastLineupChannel(); }
   void RequestRadioInfo() override { sim_.RequestRadioInfo(); }
   void RequestSignalInfo() override { sim_.RequestSignalInfo(); }
-  bool IsMuted() override { return sim_.IsMuted(); }
-  bool IsOpen() override { return sim_.IsOpen(); }
-  bool IsPowered() override { return sim_.IsPowered(); }
-  void MuteOff() override { sim_.MuteOff(); }
-  void MuteOn() override { sim_.MuteOn(); }
-  void Open() override { sim_.Open(); }
-  void PowerOff() override { sim_.PowerOff(); }
-  void PowerOn() override { sim_.PowerOn(); }
-  void SetReports(uint8_t reports) override { sim_.SetReports(reports); }
-  void ChannelDown() override { sim_.ChannelDown(); }
-  void Tune(int32_t channel) override { sim_.Tune(channel); }
-  void ChannelUp() override { sim_.ChannelUp(); }
-
- private:
-  SimulatedSatelliteReceiver sim_;
 };
 
 }  // namespace dw
