@@ -643,11 +643,18 @@ TEST_F(SatelliteRadioTest, ChannelMapAndSubscriptionReportsShowTheirScreensAndRe
       {std::string(100, '7'), "Sirius Channel Map Updating\r" + std::string(64, '7') + "%", false},
       {"99.6", "Sirius Channel Map Updated", true},
   };
+  int ticks = 0;
+  platform::Timer other(Loop(), 1000);
+  other.SetOnTimer([&] { ++ticks; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 10));
     errors.clear();
     SR().ClearCalls();
+    ticks = 0;
+    const auto start = Loop().Now();
     Say(SR(), Event(SatelliteEvent::ChannelMapUpdate, c.text));
+    EXPECT_GE(Loop().Now() - start, 5s) << "the screen's 5 s pass inside the handler";
+    EXPECT_GE(ticks, 4) << "with the program running meanwhile";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], (ErrorScrCall{"Sirius Radio", "", c.message, 5}));
     EXPECT_EQ(CallsOf(SR()) == std::vector<std::string>{"RefreshLineup"}, c.refreshed);
