@@ -693,11 +693,16 @@ TEST_F(SatelliteRadioTest, TheOtherReportsAreLogged) {
   Say(SR(), Event(SatelliteEvent::FindRadioProgress, "50"));
   Say(SR(), Event(SatelliteEvent::DateTime, "2026-12-16 10:00"));
   Say(XM(), Event(SatelliteEvent::DateTime, "2026"));
+  Say(SR(), Event(SatelliteEvent::VBChannelChanged, "5|Five", 5));
+  Say(XM(), Event(SatelliteEvent::RadioNotActivated));
   EXPECT_THAT(LogStarting(""), ElementsAre("XM---> Radio debug: hello", "XM---> Comm Error:parity",
                                            "SR---> FindRadioProgress:50",
                                            "SR---> oSR_SiriusEventDateTime: 2026-12-16 10:00",
                                            "WARNING! XM receiver: the event DateTime is none of the XM control's; "
-                                           "ignored"));
+                                           "ignored",
+                                           "SR---> oSR_SiriusEventVBChannelChanged:",
+                                           "XM---> oXM_XMEventRadioNotActivated:",
+                                           "XM---> XMPoweredON: XMON=False,XMTuneTo=0"));
 
   // Without the debug switches none of the receivers' lines is written.
   app().shell.xmdebug = false;
