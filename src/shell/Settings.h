@@ -174,6 +174,8 @@ struct SettingsValues {
   std::string xmformat;
   bool xmdebug{};
   bool xmusecache{};
+  // The simulated XM receiver stands in for the control.
+  bool xmsimulated{};
   int16_t srport{};
   int16_t srline{};
   std::string srlineinpar;
@@ -181,6 +183,8 @@ struct SettingsValues {
   std::string srformat;
   bool srdebug{};
   bool srusecache{};
+  // The simulated Sirius receiver stands in for the control.
+  bool srsimulated{};
 
   // Navigation, GPS and sensors.
   int16_t gpsport{};
