@@ -11,7 +11,6 @@
 
 #include "draw/Flash.h"
 #include "screen/ListEventFixture.h"
-#include "shell/FileManager.h"
 #include "support/FakeMovie.h"
 #include "support/MoviePlayers.h"
 #include "support/WindowScene.h"
@@ -33,7 +32,6 @@ class ListWordsTest : public WindowScene<ListEventTest> {
     };
     hooks.CloseBrowser = [this] { services.push_back("CloseBrowser"); };
     hooks.LaunchBrowser = [this](const std::string& address) { services.push_back("LaunchBrowser " + address); };
-    InitFileManager(dir.Path(), dir.Path());
     // The video form is the real one, its player scripted: every file opens.
     app().screen.frmMP.MakeMovie = [this] {
       auto made = std::make_unique<FakeMovie>(platform.Clock());
@@ -84,7 +82,8 @@ class ListWordsTest : public WindowScene<ListEventTest> {
   // The built-in player up with a list of six movies, m1.avi to m6.avi.
   void StartBuiltInVideo() {
     app().shell.builtinvideo = true;
-    dir.Write("videos.m3u", "m1.avi\r\nm2.avi\r\nm3.avi\r\nm4.avi\r\nm5.avi\r\nm6.avi\r\n");
+    // The cache folder is the dispatcher fixture's folder.
+    CommandTest::dir.Write("videos.m3u", "m1.avi\r\nm2.avi\r\nm3.avi\r\nm4.avi\r\nm5.avi\r\nm6.avi\r\n");
     app().screen.frmMP.Show();
     ASSERT_NE(movie, nullptr);
     movie->ClearCalls();

@@ -5,7 +5,7 @@
 // is asked; the player's play list file and the cache folder are the
 // test's own.
 #include "playback/PlaylistWordsFixture.h"
-#include "support/VideoFormMovie.h"
+#include "support/FakeMovie.h"
 
 namespace dw::test {
 namespace {
@@ -346,17 +346,25 @@ TEST_F(PlaylistWordsTest, LoadListWhileTheRadioPlaysLoadsItsPresetsAndLeavesTheM
 TEST_F(PlaylistWordsTest, LoadListWhileVideoPlaysStartsTheBuiltInPlayerAtTheFirstTitle) {
   app().touchlist.VideoIsActive = true;
   app().shell.builtinvideo = true;
-  FakeMovie& movie = OpenVideoFormMovie(platform.Clock(), 90, "/v/one.avi");
+  FakeMovie* movie = nullptr;
+  app().screen.frmMP.MakeMovie = [&] {
+    auto made = std::make_unique<FakeMovie>(platform.Clock());
+    made->SetClip("/v/one.avi", FakeMovie::Clip{});
+    movie = made.get();
+    return made;
+  };
+  app().screen.frmMP.Show();
+  ASSERT_NE(movie, nullptr);
   const std::string list = "#EXTM3U\r\n/v/one.avi\r\n";
   Word("loadlist;" + dir.Write("films.m3u", list));
   EXPECT_EQ(dir.Read(CachePath("videos.m3u").substr(dir.Path().size())), list);
   // The header line is no movie: the player goes on to the next line.
-  EXPECT_THAT(movie.Calls(), ElementsAre("open 0 #EXTM3U", "open 0 /v/one.avi", "play"));
+  EXPECT_EQ(movie->LoadedPath(), "/v/one.avi");
+  EXPECT_EQ(movie->getStatus(), "Playing");
   EXPECT_EQ(app().screen.frmMP.MovieNumber, 2);
   EXPECT_THAT(player->calls, IsEmpty());
 
   // A list that cannot be read leaves the video list there was.
-  movie.ClearCalls();
   Word("loadlist;" + dir / "missing.m3u");
   EXPECT_EQ(dir.Read(CachePath("videos.m3u").substr(dir.Path().size())), list);
   EXPECT_THAT(LogStarting("ERROR: loadlist: cannot read "), ElementsAre("ERROR: loadlist: cannot read " + dir / "missing.m3u"));

@@ -10,6 +10,9 @@
 
 namespace dw::test {
 
+// The window number the movie is opened into (any loaded form's will do).
+constexpr long long kVideoFormMovieWindow = 1;
+
 // The form's player, open (stopped at 0) on `file`, a clip of `seconds`;
 // its record of calls starts empty.
 inline FakeMovie& OpenVideoFormMovie(const platform::Clock& clock, double seconds,
@@ -19,7 +22,7 @@ inline FakeMovie& OpenVideoFormMovie(const platform::Clock& clock, double second
   clip.seconds = seconds;
   made->SetClip(file, clip);
   made->Filename = file;
-  made->openMovieWindow(0, "child");
+  made->openMovieWindow(kVideoFormMovieWindow, "child");
   made->ClearCalls();
   FakeMovie& movie = *made;
   app().screen.frmMP.Movie = std::move(made);
