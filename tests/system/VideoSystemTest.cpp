@@ -19,13 +19,13 @@
 namespace dw::test {
 namespace {
 
-bool IsRedPixel(uint32_t argb) {
+bool IsVideoRed(uint32_t argb) {
   const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
   return r > 200 && g < 60 && b < 60;
 }
 
 // A label's text as "writetofile" writes it; "" when nothing came within 5 s.
-std::string Label(ProgramLauncher& p, const std::string& code) {
+std::string VideoLabelText(ProgramLauncher& p, const std::string& code) {
   std::filesystem::remove(p.File("label.txt"));
   if (p.Send({"writetofile;label.txt;" + code}) != 0) return {};
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -52,17 +52,17 @@ TEST(VideoSystem, TheVideoScreenPlaysTheFirstMovieThroughItsHole) {
   ASSERT_TRUE(p.Start(options));
 
   EXPECT_EQ(p.Send({"load;video_player.skin"}), 0);
-  const auto frame = p.FrameWhen([](const platform::Surface& f) { return IsRedPixel(f.Pixel(260, 180)); });
+  const auto frame = p.FrameWhen([](const platform::Surface& f) { return IsVideoRed(f.Pixel(260, 180)); });
   ASSERT_TRUE(frame.has_value());
-  EXPECT_TRUE(IsRedPixel(frame->Pixel(260, 180))) << std::hex << frame->Pixel(260, 180) << "\n"
+  EXPECT_TRUE(IsVideoRed(frame->Pixel(260, 180))) << std::hex << frame->Pixel(260, 180) << "\n"
                                                     << p.dir.Read("debug.txt");
   // Outside the hole the video screen's own picture covers the form.
-  EXPECT_FALSE(IsRedPixel(frame->Pixel(600, 400)));
+  EXPECT_FALSE(IsVideoRed(frame->Pixel(600, 400)));
 
   EXPECT_EQ(p.WrittenWhen("writetofile;v.txt;status", "v.txt", 1, "PLAY"), "PLAY");
-  const std::string first = Label(p, "currenttracktime");
+  const std::string first = VideoLabelText(p, "currenttracktime");
   std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-  const std::string later = Label(p, "currenttracktime");
+  const std::string later = VideoLabelText(p, "currenttracktime");
   EXPECT_NE(first, later) << "the position moves";
   EXPECT_EQ(later.size(), 5u) << later;
 

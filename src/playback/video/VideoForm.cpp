@@ -44,11 +44,11 @@ frmSkin* VideoScreen() {
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
-frmSkin* MainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
+frmSkin* VideoFormMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
 
-bool OnVideoScreen() { return app().screen.CurScreen == kVideoPlayerScreen; }
+bool OnVideoPlayerScreen() { return app().screen.CurScreen == kVideoPlayerScreen; }
 
-bool ScreenVisible(const frmSkin* screen) { return screen && screen->Window().Visible(); }
+bool VideoScreenShown(const frmSkin* screen) { return screen && screen->Window().Visible(); }
 
 // Hides the video screen with its own effect, as the screen commands hide
 // theirs; at once where no snapshot window stands.
@@ -64,7 +64,7 @@ void HideVideoScreen(frmSkin& screen) {
 // (show) or below 0, letting pending events run between the steps. A count
 // already there is left alone, so hiding every idle second does not drive
 // it ever lower.
-void SetPointerShown(bool show) {
+void SetVideoPointerShown(bool show) {
   for (int step = 0; step < kPointerCountSteps; ++step) {
     platform::Runtime* runtime = app().runtime;
     if (!runtime) return;
@@ -75,13 +75,13 @@ void SetPointerShown(bool show) {
   }
 }
 
-void ParkPointer() {
+void ParkVideoPointer() {
   if (platform::Runtime* runtime = app().runtime) runtime->SetCursorPos(0, 0);
-  SetPointerShown(false);
+  SetVideoPointerShown(false);
 }
 
 // The title of the outside player cut before " - ", blanks trimmed.
-std::string TitleHead(const std::string& title) {
+std::string OutsideTitleHead(const std::string& title) {
   const size_t cut = title.find(" - ");
   return std::string(text::TrimSpaces(cut == std::string::npos ? std::string_view(title) : std::string_view(title).substr(0, cut)));
 }
@@ -94,13 +94,13 @@ std::string ResumeFilePath(std::string_view name) {
   return path;
 }
 
-std::string VideoListPath() {
+std::string VideoListFilePath() {
   const std::string path = CachePath("videos.m3u");
   if (std::optional<std::string> found = paths::Resolve(path)) return *found;
   return path;
 }
 
-int64_t SteadyMs() {
+int64_t VideoFormSteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(app().runtime->GetClock().Now().time_since_epoch()).count();
 }
@@ -187,7 +187,7 @@ void VideoForm::Form_Load() {
   platform::Form& form = desktop.CreateForm("frmMP");
   handle_ = form.Handle();
   form.SetBackColour(0);
-  const frmSkin* menu = MainMenu();
+  const frmSkin* menu = VideoFormMainMenu();
   if (menu) {
     const platform::Rect place = menu->Window().Bounds();
     form.SetBounds(place.x, place.y, place.w, place.h);
@@ -232,8 +232,8 @@ void VideoForm::Form_Load() {
 // ---- What the player shows ----
 
 void VideoForm::SetHandles() {
-  if (!OnVideoScreen()) {
-    if (frmSkin* screen = VideoScreen(); ScreenVisible(screen)) HideVideoScreen(*screen);
+  if (!OnVideoPlayerScreen()) {
+    if (frmSkin* screen = VideoScreen(); VideoScreenShown(screen)) HideVideoScreen(*screen);
     return;
   }
   MPH = Outside.FindWindow ? Outside.FindWindow() : 0;
@@ -278,7 +278,7 @@ void VideoForm::LoadMovie() {
   if (!Movie) return;
   endHandled_ = false;
   movieOpened_ = false;
-  const std::optional<std::vector<std::string>> lines = text::ReadLines(VideoListPath());
+  const std::optional<std::vector<std::string>> lines = text::ReadLines(VideoListFilePath());
   const int64_t count = lines ? static_cast<int64_t>(lines->size()) : 0;
   if (count == 0) {
     if (!listWarned_) WriteDebugLog("WARNING! Video: no playable movie in videos.m3u");
@@ -311,7 +311,7 @@ void VideoForm::LoadMovie() {
   MovieNumber = static_cast<int16_t>(std::clamp<int64_t>(number, 1, INT16_MAX));
   if (app().shell.nozoom) {
     Step(kVideoFormStep, [&] { Movie->GetSize(); });
-    if (OnVideoScreen()) Step(kVideoFormStep, [&] { ChangeZoom(false); });
+    if (OnVideoPlayerScreen()) Step(kVideoFormStep, [&] { ChangeZoom(false); });
   }
   PlaceMovie();
 }
@@ -321,7 +321,7 @@ void VideoForm::LoadMovie() {
 // refused size every second.
 void VideoForm::PlaceMovie() {
   if (!Movie || !movieOpened_ || VideoRect.w <= 0 || VideoRect.h <= 0) return;
-  const frmSkin* menu = MainMenu();
+  const frmSkin* menu = VideoFormMainMenu();
   const long x0 = menu ? menu->PosX : 0;
   const long y0 = menu ? menu->PosY : 0;
   Movie->sizeLocateMovie(VideoRect.x - x0, VideoRect.y - y0, VideoRect.w, VideoRect.h);
@@ -331,10 +331,10 @@ void VideoForm::ChangeZoom(bool ForceArea) {
   const platform::Form* form = Window();
   platform::Rect area = form ? form->Bounds() : platform::Rect{};
   const frmSkin* screen = VideoScreen();
-  if (screen && !screen->AppWindow.empty() && (ScreenVisible(screen) || ForceArea)) {
+  if (screen && !screen->AppWindow.empty() && (VideoScreenShown(screen) || ForceArea)) {
     const std::vector<std::string_view> fields = text::SplitAt(screen->AppWindow, ',');
     if (fields.size() >= 5) {
-      const frmSkin* menu = MainMenu();
+      const frmSkin* menu = VideoFormMainMenu();
       const auto field = [&](size_t i) { return num::ToInt32(num::LeadingNumber(fields[i])).value_or(0); };
       area = platform::Rect{(menu ? menu->PosX : 0) + field(1), (menu ? menu->PosY : 0) + field(2), field(3),
                             field(4)};
@@ -367,7 +367,7 @@ void VideoForm::SeekMPC(int32_t PerCent) {
 // ---- The timer ----
 
 void VideoForm::TimerUpdate_Timer() {
-  if (!OnVideoScreen() || !Visible() || !app().runtime) return;
+  if (!OnVideoPlayerScreen() || !Visible() || !app().runtime) return;
   if (!PendingResume.empty()) {
     const std::string position = std::exchange(PendingResume, {});
     Step(kVideoFormStep, [&] { ResumeMPC(position); });
@@ -382,9 +382,9 @@ void VideoForm::TimerUpdate_Timer() {
   if (screen && !screen->Window().Visible() && (SC == 0 || SC == hiddenCount) && x > 0) {
     const std::string title = Outside.Title && MPH != 0 ? Outside.Title(MPH) : std::string();
     // The DVD's "Controls" overlay comes with the outside player.
-    if (TitleHead(title) != "DVD") BringControlsBack();
+    if (OutsideTitleHead(title) != "DVD") BringControlsBack();
   }
-  const int64_t now = SteadyMs();
+  const int64_t now = VideoFormSteadyMs();
   if (lastTickMs_ >= 0 && now - lastTickMs_ < 1000) return;
   lastTickMs_ = now;
   IdleStep(x, y);
@@ -394,7 +394,7 @@ void VideoForm::TimerUpdate_Timer() {
 void VideoForm::BringControlsBack() {
   frmSkin* screen = VideoScreen();
   if (!screen) return;
-  if (!app().shell.hidemouse) SetPointerShown(true);
+  if (!app().shell.hidemouse) SetVideoPointerShown(true);
   screen->Window().Show(false);
   Step(kVideoFormStep, [&] { screen->ShowForm(nullptr, true); });
   screen->Window().SetTopMost(true);
@@ -412,10 +412,10 @@ void VideoForm::BringControlsBack() {
 
 void VideoForm::HideControls() {
   frmSkin* screen = VideoScreen();
-  if (ScreenVisible(screen)) HideVideoScreen(*screen);
+  if (VideoScreenShown(screen)) HideVideoScreen(*screen);
   ARMode = static_cast<int16_t>(ARMode - 1);
   Step(kVideoFormStep, [&] { ChangeZoom(false); });
-  ParkPointer();
+  ParkVideoPointer();
 }
 
 void VideoForm::IdleStep(int x, int y) {
@@ -441,8 +441,8 @@ void VideoForm::IdleStep(int x, int y) {
   LastCursorY = y;
   const platform::Form* form = Window();
   const frmSkin* screen = VideoScreen();
-  const frmSkin* menu = MainMenu();
-  if (!form || !screen || !ScreenVisible(screen)) return;
+  const frmSkin* menu = VideoFormMainMenu();
+  if (!form || !screen || !VideoScreenShown(screen)) return;
   const int64_t strip = int64_t{form->Bounds().h} - screen->Window().Bounds().h + (menu ? menu->PosY : 0);
   if (y <= strip && x >= 1) HideControls();
 }
@@ -460,7 +460,7 @@ void VideoForm::Form_KeyPress(int& KeyAscii) {
   std::string command = typed_.Add(KeyAscii);
   if (command.empty()) return;
   app().command.CommandQueue.Add(std::move(command));
-  if (!app().shell.hidemouse && text::ToLower(app().screen.CurScreen) != kVideoPlayerScreen) SetPointerShown(true);
+  if (!app().shell.hidemouse && text::ToLower(app().screen.CurScreen) != kVideoPlayerScreen) SetVideoPointerShown(true);
 }
 
 // ---- Unloading: the resume file and the list ----
@@ -472,7 +472,7 @@ void VideoForm::Form_QueryUnload() {
     if (Outside.Close) Outside.Close(MPH);
     return;
   }
-  std::string name = TitleHead(title);
+  std::string name = OutsideTitleHead(title);
   std::vector<std::string> failed;
   std::string why;
   const std::string resume = ResumeFilePath(name == "DVD" ? "dvd.ini" : "video.ini");
@@ -488,7 +488,7 @@ void VideoForm::Form_QueryUnload() {
   }
   std::string listWhy;
   if (!name.empty() && !RotateVideoList(name, listWhy)) {
-    failed.push_back(VideoListPath());
+    failed.push_back(VideoListFilePath());
     if (why.empty()) why = listWhy;
   }
   if (!failed.empty()) {
@@ -512,7 +512,7 @@ void VideoForm::Form_QueryUnload() {
 // A list where no line names it, or where it is first already, is left as
 // it is.
 bool VideoForm::RotateVideoList(const std::string& name, std::string& why) const {
-  const std::string path = VideoListPath();
+  const std::string path = VideoListFilePath();
   const std::optional<std::string> bytes = text::ReadBytes(path);
   if (!bytes) return true;
   const std::vector<std::string> lines = text::SplitLines(*bytes);
