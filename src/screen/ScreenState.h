@@ -14,7 +14,7 @@
 #include "shell/ScreenHandle.h"
 #include "screen/ScreenRegistry.h"
 #include "screen/input/TouchServices.h"
-#include "screen/VideoFormStandIn.h"
+#include "playback/video/VideoForm.h"
 
 namespace dw {
 
@@ -57,8 +57,8 @@ struct ScreenState {
   CursorPoint CursorPos;
   // What the list handlers call of subsystems built later.
   ListEventServices Lists;
-  // The video form's share that keys reach, until that form is built.
-  VideoFormStandIn frmMP;
+  // The video form: its idle count, the movie it plays, what it reports.
+  VideoForm frmMP;
 };
 
 }  // namespace dw

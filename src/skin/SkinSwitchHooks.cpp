@@ -1,10 +1,12 @@
 #include "skin/SkinSwitchHooks.h"
 
+#include "shell/App.h"
 #include "shell/AppWindows.h"
 
 namespace dw {
 
 SkinSwitchHooks::SkinSwitchHooks()
-    : FindAppWindow([](const std::string& spec) { return appwindows::FindAppWindow(spec) != 0; }) {}
+    : UnloadVideoForm([] { app().screen.frmMP.Unload(); }),
+      FindAppWindow([](const std::string& spec) { return appwindows::FindAppWindow(spec) != 0; }) {}
 
 }  // namespace dw

@@ -11,9 +11,8 @@ struct SkinSwitchHooks {
   // Releases the plug-ins: with false only those of the skin folder, the
   // global ones stay. Does nothing until the plug-in manager exists.
   std::function<void(bool all)> plgmgr_UnloadPlugins = [](bool) {};
-  // Unloads the built-in video window. Does nothing until the video window
-  // exists.
-  std::function<void()> UnloadVideoForm = [] {};
+  // Unloads the video form (its resume file and list are written).
+  std::function<void()> UnloadVideoForm;
   // Sets the map screen up again after its screen was rebuilt. Does nothing
   // until the map screen exists.
   std::function<void()> SetupMapScreen = [] {};

@@ -162,6 +162,10 @@ void InstallLabelServices() {
   app().screen.Services.refresh.SetLabelByTag = SetLabelByTag;
   app().values.Labels.GetSliderValue = GetSliderValue;
   app().values.Sliders.CPUQuery = QueryCpuMeter;
+  // The "videopos" slider shows and moves the video form's movie.
+  app().values.Sliders.VideoPosition = [] { return app().screen.frmMP.Position; };
+  app().values.Sliders.VideoTotalTime = [] { return app().screen.frmMP.TotalTime; };
+  app().values.Sliders.SeekMPC = [](int32_t percent) { app().screen.frmMP.SeekMPC(percent); };
 }
 
 }  // namespace dw

@@ -116,7 +116,10 @@ std::string MusicTitle() {
 std::string TrackTitle() {
   const int64_t window = VideoSource() ? app().screen.frmMP.MPH : 0;
   if (window >= 1) return OutsidePlayerTitle(window);
-  if (app().shell.builtinvideo && VideoSource()) return VideoFileTitle(app().screen.frmMP.MovieFilename);
+  if (app().shell.builtinvideo && VideoSource()) {
+    const MovieModule* movie = app().screen.frmMP.Movie.get();
+    return movie ? VideoFileTitle(movie->Filename) : std::string();
+  }
   if (RadioSource()) return RadioTitle();
   if (XMSource()) return ChannelTitle(true);
   if (SiriusSource()) return ChannelTitle(false);

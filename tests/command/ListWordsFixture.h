@@ -11,6 +11,7 @@
 
 #include "draw/Flash.h"
 #include "screen/ListEventFixture.h"
+#include "support/FakeMovie.h"
 #include "support/MoviePlayers.h"
 #include "support/WindowScene.h"
 
@@ -31,11 +32,13 @@ class ListWordsTest : public WindowScene<ListEventTest> {
     };
     hooks.CloseBrowser = [this] { services.push_back("CloseBrowser"); };
     hooks.LaunchBrowser = [this](const std::string& address) { services.push_back("LaunchBrowser " + address); };
-    VideoFormStandIn& mp = app().screen.frmMP;
-    mp.SetHandles = [this] { services.push_back("SetHandles"); };
-    mp.closeMovie = [this] { services.push_back("closeMovie"); };
-    mp.LoadMovie = [this] { services.push_back("LoadMovie " + std::to_string(app().screen.frmMP.MovieNumber)); };
-    mp.playMovie = [this] { services.push_back("playMovie"); };
+    // The video form is the real one, its player scripted: every file opens.
+    app().screen.frmMP.MakeMovie = [this] {
+      auto made = std::make_unique<FakeMovie>(platform.Clock());
+      made->SetClipForAnyOtherPath(FakeMovie::Clip{});
+      movie = made.get();
+      return made;
+    };
     for (bool* shown : {&s().ShowPL, &s().ShowDL, &s().ShowPB, &s().ShowCL}) *shown = true;
   }
 
@@ -75,6 +78,29 @@ class ListWordsTest : public WindowScene<ListEventTest> {
   }
 
   std::vector<std::string> services;
+
+  // The built-in player up with a list of six movies, m1.avi to m6.avi.
+  void StartBuiltInVideo() {
+    app().shell.builtinvideo = true;
+    // The cache folder is the dispatcher fixture's folder.
+    CommandTest::dir.Write("videos.m3u", "m1.avi\r\nm2.avi\r\nm3.avi\r\nm4.avi\r\nm5.avi\r\nm6.avi\r\n");
+    app().screen.frmMP.Show();
+    ASSERT_NE(movie, nullptr);
+    movie->ClearCalls();
+  }
+  // What the player was told since the last look: "close", "open <file>"
+  // and "play" (placing the picture left out).
+  std::vector<std::string> MovieSteps() {
+    std::vector<std::string> steps;
+    if (!movie) return steps;
+    for (const std::string& call : movie->Calls()) {
+      if (call.starts_with("open ")) steps.push_back("open " + call.substr(call.rfind(' ') + 1));
+      else if (call == "close" || call == "play") steps.push_back(call);
+    }
+    movie->ClearCalls();
+    return steps;
+  }
+  FakeMovie* movie = nullptr;
 
  private:
   std::map<const TouchList*, size_t> seen_;

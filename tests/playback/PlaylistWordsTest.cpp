@@ -5,6 +5,7 @@
 // is asked; the player's play list file and the cache folder are the
 // test's own.
 #include "playback/PlaylistWordsFixture.h"
+#include "support/FakeMovie.h"
 
 namespace dw::test {
 namespace {
@@ -345,18 +346,25 @@ TEST_F(PlaylistWordsTest, LoadListWhileTheRadioPlaysLoadsItsPresetsAndLeavesTheM
 TEST_F(PlaylistWordsTest, LoadListWhileVideoPlaysStartsTheBuiltInPlayerAtTheFirstTitle) {
   app().touchlist.VideoIsActive = true;
   app().shell.builtinvideo = true;
-  std::vector<std::string> video;
-  VideoFormStandIn& mp = app().screen.frmMP;
-  mp.LoadMovie = [&] { video.push_back("LoadMovie " + std::to_string(app().screen.frmMP.MovieNumber)); };
-  mp.playMovie = [&] { video.push_back("playMovie"); };
+  FakeMovie* movie = nullptr;
+  app().screen.frmMP.MakeMovie = [&] {
+    auto made = std::make_unique<FakeMovie>(platform.Clock());
+    made->SetClip("/v/one.avi", FakeMovie::Clip{});
+    movie = made.get();
+    return made;
+  };
+  app().screen.frmMP.Show();
+  ASSERT_NE(movie, nullptr);
   const std::string list = "#EXTM3U\r\n/v/one.avi\r\n";
   Word("loadlist;" + dir.Write("films.m3u", list));
   EXPECT_EQ(dir.Read(CachePath("videos.m3u").substr(dir.Path().size())), list);
-  EXPECT_THAT(video, ElementsAre("LoadMovie 1", "playMovie"));
+  // The header line is no movie: the player goes on to the next line.
+  EXPECT_EQ(movie->LoadedPath(), "/v/one.avi");
+  EXPECT_EQ(movie->getStatus(), "Playing");
+  EXPECT_EQ(app().screen.frmMP.MovieNumber, 2);
   EXPECT_THAT(player->calls, IsEmpty());
 
   // A list that cannot be read leaves the video list there was.
-  video.clear();
   Word("loadlist;" + dir / "missing.m3u");
   EXPECT_EQ(dir.Read(CachePath("videos.m3u").substr(dir.Path().size())), list);
   EXPECT_THAT(LogStarting("ERROR: loadlist: cannot read "), ElementsAre("ERROR: loadlist: cannot read " + dir / "missing.m3u"));

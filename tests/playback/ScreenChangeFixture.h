@@ -5,6 +5,7 @@
 // text to `calls`; window stacking, showing and closing too (through the
 // dispatcher's fixture). Leaving and entering are installed as they are in
 // the program.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "playback/source/LeavingScreen.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "shell/ProgramLine.h"
+#include "support/FakeMovie.h"
 
 namespace dw::test {
 
@@ -47,13 +49,14 @@ class ScreenChangeTest : public ScreenCommandTest {
     n.HideMapWindow = [this] { Record("frmMPT.Hide"); };
     n.FillPhoneList = [this](int16_t list) { Record("FillPhoneList " + std::to_string(list)); };
     n.StoreSmsInOutbox = [this](const std::string& text) { Record("StoreSmsInOutbox " + text); };
-    VideoFormStandIn& mp = app().screen.frmMP;
-    mp.Show = [this] { Record("frmMP.Show"); };
-    mp.Hide = [this] { Record("frmMP.Hide"); };
-    mp.Unload = [this] { Record("frmMP.Unload"); };
-    mp.ResumeMPC = [this](const std::string& position) { Record("frmMP.ResumeMPC " + position); };
-    mp.ChangeZoom = [this](int16_t mode) { Record("frmMP.ChangeZoom " + std::to_string(mode)); };
-    mp.LoadMovie = [this] { Record("frmMP.LoadMovie"); };
+    // The video form is the real one, its player scripted: any file opens
+    // as a clip of 65 s.
+    app().screen.frmMP.MakeMovie = [this] {
+      auto made = std::make_unique<FakeMovie>(platform.Clock());
+      made->SetClipForAnyOtherPath(FakeMovie::Clip{});
+      movie = made.get();
+      return made;
+    };
     SourceHooks& s = app().player.Sources;
     s.StopRadio = [this](bool flag) { Record(std::string("StopRadio ") + Truth(flag)); };
     s.XMInActive = [this] { Record("XMInActive"); };
@@ -61,6 +64,9 @@ class ScreenChangeTest : public ScreenCommandTest {
   }
 
   static const char* Truth(bool on) { return on ? "True" : "False"; }
+
+  // The video form's player made last; null before.
+  FakeMovie* movie = nullptr;
 
   // Leaves old for newName as the load command does; answers the screen
   // that stands for the old one afterwards.

@@ -17,6 +17,7 @@
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 #include "values/LabelText.h"
+#include "support/FakeMovie.h"
 
 namespace dw::test {
 namespace {
@@ -289,9 +290,10 @@ TEST_F(PlayerCodesTest, TheBuiltInVideoShowsItsFileName) {
       {"/films/x.", false, "x"},
       {"/films/.", false, "."},
   };
+  app().screen.frmMP.Movie = std::make_unique<FakeMovie>(platform.Clock());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    app().screen.frmMP.MovieFilename = c.file;
+    app().screen.frmMP.Movie->Filename = c.file;
     app().shell.showextensions = c.extensions;
     EXPECT_EQ(Text("trackname"), c.expected);
   }

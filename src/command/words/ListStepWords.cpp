@@ -30,15 +30,15 @@ void StepOutsidePlayer(const ScreenHandle& Screen, bool down) {
 }
 
 void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
-  VideoFormStandIn& mp = app().screen.frmMP;
-  StepCall(kListStepWordsStep, mp.closeMovie);
+  VideoForm& mp = app().screen.frmMP;
+  if (mp.Movie) Step(kListStepWordsStep, [&] { mp.Movie->closeMovie(); });
   Step(kListStepWordsStep, [&] {
     const auto number = num::ToInt16(static_cast<double>(mp.MovieNumber) + (down ? 1 : -1));
     if (!number) throw std::out_of_range("movie number");
     mp.MovieNumber = *number;
   });
-  StepCall(kListStepWordsStep, mp.LoadMovie);
-  StepCall(kListStepWordsStep, mp.playMovie);
+  Step(kListStepWordsStep, [&] { mp.LoadMovie(); });
+  if (mp.Movie) Step(kListStepWordsStep, [&] { mp.Movie->playMovie(); });
   mp.SC = 0;
   transport::ScreenToFront(Screen);
   app().player.VideoFolderStep = false;

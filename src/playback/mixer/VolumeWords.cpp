@@ -13,8 +13,8 @@ namespace {
 // The video screen's controls brought up (its windows found again) and its
 // idle counter back to 0, so they stay up a while longer.
 void TouchVideoControls() {
-  VideoFormStandIn& video = app().screen.frmMP;
-  if (video.SetHandles) Step("Exec", [&] { video.SetHandles(); });
+  VideoForm& video = app().screen.frmMP;
+  Step("Exec", [&] { video.SetHandles(); });
   video.SC = 0;
 }
 

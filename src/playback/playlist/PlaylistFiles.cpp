@@ -59,10 +59,10 @@ void PlayVideoList(const std::string& file) {
   const ShellState& s = app().shell;
   if (s.builtinvideo) {
     // The built-in player starts at the list's first title.
-    VideoFormStandIn& mp = app().screen.frmMP;
+    VideoForm& mp = app().screen.frmMP;
     mp.MovieNumber = 1;
-    if (mp.LoadMovie) Step(kPlaylistFilesStep, mp.LoadMovie);
-    if (mp.playMovie) Step(kPlaylistFilesStep, mp.playMovie);
+    Step(kPlaylistFilesStep, [&] { mp.LoadMovie(); });
+    if (mp.Movie) Step(kPlaylistFilesStep, [&] { mp.Movie->playMovie(); });
     return;
   }
   // The outside player gets the list as its one argument.

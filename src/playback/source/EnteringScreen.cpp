@@ -16,9 +16,9 @@ namespace {
 // Video ends: the video mode comes back from the form's tag, the form and
 // its controls go.
 void LeaveVideoForm() {
-  VideoFormStandIn& form = app().screen.frmMP;
+  VideoForm& form = app().screen.frmMP;
   const std::optional<bool> remembered = num::ParseSwitch(form.Tag);
-  Call(form.Unload);
+  Guard([&] { form.Unload(); });
   Call(Neighbours().UnloadOSD);
   if (remembered) app().shell.builtinvideo = *remembered;
   app().touchlist.VideoIsActive = false;
@@ -60,7 +60,7 @@ void LeaveSecondMonitorVideo(const ScreenHandle& oldScreen, const std::string& o
   if (!OneOf(lower, {"video_player.skin", "external_dvd.skin", "windvd_player.skin", "powerdvd_player.skin"})) return;
   const PlayerState& p = app().player;
   if ((oldTag != "video_player.skin" && p.MPCDVDOn) || (newName != "video_player.skin" && p.MPCVideoOn))
-    Call(app().screen.frmMP.Hide);
+    Guard([] { app().screen.frmMP.Hide(); });
   if (p.ExtDVDOn) Call(Neighbours().HideBackdrop);
   if (const frmSkin* old = oldScreen.Get()) SetNotTopMost(WindowId(*old));
   ShowScreenAgain(newName);

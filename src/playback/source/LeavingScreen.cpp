@@ -128,7 +128,7 @@ void LeaveEveryScreen(const ScreenHandle& passed, const ScreenHandle& oldScreen)
 // ---- Step 6: outside video on a second monitor ----
 
 void UnloadVideoForms() {
-  Call(app().screen.frmMP.Unload);
+  Guard([] { app().screen.frmMP.Unload(); });
   Call(Neighbours().UnloadOSD);
 }
 
@@ -218,8 +218,8 @@ void EnterVideo(const std::string& newName, frmSkin* target) {
   bool& builtin = app().shell.builtinvideo;
   const bool remembered = builtin;
   if (newName == "dvd") builtin = false;
-  VideoFormStandIn& form = app().screen.frmMP;
-  Call(form.Show);
+  VideoForm& form = app().screen.frmMP;
+  Guard([&] { form.Show(); });
   form.Tag = remembered ? "True" : "False";
   ParkPointer();
   Guard([&] { BottomAlign(target); });

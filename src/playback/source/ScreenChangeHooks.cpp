@@ -60,6 +60,8 @@ void InstallScreenChange() {
   };
   hooks.MPCVideoOn = [] { return app().player.MPCVideoOn; };
   hooks.MPCDVDOn = [] { return app().player.MPCDVDOn; };
+  // A menu opened over the video screen belongs to the video form.
+  hooks.VideoForm = [] { return app().screen.frmMP.Window(); };
 }
 
 }  // namespace dw

@@ -115,12 +115,12 @@ void SetUpDvd(const std::string& oldTag, bool menu) {
   StartPlayer({});
   WaitForPlayerWindow();
   Call(Neighbours().SendDvdKey);
-  Call(app().screen.frmMP.ResumeMPC, ResumeLine("dvd.ini"));
+  Guard([] { app().screen.frmMP.ResumeMPC(ResumeLine("dvd.ini")); });
 }
 
 void SetUpVideo(const std::string& oldTag, bool menu) {
   PlayerState& p = app().player;
-  VideoFormStandIn& form = app().screen.frmMP;
+  VideoForm& form = app().screen.frmMP;
   if (PlaybackMayStart(oldTag, menu, p.MPCVideoOn)) {
     p.MPCVideoOn = true;
     p.MPCDVDOn = false;
@@ -137,15 +137,15 @@ void SetUpVideo(const std::string& oldTag, bool menu) {
           if (played && static_cast<size_t>(slot) < slots.size()) slots[static_cast<size_t>(slot)] = played;
         });
     } else if (app().shell.builtinvideo) {
-      Call(form.LoadMovie);
-      Call(form.ResumeMPC, ResumeLine("video.ini"));
+      Guard([&] { form.LoadMovie(); });
+      Guard([&] { form.ResumeMPC(ResumeLine("video.ini")); });
     } else {
       StartPlayer({list});
       WaitForPlayerWindow();
-      Call(form.ResumeMPC, ResumeLine("video.ini"));
+      Guard([&] { form.ResumeMPC(ResumeLine("video.ini")); });
     }
   }
-  if (app().shell.nozoom) Call(form.ChangeZoom, int16_t{0});
+  if (app().shell.nozoom) Guard([&] { form.ChangeZoom(false); });
 }
 
 void SetUpOutsideDvd(const std::string& newName) {

@@ -91,10 +91,10 @@ StageResult StartWinampWord(std::string&, ScreenHandle, bool&) {
 // The video's zoom steps on; on the TV screen the TV program takes Alt+Enter,
 // its own full-screen key.
 StageResult ZoomWord(std::string&, ScreenHandle Screen, bool&) {
-  VideoFormStandIn& video = app().screen.frmMP;
+  VideoForm& video = app().screen.frmMP;
   const frmSkin* form = Screen.Get();
   if (OutsidePlayerWindow() != 0 || BuiltInVideo()) {
-    if (video.ChangeZoom) Step("Exec", [&] { video.ChangeZoom(0); });
+    Step("Exec", [&] { video.ChangeZoom(false); });
     video.SC = 0;
   } else if (form && form->Tag == "tv.skin") {
     if (form->TVhwnd > 0)

@@ -19,9 +19,9 @@ using namespace transport;
 // The movie moves to seconds as a whole percentage of its length; nothing
 // for a movie whose length reads 0.
 void SeekMovie(double seconds) {
-  VideoFormStandIn& video = app().screen.frmMP;
+  VideoForm& video = app().screen.frmMP;
   const int32_t length = TimeToSeconds(video.TotalTime);
-  if (length == 0 || !video.SeekMPC) return;
+  if (length == 0) return;
   if (const std::optional<int32_t> percent = num::ToInt32(seconds * 100 / length))
     Step("Exec", [&] { video.SeekMPC(*percent); });
 }

@@ -19,19 +19,23 @@ using namespace transport;
 constexpr std::string_view kStepWordsStep = "Exec";
 
 void StepBuiltInVideo(bool forward) {
-  VideoFormStandIn& video = app().screen.frmMP;
+  VideoForm& video = app().screen.frmMP;
+  MovieModule* movie = video.Movie.get();
   Step(kStepWordsStep, [&] {
-    if (!video.getLengthInSec || !video.getPositionInSec || !video.setPositionTo) return;
-    const double length = video.getLengthInSec();
-    const double position = video.getPositionInSec();
-    if (!std::isfinite(length) || !std::isfinite(position)) return;
+    if (!movie) return;
+    const double length = static_cast<double>(movie->getLengthInSec());
+    const double position = static_cast<double>(movie->getPositionInSec());
     const double step = VideoStepSeconds(length);
-    // Never past the end, and never back to the start or before it.
-    if (forward && position + step < length) video.setPositionTo(position + step);
-    if (!forward && position - step > 0) video.setPositionTo(position - step);
+    if (!std::isfinite(step)) return;
+    // Never past the end, and never back to the start or before it; the
+    // player takes whole seconds.
+    const double target = forward ? position + step : position - step;
+    if (forward ? target >= length : target <= 0) return;
+    long second = static_cast<long>(target);
+    movie->setPositionTo(second);
   });
   video.SC = 0;
-  if (video.getFormatPosition) Step(kStepWordsStep, [&] { video.Position = video.getFormatPosition(); });
+  if (movie) Step(kStepWordsStep, [&] { video.Position = movie->getFormatPosition(); });
 }
 
 // Answers false when the radio's preset search came to its end: the word

@@ -31,8 +31,8 @@ TouchList* PlayList(const ScreenHandle& screen) {
 }
 
 void VideoControlsUsed() {
-  VideoFormStandIn& video = app().screen.frmMP;
-  StepCall(kStep, video.SetHandles);
+  VideoForm& video = app().screen.frmMP;
+  Step(kStep, [&] { video.SetHandles(); });
   video.SC = 0;
 }
 

@@ -28,8 +28,8 @@ constexpr int kFullStopKey = 190;
 // which of the two it is in.
 void ToggleOutsidePlayer(const ScreenHandle& Screen) {
   KeyToOutsidePlayer(kSpaceKey, true);
-  VideoFormStandIn& video = app().screen.frmMP;
-  StepCall(kTransportWordsStep, video.SetHandles);
+  VideoForm& video = app().screen.frmMP;
+  Step(kTransportWordsStep, [&] { video.SetHandles(); });
   video.Status = video.Status == "PLAY" ? "PAUSE" : "PLAY";
   video.SC = 0;
   ScreenToFront(Screen);
@@ -38,16 +38,16 @@ void ToggleOutsidePlayer(const ScreenHandle& Screen) {
 // The outside player from one state to the other; nothing when it is not
 // in the state `from`.
 void SwitchOutsidePlayer(const char* from, const char* to) {
-  VideoFormStandIn& video = app().screen.frmMP;
+  VideoForm& video = app().screen.frmMP;
   if (video.Status != from) return;
   KeyToOutsidePlayer(kSpaceKey, false);
-  StepCall(kTransportWordsStep, video.SetHandles);
+  Step(kTransportWordsStep, [&] { video.SetHandles(); });
   video.Status = to;
   video.SC = 0;
 }
 
-void BuiltInVideoCall(const std::function<void()>& movieCall) {
-  StepCall(kTransportWordsStep, movieCall);
+void BuiltInVideoCall(void (MovieModule::*movieCall)()) {
+  if (MovieModule* movie = app().screen.frmMP.Movie.get()) Step(kTransportWordsStep, [&] { (movie->*movieCall)(); });
   VideoControlsUsed();
 }
 
@@ -79,10 +79,10 @@ StageResult PlayWord(std::string&, ScreenHandle Screen, bool&) {
   if (OutsidePlayerWindow() != 0) {
     ToggleOutsidePlayer(Screen);
   } else if (BuiltInVideo()) {
-    VideoFormStandIn& video = app().screen.frmMP;
+    MovieModule* movie = app().screen.frmMP.Movie.get();
     std::string status;
-    if (video.getStatus) Step("Exec", [&] { status = text::ToLower(video.getStatus()); });
-    BuiltInVideoCall(status.starts_with("play") ? video.pauseMovie : video.playMovie);
+    if (movie) Step("Exec", [&] { status = text::ToLower(movie->getStatus()); });
+    BuiltInVideoCall(status.starts_with("play") ? &MovieModule::pauseMovie : &MovieModule::playMovie);
   } else {
     PlayMusic(Screen);
   }
@@ -98,7 +98,7 @@ void PauseOrResume(bool pause) {
   if (OutsidePlayerWindow() != 0) {
     pause ? SwitchOutsidePlayer("PLAY", "PAUSE") : SwitchOutsidePlayer("PAUSE", "PLAY");
   } else if (BuiltInVideo()) {
-    BuiltInVideoCall(pause ? app().screen.frmMP.pauseMovie : app().screen.frmMP.playMovie);
+    BuiltInVideoCall(pause ? &MovieModule::pauseMovie : &MovieModule::playMovie);
   } else if (radio.XMIsActive) {
     if (sources.XMMute) Step("Exec", [&] { sources.XMMute(pause); });
     if (s.xmlineinplugin) WithPlayer(stopOrPlay);
@@ -140,7 +140,7 @@ StageResult StopWord(std::string&, ScreenHandle Screen, bool&) {
     VideoControlsUsed();
     ScreenToFront(Screen);
   } else if (BuiltInVideo()) {
-    BuiltInVideoCall(app().screen.frmMP.stopMovie);
+    BuiltInVideoCall(&MovieModule::stopMovie);
   } else {
     WithPlayer([](PlayerAdapter& p) { p.StopTrack(); });
     // The next start then does not resume the song; the TV screen's stop

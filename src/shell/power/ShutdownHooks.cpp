@@ -43,7 +43,7 @@ ShutdownHooks::ShutdownHooks() {
     if (const auto& close = app().command.Hooks.CloseAppWindow) close(name);
   };
   UnloadScreen = [](ScreenHandle screen) { dw::UnloadScreen(screen); };
-  UnloadVideoForm = [] {};
+  UnloadVideoForm = [] { app().screen.frmMP.Unload(); };
   CloseBrowser = [] {};
   CloseComPorts = [] { dw::CloseComPorts(); };
   ApplyLoudness = [](int32_t volume) { dw::ApplyLoudness(volume); };

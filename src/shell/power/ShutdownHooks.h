@@ -40,7 +40,7 @@ struct ShutdownHooks {
   // Closes another program's window by name (the window registry).
   std::function<void(const std::string& name)> CloseAppWindow;
   std::function<void(ScreenHandle screen)> UnloadScreen;
-  // The video form, the browser remote and the serial ports (not built).
+  // The video form, the browser remote (not built) and the serial ports.
   std::function<void()> UnloadVideoForm;
   std::function<void()> CloseBrowser;
   std::function<void()> CloseComPorts;

@@ -249,15 +249,18 @@ class VideoWords : public ListWords {
 
 TEST_F(VideoWords, OnTheVideoScreenTheOutsidePlayerGetsPageUpOrPageDown) {
   s().Tag = "video_player.skin";
+  app().screen.CurScreen = "video_player.skin";
   Hooks().VideoWindow = [] { return X(7); };
   for (const auto& [word, key] : {std::pair{"up", 33}, std::pair{"down", 34}}) {
     SCOPED_TRACE(word);
     x->calls.clear();
     app().screen.frmMP.SC = 12;
+    app().screen.frmMP.Status.clear();
     OtherInFront();
     Word(word);
     EXPECT_THAT(x->calls, ElementsAre("Foreground 7", "PostKey 7 " + std::to_string(key)));
-    EXPECT_THAT(services, ElementsAre("SetHandles"));
+    // The form read the player again: no player window found reads "STOP".
+    EXPECT_EQ(app().screen.frmMP.Status, "STOP");
     EXPECT_EQ(app().screen.frmMP.SC, 0);
     EXPECT_TRUE(ScreenInFront());
     EXPECT_EQ(PL().Value(), 1);
@@ -267,39 +270,41 @@ TEST_F(VideoWords, OnTheVideoScreenTheOutsidePlayerGetsPageUpOrPageDown) {
 
 TEST_F(VideoWords, TheBuiltInPlayerStepsToThePreviousOrNextMovie) {
   s().Tag = "video_player.skin";
-  app().shell.builtinvideo = true;
+  StartBuiltInVideo();
   app().screen.frmMP.MovieNumber = 3;
   OtherInFront();
   Word("up");
-  EXPECT_THAT(services, ElementsAre("closeMovie", "LoadMovie 2", "playMovie"));
+  EXPECT_THAT(MovieSteps(), ElementsAre("close", "open m2.avi", "play"));
   EXPECT_EQ(app().screen.frmMP.MovieNumber, 2);
   EXPECT_TRUE(ScreenInFront());
   Word("down");
-  EXPECT_THAT(services, ElementsAre("closeMovie", "LoadMovie 3", "playMovie"));
+  EXPECT_THAT(MovieSteps(), ElementsAre("close", "open m3.avi", "play"));
   EXPECT_EQ(PL().Value(), 1);
   EXPECT_THAT(x->calls, IsEmpty());
 }
 
 TEST_F(VideoWords, TheVideoFolderStepTakesOneWordToTheBuiltInPlayerAnywhere) {
+  StartBuiltInVideo();
   app().player.VideoFolderStep = true;
   app().screen.frmMP.MovieNumber = 5;
   Word("down");
-  EXPECT_THAT(services, ElementsAre("closeMovie", "LoadMovie 6", "playMovie"));
+  EXPECT_THAT(MovieSteps(), ElementsAre("close", "open m6.avi", "play"));
   EXPECT_FALSE(app().player.VideoFolderStep);
   EXPECT_EQ(PL().Value(), 1);
   // The next word moves the list again.
   Word("down");
-  EXPECT_THAT(services, IsEmpty());
+  EXPECT_THAT(MovieSteps(), IsEmpty());
   EXPECT_EQ(PL().Value(), 2);
 }
 
-TEST_F(VideoWords, AMovieNumberAtItsLimitIsNotWrapped) {
+// The number cannot go past its limit; the line past the list's end is its first.
+TEST_F(VideoWords, AMovieNumberAtItsLimitDoesNotOverflowAndTheListStartsAgain) {
   s().Tag = "video_player.skin";
-  app().shell.builtinvideo = true;
+  StartBuiltInVideo();
   app().screen.frmMP.MovieNumber = INT16_MAX;
   Word("down");
-  EXPECT_EQ(app().screen.frmMP.MovieNumber, INT16_MAX);
-  EXPECT_THAT(services, ElementsAre("closeMovie", "LoadMovie 32767", "playMovie"));
+  EXPECT_EQ(app().screen.frmMP.MovieNumber, 1);
+  EXPECT_THAT(MovieSteps(), ElementsAre("close", "open m1.avi", "play"));
 }
 
 TEST_F(VideoWords, RootMenuIsCtrlMForTheDvdProgramOnTheVideoScreensOnly) {

@@ -8,7 +8,6 @@
 #include "playback/PlaylistWordsFixture.h"
 #include "playback/folders/FolderStep.h"
 #include "radio/RadioState.h"
-#include "screen/VideoFormStandIn.h"
 
 namespace dw::test {
 namespace {

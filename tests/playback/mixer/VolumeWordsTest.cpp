@@ -50,23 +50,26 @@ TEST_F(VolumeWordsTest, WithMasterMapMinusOneEveryLineSteps) {
 // controls up and keeps them up (idle counter back to 0), acts and refreshes.
 TEST_F(VolumeWordsTest, WhileVideoIsActiveTheWordsKeepTheVideoControlsUp) {
   app().touchlist.VideoIsActive = true;
-  int handles = 0;
-  app().screen.frmMP.SetHandles = [&] { ++handles; };
+  app().screen.CurScreen = "video_player.skin";
+  // The form reads the player again: with no outside player running that is "STOP".
+  VideoForm& video = app().screen.frmMP;
   for (const char* word : {"\"vol+\"", "\"vol-\"", "\"mute\"", "\"mastermute\""}) {
-    app().screen.frmMP.SC = 7;
+    video.SC = 7;
+    video.Status.clear();
     Run(word);
-    EXPECT_EQ(app().screen.frmMP.SC, 0) << word;
+    EXPECT_EQ(video.SC, 0) << word;
+    EXPECT_EQ(video.Status, "STOP") << word;
   }
-  EXPECT_EQ(handles, 4);
   EXPECT_EQ(events.size(), 4u);
   EXPECT_EQ(card->lines[0].mute, 0);  // muted and unmuted
   EXPECT_EQ(card->lines[0].volume[0], 32768);  // up and down again
   // Without video the counter is left alone.
   app().touchlist.VideoIsActive = false;
   app().screen.frmMP.SC = 7;
+  video.Status.clear();
   Run("\"vol+\"");
   EXPECT_EQ(app().screen.frmMP.SC, 7);
-  EXPECT_EQ(handles, 4);
+  EXPECT_EQ(video.Status, "");
 }
 
 TEST_F(VolumeWordsTest, MuteReadsTheCardFirstSoAnotherProgramsMuteIsToggledBack) {

@@ -40,14 +40,13 @@ TEST_F(ScreenChangeTest, TheSnapshotWindowIsHiddenFirstAndTheActiveSourceWorkedO
 
 TEST_F(ScreenChangeTest, TheActiveSourceIsWorkedOutEvenWhenAStepFails) {
   app().touchlist.VideoIsActive = true;
+  app().shell.builtinvideo = true;
+  app().screen.frmMP.Show();
   app().screen.frmMP.Tag = "True";
-  app().screen.frmMP.Unload = [this]() {
-    Record("frmMP.Unload");
-    throw std::runtime_error("the video form is gone");
-  };
+  app().player.ScreenChange.UnloadOSD = [] { throw std::runtime_error("no on-screen display"); };
   Hooks().HideDrawWindow = [] { throw std::runtime_error("no snapshot window"); };
   Enter(AddPlain("video_player.skin"), "menu.skin");
-  EXPECT_THAT(calls, Contains("frmMP.Unload"));
+  EXPECT_FALSE(app().screen.frmMP.Loaded());
   EXPECT_EQ(calls.back(), "UpdateActiveSource");
 }
 
@@ -67,20 +66,22 @@ struct LeaveCase {
   bool mpcDvdAfter;
   bool radioActive;
   std::vector<std::string> calls;
+  // The video form afterwards: "unloaded", "hidden" or "shown".
+  std::string form;
 };
 
 TEST_F(ScreenChangeTest, LeavingVideoRestoresTheModeAndSwitchesTheSources) {
   const LeaveCase cases[] = {
       {"one monitor, to the menu", false, "video_player.skin", "menu.skin", true, false,  //
-       false, true, true, false, false, {"frmMP.Unload", "frmOSD.Unload"}},
+       false, true, true, false, false, {"frmOSD.Unload"}, "unloaded"},
       {"one monitor, to the video browser", false, "video_player.skin", "video_browser.skin", true, false,  //
-       true, false, true, false, false, {}},
+       true, false, true, false, false, {}, "shown"},
       {"second monitor, to the radio", true, "video_player.skin", "radio_player.skin", true, false,  //
-       false, true, false, false, true, {"frmMP.Unload", "frmOSD.Unload", "NotTopMost video_player.skin"}},
+       false, true, false, false, true, {"frmOSD.Unload", "NotTopMost video_player.skin"}, "unloaded"},
       {"second monitor, to the menu", true, "video_player.skin", "menu.skin", true, false,  //
-       true, false, true, false, false, {"frmMP.Hide", "NotTopMost video_player.skin"}},
+       true, false, true, false, false, {"NotTopMost video_player.skin"}, "hidden"},
       {"second monitor, DVD to the menu", true, "windvd_player.skin", "menu.skin", false, true,  //
-       true, false, false, true, false, {"frmMP.Hide", "NotTopMost windvd_player.skin"}},
+       true, false, false, true, false, {"NotTopMost windvd_player.skin"}, "hidden"},
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -93,8 +94,11 @@ TEST_F(ScreenChangeTest, LeavingVideoRestoresTheModeAndSwitchesTheSources) {
     app().radio.RadioIsActive = false;
     const ScreenHandle next = AddPlain(c.next);
     next->Window().Hide();
+    app().screen.frmMP.Show();
     calls.clear();
     Enter(AddPlain(c.old), c.next);
+    const VideoForm& form = app().screen.frmMP;
+    EXPECT_EQ(!form.Loaded() ? "unloaded" : form.Visible() ? "shown" : "hidden", c.form);
     EXPECT_EQ(app().touchlist.VideoIsActive, c.videoActive);
     EXPECT_EQ(app().shell.builtinvideo, c.builtin);
     EXPECT_EQ(app().player.MPCVideoOn, c.mpcVideoAfter);
@@ -344,7 +348,9 @@ TEST_F(ScreenChangeTest, NoZoomSwitchesTheZoomOffEvenWhenNoVideoStarts) {
   app().shell.nozoom = true;
   AddPlain("video_player.skin");
   Enter(AddPlain("mixer.skin"), "video_player.skin");
-  EXPECT_THAT(calls, ElementsAre("frmMP.ChangeZoom 0", "UpdateActiveSource"));
+  EXPECT_THAT(calls, ElementsAre("UpdateActiveSource"));
+  // The zoom stepped on from "none yet".
+  EXPECT_EQ(app().screen.frmMP.ARMode, 0);
   EXPECT_FALSE(app().player.MPCVideoOn);
 }
 
@@ -372,7 +378,7 @@ TEST_F(VideoStartTest, TheOutsidePlayerStartsWithTheVideoListAndResumes) {
   EXPECT_FALSE(app().player.MPCDVDOn);
   EXPECT_EQ(app().screen.frmMP.Position, "00:00:00");
   EXPECT_THAT(calls, ElementsAre("Start \"" + app().shell.mpcpath + "\" " + CachePath("videos.m3u"),
-                                 "frmMP.ResumeMPC 00:12:30", "UpdateActiveSource"));
+                                 "UpdateActiveSource"));
   // Our settings lie beside the player; its window was waited for 5 s.
   EXPECT_EQ(dir.Read("mpc/mplayerc.ini"), "[Settings]\r\nZoom=1\r\n");
   EXPECT_EQ(Now() - start, std::chrono::seconds(5));
@@ -381,8 +387,12 @@ TEST_F(VideoStartTest, TheOutsidePlayerStartsWithTheVideoListAndResumes) {
 TEST_F(VideoStartTest, TheBuiltInPlayerLoadsTheMovieAndWithoutAListANewOneIsMade) {
   app().shell.builtinvideo = true;
   dir.Write("videos.m3u", "a.avi\r\n");
+  app().screen.frmMP.Show();
   Enter(AddPlain("audio_player.skin"), "video_player.skin");
-  EXPECT_THAT(calls, ElementsAre("frmMP.LoadMovie", "frmMP.ResumeMPC 00:12:30", "UpdateActiveSource"));
+  EXPECT_THAT(calls, ElementsAre("UpdateActiveSource"));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->LoadedPath(), "a.avi");
+  EXPECT_EQ(movie->getStatus(), "Playing");
   EXPECT_FALSE(std::filesystem::exists(dir / "mpc/mplayerc.ini"));
 
   std::filesystem::remove(dir / "videos.m3u");
@@ -405,8 +415,7 @@ TEST_F(VideoStartTest, TheDvdStartsThePlayerWithItsKeyOnceItsWindowIsThere) {
   const platform::SteadyTime start = Now();
   Enter(menu, "dvd");
   EXPECT_TRUE(app().player.MPCDVDOn);
-  EXPECT_THAT(calls, ElementsAre("Start \"" + app().shell.mpcpath + "\"", "Ctrl+D", "frmMP.ResumeMPC 01:02:03",
-                                 "UpdateActiveSource"));
+  EXPECT_THAT(calls, ElementsAre("Start \"" + app().shell.mpcpath + "\"", "Ctrl+D", "UpdateActiveSource"));
   EXPECT_EQ(Now(), start);
 
   // A menu shown since the last load keeps the DVD from starting again.
@@ -421,10 +430,12 @@ TEST_F(VideoStartTest, ASecondMonitorStartsTheVideoOnlyFromAPlayerScreenOrWhenIt
   app().shell.builtinvideo = true;
   dir.Write("videos.m3u", "a.avi\r\n");
   app().player.MPCVideoOn = true;
+  app().screen.frmMP.Show();
+  ASSERT_NE(movie, nullptr);
   Enter(AddPlain("settings.skin"), "video_player.skin");
-  EXPECT_THAT(CallsStarting("frmMP.LoadMovie"), IsEmpty());
+  EXPECT_EQ(movie->LoadedPath(), "");
   Enter(AddPlain("XM.skin"), "video_player.skin");
-  EXPECT_THAT(CallsStarting("frmMP.LoadMovie"), ElementsAre("frmMP.LoadMovie"));
+  EXPECT_EQ(movie->LoadedPath(), "a.avi");
 }
 
 TEST_F(ScreenChangeTest, TheDvdProgramIsWaitedForThenPlacedOverTheMainArea) {

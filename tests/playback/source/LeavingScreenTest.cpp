@@ -73,9 +73,9 @@ TEST_F(ScreenChangeTest, TheNextScreenEndsTheOtherSourcesAndSavesStopsOrResumesT
       {"external_dvd.skin", On::XM, then({"XMInActive"}, setAside)},
       {"windvd_player.skin", On::Nothing, then(stopMusic, {"frmBack.Show", dvdStart})},
       {"windvd_player.skin", On::Radio, then({"StopRadio False"}, then(setAside, {"frmBack.Show", dvdStart}))},
-      {"video_player.skin", On::Nothing, then(stopMusic, {"frmMP.Show"})},
-      {"video_player.skin", On::Sirius, then({"SRInActive"}, then(setAside, {"frmMP.Show"}))},
-      {"dvd", On::Nothing, then(stopMusic, {"frmMP.Show"})},
+      {"video_player.skin", On::Nothing, stopMusic},
+      {"video_player.skin", On::Sirius, then({"SRInActive"}, setAside)},
+      {"dvd", On::Nothing, stopMusic},
       {"mappoint_gps.skin", On::Nothing, {}},
       {"mappoint_gps.skin", On::XM, {}},
       {"video_browser.skin", On::Radio, {}},
@@ -96,6 +96,10 @@ TEST_F(ScreenChangeTest, TheNextScreenEndsTheOtherSourcesAndSavesStopsOrResumesT
     calls.clear();
     Leave(menu, c.name);
     EXPECT_THAT(calls, ElementsAreArray(c.calls));
+    // The video screens bring the video form up behind them.
+    const std::string name = c.name;
+    EXPECT_EQ(app().screen.frmMP.Visible(), name == "video_player.skin" || name == "dvd");
+    app().screen.frmMP.Unload();
   }
 }
 
@@ -218,15 +222,24 @@ TEST_F(ScreenChangeTest, TheVideoFormOfASecondMonitorGoesForTheDvdAndTheVideoScr
   app().shell.BuiltinVideoNow = true;
   app().shell.builtinvideo = false;
   app().player.MPCDVDOn = true;
+  VideoForm& form = app().screen.frmMP;
+  form.Show();
   Leave(menu, "video_player.skin");
   EXPECT_TRUE(app().shell.builtinvideo);
-  EXPECT_THAT(std::vector(calls.begin(), calls.begin() + 2), ElementsAre("frmMP.Unload", "frmOSD.Unload"));
+  EXPECT_EQ(calls.front(), "frmOSD.Unload");
+  // Shown again for the video screen, as a new form.
+  EXPECT_TRUE(form.Visible());
 
   calls.clear();
+  form.Unload();
+  form.Show();
+  const platform::FormHandle before = form.Window()->Handle();
   app().player.MPCDVDOn = false;
   app().player.MPCVideoOn = true;
   Leave(menu, "dvd");
-  EXPECT_THAT(std::vector(calls.begin(), calls.begin() + 2), ElementsAre("frmMP.Unload", "frmOSD.Unload"));
+  EXPECT_EQ(calls.front(), "frmOSD.Unload");
+  ASSERT_TRUE(form.Loaded());
+  EXPECT_NE(form.Window()->Handle(), before);
 }
 
 TEST_F(ScreenChangeTest, TVModeEndsWhenTheTVScreenIsLeft) {
@@ -434,7 +447,8 @@ TEST_F(ScreenChangeTest, BadNamesAndListsChangeNothingTheyShouldNot) {
   // A target that is not loaded is not aligned; the sources still switch.
   calls.clear();
   Leave(menu, "video_player.skin");
-  EXPECT_THAT(calls, ElementsAre("SaveResume False False", "StopTrack", "frmMP.Show"));
+  EXPECT_THAT(calls, ElementsAre("SaveResume False False", "StopTrack"));
+  EXPECT_TRUE(app().screen.frmMP.Visible());
   // A screen that is gone is left without its own steps.
   const ScreenHandle gone = AddPlain("osk.skin");
   UnloadScreen(gone);

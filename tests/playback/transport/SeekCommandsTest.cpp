@@ -14,6 +14,7 @@
 #include "playback/SoundPlayer.h"
 #include "playback/transport/TransportFixture.h"
 #include "support/AudioFiles.h"
+#include "support/VideoFormMovie.h"
 
 namespace dw::test {
 namespace {
@@ -77,16 +78,17 @@ class MovieSeekTest : public TransportTest, public ::testing::WithParamInterface
 TEST_P(MovieSeekTest, WhileVideoPlaysTheMovieMovesByPercent) {
   const MovieSeekCase& c = GetParam();
   app().touchlist.VideoIsActive = true;
-  VideoFormStandIn& video = app().screen.frmMP;
+  app().shell.builtinvideo = true;
+  VideoForm& video = app().screen.frmMP;
+  // A movie of two minutes: each per cent is 1.2 s.
+  FakeMovie& movie = OpenVideoFormMovie(platform.Clock(), 120);
   video.TotalTime = c.total;
   video.Position = c.position;
-  std::vector<int32_t> seeks;
-  video.SeekMPC = [&](int32_t percent) { seeks.push_back(percent); };
   Run(std::string("\"") + c.command + "\"");
   if (c.percent < 0)
-    EXPECT_THAT(seeks, IsEmpty());
+    EXPECT_THAT(movie.Calls(), IsEmpty());
   else
-    EXPECT_THAT(seeks, ElementsAre(c.percent));
+    EXPECT_THAT(movie.Calls(), ElementsAre("seek " + std::to_string(c.percent * 1200)));
   EXPECT_THAT(songs->calls, IsEmpty());
 }
 

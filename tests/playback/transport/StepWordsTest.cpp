@@ -9,6 +9,7 @@
 
 #include "platform/forms/PictureBox.h"
 #include "playback/transport/TransportFixture.h"
+#include "support/VideoFormMovie.h"
 
 namespace dw::test {
 namespace {
@@ -158,17 +159,20 @@ TEST_P(VideoStepTest, TheBuiltInVideoMovesByTwoPercentWithinBounds) {
   const VideoStepCase& c = GetParam();
   app().shell.builtinvideo = true;
   app().touchlist.VideoIsActive = true;
-  VideoFormStandIn& video = app().screen.frmMP;
-  double at = -1;
-  video.getLengthInSec = [&] { return c.length; };
-  video.getPositionInSec = [&] { return c.position; };
-  video.setPositionTo = [&](double s) { at = s; };
-  video.getFormatPosition = [] { return "00:01:40"; };
+  VideoForm& video = app().screen.frmMP;
+  FakeMovie& movie = OpenVideoFormMovie(platform.Clock(), c.length);
+  long at = static_cast<long>(c.position);
+  movie.setPositionTo(at);
+  movie.ClearCalls();
   video.SC = 4;
   Run(std::string("\"") + c.word + "\"");
-  EXPECT_EQ(at, c.movedTo);
+  if (c.movedTo < 0)
+    EXPECT_THAT(movie.Calls(), IsEmpty());
+  else
+    EXPECT_THAT(movie.Calls(), ElementsAre("seek " + std::to_string(std::lround(c.movedTo * 1000))));
   EXPECT_EQ(video.SC, 0);
-  EXPECT_EQ(video.Position, "00:01:40");
+  EXPECT_EQ(video.Position, movie.getFormatPosition());
+  EXPECT_FALSE(video.Position.empty());
   EXPECT_THAT(songs->calls, IsEmpty());
 }
 
@@ -185,10 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VideoStepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, ZoomStepsTheVideoOrTypesAltEnterIntoTheTvProgram) {
-  std::vector<int> zooms;
-  app().screen.frmMP.ChangeZoom = [&](int16_t mode) { zooms.push_back(mode); };
+  const int16_t& mode = app().screen.frmMP.ARMode;
   Run("\"zoom\"");
-  EXPECT_THAT(zooms, IsEmpty());
+  EXPECT_EQ(mode, -1);
   EXPECT_THAT(x->calls, IsEmpty()) << "elsewhere nothing";
 
   const ScreenHandle tv = AddScreen("tv.skin");
@@ -199,7 +202,7 @@ TEST_F(TransportTest, ZoomStepsTheVideoOrTypesAltEnterIntoTheTvProgram) {
   app().touchlist.VideoIsActive = true;
   app().screen.frmMP.SC = 3;
   Run("\"zoom\"", tv);
-  EXPECT_THAT(zooms, ElementsAre(0));
+  EXPECT_EQ(mode, 0) << "one step on from none";
   EXPECT_EQ(app().screen.frmMP.SC, 0);
   EXPECT_EQ(x->calls.size(), 3u);
   EXPECT_THAT(refreshed, IsEmpty());

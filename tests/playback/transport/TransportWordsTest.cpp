@@ -12,6 +12,7 @@
 
 #include "shell/FileManager.h"
 #include "playback/transport/TransportFixture.h"
+#include "support/VideoFormMovie.h"
 
 namespace dw::test {
 namespace {
@@ -136,24 +137,22 @@ TEST_F(TransportTest, StopEndsTheMusicAndForgetsItsResumeExceptOnTheTvScreen) {
 TEST_F(TransportTest, TheBuiltInVideoTakesTheWordsWhileItIsTheSource) {
   app().shell.builtinvideo = true;
   app().touchlist.VideoIsActive = true;
-  VideoFormStandIn& video = app().screen.frmMP;
-  std::vector<std::string> movie;
-  std::string status = "Playing";
-  video.getStatus = [&] { return status; };
-  video.playMovie = [&] { movie.push_back("play"); };
-  video.pauseMovie = [&] { movie.push_back("pause"); };
-  video.stopMovie = [&] { movie.push_back("stop"); };
-  int handles = 0;
-  video.SetHandles = [&] { ++handles; };
-  for (const char* word : {"\"play\"", "\"pause\"", "\"resume\"", "\"stop\""}) {
+  app().screen.CurScreen = "video_player.skin";
+  VideoForm& video = app().screen.frmMP;
+  FakeMovie& movie = OpenVideoFormMovie(platform.Clock(), 600);
+  movie.playMovie();
+  movie.ClearCalls();
+  // Each word acts, then the form reads the player again.
+  const std::pair<const char*, const char*> words[] = {
+      {"\"play\"", "PAUSE"}, {"\"pause\"", "PAUSE"}, {"\"resume\"", "PLAY"}, {"\"stop\"", "STOP"}, {"\"play\"", "PLAY"}};
+  for (const auto& [word, status] : words) {
     video.SC = 9;
     Run(word);
     EXPECT_EQ(video.SC, 0) << word;
+    EXPECT_EQ(video.Status, status) << word;
   }
-  status = "stopped";
-  Run("\"play\"");
-  EXPECT_THAT(movie, ElementsAre("pause", "pause", "play", "stop", "play"));
-  EXPECT_EQ(handles, 5);
+  // A stop is a pause the player reads as "Stopped".
+  EXPECT_THAT(movie.Calls(), ElementsAre("pause", "pause", "play", "pause", "play"));
   EXPECT_THAT(songs->calls, IsEmpty());
   EXPECT_EQ(refreshed.size(), 5u);
 }
@@ -165,7 +164,7 @@ TEST_F(TransportTest, TheOutsideVideoPlayerGetsItsKeys) {
   const platform::WindowHandle player = X(40);
   app().touchlist.VideoIsActive = true;
   Hooks().VideoWindow = [player] { return player; };
-  VideoFormStandIn& video = app().screen.frmMP;
+  VideoForm& video = app().screen.frmMP;
   video.Status = "PLAY";
   Run("\"resume\"");  // playing already: nothing
   Run("\"pause\"");
