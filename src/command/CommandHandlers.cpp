@@ -24,6 +24,7 @@
 #include "command/words/PowerWords.h"
 #include "command/words/PurposeWords.h"
 #include "command/words/SimpleWordStandIns.h"
+#include "command/words/WebWords.h"
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
 #include "playback/playlist/PlaylistCommands.h"
@@ -46,6 +47,7 @@ CommandHandlers::CommandHandlers() {
   RegisterKeyboardEditWords(OwnWords);
   RegisterKeyboardEnterWord(OwnWords);
   RegisterRadioWords(OwnWords);
+  RegisterWebWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);
