@@ -24,6 +24,7 @@
 #include "command/words/PowerWords.h"
 #include "command/words/PurposeWords.h"
 #include "command/words/SimpleWordStandIns.h"
+#include "command/words/WebWords.h"
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
 #include "phone/PhoneLinkWords.h"
@@ -48,6 +49,7 @@ CommandHandlers::CommandHandlers() {
   RegisterKeyboardEnterWord(OwnWords);
   RegisterRadioWords(OwnWords);
   RegisterPhoneLinkWords(OwnWords);
+  RegisterWebWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "command/BrowserKey.h"
 #include "shell/ScreenHandle.h"
 
 namespace dw {
@@ -137,6 +138,8 @@ struct CommandHooks {
   // browser remote).
   std::function<void()> CloseBrowser;
   std::function<void(const std::string& address)> LaunchBrowser;
+  // Brings the browser forward and types one operation's keys into it.
+  std::function<void(BrowserKey key)> BrowserKeys;
 
   // ---- The context words: phone and media library services built later ----
   // Offers the number shown on a phone screen for saving into a contact

@@ -21,7 +21,7 @@ constexpr float kHoldSlack = 10;
 constexpr int16_t kHoldTicks = 3;
 constexpr int16_t kHoldCodes = 9;
 constexpr double kMostStep = 2;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kWheelWhite = 0xFFFFFF;
 
 bool Finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 }  // namespace
@@ -58,7 +58,7 @@ void TouchWheel::ShowCircles() {
     if (!shape) {
       shape = &Owner().Add<platform::Shape>(Name() + name, Index());
       shape->SetKind(platform::ShapeKind::Circle);
-      shape->SetBorderColour(kWhite);
+      shape->SetBorderColour(kWheelWhite);
     }
     shape->SetBounds(r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset);
     shape->SetVisible(true);

@@ -28,7 +28,7 @@ constexpr double kSubjectHeightTwips = 300;
 constexpr double kNoticeHeightTwips = 195;
 
 constexpr uint32_t kDimmerBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDimmerWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0x00FFFF;  // 0x00BBGGRR
 constexpr uint32_t kRed = 0x0000FF;
 // 90 percent of full opacity.
@@ -114,7 +114,7 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   tbErrMsg_ = &form.Add<platform::TextBox>("tbErrMsg");
   tbErrMsg_->SetMultiLine(true);
   tbErrMsg_->SetAlign(platform::Alignment::Center);
-  tbErrMsg_->SetForeColour(kWhite);
+  tbErrMsg_->SetForeColour(kDimmerWhite);
   tbErrMsg_->SetBackColour(kDimmerBlack);
   tbErrMsg_->SetFont(kTextFont);
   tbErrMsg_->SetLocked(true);

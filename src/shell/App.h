@@ -5,6 +5,7 @@
 
 #include "command/CommandState.h"
 #include "draw/DrawState.h"
+#include "extensions/BrowserState.h"
 #include "extensions/SdkState.h"
 #include "extensions/WeatherState.h"
 #include "media/LibraryState.h"
@@ -48,6 +49,7 @@ struct App {
   WeatherState weather;
   LibraryState library;
   SdkState sdk;
+  BrowserState browser;
   LiveValues values;
   StartupState startup;
   MainWindowState com;

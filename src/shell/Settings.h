@@ -129,6 +129,8 @@ struct SettingsValues {
   bool usevoicecontrol{};
   int16_t browsertype{};
   std::string browserpath;
+  // The browser window's spec when it is not the browser type's own.
+  std::string browserwindow;
 
   // Day and night.
   int16_t gammamode{};

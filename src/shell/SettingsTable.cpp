@@ -187,6 +187,7 @@ constexpr SettingRow kRows[] = {
     Row("usevoicecontrol", &V::usevoicecontrol, K::Switch, false),
     Row("browsertype", &V::browsertype, K::Number, 1),
     Row("browserpath", &V::browserpath, K::Text, "c:/program files/internet explorer/iexplore.exe"),
+    Row("browserwindow", &V::browserwindow, K::Text, ""),
 
     // Day and night. gammaday and gammanight fill three colour fields each.
     Row("gammamode", &V::gammamode, K::Number, 1),

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "extensions/modBrowser.h"
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
@@ -106,6 +107,7 @@ void Main() {
   InstallRadio();
   InstallPhoneLink();
   InstallWeather();
+  InstallBrowser();
   InstallLibraryFilterReset();
   InstallFolderServices();
   InstallFavoritesList();

@@ -11,6 +11,7 @@
 
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/forms/Form.h"
+#include "screen/AppWindowPlace.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -23,22 +24,6 @@ namespace dw {
 namespace {
 
 constexpr const char* kScreenRefreshAppWindowStep = "UpdateScreen";
-
-// A design coordinate in screen pixels: v x shown / design, rounded halves
-// to even. Raises when the design size is 0 or the result does not fit.
-int32_t Scaled(double v, int32_t shown, int32_t design) {
-  if (design == 0) throw std::invalid_argument("no design size");
-  const std::optional<int32_t> r = num::ToInt32(v * shown / design);
-  if (!r) throw std::out_of_range("embedded window place out of range");
-  return *r;
-}
-
-// A scaled coordinate moved by the screen's offset; raises past 32 bits.
-int32_t Offset(int32_t v, int32_t by) {
-  const int64_t r = int64_t{v} + by;
-  if (r < INT32_MIN || r > INT32_MAX) throw std::out_of_range("embedded window place out of range");
-  return static_cast<int32_t>(r);
-}
 
 }  // namespace
 
@@ -65,16 +50,10 @@ void ScreenRefresh::PlaceAppWindow() {
 
   Step(kScreenRefreshAppWindowStep, [&] {
     frmSkin& f = Screen();
-    // "code,x,y,w,h": fewer fields place nothing.
-    const std::vector<std::string_view> fields = text::SplitAt(f.AppWindow, ',');
-    if (fields.size() < 5) throw std::invalid_argument("AppWindow has fewer than five fields");
-    const int32_t left = Offset(Scaled(num::LeadingNumber(fields[1]), f.W, f.OW), f.PosX);
-    const int32_t top = Offset(Scaled(num::LeadingNumber(fields[2]), f.H, f.OH), f.PosY);
-    const int32_t width = Scaled(num::LeadingNumber(fields[3]), f.W, f.OW);
-    const int32_t height = Scaled(num::LeadingNumber(fields[4]), f.H, f.OH);
+    const platform::Rect place = AppWindowPlace(f);
     // The web browser screen places its window itself.
     if (app().screen.CurScreen != "wbrowser.skin" && services.EmbedAppWindow)
-      services.EmbedAppWindow(f.AppName, left, top, width, height, f.hWnd());
+      services.EmbedAppWindow(f.AppName, place.x, place.y, place.w, place.h, f.hWnd());
   });
   if (Gone()) return;
   Step(kScreenRefreshAppWindowStep, [&] { ShowAppWindow(Screen().AppName, !Screen().Window().Visible()); });

@@ -39,9 +39,10 @@ void SetUpMapMonkey(const std::string& newName) {
 void SetUpBrowser(frmSkin* screen) {
   Call(app().command.Hooks.LaunchBrowser, std::string());
   if (!screen) return;
-  const int16_t browser = app().shell.browsertype;
-  if (browser == 0) screen->AppName = "!Mozilla!Mozilla FireFox";
-  if (browser == 1) screen->AppName = "!IEFrame!Internet Explorer";
+  // Leaving the screen hides the window the browser remote found.
+  const SettingsValues& s = app().shell;
+  if (s.browsertype == 0 || s.browsertype == 1 || !s.browserwindow.empty())
+    screen->AppName = app().browser.BrowserWindowName;
 }
 
 void SetUpMap(frmSkin* screen) {

@@ -44,7 +44,9 @@ ShutdownHooks::ShutdownHooks() {
   };
   UnloadScreen = [](ScreenHandle screen) { dw::UnloadScreen(screen); };
   UnloadVideoForm = [] { app().screen.frmMP.Unload(); };
-  CloseBrowser = [] {};
+  CloseBrowser = [] {
+    if (const auto& close = app().command.Hooks.CloseBrowser) close();
+  };
   CloseComPorts = [] { dw::CloseComPorts(); };
   ApplyLoudness = [](int32_t volume) { dw::ApplyLoudness(volume); };
   CloseMixer = [] { dw::CloseMixer(); };
