@@ -235,21 +235,28 @@ TEST_F(ScreenChangeTest, TheMapBrowserShowsTheMapsFolderWithoutItsUpEntry) {
   EXPECT_EQ(dl.Value(), 0);
 }
 
-TEST_F(ScreenChangeTest, TheWebBrowserStartsAndItsWindowIsNamedByTheBrowserType) {
+TEST_F(ScreenChangeTest, TheWebBrowserStartsAndItsWindowIsNamedAsTheRemoteFoundIt) {
+  // The browser remote names the window it found; the screen takes that
+  // name for the browser types it knows, or when a window spec is set.
   std::vector<std::string> launched;
-  Hooks().LaunchBrowser = [&](const std::string& address) { launched.push_back("[" + address + "]"); };
+  Hooks().LaunchBrowser = [&](const std::string& address) {
+    launched.push_back("[" + address + "]");
+    app().browser.BrowserWindowName = "found " + std::to_string(launched.size());
+  };
   const ScreenHandle web = AddPlain("wbrowser.skin");
   const struct {
     int16_t type;
+    const char* browserwindow;
     const char* appName;
-  } cases[] = {{0, "!Mozilla!Mozilla FireFox"}, {1, "!IEFrame!Internet Explorer"}, {2, "as it was"}};
+  } cases[] = {{0, "", "found 1"}, {1, "", "found 2"}, {2, "", "as it was"}, {2, "!chromium!", "found 4"}};
   for (const auto& c : cases) {
     web->AppName = "as it was";
     app().shell.browsertype = c.type;
+    app().shell.browserwindow = c.browserwindow;
     Enter(menu, "wbrowser.skin");
     EXPECT_EQ(web->AppName, c.appName);
   }
-  EXPECT_THAT(launched, ElementsAre("[]", "[]", "[]"));
+  EXPECT_THAT(launched, ElementsAre("[]", "[]", "[]", "[]"));
 }
 
 struct PhoneCase {
