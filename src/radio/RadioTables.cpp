@@ -4,6 +4,7 @@
 #include "radio/ProgrammeTypeMode.h"
 #include "radio/RadioWords.h"
 #include "radio/RdsValues.h"
+#include "radio/SharkTuner.h"
 #include "radio/receivers/HDRadio.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
@@ -45,6 +46,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterPresetWords(words);
   RegisterProgrammeTypeWords(words);
   RegisterRdsSwitchWords(words);
+  RegisterSharkWords(words);
 }
 
 void InstallRadio() {
@@ -55,6 +57,7 @@ void InstallRadio() {
   InstallRds();
   InstallProgrammeTypeMode();
   InstallHDRadio();
+  InstallShark();
 }
 
 }  // namespace dw
