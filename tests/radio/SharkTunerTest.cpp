@@ -330,6 +330,15 @@ TEST_F(SharkTest, APollWithoutATunerKeepsTheValues) {
   EXPECT_EQ(radio().SharkVolumeText, "4");
 }
 
+TEST_F(SharkTest, ATunerThatCameBackIsOpenedAgainWhenTheRadioShows) {
+  Start();
+  TunedTo(101'100'000);
+  Sim()->Close();
+  Start();  // the radio screen shown again while the radio plays
+  EXPECT_TRUE(Sim()->IsOpen());
+  EXPECT_EQ(Sim()->Frequency(), 101'100'000);
+}
+
 // The radioSHARK's own driver: a tuner with a mute control and no volume.
 TEST_F(SharkTest, OnAVideo4LinuxTunerWithoutAVolumeControl) {
   auto fake = std::make_shared<FakeV4l2>(&Loop());
