@@ -466,13 +466,15 @@ TEST_F(SharkRecordingTest, ACaptureDeviceThatIsNotThereIsToldOnce) {
 
 TEST_F(SharkRecordingTest, AFolderThatCannotTakeTheFileEndsItWithOneLine) {
   Start();
+  // The full disk takes a frame in part (the cap is no whole number of
+  // frames past the header): it is cut off.
   struct Case {
     const char* name;
     ChildLimits limits;
     bool fileKept;
   };
   const Case cases[] = {{"read-only folder", {.obeyFileModes = true}, false},
-                        {"disk full", {.maxFileBytes = 200'000}, true}};
+                        {"disk full", {.maxFileBytes = 200'001}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path folder = DataPath(kSharkRecordingsFolder);
