@@ -2,6 +2,8 @@
 // heartbeat's poll that copies it into RadioFreq and the skin texts.
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "radio/RadioState.h"
 #include "radio/RadioTuner.h"

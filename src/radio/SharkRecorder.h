@@ -10,7 +10,6 @@
 // and the file keeps a valid header for what was written.
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,9 +44,8 @@ class SharkRecorder {
   // Ends the recording: the last frames read, the header's sizes written,
   // the file and the device closed. Further calls do nothing.
   void Stop();
+  // False once stopped, or ended by itself (a failed write or read).
   bool Running() const { return fd_ >= 0; }
-  // Called (once) when the recording ends by itself, after a failed write.
-  void OnFailed(std::function<void()> failed) { failed_ = std::move(failed); }
 
   const std::string& Path() const { return path_; }
   uint32_t Rate() const { return rate_; }
@@ -74,7 +72,6 @@ class SharkRecorder {
   platform::SteadyTime started_;
   platform::SteadyTime headerWritten_;
   uint64_t frames_ = 0;
-  std::function<void()> failed_;
 };
 
 }  // namespace dw

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Runtime.h"
 #include "platform/loop/EventLoop.h"

@@ -10,7 +10,6 @@
 //
 // Nothing is done before SharkStart or after SharkClose.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace dw {
