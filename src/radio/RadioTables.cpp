@@ -6,6 +6,7 @@
 #include "radio/RdsValues.h"
 #include "radio/SharkTuner.h"
 #include "radio/receivers/HDRadio.h"
+#include "radio/receivers/SatelliteRadio.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -47,6 +48,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterProgrammeTypeWords(words);
   RegisterRdsSwitchWords(words);
   RegisterSharkWords(words);
+  RegisterSatelliteWords(words);
 }
 
 void InstallRadio() {
@@ -58,6 +60,7 @@ void InstallRadio() {
   InstallProgrammeTypeMode();
   InstallHDRadio();
   InstallShark();
+  InstallSatelliteRadios();
 }
 
 }  // namespace dw
