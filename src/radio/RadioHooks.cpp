@@ -5,6 +5,7 @@
 #include "radio/ProgrammeTypes.h"
 #include "radio/RadioTuner.h"
 #include "radio/RdsDecoder.h"
+#include "radio/SharkTuner.h"
 #include "radio/Tuning.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/AppWindows.h"
@@ -57,13 +58,13 @@ RadioHooks::RadioHooks()
       FillPresetList(dw::FillPresetList),
       // The programme types come with the RDS texts.
       FillPTYNames([] { dw::FillPTYNames(); }),
-      // The radioSHARK program is not driven yet.
-      SharkStart([] {}),
-      SharkClose([] {}),
-      SharkTune([](double) {}),
-      SharkTuneStep([](int32_t, int16_t) {}),
-      SharkSeek([] {}),
-      SharkMute([] {}),
+      // The radioSHARK tuner through its dial.
+      SharkStart(dw::SharkStart),
+      SharkClose(dw::SharkClose),
+      SharkTune(dw::SharkTune),
+      SharkTuneStep(dw::SharkTuneStep),
+      SharkSeek(dw::SharkSeek),
+      SharkMute(dw::SharkMute),
       // The HD Radio receiver: whatever frmCOM.oHD holds (nothing before
       // its first power-on).
       HDOpenAndPowered([] {

@@ -30,11 +30,11 @@ struct RadioHooks {
   // tables and RDS.ini or RBDS.ini.
   std::function<void()> FillPTYNames;
 
-  // The radioSHARK program (not driven yet: nothing starts or closes).
+  // The radioSHARK tuner (radio mode 6) started and closed; its tuning: a
+  // frequency in the radio's units, the dial moved by step positions, the
+  // seek up and the mute toggle.
   std::function<void()> SharkStart;
   std::function<void()> SharkClose;
-  // Its tuning: a frequency in the radio's units, the tuning slider moved
-  // by step positions, the seek and mute buttons.
   std::function<void(double frequency)> SharkTune;
   std::function<void(int32_t up, int16_t step)> SharkTuneStep;
   std::function<void()> SharkSeek;

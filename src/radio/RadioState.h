@@ -19,6 +19,7 @@
 #include "radio/PresetSearchState.h"
 #include "radio/RadioRdsState.h"
 #include "radio/RadioHooks.h"
+#include "radio/SharkState.h"
 #include "radio/receivers/SatelliteHooks.h"
 #include "platform/windows/WindowHandle.h"
 
@@ -126,6 +127,8 @@ struct RadioState {
   std::string SharkVolumeText;
   std::string SharkRecText;
   std::string SharkMuteText;
+  // The radioSHARK back end: started or not, the band, the recording.
+  SharkState Shark;
   // Seconds on the current station while scanning; -1 when not scanning.
   int32_t ScanCounter = -1;
   // The preset table beside the play list's arrays while the FM/AM radio is

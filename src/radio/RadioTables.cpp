@@ -4,6 +4,7 @@
 #include "radio/ProgrammeTypeMode.h"
 #include "radio/RadioWords.h"
 #include "radio/RdsValues.h"
+#include "radio/SharkTuner.h"
 #include "radio/receivers/HDRadio.h"
 #include "radio/receivers/SatelliteRadio.h"
 #include "platform/windows/WindowRegistry.h"
@@ -46,6 +47,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterPresetWords(words);
   RegisterProgrammeTypeWords(words);
   RegisterRdsSwitchWords(words);
+  RegisterSharkWords(words);
   RegisterSatelliteWords(words);
 }
 
@@ -57,6 +59,7 @@ void InstallRadio() {
   InstallRds();
   InstallProgrammeTypeMode();
   InstallHDRadio();
+  InstallShark();
   InstallSatelliteRadios();
 }
 

@@ -26,6 +26,9 @@ void RegisterPresetWords(WordTable& words);
 // "af" and "ta": alternative frequencies and traffic announcements on or
 // off.
 void RegisterRdsSwitchWords(WordTable& words);
+// The radioSHARK's words: "radiorecord" (recording on or off), "radioband"
+// (FM or AM), "radiovol+" and "radiovol-" (its volume dial by 2).
+void RegisterSharkWords(WordTable& words);
 // "fmpreset;NAME": a station kept in a file of its own, tuned or (repeat
 // flag) saved.
 void RegisterPresetVerbs(WordTable& verbs);

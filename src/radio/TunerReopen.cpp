@@ -7,7 +7,9 @@ namespace dw {
 
 bool ReopenLostTuner(int16_t radiomode) {
   RadioState& r = app().radio;
-  if (!UsesTunerDevice(radiomode) || !r.RadioPowered || !r.Device || r.Device->IsOpen()) return false;
+  // The radioSHARK (6) is a tuner device too.
+  const bool usesDevice = UsesTunerDevice(radiomode) || radiomode == 6;
+  if (!usesDevice || !r.RadioPowered || !r.Device || r.Device->IsOpen()) return false;
   if (!r.Device->Open()) return false;
   r.Device->SetMute(r.RadioMuted);
   if (r.RadioFreq > 0) RadioTune(r.RadioFreq, true);

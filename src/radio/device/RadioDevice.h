@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace dw {
@@ -32,6 +33,18 @@ class RadioDevice {
   virtual int64_t Seek(bool up, int32_t threshold) = 0;
 
   virtual void SetMute(bool mute) = 0;
+  // The tuner's own mute as it stands; none when it has no mute control
+  // (or is not open).
+  virtual std::optional<bool> MuteState() { return std::nullopt; }
+  // The tuner's own volume control: its range and setting; none when it
+  // has no such control (or is not open). SetVolume keeps within the range.
+  struct VolumeControl {
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t value = 0;
+  };
+  virtual std::optional<VolumeControl> VolumeSetting() { return std::nullopt; }
+  virtual void SetVolume(int32_t /*value*/) {}
   virtual void SetMono(bool mono) = 0;
   virtual bool Stereo() = 0;
   // 0 to 65535.

@@ -1,5 +1,6 @@
 #include "radio/device/SimulatedRadioDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <system_error>
@@ -179,9 +180,19 @@ void SimulatedRadioDevice::SetMono(bool mono) {
   if (open_) mono_ = mono;
 }
 
+std::optional<bool> SimulatedRadioDevice::MuteState() {
+  if (!open_) return std::nullopt;
+  return muted_;
+}
+
+std::optional<RadioDevice::VolumeControl> SimulatedRadioDevice::VolumeSetting() {
+  if (!open_) return std::nullopt;
+  return VolumeControl{0, kMaxVolume, volume_};
+}
+
 void SimulatedRadioDevice::SetVolume(int32_t volume) {
   Record("SetVolume " + std::to_string(volume));
-  if (open_) volume_ = volume;
+  if (open_) volume_ = std::clamp(volume, 0, kMaxVolume);
 }
 
 bool SimulatedRadioDevice::Stereo() {

@@ -37,6 +37,11 @@ class SimulatedRadioDevice : public RadioDevice {
   int64_t Frequency() override;
   int64_t Seek(bool up, int32_t threshold) override;
   void SetMute(bool mute) override;
+  std::optional<bool> MuteState() override;
+  // The volume control runs from 0 to kMaxVolume.
+  static constexpr int32_t kMaxVolume = 100;
+  std::optional<VolumeControl> VolumeSetting() override;
+  void SetVolume(int32_t volume) override;
   void SetMono(bool mono) override;
   bool Stereo() override;
   int32_t Signal() override;
@@ -51,7 +56,6 @@ class SimulatedRadioDevice : public RadioDevice {
   bool Mono() const { return mono_; }
   // The volume control; it starts at 0.
   int32_t Volume() const { return volume_; }
-  void SetVolume(int32_t volume);
   // The stations and options now in force.
   const RadioSimTable& Table();
   // Sends the next RDS group at once (what the timer does).

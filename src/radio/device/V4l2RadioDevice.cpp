@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -299,6 +300,31 @@ void V4l2RadioDevice::SetMute(bool mute) {
   // A tuner without the control plays through the radio's mixer line, which
   // mutes it.
   if (fd_ >= 0 && muteControl_) SetControl(V4L2_CID_AUDIO_MUTE, mute ? 1 : 0, "VIDIOC_S_CTRL");
+}
+
+std::optional<bool> V4l2RadioDevice::MuteState() {
+  if (seeking_ && pendingMute_) return *pendingMute_;
+  if (seeking_ || fd_ < 0 || !muteControl_) return std::nullopt;
+  v4l2_control c{V4L2_CID_AUDIO_MUTE, 0};
+  if (Call("VIDIOC_G_CTRL", VIDIOC_G_CTRL, &c) != 0) return std::nullopt;
+  return c.value != 0;
+}
+
+std::optional<RadioDevice::VolumeControl> V4l2RadioDevice::VolumeSetting() {
+  if (seeking_ || fd_ < 0 || !volumeControl_) return std::nullopt;
+  v4l2_control c{V4L2_CID_AUDIO_VOLUME, 0};
+  if (Call("VIDIOC_G_CTRL", VIDIOC_G_CTRL, &c) != 0) return std::nullopt;
+  return VolumeControl{volumeControl_->minimum, volumeControl_->maximum, c.value};
+}
+
+void V4l2RadioDevice::SetVolume(int32_t value) {
+  if (seeking_) {
+    pendingVolume_ = value;
+    return;
+  }
+  if (fd_ < 0 || !volumeControl_) return;
+  SetControl(V4L2_CID_AUDIO_VOLUME, std::clamp(value, volumeControl_->minimum, volumeControl_->maximum),
+             "VIDIOC_S_CTRL");
 }
 
 void V4l2RadioDevice::SetMono(bool mono) {

@@ -61,6 +61,9 @@ class V4l2RadioDevice : public RadioDevice {
   int64_t Frequency() override;
   int64_t Seek(bool up, int32_t threshold) override;
   void SetMute(bool mute) override;
+  std::optional<bool> MuteState() override;
+  std::optional<VolumeControl> VolumeSetting() override;
+  void SetVolume(int32_t value) override;
   void SetMono(bool mono) override;
   bool Stereo() override;
   int32_t Signal() override;
@@ -136,6 +139,7 @@ class V4l2RadioDevice : public RadioDevice {
   std::optional<int64_t> pendingHz_;
   std::optional<bool> pendingMute_;
   std::optional<bool> pendingMono_;
+  std::optional<int32_t> pendingVolume_;
   bool pendingClose_ = false;
   // The hardware seek running now, and one given up on.
   std::shared_ptr<V4l2SeekJob> seekJob_;

@@ -56,6 +56,7 @@ int64_t V4l2RadioDevice::EndSeek(int64_t found) {
   if (const auto hz = std::exchange(pendingHz_, std::nullopt); hz && fd_ >= 0 && SetFrequency(*hz)) found = *hz;
   if (const auto mono = std::exchange(pendingMono_, std::nullopt)) SetMono(*mono);
   if (const auto mute = std::exchange(pendingMute_, std::nullopt)) SetMute(*mute);
+  if (const auto volume = std::exchange(pendingVolume_, std::nullopt)) SetVolume(*volume);
   if (std::exchange(pendingClose_, false) && fd_ >= 0) CloseNow();
   return fd_ >= 0 ? found : 0;
 }
