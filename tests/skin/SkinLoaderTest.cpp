@@ -405,7 +405,7 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   }
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
                                            "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
-                                           "numosk.skin", "more.skin", "weather.skin"}));
+                                           "numosk.skin", "more.skin", "weather.skin", "wbrowser.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

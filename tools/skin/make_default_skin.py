@@ -339,6 +339,15 @@ def icon(name, cx, cy, s, c, hole):
         for dx, dy in ((-0.85, -0.85), (0.1, -0.85), (-0.85, 0.1), (0.1, 0.1)):
             out += rrect(cx + dx * k, cy + dy * k, 0.75 * k, 0.75 * k, 0.14 * k, c)
         return out
+    if name == "web":
+        # A globe: its outline, the equator, two parallels and a meridian's curve.
+        out = ring(cx, cy, 0.85 * k, c, 0.12 * k) + ring(cx, cy, 0.85 * k, c, 0.1 * k)
+        out += polyline([P(-0.85, 0), P(0.85, 0)], c, 0.1 * k)
+        out += polyline([P(-0.7, -0.45), P(0.7, -0.45)], c, 0.08 * k)
+        out += polyline([P(-0.7, 0.45), P(0.7, 0.45)], c, 0.08 * k)
+        curve = [P(0.4 * math.sin(math.pi * i / 12), -0.85 * math.cos(math.pi * i / 12)) for i in range(13)]
+        out += polyline(curve, c, 0.09 * k)
+        return out + polyline([(2 * cx - x, y) for x, y in curve], c, 0.09 * k)
     if name == "weather":
         # A sun behind a cloud; the cloud's outline in the hole colour keeps them apart.
         def cloud(col, grow):
@@ -740,6 +749,22 @@ class Wheel:
                 + ",".join(q(self.zones.get(zone, "")) for zone in range(18))]
 
 
+class AppArea:
+    """An A line: the rectangle an outside program's window is laid over. The
+    pictures show an empty well there, with a word on what comes."""
+
+    def __init__(self, rect_, caption):
+        self.rect, self.caption = rect_, caption
+
+    def base(self):
+        x, y, w, h = self.rect
+        return rrect(x + 8, y + 4, w - 16, h - 8, 10, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["A,%d,%d,%d,%d" % (x, y, w, h)]
+
+
 class Include:
     """Items kept in a file of their own that screens include with an INC line; they
     are drawn on the pictures of every screen that includes them."""
@@ -851,7 +876,7 @@ MENU_TILES = [
 
 MORE_TILES = [
     ("B_WEATHER", "weather", "weather", "Weather"),
-    None,   # Web
+    ("B_WEB", "web", "web", "Web"),
     None,   # Plug-ins
     None,   # Satellite radio
     None,   # TV
@@ -913,6 +938,17 @@ def weather_screen():
         ]
     return Screen("weather.skin", "weather", "Weather",
                   "weather: the place, the weather now and five days of forecast", items)
+
+
+def web_screen():
+    """The web browser's window over the left of the screen; back, forward and
+    scrolling down the right (held, Up and Down scroll line by line)."""
+    items = sub_screen_frame("Web", title_button("B_ADDRESS", "weburl", "keypad", "Address")) + [
+        AppArea((0, 80, 632, 320), "The web browser shows here"),
+    ] + side_column([("B_WEBBACK", "webback", "left", "Back"), ("B_WEBFORWARD", "webforward", "right", "Forward"),
+                     ("B_WEBUP", "webup", "up", "Up"), ("B_WEBDOWN", "webdown", "down", "Down")])
+    return Screen("wbrowser.skin", "web", "Web",
+                  "web: the web browser's window, with back, forward and scrolling", items)
 
 
 def audio_screen():
@@ -1109,7 +1145,7 @@ def numosk_screen():
                   items)
 
 
-SCREENS = [menu_screen, more_screen, weather_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
+SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
            skin_browser_screen, osk_screen, numosk_screen]
 
 
@@ -1240,6 +1276,7 @@ SECTION_NOTES = [
     (Wheel, "Jog wheel: code,x,y,w,h, then the commands of its press zones 0-8 and hold zones 9-17"),
     (Picture, "Pictures: IMG,x,y,w,h,\"file\" (drawn over the screen when it loads)"),
     (Idle, "Idle: IDL,seconds without a touch before the screen sends IDLE"),
+    (AppArea, "Program window: A,x,y,w,h (another program's window is laid over it)"),
 ]
 SECTION_OF = {Tile: Button}     # kinds that share another kind's section
 
@@ -1540,6 +1577,10 @@ def check_skin_file(path):
                 rect_of(fields)
                 if not os.path.exists(os.path.join(folder, fields[5][1:-1])):
                     problems.append(path + ": missing picture " + fields[5])
+            elif code == "A":
+                if len(fields) != 5:
+                    raise ValueError("a program window line is A,x,y,w,h")
+                rect_of(fields)
             elif line[:3].upper() == "IDL":
                 if len(fields) != 2 or int(fields[1]) <= 0:
                     raise ValueError("an idle line is IDL,seconds")

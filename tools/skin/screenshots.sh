@@ -88,6 +88,7 @@ shoot() {  # screen file, picture name
 shoot menu.skin menu
 shoot more.skin more
 shoot weather.skin weather
+shoot wbrowser.skin web
 shoot audio_player.skin audio_player
 shoot playlist.skin playlist
 shoot audio_browser.skin audio_browser
