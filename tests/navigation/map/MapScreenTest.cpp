@@ -1,0 +1,183 @@
+// The map screen's form as the program drives it: loaded the first time the
+// map screen shows, placed over the main screen, its map saved as
+// mappoint.ptm when it unloads and opened again at the next load, its hooks
+// from the words and the screen change, and commands typed on the map.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/CommandFixture.h"
+#include "command/Exec.h"
+#include "navigation/MapRoute.h"
+#include "navigation/MapScreen.h"
+#include "navigation/map/SimulatedMap.h"
+#include "platform/forms/Form.h"
+#include "shell/FileManager.h"
+#include "shell/power/ShutdownState.h"
+#include "skin/SkinSwitchHooks.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+const char* const kMapScreenPlaces =
+    "place,Springfield,Main St,Springfield,IL,62701,USA,40.0000,-90.0000\n"
+    "street,Main St,40.0000 -90.0100,40.0000 -89.9900\n";
+
+class MapScreenTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    menu->PosX = 0, menu->PosY = 0, menu->W = 800, menu->H = 480;
+    overlay = AddScreen("mappoint_gps.skin");
+    InstallMapScreenHooks();
+    NewControl();
+  }
+  void TearDown() override {
+    ::chmod(dir.Path().c_str(), 0755);
+    CommandTest::TearDown();
+  }
+  void NewControl() {
+    map = std::make_shared<SimulatedMap>(ReadMapPlaceTable(text::SplitLines(kMapScreenPlaces), "places"));
+    Form().Map = map;
+  }
+  static MapForm& Form() { return app().navigation.frmMPT; }
+  ActiveMap& Open() { return *map->Active(); }
+
+  ScreenHandle overlay;
+  std::shared_ptr<SimulatedMap> map;
+};
+
+TEST_F(MapScreenTest, LoadingWithoutAMapFileMakesANewMapOfTheSetRegionLaidUnderTheStatusRow) {
+  app().shell.mappointmap = 2;
+  app().shell.mapcity = "Oslo";
+  app().navigation.gps.GPSValid = false;
+  LoadMapScreen();
+  ASSERT_NE(map->Active(), nullptr);
+  EXPECT_EQ(map->Region(), 2);
+  EXPECT_EQ(Open().MapStyle(), 0);
+  EXPECT_EQ(Form().City, "Oslo");
+  EXPECT_EQ(Form().ShowPos, 0);
+  EXPECT_TRUE(Form().AutoCenter);
+  EXPECT_EQ(std::vector<int32_t>({Form().Left, Form().Top, Form().Width, Form().Height}),
+            std::vector<int32_t>({0, 0, 800, 480}));
+  EXPECT_EQ(std::vector<int32_t>({map->Left(), map->Top(), map->Width(), map->Height()}),
+            std::vector<int32_t>({0, 40, 800, 440}));
+  EXPECT_TRUE(map->Visible());
+  EXPECT_THAT(Form().Tables.ZoomTable, SizeIs(2)) << "no mappoint.ini: the default zoom rows";
+  EXPECT_EQ(Form().GetCountryName(11, false), "Norway (Olso area)");
+  EXPECT_EQ(Form().GetCountryName(17, false), "");
+  EXPECT_EQ(Form().PosPin, nullptr) << "no fix, no position pin";
+  EXPECT_THAT(LogStarting("WARNING! Map"), IsEmpty());
+}
+
+TEST_F(MapScreenTest, ASkinSwitchPlacesTheLoadedMapAgainOverTheNewMainScreen) {
+  LoadMapScreen();
+  menu->W = 1024, menu->H = 600, menu->PosX = 10;
+  app().skin.Switch.SetupMapScreen();
+  EXPECT_EQ(Form().Left, 10);
+  EXPECT_EQ(std::vector<int32_t>({map->Left(), map->Top(), map->Width(), map->Height()}),
+            std::vector<int32_t>({0, 40, 1024, 560}));
+}
+
+TEST_F(MapScreenTest, TheRouteAndViewComeBackAtTheNextLoadWithoutThePins) {
+  app().navigation.gps.GPSValid = true;
+  app().navigation.gps.GPSLat = 40.0;
+  app().navigation.gps.GPSLon = -90.0;
+  LoadMapScreen();
+  ASSERT_NE(Form().PosPin, nullptr);
+  MapRoute& route = Open().ActiveRoute();
+  route.AddWaypoint(*Open().LocationAt(40.0, -90.0, 0), "Home");
+  route.AddWaypoint(*Open().LocationAt(40.0, -89.99, 0), "Corner");
+  route.AddWaypoint(*Open().LocationAt(40.01, -89.99, 0), "Work");
+  route.Calculate();
+  Open().GoTo(*Open().LocationAt(40.004, -89.993, 2.5));
+  Form().ShowPin = Open().AddPushpin(*Open().LocationAt(40.0, -90.0, 0), "found");
+
+  app().shutdown.Hooks.UnloadMapScreen();
+  EXPECT_EQ(map->Active(), nullptr);
+  const std::string file = DataPath("mappoint.ptm");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+  NewControl();
+  LoadMapScreen();
+  ASSERT_NE(map->Active(), nullptr);
+  EXPECT_EQ(map->Centre().lat, 40.004);
+  EXPECT_EQ(Open().Altitude(), 2.5);
+  ASSERT_EQ(Open().ActiveRoute().WaypointCount(), 3);
+  EXPECT_EQ(Open().ActiveRoute().Instruction(3), "Arrive Work");
+  EXPECT_THAT(map->Pins(), SizeIs(1)) << "only the new position pin";
+  EXPECT_THAT(LogStarting("ERROR: "), IsEmpty());
+}
+
+TEST_F(MapScreenTest, ADamagedMapFileGivesANewMapAndOneLine) {
+  dir.Write("mappoint.ptm", "\x01\x02garbage");
+  ASSERT_EQ(DataPath("mappoint.ptm"), dir / "mappoint.ptm");
+  LoadMapScreen();
+  ASSERT_NE(map->Active(), nullptr);
+  EXPECT_THAT(LogStarting("WARNING! Map: "), SizeIs(1));
+}
+
+TEST_F(MapScreenTest, AMapThatCannotBeSavedKeepsTheOldFileWithOneErrorLine) {
+  LoadMapScreen();
+  dir.Write("mappoint.ptm", "old map");
+  WriteDebugLog("the log is open before the folder turns read-only");
+  ::chmod(dir.Path().c_str(), 0555);
+  if (::access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
+  UnloadMapScreen();
+  ::chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(dir.Read("mappoint.ptm"), "old map");
+  EXPECT_THAT(LogStarting("ERROR: "), SizeIs(1));
+}
+
+TEST_F(MapScreenTest, HidingTheControlsSetsTheIdleCountPastTheHidingTimeAndShowingThemClearsIt) {
+  app().shell.videohidetime = 6;
+  LoadMapScreen();
+  overlay->Window().Show();
+  Form().SC = 3;
+  Exec("hidecontrols", overlay);
+  EXPECT_EQ(Form().SC, 7);
+  Exec("showcontrols", overlay);
+  EXPECT_EQ(Form().SC, 0);
+}
+
+TEST_F(MapScreenTest, KeysTypedWhileTheOverlayIsHiddenQueueQuotedCommands) {
+  LoadMapScreen();
+  app().screen.CurScreen = "mappoint_gps.skin";
+  overlay->Window().Hide();
+  cs().CommandQueue.Clear();
+  for (char32_t c : std::u32string(U"x\"next\"")) MapKeyPress(c);
+  std::vector<std::string> queued;
+  while (!cs().CommandQueue.Empty()) queued.push_back(cs().CommandQueue.TakeFirst());
+  EXPECT_THAT(queued, ElementsAre("\"next\""));
+
+  overlay->Window().Show();
+  for (char32_t c : std::u32string(U"\"back\"")) MapKeyPress(c);
+  EXPECT_TRUE(cs().CommandQueue.Empty()) << "the overlay takes the keys while shown";
+}
+
+TEST_F(MapScreenTest, TouchingTheMapBringsTheOverlayBack) {
+  LoadMapScreen();
+  app().screen.CurScreen = "mappoint_gps.skin";
+  overlay->Window().Hide();
+  Form().SC = 5;
+  MapTouched();
+  EXPECT_EQ(Form().SC, 0);
+  EXPECT_TRUE(overlay->Window().Visible());
+}
+
+}  // namespace
+}  // namespace dw::test
