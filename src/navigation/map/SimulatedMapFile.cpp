@@ -113,8 +113,10 @@ void SimulatedMap::OpenMap(const std::string& path) {
       read.route_->Waypoints.back().departure = departure;
     } else if (key == "calculated") {
       calculated = true;
+    } else if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      throw MapError(path + " line " + std::to_string(lineNo) + " is damaged");
     }
-    // Lines of later versions are passed over.
+    // Lines of later versions (a word of their own) are passed over.
   }
   region_ = read.region_;
   StartMap(region_);

@@ -20,6 +20,7 @@
 #include "navigation/map/SimulatedMap.h"
 #include "platform/forms/Form.h"
 #include "shell/FileManager.h"
+#include "support/ChildProcess.h"
 #include "shell/power/ShutdownState.h"
 #include "skin/SkinSwitchHooks.h"
 
@@ -131,16 +132,23 @@ TEST_F(MapScreenTest, ADamagedMapFileGivesANewMapAndOneLine) {
   EXPECT_THAT(LogStarting("WARNING! Map: "), SizeIs(1));
 }
 
+// The unload runs in a child that obeys file modes, as an ordinary user's
+// program would; the debug log, opened before, takes its line.
 TEST_F(MapScreenTest, AMapThatCannotBeSavedKeepsTheOldFileWithOneErrorLine) {
   LoadMapScreen();
   dir.Write("mappoint.ptm", "old map");
   WriteDebugLog("the log is open before the folder turns read-only");
   ::chmod(dir.Path().c_str(), 0555);
-  if (::access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
-  UnloadMapScreen();
+  const int code = RunInChild({.obeyFileModes = true}, [] {
+    UnloadMapScreen();
+    return 0;
+  });
   ::chmod(dir.Path().c_str(), 0755);
+  ASSERT_EQ(code, 0);
   EXPECT_EQ(dir.Read("mappoint.ptm"), "old map");
   EXPECT_THAT(LogStarting("ERROR: "), SizeIs(1));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().starts_with("mappoint")) EXPECT_EQ(entry.path().filename(), "mappoint.ptm");
 }
 
 TEST_F(MapScreenTest, HidingTheControlsSetsTheIdleCountPastTheHidingTimeAndShowingThemClearsIt) {
@@ -148,9 +156,9 @@ TEST_F(MapScreenTest, HidingTheControlsSetsTheIdleCountPastTheHidingTimeAndShowi
   LoadMapScreen();
   overlay->Window().Show();
   Form().SC = 3;
-  Exec("hidecontrols", overlay);
+  Exec("\"hidecontrols\"", overlay);
   EXPECT_EQ(Form().SC, 7);
-  Exec("showcontrols", overlay);
+  Exec("\"showcontrols\"", overlay);
   EXPECT_EQ(Form().SC, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/FileManager.h"
 #include "shell/Text.h"
 #include "support/AppFixture.h"
+#include "support/ChildProcess.h"
 #include "support/DebugLogTexts.h"
 #include "support/TempDir.h"
 
@@ -231,12 +232,13 @@ TEST_F(SimulatedMapTest, ADamagedMapFileIsRefusedAndTheOpenMapKept) {
 TEST_F(SimulatedMapTest, AMapThatCannotBeSavedKeepsTheOldFile) {
   dir.Write("ro/mappoint.ptm", "old");
   ::chmod((dir / "ro").c_str(), 0555);
-  if (::access((dir / "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
-  EXPECT_FALSE(map->SaveMap(dir / "ro/mappoint.ptm"));
+  const std::string file = dir / "ro/mappoint.ptm";
+  const int code = RunInChild({.obeyFileModes = true}, [&] { return map->SaveMap(file) ? 1 : 0; });
+  ::chmod((dir / "ro").c_str(), 0755);
+  EXPECT_EQ(code, 0) << "the save says it failed";
   EXPECT_EQ(dir.Read("ro/mappoint.ptm"), "old");
   const auto entries = std::distance(std::filesystem::directory_iterator(dir / "ro"), {});
   EXPECT_EQ(entries, 1) << "no temporary copy stays behind";
-  ::chmod((dir / "ro").c_str(), 0755);
 }
 
 TEST_F(SimulatedMapTest, BrokenPlaceRowsAreSkippedEachWithOneLine) {
