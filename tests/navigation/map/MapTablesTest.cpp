@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct IniCase {
   std::vector<std::pair<double, std::string>> announcements;
   std::vector<std::pair<double, double>> zooms;
 };
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
 
 class MapIniTable : public ::testing::TestWithParam<IniCase> {};
 
