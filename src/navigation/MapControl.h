@@ -8,6 +8,10 @@
 
 #include "navigation/ActiveMap.h"
 
+namespace dw::platform {
+class Surface;
+}
+
 namespace dw {
 
 class MapControl {
@@ -36,6 +40,9 @@ class MapControl {
   virtual int32_t Height() const { return 0; }
   virtual bool Visible() const { return false; }
   virtual void SetVisible(bool /*on*/) { throw MapError("this map cannot be shown"); }
+  // Draws the map at its size into `into`. A control with a window of its
+  // own (an outside map program) draws nothing here.
+  virtual void Paint(platform::Surface& /*into*/) const {}
 };
 
 }  // namespace dw

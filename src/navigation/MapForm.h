@@ -14,6 +14,7 @@
 #include "navigation/MapPushpin.h"
 #include "navigation/map/MapTables.h"
 #include "navigation/map/TypedCommands.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 
@@ -46,6 +47,8 @@ struct MapForm {
   // The form is loaded (it stays so until shutdown) and where it lies.
   bool Loaded = false;
   bool Shown = false;
+  // The form's window, while loaded.
+  platform::FormHandle Window{};
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   MapTables Tables;
   // The position pointer's symbols: 0 standing still, k heading 10 * (k - 1)

@@ -8,6 +8,7 @@
 #include "command/CommandState.h"
 #include "navigation/MapControl.h"
 #include "navigation/MapRoute.h"
+#include "navigation/MapWindow.h"
 #include "navigation/map/MapCountries.h"
 #include "navigation/map/SimulatedMap.h"
 #include "playback/source/ScreenChangeHooks.h"
@@ -152,8 +153,10 @@ void LoadMapScreen() {
   const bool metric = MapUnitsMetric();
   MapStep("units", [&] { Control().SetUnits(metric ? 1 : 0); });
   MapStep("mappoint.ini", [&] { form.Tables = LoadMapTables(ConfigPath("mappoint.ini"), metric); });
+  MapStep("window", LoadMapWindow);
   MapStep("setup", [] { SetupMapScreen(); });
   form.Shown = true;
+  MapStep("show", ShowMapWindowForm);
   MapStep("map file", OpenOrStartMap, true);
   MapStep("visible", [&] {
     form.Routing = false;
@@ -163,6 +166,7 @@ void LoadMapScreen() {
   MapStep("position pin", AddPositionPin);
   form.CountryName = [](int32_t n, bool nameCode) { return MapCountryName(MapRegionOrZero(), n, nameCode); };
   form.AddressSearch = SearchFormAddress;
+  MapStep("paint", RepaintMapWindow);
   // The once-a-second update of the position, the status row and the
   // guidance starts here when it is built.
 }
@@ -184,6 +188,7 @@ void UnloadMapScreen() {
     if (!Control().SaveMap(file)) WriteDebugLog("ERROR: the map could not be saved as " + file + "; the old file is kept");
   });
   MapStep("close", [] { Control().CloseMap(); });
+  MapStep("window", UnloadMapWindow);
   form.Loaded = false;
   form.Shown = false;
 }
@@ -198,6 +203,8 @@ void SetupMapScreen() {
   MapStep("place", [&] {
     Control().Place(0, kMapStatusRowHeight, form.Width, std::max(0, form.Height - kMapStatusRowHeight));
   });
+  MapStep("window", PlaceMapWindow);
+  MapStep("paint", RepaintMapWindow);
 }
 
 void ShowMapScreen() {
@@ -205,10 +212,14 @@ void ShowMapScreen() {
   MapForm& form = MapScreenForm();
   form.Shown = true;
   form.SC = 0;
+  MapStep("show", ShowMapWindowForm);
   ShowOverlay();
 }
 
-void HideMapScreen() { MapScreenForm().Shown = false; }
+void HideMapScreen() {
+  MapScreenForm().Shown = false;
+  MapStep("hide", HideMapWindowForm);
+}
 
 void MapKeyPress(char32_t code) {
   MapForm& form = MapScreenForm();

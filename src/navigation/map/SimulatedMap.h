@@ -126,6 +126,7 @@ class SimulatedMap : public MapControl, public ActiveMap {
   int32_t Height() const override { return height_; }
   bool Visible() const override { return visible_; }
   void SetVisible(bool on) override { visible_ = on; }
+  void Paint(platform::Surface& into) const override { Draw(into); }
 
   // The open map.
   MapLocationPtr LocationAt(double latitude, double longitude, double altitude) override;

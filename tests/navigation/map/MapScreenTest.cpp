@@ -17,6 +17,9 @@
 #include "command/Exec.h"
 #include "navigation/MapRoute.h"
 #include "navigation/MapScreen.h"
+#include "navigation/MapWindow.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
 #include "navigation/map/SimulatedMap.h"
 #include "platform/forms/Form.h"
 #include "shell/FileManager.h"
@@ -183,6 +186,60 @@ TEST_F(MapScreenTest, TouchingTheMapBringsTheOverlayBack) {
   overlay->Window().Hide();
   Form().SC = 5;
   MapTouched();
+  EXPECT_EQ(Form().SC, 0);
+  EXPECT_TRUE(overlay->Window().Visible());
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST_F(MapScreenTest, TheWindowIsABlackFormOverTheMainScreenWithTheStatusRowAndTheMapBelow) {
+  LoadMapScreen();
+  platform::Form* form = MapWindowForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Caption(), "MapPoint");
+  EXPECT_EQ(form->BackColour(), 0u);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(form->Bounds(), (platform::Rect{0, 0, 800, 480}));
+  auto* address = form->FindAs<platform::Label>("lblAddress");
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->Bounds(), (platform::Rect{492, 12, 301, 25}));
+  EXPECT_EQ(address->Font().name, "Arial");
+  EXPECT_EQ(address->Font().size, 12);
+  EXPECT_TRUE(address->Font().bold);
+  EXPECT_EQ(address->ForeColour(), 0x00FF00u);
+  auto* picture = form->FindAs<platform::PictureBox>("Map");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Bounds(), (platform::Rect{0, 40, 800, 440}));
+  ASSERT_EQ(picture->Picture().Width(), 800);
+  const uint32_t middle = platform::RgbOf(picture->Picture().Pixel(300, 200));
+  EXPECT_NE(middle, 0u) << "the map is drawn, not the black form";
+  EXPECT_NE(middle, 0xFF00FFu);
+
+  app().player.ScreenChange.HideMapWindow();
+  EXPECT_FALSE(form->Visible());
+  app().player.ScreenChange.ShowMapWindow();
+  EXPECT_TRUE(form->Visible());
+
+  UnloadMapScreen();
+  EXPECT_EQ(MapWindowForm(), nullptr);
+}
+
+TEST_F(MapScreenTest, TheWindowsKeysAndClicksReachTheMapScreen) {
+  LoadMapScreen();
+  app().screen.CurScreen = "mappoint_gps.skin";
+  overlay->Window().Hide();
+  platform::Form* form = MapWindowForm();
+  ASSERT_NE(form, nullptr);
+  cs().CommandQueue.Clear();
+  for (int c : {'"', 'u', 'p', '"'}) form->OnKeyPress(c);
+  ASSERT_FALSE(cs().CommandQueue.Empty());
+  EXPECT_EQ(cs().CommandQueue.TakeFirst(), "\"up\"");
+  Form().SC = 4;
+  form->FindAs<platform::Label>("lblSpeed")->OnClick();
   EXPECT_EQ(Form().SC, 0);
   EXPECT_TRUE(overlay->Window().Visible());
 }
