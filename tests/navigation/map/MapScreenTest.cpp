@@ -246,3 +246,32 @@ TEST_F(MapScreenTest, TheWindowsKeysAndClicksReachTheMapScreen) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// The shipped pointer pictures beside the program: every heading becomes a
+// symbol, and the position pin at a fix shows the standing-still one.
+TEST_F(MapScreenTest, TheShippedPointerPicturesBecomeSymbolsAndThePinShowsOne) {
+  std::filesystem::copy(std::string(DW_SOURCE_DIR) + "/data/MAPPOINTERS", AppPath("MAPPOINTERS"));
+  std::filesystem::remove(AppPath("MAPPOINTERS/pointer90.bmp"));
+  app().navigation.gps.GPSValid = true;
+  app().navigation.gps.GPSLat = 40.0;
+  app().navigation.gps.GPSLon = -90.0;
+  LoadMapScreen();
+  const auto& symbols = Form().PointerSymbols;
+  for (size_t k = 0; k < symbols.size(); ++k)
+    EXPECT_EQ(symbols[k].has_value(), k != 10) << "pointer " << k << " (pointer90.bmp is missing)";
+  ASSERT_THAT(map->Pins(), SizeIs(1));
+  EXPECT_EQ(map->Pins()[0]->Symbol, *symbols[0]);
+  EXPECT_EQ(Form().ShowPos, 1);
+  // The pin stands at the map's centre only when the view is there: put it so.
+  Open().GoTo(*Open().LocationAt(40.0, -90.0, 1));
+  platform::Surface frame;
+  map->Paint(frame);
+  const auto [x, y] = Open().PixelOf(*Open().LocationAt(40.0, -90.0, 0));
+  EXPECT_EQ(platform::RgbOf(frame.Pixel(x, y)), 0x1E6EF0u) << "the pointer's blue fill";
+}
+
+}  // namespace
+}  // namespace dw::test
