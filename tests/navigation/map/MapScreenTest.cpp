@@ -190,11 +190,6 @@ TEST_F(MapScreenTest, TouchingTheMapBringsTheOverlayBack) {
   EXPECT_TRUE(overlay->Window().Visible());
 }
 
-}  // namespace
-}  // namespace dw::test
-
-namespace dw::test {
-namespace {
 
 TEST_F(MapScreenTest, TheWindowIsABlackFormOverTheMainScreenWithTheStatusRowAndTheMapBelow) {
   LoadMapScreen();
@@ -244,11 +239,6 @@ TEST_F(MapScreenTest, TheWindowsKeysAndClicksReachTheMapScreen) {
   EXPECT_TRUE(overlay->Window().Visible());
 }
 
-}  // namespace
-}  // namespace dw::test
-
-namespace dw::test {
-namespace {
 
 // The shipped pointer pictures beside the program: every heading becomes a
 // symbol, and the position pin at a fix shows the standing-still one.

@@ -11,11 +11,7 @@
 #include "navigation/map/MapCountries.h"
 #include "navigation/map/MapTables.h"
 #include "navigation/map/TypedCommands.h"
-#include "shell/DebugLog.h"
-#include "shell/FileManager.h"
-#include "support/AppFixture.h"
-#include "support/DebugLogTexts.h"
-#include "support/TempDir.h"
+#include "support/FolderAppFixture.h"
 
 namespace dw::test {
 namespace {
@@ -84,23 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"TwoZeroRowsAreKept", {"A0=a", "A0=b"}, true, {{0, "a "}, {0, "b "}}, kDefaultZooms}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MapIniFileTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
-  }
-  void TearDown() override {
-    CloseDebugLog();
-    AppTest::TearDown();
-  }
-  std::vector<std::string> Log(std::string_view prefix) const {
-    return TextsStarting(DebugLogTexts(dir.Read("debug.txt")), prefix);
-  }
-  TempDir dir;
-};
+using MapIniFileTest = FolderAppTest;
 
 TEST_F(MapIniFileTest, AMissingFileGivesTheDefaults) {
   const MapTables t = LoadMapTables(dir / "mappoint.ini", true);

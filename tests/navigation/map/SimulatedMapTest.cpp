@@ -12,13 +12,9 @@
 
 #include "navigation/map/SimulatedMap.h"
 #include "platform/pictures/BmpWriter.h"
-#include "shell/DebugLog.h"
-#include "shell/FileManager.h"
 #include "shell/Text.h"
-#include "support/AppFixture.h"
 #include "support/ChildProcess.h"
-#include "support/DebugLogTexts.h"
-#include "support/TempDir.h"
+#include "support/FolderAppFixture.h"
 
 namespace dw::test {
 namespace {
@@ -42,23 +38,13 @@ const char* const kFivePlaces =
     "street,Oak Ave,40.0000 -89.9900,40.0100 -89.9900\n"
     "street,Elm St,40.0100 -89.9900,40.0100 -90.0100\n";
 
-class SimulatedMapTest : public AppTest {
+class SimulatedMapTest : public FolderAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
+    FolderAppTest::SetUp();
     map = std::make_unique<SimulatedMap>(ReadMapPlaceTable(text::SplitLines(kFivePlaces), "places.csv"));
     map->NewMap(1);
     map->Place(0, 40, 800, 440);
-  }
-  void TearDown() override {
-    CloseDebugLog();
-    AppTest::TearDown();
-  }
-  std::vector<std::string> Log(std::string_view prefix) const {
-    return TextsStarting(DebugLogTexts(dir.Read("debug.txt")), prefix);
   }
   static std::vector<std::string> Names(const MapPlaces& places) {
     std::vector<std::string> names;
@@ -70,7 +56,6 @@ class SimulatedMapTest : public AppTest {
     map->ActiveRoute().AddWaypoint(*At(lat, lon), name);
   }
 
-  TempDir dir;
   std::unique_ptr<SimulatedMap> map;
 };
 
