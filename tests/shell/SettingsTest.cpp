@@ -279,8 +279,9 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   const auto rows = SettingRows();
   // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice",
   // "radioaudio", the weather service's "weatherbase", "weatherpartner" and "weatherkey",
-  // "car2pcsim", the speech's "speechvoice" and "hdsimulated"
-  EXPECT_EQ(rows.size(), 182u);
+  // "car2pcsim", the speech's "speechvoice", "hdsimulated" and the map's "mapcontrol", "mapsimdata"
+  // and "mapwindow"
+  EXPECT_EQ(rows.size(), 185u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -291,7 +292,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 186u);  // with the aliases
+  EXPECT_EQ(nameCount, 189u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

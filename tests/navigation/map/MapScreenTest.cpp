@@ -150,8 +150,11 @@ TEST_F(MapScreenTest, AMapThatCannotBeSavedKeepsTheOldFileWithOneErrorLine) {
   ASSERT_EQ(code, 0);
   EXPECT_EQ(dir.Read("mappoint.ptm"), "old map");
   EXPECT_THAT(LogStarting("ERROR: "), SizeIs(1));
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-    if (entry.path().filename().string().starts_with("mappoint")) EXPECT_EQ(entry.path().filename(), "mappoint.ptm");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    if (entry.path().filename().string().starts_with("mappoint")) {
+      EXPECT_EQ(entry.path().filename(), "mappoint.ptm");
+    }
+  }
 }
 
 TEST_F(MapScreenTest, HidingTheControlsSetsTheIdleCountPastTheHidingTimeAndShowingThemClearsIt) {
