@@ -2,14 +2,19 @@
 // The map screen's state that the keyboard and the map words share: the map
 // control, the fields of the address search, the places found and the one
 // being handled.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "navigation/MapControl.h"
 #include "navigation/MapLocation.h"
 #include "navigation/MapPushpin.h"
+#include "navigation/map/MapTables.h"
+#include "navigation/map/TypedCommands.h"
+#include "platform/forms/FormHandle.h"
 
 namespace dw {
 
@@ -29,6 +34,28 @@ struct MapForm {
   MapLocationPtr TMPLOC;
   MapPlaces Results;
   MapPushpinPtr ShowPin;
+
+  // Guidance is running; the map follows the position; the route's last
+  // direction reached and the nearest distance to the next one seen.
+  bool Routing = false;
+  bool AutoCenter = false;
+  int16_t FromPoint = 0;
+  double DistTo = 0;
+  // The overlay's idle count in timer ticks.
+  int16_t SC = 0;
+
+  // The form is loaded (it stays so until shutdown) and where it lies.
+  bool Loaded = false;
+  bool Shown = false;
+  // The form's window, while loaded.
+  platform::FormHandle Window{};
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  MapTables Tables;
+  // The position pointer's symbols: 0 standing still, k heading 10 * (k - 1)
+  // degrees; none where the picture could not be added.
+  std::array<std::optional<int16_t>, 37> PointerSymbols{};
+  MapPushpinPtr PosPin;
+  TypedCommands KeyBuffer;
 
   // The address search and the country table belong to the map screen,
   // which installs them; until then the search finds nothing and every

@@ -8,6 +8,15 @@
 
 namespace dw {
 
+// The parts of a street address the map screens read.
+struct MapStreetAddress {
+  std::string Value;  // the whole address on one line
+  std::string Street;
+  std::string City;
+  std::string Region;
+  std::string PostalCode;
+};
+
 class MapLocation {
  public:
   virtual ~MapLocation() = default;
@@ -16,6 +25,8 @@ class MapLocation {
   virtual std::string Name() const = 0;
   // None for a place without a street address.
   virtual std::optional<std::string> StreetAddress() const = 0;
+  // The address's parts; none for a place without a street address.
+  virtual std::optional<MapStreetAddress> AddressParts() const { return std::nullopt; }
 };
 
 using MapLocationPtr = std::shared_ptr<const MapLocation>;

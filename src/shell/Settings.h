@@ -199,6 +199,12 @@ struct SettingsValues {
   std::string mapcountry;
   std::string mapcity;
   std::string mapmonkeypath;
+  // "simulated": the simulated map; "none": no map control.
+  std::string mapcontrol;
+  // The simulated map's place table (absolute, or in the config folder).
+  std::string mapsimdata;
+  // A window (as FindAppWindow reads it) the map area embeds instead.
+  std::string mapwindow;
   bool ignative{};
   bool usecar2pc{};
   // The car adapter is the simulator beside the program, not car2pc.exe.

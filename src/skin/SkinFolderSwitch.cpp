@@ -1,5 +1,7 @@
 #include "skin/SkinFolderSwitch.h"
 
+#include "shell/Text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -148,7 +150,9 @@ void SkinFolderSwitch::ResetHistory() {
 }
 
 void SkinFolderSwitch::SetUpMapScreen() {
-  if (mapScreen_) Do("frmMPT.Setup", app().skin.Switch.SetupMapScreen);
+  if (!mapScreen_) return;
+  Do("frmMPT.Setup", app().skin.Switch.SetupMapScreen);
+  if (text::ToLower(word_) == "reloadskin") Do("frmMPT.Map.ActiveMap.Saved", app().skin.Switch.MarkMapSaved);
 }
 
 void SkinFolderSwitch::RemoveSnapshot() {

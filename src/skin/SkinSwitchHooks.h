@@ -16,6 +16,8 @@ struct SkinSwitchHooks {
   // Sets the map screen up again after its screen was rebuilt. Does nothing
   // until the map screen exists.
   std::function<void()> SetupMapScreen = [] {};
+  // After "reloadskin": the open map counts as saved, so closing it asks nothing.
+  std::function<void()> MarkMapSaved = [] {};
   // The gesture window's tracking timer off, and the gesture window loaded
   // afresh with its timer on. Do nothing until gestures exist.
   std::function<void()> StopGestureTracking = [] {};

@@ -1,6 +1,8 @@
 #include "radio/RadioWords.h"
 #include "startup/Startup.h"
 
+#include "navigation/MapScreen.h"
+
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
@@ -111,6 +113,7 @@ void Main() {
   InstallLibraryFilterReset();
   InstallFolderServices();
   InstallFavoritesList();
+  InstallMapScreenHooks();
   LoadLoader();
 }
 

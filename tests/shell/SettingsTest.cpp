@@ -280,8 +280,8 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice",
   // "radioaudio", the weather service's "weatherbase", "weatherpartner" and "weatherkey",
   // "car2pcsim", the speech's "speechvoice", "hdsimulated", "xmsimulated", "srsimulated", "tvviewer"
-  // and the browser remote's "browserwindow"
-  EXPECT_EQ(rows.size(), 186u);
+  // the browser remote's "browserwindow" and the map's "mapcontrol", "mapsimdata" and "mapwindow"
+  EXPECT_EQ(rows.size(), 189u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -292,7 +292,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 190u);  // with the aliases
+  EXPECT_EQ(nameCount, 193u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

@@ -1,0 +1,121 @@
+// How the simulated map looks: land, streets, places, the route line, the
+// next turn with its arrow, and the pins with their symbols. Style 5 is the
+// night map.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "navigation/map/SimulatedMap.h"
+#include "platform/pixels/Blit.h"
+
+namespace dw {
+namespace {
+
+struct MapPalette {
+  uint32_t land, street, streetEdge, place, route, turn, pin;
+};
+
+constexpr MapPalette kDayMap{0xFFF1EEE6, 0xFFFFFFFF, 0xFFB8B2A6, 0xFF7A6F5D, 0xFF2A62D8, 0xFFE07A10, 0xFFD8262E};
+constexpr MapPalette kNightMap{0xFF121824, 0xFF5A6272, 0xFF2C3342, 0xFF8C96A8, 0xFF36C8F0, 0xFFF0B020, 0xFFF04848};
+
+// A square dot of side `size` centred on (x, y).
+void MapDot(platform::Surface& s, double x, double y, int size, uint32_t argb) {
+  const int x0 = static_cast<int>(std::lround(x)) - size / 2, y0 = static_cast<int>(std::lround(y)) - size / 2;
+  const int xa = std::max(0, x0), ya = std::max(0, y0);
+  const int xb = std::min(s.Width(), x0 + size), yb = std::min(s.Height(), y0 + size);
+  for (int yy = ya; yy < yb; ++yy) std::fill(s.Row(yy) + xa, s.Row(yy) + std::max(xa, xb), argb);
+}
+
+bool LineMissesSurface(const platform::Surface& s, double x0, double y0, double x1, double y1, int width) {
+  const double m = width;
+  return (x0 < -m && x1 < -m) || (y0 < -m && y1 < -m) || (x0 > s.Width() + m && x1 > s.Width() + m) ||
+         (y0 > s.Height() + m && y1 > s.Height() + m);
+}
+
+// A line of dots; the part of it off the surface is not walked.
+void MapLine(platform::Surface& s, std::pair<double, double> a, std::pair<double, double> b, int width,
+             uint32_t argb) {
+  auto [x0, y0] = a;
+  auto [x1, y1] = b;
+  if (LineMissesSurface(s, x0, y0, x1, y1, width)) return;
+  // Clip the walk to a margin around the surface so a far point costs nothing.
+  const double lo = -width, hiX = s.Width() + width, hiY = s.Height() + width;
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    return t0 <= t1;
+  };
+  if (!clip(-dx, x0 - lo) || !clip(dx, hiX - x0) || !clip(-dy, y0 - lo) || !clip(dy, hiY - y0)) return;
+  const double sx = x0 + t0 * dx, sy = y0 + t0 * dy, ex = x0 + t1 * dx, ey = y0 + t1 * dy;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy)))));
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    MapDot(s, sx + t * (ex - sx), sy + t * (ey - sy), width, argb);
+  }
+}
+
+// An arrow from the point along the heading after the turn.
+void TurnArrow(platform::Surface& s, std::pair<double, double> at, double headingDegrees, uint32_t argb) {
+  const double r = headingDegrees * std::numbers::pi / 180.0;
+  const double ux = std::sin(r), uy = -std::cos(r);
+  const std::pair<double, double> tip{at.first + ux * 28, at.second + uy * 28};
+  MapLine(s, at, tip, 5, argb);
+  const double back = 12, side = 9;
+  MapLine(s, tip, {tip.first - ux * back + uy * side, tip.second - uy * back - ux * side}, 5, argb);
+  MapLine(s, tip, {tip.first - ux * back - uy * side, tip.second - uy * back + ux * side}, 5, argb);
+}
+
+}  // namespace
+
+void SimulatedMap::Draw(platform::Surface& into) const {
+  if (into.Width() != width_ || into.Height() != height_) into = platform::Surface(width_, height_, 0);
+  const MapPalette& pal = style_ == 5 ? kNightMap : kDayMap;
+  into.Fill(pal.land);
+  if (!open_ || width_ <= 0 || height_ <= 0) return;
+
+  for (const MapStreetRow& street : world_.streets)
+    for (size_t i = 1; i < street.points.size(); ++i)
+      MapLine(into, PixelAt(street.points[i - 1]), PixelAt(street.points[i]), 9, pal.streetEdge);
+  for (const MapStreetRow& street : world_.streets)
+    for (size_t i = 1; i < street.points.size(); ++i)
+      MapLine(into, PixelAt(street.points[i - 1]), PixelAt(street.points[i]), 6, pal.street);
+  for (const MapPlaceRow& place : world_.places) {
+    const auto [x, y] = PixelAt(place.at);
+    MapDot(into, x, y, 7, pal.place);
+  }
+
+  const auto& waypoints = route_->Waypoints;
+  for (size_t i = 1; i < waypoints.size(); ++i)
+    MapLine(into, PixelAt(waypoints[i - 1].at), PixelAt(waypoints[i].at), 5, pal.route);
+
+  // The next direction: the selected one, else the first after the departure.
+  const auto& directions = route_->Directions;
+  const int32_t selected = route_->SelectedDirection();
+  const size_t next = selected >= 1 ? static_cast<size_t>(selected - 1) : 1;
+  if (next < directions.size()) {
+    const auto at = PixelAt(directions[next].at);
+    MapDot(into, at.first, at.second, 13, pal.turn);
+    if (next + 1 < waypoints.size())
+      TurnArrow(into, at, BearingDegrees(waypoints[next].at, waypoints[next + 1].at), pal.turn);
+  }
+
+  for (const auto& pin : pins_) {
+    if (pin->Deleted) continue;
+    const auto [x, y] = PixelAt(pin->At);
+    const size_t symbol = static_cast<size_t>(std::max<int16_t>(0, pin->Symbol));
+    if (symbol >= 1 && symbol <= symbols_.size()) {
+      const platform::Surface& pic = symbols_[symbol - 1];
+      platform::ColourKeyCopy(into.View(), static_cast<int>(std::lround(x)) - pic.Width() / 2,
+                              static_cast<int>(std::lround(y)) - pic.Height() / 2, pic.View(), pic.Bounds(),
+                              0xFF00FF);
+    } else {
+      MapDot(into, x, y, 11, pal.pin);
+    }
+  }
+}
+
+}  // namespace dw
