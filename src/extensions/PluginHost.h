@@ -61,6 +61,11 @@ class PluginHost final : public PluginTable {
   const PluginState* State(int index) const;
   // Appends a plug-in; its position is the new Count().
   void Add(std::unique_ptr<PluginObject> object, PluginState state);
+  // Lets go of the plug-ins after position count, the last first; the
+  // libraries stay loaded. A plug-in whose own call is still on the stack
+  // (it ran a command that unloads plug-ins) is let go once the event loop
+  // has unwound.
+  void Truncate(int count);
 
   int GlobalPluginCount = 0;
 
@@ -97,6 +102,10 @@ class PluginHost final : public PluginTable {
   };
   const PluginObject* Object(int index) const;
   std::vector<Entry> entries_;  // position 1 is entries_[0]
+  // Objects let go during a plug-in call, freed when the loop unwinds (or
+  // with the table).
+  std::shared_ptr<std::vector<std::unique_ptr<PluginObject>>> released_ =
+      std::make_shared<std::vector<std::unique_ptr<PluginObject>>>();
 };
 
 // The text a plug-in may leave in a variable: at most 64 KiB, valid UTF-8

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
+#include "extensions/PluginManager.h"
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
@@ -105,6 +106,7 @@ void Main() {
   InstallLibraryFilterReset();
   InstallFolderServices();
   InstallFavoritesList();
+  InstallPluginManager();
   LoadLoader();
 }
 

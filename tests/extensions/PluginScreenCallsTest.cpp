@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "extensions/PluginHost.h"
 #include "extensions/PluginManager.h"
 #include "screen/SliderFixture.h"
 #include "support/PluginFolder.h"
