@@ -111,6 +111,7 @@ const PluginObject* PluginHost::Object(int index) const {
 }
 
 void PluginHost::Add(std::unique_ptr<PluginObject> object, PluginState state) {
+  ReleaseLetGo();
   entries_.push_back({std::move(object), std::move(state)});
 }
 
@@ -121,12 +122,25 @@ void PluginHost::Truncate(int count) {
     entries_.pop_back();
     if (inPluginCall) released_->push_back(std::move(object));
   }
-  if (!inPluginCall || released_->empty() || !app().runtime) return;
+  if (!inPluginCall) {
+    ReleaseLetGo();
+    return;
+  }
+  if (released_->empty() || !app().runtime) return;
+  // The loop may be pumped inside that very call (a wait): the objects go
+  // only when no plug-in call is on the stack, else at the next change of
+  // the table.
   std::weak_ptr<std::vector<std::unique_ptr<PluginObject>>> released = released_;
   app().runtime->Loop().DeferUntilUnwound([released] {
+    if (PluginCallDepth() > 0) return;
     if (auto objects = released.lock())
       while (!objects->empty()) objects->pop_back();
   });
+}
+
+void PluginHost::ReleaseLetGo() {
+  if (PluginCallDepth() > 0) return;
+  while (!released_->empty()) released_->pop_back();
 }
 
 int PluginHost::Count() const { return static_cast<int>(entries_.size()); }

@@ -62,9 +62,10 @@ class PluginHost final : public PluginTable {
   // Appends a plug-in; its position is the new Count().
   void Add(std::unique_ptr<PluginObject> object, PluginState state);
   // Lets go of the plug-ins after position count, the last first; the
-  // libraries stay loaded. A plug-in whose own call is still on the stack
-  // (it ran a command that unloads plug-ins) is let go once the event loop
-  // has unwound.
+  // libraries stay loaded. While a plug-in call is on the stack (a plug-in
+  // ran a command that unloads plug-ins, perhaps itself) they are let go
+  // later: when the event loop has unwound with no plug-in call left, or at
+  // the next change of the table.
   void Truncate(int count);
 
   int GlobalPluginCount = 0;
@@ -101,6 +102,9 @@ class PluginHost final : public PluginTable {
     PluginState state;
   };
   const PluginObject* Object(int index) const;
+  // Frees the objects let go during a plug-in call, unless one is still on
+  // the stack.
+  void ReleaseLetGo();
   std::vector<Entry> entries_;  // position 1 is entries_[0]
   // Objects let go during a plug-in call, freed when the loop unwinds (or
   // with the table).

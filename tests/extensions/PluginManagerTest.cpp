@@ -14,10 +14,11 @@
 
 #include "extensions/PluginHost.h"
 #include "extensions/PluginManager.h"
+#include "platform/Runtime.h"
 #include "shell/FileManager.h"
 #include "skin/SkinSwitchFixture.h"
-#include "touchlist/TouchList.h"
 #include "support/PluginFolder.h"
+#include "touchlist/TouchList.h"
 #include "values/GetIndicatorState.h"
 #include "values/LabelText.h"
 
@@ -29,12 +30,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-bool MappedIntoThisProcess(const std::string& file) {
-  std::ifstream maps("/proc/self/maps");
-  const std::string all((std::istreambuf_iterator<char>(maps)), {});
-  return all.find(file) != std::string::npos;
-}
 
 // Two skin folders "day" and "night" with the plug-in manager installed as
 // the start-up installs it, and a plug-ins folder of script plug-ins.
@@ -144,7 +139,7 @@ TEST_F(PluginManagerTest, CodeInTheSkinFolderIsNeverOpenedAndFolderLoopsEnd) {
   ASSERT_EQ(::symlink(".", (plugins->Root() + "/skins/day/loop").c_str()), 0);
   StartUp();
   EXPECT_FALSE(std::filesystem::exists(marker));
-  EXPECT_FALSE(MappedIntoThisProcess(evil));
+  EXPECT_FALSE(test::MappedIntoProcess(evil));
   EXPECT_THAT(Table(), ElementsAre("s:skindir"));
   const std::string installed = plugins->Root() + "/skins/day/";
   EXPECT_THAT(ManagerLines(), Contains("Plugin Manager: " + evil + " not opened: install it in " + installed));
@@ -191,7 +186,7 @@ TEST_F(PluginManagerTest, PluginLinesNameAPluginInTheSingleFolderAndNeverAPath) 
     EXPECT_EQ(ManagerLines(), logged);
     EXPECT_EQ(Table(), c.table);
   }
-  EXPECT_FALSE(MappedIntoThisProcess(single + "g.so"));
+  EXPECT_FALSE(test::MappedIntoProcess(single + "g.so"));
 }
 
 TEST_F(PluginManagerTest, ManyPluginLinesGetOneLineEachAndBadManifestsAreCut) {
@@ -346,6 +341,26 @@ TEST_F(PluginManagerTest, UnloadingAllLetsEveryPluginGoOnceAndTheTableStaysUsabl
   // The libraries stay loaded: a new start creates the plug-ins anew.
   StartUp();
   EXPECT_THAT(Table(), ElementsAre("a:global", "s:skindir"));
+}
+
+// A plug-in that has the skin switched from inside its own call is let go
+// only once that call has returned and the event loop has unwound.
+TEST_F(PluginManagerTest, APluginUnloadedFromInsideItsOwnCallIsLetGoAfterTheCall) {
+  answers["s"] = "executewait switch=setskin;" + night + "\n";
+  Install("skins/day/s.so", "s");
+  StartUp();
+  ASSERT_THAT(Table(), ElementsAre("s:skindir"));
+  platform::EventLoop& loop = app().runtime->Loop();
+  {
+    // A touch comes in a handler of the event loop.
+    platform::EventLoop::Scope handler(loop);
+    std::string code = "switch";
+    ThePluginHost().IndicatorClick(1, code);
+    EXPECT_THAT(Table(), IsEmpty());
+    EXPECT_EQ(Count("s", "destroy|"), 0);
+  }
+  loop.DoEvents();
+  EXPECT_EQ(Count("s", "destroy|"), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
  *                               ReturnIndicatorEx, processcommand, Properties
  *   rewrite <code>=<text>       any member given that code leaves text in it
  *   execute <code>=<command>    processcommand of code runs the command;
- *   executewait <code>=<cmd>    ... with wait
+ *   executewait <code>=<cmd>    ... with wait (IndicatorClick of code too)
  *   screen <code>=<id>          processcommand of code leaves that screen id
  *   info <code>=<label code>    processcommand of code logs that label's text
  *   big <code>=1                returnlabel answers 10 MiB of "x"
@@ -282,6 +282,9 @@ static int script_indicatorclick(void *self, dw_text *code) {
   script_plugin *p = self;
   const char *given = code->value; /* valid until code is set */
   script_note(p, "IndicatorClick", given, NULL);
+  /* A touch may run a command at once (the program is not busy then). */
+  const char *run = script_find(p, "executewait", given);
+  if (run) p->host->execute(p->host, run, 1);
   script_rewrite(p, code, given);
   return script_failing(p, "IndicatorClick");
 }
