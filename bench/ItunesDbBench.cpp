@@ -4,8 +4,9 @@
 // keys:
 //  - ListField(artist) against the artists of every track into a list;
 //  - a genre filter against the tracks whose genre matches;
-//  - a playlist of all 20,000 tracks by name against the locations of every
-//    track.
+//  - a playlist of all 20,000 tracks by name against the same chunks walked
+//    plainly: the playlist's entries' track ids, then the locations of
+//    every track.
 // Counter "ratio" = reader time / loop time (goal: 2 or less).
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,28 @@ std::vector<std::string> PlainTexts(const std::string& data, uint8_t type) {
   return out;
 }
 
+// The plain walk of a playlist's entries: the track id of every "mhip"
+// entry of the playlist so named, as the reader reads them before it walks
+// the tracks.
+std::vector<uint32_t> PlainPlaylistEntries(const std::string& data, const std::string& name) {
+  const dw::ByteReader b(data);
+  std::vector<uint32_t> ids;
+  const uint64_t head = *b.U32LE(4);
+  for (uint64_t set = head; b.Has(set, 12) && b.Bytes(set, 4) == "mhsd"; set += *b.U32LE(set + 8)) {
+    const uint64_t list = set + *b.U32LE(set + 4);
+    if (b.Bytes(list, 4) != "mhlp") continue;
+    for (uint64_t p = list + *b.U32LE(list + 4); b.Has(p, 12) && b.Bytes(p, 4) == "mhyp"; p += *b.U32LE(p + 8)) {
+      const uint64_t title = p + *b.U32LE(p + 4);
+      const uint64_t h = *b.U32LE(title + 4);
+      if (dw::tagtext::Utf16(b.Bytes(title + h + 16, *b.U32LE(title + h + 4) & 0xFFFE), false) != name) continue;
+      for (uint64_t e = title + *b.U32LE(title + 8); e < p + *b.U32LE(p + 8) && b.Has(e, 28); e += *b.U32LE(e + 8))
+        if (b.Bytes(e, 4) == "mhip") ids.push_back(*b.U32LE(e + 24));
+    }
+    break;
+  }
+  return ids;
+}
+
 template <typename Ours, typename Plain>
 void TimeIpodAgainstPlainLoop(benchmark::State& state, Ours ours, Plain plain) {
   double oursSeconds = 0, plainSeconds = 0;
@@ -113,7 +136,10 @@ void BM_IpodPlaylistOf20000_20000(benchmark::State& state) {
   IpodBench& b = TheIpodBench();
   TimeIpodAgainstPlainLoop(
       state, [&] { return b.db.ListPlaylists("Everything").size(); },
-      [&] { return PlainTexts(b.bytes, dw::ItunesDatabase::kLocation).size(); });
+      [&] {
+        benchmark::DoNotOptimize(PlainPlaylistEntries(b.bytes, "Everything").size());
+        return PlainTexts(b.bytes, dw::ItunesDatabase::kLocation).size();
+      });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "media/ItunesDatabase.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
-#include <unordered_set>
 
 #include "media/ByteReader.h"
 #include "media/LibraryValueText.h"
@@ -20,37 +21,89 @@ constexpr size_t kItunesEntryTrackIdAt = 24;
 constexpr std::string_view kItunesUnknown = "Unknown";
 constexpr std::string_view kItunesAllAlbums = "-- All Albums --";
 
-// An ordered list whose items are unique by key.
+// An ordered list whose items are unique by key. The keys lie end to end in
+// one buffer and an open-addressed table holds their numbers, so a list of
+// thousands of locations costs no allocation per key.
 class KeyedValues {
  public:
-  void Add(std::string item, std::string key) {
-    if (keys_.insert(std::move(key)).second) items_.push_back(std::move(item));
+  void Reserve(size_t count) {
+    items_.reserve(count);
+    ends_.reserve(count);
+    Rehash(TableSizeFor(count));
+  }
+
+  void Add(std::string item, std::string_view key) {
+    if (TableSizeFor(ends_.size() + 1) > slots_.size()) Rehash(TableSizeFor(ends_.size() + 1));
+    const size_t hash = std::hash<std::string_view>{}(key);
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask)
+      if (hashes_[slots_[slot]] == hash && Key(slots_[slot]) == key) return;
+    keys_.append(key);
+    ends_.push_back(keys_.size());
+    hashes_.push_back(hash);
+    slots_[slot] = static_cast<uint32_t>(ends_.size() - 1);
+    items_.push_back(std::move(item));
   }
   void AddUnkeyed(std::string item) { items_.push_back(std::move(item)); }
   std::vector<std::string> Take() { return std::move(items_); }
 
  private:
+  static constexpr uint32_t kEmptySlot = UINT32_MAX;
+
+  // At most half the table is used, so a probe ends soon.
+  static size_t TableSizeFor(size_t count) { return std::bit_ceil(std::max<size_t>(16, count * 2)); }
+
+  void Rehash(size_t size) {
+    if (size <= slots_.size()) return;
+    slots_.assign(size, kEmptySlot);
+    for (uint32_t n = 0; n < ends_.size(); ++n) {
+      size_t slot = hashes_[n] & (size - 1);
+      while (slots_[slot] != kEmptySlot) slot = (slot + 1) & (size - 1);
+      slots_[slot] = n;
+    }
+  }
+
+  std::string_view Key(size_t n) const {
+    const size_t begin = n == 0 ? 0 : ends_[n - 1];
+    return std::string_view(keys_).substr(begin, ends_[n] - begin);
+  }
+
   std::vector<std::string> items_;
-  std::unordered_set<std::string> keys_;
+  std::string keys_;
+  std::vector<size_t> ends_;
+  std::vector<size_t> hashes_;
+  std::vector<uint32_t> slots_;
 };
 
 bool IsBlank(std::string_view text) { return text::TrimSpaces(text).empty(); }
 
-// The decimal track ids of a playlist's id list; words that are no number
-// of 32 bits are passed over. At most `limit` ids are kept (more cannot
-// match more tracks than there are).
-std::unordered_set<uint32_t> ReadTrackIds(std::string_view list, size_t limit) {
-  std::unordered_set<uint32_t> ids;
+// Sorted, each id once: looked up by binary search.
+void SortTrackIds(std::vector<uint32_t>& ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// The decimal track ids of a playlist's id list, sorted; words that are no
+// number of 32 bits are passed over. At most `limit` different ids are kept
+// (more cannot match more tracks than there are).
+std::vector<uint32_t> ReadTrackIds(std::string_view list, size_t limit) {
+  std::vector<uint32_t> ids;
   size_t at = 0;
-  while (at < list.size() && ids.size() < limit) {
+  while (at < list.size()) {
+    if (ids.size() >= limit) {
+      SortTrackIds(ids);
+      if (ids.size() >= limit) break;
+    }
     while (at < list.size() && list[at] == ' ') ++at;
     size_t end = list.find(' ', at);
     if (end == std::string_view::npos) end = list.size();
     uint32_t id = 0;
     const auto [stop, error] = std::from_chars(list.data() + at, list.data() + end, id);
-    if (error == std::errc() && stop == list.data() + end && end > at) ids.insert(id);
+    if (error == std::errc() && stop == list.data() + end && end > at) ids.push_back(id);
     at = end;
   }
+  SortTrackIds(ids);
   return ids;
 }
 
@@ -61,7 +114,8 @@ void ItunesDatabase::Load(std::string data, std::string drive) {
   drive_ = std::move(drive);
 }
 
-std::optional<ItunesDatabase::Chunk> ItunesDatabase::ReadHeader(uint64_t at) const {
+// Inline: every walk reads tens of thousands of headers.
+inline std::optional<ItunesDatabase::Chunk> ItunesDatabase::ReadHeader(uint64_t at) const {
   const ByteReader bytes(data_);
   if (at > data_.size() || !bytes.Has(at, kItunesMinHeader)) return std::nullopt;
   const uint32_t header = *bytes.U32LE(at + 4);
@@ -69,7 +123,7 @@ std::optional<ItunesDatabase::Chunk> ItunesDatabase::ReadHeader(uint64_t at) con
   return Chunk{at, bytes.Bytes(at, 4), header, *bytes.U32LE(at + 8)};
 }
 
-std::optional<ItunesDatabase::Chunk> ItunesDatabase::NextSibling(const Chunk& chunk) const {
+inline std::optional<ItunesDatabase::Chunk> ItunesDatabase::NextSibling(const Chunk& chunk) const {
   if (chunk.totalLength < chunk.headerLength) return std::nullopt;
   return ReadHeader(chunk.at + chunk.totalLength);
 }
@@ -108,41 +162,62 @@ void ItunesDatabase::ForEachObject(const Chunk& track, Each&& each) const {
 }
 
 std::string ItunesDatabase::ObjectText(const Chunk& object) const {
+  std::string text;
+  AppendObjectText(object, text);
+  return text;
+}
+
+void ItunesDatabase::AppendObjectText(const Chunk& object, std::string& out) const {
   const ByteReader bytes(data_);
   const auto length = bytes.U32LE(object.at + object.headerLength + kItunesTextLengthAfterHeader);
-  if (!length) return {};
+  if (!length) return;
   // The text stays inside its own chunk (when the chunk's total says where
   // it ends) and inside the data.
   const uint64_t from = object.at + object.headerLength + kItunesTextAfterHeader;
   uint64_t count = *length & 0xFFFFu;
   const uint64_t end = object.at + object.totalLength;
   if (object.totalLength >= object.headerLength) count = from >= end ? 0 : std::min<uint64_t>(count, end - from);
-  if (from >= data_.size()) return {};
-  return tagtext::Utf16(bytes.Bytes(from, count & ~uint64_t{1}), false);
+  if (from >= data_.size()) return;
+  tagtext::AppendUtf16(out, bytes.Bytes(from, count & ~uint64_t{1}), false);
 }
 
 std::string ItunesDatabase::DrivePath(std::string_view location) const {
-  std::string path = drive_ + ":";
-  for (char c : location) path += c == ':' ? '\\' : c;
+  std::string path = DrivePrefix();
+  path += location;
+  ToDrivePath(path);
   return path;
+}
+
+std::string ItunesDatabase::DrivePrefix() const { return drive_ + ":"; }
+
+void ItunesDatabase::ToDrivePath(std::string& prefixedLocation) const {
+  std::replace(prefixedLocation.begin() + static_cast<std::ptrdiff_t>(drive_.size()) + 1, prefixedLocation.end(), ':', '\\');
+}
+
+template <typename Values>
+void ItunesDatabase::ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key) const {
+  std::optional<bool> lastBlank;
+  ForEachObject(track, [&](uint8_t objectType, const Chunk& object) {
+    if (objectType != type) return;
+    // A location is read straight after its drive, "I:".
+    std::string value = type == kLocation ? DrivePrefix() : std::string();
+    const size_t textAt = value.size();
+    AppendObjectText(object, value);
+    lastBlank = IsBlank(std::string_view(value).substr(textAt));
+    if (*lastBlank) return;
+    if (type == kLocation) ToDrivePath(value);
+    WriteLibraryValueKey(value, type != kLocation, key);
+    values.Add(std::move(value), key);
+  });
+  if (!lastBlank || *lastBlank) values.Add(std::string(kItunesUnknown), LibraryValueKey(kItunesUnknown, false));
 }
 
 std::vector<std::string> ItunesDatabase::ListField(int16_t type, bool refine) const {
   KeyedValues values;
+  std::string key;
+  if (refine) values.Reserve(set_.size() + 1);
   if (type == kAlbum && refine) values.AddUnkeyed(std::string(kItunesAllAlbums));
-  ForEachTrack(refine, [&](const Chunk& track) {
-    std::optional<bool> lastBlank;
-    ForEachObject(track, [&](uint8_t objectType, const Chunk& object) {
-      if (objectType != type) return;
-      std::string value = ObjectText(object);
-      lastBlank = IsBlank(value);
-      if (*lastBlank) return;
-      if (type == kLocation) value = DrivePath(value);
-      std::string key = LibraryValueKey(value, type != kLocation);
-      values.Add(std::move(value), std::move(key));
-    });
-    if (!lastBlank || *lastBlank) values.Add(std::string(kItunesUnknown), LibraryValueKey(kItunesUnknown, false));
-  });
+  ForEachTrack(refine, [&](const Chunk& track) { ListTrackField(track, type, values, key); });
   return values.Take();
 }
 
@@ -170,12 +245,12 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
   return count;
 }
 
-std::vector<uint32_t> ItunesDatabase::TracksWithIds(const std::unordered_set<uint32_t>& ids) const {
+std::vector<uint32_t> ItunesDatabase::TracksWithIds(const std::vector<uint32_t>& sortedIds) const {
   std::vector<uint32_t> found;
   const ByteReader bytes(data_);
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-    if (id && ids.count(*id)) found.push_back(static_cast<uint32_t>(track.at));
+    if (id && std::binary_search(sortedIds.begin(), sortedIds.end(), *id)) found.push_back(static_cast<uint32_t>(track.at));
   });
   return found;
 }
@@ -216,7 +291,7 @@ std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format
 
 std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) {
   KeyedValues names;
-  std::unordered_set<uint32_t> ids;
+  std::vector<uint32_t> ids;
   const ByteReader bytes(data_);
   const auto list = FindList("mhlp");
   for (auto playlist = list ? ReadHeader(list->FirstChild()) : std::nullopt; playlist && playlist->tag == "mhyp";
@@ -232,15 +307,26 @@ std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) 
     // Its entries follow the name; the next list or playlist ends them.
     for (auto child = NextSibling(*title); child && child->tag != "mhsd" && child->tag != "mhyp"; child = NextSibling(*child)) {
       if (child->tag != "mhip") continue;
-      if (const auto id = bytes.U32LE(child->at + kItunesEntryTrackIdAt)) ids.insert(*id);
+      if (const auto id = bytes.U32LE(child->at + kItunesEntryTrackIdAt)) ids.push_back(*id);
     }
   }
   if (name.empty()) return names.Take();
+  SortTrackIds(ids);
   // The playlist's tracks become the set, in the order of the track list,
-  // as a filter by their ids would make it; none leave it empty.
-  set_ = TracksWithIds(ids);
+  // as a filter by their ids would make it; none leave it empty. Their
+  // locations are listed in the same walk, as the set's locations would be.
+  set_.clear();
+  KeyedValues locations;
+  locations.Reserve(ids.size() + 1);
+  std::string key;
+  ForEachTrack(false, [&](const Chunk& track) {
+    const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
+    if (!id || !std::binary_search(ids.begin(), ids.end(), *id)) return;
+    set_.push_back(static_cast<uint32_t>(track.at));
+    ListTrackField(track, kLocation, locations, key);
+  });
   if (set_.empty()) return {};
-  return ListField(kLocation, true);
+  return locations.Take();
 }
 
 }  // namespace dw

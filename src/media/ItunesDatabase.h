@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace dw {
@@ -92,10 +91,20 @@ class ItunesDatabase {
   // Calls each(type, text chunk) for the data objects of a track.
   template <typename Each>
   void ForEachObject(const Chunk& track, Each&& each) const;
+  // Adds a track's text of one type to values (a location on its drive;
+  // "Unknown" when the track has none or its last is blank).
+  template <typename Values>
+  void ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key) const;
   std::string ObjectText(const Chunk& object) const;
-  // The offsets of the tracks whose id is one of ids, in track order.
-  std::vector<uint32_t> TracksWithIds(const std::unordered_set<uint32_t>& ids) const;
+  void AppendObjectText(const Chunk& object, std::string& out) const;
+  // The offsets of the tracks whose id is one of the sorted ids, in track
+  // order.
+  std::vector<uint32_t> TracksWithIds(const std::vector<uint32_t>& sortedIds) const;
+  // A location as a path on the drive: "I:" then the location with ":"
+  // as "\\".
   std::string DrivePath(std::string_view location) const;
+  std::string DrivePrefix() const;
+  void ToDrivePath(std::string& prefixedLocation) const;
 
   std::string data_;
   std::string drive_;

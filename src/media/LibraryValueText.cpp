@@ -1,17 +1,27 @@
 #include "media/LibraryValueText.h"
 
-#include <algorithm>
-
 #include "media/StripParentheses.h"
 #include "shell/Text.h"
 
 namespace dw {
 
 std::string LibraryValueKey(std::string_view value, bool stripRemark) {
-  std::string key = stripRemark ? StripParentheses(value) : std::string(value);
-  key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-  for (char& c : key) c = text::ToLowerAscii(c);
+  std::string key;
+  WriteLibraryValueKey(value, stripRemark, key);
   return key;
+}
+
+void WriteLibraryValueKey(std::string_view value, bool stripRemark, std::string& key) {
+  std::string stripped;
+  if (stripRemark) {
+    stripped = StripParentheses(value);
+    value = stripped;
+  }
+  key.resize(value.size());
+  size_t length = 0;
+  for (char c : value)
+    if (c != ' ') key[length++] = text::ToLowerAscii(c);
+  key.resize(length);
 }
 
 std::string ReplaceIgnoringCase(const std::string& text, std::string_view pattern, const std::string& value) {

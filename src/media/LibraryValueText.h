@@ -10,6 +10,9 @@ namespace dw {
 // A value list's key: without its bracketed remark (not for file paths),
 // without spaces, case folded.
 std::string LibraryValueKey(std::string_view value, bool stripRemark);
+// The same key written over `key`, whose buffer is reused from one value to
+// the next.
+void WriteLibraryValueKey(std::string_view value, bool stripRemark, std::string& key);
 
 // Every occurrence of pattern (lower case, ASCII; case ignored in text)
 // replaced by value.

@@ -28,7 +28,12 @@ std::string Utf8OrWindows1252(std::string_view bytes) {
 
 std::string Utf16(std::string_view bytes, bool bigEndian) {
   std::string out;
-  out.reserve(bytes.size());
+  AppendUtf16(out, bytes, bigEndian);
+  return out;
+}
+
+void AppendUtf16(std::string& out, std::string_view bytes, bool bigEndian) {
+  out.reserve(out.size() + bytes.size());
   auto unit = [&](size_t i) -> char32_t {
     auto a = static_cast<unsigned char>(bytes[i]);
     auto b = static_cast<unsigned char>(bytes[i + 1]);
@@ -47,7 +52,6 @@ std::string Utf16(std::string_view bytes, bool bigEndian) {
     }
     text::AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
   }
-  return out;
 }
 
 std::optional<std::string> ToWindows1252(std::string_view utf8) {

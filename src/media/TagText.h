@@ -15,6 +15,8 @@ std::string Utf8OrWindows1252(std::string_view bytes);
 // UTF-16 code units (an odd last byte is dropped); a surrogate without its
 // partner becomes U+FFFD.
 std::string Utf16(std::string_view bytes, bool bigEndian);
+// The same text appended to out.
+void AppendUtf16(std::string& out, std::string_view bytes, bool bigEndian);
 // UTF-8 text as Windows-1252 bytes; nullopt when a character has no byte
 // there (or the text is not UTF-8). SingleByte reads such bytes back.
 std::optional<std::string> ToWindows1252(std::string_view utf8);

@@ -130,7 +130,6 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   return SplitLines(*t);
 }
 
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string ToLower(std::string_view s) {

@@ -35,7 +35,7 @@ std::optional<std::string> ReadText(const std::string& path);
 // empty text gives one empty piece. The pieces point into s.
 std::vector<std::string_view> SplitAt(std::string_view s, char separator);
 
-char ToLowerAscii(char c);
+inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 char ToUpperAscii(char c);
 std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);

@@ -4,7 +4,7 @@
 #
 #   tools/skin/screenshots.sh [build folder] [output folder]
 #
-# Needs the built program (build/dashwright), sox with its MP3 writer and
+# Needs the built program (build/dashwright) and dwlibsample, sox with its MP3 writer and
 # ImageMagick. Each screen gets a headless run of its own in a throw-away
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
@@ -40,6 +40,11 @@ tone "03 Coastline.mp3" "Coastline" 550 3
 printf '%s\r\n' "$music/01 Open Road.mp3" "$music/02 Driving Through the Night.mp3" \
   "$music/03 Coastline.mp3" >"$work/tones.m3u"
 
+# The media library and an iPod over the same tones, for the browser's
+# category rows.
+"$build/dwlibsample" --library "$work/wa" "$music" >/dev/null
+"$build/dwlibsample" --ipod "$work/ipod" "$music" >/dev/null
+
 # A Legacy program folder: the program beside its dw.ini, config files and caches.
 folder="$work/program"
 mkdir -p "$folder/Cache" "$work/run" "$work/tmp" "$work/home"
@@ -64,6 +69,7 @@ shoot() {  # screen file, picture name
     printf 'debugmode=true\r\ndebugfresh=true\r\n'
     printf 'weatherbase=file://%s/skins/default/weather-sample\r\n' "$root"
     printf 'startcommand=%s\r\n' "$start"
+    printf '%s' "${extra_settings:-}"
   } >"$folder/dw.ini"
   # Each run starts with an empty player, as on a first start.
   rm -f "$folder/resume.ini" "$folder/winamp.m3u"
@@ -85,6 +91,8 @@ shoot weather.skin weather
 shoot audio_player.skin audio_player
 shoot playlist.skin playlist
 shoot audio_browser.skin audio_browser
+extra_settings=$(printf 'winamppath=%s/wa/\r\nipoddrive=I\r\ndrivemap=I=%s/ipod\r\n' "$work" "$work") \
+  shoot audio_browser.skin library
 shoot radio_player.skin radio_player
 shoot settings.skin settings
 shoot skin_browser.skin skin_browser
