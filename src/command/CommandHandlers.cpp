@@ -26,6 +26,7 @@
 #include "command/words/SimpleWordStandIns.h"
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
+#include "phone/PhoneLinkWords.h"
 #include "playback/playlist/PlaylistCommands.h"
 #include "radio/RadioWords.h"
 #include "shell/DebugLog.h"
@@ -46,6 +47,7 @@ CommandHandlers::CommandHandlers() {
   RegisterKeyboardEditWords(OwnWords);
   RegisterKeyboardEnterWord(OwnWords);
   RegisterRadioWords(OwnWords);
+  RegisterPhoneLinkWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);

@@ -31,6 +31,9 @@ struct CommandHooks {
   std::function<bool()> SRIsActive;
   std::function<bool()> RadioIsActive;
   std::function<bool()> MapMonkeyOn;
+  // The Map Monkey link's text for an "mm" label code as written and its
+  // format (the link installs it); asked only while MapMonkeyOn says so.
+  std::function<std::string(const std::string& code, const std::string& format)> MapMonkeyText;
   // Hands a request of a kind ("D3Request") to the Map Monkey link (the
   // navigation installs it).
   std::function<void(const std::string& request, const std::string& kind)> MapMonkeyRequest;

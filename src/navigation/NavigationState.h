@@ -5,6 +5,7 @@
 #include "navigation/gps/GpsState.h"
 #include "navigation/sensors/SensorsState.h"
 #include "navigation/serial/SerialState.h"
+#include "navigation/zip/ZipState.h"
 
 namespace dw {
 
@@ -19,6 +20,8 @@ struct NavigationState {
   SensorsState sensors;
   // Day and night: the last fix, the UTC offset and the sun times kept.
   DayNightState daynight;
+  // The ZIP table kept between nearest-place searches.
+  ZipState zip;
 };
 
 }  // namespace dw

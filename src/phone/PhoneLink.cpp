@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "phone/PhoneListFiles.h"
+#include "phone/PhoneLinkRunning.h"
+#include "phone/PhoneListReload.h"
+#include "phone/PhonePlayback.h"
 #include "phone/PhoneSend.h"
 #include "phone/socket/CSocket.h"
 #include "phone/socket/SocketError.h"
@@ -20,6 +22,7 @@
 #include "shell/ProgramLine.h"
 #include "shell/ProgramStarts.h"
 #include "shell/Step.h"
+#include "shell/StepCall.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -131,6 +134,7 @@ void ConnectionLost(const CSocket* raised, const std::string& why) {
   PhoneState& phone = app().phone;
   if (phone.PhoneLinkState != 3 || raised != Link().winsRozEd.get()) return;
   ClearPhoneStatus();
+  phone.PhoneSilentTicks = 0;
   EndAwaitedSends();
   Link().Log.Lost(LinkNow(), why);
   phone.PhoneLinkState = 2;
@@ -257,7 +261,10 @@ void StepConnect() {
   SetLinkTimer(kPhoneConnectTickMs);
 }
 
-void StepRunning() { SetLinkTimer(kPhoneRunningTickMs); }
+void StepRunning() {
+  RunPhoneLinkWork();
+  SetLinkTimer(kPhoneRunningTickMs);
+}
 
 void StepOff() {
   StopLinkTimer();
@@ -267,12 +274,19 @@ void StepOff() {
 }  // namespace
 
 PhoneLinkHooks::PhoneLinkHooks() {
-  ReloadPhoneLists = [](int16_t list) {
-    if (list == 0 && !app().phone.IntListLoaded) LoadContactsXml(0);
+  ReloadPhoneLists = [](int16_t list) { dw::ReloadPhoneLists(list); };
+  EndCallForLostPhone = [] {
+    Step("PlayPhoneSound", [] { PlayPhoneSound(""); });
+    const PhoneLinkHooks& hooks = Link().Hooks;
+    StepCall("CloseCallScreens", hooks.CloseCallScreens);
+    StepCall("RestoreCallMixerPreset", hooks.RestoreCallMixerPreset);
+    StepCall("ResumePlayerAfterCall", hooks.ResumePlayerAfterCall);
   };
 }
 
 void PhoneLinkTick() {
+  // The close's one-second wait lets the loop run; the link waits for it.
+  if (Link().Closing) return;
   Link().Log.Tick(LinkNow());
   // States 0 and 1 may pass on to the next state within the same step.
   for (int pass = 0; pass < 3; ++pass) {
@@ -329,7 +343,6 @@ void ClearPhoneStatus() {
   phone.PhoneSignal = 0;
   phone.IncomingSmsFlag = false;
   phone.MissedCallFlag = false;
-  phone.PhoneSilentTicks = 0;
 }
 
 int32_t PhoneLinkPort() {

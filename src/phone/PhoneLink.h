@@ -37,8 +37,10 @@ bool FindPhoneProgram();
 bool EndPhoneProgram();
 
 // Clears what the phone reported and ends a call in progress, as when the
-// phone has gone: status, operator, device, signal, battery, the call and
-// its flags. The link's state and its socket are not touched.
+// phone has gone: status, operator, device, headset, signal, battery, the
+// call (its tone stopped, its screens closed, the mixer and player as
+// before it) and the flags. The link's state, its socket and the count of
+// silent ticks are not touched.
 void ClearPhoneStatus();
 
 // The port the link connects to: DW_PHONE_PORT when it names a port from 1

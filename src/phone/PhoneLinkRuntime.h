@@ -25,13 +25,24 @@ struct PhoneLinkHooks {
   // for an answer until text messages are built.
   std::function<void()> EndAwaitedSends;
   // Reads a list's file when the list is not loaded and asks the phone for
-  // fresh data. Until the reloads are built, only the internal book is read
-  // (list 0, when not loaded); nothing is asked of the phone.
+  // fresh data (ReloadPhoneLists); the link's start calls it for list 0.
   std::function<void(int16_t list)> ReloadPhoneLists;
-  // Ends what a call holds when the phone is lost: the ring tone, the call
-  // screens, the call's mixer preset, the paused player. Nothing until calls
-  // are built.
+  // Ends what a call holds when the phone is lost: the ring tone stops,
+  // then CloseCallScreens, RestoreCallMixerPreset and ResumePlayerAfterCall.
   std::function<void()> EndCallForLostPhone;
+
+  // The call work the link's running ticks and the lost phone reach; each
+  // does nothing until the calls are built.
+  // Shows a call screen: "callin" for a call coming in.
+  std::function<void(const std::string& which)> ShowCallScreen;
+  // Adds a call to the call log; kind "in", "out" or "missed".
+  std::function<void(const std::string& name, const std::string& number, const std::string& kind)>
+      AddCallLogEntry;
+  // Leaves the call screens, puts back the mixer state saved before the
+  // call, and lets the player go on when the call had paused it.
+  std::function<void()> CloseCallScreens;
+  std::function<void()> RestoreCallMixerPreset;
+  std::function<void()> ResumePlayerAfterCall;
 
   // Every hook at its default.
   PhoneLinkHooks();
@@ -50,6 +61,9 @@ struct PhoneLinkRuntime {
   PhoneMessageFramer Received;
   bool ReceiveBusy = false;
   bool ReceiveAgain = false;
+  // ClosePhoneLink is under way: a second close (from its one-second wait)
+  // returns at once, and the link's ticks wait for it to end.
+  bool Closing = false;
   PhoneLinkLog Log;
   PhoneLinkHooks Hooks;
 };

@@ -29,6 +29,7 @@ void SoundPlayer::Drain() {
   for (int i = 0; i < kDrainLimit; ++i) {
     mpv_event* e = mpv_.mpv->wait_event(mpv_.handle, 0);
     if (e->event_id == MPV_EVENT_NONE) return;
+    if (e->event_id == MPV_EVENT_FILE_LOADED) ++loaded_;
     if (e->event_id == MPV_EVENT_END_FILE) ++ended_;
   }
   WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));  // more are waiting
@@ -44,24 +45,40 @@ bool SoundPlayer::Play(const std::string& file) {
     WriteDebugLog("WARNING! playsound: cannot play " + file);
     return false;
   }
+  ++started_;
   return true;
 }
 
-void PlaySoundFile(const std::string& path) {
+void SoundPlayer::Stop() {
+  if (!mpv_.handle) return;
+  const char* stop[] = {"stop", nullptr};
+  mpv_.mpv->command(mpv_.handle, stop);
+}
+
+std::optional<std::string> PlayableSoundFile(const std::string& path) {
   const std::string mapped = paths::MapDrive(path, app().shell.drivemap);
   const std::optional<std::string> found = mapped.empty() ? std::nullopt : paths::Resolve(mapped);
-  // Only an ordinary file the program may read, by its full path: mpv then
-  // takes it as a file, never as an address or an option.
+  if (!found) return std::nullopt;
   std::error_code ec;
-  const std::string file = found ? std::filesystem::absolute(*found, ec).string() : std::string();
-  if (file.empty() || ec || !paths::FileExists(file) || ::access(file.c_str(), R_OK) != 0) {
+  std::string file = std::filesystem::absolute(*found, ec).string();
+  if (file.empty() || ec || !paths::FileExists(file) || ::access(file.c_str(), R_OK) != 0) return std::nullopt;
+  return file;
+}
+
+SoundPlayer* ProgramSounds() {
+  if (!app().runtime) return nullptr;
+  std::shared_ptr<SoundPlayer>& sounds = app().player.Sounds;
+  if (!sounds) sounds = std::make_shared<SoundPlayer>(app().runtime->Loop());
+  return sounds.get();
+}
+
+void PlaySoundFile(const std::string& path) {
+  const std::optional<std::string> file = PlayableSoundFile(path);
+  if (!file) {
     WriteDebugLog("WARNING! playsound: no sound file " + path);
     return;
   }
-  if (!app().runtime) return;
-  std::shared_ptr<SoundPlayer>& sounds = app().player.Sounds;
-  if (!sounds) sounds = std::make_shared<SoundPlayer>(app().runtime->Loop());
-  sounds->Play(file);
+  if (SoundPlayer* sounds = ProgramSounds()) sounds->Play(*file);
 }
 
 }  // namespace dw

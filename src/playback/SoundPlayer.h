@@ -7,6 +7,7 @@
 // Threads: as with the music player, mpv's callback only writes to an
 // eventfd; the event loop drains the handle's events on its own thread.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/loop/EventLoop.h"
@@ -24,8 +25,13 @@ class SoundPlayer {
   // Starts an ordinary, readable file; false (with one log line) when the
   // file is none or mpv cannot be had.
   bool Play(const std::string& file);
-  // Sounds that came to their end, played through or not, as the loop has
-  // drained them.
+  // Ends the sound playing now, if any; nothing when no sound was played.
+  void Stop();
+  // Sounds started (handed to mpv), sounds mpv has opened and begun to
+  // play, and sounds that came to their end (played through or stopped), as
+  // the loop has drained them.
+  int Started() const { return started_; }
+  int Loaded() const { return loaded_; }
   int Ended() const { return ended_; }
 
  private:
@@ -34,12 +40,24 @@ class SoundPlayer {
 
   platform::EventLoop& loop_;
   WatchedMpv mpv_;
+  int started_ = 0;
+  int loaded_ = 0;
   int ended_ = 0;
 };
 
-// Plays a sound file (a "\\" path and a drive letter as the settings map
-// them) on the program's sound player, made on first use; nothing, with one
-// log line, for a missing file, a folder or no platform layer.
+// The full path of an ordinary file the program may read, for a path as
+// skins and settings name files (a "\\" path, a drive letter as the settings
+// map them, any letter case); none otherwise. mpv takes such a path as a
+// file, never as an address or an option.
+std::optional<std::string> PlayableSoundFile(const std::string& path);
+
+// The program's sound player, made on first use; none without a platform
+// layer.
+SoundPlayer* ProgramSounds();
+
+// Plays a sound file (as PlayableSoundFile reads its path) on the program's
+// sound player; nothing, with one log line, for a missing file, a folder or
+// no platform layer.
 void PlaySoundFile(const std::string& path);
 
 }  // namespace dw

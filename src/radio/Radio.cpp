@@ -1,23 +1,21 @@
 #include "radio/Radio.h"
 
+#include "shell/App.h"
+
 namespace dw {
 
 // Radio cards are not driven yet.
 void StartRadio(int16_t /*flag*/) {}
-// The XM receiver is not driven yet.
+// The hand-over to the XM source is not built yet.
 void XMActive() {}
-// The Sirius receiver is not driven yet.
+// The hand-over to the Sirius source is not built yet.
 void SRActive() {}
-// The XM receiver is not driven yet: there is nothing to stop.
+// The hand-over to the XM source is not built yet: there is nothing to stop.
 void XMInActive() {}
-// The Sirius receiver is not driven yet: there is nothing to stop.
+// The hand-over to the Sirius source is not built yet: there is nothing to stop.
 void SRInActive() {}
 // Radio cards are not driven yet: there is nothing to stop.
 void StopRadio(int16_t /*flag*/) {}
-// The XM receiver is not driven yet: nothing to mute.
-void XMMute(bool /*mute*/) {}
-// The Sirius receiver is not driven yet: nothing to mute.
-void SRMute(bool /*mute*/) {}
 // The XM channel texts come with the receiver: none is known yet.
 std::string XMFormatChannel(int32_t /*index*/, const std::string& /*format*/) { return {}; }
 // The Sirius channel texts come with the receiver: none is known yet.
@@ -30,13 +28,22 @@ void SRSearchList() {}
 void XMShowFavLists() {}
 // Sirius favourites lists are not built yet.
 void SRShowFavLists() {}
-// No XM channel is tuned while the receiver is not driven.
-int16_t XMCurrentChannel() { return 0; }
-// No Sirius channel is tuned while the receiver is not driven.
-int16_t SRCurrentChannel() { return 0; }
 // Channel pictures are not looked up yet: none is found.
 std::string XMArtPath(int16_t /*channel*/) { return {}; }
 // Channel pictures are not looked up yet: none is found.
 std::string SRArtPath(int16_t /*channel*/) { return {}; }
+
+namespace {
+
+int32_t FindChannelIn(const std::vector<ChannelInfo>& lineup, int32_t channel) {
+  for (size_t i = 1; i < lineup.size(); ++i)
+    if (lineup[i].Number == channel) return static_cast<int32_t>(i);
+  return 0;
+}
+
+}  // namespace
+
+int32_t XMFindChannel(int32_t channel) { return FindChannelIn(app().radio.XMChannels, channel); }
+int32_t SRFindChannel(int32_t channel) { return FindChannelIn(app().radio.SRChannels, channel); }
 
 }  // namespace dw

@@ -43,9 +43,13 @@ void SRSearchList();
 // Fill the current screen's list with the names of the favourites lists.
 void XMShowFavLists();
 void SRShowFavLists();
-// The channel tuned now.
+// The channel the receiver last reported active (0 none).
 int16_t XMCurrentChannel();
 int16_t SRCurrentChannel();
+// The index (1 on) of the first line-up entry of that channel number; 0
+// when the line-up has none (entry 0, the tuned copy, never counts).
+int32_t XMFindChannel(int32_t channel);
+int32_t SRFindChannel(int32_t channel);
 // The picture of a channel or a station when such a file exists, else "".
 std::string XMArtPath(int16_t channel);
 std::string SRArtPath(int16_t channel);

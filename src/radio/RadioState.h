@@ -19,6 +19,7 @@
 #include "radio/PresetSearchState.h"
 #include "radio/RadioRdsState.h"
 #include "radio/RadioHooks.h"
+#include "radio/receivers/SatelliteHooks.h"
 #include "platform/windows/WindowHandle.h"
 
 namespace dw {
@@ -87,6 +88,8 @@ struct RadioState {
   RadioRDSState RDSState;
   // The operations of the radio's other parts that start and stop call.
   RadioHooks Hooks;
+  // The XM and Sirius receivers' steps that other parts own.
+  SatelliteHooks Satellite;
 
   // RDS: station name and text, programme-type mode and a pending
   // programme-type seek; signal 0 to 15 and stereo as the screens show them.
@@ -152,12 +155,48 @@ struct RadioState {
   // none is chosen. Empty until the receiver's lists are read.
   std::vector<std::string> XMFavs;
   std::vector<std::string> SRFavs;
-  // The tuned channel's index in its line-up.
-  int32_t XMCurrentChannelIndex = 0;
-  int32_t SRCurrentChannelIndex = 0;
+  // The channel the receiver last reported active; 0 none since power-up
+  // (its line-up entry is XMFindChannel's).
+  int32_t XMCurrentTunedChannel = 0;
+  int32_t SRCurrentTunedChannel = 0;
   // The channel tuned before the last channel change ("recall"); 0 none.
-  int32_t XMFavListIndex = 0;
-  int32_t SRFavListIndex = 0;
+  int32_t XMPreviousChannel = 0;
+  int32_t SRPreviousChannel = 0;
+  // Non-zero while a hand-over to the source waits for the radio's power-up
+  // (the channel to tune then).
+  int32_t XMTuneTo = 0;
+  int32_t SRTuneTo = 0;
+  // The channel from the cache.
+  int32_t XMLastChannel = 0;
+  int32_t SRLastChannel = 0;
+  // Open was asked and neither PortOpened nor ErrorRadioNotFound has come.
+  bool XMPortOpening = false;
+  bool SRPortOpening = false;
+  // No radio answered on the port; the control could not be made or opened.
+  // Both kept until the program ends (the device check's screen asks for a
+  // restart).
+  bool XMRadioNotFound = false;
+  bool SRRadioNotFound = false;
+  bool XMRadioNotRegistered = false;
+  bool SRRadioNotRegistered = false;
+  // Signal levels 0 to 3 as the last SignalStrength gave them (kept as
+  // given; the labels show them).
+  int32_t XMSatelliteSignal = 0;
+  int32_t XMTerrestrialSignal = 0;
+  int32_t SRSatelliteSignal = 0;
+  int32_t SRTerrestrialSignal = 0;
+  // The whole line-up has arrived since the last power-up.
+  bool XMLineupComplete = false;
+  bool SRLineupComplete = false;
+  // Sirius: the radio is not activated (it plays only its preview channel);
+  // the antenna's state as the "srantenna" label shows it; the line-up
+  // fetch runs, is paused while the signal is acquired, and the channel it
+  // reached.
+  bool SRNotActivated = false;
+  std::string SRAntennaStatus;
+  bool SRFetchRunning = false;
+  bool SRFetchPaused = false;
+  int32_t SRFetchChannel = 0;
 
   // The receiver controls frmCOM.oHD, oXM and oSR and the queue their
   // events wait in (made on first use).

@@ -5,6 +5,7 @@
 #include "radio/RadioWords.h"
 #include "radio/RdsValues.h"
 #include "radio/receivers/HDRadio.h"
+#include "radio/receivers/SatelliteRadio.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -45,6 +46,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterPresetWords(words);
   RegisterProgrammeTypeWords(words);
   RegisterRdsSwitchWords(words);
+  RegisterSatelliteWords(words);
 }
 
 void InstallRadio() {
@@ -55,6 +57,7 @@ void InstallRadio() {
   InstallRds();
   InstallProgrammeTypeMode();
   InstallHDRadio();
+  InstallSatelliteRadios();
 }
 
 }  // namespace dw

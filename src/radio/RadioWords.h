@@ -14,6 +14,12 @@ void RegisterTuningWords(WordTable& words);
 // "rtune;FREQUENCY": MHz with the locale's decimal separator, else the
 // radio's own units; "hdsub;N": the HD Radio sub-channel N.
 void RegisterTuningVerbs(WordTable& verbs);
+// "xmmute", "srmute" (toggle), "xmreload", "xmreset", "srreload",
+// "srreset" (taken, no effect).
+void RegisterSatelliteWords(WordTable& words);
+// "xmmute;B", "srmute;B" (True, False or a number), "xmchan;N", "srchan;N"
+// (the active satellite source tunes N).
+void RegisterSatelliteVerbs(WordTable& verbs);
 // The preset words: "presetup", "presetdown", "scan", "presetmode",
 // "local", "delpreset", "searchpresets".
 void RegisterPresetWords(WordTable& words);

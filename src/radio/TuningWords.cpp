@@ -64,6 +64,7 @@ void RegisterTuningWords(WordTable& words) {
 void RegisterTuningVerbs(WordTable& verbs) {
   verbs.Add("rtune", RTuneCommand);
   RegisterHDRadioVerbs(verbs);
+  RegisterSatelliteVerbs(verbs);
 }
 
 void InstallTuning() {

@@ -68,9 +68,12 @@ struct RadioLink {
 // fix itself is the navigation's, app().navigation.gps).
 struct NavigationLink {
   std::function<void(double lat, double lon)> FindNearestZip;
-  // The nearest town and its state, as the ZIP code lookup found them.
+  // The nearest entry of the ZIP table as the last search that found one
+  // left it: its ZIP code, town, state and county; "" until then.
+  std::string currentzip;
   std::string currentcity;
   std::string currentstate;
+  std::string currentcounty;
   // The embedded iGuidance program's window, 0 for none.
   uint64_t IGuidanceWnd = 0;
   // The navigation window is attached to its screen.

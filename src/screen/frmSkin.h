@@ -79,8 +79,10 @@ class frmSkin {
   bool ShowTW = false;
   TouchList* CurrControl = nullptr;  // the list the wheel and the Ctrl keys drive
   int16_t CurrSlide = 0;
-  int32_t TVhwnd = 0;  // the embedded TV window, 0 for none
-  int32_t OldTVParent = 0;
+  // The TV viewer's window taken into this screen (a window registry
+  // handle, 0 for none) and the window it belonged to before.
+  uint64_t TVhwnd = 0;
+  uint64_t OldTVParent = 0;
   std::string CoverImage;
   int16_t IDLECount = 0;
   int16_t IDLESet = 0;

@@ -357,6 +357,14 @@ void InstallAppWindowServices() {
   app().screen.Touch.PlaceBehindApp = [](platform::FormHandle form, const std::string& spec) {
     PlaceBehindApp(form.id, spec);
   };
+  // The TV screen's heartbeat keeps the viewer over its rectangle; a window
+  // already there is not told again.
+  app().screen.Hooks.MoveAppWindow = [](frmSkin& screen, uint64_t window, const platform::Rect& place) {
+    const auto x = Fit(int64_t{screen.PosX} + place.x), y = Fit(int64_t{screen.PosY} + place.y);
+    if (!x || !y) return;
+    const platform::Rect to = platform::Rect::Make(*x, *y, place.w, place.h);
+    if (WindowList().Bounds(window) != to) WindowList().Move(window, to);
+  };
   CommandHooks& hooks = app().command.Hooks;
   hooks.SetTopMost = SetTopMost;
   hooks.SetNotTopMost = SetNotTopMost;

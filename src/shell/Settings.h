@@ -114,6 +114,8 @@ struct SettingsValues {
   std::string tvpresets;
   int16_t tvline{};
   std::string resettv;
+  // Our own: "simulated" opens a TV viewer window of our own for TV mode.
+  std::string tvviewer;
   bool usbsound{};
   int32_t soundcard{};
   int16_t mastervolmap{};
@@ -172,6 +174,8 @@ struct SettingsValues {
   std::string xmformat;
   bool xmdebug{};
   bool xmusecache{};
+  // The simulated XM receiver stands in for the control.
+  bool xmsimulated{};
   int16_t srport{};
   int16_t srline{};
   std::string srlineinpar;
@@ -179,6 +183,8 @@ struct SettingsValues {
   std::string srformat;
   bool srdebug{};
   bool srusecache{};
+  // The simulated Sirius receiver stands in for the control.
+  bool srsimulated{};
 
   // Navigation, GPS and sensors.
   int16_t gpsport{};

@@ -175,6 +175,7 @@ constexpr SettingRow kRows[] = {
     Row("tvpresets", &V::tvpresets, K::Text, "").Special(),
     Row("tvline", &V::tvline, K::Number, 0),
     Row("resettv", &V::resettv, K::Text, ""),
+    Row("tvviewer", &V::tvviewer, K::Text, ""),
     Row("usbsound", &V::usbsound, K::Switch, false),
     Row("soundcard", &V::soundcard, K::LongNumber, 0),
     Row("mastervolmap", &V::mastervolmap, K::Number, 0),
@@ -223,6 +224,7 @@ constexpr SettingRow kRows[] = {
     Row("xmformat", &V::xmformat, K::Text, ""),
     Row("xmdebug", &V::xmdebug, K::Switch, false),
     Row("xmusecache", &V::xmusecache, K::Switch, false),
+    Row("xmsimulated", &V::xmsimulated, K::Switch, false),
     Row("srport", &V::srport, K::Number, 0),
     Row("srline", &V::srline, K::Number, 0),
     Row("srlineinpar", &V::srlineinpar, K::Text, kLineIn).Special(),
@@ -230,6 +232,7 @@ constexpr SettingRow kRows[] = {
     Row("srformat", &V::srformat, K::Text, ""),
     Row("srdebug", &V::srdebug, K::Switch, false),
     Row("srusecache", &V::srusecache, K::Switch, false),
+    Row("srsimulated", &V::srsimulated, K::Switch, false),
 
     // Navigation, GPS and sensors.
     Row("gpsport", &V::gpsport, K::Number, 0).Alias("mappointport"),

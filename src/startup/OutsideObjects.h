@@ -17,6 +17,9 @@ class PhidgetInterfaceKit : public platform::Object {
   virtual int SensorCount() = 0;
   virtual int inputcount() = 0;
   virtual int OutputCount() = 0;
+  // The raw reading of analog input index (from 0); 0 when it cannot be
+  // read (no such input, the kit gone).
+  virtual int SensorValue(int index) = 0;
 };
 
 // The names the start-up asks the factory for.

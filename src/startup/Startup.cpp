@@ -8,6 +8,8 @@
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
+#include "navigation/zip/FindNearestZip.h"
+#include "phone/PhoneLinkControl.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -96,12 +98,14 @@ void Main() {
   InstallResume();
   InstallSerialPorts();
   InstallGps();
+  InstallNearestZip();
   InstallFadeIn();
   InstallSpeech();
   InstallSnapshotServices();
   InstallHibernation();
   InstallScreenChange();
   InstallRadio();
+  InstallPhoneLink();
   InstallWeather();
   InstallLibraryFilterReset();
   InstallFolderServices();

@@ -17,6 +17,7 @@
 #include "playback/mixer/Mixer.h"
 #include "radio/Radio.h"
 #include "radio/receivers/HDRadio.h"
+#include "radio/receivers/SatelliteRadio.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -80,9 +81,8 @@ StartupHooks::StartupHooks() {
     dw::SaveGamma();
   };
   OpenComPorts = [] { dw::OpenComPorts(); };
-  // The satellite receivers are not built yet.
-  XMPowerON = [] {};
-  SRPowerON = [] {};
+  XMPowerON = [] { dw::XMPowerON(); };
+  SRPowerON = [] { dw::SRPowerON(); };
   HDRadioPowerOn = [] { dw::HDRadioPowerOn(); };
   MixerPresent = [] { return dw::MixerPresent(); };
   OpenMixer = [] { dw::OpenMixer(); };
@@ -116,9 +116,8 @@ StartupHooks::StartupHooks() {
   SetActiveSourceVolume = [](int32_t volume, bool& includeResume) { dw::SetActiveSourceVolume(volume, includeResume); };
   CheckResume = [] { dw::CheckResume(); };
   Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
-  // The satellite receivers' checks come with them.
-  CheckXMDevice = [] {};
-  CheckSRDevice = [] {};
+  CheckXMDevice = [] { dw::CheckXMDevice(); };
+  CheckSRDevice = [] { dw::CheckSRDevice(); };
   CheckHDRadioDevice = [] { dw::CheckHDRadioDevice(); };
   UpdateActiveSource = [] { dw::UpdateActiveSource(); };
 }

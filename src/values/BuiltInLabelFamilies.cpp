@@ -1,6 +1,6 @@
 // Every label code family of the system in its place in the table. Rows and
-// prefix slots whose work is not built yet are registered by name only (or
-// left empty) and contribute nothing until their owner fills them.
+// prefix slots whose work is not built yet are left empty and contribute
+// nothing until their owner fills them.
 #include <string>
 #include <string_view>
 
@@ -8,27 +8,17 @@
 #include "values/ClockCodes.h"
 #include "values/LabelFamilies.h"
 #include "values/ListCodes.h"
+#include "values/NavigationCodes.h"
 #include "values/PhoneCodes.h"
 #include "values/PlayerCodes.h"
 #include "values/RadioCodes.h"
 #include "values/ProgramCodes.h"
+#include "values/SensorCodes.h"
 #include "values/WeatherCodes.h"
 
 namespace dw {
 
 namespace {
-
-void AddNames(LabelFamilies& f, LabelRow row, std::initializer_list<const char*> codes) {
-  for (const char* code : codes) f.Add(row, code);
-}
-
-// Codes whose values come with the sensor and place codes: known by name,
-// nothing to show yet. The rows named by a range of codes (navigation,
-// satellite, HD Radio) are registered by their owners.
-void AddNamedRowsNotBuiltYet(LabelFamilies& f) {
-  AddNames(f, LabelRow::Place, {"currentzip", "currentstate", "currentcity", "currentcounty"});
-  AddNames(f, LabelRow::Sensors, {"temp1", "temp2", "temp3", "temp4", "volt1", "volt2", "volt3", "volt4"});
-}
 
 bool Begins(std::string_view lower, std::string_view prefix) { return lower.substr(0, prefix.size()) == prefix; }
 
@@ -49,7 +39,6 @@ std::string PluginManagerValue(const LabelPart& part) {
 
 LabelFamilies BuiltInLabelFamilies() {
   LabelFamilies f;
-  AddNamedRowsNotBuiltYet(f);
   RegisterPhoneCodes(f);
   RegisterClockCodes(f);
   RegisterProgramCodes(f);
@@ -58,6 +47,8 @@ LabelFamilies BuiltInLabelFamilies() {
   RegisterPlayerPrefixCodes(f);
   RegisterWeatherCodes(f);
   RegisterRadioCodes(f);
+  RegisterNavigationCodes(f);
+  RegisterSensorCodes(f);
   f.SetPrefix(
       LabelPrefix::Slider, [](std::string_view lower) { return Begins(lower, "sld;"); }, SliderValue);
   f.SetPrefix(

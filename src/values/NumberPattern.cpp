@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstdio>
 
 namespace dw {
 
@@ -115,6 +116,21 @@ std::string FormatNumberPattern(double value, std::string_view pattern, const Nu
   if (p.point && !fraction.empty()) out += symbols.decimal;
   out += fraction;
   out += p.suffix;
+  return out;
+}
+
+std::string GeneralNumberText(double value, const NumberSymbols& symbols) {
+  if (!std::isfinite(value)) return {};
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.15G", value == 0 ? 0.0 : value);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return {};
+  std::string out;
+  for (const char c : std::string_view(buffer, static_cast<size_t>(n))) {
+    if (c == '.')
+      out += symbols.decimal;
+    else
+      out += c;
+  }
   return out;
 }
 

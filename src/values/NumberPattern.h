@@ -24,4 +24,9 @@ const NumberSymbols& UserNumberSymbols();
 
 std::string FormatNumberPattern(double value, std::string_view pattern, const NumberSymbols& symbols);
 
+// A number in its general form: up to 15 significant digits, no trailing
+// zeros and no grouping, the locale's decimal separator ("1E+20" for what
+// takes more digits); "" for what is no number.
+std::string GeneralNumberText(double value, const NumberSymbols& symbols);
+
 }  // namespace dw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "radio/ChannelInfo.h"
+#include "radio/Radio.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -29,7 +30,9 @@ bool SiriusSource() { return app().radio.SRIsActive; }
 const ChannelInfo& TunedChannel(bool xm, bool tunedCopy) {
   const RadioState& radio = app().radio;
   const std::vector<ChannelInfo>& lineup = xm ? radio.XMChannels : radio.SRChannels;
-  const int64_t index = tunedCopy ? 0 : xm ? radio.XMCurrentChannelIndex : radio.SRCurrentChannelIndex;
+  const int64_t index = tunedCopy ? 0
+                        : xm ? XMFindChannel(radio.XMCurrentTunedChannel)
+                             : SRFindChannel(radio.SRCurrentTunedChannel);
   if (index < 0 || static_cast<uint64_t>(index) >= lineup.size()) throw std::out_of_range("no tuned channel");
   return lineup[static_cast<size_t>(index)];
 }

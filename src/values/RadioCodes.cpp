@@ -1,7 +1,10 @@
 #include "values/RadioCodes.h"
 
+#include <algorithm>
+
 #include "radio/RadioTuner.h"
 #include "radio/TuningRaster.h"
+#include "radio/receivers/SatelliteRadio.h"
 #include "radio/device/RadioDevice.h"
 #include "shell/App.h"
 #include "shell/ModCom.h"
@@ -80,6 +83,20 @@ void RegisterHDRadioCodes(LabelFamilies& f) {
   f.Add(LabelRow::HdRadio, "hdsubcount", [](const LabelPart&) { return std::to_string(RadioValues().HDSubCount); });
 }
 
+// ---- XM and Sirius ----
+
+// The levels as the receiver gave them; the sliders take them within 0 to 3.
+std::string LevelText(int32_t RadioState::*level) { return std::to_string(RadioValues().*level); }
+int32_t SliderLevel(int32_t RadioState::*level) { return std::clamp(RadioValues().*level, 0, 3); }
+
+void RegisterSatelliteCodes(LabelFamilies& f) {
+  f.Add(LabelRow::Radio, "xmsigsat", [](const LabelPart&) { return LevelText(&RadioState::XMSatelliteSignal); });
+  f.Add(LabelRow::Radio, "xmsigter", [](const LabelPart&) { return LevelText(&RadioState::XMTerrestrialSignal); });
+  f.Add(LabelRow::Radio, "srsigsat", [](const LabelPart&) { return LevelText(&RadioState::SRSatelliteSignal); });
+  f.Add(LabelRow::Radio, "srsigter", [](const LabelPart&) { return LevelText(&RadioState::SRTerrestrialSignal); });
+  f.Add(LabelRow::Radio, "srantenna", [](const LabelPart&) { return RadioValues().SRAntennaStatus; });
+}
+
 }  // namespace
 
 void RegisterRadioCodes(LabelFamilies& f) {
@@ -97,11 +114,16 @@ void RegisterRadioCodes(LabelFamilies& f) {
   f.Add(LabelRow::Radio, "fmam", BandName);
   f.Add(LabelRow::Radio, "mhzkhz", BandUnitName);
   RegisterHDRadioCodes(f);
+  RegisterSatelliteCodes(f);
 }
 
 void InstallRadioValues() {
   app().values.Sliders.RadioSignal = [] { return RadioValues().RadioSignal; };
   app().values.Sliders.HDSignal = [] { return RadioValues().HDSignal; };
+  app().values.Sliders.XMSignalValue1 = [] { return SliderLevel(&RadioState::XMSatelliteSignal); };
+  app().values.Sliders.XMSignalValue2 = [] { return SliderLevel(&RadioState::XMTerrestrialSignal); };
+  app().values.Sliders.SRSignalValue1 = [] { return SliderLevel(&RadioState::SRSatelliteSignal); };
+  app().values.Sliders.SRSignalValue2 = [] { return SliderLevel(&RadioState::SRTerrestrialSignal); };
 
   IndicatorRadioLink& link = indicatorValues().Services.radio;
   link.ScanOn = [] { return app().startup.ScanOn; };
@@ -111,6 +133,8 @@ void InstallRadioValues() {
     return tuner && tuner->Stereo() ? 1 : 0;
   };
   link.HDActiveState = [] { return RadioValues().HDActiveState; };
+  link.XMIsMuted = [] { return XMIsMuted(); };
+  link.SRIsMuted = [] { return SRIsMuted(); };
   link.RDSTP = [] { return RadioValues().RDSTP; };
   link.RDSTA = [] { return app().startup.RDSTA; };
   link.RDSAF = [] { return app().startup.RDSAF; };

@@ -51,8 +51,9 @@ struct SliderServices {
   std::function<bool()> XMIsActive;
   std::function<int32_t()> RadioSignal;  // 0 strongest .. 15
   std::function<int32_t()> HDSignal;     // 0..65535
-  std::function<int32_t()> XMSignalValue1;  // satellite level 0..3
-  std::function<int32_t()> XMSignalValue2;  // terrestrial level 0..3
+  // XMSatelliteSignal and XMTerrestrialSignal (0..3), the Sirius twins.
+  std::function<int32_t()> XMSignalValue1;
+  std::function<int32_t()> XMSignalValue2;
   std::function<int32_t()> SRSignalValue1;
   std::function<int32_t()> SRSignalValue2;
 

@@ -60,8 +60,8 @@ std::string RadioTitle() {
 std::string ChannelTitle(bool xm) {
   const RadioState& radio = app().radio;
   const std::string& format = app().shell.id3listformat;
-  return xm ? XMFormatChannel(radio.XMCurrentChannelIndex, format)
-            : SRFormatChannel(radio.SRCurrentChannelIndex, format);
+  return xm ? XMFormatChannel(XMFindChannel(radio.XMCurrentTunedChannel), format)
+            : SRFormatChannel(SRFindChannel(radio.SRCurrentTunedChannel), format);
 }
 
 // An empty copy (one empty title) is rebuilt once and marked for the

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/AtomicFile.h"
 #include "playback/AutoEqTable.h"
 #include "playback/Equalizer.h"
 #include "playback/player/PlayerAdapter.h"
 #include "playback/playlist/PlayerList.h"
+#include "shell/FileManager.h"
 
 namespace dw::test {
 
@@ -32,6 +34,10 @@ class FakePlayer : public PlayerAdapter {
   // start() raises, as a player that cannot be reached does.
   bool failStart = false;
   std::vector<std::string> commands;  // ExCMD texts in order
+  // SavePlaylist writes the list's M3U text, and every change of the list
+  // writes the player's play list file, as the real adapter does (otherwise
+  // nothing is written).
+  bool writesListFile = false;
   // Lets ms of playing pass; reaching the end ends the track.
   void Advance(int32_t ms) {
     if (state_ != State::Playing) return;
@@ -111,18 +117,27 @@ class FakePlayer : public PlayerAdapter {
     if (index == loaded_ && state_ != State::Stopped) StopTrack();
     list_.Remove(index);
     if (loaded_ > index) --loaded_;
+    ListChanged();
   }
   void ClearPlaylist() override {
     StopTrack();
     list_.Clear();
+    ListChanged();
   }
-  void AddItem(const std::string& path) override { list_.Add(path, ".MP3,.WAV,.OGG", Ignore); }
+  void AddItem(const std::string& path) override {
+    list_.Add(path, ".MP3,.WAV,.OGG", Ignore);
+    ListChanged();
+  }
   void ReplacePlaylist(const std::vector<std::string>& paths) override {
     StopTrack();
     list_.Clear();
     list_.AddAll(paths, ".MP3,.WAV,.OGG", Ignore);
+    ListChanged();
   }
-  void SavePlaylist(const std::string&) override {}
+  void SavePlaylist(const std::string& path) override {
+    if (writesListFile && !platform::WriteFileAtomic(path, list_.M3UText()))
+      throw std::runtime_error("cannot write " + path);
+  }
   bool ListSupport() override { return true; }
   bool TagSupport() override { return false; }
 
@@ -179,6 +194,9 @@ class FakePlayer : public PlayerAdapter {
   enum class State { Stopped, Playing, Paused };
   static void Ignore(const std::string&) {}
 
+  void ListChanged() {
+    if (writesListFile) SavePlaylist(WinampPlaylistPath());
+  }
   void Load(int32_t index) {
     list_.Select(index);
     loaded_ = index;

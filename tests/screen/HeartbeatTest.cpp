@@ -430,8 +430,8 @@ TEST_F(HeartbeatTest, WithoutAVisualisationAWorkAreaChangeKeepsTheScreenShown) {
 }
 
 TEST_F(HeartbeatTest, TheTVScreenPlacesItsWindowOnEveryTick) {
-  std::vector<int32_t> moves;
-  app().screen.Hooks.MoveAppWindow = [&](frmSkin&, int32_t window, const platform::Rect&) {
+  std::vector<uint64_t> moves;
+  app().screen.Hooks.MoveAppWindow = [&](frmSkin&, uint64_t window, const platform::Rect&) {
     moves.push_back(window);
   };
   Menu().AppWindow = "A,10,20,300,200";
@@ -443,7 +443,7 @@ TEST_F(HeartbeatTest, TheTVScreenPlacesItsWindowOnEveryTick) {
   Menu().Tag = "tv.skin";
   app().screen.CurScreen = "tv.skin";
   Ticks(3);
-  EXPECT_THAT(moves, ElementsAre(7, 7, 7));
+  EXPECT_THAT(moves, ElementsAre(7u, 7u, 7u));
 }
 
 class NavigationTest : public HeartbeatTest {

@@ -249,21 +249,21 @@ class PlaceTVWindowTest : public ItemAccess {
  protected:
   void SetUp() override {
     ItemAccess::SetUp();
-    app().screen.Hooks.MoveAppWindow = [this](frmSkin& s, int32_t window, const platform::Rect& r) {
+    app().screen.Hooks.MoveAppWindow = [this](frmSkin& s, uint64_t window, const platform::Rect& r) {
       EXPECT_EQ(&s, &screen());
       moves.emplace_back(window, r);
     };
     Size(800, 480, 1024, 600);
     screen().AppWindow = "A,10,20,300,200";
   }
-  std::vector<std::pair<int32_t, platform::Rect>> moves;
+  std::vector<std::pair<uint64_t, platform::Rect>> moves;
 };
 
 TEST_F(PlaceTVWindowTest, MovesTheWindowToItsScaledPlace) {
   screen().TVhwnd = 77;
   screen().PlaceTVWindow();
   ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].first, 77);
+  EXPECT_EQ(moves[0].first, 77u);
   EXPECT_EQ(moves[0].second, (platform::Rect{13, 25, 384, 250}));  // 12.8 -> 13
 }
 

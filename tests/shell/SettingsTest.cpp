@@ -120,7 +120,7 @@ constexpr ExpectedDefault kExpectedDefaults[] = {
     {"titlesafter", ""}, {"useid3", "0"}, {"showid3playlist", "false"}, {"showid3browse", "false"},
     {"id3listformat", ""}, {"id3browseformat", ""}, {"lazytag", "false"}, {"ipoddrive", ""},
     {"builtinvideo", "false"}, {"videoautohide", "true"}, {"videohidetime", "4"}, {"nozoom", "false"},
-    {"dvdpath", "Internal"}, {"dvdname", "WinDVD"}, {"tvpresets", ""}, {"tvline", "0"}, {"resettv", ""},
+    {"dvdpath", "Internal"}, {"dvdname", "WinDVD"}, {"tvpresets", ""}, {"tvline", "0"}, {"resettv", ""}, {"tvviewer", ""},
     {"usbsound", "false"}, {"soundcard", "0"}, {"mastervolmap", "0"}, {"mapvol", "0"}, {"voice", "false"},
     {"sapi5", "true"}, {"usevoicecontrol", "false"}, {"browsertype", "1"},
     {"browserpath", "c:\\program files\\internet explorer\\iexplore.exe"}, {"gammamode", "1"}, {"gammapath", ""},
@@ -279,8 +279,8 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   const auto rows = SettingRows();
   // 170 keys of dw.ini, "ilswaplr" and our "drivemap", "mixerdevice", "internettimeout", "radiodevice",
   // "radioaudio", the weather service's "weatherbase", "weatherpartner" and "weatherkey",
-  // "car2pcsim", the speech's "speechvoice" and "hdsimulated"
-  EXPECT_EQ(rows.size(), 182u);
+  // "car2pcsim", the speech's "speechvoice", "hdsimulated", "xmsimulated", "srsimulated" and "tvviewer"
+  EXPECT_EQ(rows.size(), 185u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -291,7 +291,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 186u);  // with the aliases
+  EXPECT_EQ(nameCount, 189u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

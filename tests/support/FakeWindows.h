@@ -140,6 +140,10 @@ class FakeWindows : public platform::WindowBackEnd {
     Record("Embed", id, " " + std::to_string(dx) + " " + std::to_string(dy));
     if (auto* w = Get(id)) w->embedded = true;
   }
+  void Release(std::uint64_t id, std::uint64_t parent) override {
+    Record("Release", id, " " + std::to_string(parent));
+    if (auto* w = Get(id)) w->embedded = false;
+  }
   void Repaint(std::uint64_t id) override { Record("Repaint", id); }
   void SetForeground(std::uint64_t id) override {
     Record("Foreground", id);

@@ -1,7 +1,9 @@
 // The real program, headless, with dwphone as its phone program: the link
 // starts it, connects and sends its first two messages; a second start of
 // the program finds the phone program running; a phone program that drops
-// every connection leaves the program answering and its descriptors flat.
+// every connection leaves the program answering and its descriptors flat;
+// the keypad on the call screen, and closing the link, which ends the phone
+// program.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +17,7 @@
 
 #include "shell/Text.h"
 #include "support/ChildState.h"
+#include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
 
@@ -26,19 +29,23 @@ using std::chrono::milliseconds;
 class PhoneLinkSystemTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    // The phone program outlives the program (closing the link ends it);
-    // the one this test started is ended here, never left behind.
+    // Closing the link ends the phone program; one a failed test left
+    // running is ended here, never left behind.
     for (pid_t pid : PhonePids())
       if (CommandLine(pid).find(p.Folder()) != std::string::npos) ::kill(pid, SIGTERM);
+    for (pid_t pid : ownPhones) {
+      ::kill(pid, SIGTERM);
+      WaitExit(pid, milliseconds(5000));
+    }
   }
 
   // dwphone as installed beside the program, under a name of this run's
   // own: the link finds a phone program by name among all our processes.
-  ProgramLauncher::Options Options(const std::string& script = "") {
+  ProgramLauncher::Options Options(const std::string& script = "", const std::string& ini = "") {
     phoneName = "dwphone-" + std::to_string(::getpid());
     port = std::to_string(ClosedLoopbackPort());
     ProgramLauncher::Options options;
-    options.ini = "phocopath=" + p.File(phoneName) + "\r\n";
+    options.ini = "phocopath=" + p.File(phoneName) + "\r\n" + ini;
     options.env = {"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")};
     if (!script.empty()) options.env.push_back("DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script));
     p.Prepare(options);
@@ -76,9 +83,32 @@ class PhoneLinkSystemTest : public ::testing::Test {
     return false;
   }
 
+  // A dwphone of the test's own, as a user may have started it before the
+  // program; it talks on the test's port and logs to the test's log.
+  pid_t StartOwnPhone() {
+    std::vector<std::string> env = p.Environment();
+    env.push_back("DW_PHONE_PORT=" + port);
+    env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+    const pid_t pid = Spawn({p.File(phoneName)}, env);
+    if (pid > 0) ownPhones.push_back(pid);
+    return pid;
+  }
+
+  // Whether the process has ended (gone, or a zombie not reaped yet) within limit.
+  static bool EndsWithin(pid_t pid, milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const std::string state = ProcStatus(pid, "State");
+      if (state.empty() || state.starts_with("Z")) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+  }
+
   ProgramLauncher p;
   std::string phoneName;
   std::string port;
+  std::vector<pid_t> ownPhones;
 };
 
 TEST_F(PhoneLinkSystemTest, ThePhoneProgramIsStartedOnceConnectedAndFoundAgainByTheNextStart) {
@@ -92,15 +122,27 @@ TEST_F(PhoneLinkSystemTest, ThePhoneProgramIsStartedOnceConnectedAndFoundAgainBy
                                           "<PhoneControl.NET><ReInit/></PhoneControl.NET>\\r"};
   EXPECT_EQ(PhoneLog(2), first);
   EXPECT_EQ(p.Stop(), 0);
-  ASSERT_EQ(::kill(phones[0], 0), 0) << "the phone program runs on";
+  // The program's end closed the link: the phone program was told to quit
+  // and was ended.
+  const std::vector<std::string> closed = PhoneLog(3);
+  ASSERT_EQ(closed.size(), 3u);
+  EXPECT_EQ(closed[2], "<PhoneControl.NET><Quit/></PhoneControl.NET>\\r");
+  EXPECT_TRUE(EndsWithin(phones[0], milliseconds(5000)));
 
+  // One running when the program starts is found, not started again, and
+  // ended at the close: it runs the very file phocopath names.
+  const pid_t own = StartOwnPhone();
+  ASSERT_GT(own, 0);
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(WaitForLogCount("Phone link: connected to 127.0.0.1:" + port, 2));
   EXPECT_EQ(PhonePids(), phones) << "found running, not started again";
-  const std::vector<std::string> both = PhoneLog(4);
-  ASSERT_EQ(both.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(both.begin() + 2, both.end()), first);
+  const std::vector<std::string> both = PhoneLog(5);
+  ASSERT_EQ(both.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(both.begin() + 3, both.end()), first);
   EXPECT_EQ(p.Stop(), 0);
+  bool ended = false;
+  WaitExit(own, milliseconds(5000), &ended);
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(PhoneLinkSystemTest, APhoneProgramThatDropsEveryConnectionLeavesTheProgramAnsweringAndItsDescriptorsFlat) {
@@ -119,6 +161,51 @@ TEST_F(PhoneLinkSystemTest, APhoneProgramThatDropsEveryConnectionLeavesTheProgra
   // One connected and one lost line in the first minute, however many came.
   EXPECT_EQ(p.LogStarting("Phone link: connected").size(), 1u);
   EXPECT_EQ(p.LogStarting("Phone link: connection lost: ").size(), 1u);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST_F(PhoneLinkSystemTest, TheKeypadReachesThePhoneOnTheCallScreenAndTheCloseEndsThePhoneProgramASecondLater) {
+  const ProgramLauncher::Options options = Options("", "motophone=true\r\n");
+  // A call screen: the fixture's second screen under the call screen's name.
+  std::filesystem::copy_file(p.File("skin/second.skin"), p.File("skin/call_out.skin"));
+  // The internal book as a user may have edited it, read at the link's
+  // start; a call log the link never loads; the mixer state of a call.
+  const std::string book = "<?xml version=\"1.0\"?>\r\n<AddressBook>\r\n  <AddressBookEntry><Name>Anna</Name>"
+                           "</AddressBookEntry>\r\n</AddressBook>\r\n";
+  const std::string calls = "<?xml version=\"1.0\"?><AllCalls><Call><name>Bert</name></Call></AllCalls>";
+  p.dir.Write("INTERNALPB.XML", book);
+  p.dir.Write("CALLS.XML", calls);
+  p.dir.Write("MixerPresets/CALLTMP.pst", "[Mixer]\r\n");
+  ASSERT_TRUE(p.Start(options));
+  ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
+  ASSERT_EQ(PhoneLog(2).size(), 2u);
+  const std::vector<pid_t> phones = PhonePids();
+  ASSERT_EQ(phones.size(), 1u);
+
+  EXPECT_EQ(p.Send({"0"}), 0);  // on the main menu: not a key for the phone
+  EXPECT_EQ(p.Send({"load;call_out.skin"}), 0);
+  EXPECT_EQ(p.Send({"0"}), 0);
+  EXPECT_EQ(p.Send({"#"}), 0);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(p.Send({"close_rozed"}), 0);
+  ASSERT_TRUE(EndsWithin(phones[0], milliseconds(10000)));
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, milliseconds(1000)) << "the phone program had its second";
+
+  const std::vector<std::string> log = PhoneLog(6);
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()),
+            (std::vector<std::string>{"<PhoneControl.NET><SendKey>0</SendKey></PhoneControl.NET>\\r",
+                                      "<PhoneControl.NET><SendKey>#</SendKey></PhoneControl.NET>\\r",
+                                      "<PhoneControl.NET><SendATCommand>H</SendATCommand></PhoneControl.NET>\\r",
+                                      "<PhoneControl.NET><Quit/></PhoneControl.NET>\\r"}));
+  EXPECT_FALSE(std::filesystem::exists(p.File("MixerPresets/CALLTMP.pst")));
+  // Written again from the list read: in the writer's own layout.
+  const std::string written = p.dir.Read("INTERNALPB.XML");
+  EXPECT_NE(written, book);
+  EXPECT_NE(written.find("<AddressBook><AddressBookEntry><Name>Anna</Name>"), std::string::npos) << written;
+  EXPECT_EQ(p.dir.Read("CALLS.XML"), calls) << "never loaded, never written";
+  // The program answers on; the link is off until resumed.
+  EXPECT_EQ(p.Send({"resume_rozed"}), 0);
+  ASSERT_TRUE(WaitForLogCount("Phone link: started ", 2)) << "a new start, the phone program started again";
   EXPECT_EQ(p.Stop(), 0);
 }
 

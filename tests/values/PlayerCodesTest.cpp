@@ -92,7 +92,7 @@ class PlayerCodesTest : public ScreenTest {
     r.XMChannels = {{20, "Tuned", "Tuned Rock", "Tuned Artist", "Tuned Title"},
                     {8, "Eight", "Pop", "Pop Artist", "Pop Title"},
                     {20, "Twenty", "Rock", "Rock Artist", "Rock Title"}};
-    r.XMCurrentChannelIndex = 2;
+    r.XMCurrentTunedChannel = 20;  // the second entry of that number
   }
 
   std::shared_ptr<ScriptedPlayer> player;
@@ -188,7 +188,8 @@ TEST_F(PlayerCodesTest, CodesTable) {
       {"tagtracknumber", [](auto&) { XMLineUp(); }, "20"},
       {"taggenre", [](auto&) { XMLineUp(); }, "Rock"},
       {"tagtitle", [](auto&) { XMLineUp(); }, "Rock Title"},
-      {"tagartist", [](auto&) { XMLineUp(), app().radio.XMCurrentChannelIndex = 5; }, ""},
+      // A channel the line-up lacks reads the tuned copy.
+      {"tagartist", [](auto&) { XMLineUp(), app().radio.XMCurrentTunedChannel = 5; }, "Tuned Artist"},
       {"=by ||tagartist",
        [](auto&) {
          app().radio.RadioIsActive = true, app().shell.radiomode = 8;

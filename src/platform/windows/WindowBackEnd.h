@@ -52,6 +52,9 @@ class WindowBackEnd {
   virtual void SetFramed(std::uint64_t /*id*/, bool /*on*/) {}
   // Makes the window a child of the program's display window at offset.
   virtual void Embed(std::uint64_t /*id*/, int /*dx*/, int /*dy*/) {}
+  // Gives a window made a child of the display window back to parent (0:
+  // the screen's root), where it stands on the screen.
+  virtual void Release(std::uint64_t /*id*/, std::uint64_t /*parent*/) {}
   virtual void Repaint(std::uint64_t /*id*/) {}
   virtual void SetForeground(std::uint64_t id) = 0;
   // The foreground window of this back end, 0 when none is (or it is one

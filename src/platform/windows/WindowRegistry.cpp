@@ -156,6 +156,11 @@ void WindowRegistry::Embed(WindowHandle window, WindowHandle parent) const {
   if (WindowBackEnd* b = Live(window, id)) b->Embed(id, at->x, at->y);
 }
 
+void WindowRegistry::Release(WindowHandle window, WindowHandle parent) const {
+  const std::uint64_t to = parent && KindOf(parent) == KindOf(window) ? LocalIdOf(parent) : 0;
+  With(window, [&](WindowBackEnd& b, std::uint64_t id) { b.Release(id, to); });
+}
+
 WindowHandle WindowRegistry::Foreground() const {
   if (WindowBackEnd* x = BackEnd(WindowKind::X11))
     if (const std::uint64_t id = x->Foreground()) return MakeWindowHandle(WindowKind::X11, id);

@@ -52,6 +52,9 @@ class WindowRegistry {
   // Makes another program's window a child of the display window that
   // shows our forms, keeping it where it is over the form parent.
   void Embed(WindowHandle window, WindowHandle parent) const;
+  // Gives an embedded window back to parent, a window of its own back end
+  // (any other, or 0, is the screen's root).
+  void Release(WindowHandle window, WindowHandle parent) const;
   void Repaint(WindowHandle window) const;
   void SetForeground(WindowHandle window) const;
   void TypeKeys(WindowHandle window, const std::string& keys) const;

@@ -52,6 +52,15 @@ Property Read(Display* d, Window w, Atom property, Atom type) {
   return p;
 }
 
+// The window's parent and root; false when the window cannot be asked.
+bool ParentOfXWindow(Display* d, Window w, Window& parent, Window& root) {
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+  if (children) XFree(children);
+  return true;
+}
+
 std::vector<unsigned long> ReadLongs(Display* d, Window w, Atom property, Atom type) {
   Property p = Read(d, w, property, type);
   std::vector<unsigned long> out;
@@ -232,10 +241,7 @@ void X11Windows::Move(std::uint64_t id, const Rect& to) {
   if (!d) return;
   XErrorTrap trap(d);
   Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int n = 0;
-  if (!XQueryTree(d, id, &root, &parent, &children, &n)) return;
-  if (children) XFree(children);
+  if (!ParentOfXWindow(d, id, parent, root)) return;
   int x = to.x, y = to.y;
   // A window inside our display window is placed in its coordinates, which
   // are ours; any other by root position.
@@ -412,6 +418,20 @@ void X11Windows::Embed(std::uint64_t id, int dx, int dy) {
   if (!at) return;
   XErrorTrap trap(d);
   XReparentWindow(d, id, own, at->x + dx, at->y + dy);
+}
+
+void X11Windows::Release(std::uint64_t id, std::uint64_t parent) {
+  Display* d = XConnection::Get();
+  const unsigned long own = ownWindow_ ? ownWindow_() : 0;
+  if (!d || !own) return;
+  XErrorTrap trap(d);
+  Window root = 0, up = 0;
+  if (!ParentOfXWindow(d, id, up, root) || up != own) return;
+  const Window to = parent ? parent : root;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, id, to, 0, 0, &x, &y, &child)) x = y = 0;
+  XReparentWindow(d, id, to, x, y);
 }
 
 void X11Windows::Repaint(std::uint64_t id) {

@@ -42,6 +42,8 @@ class X11Windows : public WindowBackEnd {
   void Clip(std::uint64_t id, const Rect& inside) override;
   void SetFramed(std::uint64_t id, bool on) override;
   void Embed(std::uint64_t id, int dx, int dy) override;
+  // Only a window inside our display window is given back.
+  void Release(std::uint64_t id, std::uint64_t parent) override;
   void Repaint(std::uint64_t id) override;
   void SetForeground(std::uint64_t id) override;
   std::uint64_t Foreground() override;

@@ -17,6 +17,7 @@
 namespace dw {
 
 class SoundPlayer;
+class SimulatedTvViewer;
 
 struct PlayerState {
   // None until the playback subsystem makes one.
@@ -72,6 +73,8 @@ struct PlayerState {
   TransportHooks Transport;
   // The second player that "playsound;" plays sounds on; made on first use.
   std::shared_ptr<SoundPlayer> Sounds;
+  // The TV viewer of `tvviewer=simulated`; opened by the first TV entry.
+  std::shared_ptr<SimulatedTvViewer> TvViewer;
 };
 
 }  // namespace dw

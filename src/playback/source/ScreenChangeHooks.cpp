@@ -9,6 +9,7 @@
 #include "playback/source/LeavingScreen.h"
 #include "playback/Resume.h"
 #include "playback/source/SourceVolume.h"
+#include "playback/tv/TvMode.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -46,7 +47,8 @@ ScreenChangeHooks::ScreenChangeHooks()
         appwindows::PressKey(kKeyD);
         appwindows::KeyEvent(kControlKey, false);
       }),
-      ShowMouseCursor([] { dw::ShowMouseCursor(); }) {}
+      ShowMouseCursor([] { dw::ShowMouseCursor(); }),
+      TVExit([](frmSkin& screen) { dw::TVExit(screen); }) {}
 
 void InstallScreenChange() {
   CommandHooks& hooks = app().command.Hooks;

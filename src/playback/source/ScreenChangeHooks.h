@@ -2,7 +2,7 @@
 // What leaving and entering a screen call of their neighbours. The ones
 // that exist start as the real functions (tests replace one to watch the
 // calls); the owners not built yet start empty, and an empty one does
-// nothing: TV mode, the video form's overlay and backdrop, the video list,
+// nothing: the video form's overlay and backdrop, the video list,
 // the map window and the Map Monkey link, the phone lists and the SMS
 // outbox.
 #include <cstdint>
@@ -44,9 +44,10 @@ struct ScreenChangeHooks {
   // The pointer's show count raised until it is visible.
   std::function<void()> ShowMouseCursor;
 
-  // ---- Not built yet: empty ----
   // Ends TV mode for the screen being left.
   std::function<void(frmSkin& screen)> TVExit;
+
+  // ---- Not built yet: empty ----
   // The video form's on-screen controls and the DVD backdrop.
   std::function<void()> UnloadOSD;
   std::function<void()> ShowBackdrop;

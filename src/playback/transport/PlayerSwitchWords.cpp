@@ -62,9 +62,9 @@ StageResult RecallWord(std::string&, ScreenHandle, bool&) {
   const RadioState& radio = app().radio;
   const TransportHooks& hooks = app().player.Transport;
   if (radio.XMIsActive) {
-    if (radio.XMFavListIndex > 0 && hooks.XMTune) Step("Exec", [&] { hooks.XMTune(radio.XMFavListIndex); });
+    if (radio.XMPreviousChannel > 0 && hooks.XMTune) Step("Exec", [&] { hooks.XMTune(radio.XMPreviousChannel); });
   } else if (radio.SRIsActive) {
-    if (radio.SRFavListIndex > 0 && hooks.SRTune) Step("Exec", [&] { hooks.SRTune(radio.SRFavListIndex); });
+    if (radio.SRPreviousChannel > 0 && hooks.SRTune) Step("Exec", [&] { hooks.SRTune(radio.SRPreviousChannel); });
   } else if (!app().touchlist.VideoIsActive) {
     int32_t before = app().values.Refresh.LastTrack - 1;
     if (before >= 0) WithPlayer([&](PlayerAdapter& p) { p.PlayItem(before); });
@@ -98,7 +98,7 @@ StageResult ZoomWord(std::string&, ScreenHandle Screen, bool&) {
     video.SC = 0;
   } else if (form && form->Tag == "tv.skin") {
     if (form->TVhwnd > 0)
-      Step("Exec", [&] { appwindows::SetForeground(static_cast<platform::WindowHandle>(form->TVhwnd)); });
+      Step("Exec", [&] { appwindows::SetForeground(form->TVhwnd); });
     Step("Exec", [] { appwindows::KeyEvent(kAltKey, true); });
     Step("Exec", [] { appwindows::PressKey(kEnterKey); });
     Step("Exec", [] { appwindows::KeyEvent(kAltKey, false); });

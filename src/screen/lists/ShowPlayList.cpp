@@ -9,7 +9,7 @@
 #include "playback/MediaTitle.h"
 #include "playback/playlist/Playlist.h"
 #include "playback/playlist/PlaylistCopy.h"
-#include "playback/source/SourceScreens.h"
+#include "playback/tv/TvMode.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
 #include "screen/frmSkin.h"

@@ -56,7 +56,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload", "effect",
                           "dimmer", "setskin", "screenshot", "pluginmgr", "osktovar", "osktoini", "osktoskin",
                           "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune",
-                          "hdsub", "fmpreset", "setgamma", "car2pc"));
+                          "hdsub", "xmchan", "srchan", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());

@@ -284,6 +284,31 @@ TEST_F(X11WindowsVerbs, RememberForegroundStoresTheActiveProgramOnly) {
   EXPECT_EQ(app().command.ExtAppWnd, tool.Handle());
 }
 
+// A window taken into the program's display window (here another client's
+// window stands in for it) goes back to the root where it stands.
+TEST_F(X11WindowsVerbs, AnEmbeddedWindowIsGivenBackToTheRoot) {
+  Client host(dir, "Display", "DwHost");
+  Client viewer(dir, "Viewer", "DwViewer");
+  platform::X11Windows windows([&] { return host.Id(); });
+  auto parentOf = [&](unsigned long w) {
+    XSync(display, False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(display, w, &root, &parent, &children, &n);
+    if (children) XFree(children);
+    return parent;
+  };
+  const Window root = DefaultRootWindow(display);
+  windows.Embed(viewer.Id(), 0, 0);
+  EXPECT_EQ(parentOf(viewer.Id()), host.Id());
+  windows.Release(viewer.Id(), 0);
+  EXPECT_EQ(parentOf(viewer.Id()), root);
+  // A window that is not inside the display window is left where it is.
+  windows.Release(host.Id(), viewer.Id());
+  EXPECT_EQ(parentOf(host.Id()), root);
+}
+
 TEST_F(X11WindowsVerbs, AWindowGoneBeforeTheActionIsNoFault) {
   auto tool = std::make_unique<Client>(dir, "Tool Window", "DwTool");
   const WindowHandle found = appwindows::FindAppWindow("tool win");

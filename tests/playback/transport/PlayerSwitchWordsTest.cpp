@@ -62,7 +62,7 @@ TEST_F(TransportTest, RecallPlaysTheSongBeforeOrTunesTheChannelBefore) {
   app().radio.XMIsActive = true;
   app().values.Refresh.LastTrack = 3;
   Run("\"recall\"");  // no channel change yet
-  app().radio.XMFavListIndex = 27;
+  app().radio.XMPreviousChannel = 27;
   Run("\"recall\"");
   EXPECT_THAT(tuned, ElementsAre(27));
   EXPECT_THAT(songs->calls, IsEmpty());

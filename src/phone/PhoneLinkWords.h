@@ -1,0 +1,12 @@
+#pragma once
+// The phone link's words of the dispatcher's word stage.
+#include "command/WordTable.h"
+
+namespace dw {
+
+// "close_rozed" closes the link, "resume_rozed" starts it again when it is
+// off, "phonedisconnect" drops the phone's connection, "hspdisconnect" the
+// headset profile, "reload" reloads the list the current screen shows.
+void RegisterPhoneLinkWords(WordTable& words);
+
+}  // namespace dw

@@ -1,0 +1,22 @@
+#pragma once
+// Reloading a phone list: its file is read while the list is not loaded
+// (at most once per link start), then the phone program is asked for fresh
+// data when it is ready; while it is not, the wish is kept (refresh state 1)
+// and the phone's initialisation report asks again. A list whose request is
+// out (state 2) asks nothing more until the answer comes.
+#include <cstdint>
+
+namespace dw {
+
+// By list number: 0 the internal book (never asked of the phone: a missing
+// INTERNALPB.XML is filled with a copy of the phone's book once it has
+// come), 1 the phone's book, 2 the SIM card's, 3 to 6 the call log
+// (ReloadCalls); the message lists and other numbers do nothing. A negative
+// number means the list the current screen shows (0 when it shows none).
+void ReloadPhoneLists(int16_t list);
+// CALLS.XML when not loaded, then the three call lists from the phone.
+void ReloadCalls();
+// SMS.XML when not loaded, then the message lists from the phone.
+void ReloadSms();
+
+}  // namespace dw

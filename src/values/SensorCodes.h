@@ -1,0 +1,20 @@
+#pragma once
+// The sensors' label codes: the temperature and voltage boards ("temp1" to
+// "volt4") and the families whose code carries a sensor number or a key:
+// the hardware monitors ("mbm", "sf"), the interface kit ("phid") and the
+// Map Monkey program ("mm").
+#include <string>
+
+namespace dw {
+
+class LabelFamilies;
+
+void RegisterSensorCodes(LabelFamilies& families);
+
+// Each takes the code as written and its format with its quotes.
+std::string MBMSensorText(const std::string& code, const std::string& format);
+std::string SpeedFanSensorText(const std::string& code, const std::string& format);
+std::string PhidgetSensorText(const std::string& code, const std::string& format);
+std::string MapMonkeyText(const std::string& code, const std::string& format);
+
+}  // namespace dw
