@@ -135,22 +135,82 @@ struct PluginScan {
   std::string root;  // the plug-ins folder, no trailing "/"
 };
 
-void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
-  if (FormerPluginCrashes().files.count(file)) {
-    PluginWarning(file +
-                  " crashed the program last time while loading; remove its line from plugins-crashed to try it again");
-    return;
-  }
+// A library file opened and asked what it is; refused and loadError say
+// why it was not loaded (as OpenPluginLibrary has them).
+struct DescribedPluginLibrary {
+  void* handle = nullptr;
+  int guardSlot = -1;
+  std::optional<PluginDescription> description;
+  std::string refused;
+  std::string loadError;
+};
+
+DescribedPluginLibrary OpenAndDescribePlugin(const std::string& file) {
+  DescribedPluginLibrary out;
   // Loading runs the library's own start-up code, and its description is
   // its first call: both are the plug-in's loading.
-  const int guardSlot = PluginGuardSlot(file);
+  out.guardSlot = PluginGuardSlot(file);
   PluginLibraryOpen opened;
-  std::optional<PluginDescription> description;
   {
-    GuardedPluginCall call(guardSlot, PluginCallMember::Load);
+    GuardedPluginCall call(out.guardSlot, PluginCallMember::Load);
     opened = OpenPluginLibrary(file);
-    if (opened.handle) description = DescribeFromLibrary(opened.handle);
+    if (opened.handle) out.description = DescribeFromLibrary(opened.handle);
   }
+  out.handle = opened.handle;
+  out.refused = opened.refused;
+  out.loadError = opened.loadError;
+  // A library that describes itself nowhere is not a plug-in.
+  if (out.handle && !out.description) out.description = DescribeFromManifest(file);
+  return out;
+}
+
+std::string CrashedWhileLoading(const std::string& file) {
+  return file + " crashed the program last time while loading; remove its line from plugins-crashed to try it again";
+}
+
+// The classes of a description this program may create: a library of
+// another interface has none it can use, but is tried once so that its
+// creation says why.
+std::vector<std::string> UsablePluginClasses(const PluginDescription& d) {
+  return d.abi == 0 || d.abi == DW_PLUGIN_ABI ? d.classes : std::vector<std::string>{kPluginClassName};
+}
+
+std::unique_ptr<PluginObject> CreateFromPluginLibrary(const PluginHost::Library& library, std::string& why) {
+  if (library.abi != 0 && library.abi != DW_PLUGIN_ABI) {
+    why = InterfaceMismatch(library.file, library.abi);
+    return nullptr;
+  }
+  auto create = reinterpret_cast<dw_plugin_create_fn>(PluginLibraryCreate(library.handle));
+  if (!create) {
+    why = library.file + " has no dw_plugin_create.";
+    return nullptr;
+  }
+  void* instance = nullptr;
+  const dw_plugin_table* table = nullptr;
+  int failed = 0;
+  {
+    GuardedPluginCall call(library.guardSlot, PluginCallMember::Create);
+    failed = create(kPluginClassName, PluginHostCallbacks(), &instance, &table);
+  }
+  if (failed != 0 || !instance || !table) {
+    why = library.file + " could not create its " + kPluginClassName + " (answer " + std::to_string(failed) + ").";
+    return nullptr;
+  }
+  auto object = std::make_unique<PluginObject>(instance, table);
+  object->SetGuardSlot(library.guardSlot);
+  if (table->abi != DW_PLUGIN_ABI) {
+    why = InterfaceMismatch(library.file, table->abi);
+    return nullptr;  // the object is let go
+  }
+  return object;
+}
+
+void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
+  if (FormerPluginCrashes().files.count(file)) {
+    PluginWarning(CrashedWhileLoading(file));
+    return;
+  }
+  DescribedPluginLibrary opened = OpenAndDescribePlugin(file);
   if (!opened.refused.empty()) {
     PluginWarning(file + " is " + opened.refused + "; not loaded.");
     return;
@@ -159,23 +219,18 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
     PluginWarning(file + " is not a library that can be loaded (" + opened.loadError + ").");
     return;
   }
-  // A library that describes itself nowhere is not a plug-in.
-  if (!description) description = DescribeFromManifest(file);
-  if (!description) return;
-  const PluginDescription& d = *description;
+  if (!opened.description) return;
+  const PluginDescription& d = *opened.description;
   if (!ValidPluginName(d.library)) {
     PluginWarning(file + " names its library \"" + d.library +
                   "\", which is no plug-in name (1 to 64 letters, digits, \"_\", \"-\" or \".\"); not loaded.");
     return;
   }
-  NamePluginGuardSlot(guardSlot, d.library);
+  NamePluginGuardSlot(opened.guardSlot, d.library);
   PluginHost& host = ThePluginHost();
-  host.Libraries.try_emplace(text::ToLower(d.library), PluginHost::Library{file, opened.handle, d.abi, guardSlot});
+  host.Libraries.try_emplace(text::ToLower(d.library), PluginHost::Library{file, opened.handle, d.abi, opened.guardSlot});
   const std::string found = "Plugin Found: " + d.library + (d.fromManifest ? "(.NET)" : "");
-  // A library of another interface has no class this program can use.
-  const std::vector<std::string> classes = d.abi == 0 || d.abi == DW_PLUGIN_ABI ? d.classes
-                                                                                  : std::vector<std::string>{kPluginClassName};
-  for (const std::string& name : classes) {
+  for (const std::string& name : UsablePluginClasses(d)) {
     if (name != kPluginClassName) continue;
     if (plgmgr_IsLoaded(d.library)) continue;
     std::string why;
@@ -237,6 +292,144 @@ std::string PluginsFolder() {
   return WithoutTrailingSlash(paths::MapDrive(s.Variables.Get("pluginspath").value_or(""), s.drivemap));
 }
 
+// The skin folder in use, without its trailing "/".
+std::string CurrentSkinFolder() {
+  const ShellState& s = app().shell;
+  std::string skin = s.skinpath.empty() ? s.Variables.Get("skinpath").value_or("") : s.skinpath;
+  return WithoutTrailingSlash(paths::MapDrive(skin, s.drivemap));
+}
+
+// The skin folder's own name ("car" for ".../skins/car"), as the folder
+// really is called when the path takes a detour.
+std::string SkinFolderName(const std::string& skin) {
+  const std::string real = RealFolder(skin).value_or(skin);
+  const size_t slash = real.rfind('/');
+  std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
+  if (name == "." || name == "..") name.clear();
+  return name;
+}
+
+// A skin's "Plugins" folder and its subfolders may hold libraries; they
+// are named in the log, one line each, and never opened.
+constexpr int kMaxSkinLibraryLines = 64;
+
+void ListSkinFolderLibraries(const std::string& folder, int depth, int& lines, int& more,
+                             const std::string& installed) {
+  std::vector<std::string> subfolders;
+  for (const std::string& name : SortedFolderEntries(folder)) {
+    const std::string path = folder + "/" + name;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    // A link back up would make a loop: links to folders are not followed.
+    if (S_ISDIR(st.st_mode)) {
+      subfolders.push_back(path);
+      continue;
+    }
+    if (!HasPluginExtension(name, ".so")) continue;
+    if (lines >= kMaxSkinLibraryLines) {
+      ++more;
+      continue;
+    }
+    ++lines;
+    PluginLog(path + " not opened: install it in " + installed);
+  }
+  if (depth >= kMaxPluginFolderDepth) return;
+  for (const std::string& sub : subfolders) ListSkinFolderLibraries(sub, depth + 1, lines, more, installed);
+}
+
+void ReportSkinFolderLibraries(const std::string& skin, const std::string& installed) {
+  std::string own;
+  for (const std::string& name : SortedFolderEntries(skin)) {
+    if (!text::IEquals(name, "Plugins")) continue;
+    struct stat st{};
+    if (lstat((skin + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      own = skin + "/" + name;
+      break;
+    }
+  }
+  if (own.empty()) return;
+  int lines = 0;
+  int more = 0;
+  ListSkinFolderLibraries(own, 0, lines, more, installed);
+  if (more > 0)
+    PluginLog(std::to_string(more) + " more libraries below " + own + " not opened: install them in " + installed);
+}
+
+// A name a skin line gave that is no plug-in name, as the log shows it:
+// at most 80 bytes, never half a character.
+std::string ShownRefusedName(const std::string& name) {
+  constexpr size_t kShownNameBytes = 80;
+  if (name.size() <= kShownNameBytes) return name;
+  size_t n = kShownNameBytes;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return name.substr(0, n) + "...";
+}
+
+// The library of a single plug-in in the "single" folder: "name.so", else
+// "libname.so", either without regard to case; "" when neither is there.
+std::string SinglePluginFile(const std::string& folder, const std::string& name) {
+  const std::vector<std::string> entries = SortedFolderEntries(folder);
+  for (const std::string& wanted : {name + ".so", "lib" + name + ".so"})
+    for (const std::string& entry : entries)
+      if (text::IEquals(entry, wanted)) return folder + "/" + entry;
+  return {};
+}
+
+// Creates the single plug-in of that name from the "single" folder of the
+// plug-ins folder; nullptr and why when it cannot.
+std::unique_ptr<PluginObject> CreateSinglePlugin(const std::string& name, std::string& why) {
+  if (!ValidPluginName(name)) {
+    why = "not a plug-in name";
+    return nullptr;
+  }
+  const std::optional<std::string> root = RealFolder(PluginsFolder());
+  if (!root) {
+    why = "there is no plug-ins folder " + PluginsFolder();
+    return nullptr;
+  }
+  const std::string folder = *root + "/single";
+  const std::string file = paths::FolderExists(folder) ? SinglePluginFile(folder, name) : std::string();
+  if (file.empty()) {
+    why = "no " + name + ".so or lib" + name + ".so in " + folder + "/";
+    return nullptr;
+  }
+  // Whoever may change a folder on the way may put a library in it.
+  for (const std::string& step : {*root, folder}) {
+    if (auto unsafe = PluginPathUnsafe(step)) {
+      why = "the folder " + step + " is " + *unsafe;
+      return nullptr;
+    }
+  }
+  if (FormerPluginCrashes().files.count(file)) {
+    why = CrashedWhileLoading(file);
+    return nullptr;
+  }
+  DescribedPluginLibrary opened = OpenAndDescribePlugin(file);
+  if (!opened.refused.empty()) {
+    why = file + " is " + opened.refused;
+    return nullptr;
+  }
+  if (!opened.handle) {
+    why = file + " is not a library that can be loaded (" + opened.loadError + ")";
+    return nullptr;
+  }
+  if (!opened.description) {
+    why = file + " describes no plug-in";
+    return nullptr;
+  }
+  const std::vector<std::string> classes = UsablePluginClasses(*opened.description);
+  if (std::find(classes.begin(), classes.end(), kPluginClassName) == classes.end()) {
+    why = file + " has no class " + kPluginClassName;
+    return nullptr;
+  }
+  NamePluginGuardSlot(opened.guardSlot, name);
+  const PluginHost::Library library{file, opened.handle, opened.description->abi, opened.guardSlot};
+  std::unique_ptr<PluginObject> object = CreateFromPluginLibrary(library, why);
+  // The object carries no reason of its own: say which file it came from.
+  if (!object && why.empty()) why = file + " could not create its " + kPluginClassName;
+  return object;
+}
+
 }  // namespace
 
 void StartPluginGuardForRun() {
@@ -271,6 +464,41 @@ void plgmgr_LoadGlobalPlugins() {
     return;
   }
   PluginLog("loading Global Plugins Completed.");
+}
+
+void plgmgr_LoadSkinDirPlugins() {
+  PluginLog("loading SkinDir Plugins...");
+  try {
+    const std::string skin = CurrentSkinFolder();
+    const std::string name = SkinFolderName(skin);
+    const std::string root = PluginsFolder();
+    const std::string installed = root + "/skins/" + name;
+    // Code that came with a skin is never run from the skin's folder: a
+    // skin downloaded and chosen would run it at once.
+    if (!skin.empty()) ReportSkinFolderLibraries(skin, installed + "/");
+    if (!root.empty() && !name.empty() && paths::FolderExists(installed)) plgmgr_ScanFolder("SkinDir", installed, ".so");
+  } catch (const std::exception& error) {
+    PluginLog(std::string("plgmgr_LoadSkinDirPluginsError: ") + error.what());
+    return;
+  }
+  PluginLog("loading SkinDir Plugins Completed.");
+}
+
+void plgmgr_LoadPlugin(const std::string& name, const std::string& loadType) {
+  if (plgmgr_IsLoaded(name)) return;
+  std::string why;
+  std::unique_ptr<PluginObject> object = CreateSinglePlugin(name, why);
+  if (object) {
+    plgmgr_AddPlugin(std::move(object), name, loadType);
+    return;
+  }
+  const std::string shown = ValidPluginName(name) ? name : ShownRefusedName(name);
+  if (why.ends_with('.')) why.pop_back();
+  if (text::ToLower(loadType) == "menu.skin")
+    PluginLog("Error loading (menu.skin): " + shown + " (" + why +
+              ", check spelling of plugin, or its is COM registration missing.)");
+  else
+    PluginLog("Error loading (" + loadType + "): " + shown + " (" + why + ")");
 }
 
 void plgmgr_ScanFolder(const std::string& loadType, const std::string& folder, const std::string& extension) {
@@ -340,47 +568,22 @@ std::unique_ptr<PluginObject> CreatePluginObject(const std::string& progId, std:
   PluginHost& host = ThePluginHost();
   const auto it = host.Libraries.find(text::ToLower(progId.substr(0, dot)));
   if (it == host.Libraries.end()) return nullptr;
-  const PluginHost::Library& library = it->second;
-  if (library.abi != 0 && library.abi != DW_PLUGIN_ABI) {
-    why = InterfaceMismatch(library.file, library.abi);
-    return nullptr;
-  }
-  auto create = reinterpret_cast<dw_plugin_create_fn>(PluginLibraryCreate(library.handle));
-  if (!create) {
-    why = library.file + " has no dw_plugin_create.";
-    return nullptr;
-  }
-  void* instance = nullptr;
-  const dw_plugin_table* table = nullptr;
-  int failed = 0;
-  {
-    GuardedPluginCall call(library.guardSlot, PluginCallMember::Create);
-    failed = create(kPluginClassName, PluginHostCallbacks(), &instance, &table);
-  }
-  if (failed != 0 || !instance || !table) {
-    why = library.file + " could not create its " + kPluginClassName + " (answer " + std::to_string(failed) + ").";
-    return nullptr;
-  }
-  auto object = std::make_unique<PluginObject>(instance, table);
-  object->SetGuardSlot(library.guardSlot);
-  if (table->abi != DW_PLUGIN_ABI) {
-    why = InterfaceMismatch(library.file, table->abi);
-    return nullptr;  // the object is let go
-  }
-  return object;
+  return CreateFromPluginLibrary(it->second, why);
 }
 
-bool plgmgr_SwitchOnCrashMarked(int index) {
+bool plgmgr_SwitchOnCrashMarked(int index, PluginCall* enabled) {
   PluginHost& host = ThePluginHost();
   PluginState* state = host.State(index);
   if (!state || !state->CrashMarked) return false;
   // It never got its folder: the call a load makes first.
   state->CrashMarked = false;
   state->Active = true;
-  host.Initialize(index, ProfileFilePath("Plugins/" + state->Name + "/"));
-  host.Enabled(index, true);
-  ForgetPluginCrash(PluginCrashFile(), state->Name);
-  FormerPluginCrashes().names.erase(state->Name);
+  const std::string name = state->Name;
+  host.Initialize(index, ProfileFilePath("Plugins/" + name + "/"));
+  const PluginCall call = host.Enabled(index, true);
+  if (enabled) *enabled = call;
+  ForgetPluginCrash(PluginCrashFile(), name);
+  FormerPluginCrashes().names.erase(name);
   return true;
 }
 

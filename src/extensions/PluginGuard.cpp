@@ -244,6 +244,16 @@ void NamePluginGuardSlot(int slot, const std::string& name) {
   CopyGuardText(gGuardTexts[slot].name, kGuardNameBytes, name);
 }
 
+namespace {
+// Counted for every call, recorded or not; only the loop thread calls.
+int& PluginCallNesting() {
+  static int nesting = 0;
+  return nesting;
+}
+}  // namespace
+
+int PluginCallDepth() { return PluginCallNesting(); }
+
 GuardedPluginCall::GuardedPluginCall(int slot, PluginCallMember member)
     : slot_(slot),
       outerSlot_(gCallSlot.load()),
@@ -251,6 +261,7 @@ GuardedPluginCall::GuardedPluginCall(int slot, PluginCallMember member)
       outerStart_(gCallStart.load()),
       outerSerial_(gCallSerial.load()),
       serial_(0) {
+  ++PluginCallNesting();
   if (slot_ < 0) return;
   serial_ = ++gNextCallSerial;
   // The slot goes last: the watchdog and the handler read it first.
@@ -262,6 +273,7 @@ GuardedPluginCall::GuardedPluginCall(int slot, PluginCallMember member)
 }
 
 GuardedPluginCall::~GuardedPluginCall() {
+  --PluginCallNesting();
   if (slot_ < 0) return;
   const int member = gCallMember.load();
   const int64_t start = gCallStart.load();

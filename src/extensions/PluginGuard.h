@@ -83,6 +83,10 @@ class GuardedPluginCall {
   uint64_t serial_;
 };
 
+// How many plug-in calls are in progress on the loop thread (nested calls
+// count each): 0 when no plug-in code is on the stack.
+int PluginCallDepth();
+
 // One watchdog look at the record at that steady-clock time (nanoseconds):
 // warns once per call past the warning time, raises SIGABRT past the limit.
 void CheckPluginCall(int64_t nowNs);

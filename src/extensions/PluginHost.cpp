@@ -8,6 +8,9 @@
 
 #include "extensions/PluginGuard.h"
 #include "extensions/SDK.h"
+#include "platform/Runtime.h"
+#include "platform/loop/EventLoop.h"
+#include "shell/App.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -89,6 +92,7 @@ PluginHost::PluginHost() = default;
 // The plug-ins are let go in the reverse of their loading.
 PluginHost::~PluginHost() {
   while (!entries_.empty()) entries_.pop_back();
+  while (!released_->empty()) released_->pop_back();
 }
 
 PluginState* PluginHost::State(int index) {
@@ -107,7 +111,36 @@ const PluginObject* PluginHost::Object(int index) const {
 }
 
 void PluginHost::Add(std::unique_ptr<PluginObject> object, PluginState state) {
+  ReleaseLetGo();
   entries_.push_back({std::move(object), std::move(state)});
+}
+
+void PluginHost::Truncate(int count) {
+  const bool inPluginCall = PluginCallDepth() > 0;
+  while (Count() > std::max(count, 0)) {
+    std::unique_ptr<PluginObject> object = std::move(entries_.back().object);
+    entries_.pop_back();
+    if (inPluginCall) released_->push_back(std::move(object));
+  }
+  if (!inPluginCall) {
+    ReleaseLetGo();
+    return;
+  }
+  if (released_->empty() || !app().runtime) return;
+  // The loop may be pumped inside that very call (a wait): the objects go
+  // only when no plug-in call is on the stack, else at the next change of
+  // the table.
+  std::weak_ptr<std::vector<std::unique_ptr<PluginObject>>> released = released_;
+  app().runtime->Loop().DeferUntilUnwound([released] {
+    if (PluginCallDepth() > 0) return;
+    if (auto objects = released.lock())
+      while (!objects->empty()) objects->pop_back();
+  });
+}
+
+void PluginHost::ReleaseLetGo() {
+  if (PluginCallDepth() > 0) return;
+  while (!released_->empty()) released_->pop_back();
 }
 
 int PluginHost::Count() const { return static_cast<int>(entries_.size()); }

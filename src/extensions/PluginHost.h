@@ -61,6 +61,12 @@ class PluginHost final : public PluginTable {
   const PluginState* State(int index) const;
   // Appends a plug-in; its position is the new Count().
   void Add(std::unique_ptr<PluginObject> object, PluginState state);
+  // Lets go of the plug-ins after position count, the last first; the
+  // libraries stay loaded. While a plug-in call is on the stack (a plug-in
+  // ran a command that unloads plug-ins, perhaps itself) they are let go
+  // later: when the event loop has unwound with no plug-in call left, or at
+  // the next change of the table.
+  void Truncate(int count);
 
   int GlobalPluginCount = 0;
 
@@ -96,7 +102,14 @@ class PluginHost final : public PluginTable {
     PluginState state;
   };
   const PluginObject* Object(int index) const;
+  // Frees the objects let go during a plug-in call, unless one is still on
+  // the stack.
+  void ReleaseLetGo();
   std::vector<Entry> entries_;  // position 1 is entries_[0]
+  // Objects let go during a plug-in call, freed when the loop unwinds (or
+  // with the table).
+  std::shared_ptr<std::vector<std::unique_ptr<PluginObject>>> released_ =
+      std::make_shared<std::vector<std::unique_ptr<PluginObject>>>();
 };
 
 // The text a plug-in may leave in a variable: at most 64 KiB, valid UTF-8

@@ -11,6 +11,11 @@ namespace dw {
 class frmSkin;
 class PluginHost;
 class PluginObject;
+enum class PluginCall;
+
+// Puts the plug-in manager in the places the skin loader, a skin switch and
+// a skin's plug-in lines call it.
+void InstallPluginManager();
 
 // Fills the screen's browser list with the loaded plug-ins and sets the
 // variable of the selected plug-in's name.
@@ -20,6 +25,31 @@ void plgmgr_ListPlugins(frmSkin& screen);
 // name, lower-cased): the count of loaded plug-ins, a plug-in's load type,
 // status or properties; "" for other keys or an unknown plug-in.
 std::string plgmgr_GetInfo(const std::string& text);
+
+// The state of a "pluginmgr|" indicator code ("pluginmgr|" key "|" name,
+// lower-cased, exactly three fields): whether the plug-in is active or
+// loaded, "True" or "False"; "" for anything else.
+std::string plgmgr_GetState(const std::string& code);
+
+// The position (from 1) of the plug-in whose lower-case name is name,
+// compared exactly; -1 when none.
+int plgmgr_FindPlugin(const std::string& name);
+
+// Lets go of the skin's plug-ins (all false), or of every plug-in (all
+// true). The global ones keep their places and flags; the libraries stay
+// loaded; the "plugin001" variables stay as they are.
+void plgmgr_UnloadPlugins(bool all);
+
+// When a skin's main menu loads: the plug-ins installed for that skin, in
+// "skins/<skin folder's name>/" of the plug-ins folder, with the load type
+// "SkinDir". Libraries in the skin folder itself are named and not opened.
+void plgmgr_LoadSkinDirPlugins();
+
+// A plug-in a skin line names ("X,name"): a plug-in name, never a path, its
+// library "name.so" or "libname.so" in "single/" of the plug-ins folder.
+// Unless one of that name is loaded already; a plug-in that cannot be
+// created gets one "Error loading" line.
+void plgmgr_LoadPlugin(const std::string& name, const std::string& loadType);
 
 // The plug-in table of the running App, made on first use (a table of
 // another kind in its place is replaced).
@@ -52,8 +82,9 @@ void StartPluginGuardForRun();
 
 // Switching on a plug-in kept out because it crashed a former run: gives it
 // its folder (Initialize) and switches it on, and forgets the crash. False
-// when the plug-in at that position carries no such mark.
-bool plgmgr_SwitchOnCrashMarked(int index);
+// when the plug-in at that position carries no such mark. enabled, when
+// given, gets what the Enabled call came to.
+bool plgmgr_SwitchOnCrashMarked(int index, PluginCall* enabled = nullptr);
 
 // Creates a plug-in object by its name ("hello.DWExtension", any case) from
 // the libraries the scans found. nullptr when none can be created; then

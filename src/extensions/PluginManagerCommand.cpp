@@ -1,9 +1,70 @@
 #include "extensions/PluginManagerCommand.h"
 
+#include <string_view>
+#include <vector>
+
+#include "extensions/PluginHost.h"
+#include "extensions/PluginManager.h"
+#include "screen/frmSkin.h"
+#include "shell/DebugLog.h"
+#include "shell/Text.h"
+
 namespace dw {
 
-// Switching plug-ins and listing them wait for the plug-in manager's table of
-// loaded plug-ins.
-void plgmgr_Command(const std::string&, ScreenHandle) {}
+namespace {
+
+void LogPluginSwitchedOn(const std::string& name, PluginCall enabled) {
+  // A plug-in that cannot take the switch is switched all the same: it is
+  // simply asked or not.
+  if (enabled != PluginCall::Done)
+    WriteDebugLog("Plugin Manager: Plugin Disabled: " + name + " (Plug in does not support new API)");
+  else
+    WriteDebugLog("Plugin Manager: Plugin Enabled: " + name);
+}
+
+void EnablePlugin(const std::string& name) {
+  const int index = plgmgr_FindPlugin(name);
+  if (index < 0) return;
+  PluginHost& host = ThePluginHost();
+  PluginState* state = host.State(index);
+  if (state->Active) return;
+  PluginCall enabled = PluginCall::Done;
+  // One kept out after a crash first gets the folder it never got.
+  if (!plgmgr_SwitchOnCrashMarked(index, &enabled)) {
+    state->Active = true;
+    enabled = host.Enabled(index, true);
+  }
+  LogPluginSwitchedOn(name, enabled);
+}
+
+void DisablePlugin(const std::string& name) {
+  const int index = plgmgr_FindPlugin(name);
+  if (index < 0) return;
+  PluginHost& host = ThePluginHost();
+  PluginState* state = host.State(index);
+  if (!state->Active) return;
+  state->Active = false;
+  if (host.Enabled(index, false) != PluginCall::Done)
+    WriteDebugLog("Plugin Manager: Plugin Disabled: " + name + " (Plug in does not support new API)");
+  else
+    WriteDebugLog("Plugin Manager: Plugin Disabled: " + name);
+}
+
+}  // namespace
+
+void plgmgr_Command(const std::string& Text, ScreenHandle Screen) {
+  const std::vector<std::string_view> f = text::SplitAt(Text, '|');
+  const std::string subcommand = f.empty() ? std::string() : text::ToLower(f[0]);
+  // Without a second field there is no plug-in to switch.
+  if (subcommand == "list") {
+    if (frmSkin* screen = Screen.Get()) plgmgr_ListPlugins(*screen);
+  } else if (subcommand == "enable") {
+    if (f.size() >= 2) EnablePlugin(std::string(f[1]));
+  } else if (subcommand == "disable") {
+    if (f.size() >= 2) DisablePlugin(std::string(f[1]));
+  } else {
+    WriteDebugLog("Plugin Manager: Invalid Command.");
+  }
+}
 
 }  // namespace dw

@@ -21,8 +21,8 @@ struct SkinLoaderHooks {
     std::string expanded = text;
     return dw::ExpandVariables(expanded);
   };
-  // Loads the plug-ins of the skin folder.
-  // Does nothing until the plug-in manager exists.
+  // Loads the plug-ins installed for the skin folder. The plug-in manager
+  // installs it at start-up.
   std::function<void()> plgmgr_LoadSkinDirPlugins = [] {};
 };
 

@@ -9,7 +9,7 @@ namespace dw {
 
 struct SkinSwitchHooks {
   // Releases the plug-ins: with false only those of the skin folder, the
-  // global ones stay. Does nothing until the plug-in manager exists.
+  // global ones stay. The plug-in manager installs it at start-up.
   std::function<void(bool all)> plgmgr_UnloadPlugins = [](bool) {};
   // Unloads the video form (its resume file and list are written).
   std::function<void()> UnloadVideoForm;

@@ -7,6 +7,7 @@
 
 #include "draw/SnapshotServices.h"
 #include "extensions/modBrowser.h"
+#include "extensions/PluginManager.h"
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/serial/DevicePorts.h"
@@ -114,6 +115,7 @@ void Main() {
   InstallFolderServices();
   InstallFavoritesList();
   InstallMapScreenHooks();
+  InstallPluginManager();
   LoadLoader();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "extensions/PluginManager.h"
 #include "extensions/modWeather.h"
 #include "shell/App.h"
 #include "values/GetIndicatorState.h"
@@ -20,6 +21,7 @@ IndicatorValues::IndicatorValues() {
   Services.Online = [] { return HasDefaultRoute(); };
   Services.weather.WeatherLoaded = [] { return app().weather.WeatherLoaded; };
   Services.weather.WeatherIconPaths = WeatherIconPaths;
+  Services.plugins.plgmgr_GetState = plgmgr_GetState;
 }
 
 IndicatorValues& indicatorValues() {

@@ -20,14 +20,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// Whether a file is mapped into this process: a library that was never
-// opened is not.
-bool MappedIntoProcess(const std::string& file) {
-  std::ifstream maps("/proc/self/maps");
-  const std::string all((std::istreambuf_iterator<char>(maps)), {});
-  return all.find(file) != std::string::npos;
-}
-
 class PluginLoadTest : public test::CommandTest {
  protected:
   void SetUp() override {
@@ -86,9 +78,9 @@ TEST_F(PluginLoadTest, FilesLoadInNameOrderBeforeSubfoldersAndOnlyDWExtensionCla
   const auto warnings = Warnings();
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("x.so is not a library that can be loaded ("));
-  EXPECT_FALSE(MappedIntoProcess(skins));
-  EXPECT_FALSE(MappedIntoProcess(single));
-  EXPECT_TRUE(MappedIntoProcess(copy));  // read to learn its name, then not added
+  EXPECT_FALSE(test::MappedIntoProcess(skins));
+  EXPECT_FALSE(test::MappedIntoProcess(single));
+  EXPECT_TRUE(test::MappedIntoProcess(copy));  // read to learn its name, then not added
 }
 
 TEST_F(PluginLoadTest, APluginIsSwitchedOnAndGivenItsDataFolderWhichIsNotMade) {
@@ -177,7 +169,7 @@ TEST_F(PluginLoadTest, LibrariesThatAreNotSafeOrNotOfThisInterfaceAreRefusedWith
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], HasSubstr(c.warning));
     EXPECT_THAT(warnings[0], HasSubstr(folder->Root() + "/" + c.named));
-    EXPECT_EQ(MappedIntoProcess(file), c.opened);
+    EXPECT_EQ(test::MappedIntoProcess(file), c.opened);
     if (!c.managerLine.empty()) {
       EXPECT_THAT(ManagerLines(), Contains(c.managerLine));
     }

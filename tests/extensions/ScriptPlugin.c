@@ -9,11 +9,12 @@
  * It answers from "answers.ini" in the folder Initialize gives it, one
  * "key=value" a line:
  *   record=1                    append every call to calls.txt there
+ *                               (destroy too, as "destroy|")
  *   <member> <code>=<answer>    returnlabel, ReturnSlider, ReturnIndicator,
  *                               ReturnIndicatorEx, processcommand, Properties
  *   rewrite <code>=<text>       any member given that code leaves text in it
  *   execute <code>=<command>    processcommand of code runs the command;
- *   executewait <code>=<cmd>    ... with wait
+ *   executewait <code>=<cmd>    ... with wait (IndicatorClick of code too)
  *   screen <code>=<id>          processcommand of code leaves that screen id
  *   info <code>=<label code>    processcommand of code logs that label's text
  *   big <code>=1                returnlabel answers 10 MiB of "x"
@@ -22,7 +23,8 @@
  *                               (crash also in returnlabel)
  *   sleep <code>=N              processcommand of code sleeps N seconds
  *   crash Initialize=1          Initialize crashes once it has read this
- * and "crashload=1" in "<stem>.script" crashes the library as it is loaded.
+ * and "crashload=1" in "<stem>.script" crashes the library as it is loaded;
+ * "marker=PATH" there makes it create that file as it is loaded.
  * Answers are looked up by the code as given, before any rewrite.
  */
 #define _GNU_SOURCE
@@ -57,6 +59,7 @@ static char script_without[1024];
 static unsigned script_abi = DW_PLUGIN_ABI;
 static int script_configured;
 static int script_crash_on_load;
+static char script_marker[1024];
 
 static void script_trim(char *s) {
   size_t n = strlen(s);
@@ -95,6 +98,7 @@ static void script_configure(void) {
     if (strncmp(line, "library=", 8) == 0) snprintf(script_library, sizeof script_library, "%s", line + 8);
     else if (strncmp(line, "abi=", 4) == 0) script_abi = (unsigned)atoi(line + 4);
     else if (strncmp(line, "crashload=", 10) == 0) script_crash_on_load = atoi(line + 10);
+    else if (strncmp(line, "marker=", 7) == 0) snprintf(script_marker, sizeof script_marker, "%s", line + 7);
     else if (strncmp(line, "without=", 8) == 0) snprintf(script_without, sizeof script_without, ",%s,", line + 8);
   }
   fclose(f);
@@ -164,6 +168,7 @@ static void script_rewrite(const script_plugin *p, dw_text *code, const char *gi
 
 static void script_destroy(void *self) {
   script_plugin *p = self;
+  script_note(p, "destroy", "", NULL);
   for (int i = 0; i < p->count; ++i) {
     free(p->lines[i].key);
     free(p->lines[i].value);
@@ -277,6 +282,9 @@ static int script_indicatorclick(void *self, dw_text *code) {
   script_plugin *p = self;
   const char *given = code->value; /* valid until code is set */
   script_note(p, "IndicatorClick", given, NULL);
+  /* A touch may run a command at once (the program is not busy then). */
+  const char *run = script_find(p, "executewait", given);
+  if (run) p->host->execute(p->host, run, 1);
   script_rewrite(p, code, given);
   return script_failing(p, "IndicatorClick");
 }
@@ -310,6 +318,10 @@ static void script_fill_table(void) {
 /* The library's own start-up code, run as it is loaded. */
 __attribute__((constructor)) static void script_on_load(void) {
   script_configure();
+  if (script_marker[0]) {
+    FILE *marker = fopen(script_marker, "w");
+    if (marker) fclose(marker);
+  }
   if (script_crash_on_load) raise(SIGSEGV);
 }
 

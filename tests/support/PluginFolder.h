@@ -9,12 +9,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell/Text.h"
 
 namespace dw::test {
+
+// Whether a file is mapped into this process: a library that was never
+// opened is not.
+inline bool MappedIntoProcess(const std::string& file) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string all((std::istreambuf_iterator<char>(maps)), {});
+  return all.find(file) != std::string::npos;
+}
 
 class PluginFolder {
  public:

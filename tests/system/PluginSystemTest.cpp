@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
@@ -21,7 +23,9 @@ TEST(PluginSystem, TheExamplePluginLoadsAnswersItsLabelAndTakesItsCommand) {
   EXPECT_THAT(p.LogStarting("Plugin Manager: "),
               ::testing::ElementsAre("Plugin Manager: loading Global Plugins...", "Plugin Manager: Plugin Found: hello",
                                      "Plugin Manager: Plugin loaded (Global): hello",
-                                     "Plugin Manager: loading Global Plugins Completed."));
+                                     "Plugin Manager: loading Global Plugins Completed.",
+                                     "Plugin Manager: loading SkinDir Plugins...",
+                                     "Plugin Manager: loading SkinDir Plugins Completed."));
   std::string out;
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
   EXPECT_EQ(out, "hello||Hello from a plug-in\n");
@@ -32,6 +36,35 @@ TEST(PluginSystem, TheExamplePluginLoadsAnswersItsLabelAndTakesItsCommand) {
   // Taken by the plug-in: the program's own stages never saw it.
   EXPECT_TRUE(p.LogStarting("Command not executed").empty());
   EXPECT_EQ(p.Stop(), 0);
+}
+
+// Switched off, the plug-in answers nothing; switched on, it answers again.
+// At the end every plug-in is let go once, before the log's last line.
+TEST(PluginSystem, APluginSwitchedOffIsNotAskedAndEveryPluginIsLetGoAtShutdown) {
+  ProgramLauncher p;
+  p.Prepare({});
+  // Plug-ins' own folders lie in the profile, below the documents folder.
+  PluginFolder plugins(p.File("Plugins"), p.Home() + "/Documents/Dashwright/Plugins/");
+  plugins.Install("libhello.so", DW_HELLO_PLUGIN);
+  plugins.Install("skins/skin/s.so");
+  plugins.Answers("s", "");
+  ASSERT_TRUE(p.Start());
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin loaded (SkinDir): s"));
+  ASSERT_EQ(p.Send({"pluginmgr;disable|hello"}), 0);
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Disabled: hello"));
+  std::string out;
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
+  EXPECT_EQ(out, "");  // nobody answers
+  ASSERT_EQ(p.Send({"pluginmgr;enable|hello"}), 0);
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
+  EXPECT_EQ(out, "hello||Hello from a plug-in\n");
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_THAT(plugins.Calls("s"), ::testing::Contains("destroy|"));
+  const std::vector<std::string> log = p.Log();
+  const auto unloaded = std::find(log.begin(), log.end(), "Plugin Manager: ALL Plugins unloaded.");
+  ASSERT_NE(unloaded, log.end());
+  EXPECT_NE(std::find(unloaded, log.end(), "Shutdown: (7)"), log.end());
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ TEST_F(IndicatorStateTest, OwnersAnswerWhenInstalled) {
 // With no owner installed every code of theirs stays "False", quietly.
 TEST_F(IndicatorStateTest, OwnersNotInstalledGiveFalse) {
   indicatorValues().Services.Online = nullptr;
+  indicatorValues().Services.plugins.plgmgr_GetState = nullptr;
   app().shell.Variables.Set("speedatt", "true");
   const char* codes[] = {
       "inumber_home_rozed", "inumber_work_rozed", "inumber_mobil_rozed", "inumber_fax_rozed",

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "command/Exec.h"
+#include "extensions/PluginManager.h"
 #include "navigation/serial/DevicePorts.h"
 #include "platform/Runtime.h"
 #include "playback/Resume.h"
@@ -34,7 +35,7 @@ ShutdownHooks::ShutdownHooks() {
   HDRadioPowerOff = [] {};
   SaveResume = [](bool keepTrack, bool askPlayer) { dw::SaveResume(keepTrack, askPlayer); };
   SaveTagCache = [] { dw::SaveTagCache(); };
-  plgmgr_UnloadPlugins = [](bool) { app().command.Plugins.reset(); };
+  plgmgr_UnloadPlugins = [](bool all) { dw::plgmgr_UnloadPlugins(all); };
   // The dimmer window has no unload of its own yet: it is hidden.
   UnloadDimmer = [] { app().draw.Dimmer.Unload(); };
   UnloadMapScreen = [] {};
