@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
+#include "extensions/modBrowser.h"
 #include "platform/forms/Form.h"
 #include "platform/windows/WindowRegistry.h"
 #include "platform/windows/X11Windows.h"
@@ -321,6 +322,18 @@ TEST_F(X11WindowsVerbs, AWindowGoneBeforeTheActionIsNoFault) {
   appwindows::WindowList().Move(found, {1, 2, 3, 4});
   EXPECT_FALSE(appwindows::WindowList().Alive(found));
   EXPECT_EQ(appwindows::GetWindowCaption(found), "");
+}
+
+TEST_F(X11WindowsVerbs, TheWebWordsTypeIntoTheBrowserFoundByFirefoxsClassAndCaption) {
+  Client browser(dir, "Start page - Mozilla Firefox", "firefox");
+  InstallBrowser();
+  app().shell.browsertype = 0;
+  app().browser.BrowserWindowName = *BrowserWindowNameFor(0, "");
+  Command("webhistory");
+  ASSERT_TRUE(browser.WaitFor("key Control+h"));
+  Command("webzoom-");
+  ASSERT_TRUE(browser.WaitFor("key Control+minus"));
+  EXPECT_EQ(browser.Keys(), (std::vector<std::string>{"Control+h", "Control+minus"}));
 }
 
 }  // namespace
