@@ -14,6 +14,7 @@
 #include "shell/DebugLog.h"
 #include "shell/ProgramLine.h"
 #include "shell/ProgramStarts.h"
+#include "shell/power/Shutdown.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
@@ -36,19 +37,21 @@ platform::WindowHandle BrowserWindow() {
   return name.empty() ? 0 : appwindows::FindAppWindow(name);
 }
 
-// Lets the loop run until done answers true, limit has passed on the steady
-// clock or the program is asked to end; without a loop, looks every 100 ms.
+// Lets the loop run until done answers true or limit has passed on the
+// steady clock; with stopWhenEnding, also once the program is asked to end
+// or to close. Without a loop, looks every 100 ms.
 template <typename Done>
-void WaitWithEvents(Done done, std::chrono::nanoseconds limit) {
+void WaitWithEvents(Done done, std::chrono::nanoseconds limit, bool stopWhenEnding) {
   if (!app().runtime) {
     const auto start = std::chrono::steady_clock::now();
     while (!done() && std::chrono::steady_clock::now() - start < limit) std::this_thread::sleep_for(kBrowserLook);
     return;
   }
   platform::EventLoop& loop = app().runtime->Loop();
+  const auto ending = [&] { return stopWhenEnding && (loop.QuitRequested() || CloseRequested()); };
   const auto start = loop.Now();
-  while (!done() && !loop.QuitRequested() && loop.Now() - start < limit)
-    loop.RunUntil([&] { return done() || loop.QuitRequested(); }, kBrowserLook);
+  while (!done() && !ending() && loop.Now() - start < limit)
+    loop.RunUntil([&] { return done() || ending(); }, kBrowserLook);
 }
 
 // An address as one log line: control characters shown as "?", at most 200
@@ -74,7 +77,10 @@ bool StartBrowser(const std::string& address) {
   ProgramLine line = ProgramFile(path);
   if (!address.empty()) line.argv.push_back(address);
   std::string why;
-  if (StartProgramLine(line, &why) > 0) return true;
+  if (StartProgramLine(line, &why) > 0) {
+    WriteDebugLog("Browser: started \"" + path + "\"; waiting up to 15 s for its window");
+    return true;
+  }
   WriteDebugLog("WARNING! Browser: cannot start \"" + path + "\": " + why);
   return false;
 }
@@ -146,7 +152,8 @@ void LaunchBrowser(const std::string& address) {
   // gets a browser of its own.
   if (!(BrowserWindow() && address.empty())) {
     if (!StartBrowser(address)) return;
-    WaitWithEvents([] { return BrowserWindow() != 0; }, kBrowserWindowWait);
+    // A close asked for meanwhile ends the wait: the shutdown runs next.
+    WaitWithEvents([] { return BrowserWindow() != 0; }, kBrowserWindowWait, true);
   }
   PlaceBrowser();
 }
@@ -160,7 +167,8 @@ void CloseBrowser() {
       return;
     }
     appwindows::WindowList().Close(window);
-    WaitWithEvents([window] { return !appwindows::WindowList().Alive(window); }, kBrowserLook * 5);
+    // The shutdown's own close waits too: its window gets the time to go.
+    WaitWithEvents([window] { return !appwindows::WindowList().Alive(window); }, kBrowserLook * 5, false);
   }
 }
 

@@ -3,10 +3,15 @@
 // never handed to the browser.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "extensions/modBrowser.h"
+#include "platform/loop/ChildTable.h"
+#include "shell/App.h"
+#include "shell/ProgramStarts.h"
+#include "support/AppFixture.h"
 
 namespace dw {
 namespace {
@@ -58,6 +63,24 @@ TEST(BrowserAddresses, OptionsScriptsAndOtherSchemesAreRefused) {
   for (const char* passed : {"", "x\" --new-instance", "localhost:8080/x", "example.com", "http://a.example/x",
                              "HTTPS://A.example/?q=-x", "file:///home/user/page.html", "about:blank"})
     EXPECT_EQ(BrowserAddressRefusal(passed), "") << passed;
+}
+
+class BrowserWithoutProgram : public test::AppTest {};
+
+TEST_F(BrowserWithoutProgram, NoPathStartsNothingAndCloseBeforeAnyLaunchReturnsAtOnce) {
+  // Nothing was launched: the name is empty and finds no window.
+  const auto before = std::chrono::steady_clock::now();
+  CloseBrowser();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+  EXPECT_EQ(app().browser.BrowserWindowName, "");
+
+  app().shell.browsertype = 0;
+  app().shell.browserpath = "";
+  LaunchBrowser("");
+  EXPECT_EQ(app().browser.BrowserWindowName, "!firefox!Mozilla Firefox");
+  LaunchBrowser("http://a.example/");
+  EXPECT_EQ(ProgramChildren().Count(), 0u) << "no program was started";
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "no window is waited for";
 }
 
 }  // namespace

@@ -139,5 +139,20 @@ TEST_F(WebBrowserSystem, ABrowserThatWillNotCloseIsGivenUpOnAfterFiveSeconds) {
   EXPECT_EQ(p.Send({"webhome"}), 0);
 }
 
+TEST_F(WebBrowserSystem, WhileItWaitsForAWindowThatNeverComesTheProgramStillEndsWhenAsked) {
+  // A program that opens no window: the wait for one keeps the loop running
+  // and stops when the program is asked to end.
+  ProgramLauncher::Options options;
+  options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/web";
+  options.ini = "browsertype=0\r\nbrowserpath=/bin/sleep\r\n";
+  ASSERT_TRUE(p.Start(options));
+  ASSERT_EQ(p.Send({"web"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Browser: started \"/bin/sleep\"; waiting up to 15 s for its window")) << p.LogText();
+  const auto asked = std::chrono::steady_clock::now();
+  p.Send({"--close"});
+  EXPECT_TRUE(p.Ended(3s));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
+}
+
 }  // namespace
 }  // namespace dw::test
