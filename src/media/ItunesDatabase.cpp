@@ -120,7 +120,8 @@ inline std::optional<ItunesDatabase::Chunk> ItunesDatabase::ReadHeader(uint64_t 
   if (at > data_.size() || !bytes.Has(at, kItunesMinHeader)) return std::nullopt;
   const uint32_t header = *bytes.U32LE(at + 4);
   if (header < kItunesMinHeader) return std::nullopt;
-  return Chunk{at, bytes.Bytes(at, 4), header, *bytes.U32LE(at + 8)};
+  // The twelve bytes are there: the tag is read in place.
+  return Chunk{at, std::string_view(data_.data() + at, 4), header, *bytes.U32LE(at + 8)};
 }
 
 inline std::optional<ItunesDatabase::Chunk> ItunesDatabase::NextSibling(const Chunk& chunk) const {
