@@ -138,8 +138,11 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
   for (const std::string& code : codes.labels)
     EXPECT_NE(SkinLabelHandled(families, code), kSkinWaitingLabels.count(code) == 1) << "label code " << code;
   for (const std::string& code : kSkinWaitingLabels) EXPECT_TRUE(codes.labels.count(code)) << code;
-  for (const std::string& code : codes.indicators)
+  for (const std::string& code : codes.indicators) {
+    // The plug-in manager answers its own codes ("pluginmgr|enabled|NAME").
+    if (code.starts_with("pluginmgr|")) continue;
     EXPECT_NE(FindBuiltinIndicator(code), nullptr) << "indicator code " << code;
+  }
 }
 
 }  // namespace

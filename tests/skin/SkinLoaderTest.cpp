@@ -382,7 +382,7 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   // Screens with the frame: Back, Home and the bottom bar from its include.
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
-                                      "weather.skin"};
+                                      "weather.skin", "pluginmgr.skin"};
   std::set<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(skin.Path())) {
     const std::string name = entry.path().filename().string();
@@ -405,7 +405,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   }
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
                                            "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
-                                           "numosk.skin", "more.skin", "weather.skin", "wbrowser.skin"}));
+                                           "numosk.skin", "more.skin", "weather.skin", "wbrowser.skin",
+                                           "pluginmgr.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

@@ -93,8 +93,8 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
 inline std::string ShownShippedScreen(const platform::Surface& frame) {
   static const std::map<std::string, platform::Surface> pictures = [] {
     std::map<std::string, platform::Surface> loaded;
-    for (const char* prefix : {"menu", "more", "weather", "audio", "browser", "playlist", "radio", "settings", "skins", "osk",
-                               "numosk"}) {
+    for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "settings",
+                               "skins", "plugins", "osk", "numosk"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

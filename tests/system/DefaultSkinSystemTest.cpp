@@ -15,6 +15,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
+#include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -88,7 +89,8 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
   };
   const Case cases[] = {{"more.skin", "more"},           {"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
                         {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
-                        {"settings.skin", "settings"},     {"skin_browser.skin", "skins"}};
+                        {"settings.skin", "settings"},     {"skin_browser.skin", "skins"},
+                        {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -501,6 +503,36 @@ TEST_F(DefaultSkinSystemTest, TheSettingsSwitchTextFollowsTheSwitchAndTheDimmerD
   auto light = p.FrameWhen([&](const platform::Surface& f) { return Brightness(f) > bright * 0.9; });
   ASSERT_TRUE(light);
   EXPECT_GT(Brightness(*light), bright * 0.9);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// More, then Plug-ins: the example plug-in is listed; a tap on its row
+// chooses it, Disable and Enable switch it.
+TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
+  PrepareShippedSkin(p, {});
+  PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
+  plugins.Install("libhello.so", DW_HELLO_PLUGIN);
+  Start();
+  Tap(694, 318);  // the More tile
+  ASSERT_TRUE(Shows("more")) << p.LogText();
+  Tap(498, 158);  // the Plug-ins tile
+  ASSERT_TRUE(Shows("plugins")) << p.LogText();
+  // The screen's values, as another program asks for them.
+  auto ask = [&](const std::string& code) {
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "2", "request;Probe;" + code}, &out);
+    return out;
+  };
+  EXPECT_EQ(ask("pluginmgr|count"), "pluginmgr|count||1\n");
+  Tap(200, 100);  // the first row: hello
+  EXPECT_TRUE(WaitFor([&] { return ask("pluginmgr|version|$dlpluginname$") == "pluginmgr|version|$dlpluginname$||1.0\n"; },
+                      std::chrono::seconds(10)))
+      << ask("pluginmgr|version|$dlpluginname$");
+  Tap(712, 200);  // Disable
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Disabled: hello"));
+  Tap(712, 120);  // Enable
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -339,6 +339,12 @@ def icon(name, cx, cy, s, c, hole):
         for dx, dy in ((-0.85, -0.85), (0.1, -0.85), (-0.85, 0.1), (0.1, 0.1)):
             out += rrect(cx + dx * k, cy + dy * k, 0.75 * k, 0.75 * k, 0.14 * k, c)
         return out
+    if name == "plugin":
+        # A plug: its body, two pins and the cable.
+        return rrect(cx - 0.55 * k, cy - 0.35 * k, 1.1 * k, 0.8 * k, 0.18 * k, c) + \
+            rect(cx - 0.35 * k, cy - 0.85 * k, 0.16 * k, 0.5 * k, c) + \
+            rect(cx + 0.19 * k, cy - 0.85 * k, 0.16 * k, 0.5 * k, c) + \
+            rect(cx - 0.09 * k, cy + 0.45 * k, 0.18 * k, 0.5 * k, c)
     if name == "web":
         # A globe: its outline, the equator, two parallels and a meridian's curve.
         out = ring(cx, cy, 0.85 * k, c, 0.12 * k) + ring(cx, cy, 0.85 * k, c, 0.1 * k)
@@ -877,7 +883,7 @@ MENU_TILES = [
 MORE_TILES = [
     ("B_WEATHER", "weather", "weather", "Weather"),
     ("B_WEB", "web", "web", "Web"),
-    None,   # Plug-ins
+    ("B_PLUGINS", "pluginmgr", "plugin", "Plug-ins"),
     None,   # Satellite radio
     None,   # TV
     ("B_NOTE", "osktovar;note", "pencil", "Note"),
@@ -1084,6 +1090,29 @@ def skin_browser_screen():
                   items, icons=True)
 
 
+def plugins_screen():
+    """The plug-ins: a list of them, the chosen one's version, load type, description
+    and whether it is on, and buttons that switch it on and off."""
+    chosen = "$dlpluginname$"
+    items = sub_screen_frame("Plug-ins") + [
+        Idle(60),
+        Label("L_COUNT", (440, 22, 152, 28), L_DIM, 18, "=Plug-ins: ||pluginmgr|count", "right"),
+        Deco(rrect(20, 80, 608, 252, 10, WELL)),
+        BrowserList((24, 84, 600, 244), mode=1, icon_size=48),
+        panel(20, 336, 608, 68),
+        Indicator("I_ENABLED", (28, 338, 96, 64), "pluginmgr|enabled|" + chosen, "switch"),
+        Label("L_VERSION", (132, 344, 128, 26), L_TEXT, 16, "pluginmgr|version|" + chosen, bold=True),
+        Label("L_LOADTYPE", (132, 372, 128, 26), L_DIM, 14, "pluginmgr|loadtype|" + chosen),
+        Label("L_DESCRIPTION", (268, 344, 352, 52), L_TEXT, 16, "pluginmgr|description|" + chosen,
+              "scroll-left"),
+    ] + side_column([("B_ENABLE", "pluginmgr;enable|" + chosen, "play", "Enable"),
+                     ("B_DISABLE", "pluginmgr;disable|" + chosen, "stop", "Disable"),
+                     ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")])
+    return Screen("pluginmgr.skin", "plugins", "Plug-ins",
+                  "plug-ins: the installed plug-ins, the chosen one's details, switching it on and off",
+                  items, icons=True)
+
+
 def osk_screen():
     # Ten keys across: 76 pixels wide with 4 pixels between them fill the 800 pixels.
     pitch, kw, kh, x0 = 80, 76, 72, 2
@@ -1146,7 +1175,7 @@ def numosk_screen():
 
 
 SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
-           skin_browser_screen, osk_screen, numosk_screen]
+           skin_browser_screen, plugins_screen, osk_screen, numosk_screen]
 
 
 # ---------------------------------------------------------------------------------
@@ -1361,6 +1390,9 @@ SAMPLE = {
     "activesource": "MUSIC", "trackname||= \u2013 ||tagartist": "Driving Through the Night \u2013 The Night Shift",
     "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
     "byind;mastermute;=Off<<=On": "Off",
+    "=Plug-ins: ||pluginmgr|count": "Plug-ins: 1", "pluginmgr|version|$dlpluginname$": "1.0",
+    "pluginmgr|loadtype|$dlpluginname$": "global",
+    "pluginmgr|description|$dlpluginname$": "Says hello when asked",
     "=$note$": "Pick up the tyres", "status": "",
     "w_dnam": "Sample Town (offline sample)", "w_lsup": "12/16/26 9:15 AM Local Time", "w_tmp": "7 C",
     "w_t": "Partly Cloudy", "w_wind": "14 km/h WSW", "w_hmid": "71 %", "w_bar": "1016.9 mb rising",

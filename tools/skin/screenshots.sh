@@ -4,7 +4,7 @@
 #
 #   tools/skin/screenshots.sh [build folder] [output folder]
 #
-# Needs the built program (build/dashwright) and dwlibsample, sox with its MP3 writer and
+# Needs the built program (build/dashwright), dwlibsample and libhello.so, sox with its MP3 writer and
 # ImageMagick. Each screen gets a headless run of its own in a throw-away
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
@@ -53,6 +53,10 @@ ln "$program" "$folder/dashwright" 2>/dev/null || cp "$program" "$folder/dashwri
 printf 'ao=null\n' >"$folder/mpv.conf"
 # The weather pictures lie beside the program, as installed.
 cp -r "$build/weather" "$folder/weather"
+# One plug-in installed, as the README's example installs it.
+mkdir -p "$folder/Plugins"
+chmod 755 "$folder/Plugins"
+install -m 644 "$build/libhello.so" "$folder/Plugins/libhello.so"
 for file in "$root"/skins/default/config/*; do
   [ -e "$folder/$(basename "$file")" ] || cp "$file" "$folder/"
 done
@@ -97,5 +101,6 @@ extra_settings=$(printf 'winamppath=%s/wa/\r\nipoddrive=I\r\ndrivemap=I=%s/ipod\
 shoot radio_player.skin radio_player
 shoot settings.skin settings
 shoot skin_browser.skin skin_browser
+shoot pluginmgr.skin pluginmgr
 shoot osk.skin osk
 shoot numosk.skin numosk
