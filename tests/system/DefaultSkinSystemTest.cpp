@@ -536,6 +536,23 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// Without plug-ins the screen counts none, and its buttons switch nothing.
+TEST_F(DefaultSkinSystemTest, ThePlugInScreenWithoutPlugInsCountsNoneAndSwitchesNothing) {
+  Start();
+  ASSERT_EQ(p.Send({"pluginmgr"}), 0);
+  ASSERT_TRUE(Shows("plugins")) << p.LogText();
+  std::string out;
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;pluginmgr|count"}, &out), 0);
+  EXPECT_EQ(out, "pluginmgr|count||0\n");
+  Tap(712, 200);  // Disable
+  Tap(712, 120);  // Enable
+  ASSERT_EQ(p.Send({"main"}), 0);
+  ASSERT_TRUE(Shows("menu"));
+  EXPECT_EQ(p.LogStarting("Plugin Manager: Plugin "), std::vector<std::string>{});
+  EXPECT_EQ(p.LogStarting("Plugin Manager: Invalid"), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST_F(DefaultSkinSystemTest, TheNextTrackKeyRunsNext) {
   Start();
   ASSERT_EQ(p.Send({"--input", "keydown 176", "--input", "keyup 176"}), 0);
