@@ -163,13 +163,15 @@ TEST_F(VideoFormTest, SetHandlesReadsPositionLengthAndStatus) {
   long at = 310;  // 05:10
   movie->setPositionTo(at);
   struct Case {
-    void (MovieModule::*act)();
+    void (*act)(MovieModule&);
     const char* status;
   };
-  for (const Case& c : {Case{&MovieModule::playMovie, "PLAY"}, Case{&MovieModule::pauseMovie, "PAUSE"},
-                        Case{&MovieModule::stopMovie, "STOP"}}) {
+  const Case cases[] = {{[](MovieModule& m) { m.playMovie(); }, "PLAY"},
+                        {[](MovieModule& m) { m.pauseMovie(); }, "PAUSE"},
+                        {[](MovieModule& m) { m.stopMovie(); }, "STOP"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
-    (movie->*c.act)();
+    c.act(*movie);
     form().SetHandles();
     EXPECT_EQ(form().Status, c.status);
     EXPECT_EQ(form().TotalTime, "01:02:03");
