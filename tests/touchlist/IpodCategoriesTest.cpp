@@ -59,32 +59,11 @@ class IpodCategories : public test::TouchListTest {
     };
     Flush();
   }
-  void Drain() {
-    for (int i = 0; i < 1000 && !list->QueuedEvents().empty(); ++i) Tick();
-    raised.clear();
-  }
   // Written in the letter case a device uses; found in any.
   void WriteDatabase(const std::vector<ItunesSampleTrack>& tracks, const std::vector<ItunesSamplePlaylist>& lists) {
     dir.Write("ipod/iPod_Control/iTunes/iTunesDB", WriteItunesSample(tracks, lists));
   }
   std::filesystem::path DatabaseFile() const { return dir / "ipod/iPod_Control/iTunes/iTunesDB"; }
-  bool Open(const std::string& shown) {
-    const IpodRows rows = list->Items();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (list->GetDesc(static_cast<int32_t>(i)) == shown) {
-        list->SetValue(static_cast<int32_t>(i));
-        Drain();
-        return list->GoIn();
-      }
-    }
-    ADD_FAILURE() << "no row shows " << shown;
-    return false;
-  }
-  IpodRows Shown() const {
-    IpodRows out;
-    for (int32_t i = 0; i <= list->Max(); ++i) out.push_back(list->GetDesc(i));
-    return out;
-  }
   IpodRows IpodArtists() const { return app().library.iPod.ListField(ItunesDatabase::kArtist, false); }
 
   std::string music;

@@ -60,11 +60,6 @@ class LibraryCategories : public test::TouchListTest {
     Flush();
   }
 
-  // Hands out every queued event.
-  void Drain() {
-    for (int i = 0; i < 1000 && !list->QueuedEvents().empty(); ++i) Tick();
-    raised.clear();
-  }
 
   void WriteLibrary(const std::vector<LibrarySampleRecord>& records) {
     const LibrarySampleFiles files = WriteLibrarySample(records);
@@ -74,24 +69,6 @@ class LibraryCategories : public test::TouchListTest {
   std::filesystem::path IndexFile() const { return dir / "player/Plugins/ML/main.idx"; }
   void SetIndexTime(std::filesystem::file_time_type t) { std::filesystem::last_write_time(IndexFile(), t); }
 
-  // Selects the row showing text and goes in.
-  bool Open(const std::string& shown) {
-    const RowTexts rows = list->Items();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (list->GetDesc(static_cast<int32_t>(i)) == shown) {
-        list->SetValue(static_cast<int32_t>(i));
-        Drain();
-        return list->GoIn();
-      }
-    }
-    ADD_FAILURE() << "no row shows " << shown;
-    return false;
-  }
-  RowTexts Shown() const {
-    RowTexts out;
-    for (int32_t i = 0; i <= list->Max(); ++i) out.push_back(list->GetDesc(i));
-    return out;
-  }
   RowTexts Artists() const { return app().library.NDE.ListValues("artist", false); }
 
   std::string music;

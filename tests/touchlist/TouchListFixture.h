@@ -1,6 +1,8 @@
 #pragma once
 // A touch list on a shown screen form of a headless platform, with a record
 // of the events it delivers and helpers to build folders on disk.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -49,6 +51,30 @@ class TouchListTest : public AppTest {
   }
 
   std::vector<std::string> Rows() const { return list->Items(); }
+
+  // Hands out every queued event (delivery already started).
+  void Drain() {
+    for (int i = 0; i < 1000 && !list->QueuedEvents().empty(); ++i) Tick();
+    raised.clear();
+  }
+  // Selects the row showing text and goes in; a failure when none shows it.
+  bool Open(const std::string& shown) {
+    for (size_t i = 0; i < list->Items().size(); ++i) {
+      if (list->GetDesc(static_cast<int32_t>(i)) == shown) {
+        list->SetValue(static_cast<int32_t>(i));
+        Drain();
+        return list->GoIn();
+      }
+    }
+    ADD_FAILURE() << "no row shows " << shown;
+    return false;
+  }
+  // The texts the rows show.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i <= list->Max(); ++i) out.push_back(list->GetDesc(i));
+    return out;
+  }
 
   void AddItems(int n) {
     for (int i = 0; i < n; ++i) list->AddItem("item" + std::to_string(i));
