@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "command/CommandText.h"
 #include "command/Exec.h"
 #include "platform/loop/Timer.h"
 #include "screen/frmSkin.h"
@@ -88,9 +89,10 @@ void AnswerRequest(std::string_view request, ScreenHandle screen) {
 }  // namespace
 
 void COMReceive(std::string& Text) {
-  WriteDebugLog("COMReceive: " + Text);
+  // A number to dial is private: only it is masked, the rest shows as sent.
+  WriteDebugLog("COMReceive: " + cmdtext::MaskDialNumbers(Text));
   if (TunerReport(Text)) return;
-  if (!Text.starts_with("car2pc;")) WriteDebugLog("SDK command: " + Text);
+  if (!Text.starts_with("car2pc;")) WriteDebugLog("SDK command: " + cmdtext::MaskDialNumbers(Text));
   MainWindowState& com = app().com;
   // A shutdown is pending: the text is dropped.
   if (com.TimerOut && com.TimerOut->Enabled()) return;

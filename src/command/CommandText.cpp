@@ -20,6 +20,43 @@ size_t LastCharStart(std::string_view text) {
 // The text is a single character.
 bool OneChar(std::string_view text) { return !text.empty() && FirstCharLength(text) == text.size(); }
 
+// The verbs whose first field is a number to dial.
+constexpr std::string_view kDialVerbs[] = {"dial_rozed", "rozed_dial"};
+
+bool IsCommandLead(char c) { return c == '"' || c == '-' || c == '!' || c == ' ' || c == '\t'; }
+
+// Where the number of a dialling verb begins in a part (just behind its
+// ";"), or npos when the part is no dialling command.
+size_t DialNumberStart(std::string_view part) {
+  size_t verb = 0;
+  while (verb < part.size() && IsCommandLead(part[verb])) ++verb;
+  const size_t semicolon = part.find(';', verb);
+  if (semicolon == std::string_view::npos) return std::string_view::npos;
+  const std::string_view word = part.substr(verb, semicolon - verb);
+  for (std::string_view dial : kDialVerbs)
+    if (text::IEquals(word, dial)) return semicolon + 1;
+  return std::string_view::npos;
+}
+
+// One "||" part with a dialling verb's number masked; closing is the
+// wrapper character of the whole text, kept when the part ends with it.
+std::string MaskDialPart(std::string_view part, char closing) {
+  const size_t number = DialNumberStart(part);
+  if (number == std::string_view::npos) return std::string(part);
+  std::string out(part.substr(0, number));
+  out += '*';
+  if (closing != 0 && part.size() > number && part.back() == closing) out += closing;
+  return out;
+}
+
+// The wrapper character a text starts and ends with ("-" or a double
+// quote), or 0.
+char WrapperOf(std::string_view text) {
+  if (text.size() < 2) return 0;
+  const char first = text.front();
+  return (first == '"' || first == '-') && text.back() == first ? first : 0;
+}
+
 }  // namespace
 
 size_t FirstCharLength(std::string_view text) {
@@ -61,17 +98,33 @@ std::string MaskWrapped(std::string_view wrapped) {
   std::string out(wrapped.substr(0, first));
   out += MaskBare(wrapped.substr(first, last - first));
   out += wrapped.substr(last);
-  return out;
+  // A text given without its wrapper must not show a number either.
+  return MaskDialNumbers(out);
 }
 
 std::string MaskBare(std::string_view text) {
+  const char closing = WrapperOf(text);
   std::string out;
   out.reserve(text.size());
   for (size_t from = 0;;) {
     const size_t bar = text.find("||", from);
     const std::string_view part = text.substr(from, bar == std::string_view::npos ? bar : bar - from);
     if (OneChar(part)) out += '*';
-    else out += part;
+    else out += MaskDialPart(part, closing);
+    if (bar == std::string_view::npos) break;
+    out += "||";
+    from = bar + 2;
+  }
+  return out;
+}
+
+std::string MaskDialNumbers(std::string_view text) {
+  const char closing = WrapperOf(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t from = 0;;) {
+    const size_t bar = text.find("||", from);
+    out += MaskDialPart(text.substr(from, bar == std::string_view::npos ? bar : bar - from), closing);
     if (bar == std::string_view::npos) break;
     out += "||";
     from = bar + 2;

@@ -26,12 +26,21 @@ void SplitChain(std::string& text, CommandQueue& queue, const RewriteCount& rewr
 
 // Typed keys can be secrets, so a key's text is logged as "*": every part of
 // a "||" chain that is one character long (a key released on a screen sends
-// "ONBTNPRESS||" and the key).
+// "ONBTNPRESS||" and the key). A number to dial is private as well: a part
+// "dial_rozed;N" or "rozed_dial;N" (the verb in any case) is logged as
+// "dial_rozed;*" (see MaskDialNumbers).
 // For a wrapped text: the parts between the wrappers (or a text of one
 // character altogether).
 std::string MaskWrapped(std::string_view wrapped);
 // For a text without its wrapper.
 std::string MaskBare(std::string_view text);
+
+// Only the numbers of the dialling verbs masked, every other character kept
+// (the lines that show a text exactly as another program sent it). In each
+// "||" part the verb may stand behind a wrapper ("-", a double quote), a
+// repeat mark "!" or blanks; what follows its ";" up to the end of the part
+// becomes "*", the closing wrapper of a wrapped text kept.
+std::string MaskDialNumbers(std::string_view text);
 
 // The byte length of the first character (1 for a byte that starts no valid
 // UTF-8 sequence); 0 for an empty text.

@@ -61,5 +61,42 @@ TEST(CommandText, OneTypedCharacterIsMasked) {
   }
 }
 
+TEST(CommandText, ANumberToDialIsMaskedInEveryPartAndWrapper) {
+  struct Case {
+    const char* in;
+    const char* wrapped;
+    const char* bare;
+    const char* dial;
+  };
+  for (const Case& c : {
+           Case{"dial_rozed;1", "dial_rozed;*", "dial_rozed;*", "dial_rozed;*"},
+           Case{"-DIAL_ROZED;1-", "-DIAL_ROZED;*-", "-DIAL_ROZED;*-", "-DIAL_ROZED;*-"},
+           Case{"x||rozed_dial;1||y", "x||rozed_dial;*||y", "*||rozed_dial;*||*", "x||rozed_dial;*||y"},
+           Case{"\"play||ROZED_DIAL;0123456\"", "\"play||ROZED_DIAL;*\"", "\"play||ROZED_DIAL;*\"",
+                "\"play||ROZED_DIAL;*\""},
+           Case{"\"Dial_Rozed;0123456\"", "\"Dial_Rozed;*\"", "\"Dial_Rozed;*\"", "\"Dial_Rozed;*\""},
+           Case{"!dial_rozed;0123456", "!dial_rozed;*", "!dial_rozed;*", "!dial_rozed;*"},
+           Case{"dial_rozed;0170;1234", "dial_rozed;*", "dial_rozed;*", "dial_rozed;*"},
+           // a one-character part is still a typed key
+           Case{"dial_rozed;12||7", "dial_rozed;*||7", "dial_rozed;*||*", "dial_rozed;*||7"},
+           // other verbs and words are left alone
+           Case{"dial_rozedx;1", "dial_rozedx;1", "dial_rozedx;1", "dial_rozedx;1"},
+           Case{"dial_rozed", "dial_rozed", "dial_rozed", "dial_rozed"},
+           Case{"setvar;n;dial_rozed;1", "setvar;n;dial_rozed;1", "setvar;n;dial_rozed;1", "setvar;n;dial_rozed;1"},
+       }) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(MaskWrapped(c.in), c.wrapped);
+    EXPECT_EQ(MaskBare(c.in), c.bare);
+    EXPECT_EQ(MaskDialNumbers(c.in), c.dial);
+  }
+}
+
+TEST(CommandText, AHugeNumberIsMaskedWhole) {
+  const std::string number(10000, '7');
+  EXPECT_EQ(MaskBare("dial_rozed;" + number), "dial_rozed;*");
+  EXPECT_EQ(MaskWrapped("\"rozed_dial;" + number + "\""), "\"rozed_dial;*\"");
+  EXPECT_EQ(MaskDialNumbers("a||dial_rozed;" + number + "||b"), "a||dial_rozed;*||b");
+}
+
 }  // namespace
 }  // namespace dw::cmdtext
