@@ -68,6 +68,7 @@ CommandHandlers::CommandHandlers() {
   RegisterCustomListVerbs(ArgsVerbs);
   RegisterTuningVerbs(ArgsVerbs);
   RegisterPresetVerbs(ArgsVerbs);
+  RegisterPhoneLinkVerbs(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

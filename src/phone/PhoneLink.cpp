@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "phone/CallsLog.h"
+#include "phone/CallsMixer.h"
+#include "phone/CallsScreens.h"
 #include "phone/PhoneLinkRunning.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhonePlayback.h"
@@ -275,6 +278,13 @@ void StepOff() {
 
 PhoneLinkHooks::PhoneLinkHooks() {
   ReloadPhoneLists = [](int16_t list) { dw::ReloadPhoneLists(list); };
+  ShowCallScreen = [](const std::string& which) { dw::ShowCallScreen(which); };
+  AddCallLogEntry = [](const std::string& name, const std::string& number, const std::string& kind) {
+    dw::AddCallLogEntry(name, number, kind);
+  };
+  CloseCallScreens = [] { dw::CloseCallScreens(); };
+  RestoreCallMixerPreset = [] { dw::RestoreCallMixerPreset(); };
+  ResumePlayerAfterCall = [] { dw::ResumePlayerAfterCall(); };
   EndCallForLostPhone = [] {
     Step("PlayPhoneSound", [] { PlayPhoneSound(""); });
     const PhoneLinkHooks& hooks = Link().Hooks;

@@ -31,8 +31,8 @@ struct PhoneLinkHooks {
   // then CloseCallScreens, RestoreCallMixerPreset and ResumePlayerAfterCall.
   std::function<void()> EndCallForLostPhone;
 
-  // The call work the link's running ticks and the lost phone reach; each
-  // does nothing until the calls are built.
+  // The call work the link's running ticks and the lost phone reach (the
+  // calls' own operations by default; tests watch them here).
   // Shows a call screen: "callin" for a call coming in.
   std::function<void(const std::string& which)> ShowCallScreen;
   // Adds a call to the call log; kind "in", "out" or "missed".

@@ -1,5 +1,6 @@
 #include "phone/PhoneLinkWords.h"
 
+#include "phone/CallsWords.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneListReload.h"
 #include "shell/Step.h"
@@ -23,6 +24,9 @@ void RegisterPhoneLinkWords(WordTable& words) {
   words.Add("phonedisconnect", PhoneLinkWord(ForcePhoneDisconnect));
   words.Add("hspdisconnect", PhoneLinkWord(DisconnectHeadsetProfile));
   words.Add("reload", PhoneLinkWord([] { ReloadPhoneLists(-1); }));
+  RegisterCallWords(words);
 }
+
+void RegisterPhoneLinkVerbs(WordTable& verbs) { RegisterCallVerbs(verbs); }
 
 }  // namespace dw

@@ -7,6 +7,10 @@ namespace dw {
 // "close_rozed" closes the link, "resume_rozed" starts it again when it is
 // off, "phonedisconnect" drops the phone's connection, "hspdisconnect" the
 // headset profile, "reload" reloads the list the current screen shows.
+// The call words (CallsWords) join them.
 void RegisterPhoneLinkWords(WordTable& words);
+
+// The phone link's verbs of the ";" stage: the dialling verbs.
+void RegisterPhoneLinkVerbs(WordTable& verbs);
 
 }  // namespace dw

@@ -223,6 +223,13 @@ struct PhoneState {
   std::string ContactZIP;
   // The number or field text being typed on a phone screen.
   std::string ContactField;
+
+  // ---- The number chooser (choose_dial_number.skin) ----
+  // The screen from which a dial last opened the chooser; never cleared.
+  std::string DialChooserOrigin;
+  // The chooser was opened to pick the recipient of a text message: the
+  // number chosen goes to the message instead of being dialled.
+  bool ChoosingSmsRecipient{};
 };
 
 }  // namespace dw
