@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -143,6 +144,23 @@ TEST_F(PhoneLinkSystemTest, ThePhoneProgramIsStartedOnceConnectedAndFoundAgainBy
   bool ended = false;
   WaitExit(own, milliseconds(5000), &ended);
   EXPECT_TRUE(ended);
+}
+
+TEST_F(PhoneLinkSystemTest, ANumberToDialNeverReachesTheDebugLog) {
+  ASSERT_TRUE(p.Start(Options()));
+  ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
+  EXPECT_EQ(p.Send({"dial_rozed;0123456"}), 0);
+  EXPECT_EQ(p.Send({"play||ROZED_DIAL;0123456"}), 0);
+  EXPECT_EQ(p.Send({"setvar;x;dial_rozed;1"}), 0);  // another verb's text stays
+  EXPECT_EQ(p.Send({"hangup_call_rozed"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: hangup_call_rozed"));
+  const std::vector<std::string> log = p.Log();
+  for (const char* line : {"COMReceive: dial_rozed;*", "SDK command: dial_rozed;*", "Executing: dial_rozed;*",
+                           "COMReceive: play||ROZED_DIAL;*", "Executing: ROZED_DIAL;*",
+                           "COMReceive: setvar;x;dial_rozed;1"})
+    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+  EXPECT_EQ(p.LogText().find("0123456"), std::string::npos) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 TEST_F(PhoneLinkSystemTest, APhoneProgramThatDropsEveryConnectionLeavesTheProgramAnsweringAndItsDescriptorsFlat) {

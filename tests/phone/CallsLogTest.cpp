@@ -1,0 +1,133 @@
+// The call log the calls keep, and the name a number is shown with.
+#include "phone/CallsLog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phone/PhoneListFiles.h"
+#include "phone/state/PhoneStateFixture.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CallsLogTest : public PhoneStateTest {
+ protected:
+  void SetUp() override {
+    PhoneStateTest::SetUp();
+    app().phone.UnknownCallerText = "Unknown";
+    platform.Clock().SetLocal({2026, 3, 7, 9, 5, 30, 0});
+  }
+  static std::vector<std::string> Calls() {
+    std::vector<std::string> out;
+    for (const CallEntry& c : app().phone.CallList) out.push_back(c.name + "/" + c.number + "/" + c.kind);
+    return out;
+  }
+  static CallEntry Call(const std::string& name, const std::string& kind) { return {name, name, "", "", kind}; }
+};
+
+TEST_F(CallsLogTest, AKindOverItsLimitLosesItsOldestAndTheRestMoveUp) {
+  app().shell.maxcalllistentries = 2;
+  app().phone.CallList = {Call("a", "in"), Call("b", "out"), Call("c", "in"), Call("d", "out"), Call("e", "out")};
+  AddCallLogEntry("f", "f", "out");
+  EXPECT_THAT(Calls(), ElementsAre("a/a/in", "c/c/in", "d/d/out", "e/e/out", "f/f/out"));
+  // A kind under its limit grows the list.
+  AddCallLogEntry("g", "g", "in");
+  EXPECT_THAT(Calls(), ElementsAre("a/a/in", "c/c/in", "d/d/out", "e/e/out", "f/f/out", "g/g/in"));
+  EXPECT_TRUE(PhoneListChanged(phonelist::kAllCalls));
+}
+
+TEST_F(CallsLogTest, TheLimitKeepsOneMoreThanTheSettingOfEachKind) {
+  struct Case {
+    int16_t setting;
+    size_t kept;
+  };
+  for (const Case c : {Case{0, 1}, Case{3, 4}, Case{-5, 1}, Case{500, 101}}) {
+    SCOPED_TRACE(c.setting);
+    app().shell.maxcalllistentries = c.setting;
+    app().phone.CallList.clear();
+    for (int i = 0; i < 120; ++i) AddCallLogEntry("n", std::to_string(i), "out");
+    ASSERT_EQ(app().phone.CallList.size(), c.kept);
+    EXPECT_EQ(app().phone.CallList.back().number, "119");
+    EXPECT_EQ(app().phone.CallList.front().number, std::to_string(120 - c.kept));
+  }
+}
+
+TEST_F(CallsLogTest, AnEmptiedListHasItsOneRecordWritten) {
+  app().shell.maxcalllistentries = 5;
+  EmptyPhoneList(app().phone.CallList);
+  AddCallLogEntry("Ada", "0301", "in");
+  EXPECT_THAT(Calls(), ElementsAre("Ada/0301/in"));
+}
+
+TEST_F(CallsLogTest, TheEntryIsNamedByWhatIsKnownAndStampedWithTheClock) {
+  struct Case {
+    const char* name;
+    const char* number;
+    const char* logged;
+  };
+  app().shell.maxcalllistentries = 100;
+  for (const Case c : {Case{"Ada", "0301", "Ada"}, Case{"Ada", "", "|-un-|"}, Case{"Ada", "+", "|-un-|"},
+                       Case{"Unknown", "0301", "0301"}, Case{"", "0301", ""}, Case{"unknown", "0301", "unknown"}}) {
+    SCOPED_TRACE(std::string(c.name) + "/" + c.number);
+    AddCallLogEntry(c.name, c.number, "out");
+    const CallEntry& e = app().phone.CallList.back();
+    EXPECT_EQ(e.name, c.logged);
+    EXPECT_EQ(e.number, c.number);
+    EXPECT_EQ(e.date, "2026/03/07");
+    EXPECT_EQ(e.time, "09:05");
+  }
+}
+
+class NumberLookupTest : public CallsLogTest {
+ protected:
+  void SetUp() override {
+    CallsLogTest::SetUp();
+    PhoneState& p = app().phone;
+    // A contact with an empty field first: an empty number never finds it.
+    p.IntContactList = {Contact{.Name = "Empty", .PhoneHome = "", .PhoneMobil = "555"},
+                        Contact{.Name = "Ada", .PhoneMobil = "0170 1234567"},
+                        Contact{.Name = "Work", .PhoneWork = "030-999 88 77"}};
+    p.PhoneContactList = {Contact{.Name = "Ada (phone)", .Fax = "+49 170 1234567"},
+                          Contact{.Name = "Short", .PhoneOther = "112"}};
+    p.SimContactList = {Contact{.Name = "Ada (SIM)", .PhoneHome = "1234567"}};
+  }
+};
+
+TEST_F(NumberLookupTest, TheLastSevenCharactersFindTheContactInTheBooksOrder) {
+  struct Case {
+    int16_t book;
+    const char* number;
+    const char* name;
+  };
+  for (const Case c : {
+           Case{0, "+49 170 1234567", "Ada"},
+           Case{0, "0049170 1234567", "Ada"},
+           Case{1, "+49 170 1234567", "Ada (phone)"},
+           Case{2, "1234567", "Ada (SIM)"},
+           Case{7, "1234567", "Ada"},
+           Case{0, "9 88 77", "Work"},
+           Case{0, "030999 88 77", "Work"},
+           Case{0, "0309998877", "Unknown"},  // blanks and dashes count
+           Case{0, "112", "Short"},
+           Case{0, "7112", "Unknown"},
+           Case{0, "", "Unknown"},
+           Case{0, "+", "Unknown"},
+       }) {
+    SCOPED_TRACE(std::to_string(c.book) + " " + c.number);
+    app().shell.standardphonebook = c.book;
+    EXPECT_EQ(LookupNameByNumber(c.number), c.name);
+  }
+}
+
+TEST_F(NumberLookupTest, ANameLikeTheUnknownCaptionLetsTheNextBookAnswer) {
+  app().phone.IntContactList[1].Name = "Unknown";
+  EXPECT_EQ(LookupNameByNumber("1234567"), "Ada (phone)");
+}
+
+}  // namespace
+}  // namespace dw::test
