@@ -31,6 +31,8 @@ class CallsTest : public ScreenCommandTest {
 
   static PhoneState& phone() { return app().phone; }
 
+ public:
+
   // The bodies handed to the link so far.
   static std::vector<std::string> Sent() {
     const std::deque<std::string>& q = phone().PhoneSendQueue;
@@ -55,6 +57,7 @@ class CallsTest : public ScreenCommandTest {
     return box;
   }
 
+ protected:
   // A word as a button on the current screen gives it.
   static void Word(const std::string& word) { Exec("\"" + word + "\"", CurrentScreenHandle()); }
 

@@ -83,18 +83,26 @@ TEST_F(CallsLogTest, TheEntryIsNamedByWhatIsKnownAndStampedWithTheClock) {
   }
 }
 
+// A contact with one number in the field given.
+Contact Person(const std::string& name, std::string Contact::*field, const std::string& number) {
+  Contact c;
+  c.Name = name;
+  c.*field = number;
+  return c;
+}
+
 class NumberLookupTest : public CallsLogTest {
  protected:
   void SetUp() override {
     CallsLogTest::SetUp();
     PhoneState& p = app().phone;
     // A contact with an empty field first: an empty number never finds it.
-    p.IntContactList = {Contact{.Name = "Empty", .PhoneHome = "", .PhoneMobil = "555"},
-                        Contact{.Name = "Ada", .PhoneMobil = "0170 1234567"},
-                        Contact{.Name = "Work", .PhoneWork = "030-999 88 77"}};
-    p.PhoneContactList = {Contact{.Name = "Ada (phone)", .Fax = "+49 170 1234567"},
-                          Contact{.Name = "Short", .PhoneOther = "112"}};
-    p.SimContactList = {Contact{.Name = "Ada (SIM)", .PhoneHome = "1234567"}};
+    p.IntContactList = {Person("Empty", &Contact::PhoneMobil, "555"),
+                        Person("Ada", &Contact::PhoneMobil, "0170 1234567"),
+                        Person("Work", &Contact::PhoneWork, "030-999 88 77")};
+    p.PhoneContactList = {Person("Ada (phone)", &Contact::Fax, "+49 170 1234567"),
+                          Person("Short", &Contact::PhoneOther, "112")};
+    p.SimContactList = {Person("Ada (SIM)", &Contact::PhoneHome, "1234567")};
   }
 };
 

@@ -64,7 +64,9 @@ TEST_P(DialTableTest, TheWordTakesItsNumberOrOpensTheChooser) {
     const ScreenHandle shown = app().screen.Screens[static_cast<size_t>(FindScreen(before))];
     EXPECT_EQ(shown->txt.back()->Text(), c.typedLeft);
   }
-  if (c.screenAfter == kChooser) EXPECT_EQ(phone().DialChooserOrigin, before);
+  if (c.screenAfter == kChooser) {
+    EXPECT_EQ(phone().DialChooserOrigin, before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"LinkDownTheVerbDialsNothing", [](CallsTest&) { app().phone.PhoneLinkUp = false; },
                  "ROZED_DIAL;0123456", {}, "", 0},
         DialCase{"ManualOnThePhoneScreenDialsTheTextAsTyped",
-                 [](CallsTest& t) {
+                 [](CallsTest&) {
                    CallsTest::Box(CurrentScreenHandle(), "other", "9");
                    CallsTest::Box(CurrentScreenHandle(), "number_manual_rozed", " 0123 ");
                  },
