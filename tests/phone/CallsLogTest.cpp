@@ -84,7 +84,7 @@ TEST_F(CallsLogTest, TheEntryIsNamedByWhatIsKnownAndStampedWithTheClock) {
 }
 
 // A contact with one number in the field given.
-Contact Person(const std::string& name, std::string Contact::*field, const std::string& number) {
+Contact ContactWithNumber(const std::string& name, std::string Contact::*field, const std::string& number) {
   Contact c;
   c.Name = name;
   c.*field = number;
@@ -97,12 +97,12 @@ class NumberLookupTest : public CallsLogTest {
     CallsLogTest::SetUp();
     PhoneState& p = app().phone;
     // A contact with an empty field first: an empty number never finds it.
-    p.IntContactList = {Person("Empty", &Contact::PhoneMobil, "555"),
-                        Person("Ada", &Contact::PhoneMobil, "0170 1234567"),
-                        Person("Work", &Contact::PhoneWork, "030-999 88 77")};
-    p.PhoneContactList = {Person("Ada (phone)", &Contact::Fax, "+49 170 1234567"),
-                          Person("Short", &Contact::PhoneOther, "112")};
-    p.SimContactList = {Person("Ada (SIM)", &Contact::PhoneHome, "1234567")};
+    p.IntContactList = {ContactWithNumber("Empty", &Contact::PhoneMobil, "555"),
+                        ContactWithNumber("Ada", &Contact::PhoneMobil, "0170 1234567"),
+                        ContactWithNumber("Work", &Contact::PhoneWork, "030-999 88 77")};
+    p.PhoneContactList = {ContactWithNumber("Ada (phone)", &Contact::Fax, "+49 170 1234567"),
+                          ContactWithNumber("Short", &Contact::PhoneOther, "112")};
+    p.SimContactList = {ContactWithNumber("Ada (SIM)", &Contact::PhoneHome, "1234567")};
   }
 };
 

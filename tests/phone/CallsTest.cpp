@@ -40,7 +40,7 @@ struct DialCase {
 class DialTableTest : public CallsTest, public ::testing::WithParamInterface<DialCase> {};
 
 // The selected contact: a name and its numbers, home first.
-void Contact(const std::string& name, const std::string& home, const std::string& mobil) {
+void SelectContact(const std::string& name, const std::string& home, const std::string& mobil) {
   PhoneState& p = app().phone;
   p.ContactName = name;
   p.ContactPhoneHome = home;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"RingingCallIsAcceptedByANumberWord",
                  [](CallsTest&) {
                    app().phone.CallState = 2;
-                   Contact("Ada", "0301", "");
+                   SelectContact("Ada", "0301", "");
                  },
                  "number_home_rozed", {"<Accept/>"}, "", 2},
         DialCase{"RingingCallIsAcceptedByTheDialVerb", [](CallsTest&) { app().phone.CallState = 2; },
@@ -88,51 +88,51 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"ContactWithOnlyAMobileIsDialledWithItsName",
                  [](CallsTest& t) {
                    t.Show("contacts.skin", phonelist::kIntContacts);
-                   Contact("Ada", "", "0170 555");
+                   SelectContact("Ada", "", "0170 555");
                  },
                  "dial_rozed", {"<Dial number=\"0170 555\"/>"}, "call_out.skin", 3, "Ada"},
         DialCase{"ContactWithHomeAndMobileOpensTheChooser",
                  [](CallsTest& t) {
                    t.Show("contacts.skin", phonelist::kPhoneContacts);
-                   Contact("Ada", "0301", "0170 555");
+                   SelectContact("Ada", "0301", "0170 555");
                  },
                  "dial_rozed", {}, kChooser, 0},
         DialCase{"ContactWithoutNumberOpensTheChooser",
                  [](CallsTest& t) {
                    t.Show("contacts.skin", phonelist::kSimContacts);
-                   Contact("Ada", "", "");
+                   SelectContact("Ada", "", "");
                  },
                  "dial_rozed", {}, kChooser, 0},
         DialCase{"ContactAndATypedNumberOpenTheChooser",
                  [](CallsTest& t) {
                    CallsTest::Box(t.Show("contacts.skin", phonelist::kIntContacts), "number_manual_rozed", "0555");
-                   Contact("Ada", "0301", "");
+                   SelectContact("Ada", "0301", "");
                  },
                  "dial_rozed", {}, kChooser, 0, "", ""},
         DialCase{"ContactDetailsDialTheOnlyNumber",
                  [](CallsTest& t) {
                    t.Show("contactdetails.skin");
-                   Contact("Ada", "0301", "");
+                   SelectContact("Ada", "0301", "");
                  },
                  "dial_rozed", {"<Dial number=\"0301\"/>"}, "call_out.skin", 3, "Ada"},
         DialCase{"CallSelectedAndANumberTypedOpenTheChooser",
                  [](CallsTest& t) {
                    CallsTest::Box(t.Show("calls.skin", phonelist::kIncomingCalls), "NUMBER_MANUAL_ROZED", " 0555 ");
-                   Contact("Bert", "", "");
+                   SelectContact("Bert", "", "");
                    app().phone.ContactField = "0170 1";
                  },
                  "dial_rozed", {}, kChooser, 0, "", ""},
         DialCase{"CallSelectedAloneIsDialled",
                  [](CallsTest& t) {
                    t.Show("calls.skin", phonelist::kMissedCalls);
-                   Contact("Bert", "", "");
+                   SelectContact("Bert", "", "");
                    app().phone.ContactField = "0170 1";
                  },
                  "dial_rozed", {"<Dial number=\"0170 1\"/>"}, "call_out.skin", 3, "Bert"},
         DialCase{"SmsListDialsNothing",
                  [](CallsTest& t) {
                    CallsTest::Box(t.Show("sms.skin", phonelist::kSmsIn), "number_manual_rozed", "0555");
-                   Contact("Ada", "0301", "");
+                   SelectContact("Ada", "0301", "");
                  },
                  "dial_rozed", {}, "", 0, "", ""},
         DialCase{"TypedNumberWithoutListIsTrimmedAndLookedUp",
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CallsTest& t) {
                    app().phone.PhoneLinkUp = false;
                    t.Show("contacts.skin", phonelist::kIntContacts);
-                   Contact("Ada", "0301", "0170 555");
+                   SelectContact("Ada", "0301", "0170 555");
                  },
                  "dial_rozed", {}, kChooser, 0},
         DialCase{"LinkDownTheVerbDialsNothing", [](CallsTest&) { app().phone.PhoneLinkUp = false; },
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"FieldWordOnTheSavingScreenDialsNothing",
                  [](CallsTest& t) {
                    t.Show("choose_save_number.skin");
-                   Contact("Ada", "0301", "");
+                   SelectContact("Ada", "0301", "");
                  },
                  "number_home_rozed", {}, "", 0}),
     [](const ::testing::TestParamInfo<DialCase>& info) { return std::string(info.param.name); });
@@ -198,7 +198,7 @@ TEST_F(CallsTest, TheChooserOpenedForAMessageGivesItsNumberToTheMessage) {
   Show("smsoutdetails.skin");
   Show(kChooser);
   phone().ChoosingSmsRecipient = true;
-  Contact("Ada", "0301", "0170 555");
+  SelectContact("Ada", "0301", "0170 555");
   Word("number_mobil_rozed");
   EXPECT_EQ(phone().EntryNumber, "0170 555");
   EXPECT_EQ(phone().EntryName, "Ada");
@@ -214,7 +214,7 @@ TEST_F(CallsTest, WithTheLinkDownTheChooserKeepsTheMessageWaiting) {
   Show(kChooser);
   phone().ChoosingSmsRecipient = true;
   phone().PhoneLinkUp = false;
-  Contact("Ada", "", "0170 555");
+  SelectContact("Ada", "", "0170 555");
   Word("number_mobil_rozed");
   EXPECT_TRUE(phone().ChoosingSmsRecipient);
   EXPECT_EQ(phone().EntryNumber, "");
