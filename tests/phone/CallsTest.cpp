@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct DialCase {
   int callState;
   const char* callName = "";
   std::string typedLeft = "-";  // the typed box afterwards ("-": no box)
+  friend void PrintTo(const DialCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DialTableTest : public CallsTest, public ::testing::WithParamInterface<DialCase> {};
@@ -56,7 +58,7 @@ TEST_P(DialTableTest, TheWordTakesItsNumberOrOpensTheChooser) {
   EXPECT_THAT(Sent(), ::testing::ElementsAreArray(c.sent));
   EXPECT_EQ(app().screen.CurScreen, c.screenAfter.empty() ? before : c.screenAfter);
   EXPECT_EQ(phone().CallState, c.callState);
-  if (c.callState == 3) {
+  if (c.callState == 3 && !c.sent.empty()) {  // dialled now
     EXPECT_EQ(phone().CallName, c.callName);
     EXPECT_EQ(phone().CallStateText, "Dialing:");
   }
