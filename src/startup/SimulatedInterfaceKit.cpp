@@ -17,8 +17,9 @@ bool KitChannel(int index) { return index >= 0 && index < SimulatedInterfaceKit:
 // The whole entry as a whole number from low to high, or none.
 std::optional<int> KitSettingValue(std::string_view entry, int low, int high) {
   const std::optional<double> number = num::StrictNumber(text::TrimSpaces(entry));
-  if (!number || *number != static_cast<double>(static_cast<long long>(*number))) return std::nullopt;
-  if (*number < low || *number > high) return std::nullopt;
+  // The range first: only a number inside it converts safely.
+  if (!number || !(*number >= low && *number <= high)) return std::nullopt;
+  if (*number != static_cast<double>(static_cast<int>(*number))) return std::nullopt;
   return static_cast<int>(*number);
 }
 

@@ -17,7 +17,7 @@ StageResult OnIssuingScreen(std::string&, ScreenHandle Screen, bool&) {
 
 // "getfocus": the issuing screen's window comes to the front and takes the
 // keys, as after a touch on it.
-StageResult GetFocus(std::string&, ScreenHandle Screen, bool&) {
+StageResult GetFocusWord(std::string&, ScreenHandle Screen, bool&) {
   if (const frmSkin* screen = Screen.Get()) StepCall("getfocus", app().command.Hooks.SetForeground, screen->hWnd().id);
   return StageResult::Done;
 }
@@ -30,7 +30,7 @@ void RegisterFocusWords(WordTable& words) {
   words.Add("ctrlup", OnIssuingScreen<&frmSkin::CtrlUp>);
   words.Add("ctrldown", OnIssuingScreen<&frmSkin::CtrlDown>);
   words.Add("ctrlexec", OnIssuingScreen<&frmSkin::CtrlExec>);
-  words.Add("getfocus", GetFocus);
+  words.Add("getfocus", GetFocusWord);
 }
 
 }  // namespace dw
