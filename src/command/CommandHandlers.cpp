@@ -11,6 +11,7 @@
 #include "command/words/FocusWords.h"
 #include "command/words/GestureWords.h"
 #include "command/InvalidCommand.h"
+#include "command/words/InterfaceKitCommands.h"
 #include "command/words/InterfaceWords.h"
 #include "command/words/KeyboardEditWords.h"
 #include "command/words/KeyboardEnterWord.h"
@@ -20,9 +21,12 @@
 #include "command/words/LauncherWords.h"
 #include "command/words/ListContextWords.h"
 #include "command/words/ListNavigationWords.h"
+#include "command/words/LocateWord.h"
+#include "command/words/PictureViewerWords.h"
 #include "command/words/PlayerContextWords.h"
 #include "command/words/PowerWords.h"
 #include "command/words/PurposeWords.h"
+#include "command/words/ScanModeWord.h"
 #include "command/words/SimpleWordStandIns.h"
 #include "command/words/WebWords.h"
 #include "playback/AudioCommands.h"
@@ -50,6 +54,9 @@ CommandHandlers::CommandHandlers() {
   RegisterRadioWords(OwnWords);
   RegisterPhoneLinkWords(OwnWords);
   RegisterWebWords(OwnWords);
+  RegisterScanModeWord(OwnWords);
+  RegisterLocateWord(OwnWords);
+  RegisterPictureViewerWords(OwnWords);
   RegisterAliasWords(SimpleWords);
   RegisterQuitWord(SimpleWords);
   RegisterLauncherWords(SimpleWords);
@@ -60,6 +67,7 @@ CommandHandlers::CommandHandlers() {
   RegisterListContextWords(SimpleWords);
   RegisterKeyboardOpenWords(SimpleWords);
   RegisterLetterStepWords(SimpleWords);
+  RegisterInterfaceKitWords(SimpleWords);
   RegisterSimpleWordStandIns(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterKeyboardOpenVerbs(ArgsVerbs);

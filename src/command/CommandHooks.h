@@ -19,6 +19,9 @@ class Form;
 struct CommandHooks {
   // Ends the radio's automatic preset search (the radio installs it).
   std::function<void()> StopRadioScan;
+  // Switches the track scan ("scanmode") on or off; true when it is now on
+  // (the radio installs it).
+  std::function<bool()> ToggleTrackScan;
   // Sets the map screen's idle counter back to 0 (the map screen installs it).
   std::function<void()> ResetMapIdleCounter;
   // Tells the voice control whether something plays and which screen is

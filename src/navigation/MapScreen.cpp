@@ -11,6 +11,7 @@
 #include "navigation/MapWindow.h"
 #include "navigation/map/MapCountries.h"
 #include "navigation/map/SimulatedMap.h"
+#include "platform/forms/Form.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "shell/power/ShutdownState.h"
 #include "skin/SkinSwitchHooks.h"

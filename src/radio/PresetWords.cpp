@@ -101,6 +101,7 @@ void RegisterPresetVerbs(WordTable& verbs) { verbs.Add("fmpreset", FmPresetComma
 void InstallPresets() {
   CommandHooks& command = app().command.Hooks;
   command.StopRadioScan = StopRadioScan;
+  command.ToggleTrackScan = ToggleTrackScan;
   command.FillPresetList = FillPresetList;
   command.SavePresets = SavePresets;
   TransportHooks& transport = app().player.Transport;

@@ -213,6 +213,13 @@ struct SettingsValues {
   int16_t tcomport{};
   bool tempscale{};
   bool disablephidgets{};
+  // Our own: "simulated" makes the interface kit the simulated one; empty
+  // leaves it to a kit registered by its maker's name (none here).
+  std::string interfacekit;
+  // The simulated kit's eight sensor readings ("500,120,..."; each 500 when
+  // left out) and its digital inputs ("1,0,1": input 1 on, 2 off, 3 on).
+  std::string interfacekitsensors;
+  std::string interfacekitinputs;
 
   // Phone link.
   std::string phocopath;

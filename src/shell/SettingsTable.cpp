@@ -269,6 +269,9 @@ constexpr SettingRow kRows[] = {
     Row("phidget7", Phidget(7), K::LongNumber, 0),
     Row("phidget8", Phidget(8), K::LongNumber, 0),
     Row("disablephidgets", &V::disablephidgets, K::Switch, false),
+    Row("interfacekit", &V::interfacekit, K::Text, ""),
+    Row("interfacekitsensors", &V::interfacekitsensors, K::Text, ""),
+    Row("interfacekitinputs", &V::interfacekitinputs, K::Text, ""),
 
     // Phone link.
     Row("phocopath", &V::phocopath, K::Text, ""),

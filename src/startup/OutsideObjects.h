@@ -20,6 +20,11 @@ class PhidgetInterfaceKit : public platform::Object {
   // The raw reading of analog input index (from 0); 0 when it cannot be
   // read (no such input, the kit gone).
   virtual int SensorValue(int index) = 0;
+  // Digital outputs and inputs, numbered from 0. An index the kit does not
+  // have reads false, and setting it changes nothing.
+  virtual bool OutputState(int index) = 0;
+  virtual void SetOutputState(int index, bool on) = 0;
+  virtual bool InputState(int index) = 0;
 };
 
 // The names the start-up asks the factory for.

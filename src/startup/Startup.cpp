@@ -32,6 +32,7 @@
 #include "shell/Step.h"
 #include "shell/Text.h"
 #include "startup/InstanceLock.h"
+#include "startup/InterfaceKit.h"
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
@@ -116,6 +117,7 @@ void Main() {
   InstallFavoritesList();
   InstallMapScreenHooks();
   InstallPluginManager();
+  InstallInterfaceKit();
   LoadLoader();
 }
 

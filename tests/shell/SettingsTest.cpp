@@ -281,7 +281,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
   // "radioaudio", the weather service's "weatherbase", "weatherpartner" and "weatherkey",
   // "car2pcsim", the speech's "speechvoice", "hdsimulated", "xmsimulated", "srsimulated", "tvviewer"
   // the browser remote's "browserwindow" and the map's "mapcontrol", "mapsimdata" and "mapwindow"
-  EXPECT_EQ(rows.size(), 189u);
+  EXPECT_EQ(rows.size(), 192u);
   std::set<std::string> names;
   size_t nameCount = 0;
   for (const SettingRow& row : rows) {
@@ -292,7 +292,7 @@ TEST(SettingsTable, HoldsEveryKeyOnceWithItsOwnField) {
       EXPECT_TRUE(names.insert(std::string(name)).second) << "duplicate key " << name;
     }
   }
-  EXPECT_EQ(nameCount, 193u);  // with the aliases
+  EXPECT_EQ(nameCount, 196u);  // with the aliases
 
   for (size_t i = 0; i < rows.size(); ++i) {
     if (std::holds_alternative<std::monostate>(rows[i].target)) continue;

@@ -156,6 +156,9 @@ class FakeKit : public PhidgetInterfaceKit {
     if (index == failing) throw std::runtime_error("kit gone");
     return index >= 0 && index < 8 ? readings[static_cast<size_t>(index)] : 0;
   }
+  bool OutputState(int) override { return false; }
+  void SetOutputState(int, bool) override {}
+  bool InputState(int) override { return false; }
   std::array<int, 8> readings{};
   int failing = -1;
   std::vector<int> asked;

@@ -11,6 +11,7 @@
 #include "command/words/FlashCommands.h"
 #include "command/words/GestureZoneCommands.h"
 #include "command/words/IndicatorCommands.h"
+#include "command/words/InterfaceKitCommands.h"
 #include "command/words/LabelCommands.h"
 #include "command/words/MapMonkeyCommand.h"
 #include "command/words/ListVerbs.h"
@@ -122,6 +123,8 @@ void RegisterArgsVerbs(WordTable& verbs) {
       {"setpath", SetPathCommand},
       {"mm", MapMonkeyCommand},
       {"setgamma", SetGammaCommand},
+      {"phidon", PhidOnCommand},
+      {"phidoff", PhidOffCommand},
       {"endplugin", EndPluginCommand},
       {"setlist", SetListCommand},
       {"dlformat", DlFormatCommand},
