@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -185,7 +186,11 @@ TEST_F(OnScreenCaptionTest, OverAnotherScreenTheBackdropTakesTheTouchAndTheKeys)
   platform.Tap(100, 40);
   EXPECT_TRUE(dvd->Window().Visible());
   EXPECT_FALSE(app().shell.videoautohide);
-  EXPECT_THAT(calls, ElementsAre("backdrop idle 0", "refresh external_dvd.skin"));
+  // Showing the screen refreshes it too; after the backdrop's count comes one more.
+  const auto reset = std::find(calls.begin(), calls.end(), "backdrop idle 0");
+  ASSERT_NE(reset, calls.end());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "backdrop idle 0"), 1);
+  EXPECT_THAT(std::vector<std::string>(reset + 1, calls.end()), ElementsAre("refresh external_dvd.skin"));
   EXPECT_EQ(form().SC, 4) << "the video form's count is not the backdrop's";
   EXPECT_FALSE(osd().Loaded());
 

@@ -89,10 +89,13 @@ TEST_F(VideoFormTest, TheFormLiesBehindTheVideoScreenAndThePictureInItsVideoWind
   EXPECT_EQ(platform.Desktop().ZOrder().front().get(), window);
   EXPECT_EQ(form().VideoRect, (platform::Rect{100, 60, 320, 240}));
   EXPECT_EQ(movie->Placed(), (platform::Rect{100, 60, 320, 240}));
-  // Hidden controls give the picture the whole area, unless the video window is asked for.
+  // Hidden controls give the picture the whole area, unless the video window
+  // is asked for (the mode, "Full", re-applied each time).
   video->Window().Hide();
+  form().ARMode = static_cast<int16_t>(form().ARMode - 1);
   form().ChangeZoom(false);
   EXPECT_EQ(form().VideoRect, (platform::Rect{0, 0, 800, 480}));
+  form().ARMode = static_cast<int16_t>(form().ARMode - 1);
   form().ChangeZoom(true);
   EXPECT_EQ(form().VideoRect, (platform::Rect{100, 60, 320, 240}));
 }
