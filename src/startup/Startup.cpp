@@ -22,6 +22,7 @@
 #include "playback/source/ScreenChangeHooks.h"
 #include "playback/source/SourceVolume.h"
 #include "playback/speech/SpeechService.h"
+#include "playback/video/VideoScreenHooks.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -116,6 +117,7 @@ void Main() {
   InstallFolderServices();
   InstallFavoritesList();
   InstallMapScreenHooks();
+  InstallVideoScreenHooks();
   InstallPluginManager();
   InstallInterfaceKit();
   LoadLoader();

@@ -12,6 +12,7 @@
 #include "playback/source/ScreenChangeHooks.h"
 #include "playback/source/SourceHooks.h"
 #include "playback/TransportHooks.h"
+#include "playback/video/OnScreenCaption.h"
 #include "platform/loop/Clock.h"
 
 namespace dw {
@@ -64,6 +65,8 @@ struct PlayerState {
   // The folder step of the video source hands "up" or "down" on: that one
   // word steps the built-in video player, and clears it.
   bool VideoFolderStep = false;
+  // The caption over the video: the zoom mode's name, or "Controls".
+  OnScreenCaption frmOSD;
 
   // When "startffwd" or "startfrwd" last ran; the stop words measure a short
   // press from it. On the steady clock, so a press across midnight counts

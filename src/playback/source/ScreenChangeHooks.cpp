@@ -48,7 +48,8 @@ ScreenChangeHooks::ScreenChangeHooks()
         appwindows::KeyEvent(kControlKey, false);
       }),
       ShowMouseCursor([] { dw::ShowMouseCursor(); }),
-      TVExit([](frmSkin& screen) { dw::TVExit(screen); }) {}
+      TVExit([](frmSkin& screen) { dw::TVExit(screen); }),
+      UnloadOSD([] { app().player.frmOSD.Unload(); }) {}
 
 void InstallScreenChange() {
   CommandHooks& hooks = app().command.Hooks;

@@ -2,7 +2,7 @@
 // What leaving and entering a screen call of their neighbours. The ones
 // that exist start as the real functions (tests replace one to watch the
 // calls); the owners not built yet start empty, and an empty one does
-// nothing: the video form's overlay and backdrop, the video list,
+// nothing: the video backdrop, the video list,
 // the map window and the Map Monkey link, the phone lists and the SMS
 // outbox.
 #include <cstdint>
@@ -46,10 +46,11 @@ struct ScreenChangeHooks {
 
   // Ends TV mode for the screen being left.
   std::function<void(frmSkin& screen)> TVExit;
+  // Takes the caption over the video away.
+  std::function<void()> UnloadOSD;
 
   // ---- Not built yet: empty ----
-  // The video form's on-screen controls and the DVD backdrop.
-  std::function<void()> UnloadOSD;
+  // The DVD backdrop.
   std::function<void()> ShowBackdrop;
   std::function<void()> HideBackdrop;
   std::function<void()> UnloadBackdrop;

@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "command/Exec.h"
+#include "command/words/ScreenChangeSteps.h"
 #include "draw/SnapshotOverlay.h"
 #include "platform/Runtime.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/system/AtomicFile.h"
 #include "playback/video/MpvMovie.h"
+#include "playback/video/OnScreenCaption.h"
+#include "playback/video/ZoomModes.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
@@ -34,9 +38,6 @@ constexpr double kControlsHideSeconds = 0.2;
 constexpr int kQuoteKey = 34;
 // A show or hide of the pointer takes at most this many count steps.
 constexpr int kPointerCountSteps = 1000;
-// Zoom modes on a 4:3 screen and on a wide one.
-constexpr int kZoomModesNarrow = 5;
-constexpr int kZoomModesWide = 6;
 
 frmSkin* VideoScreen() {
   const int slot = FindScreen(kVideoPlayerScreen);
@@ -327,27 +328,87 @@ void VideoForm::PlaceMovie() {
   Movie->sizeLocateMovie(VideoRect.x - x0, VideoRect.y - y0, VideoRect.w, VideoRect.h);
 }
 
-void VideoForm::ChangeZoom(bool ForceArea) {
+// The video screen's video window ("name,x,y,w,h", pixels as they stand,
+// from the main menu's corner) when the screen shows or ForceArea; else,
+// and for a window that does not read as four numbers with a size, the
+// whole form.
+platform::Rect VideoForm::ZoomArea(bool ForceArea) {
   const platform::Form* form = Window();
+  const frmSkin* menu = VideoFormMainMenu();
   platform::Rect area = form ? form->Bounds() : platform::Rect{};
+  if (!form && menu) area = menu->Window().Bounds();
   const frmSkin* screen = VideoScreen();
-  if (screen && !screen->AppWindow.empty() && (VideoScreenShown(screen) || ForceArea)) {
-    const std::vector<std::string_view> fields = text::SplitAt(screen->AppWindow, ',');
-    if (fields.size() >= 5) {
-      const frmSkin* menu = VideoFormMainMenu();
-      const auto field = [&](size_t i) { return num::ToInt32(num::LeadingNumber(fields[i])).value_or(0); };
-      area = platform::Rect{(menu ? menu->PosX : 0) + field(1), (menu ? menu->PosY : 0) + field(2), field(3),
-                            field(4)};
-    }
+  if (!screen || screen->AppWindow.empty() || !(VideoScreenShown(screen) || ForceArea)) return area;
+  const std::vector<std::string_view> fields = text::SplitAt(screen->AppWindow, ',');
+  std::optional<int16_t> number[4];
+  for (size_t i = 0; i < 4; ++i) {
+    if (i + 1 >= fields.size()) break;
+    if (std::optional<double> value = num::StrictNumber(text::TrimSpaces(fields[i + 1])))
+      number[i] = num::ToInt16(*value);
   }
-  VideoRect = area;
-  // The aspect modes and their captions come with the zoom modes; the mode
-  // number already steps through its cycle, so a caller that re-applies
-  // the mode (ARMode - 1 first) finds it where it was.
-  if (app().shell.nozoom && BuiltIn()) return;
-  const int modes = app().shell.screentype == 0 ? kZoomModesNarrow : kZoomModesWide;
-  ARMode = static_cast<int16_t>(ARMode >= INT16_MAX ? 0 : ARMode + 1);
-  if (ARMode == modes) ARMode = 0;
+  const bool readable = number[0] && number[1] && number[2] && number[3] && *number[2] > 0 && *number[3] > 0;
+  if (!readable) {
+    if (warnedScreen_ != screen->Handle() || warnedAppWindow_ != screen->AppWindow) {
+      WriteDebugLog("WARNING! Video: the video window \"" + screen->AppWindow +
+                    "\" of video_player.skin is not name, x, y, width, height: the picture uses the whole form");
+      warnedScreen_ = screen->Handle();
+      warnedAppWindow_ = screen->AppWindow;
+    }
+    return area;
+  }
+  return platform::Rect{(menu ? menu->PosX : 0) + *number[0], (menu ? menu->PosY : 0) + *number[1], *number[2],
+                        *number[3]};
+}
+
+void VideoForm::ChangeZoom(bool ForceArea) {
+  area_ = ZoomArea(ForceArea);
+  VideoRect = area_;
+  std::string caption = "Full";
+  if (app().shell.nozoom && BuiltIn()) {
+    // The movie's own shape; a movie without a picture size (sound only,
+    // or its size unknown) keeps the area.
+    caption.clear();
+    if (Movie) {
+      if (std::optional<platform::Rect> fit = FitMovieInto(area_, Movie->Width, Movie->Height)) VideoRect = *fit;
+    }
+  } else {
+    const int16_t screentype = app().shell.screentype;
+    ARMode = NextZoomMode(ARMode, screentype);
+    const ZoomMode mode = ZoomModeIn(area_, ARMode, screentype);
+    caption = mode.caption;
+    // The outside player zooms with its own keys over the whole area.
+    if (BuiltIn() || !mode.zoomed) VideoRect = mode.rect;
+    const bool keys = BuiltIn() ? ARMode == 0 : ARMode == 0 || mode.zoomed;
+    if (keys && MPH != 0 && Outside.ZoomKeys) Outside.ZoomKeys(MPH, ARMode, screentype);
+  }
+  if (!caption.empty()) ShowZoomCaption(caption);
+  Step(kVideoFormStep, [&] { SetHandles(); });
+  if (frmSkin* screen = VideoScreen()) Step(kVideoFormStep, [&] { appwindows::SetForeground(WindowId(*screen)); });
+  SC = 0;
+}
+
+// The caption at the area's corner, above everything; with a dimmer over
+// the outside player the dimmer stays on top.
+void VideoForm::ShowZoomCaption(const std::string& caption) {
+  OnScreenCaption& osd = app().player.frmOSD;
+  osd.Show(caption, area_.x, area_.y);
+  if (!BuiltIn() && app().skin.dimmerlevel > 0) {
+    osd.SetTopMost(false);
+    Step(kVideoFormStep, [] { app().draw.Dimmer.SetTopMost(); });
+  }
+}
+
+void VideoForm::ControlsShown() {
+  SC = 0;
+  const std::string status = Status;
+  Step(kVideoFormStep, [&] { SetHandles(); });
+  Status = status;
+}
+
+void VideoForm::ControlsHidden() {
+  ARMode = static_cast<int16_t>(ARMode - 1);
+  Step(kVideoFormStep, [&] { ChangeZoom(false); });
+  SC = static_cast<int16_t>(std::min<int>(app().shell.videohidetime + 1, INT16_MAX));
 }
 
 // Resuming at a position comes with the video seeking; until then the
@@ -381,8 +442,11 @@ void VideoForm::TimerUpdate_Timer() {
   frmSkin* screen = VideoScreen();
   if (screen && !screen->Window().Visible() && (SC == 0 || SC == hiddenCount) && x > 0) {
     const std::string title = Outside.Title && MPH != 0 ? Outside.Title(MPH) : std::string();
-    // The DVD's "Controls" overlay comes with the outside player.
-    if (OutsideTitleHead(title) != "DVD") BringControlsBack();
+    if (OutsideTitleHead(title) != "DVD") {
+      BringControlsBack();
+    } else {
+      OfferControls();
+    }
   }
   const int64_t now = VideoFormSteadyMs();
   if (lastTickMs_ >= 0 && now - lastTickMs_ < 1000) return;
@@ -410,11 +474,30 @@ void VideoForm::BringControlsBack() {
   Status = status;
 }
 
+// Over a DVD the controls come back only when the "Controls" caption is
+// touched; while it shows, movement keeps it up.
+void VideoForm::OfferControls() {
+  OnScreenCaption& osd = app().player.frmOSD;
+  if (osd.Visible()) {
+    osd.RestartTimer();
+    return;
+  }
+  if (!app().shell.hidemouse) SetVideoPointerShown(true);
+  ShowZoomCaption(OnScreenCaption::kControlsCaption);
+  const std::string status = Status;
+  Step(kVideoFormStep, [&] { SetHandles(); });
+  Status = status;
+}
+
+// The mode is applied again to the whole form only when the screen goes;
+// once hidden, idling on only keeps the pointer parked.
 void VideoForm::HideControls() {
   frmSkin* screen = VideoScreen();
-  if (VideoScreenShown(screen)) HideVideoScreen(*screen);
-  ARMode = static_cast<int16_t>(ARMode - 1);
-  Step(kVideoFormStep, [&] { ChangeZoom(false); });
+  if (VideoScreenShown(screen)) {
+    HideVideoScreen(*screen);
+    ARMode = static_cast<int16_t>(ARMode - 1);
+    Step(kVideoFormStep, [&] { ChangeZoom(false); });
+  }
   ParkVideoPointer();
 }
 

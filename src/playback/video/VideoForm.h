@@ -15,6 +15,7 @@
 #include "platform/forms/FormHandle.h"
 #include "platform/pixels/Rect.h"
 #include "playback/video/MovieModule.h"
+#include "shell/ScreenHandle.h"
 
 namespace dw {
 
@@ -35,6 +36,9 @@ struct OutsideVideoPlayer {
   std::function<void(int64_t window)> Follow;
   // Asks the window to close.
   std::function<void(int64_t window)> Close;
+  // Posts the player's own picture keys for zoom mode `mode` of the cycle
+  // of `screentype` (the zoomed modes, and "Full" to undo them).
+  std::function<void(int64_t window, int16_t mode, int16_t screentype)> ZoomKeys;
 };
 
 // Collects the characters typed into a form that previews keys: each double
@@ -97,9 +101,21 @@ class VideoForm {
   // Refreshes Position, TotalTime and Status and the picture's place; in
   // built-in mode also notices the end of a movie and steps to the next.
   void SetHandles();
-  // Fits the video rectangle to the area: the video screen's video window
-  // when it is shown (or ForceArea), else the whole form.
+  // Steps to the next aspect-ratio mode and fits the video rectangle to it
+  // within the area (the video screen's video window when that screen is
+  // shown or ForceArea, else the whole form), showing the mode's caption;
+  // with nozoom in built-in mode it fits the movie's own shape instead and
+  // shows no caption. A caller that only re-applies the mode first takes 1
+  // from ARMode.
   void ChangeZoom(bool ForceArea);
+  // What "showcontrols" and "hidecontrols" do for the video screen: shown,
+  // the idle count starts again and the player is read, Status kept;
+  // hidden, the mode is applied again to the whole form and the idle count
+  // set past the hiding time.
+  void ControlsShown();
+  void ControlsHidden();
+  // The area the picture may use, as the last ChangeZoom found it.
+  const platform::Rect& Area() const { return area_; }
   // Continues the movie at the position text t ("hh:mm:ss", "mm:ss").
   void ResumeMPC(const std::string& t);
   // Moves to PerCent of the movie's length.
@@ -136,7 +152,14 @@ class VideoForm {
   // One step of the end-of-movie rule: true when "down" should run now.
   bool MovieEnded();
   void BringControlsBack();
+  // The "Controls" caption over a DVD in the outside player.
+  void OfferControls();
   void IdleStep(int x, int y);
+  // The area for ChangeZoom; the video screen's video window when it may
+  // be used and reads as x, y, width, height.
+  platform::Rect ZoomArea(bool ForceArea);
+  // Shows the caption of a zoom step over the area.
+  void ShowZoomCaption(const std::string& caption);
   void HideControls();
   // Turns videos.m3u so that the line naming the movie comes first; false,
   // with why, when the new list could not be written.
@@ -144,6 +167,12 @@ class VideoForm {
 
   platform::FormHandle handle_;
   platform::TimerControl* timer_ = nullptr;
+  // Left, top, width and height the picture may use.
+  platform::Rect area_{};
+  // The video window text last warned about, and the screen it came with:
+  // a bad one costs one line per skin load.
+  ScreenHandle warnedScreen_;
+  std::string warnedAppWindow_;
   std::string PendingResume;
   // The last once-a-second step, on the steady clock (ms); < 0 for none yet.
   int64_t lastTickMs_ = -1;

@@ -1,0 +1,13 @@
+#include "playback/video/VideoScreenHooks.h"
+
+#include "shell/App.h"
+
+namespace dw {
+
+void InstallVideoScreenHooks() {
+  ControlsHooks& controls = app().command.Controls;
+  controls.VideoControlsShown = [] { app().screen.frmMP.ControlsShown(); };
+  controls.VideoControlsHidden = [] { app().screen.frmMP.ControlsHidden(); };
+}
+
+}  // namespace dw
