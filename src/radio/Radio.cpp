@@ -16,10 +16,6 @@ void XMInActive() {}
 void SRInActive() {}
 // Radio cards are not driven yet: there is nothing to stop.
 void StopRadio(int16_t /*flag*/) {}
-// The XM channel texts come with the receiver: none is known yet.
-std::string XMFormatChannel(int32_t /*index*/, const std::string& /*format*/) { return {}; }
-// The Sirius channel texts come with the receiver: none is known yet.
-std::string SRFormatChannel(int32_t /*index*/, const std::string& /*format*/) { return {}; }
 // The XM channel list is not built yet.
 void XMSearchList() {}
 // The Sirius channel list is not built yet.

@@ -3,6 +3,7 @@
 // current screen's list with channels or favourites lists, and the art
 // pictures of stations and channels.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace dw {
@@ -32,10 +33,12 @@ void RadioReset();
 // Mutes or unmutes the receiver's own output.
 void XMMute(bool mute);
 void SRMute(bool mute);
-// The text of the channel at index of the line-up, made from the template
-// (the "id3listformat" setting); "" for none.
-std::string XMFormatChannel(int32_t index, const std::string& format);
-std::string SRFormatChannel(int32_t index, const std::string& format);
+// The text of the entry at index of the channel table (0, the tuned
+// channel, allowed) from the template; with an empty template name / artist
+// / title. nullopt for an index outside the table: the caller keeps the
+// text it showed.
+std::optional<std::string> XMFormatChannel(int32_t index, const std::string& format);
+std::optional<std::string> SRFormatChannel(int32_t index, const std::string& format);
 // Fill the current screen's list with the receiver's channels (only those
 // matching the search while OSKTarget is "searchlist") and empty OSKTarget.
 void XMSearchList();

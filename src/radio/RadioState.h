@@ -150,14 +150,20 @@ struct RadioState {
   // The automatic station search's own state (its flag is the dispatcher's).
   PresetSearchState Search;
 
-  // The satellite line-ups: entry 0 a copy of the tuned channel, entries 1
-  // on the channels by number. Empty while the receiver has said nothing.
-  std::vector<ChannelInfo> XMChannels;
-  std::vector<ChannelInfo> SRChannels;
+  // The satellite channel tables: entry 0 the tuned channel's record, always
+  // there; entries 1 on the line-up, in arrival order until it is complete,
+  // then by number.
+  std::vector<ChannelInfo> XMChannels{ChannelInfo{}};
+  std::vector<ChannelInfo> SRChannels{ChannelInfo{}};
   // The favourites lists: entry 0 the number of the list in use, "0" while
-  // none is chosen. Empty until the receiver's lists are read.
-  std::vector<std::string> XMFavs;
-  std::vector<std::string> SRFavs;
+  // none is chosen; entries 1 on one list each ("Rock,005,012").
+  std::vector<std::string> XMFavs{"0"};
+  std::vector<std::string> SRFavs{"0"};
+  // A favourites list stood in the table this power cycle (read from the
+  // file, or made): the file is then written at power-off even with no list
+  // left, so that a deleted list stays deleted. Whatever makes a list sets it.
+  bool XMFavListsSeen = false;
+  bool SRFavListsSeen = false;
   // The channel the receiver last reported active; 0 none since power-up
   // (its line-up entry is XMFindChannel's).
   int32_t XMCurrentTunedChannel = 0;

@@ -7,6 +7,7 @@
 #include "radio/SharkTuner.h"
 #include "radio/receivers/HDRadio.h"
 #include "radio/receivers/SatelliteRadio.h"
+#include "radio/satellite/SatelliteChannels.h"
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -61,6 +62,7 @@ void InstallRadio() {
   InstallHDRadio();
   InstallShark();
   InstallSatelliteRadios();
+  InstallSatelliteChannels();
 }
 
 }  // namespace dw

@@ -60,8 +60,9 @@ std::string RadioTitle() {
 std::string ChannelTitle(bool xm) {
   const RadioState& radio = app().radio;
   const std::string& format = app().shell.id3listformat;
-  return xm ? XMFormatChannel(XMFindChannel(radio.XMCurrentTunedChannel), format)
-            : SRFormatChannel(SRFindChannel(radio.SRCurrentTunedChannel), format);
+  const std::optional<std::string> text = xm ? XMFormatChannel(XMFindChannel(radio.XMCurrentTunedChannel), format)
+                                             : SRFormatChannel(SRFindChannel(radio.SRCurrentTunedChannel), format);
+  return text.value_or(std::string());
 }
 
 // An empty copy (one empty title) is rebuilt once and marked for the

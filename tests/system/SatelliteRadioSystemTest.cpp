@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "support/FakeLogind.h"
@@ -44,7 +45,9 @@ TEST(SatelliteRadioSystem, TheStartUpPowersTheReceiverUpAndTheShutdownPowersItOf
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(p.WaitForLog("XM---> XMPoweredON: XMON=False,XMTuneTo=0")) << p.LogText();
   EXPECT_THAT(p.LogStarting("XM---> "),
-              ElementsAre("XM---> Set object successful", "XM---> XMPowerON: Port Open Attempt",
+              ElementsAre("XM---> Set object successful",
+                          "XM---> XMLoadIn: no xmcache.ini file found, will try to create one on exit",
+                          "XM---> XMLoadIn: Completed", "XM---> XMPowerON: Port Open Attempt",
                           "XM---> oXM_XMEventPortOpened: .PowerOn", "XM---> oXM_XMEventRadioReady:",
                           "XM---> XMPoweredON: XMON=False,XMTuneTo=0"));
 
@@ -56,6 +59,13 @@ TEST(SatelliteRadioSystem, TheStartUpPowersTheReceiverUpAndTheShutdownPowersItOf
   ASSERT_LT(poweredOff, log.size()) << p.LogText();
   EXPECT_LT(poweredOff, powerOff);
   EXPECT_LT(powerOff, lastStage);
+  // The channel cache is written before the radio is powered off: the last
+  // channel (none tuned, so the 1 it started with), then the line-up.
+  EXPECT_LT(LinePlace(log, "XM---> XMSaveOut: End Sub"), poweredOff);
+  std::ifstream cache(p.CacheFolder() + "/xmcache.ini", std::ios::binary);
+  std::string first;
+  ASSERT_TRUE(std::getline(cache, first)) << "xmcache.ini written in the cache folder";
+  EXPECT_EQ(first, "1\r");
 }
 
 TEST(SatelliteRadioSystem, SleepPowersTheReceiverOffAndWakingReusesTheControl) {

@@ -58,7 +58,11 @@ class SatelliteRadioTest : public ScreenCommandTest {
       srData.push_back(std::to_string(channel) + " " + data);
     };
     h.XM.Active = [this] { ++xmActive; };
+    // The files the channel tables keep are their own tests' subject.
+    h.XM.LoadIn = [this] { ++xmLoaded; };
     h.XM.SaveOut = [this] { ++xmSaved; };
+    h.SR.LoadIn = [this] { ++srLoaded; };
+    h.SR.SaveOut = [this] { ++srSaved; };
   }
 
   RadioState& radio() { return app().radio; }
@@ -101,7 +105,7 @@ class SatelliteRadioTest : public ScreenCommandTest {
 
   std::vector<std::string> xmData, srData;
   std::vector<bool> fetchingAtData;
-  int xmActive = 0, xmSaved = 0;
+  int xmActive = 0, xmSaved = 0, xmLoaded = 0, srLoaded = 0, srSaved = 0;
   std::vector<ErrorScrCall> errors;
 };
 
@@ -116,6 +120,7 @@ TEST_F(SatelliteRadioTest, XMPowersUpStepByStepAndSendsItsWholeLineUp) {
   EXPECT_THAT(radio().XMFavs, ElementsAre("0"));
   EXPECT_THAT(radio().XMChannels, ElementsAre(ChannelInfo{}));
   EXPECT_EQ(radio().XMCurrentTunedChannel, 0);
+  EXPECT_EQ(xmLoaded, 1) << "the caches are read before the port opens";
 
   RunFor(150ms);
   EXPECT_FALSE(radio().XMPortOpening);
@@ -401,8 +406,12 @@ TEST_F(SatelliteRadioTest, ShutdownAndHibernationLeaveTheSourceAndPowerOffAndThe
   EXPECT_FALSE(XMRadio()->IsOpen());
   EXPECT_FALSE(SiriusRadio()->IsOpen());
   EXPECT_THAT(Log(), Contains("SR---> SRPowerOFF: SRON=False"));
+  EXPECT_EQ(xmSaved, 1);
+  EXPECT_EQ(srSaved, 1);
   app().startup.Hooks.XMPowerON();
   RunFor(150ms);
+  EXPECT_EQ(xmLoaded, 2) << "read again on the resume";
+  EXPECT_EQ(srLoaded, 1);
   EXPECT_EQ(XMRadio(), xm);
   EXPECT_TRUE(xm->IsPowered());
   EXPECT_THAT(LogStarting("XM---> Set object successful"), IsEmpty());
