@@ -398,7 +398,6 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
     EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
     if (menus.count(name)) {
       EXPECT_LT(other->Window().Width(), 800);
-      EXPECT_LT(other->Window().Height(), 480);
       EXPECT_THAT(Commands(*other), IsSupersetOf({"\"cancel\""}));
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;

@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kRadioTextRgb = 0xE6EAF0;
 constexpr uint32_t kRadioAccentRgb = 0xF0A020;
+constexpr uint32_t kRadioDimRgb = 0x8D97A5;
 constexpr const char* kRadioScreen = "radio_player.skin";
 constexpr const char* kPresetsMenu = "radio_menu_function.skin";
 // Two stations: 87.9 MHz sends no RDS, 101.1 MHz sends its name and type.
@@ -102,6 +103,20 @@ class ShippedRadioSystemTest : public ::testing::Test {
     return r ? PixelsNear(frame, *r, kRadioTextRgb, 40) : -1;
   }
 
+  // The list's row n (from 1), as a finger taps it.
+  void TapListRow(int n) {
+    const platform::Rect list = *ShippedSkinItem(kRadioScreen, "S_PL");
+    const std::string at = std::to_string(list.x + 60) + " " + std::to_string(list.y + 12 + (n - 1) * 32);
+    ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
+  }
+
+  // An indicator's state on the current screen, as the automation object reads it.
+  std::string Indicator(const std::string& code) {
+    std::string out;
+    if (p.Send({"--sdk", "GetInd", code}, &out) != 0) return "dwsend failed";
+    return out.substr(0, out.find('\n'));
+  }
+
   bool CacheBecomes(const std::function<bool(const std::string&)>& check, std::chrono::seconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -167,14 +182,19 @@ TEST_F(ShippedRadioSystemTest, ThePresetsMenuAddsDeletesAndSearches) {
   ASSERT_TRUE(ShippedScreenShown(p, "osk")) << p.LogText();
   TypeOnTheKeyboard("Home");
   Tap("osk.skin", "B_ENTER");
+  // The new preset is the list's last row: a tap on the row below it chooses nothing else.
+  TapListRow(2);
   EXPECT_EQ(Value("pltext", "2. 87.9 - Home"), "2. 87.9 - Home") << p.LogText();
+  TapListRow(3);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Value("pltext", "2. 87.9 - Home"), "2. 87.9 - Home");
   EXPECT_TRUE(CacheBecomes([](const std::string& c) { return c.find("8790,Home,&H0000") != std::string::npos; }))
       << RadioFileText(Cache());
   EXPECT_TRUE(ShippedScreenShown(p, "radio"));
 
   // Delete: the preset chosen in the list goes.
   Tap(kRadioScreen, "B_FUNCTION");
-  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu"));
+  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu")) << p.LogText();
   TapMenu("B_DELETE");
   EXPECT_TRUE(CacheBecomes([](const std::string& c) { return c.find("Home") == std::string::npos; }))
       << RadioFileText(Cache());
@@ -182,7 +202,7 @@ TEST_F(ShippedRadioSystemTest, ThePresetsMenuAddsDeletesAndSearches) {
 
   // Search: the band to its top, every station found becomes a preset.
   Tap(kRadioScreen, "B_FUNCTION");
-  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu"));
+  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu")) << p.LogText();
   TapMenu("B_SEARCH");
   EXPECT_TRUE(CacheBecomes(
       [](const std::string& c) {
@@ -194,7 +214,7 @@ TEST_F(ShippedRadioSystemTest, ThePresetsMenuAddsDeletesAndSearches) {
 
   // Cancel closes the menu and changes nothing.
   Tap(kRadioScreen, "B_FUNCTION");
-  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu"));
+  ASSERT_TRUE(ShippedScreenShown(p, "radiomenu")) << p.LogText();
   const std::string before = RadioFileText(Cache());
   TapMenu("B_CANCEL");
   EXPECT_TRUE(ShippedScreenShown(p, "radio"));
@@ -209,37 +229,45 @@ TEST_F(ShippedRadioSystemTest, ARowTunesThePresetButtonsStepAndTheSwitchesLight)
   Tap("menu.skin", "B_RADIO");
   ASSERT_TRUE(ShippedScreenShown(p, "radio")) << p.LogText();
   EXPECT_EQ(Value("frequence", "101.10"), "101.10");
-  EXPECT_EQ(Value("station||= ||preset", "101.1 - Alpha 1"), "101.1 - Alpha 1");
+  EXPECT_EQ(Value("station", "Alpha"), "Alpha");
+  EXPECT_EQ(Value("preset", "1"), "1");
 
-  // The list's second row.
-  const platform::Rect list = *ShippedSkinItem(kRadioScreen, "S_PL");
-  const std::string at = std::to_string(list.x + 60) + " " + std::to_string(list.y + 40);
-  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
+  TapListRow(2);
   EXPECT_EQ(Value("frequence", "87.90"), "87.90") << p.LogText();
+  EXPECT_EQ(Value("station", "Home"), "Home");
   Tap(kRadioScreen, "B_PRESETDOWN");
   EXPECT_EQ(Value("frequence", "101.10"), "101.10");
   Tap(kRadioScreen, "B_PRESETUP");
   EXPECT_EQ(Value("frequence", "87.90"), "87.90");
 
-  // Each switch: its words say "On" and its button lights up (an amber edge).
+  // Each switch: its indicator turns on, its button lights up (an amber
+  // edge) and its words change from "Off" to "On" (fewer text pixels).
   struct Switch {
     const char* button;
+    const char* words;
     const char* code;
   };
-  for (const Switch s : {Switch{"B_TA", "ta"}, Switch{"B_AF", "af"}, Switch{"B_PRESETMODE", "presetmode"}}) {
+  for (const Switch s : {Switch{"B_TA", "L_TASTATE", "ta"}, Switch{"B_AF", "L_AFSTATE", "af"},
+                         Switch{"B_PRESETMODE", "L_PRESETMODESTATE", "presetmode"}}) {
     SCOPED_TRACE(s.code);
     const platform::Rect r = *ShippedSkinItem(kRadioScreen, s.button);
+    const platform::Rect words = *ShippedSkinItem(kRadioScreen, s.words);
     const platform::Rect edge{r.x + 20, r.y + 1, r.w - 40, 3};
-    const std::string words = std::string("byind;") + s.code + ";=Off<<=On";
-    EXPECT_EQ(Value(words, "Off"), "Off");
+    EXPECT_EQ(Indicator(s.code), "False");
     auto frame = p.Frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(PixelsNear(*frame, edge, kRadioAccentRgb), 0);
+    const int offWords = PixelsNear(*frame, words, kRadioDimRgb, 30);
     Tap(kRadioScreen, s.button);
-    EXPECT_EQ(Value(words, "On"), "On");
-    frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, edge, kRadioAccentRgb) > edge.w; });
+    EXPECT_EQ(Indicator(s.code), "True");
+    frame = p.FrameWhen([&](const platform::Surface& f) {
+      return PixelsNear(f, edge, kRadioAccentRgb) > edge.w && PixelsNear(f, words, kRadioDimRgb, 30) != offWords;
+    });
     ASSERT_TRUE(frame);
     EXPECT_GT(PixelsNear(*frame, edge, kRadioAccentRgb), edge.w);
+    const int onWords = PixelsNear(*frame, words, kRadioDimRgb, 30);
+    EXPECT_GT(onWords, 10);
+    EXPECT_LT(onWords, offWords);
   }
   EXPECT_EQ(p.Stop(), 0);
 }
