@@ -320,6 +320,8 @@ const std::unordered_map<std::string_view, IndicatorRule>& Table() {
       {"surf", Scanning},
       {"scan", RadioFlag<&IndicatorRadioLink::ScanOn>},
       {"local", RadioFlag<&IndicatorRadioLink::LocalMode>},
+      // Lets a skin show the preset mode's switch as on or off.
+      {"presetmode", RadioFlag<&IndicatorRadioLink::PresetModeOn>},
       {"stereo", Stereo},
       {"hdactive", RadioFlag<&IndicatorRadioLink::HDActiveState>},
       {"fmam", FmBand},

@@ -64,6 +64,8 @@ struct IndicatorRadioLink {
   std::function<bool()> SRIsMuted;
   std::function<bool()> ScanOn;
   std::function<bool()> LocalMode;
+  // "next" and "prev" step through the presets.
+  std::function<bool()> PresetModeOn;
   // The radio card library's stereo report (radiomode 1): 1 stereo.
   std::function<int32_t()> get_stereo;
   std::function<bool()> HDActiveState;

@@ -128,6 +128,7 @@ void InstallRadioValues() {
   IndicatorRadioLink& link = indicatorValues().Services.radio;
   link.ScanOn = [] { return app().startup.ScanOn; };
   link.LocalMode = [] { return RadioValues().LocalMode; };
+  link.PresetModeOn = [] { return RadioValues().PresetModeOn; };
   link.get_stereo = [] {
     RadioDevice* tuner = OpenTuner();
     return tuner && tuner->Stereo() ? 1 : 0;

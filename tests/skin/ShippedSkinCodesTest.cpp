@@ -120,7 +120,14 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                                        "reloadweather", "reloadhomeweather"}));
   EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"trackname", "activesource", "time", "dlpath", "w_tmp", "w_4day_ppcp"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"status", "albumart", "repeat", "shift", "wicon", "w4dayicon"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer"}));
+  // The radio screen and its presets menu.
+  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"seekup", "fineup", "presetup", "tune", "function", "ta", "af",
+                                                       "presetmode", "add", "modify", "delete", "scan", "local"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"frequence", "fmam", "mhzkhz", "rdsname", "rdstext", "station",
+                                                     "pty", "preset"}));
+  EXPECT_THAT(codes.indicators,
+              ::testing::IsSupersetOf({"stereo", "tp", "ta", "af", "presetmode", "local", "scan", "mastermute"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;

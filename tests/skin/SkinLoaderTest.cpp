@@ -381,6 +381,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
 
   // Screens with the frame: Back, Home and the bottom bar from its include.
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
+  // Menus shown over another screen: smaller than it, no frame, a way out.
+  const std::set<std::string> menus = {"radio_menu_function.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
                                       "weather.skin", "pluginmgr.skin"};
   std::set<std::string> loaded;
@@ -393,8 +395,14 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
     ASSERT_TRUE(LoadSkin(skin.Path(), name, *other, false));
     loaded.insert(name);
     EXPECT_EQ(other->Tag, name);
-    EXPECT_EQ(other->Window().Width(), 800);
     EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
+    if (menus.count(name)) {
+      EXPECT_LT(other->Window().Width(), 800);
+      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"cancel\""}));
+      EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
+      continue;
+    }
+    EXPECT_EQ(other->Window().Width(), 800);
     if (keyboards.count(name)) {
       EXPECT_THAT(Commands(*other), IsSupersetOf({"\"enter\"", "\"cancel\"", "\"backspace\""}));
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
@@ -406,7 +414,7 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
                                            "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
                                            "numosk.skin", "more.skin", "weather.skin", "wbrowser.skin",
-                                           "pluginmgr.skin"}));
+                                           "pluginmgr.skin", "radio_menu_function.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

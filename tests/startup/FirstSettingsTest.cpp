@@ -83,6 +83,57 @@ TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
     EXPECT_EQ(ini[at - 1], '\r') << ini;
 }
 
+// Runs "first-settings --radio-for" on the program folder's dw.ini, with
+// devDir standing for /dev; its standard output, or "failed".
+std::string AddRadioLines(TempDir& dir, const std::string& devDir) {
+  const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", "--radio-for",
+                           dir / "prog/dw.ini"},
+                          {"HOME=" + dir / "home", "PATH=/usr/bin:/bin", "DW_DEV_DIR=" + devDir}, dir / "said.txt");
+  return pid > 0 && WaitExit(pid, std::chrono::seconds(20)) == 0 ? dir.Read("said.txt") : "failed";
+}
+
+TEST_F(FirstSettingsTest, TheRadioGetsTheTunerDeviceOrTheSimulatedOneWhenThereIsNone) {
+  struct Case {
+    const char* name;
+    const char* iniBefore;
+    bool tunerNode;        // a /dev/radio0 stands in the device folder
+    const char* device;    // radiodevice read afterwards
+    int16_t mode;          // radiomode read afterwards
+    bool added;
+  };
+  const Case cases[] = {
+      {"no tuner: the simulated one", "skinpath=/s/\r\n", false, "sim", 2, true},
+      {"a tuner: the first of the system", "skinpath=/s/\r\n", true, "", 2, true},
+      {"a last line without its end", "skinpath=/s/", false, "sim", 2, true},
+      {"the user's own radio mode stays", "radiomode=7\r\n", false, "", 7, false},
+      {"the user's own device stays", "RadioDevice=/dev/radio3\r\n", false, "/dev/radio3", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetApp();
+    TempDir dir;
+    dir.Write("prog/dw.ini", c.iniBefore);
+    dir.Write("dev/video0", "");
+    if (c.tunerNode) dir.Write("dev/radio0", "");
+    const std::string said = AddRadioLines(dir, dir / "dev");
+    EXPECT_EQ(said.find("radiomode=2 added") != std::string::npos, c.added) << said;
+    EXPECT_EQ(said.find("radiodevice=sim") != std::string::npos, c.added && !c.tunerNode) << said;
+    // A second run finds the lines and adds nothing.
+    EXPECT_EQ(AddRadioLines(dir, dir / "dev"), "");
+    InitFileManager(dir / "prog/", dir / "docs");
+    SetFolderVariables();
+    ApplyFolderDefaults();
+    AddCollectionDefaults();
+    LoadSettings();
+    EXPECT_EQ(app().shell.radiodevice, c.device);
+    EXPECT_EQ(app().shell.radiomode, c.mode);
+    const std::string ini = dir.Read("prog/dw.ini");
+    EXPECT_EQ(ini.rfind(c.iniBefore, 0), 0u) << "the old lines stay first: " << ini;
+    for (size_t at = ini.find('\n'); at != std::string::npos; at = ini.find('\n', at + 1))
+      EXPECT_EQ(ini[at - 1], '\r') << ini;
+  }
+}
+
 }  // namespace
 }  // namespace first_settings
 }  // namespace dw::test

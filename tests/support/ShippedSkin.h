@@ -89,12 +89,14 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
 
 // Which screen of the shipped skin a frame shows: the one whose rest picture
 // matches the most sampled pixels (labels, lists and lit items change the
-// rest), "" when none matches at least 60% of them.
+// rest), "" when none matches at least 60% of them. A menu's smaller picture
+// ("radiomenu") is compared where the program centres it, over the screen
+// beneath.
 inline std::string ShownShippedScreen(const platform::Surface& frame) {
   static const std::map<std::string, platform::Surface> pictures = [] {
     std::map<std::string, platform::Surface> loaded;
-    for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "settings",
-                               "skins", "plugins", "osk", "numosk"}) {
+    for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "radiomenu",
+                               "settings", "skins", "plugins", "osk", "numosk"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }
@@ -103,11 +105,12 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
   std::string best;
   double bestShare = 0.6;
   for (const auto& [prefix, picture] : pictures) {
-    if (picture.Width() != frame.Width() || picture.Height() != frame.Height()) continue;
+    if (picture.Width() > frame.Width() || picture.Height() > frame.Height()) continue;
+    const int left = (frame.Width() - picture.Width()) / 2, top = (frame.Height() - picture.Height()) / 2;
     int same = 0, all = 0;
-    for (int y = 3; y < frame.Height(); y += 7)
-      for (int x = 3; x < frame.Width(); x += 7, ++all)
-        if ((frame.Pixel(x, y) & 0xFFFFFFu) == (picture.Pixel(x, y) & 0xFFFFFFu)) ++same;
+    for (int y = 3; y < picture.Height(); y += 7)
+      for (int x = 3; x < picture.Width(); x += 7, ++all)
+        if ((frame.Pixel(left + x, top + y) & 0xFFFFFFu) == (picture.Pixel(x, y) & 0xFFFFFFu)) ++same;
     const double share = static_cast<double>(same) / all;
     if (share > bestShare) {
       bestShare = share;

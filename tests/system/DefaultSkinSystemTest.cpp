@@ -104,6 +104,16 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
     back = !back;
     ASSERT_TRUE(Shows("menu")) << p.LogText();
   }
+  // The radio's presets menu comes up over the radio screen, centred, and
+  // its Cancel closes it again.
+  ASSERT_EQ(p.Send({"load;radio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("radio")) << p.LogText();
+  ASSERT_EQ(p.Send({"function"}), 0);
+  ASSERT_TRUE(Shows("radiomenu")) << p.LogText();
+  const auto cancel = ShippedSkinItem("radio_menu_function.skin", "B_CANCEL");
+  ASSERT_TRUE(cancel);
+  Tap(200 + cancel->x + cancel->w / 2, 80 + cancel->y + cancel->h / 2);
+  ASSERT_TRUE(Shows("radio")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

@@ -317,7 +317,7 @@ TEST_F(IndicatorStateTest, OwnersNotInstalledGiveFalse) {
       "headset_connected_rozed", "sms_arrived_rozed", "incoming_call_rozed", "smsstatus", "direction",
       "gpsvol", "overspeed", "igind", "w0dayicon", "w4nighticon", "wicon", "wmoonicon", "toggleeq",
       "winamppreampmute", "autoeq", "mute", "mastermute", "wavemute", "linemute", "cdmute", "auxmute", "synthmute",
-      "coverart", "picture", "xmmute", "srmute", "scan", "local", "hdactive", "tp", "ta", "af", "radiorecord",
+      "coverart", "picture", "xmmute", "srmute", "scan", "local", "presetmode", "hdactive", "tp", "ta", "af", "radiorecord",
       "radiomute", "online", "vol;master", "phidin1", "phidout1", "pluginmgr|x", "stereo"};
   app().shell.radiomode = 1;
   for (const char* code : codes) EXPECT_EQ(State(code), "False") << code;

@@ -112,6 +112,7 @@ TEST_F(RadioCodesTest, TheRadiosIndicatorsAndSignalSlider) {
       {"af", [](bool on) { app().startup.RDSAF = on; }},
       {"scan", [](bool on) { app().startup.ScanOn = on; }},
       {"local", [](bool on) { app().radio.LocalMode = on; }},
+      {"presetmode", [](bool on) { app().radio.PresetModeOn = on; }},
       {"pty", [](bool on) { app().radio.RDSPTY = on; }},
       {"stereo", [](bool on) { app().radio.RadioStereo = on; }},
       {"radiorecord", [](bool on) { app().radio.SharkRecText = on ? "REC" : ""; }},

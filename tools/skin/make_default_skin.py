@@ -557,14 +557,18 @@ class Indicator:
 TRACK_H = 28
 GROOVE_H = 12
 THUMB_W = 20
+# A meter (a slider that only shows a level) ends its fill in a slim tip, not a knob.
+METER_TIP = "meter_tip.png"
+METER_TIP_W = 4
 
 
 class Slider:
     """A horizontal slider line: the groove is on the base, the amber fill picture and
     the thumb are drawn by the program over it."""
 
-    def __init__(self, ident, track, touch, code, fill_name):
+    def __init__(self, ident, track, touch, code, fill_name, thumb="knob.png", thumb_w=THUMB_W):
         self.ident, self.track, self.touch, self.code, self.fill_name = ident, track, touch, code, fill_name
+        self.thumb, self.thumb_w = thumb, thumb_w
 
     def groove(self, colour, edge=None):
         x, y, w, h = self.track
@@ -581,8 +585,8 @@ class Slider:
         tx, ty, tw, th = self.track
         ax, ay, aw, ah = self.touch
         return ["%s,%d,%d,%d,%d,%d,%d,%d,%d,H,%s,%s,%d,%s,%s" % (
-            self.ident, tx, ty, tw, th, ax, ay, aw, ah, q(self.fill_name), q("knob.png"),
-            THUMB_W, q(self.code), q("")), no_gesture(self.touch)]
+            self.ident, tx, ty, tw, th, ax, ay, aw, ah, q(self.fill_name), q(self.thumb),
+            self.thumb_w, q(self.code), q("")), no_gesture(self.touch)]
 
 
 class Label:
@@ -794,9 +798,11 @@ def top_bar():
 # Screens
 # ---------------------------------------------------------------------------------
 class Screen:
-    def __init__(self, filename, prefix, name, summary, items, icons=False, options=()):
+    def __init__(self, filename, prefix, name, summary, items, icons=False, options=(), size=(W, H)):
         self.filename, self.prefix, self.name, self.summary = filename, prefix, name, summary
         self.items, self.icons, self.options = items, icons, list(options)
+        # A menu shown over another screen is smaller; the program centres it.
+        self.size = size
 
     def pictures(self):
         names = [self.prefix + "_base.png", self.prefix + "_off.png",
@@ -1011,37 +1017,97 @@ def playlist_screen():
                   "play list: the entries to play, one to start, remove or page through", items)
 
 
+def switch_button(ident, rect_, code, caption, state_colour=L_DIM):
+    """A button that switches something on and off: it lights up (an indicator over its
+    own rectangle) while on, and a label on it says "On" or "Off". A narrow one stacks
+    its caption over the state, a wide one puts the state on the right."""
+    x, y, w, h = rect_
+    button = Button(ident, rect_, code, indicator=code)
+    wide = w >= 200
+    if wide:
+        state = Label("L_%sSTATE" % ident[2:], (x + w - 64, y + 18, 48, 28), state_colour, 16,
+                      "byind;%s;=Off<<=On" % code, "right")
+        cy = y + h / 2.0
+
+        def draw(col, hole):
+            return text_left(x + 18, cy, caption, 17, col)
+    else:
+        state = Label("L_%sSTATE" % ident[2:], (x + 4, y + 36, w - 8, 24), state_colour, 14,
+                      "byind;%s;=Off<<=On" % code, "center")
+
+        def draw(col, hole):
+            return text(x + w / 2.0, y + 21, caption, 17, col)
+    button.draw = draw
+    return [button, state]
+
+
 def radio_screen():
-    items = sub_screen_frame("Radio") + [
-        panel(12, 80, 456, 112), panel(480, 80, 308, 36),
+    """The FM/AM radio: the tuned station on a panel at the top left (band, frequency,
+    signal, RDS name, programme type and text), the tuning buttons below it, the
+    presets on the right. The title bar's extra button opens the presets' menu."""
+    items = sub_screen_frame("Radio", title_button("B_FUNCTION", "function", "list", "Presets"),
+                             title_width=280) + [
+        panel(12, 80, 456, 116), panel(480, 80, 308, 36),
         Label("L_BAND", (28, 98, 56, 30), L_ACCENT, 18, "fmam", bold=True),
-        Label("L_FREQ", (80, 82, 236, 62), L_TEXT, 40, "frequence", "right", bold=True),
-        Label("L_UNIT", (326, 104, 100, 30), L_DIM, 18, "mhzkhz"),
-        Label("L_RDSNAME", (28, 140, 428, 26), L_TEXT, 18, "rdsname", bold=True),
-        Label("L_RDSTEXT", (28, 164, 428, 24), L_DIM, 14, "rdstext", "scroll-left"),
+        Label("L_FREQ", (80, 82, 220, 62), L_TEXT, 40, "frequence", "right", bold=True),
+        Label("L_UNIT", (308, 104, 64, 30), L_DIM, 18, "mhzkhz"),
+        # The signal meter only shows the level: a touch on it changes nothing.
+        Label("L_SIGNALCAP", (384, 86, 72, 22), L_DIM, 14, "=Signal", "center"),
+        Slider("S_SIGNAL", (384, 112, 72, TRACK_H), (380, 84, 80, 64), "rsignal", "fill_signal.png",
+               METER_TIP, METER_TIP_W),
+        Label("L_RDSNAME", (28, 146, 280, 28), L_TEXT, 20, "rdsname", bold=True),
+        Label("L_PTY", (316, 148, 140, 26), L_ACCENT, 16, "pty", "right"),
+        Label("L_RDSTEXT", (28, 172, 428, 22), L_DIM, 14, "rdstext", "scroll-left"),
+        # The preset tuned and its name above the list.
+        Label("L_PRESET", (488, 84, 40, 28), L_ACCENT, 18, "preset", "right", bold=True),
+        Label("L_STATION", (540, 84, 240, 28), L_TEXT, 18, "station", "scroll-left", bold=True),
+        PlayList((484, 124, 300, 136), size=18),
     ]
-    rows = [[("B_SEEKDOWN", "seekdown", "seekdown", "Seek"), ("B_FINEDOWN", "finedown", "finedown", "Step"),
-             ("B_FINEUP", "fineup", "fineup", "Step"), ("B_SEEKUP", "seekup", "seekup", "Seek")],
-            [("B_TUNE", "tune", "keypad", "Tune"), ("B_SCAN", "scan", "scan", "Scan"),
-             ("B_STORE", "addpreset", "star", "Store"), ("B_MUTE", "mute", "volmute", "Mute")]]
-    for row, y in zip(rows, (200, 268)):
-        for i, (ident, cmd, ico, cap) in enumerate(row):
-            items.append(Button(ident, (24 + i * 112, y, 100, 64), cmd, ico, cap, icon_size=22,
-                                caption_size=16))
+    rows = [[("B_SEEKDOWN", "seekdown", "seekdown", "Seek", None), ("B_FINEDOWN", "finedown", "finedown", "Step", None),
+             ("B_FINEUP", "fineup", "fineup", "Step", None), ("B_SEEKUP", "seekup", "seekup", "Seek", None)],
+            [("B_TUNE", "tune", "keypad", "Tune", None), ("B_SCAN", "scan", "scan", "Scan", "scan"),
+             ("B_STORE", "addpreset", "star", "Store", None), ("B_MUTE", "mute", "volmute", "Mute", "mastermute")]]
+    for row, y in zip(rows, (204, 272)):
+        for i, (ident, cmd, ico, cap, lamp) in enumerate(row):
+            items.append(Button(ident, (12 + i * 116, y, 108, 64), cmd, ico, cap, icon_size=22,
+                                caption_size=16, indicator=lamp))
     items += [
-        Indicator("I_STEREO", (24, 336, 100, 64), "stereo", "lamp", "STEREO"),
-        Indicator("I_SCANNING", (136, 336, 100, 64), "scan", "lamp", "SCAN"),
-        Indicator("I_MUTED", (248, 336, 100, 64), "mastermute", "lamp", "MUTE"),
-        Label("L_PRHEAD", (492, 84, 160, 28), L_DIM, 16, "=Presets", bold=True),
-        Label("L_PRESET", (656, 84, 120, 28), L_DIM, 16, "preset", "right"),
-        PlayList((484, 124, 300, 196), size=18),
-        Button("B_PRESETDOWN", (480, 332, 150, 64), "presetdown", "left", "Preset", icon_size=20,
+        Indicator("I_STEREO", (12, 340, 108, 64), "stereo", "lamp", "STEREO"),
+        Indicator("I_TP", (128, 340, 108, 64), "tp", "lamp", "TP"),
+    ]
+    items += switch_button("B_TA", (244, 340, 108, 64), "ta", "TA")
+    items += switch_button("B_AF", (360, 340, 108, 64), "af", "AF")
+    items += [
+        Button("B_PRESETDOWN", (480, 272, 150, 64), "presetdown", "left", "Preset", icon_size=20,
                caption_size=16),
-        Button("B_PRESETUP", (638, 332, 150, 64), "presetup", "right", "Preset", icon_size=20,
+        Button("B_PRESETUP", (638, 272, 150, 64), "presetup", "right", "Preset", icon_size=20,
                caption_size=16),
     ]
+    items += switch_button("B_PRESETMODE", (480, 340, 308, 64), "presetmode", "Preset mode")
     return Screen("radio_player.skin", "radio", "Radio",
-                  "radio: frequency and station texts, tuning, seeking and presets", items)
+                  "radio: frequency, signal and station texts, tuning, seeking, the RDS switches and presets",
+                  items)
+
+
+MENU_W, MENU_H = 400, 320
+
+
+def radio_function_menu():
+    """The presets' menu, opened over the radio screen by its Presets button: add the
+    station tuned, rename or delete the preset chosen in the list, search the band for
+    stations, switch to a list that is not kept (Local), or close it."""
+    items = [Deco(rect(0, 0, MENU_W, MENU_H, ACCENT) + rect(2, 2, MENU_W - 4, MENU_H - 4, BAR)),
+             Label("L_TITLE", (20, 12, 240, 32), L_TEXT, 20, "=Presets", bold=True),
+             Label("L_STATION", (260, 16, 124, 28), L_DIM, 16, "station", "right")]
+    buttons = [("B_ADD", "add", "plus", "Add", None), ("B_MODIFY", "modify", "pencil", "Rename", None),
+               ("B_DELETE", "delete", "minus", "Delete", None), ("B_SEARCH", "scan", "scan", "Search", None),
+               ("B_LOCAL", "local", "list", "Local", "local"), ("B_CANCEL", "cancel", "clear", "Cancel", None)]
+    for i, (ident, cmd, ico, cap, lamp) in enumerate(buttons):
+        items.append(Button(ident, (16 + (i % 2) * 192, 56 + (i // 2) * 84, 176, 76), cmd, ico, cap,
+                            icon_size=26, caption_size=17, indicator=lamp))
+    return Screen("radio_menu_function.skin", "radiomenu", "Radio Presets Menu",
+                  "radio presets menu: add, rename, delete, search, the local list, shown over the radio screen",
+                  items, size=(MENU_W, MENU_H))
 
 
 def settings_screen():
@@ -1174,8 +1240,9 @@ def numosk_screen():
                   items)
 
 
-SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen, radio_screen, settings_screen,
-           skin_browser_screen, plugins_screen, osk_screen, numosk_screen]
+SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen,
+           radio_screen, radio_function_menu, settings_screen, skin_browser_screen, plugins_screen, osk_screen,
+           numosk_screen]
 
 
 # ---------------------------------------------------------------------------------
@@ -1214,9 +1281,13 @@ def write_layers(screen, out):
         elif isinstance(item, (Indicator, Slider)):
             looks["on"] += item.lit()
     base_png = os.path.join(out, screen.prefix + "_base.png")
-    run(["-size", "%dx%d" % (W, H), "xc:" + BG] + draw_args(base_mvg) + PNG_OPTS + ["PNG24:" + base_png])
+    # Everything is drawn on a canvas of the design size (the text placing counts
+    # from its middle); a smaller screen keeps its top left corner.
+    crop = ["-crop", "%dx%d+0+0" % screen.size, "+repage"] if screen.size != (W, H) else []
+    run(["-size", "%dx%d" % (W, H), "xc:" + BG] + draw_args(base_mvg) + crop + PNG_OPTS + ["PNG24:" + base_png])
     for state, mvg in looks.items():
-        run([base_png] + draw_args(mvg) + PNG_OPTS
+        canvas = ["-size", "%dx%d" % (W, H), "xc:" + BG, base_png, "-composite"] if crop else [base_png]
+        run(canvas + draw_args(mvg) + crop + PNG_OPTS
             + ["PNG24:" + os.path.join(out, "%s_%s.png" % (screen.prefix, state))])
 
 
@@ -1242,6 +1313,8 @@ def write_small_pictures(out, screens):
     write_alpha_picture(os.path.join(out, "knob.png"), THUMB_W, TRACK_H,
                         rrect(0, 0, THUMB_W, TRACK_H, 6, TEXT, "#9aa4b1", 1)
                         + rect(THUMB_W / 2.0 - 1, 8, 2, TRACK_H - 16, "#9aa4b1"))
+    write_alpha_picture(os.path.join(out, METER_TIP), METER_TIP_W, TRACK_H,
+                        rrect(0, (TRACK_H - GROOVE_H) / 2.0 - 2, METER_TIP_W, GROOVE_H + 4, 2, TEXT))
     # Play-state pictures, named after what the "status" value reads.
     for name, ico in (("PLAY", "play"), ("PAUSE", "pause"), ("STOP", "stop")):
         write_alpha_picture(os.path.join(out, name + ".png"), 64, 64, icon(ico, 32, 32, 34, ACCENT, WELL))
@@ -1385,7 +1458,8 @@ SAMPLE = {
     "tagartist": "The Night Shift", "currenttracktime": "01:42", "tracktime": "04:05",
     "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/",
     "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
-    "rdstext": "Traffic news every half hour", "preset": "4", "dwver": "14/12/2025",
+    "rdstext": "Traffic news every half hour", "preset": "4", "pty": "Pop Music", "station": "101.1 - City FM",
+    "byind;ta;=Off<<=On": "On", "byind;af;=Off<<=On": "Off", "byind;presetmode;=Off<<=On": "Off", "dwver": "14/12/2025",
     "cpu": "7%", "mem": "81%", "screencount": "4", "=$skinname$": "Dashwright Default",
     "activesource": "MUSIC", "trackname||= \u2013 ||tagartist": "Driving Through the Night \u2013 The Night Shift",
     "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
@@ -1427,7 +1501,8 @@ def preview_text(x, y, w, s, pt, colour, bold=False, align="left"):
 def write_preview(screen, skin_dir, out):
     off = os.path.join(skin_dir, screen.prefix + "_off.png")
     on = os.path.join(skin_dir, screen.prefix + "_on.png")
-    args = [off]
+    small = screen.size != (W, H)
+    args = ["-size", "%dx%d" % (W, H), "xc:" + BG, off, "-composite"] if small else [off]
     mvg = ""
     lit = 0
     for item in screen.all_items():
@@ -1448,8 +1523,8 @@ def write_preview(screen, skin_dir, out):
             v = 0.6
             args += ["(", os.path.join(skin_dir, item.fill_name), "-crop",
                      "%dx%d+0+0" % (int(w * v), h), "+repage", ")", "-geometry", "+%d+%d" % (x, y),
-                     "-composite", os.path.join(skin_dir, "knob.png"), "-geometry",
-                     "+%d+%d" % (x + int((w - THUMB_W) * v), y), "-composite"]
+                     "-composite", os.path.join(skin_dir, item.thumb), "-geometry",
+                     "+%d+%d" % (x + int((w - item.thumb_w) * v), y), "-composite"]
         elif isinstance(item, (PlayList, BrowserList)):
             x, y, w, h = item.rect
             row = int(item.size * 96 / 72.0 * 1.15) + 4
@@ -1483,7 +1558,8 @@ def write_preview(screen, skin_dir, out):
             mvg += rect(x, y, w, h, "#0c0e12") + preview_text(x + 6, y + 10, w, "101.1" if
                                                               item.name == "numosk" else
                                                               "Pick up the tyres|", item.size, L_TEXT)
-    run(args + draw_args(mvg) + ["PNG24:" + os.path.join(out, screen.prefix + "_preview.png")])
+    crop = ["-crop", "%dx%d+0+0" % screen.size, "+repage"] if small else []
+    run(args + draw_args(mvg) + crop + ["PNG24:" + os.path.join(out, screen.prefix + "_preview.png")])
 
 
 # ---------------------------------------------------------------------------------
@@ -1545,7 +1621,9 @@ def with_includes(rows, folder, problems, depth=0):
     return out
 
 
-def check_skin_file(path):
+def check_skin_file(path, size=(W, H)):
+    """size: of the screen's pictures; a menu shown over another screen is smaller."""
+    SW, SH = size
     problems = []
     folder = os.path.dirname(path)
     rows = read_rows(path, problems)
@@ -1556,15 +1634,15 @@ def check_skin_file(path):
         if not os.path.exists(os.path.join(folder, name)):
             problems.append(path + ": missing picture " + name)
     for name in pictures[:4]:
-        if os.path.exists(os.path.join(folder, name)) and png_size(os.path.join(folder, name)) != (W, H):
-            problems.append(path + ": %s is not %dx%d" % (name, W, H))
+        if os.path.exists(os.path.join(folder, name)) and png_size(os.path.join(folder, name)) != (SW, SH):
+            problems.append(path + ": %s is not %dx%d" % (name, SW, SH))
     touch = []          # (kind, ident, rect) of everything a finger can hit
     lists = {}          # list name: its rectangle
     icon_height = 0     # of the browser list's look line
 
     def rect_of(fields, first=1):
         r = tuple(int(v) for v in fields[first:first + 4])
-        if r[0] < 0 or r[1] < 0 or r[0] + r[2] > W or r[1] + r[3] > H or r[2] <= 0 or r[3] <= 0:
+        if r[0] < 0 or r[1] < 0 or r[0] + r[2] > SW or r[1] + r[3] > SH or r[2] <= 0 or r[3] <= 0:
             problems.append("%s: %s lies outside the screen" % (path, fields[0]))
         return r
 
@@ -1832,7 +1910,7 @@ def main():
     write_weather_sample(out)
     problems = []
     for screen in screens:
-        problems += check_skin_file(os.path.join(out, screen.filename))
+        problems += check_skin_file(os.path.join(out, screen.filename), screen.size)
     if problems:
         sys.exit("\n".join(problems))
     print("wrote the default skin to " + out)

@@ -8,7 +8,8 @@
 # ImageMagick. Each screen gets a headless run of its own in a throw-away
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
-# The weather screen shows the skin's offline weather sample.
+# The weather screen shows the skin's offline weather sample; the radio
+# screens play the simulated tuner.
 # Nothing reaches the desktop, the sound card or the user's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -98,7 +99,52 @@ shoot playlist.skin playlist
 shoot audio_browser.skin audio_browser
 extra_settings=$(printf 'winamppath=%s/wa/\r\nipoddrive=I\r\ndrivemap=I=%s/ipod\r\n' "$work" "$work") \
   shoot audio_browser.skin library
-shoot radio_player.skin radio_player
+
+# The radio on the simulated tuner, with stations and presets of its own:
+# the program runs until the station's name and text have come in (the
+# name needs two passes of its groups), then the frame is taken over the
+# bus, the presets menu opened and taken too.
+shoot_radio() {
+  printf '%s\r\n' "8790|80|1|D301|ALPHA|Alpha hits|10|0|0" "9410|55|1|D302|BRAVO|Bravo news and talk|3|1|0" \
+    "10110|90|1|D303|CITY FM|Traffic news every half hour on City FM|10|1|0|9990|0" \
+    "10550|35|0|D304|DELTA|Delta classics|14|0|0" >"$folder/radiosim.ini"
+  printf '%s\r\n' " 10110 " "8790,Alpha,&H0000" "9410,Bravo,&H0000" "10110,City FM,&HD303" \
+    "10550,Delta,&H0000" >"$folder/rcache.ini"
+  {
+    printf 'skinpath=%s/skins/default/\r\n' "$root"
+    printf 'debugmode=true\r\ndebugfresh=true\r\nradiomode=2\r\nradiodevice=sim\r\n'
+    printf 'startcommand=load;radio_player.skin||ta\r\n'
+  } >"$folder/dw.ini"
+  rm -f "$folder/resume.ini" "$folder/winamp.m3u" "$out/radio_player.png" "$out/radio_menu_function.png"
+  local env_=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin
+    LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
+  "${env_[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
+  local pid=$!
+  local tries=0
+  until "${env_[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "the radio run does not answer:" >&2; cat "$work/stdout.txt" >&2; exit 1; }
+    sleep 0.2
+  done
+  sleep 4
+  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
+  sleep 1
+  cp "$work/frame.png" "$out/radio_player.png"
+  "${env_[@]}" "$build/dwsend" "function" >/dev/null
+  sleep 1
+  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
+  sleep 1
+  cp "$work/frame.png" "$out/radio_menu_function.png"
+  "${env_[@]}" "$build/dwsend" --close >/dev/null || true
+  wait "$pid" || true
+  rm -f "$folder/radiosim.ini" "$folder/rcache.ini"
+  for name in radio_player radio_menu_function; do
+    [ -s "$out/$name.png" ] || { echo "no frame for $name" >&2; exit 1; }
+    echo "$out/$name.png"
+  done
+}
+shoot_radio
 shoot settings.skin settings
 shoot skin_browser.skin skin_browser
 shoot pluginmgr.skin pluginmgr

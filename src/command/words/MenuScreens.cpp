@@ -125,6 +125,10 @@ void ShowOwnedMenu(frmSkin& menu, frmSkin* issuing) {
   const int16_t transition = app().shell.transition;
   if (transition >= 0) CopyCat();
   Step("Exec", [&] { menu.ShowForm(owner, true); });
+  // Our windows have no owner to keep a menu above its screen: a menu shown
+  // again (kept loaded since last time) comes to the front itself, or it
+  // would stay behind the screen that was raised since.
+  Step("Exec", [&] { menu.Window().ZOrder(); });
   if (transition == 0 && issuing) SetNotTopMost(WindowId(*issuing));
   RunScreenTransition(menu, &menu);
   if (issuing) SetNotTopMost(WindowId(*issuing));
