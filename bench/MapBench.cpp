@@ -4,17 +4,31 @@
 //  - BM_MapFrameVsFillAndCopy: "map_over_fill" = the time of one map frame
 //    over one fill and copy (goal: at most 20). "map_ns" and "fill_ns" are
 //    the two times.
+//  - BM_MapTickVsPollGPS: one whole second of the map screen's timer
+//    (status row, pin, zoom, guidance along a 50-leg route on the simulated
+//    map; no window, so no drawing) set against PollGPS alone reading the
+//    same second of receiver sentences from a serial port. "tick_over_poll"
+//    = the tick's time over the poll's (goal: at most 10).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "navigation/MapRoute.h"
+#include "navigation/gps/PollGPS.h"
+#include "navigation/map/MapGuidance.h"
+#include "navigation/map/MapTimer.h"
 #include "navigation/map/SimulatedMap.h"
+#include "navigation/serial/CommPorts.h"
 #include "platform/pixels/Blit.h"
+#include "shell/App.h"
 
 namespace {
 
@@ -92,5 +106,94 @@ void BM_MapFrameVsFillAndCopy(benchmark::State& state) {
   if (drawn < 10000) state.SkipWithError("the map drew almost nothing");
 }
 BENCHMARK(BM_MapFrameVsFillAndCopy);
+
+std::string MapBenchSentence(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + body + tail;
+}
+
+// A receiver's second at the centre of the bench world, driving north.
+const std::string kMapBenchSecond =
+    MapBenchSentence("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
+    MapBenchSentence("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
+
+// The same second handed over at every poll.
+class MapBenchReceiver final : public dw::SerialDevice {
+ public:
+  static inline size_t at = 0;
+  int Open(const std::string&) override { return 0; }
+  int Purge() override { return 0; }
+  int GetState(dw::LineSettings&) override { return 0; }
+  int SetState(const dw::LineSettings&) override { return 0; }
+  int Queued(int32_t& n) override {
+    n = static_cast<int32_t>(kMapBenchSecond.size() - at);
+    return 0;
+  }
+  bool HungUp() override { return false; }
+  int Read(uint8_t* into, int32_t count, int32_t& got) override {
+    got = static_cast<int32_t>(std::min(kMapBenchSecond.size() - at, static_cast<size_t>(count)));
+    std::memcpy(into, kMapBenchSecond.data() + at, static_cast<size_t>(got));
+    at += static_cast<size_t>(got);
+    return 0;
+  }
+  int Close() override { return 0; }
+  int SetLine(dw::SerialLine, bool) override { return 0; }
+  uint32_t TakeErrorFlags() override { return 0; }
+  int Handle() const override { return -1; }
+};
+
+void BM_MapTickVsPollGPS(benchmark::State& state) {
+  dw::ResetApp();
+  dw::AddSerialDeviceKind("mapbench:", [](auto) { return std::make_unique<MapBenchReceiver>(); });
+  dw::app().shell.Variables.Set("comdevice4", "mapbench:receiver");
+  dw::app().shell.gpsport = 4;
+  dw::CommOpen(4, dw::CommPortName(4), "baud=4800 parity=N data=8 stop=1");
+  dw::app().shell.videohidetime = 30000;
+  dw::app().shell.mapautozoom = true;
+  dw::app().screen.CurScreen = "mappoint_gps.skin";
+
+  auto map = std::make_shared<dw::SimulatedMap>(BenchWorld());
+  map->NewMap(1);
+  map->Place(0, 40, 800, 440);
+  dw::MapForm& form = dw::app().navigation.frmMPT;
+  form.Map = map;
+  form.AutoCenter = true;
+  form.ShowPos = 1;
+  form.Tables.AnnounceTable = dw::DefaultAnnounceTable(true);
+  form.Tables.ZoomTable = dw::DefaultZoomTable();
+  // 50 legs heading north from 1 km south of the car, zig-zagging.
+  dw::MapRoute& route = map->ActiveRoute();
+  for (int i = 0; i <= 50; ++i)
+    route.AddWaypoint(*map->LocationAt(40.0 - 0.009 + 0.0006 * i, -90.0 + (i % 2 ? 0.002 : -0.002), 0),
+                      "Stop " + std::to_string(i));
+  MapBenchReceiver::at = 0;
+  dw::PollGPS();
+  form.TMPLOC = map->LocationAt(40.0, -90.0, 1);
+  dw::StartRouting();
+
+  auto tick = [&] {
+    MapBenchReceiver::at = 0;
+    form.LastTick.reset();
+    dw::MapTimerUpdate();
+  };
+  auto poll = [&] {
+    MapBenchReceiver::at = 0;
+    dw::PollGPS();
+  };
+  for (auto _ : state) tick();
+  const double tickNs = MapBestNs(tick, 200);
+  const double pollNs = MapBestNs(poll, 200);
+  state.counters["tick_ns"] = tickNs;
+  state.counters["poll_ns"] = pollNs;
+  state.counters["tick_over_poll"] = tickNs / pollNs;
+  state.counters["directions"] = route.DirectionCount();
+  if (!form.Routing || route.DirectionCount() != 51) state.SkipWithError("the tick did not guide along the route");
+  if (!dw::app().navigation.gps.GPSValid) state.SkipWithError("the poll read no fix");
+  dw::ResetApp();
+}
+BENCHMARK(BM_MapTickVsPollGPS);
 
 }  // namespace

@@ -15,8 +15,13 @@
 #include "navigation/map/MapTables.h"
 #include "navigation/map/TypedCommands.h"
 #include "platform/forms/FormHandle.h"
+#include "platform/loop/Clock.h"
 
 namespace dw {
+
+namespace platform {
+class Form;
+}
 
 struct MapForm {
   // None in this program; a test installs a simulated one.
@@ -56,6 +61,15 @@ struct MapForm {
   std::array<std::optional<int16_t>, 37> PointerSymbols{};
   MapPushpinPtr PosPin;
   TypedCommands KeyBuffer;
+  // The last timer tick that did the whole work; none before the first.
+  std::optional<platform::SteadyTime> LastTick;
+  // What lblAddress shows: the street at the position, or the next
+  // instruction while guiding.
+  std::string AddressCaption;
+
+  // Hides the overlay's window with its effect over a time step; the
+  // drawing's transition when unset (a test records the call here).
+  std::function<void(platform::Form& window, int16_t effect, double step)> HideOverlayEx;
 
   // The address search and the country table belong to the map screen,
   // which installs them; until then the search finds nothing and every

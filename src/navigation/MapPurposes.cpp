@@ -164,8 +164,10 @@ MapLocationPtr ChosenPlace(frmSkin* calling) {
 }
 
 // "name||address", or for a place without an address "name||lat||lon"
-// (its own name is the position, a blank between the two).
-std::string FavoriteLine(const std::string& name, const MapLocation& place) {
+// (its own name is the position, a blank between the two). A "||" typed
+// into the name would shift the fields at the next read: it becomes a blank.
+std::string FavoriteLine(std::string name, const MapLocation& place) {
+  for (size_t at; (at = name.find("||")) != std::string::npos;) name.replace(at, 2, " ");
   if (std::optional<std::string> address = place.StreetAddress()) return name + "||" + *address;
   std::string fields;
   for (char c : place.Name()) fields += c == ' ' ? std::string("||") : std::string(1, c);

@@ -103,15 +103,16 @@ void AddPositionPin() {
   if (form.PointerSymbols[0]) form.PosPin->SetSymbol(*form.PointerSymbols[0]);
 }
 
-// The address search of the form's fields: "City, Region" names both.
+// The address search of the form's fields: "City, Region" names both
+// (split at the first comma, each part without its blanks).
 MapPlaces SearchFormAddress(const MapForm& form) {
   MapAddressQuery q;
   q.Street = form.Street;
   q.PostalCode = form.Zip;
   q.Country = form.CountryCode;
-  const auto comma = form.City.find(", ");
-  q.City = form.City.substr(0, comma);
-  if (comma != std::string::npos) q.Region = form.City.substr(comma + 2);
+  const auto comma = form.City.find(',');
+  q.City = std::string(text::TrimSpaces(std::string_view(form.City).substr(0, comma)));
+  if (comma != std::string::npos) q.Region = std::string(text::TrimSpaces(std::string_view(form.City).substr(comma + 1)));
   MapPlaces found;
   MapStep("address search", [&] { found = OpenMap().FindAddress(q); });
   return found;
@@ -168,13 +169,13 @@ void LoadMapScreen() {
   form.CountryName = [](int32_t n, bool nameCode) { return MapCountryName(MapRegionOrZero(), n, nameCode); };
   form.AddressSearch = SearchFormAddress;
   MapStep("paint", RepaintMapWindow);
-  // The once-a-second update of the position, the status row and the
-  // guidance starts here when it is built.
+  MapStep("timer", [] { SetMapTimer(true); });
 }
 
 void UnloadMapScreen() {
   MapForm& form = MapScreenForm();
   if (!form.Loaded) return;
+  MapStep("timer", [] { SetMapTimer(false); });
   MapStep("position pin", [&] {
     if (form.PosPin) form.PosPin->Delete();
   });

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "draw/lblScroll.h"
 #include "navigation/MapControl.h"
 #include "navigation/MapScreen.h"
+#include "navigation/map/MapTimer.h"
 #include "platform/Runtime.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Shape.h"
+#include "platform/forms/TimerControl.h"
+#include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kMapWindowStatusRow = 40;
 constexpr uint32_t kStatusGreen = 0x00FF00;
+constexpr int kMapTimerMs = 1000;
 
 // A place in the form design's twips, in pixels.
 struct StatusPlace {
@@ -37,12 +42,38 @@ constexpr StatusPlace kStatusLabels[] = {
     {"lblSpeed", 4260, 180, 1155, 375, platform::Alignment::Center, ""},
     {"lblCenter", 5520, 180, 435, 375, platform::Alignment::Center, ""},
     {"lblPos", 6060, 180, 1215, 375, platform::Alignment::Center, ""},
-    {"lblAddress", 7380, 180, 4515, 375, platform::Alignment::Center, ""},
 };
 
 int Px(int twips) { return twips / 15; }
 
 platform::Desktop* MapDesktop() { return app().runtime ? &app().runtime->GetDesktop() : nullptr; }
+
+// The street or the next instruction: a scrolling label, green on the
+// black row, running as a marquee when it does not fit.
+void AddAddressLabel(platform::Form& form) {
+  auto& address = form.Add<lblScroll>("lblAddress");
+  address.SetBounds(Px(7380), Px(180), Px(4515), Px(375));
+  address.Mode = 1;
+  address.SetForeColor(kStatusGreen);
+  address.SetFontName("Arial");
+  address.SetFontSize(12);
+  address.SetFontBold(true);
+  address.Alignment = 2;
+  address.Click = [] { MapTouched(); };
+  address.ParentMouseDown = [](int, int, float, float) { MapTouched(); };
+  address.SetCaption(app().navigation.frmMPT.AddressCaption);
+  address.SetVisible(true);
+}
+
+// The label keeps a copy of the row beneath it as its background: taken
+// again whenever the window is laid out, from the black form.
+void KeepAddressBackground(platform::Form& form) {
+  auto* address = form.FindAs<lblScroll>("lblAddress");
+  if (!address) return;
+  form.Cls();
+  platform::DeviceContext row(form.Picture());
+  address->MakeTransparent(address->Bounds().x, address->Bounds().y, row.Handle());
+}
 
 void AddStatusRow(platform::Form& form) {
   auto& valid = form.Add<platform::Shape>("shpValid");
@@ -67,6 +98,7 @@ void AddStatusRow(platform::Form& form) {
     label.SetVisible(true);
     label.OnClick = [] { MapTouched(); };
   }
+  AddAddressLabel(form);
 }
 
 }  // namespace
@@ -92,6 +124,10 @@ void LoadMapWindow() {
   map.OnDblClick = [] { MapTouched(); };
   form.OnMouseDown = [](int, int, float, float) { MapTouched(); };
   form.OnDblClick = [] { MapTouched(); };
+  auto& timer = form.Add<platform::TimerControl>("TimerUpdate");
+  timer.SetInterval(kMapTimerMs);
+  timer.SetEnabled(false);
+  timer.SetOnTimer([] { MapTimerUpdate(); });
   form.OnKeyDown = [](int& keyCode, int shift) { MapKeyDown(keyCode, shift); };
   form.OnKeyPress = [](int& keyAscii) {
     if (keyAscii >= 0) MapKeyPress(static_cast<char32_t>(keyAscii));
@@ -107,6 +143,7 @@ void PlaceMapWindow() {
   if (!map) return;
   const int h = std::max(0, f.Height - kMapWindowStatusRow);
   map->SetBounds(0, kMapWindowStatusRow, f.Width, h);
+  KeepAddressBackground(*form);
   // An outside map program named by "mapwindow" takes the map area instead.
   const std::string& outside = app().shell.mapwindow;
   if (!outside.empty()) {
@@ -135,6 +172,45 @@ void ShowMapWindowForm() {
 
 void HideMapWindowForm() {
   if (platform::Form* form = MapWindowForm()) form->Hide();
+}
+
+void SetMapTimer(bool on) {
+  platform::Form* form = MapWindowForm();
+  if (!form) return;
+  if (auto* timer = form->FindAs<platform::TimerControl>("TimerUpdate")) timer->SetEnabled(on);
+}
+
+bool MapTimerOn() {
+  platform::Form* form = MapWindowForm();
+  auto* timer = form ? form->FindAs<platform::TimerControl>("TimerUpdate") : nullptr;
+  return timer && timer->Enabled();
+}
+
+void SetMapStatusText(const char* label, const std::string& text) {
+  platform::Form* form = MapWindowForm();
+  if (!form) return;
+  if (auto* plain = form->FindAs<platform::Label>(label)) {
+    if (plain->Caption() != text) plain->SetCaption(text);
+  }
+}
+
+std::string MapStatusText(const char* label) {
+  platform::Form* form = MapWindowForm();
+  auto* plain = form ? form->FindAs<platform::Label>(label) : nullptr;
+  return plain ? plain->Caption() : std::string();
+}
+
+void SetMapValidColour(uint32_t colour) {
+  platform::Form* form = MapWindowForm();
+  if (!form) return;
+  if (auto* valid = form->FindAs<platform::Shape>("shpValid")) valid->SetFillColour(colour);
+}
+
+void SetMapAddress(const std::string& text) {
+  app().navigation.frmMPT.AddressCaption = text;
+  platform::Form* form = MapWindowForm();
+  if (!form) return;
+  if (auto* address = form->FindAs<lblScroll>("lblAddress")) address->SetCaption(text);
 }
 
 void UnloadMapWindow() {

@@ -315,11 +315,27 @@ TEST_F(MapPurposesTest, AddFavoriteWithoutAPlaceWritesNothing) {
   EXPECT_FALSE(Exists("favorites.ini"));
 }
 
-TEST_F(MapPurposesTest, ALineBreakInAFavouriteNameStaysOnItsLine) {
-  dl->AddItem("G.P.S. Position");
-  dl->SetValue(0);
-  Enter("addfav", "Ho\r\nme");
-  EXPECT_EQ(dir.Read("favorites.ini"), "Ho  me||47.6||-122.3\r\n");
+// A line break would start another favourite and a "||" would shift the
+// fields at the next read: both become blanks in the name; the position's
+// own "||" stays.
+TEST_F(MapPurposesTest, AFavouriteNameNeitherBreaksItsLineNorShiftsItsFields) {
+  const struct {
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {"Ho\r\nme", "Ho  me||47.6||-122.3\r\n"},
+      {"A||B", "A B||47.6||-122.3\r\n"},
+      {"||||", "  ||47.6||-122.3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(dir / "favorites.ini");
+    dl->Clear();
+    dl->AddItem("G.P.S. Position");
+    dl->SetValue(0);
+    Enter("addfav", c.typed);
+    EXPECT_EQ(dir.Read("favorites.ini"), c.line);
+  }
 }
 
 TEST_F(MapPurposesTest, WithoutAMapEveryPurposeOnlyLeavesAndLogsNothing) {

@@ -15,6 +15,7 @@
 
 #include "command/CommandFixture.h"
 #include "command/Exec.h"
+#include "draw/lblScroll.h"
 #include "navigation/MapRoute.h"
 #include "navigation/MapScreen.h"
 #include "navigation/MapWindow.h"
@@ -202,13 +203,23 @@ TEST_F(MapScreenTest, TheWindowIsABlackFormOverTheMainScreenWithTheStatusRowAndT
   EXPECT_EQ(form->BackColour(), 0u);
   EXPECT_TRUE(form->Visible());
   EXPECT_EQ(form->Bounds(), (platform::Rect{0, 0, 800, 480}));
-  auto* address = form->FindAs<platform::Label>("lblAddress");
+  // The street or the next instruction runs as a marquee when it is long.
+  auto* address = form->FindAs<lblScroll>("lblAddress");
   ASSERT_NE(address, nullptr);
   EXPECT_EQ(address->Bounds(), (platform::Rect{492, 12, 301, 25}));
   EXPECT_EQ(address->Font().name, "Arial");
   EXPECT_EQ(address->Font().size, 12);
   EXPECT_TRUE(address->Font().bold);
-  EXPECT_EQ(address->ForeColour(), 0x00FF00u);
+  EXPECT_EQ(address->ForeColor(), 0x00FF00u);
+  EXPECT_EQ(address->Mode, 1);
+  EXPECT_EQ(address->Alignment, 2);
+  EXPECT_TRUE(address->HasBackground());
+  SetMapAddress(std::string(200, 'W'));
+  EXPECT_EQ(address->Caption(), std::string(200, 'W'));
+  EXPECT_TRUE(address->Moving()) << "too long for the row: it scrolls";
+  SetMapAddress("Elm St");
+  EXPECT_EQ(address->Caption(), "Elm St");
+  EXPECT_EQ(Form().AddressCaption, "Elm St");
   auto* picture = form->FindAs<platform::PictureBox>("Map");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Bounds(), (platform::Rect{0, 40, 800, 440}));

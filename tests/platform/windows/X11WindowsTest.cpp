@@ -15,6 +15,8 @@
 
 #include "command/CommandFixture.h"
 #include "extensions/modBrowser.h"
+#include "navigation/MapScreen.h"
+#include "navigation/map/SimulatedMap.h"
 #include "platform/forms/Form.h"
 #include "platform/windows/WindowRegistry.h"
 #include "platform/windows/X11Windows.h"
@@ -197,6 +199,30 @@ TEST_F(X11WindowsVerbs, PlaceAppWindowMovesTheProgramOverTheScreen) {
   EXPECT_EQ(r[0].width, 512);
   EXPECT_EQ(r[0].height, 384);
   XFree(r);
+}
+
+// "mapwindow" names a map program: the map screen lays that program's
+// window over its map area (one pixel out on every side, the edges cut
+// away) instead of drawing a map, and again after the main screen moves.
+TEST_F(X11WindowsVerbs, TheMapWindowSettingLaysTheMapProgramOverTheMapArea) {
+  Client mapProgram(dir, "Map Program", "DwMap");
+  menu->PosX = 100, menu->PosY = 50, menu->W = 800, menu->H = 480;
+  menu->Window().Show();
+  app().shell.mapwindow = "map program";
+  app().navigation.frmMPT.Map = std::make_shared<SimulatedMap>();
+  LoadMapScreen();
+  EXPECT_EQ(Read(mapProgram.Id()), (Geometry{99, 89, 802, 442})) << "the map area: 100, 90, 800 x 440";
+  int count = 0, ordering = 0;
+  XRectangle* r = XShapeGetRectangles(display, mapProgram.Id(), ShapeBounding, &count, &ordering);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(r[0].x, 1);
+  EXPECT_EQ(r[0].width, 800);
+  XFree(r);
+
+  menu->PosX = 0, menu->PosY = 0, menu->W = 1024, menu->H = 600;
+  SetupMapScreen();
+  EXPECT_EQ(Read(mapProgram.Id()), (Geometry{-1, 39, 1026, 562}));
+  UnloadMapScreen();
 }
 
 TEST_F(X11WindowsVerbs, ShowWindowFalseUnmapsAndTrueMapsAgain) {
