@@ -1,0 +1,21 @@
+#pragma once
+// The navigation program's link and the maneuver it last reported.
+#include <cstdint>
+#include <string>
+
+#include "navigation/mapmonkey/frmMM.h"
+
+namespace dw {
+
+struct MapMonkeyState {
+  // Set while the link form is loaded, whether or not the program answers.
+  bool MapMonkeyOn = false;
+  // From the last ManeuverUpdate: metres to it (0 none), its type (the
+  // labels' "direction") and the street it leads into.
+  int32_t NextManeuverDistance = 0;
+  std::string NextManeuverType;
+  std::string NextManeuverStreet;
+  frmMM form;
+};
+
+}  // namespace dw
