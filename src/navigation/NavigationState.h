@@ -3,7 +3,6 @@
 #include "navigation/MapForm.h"
 #include "navigation/daynight/DayNightState.h"
 #include "navigation/gps/GpsState.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/sensors/SensorsState.h"
 #include "navigation/serial/SerialState.h"
 #include "navigation/zip/ZipState.h"
@@ -23,8 +22,6 @@ struct NavigationState {
   DayNightState daynight;
   // The ZIP table kept between nearest-place searches.
   ZipState zip;
-  // The navigation program's link and its last maneuver.
-  MapMonkeyState mapmonkey;
 };
 
 }  // namespace dw

@@ -7,7 +7,7 @@
 //   auto program = std::make_shared<FakeMonkeyProgram>();
 //   RegisterFakeMonkeyTalk(platform.Runtime(), program);
 //   program->routeActive = true; ...
-//   app().navigation.mapmonkey.form.Form_Load();
+//   mapMonkeyState().form.Form_Load();
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,5 +1,6 @@
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -7,11 +8,11 @@
 
 namespace dw {
 
-frmMM& MapMonkeyForm() { return app().navigation.mapmonkey.form; }
+frmMM& MapMonkeyForm() { return mapMonkeyState().form; }
 
 void InstallMapMonkeyLink() {
   CommandHooks& hooks = app().command.Hooks;
-  hooks.MapMonkeyOn = [] { return app().navigation.mapmonkey.MapMonkeyOn; };
+  hooks.MapMonkeyOn = [] { return mapMonkeyState().MapMonkeyOn; };
   // "mm;<request>": the answer is dropped.
   hooks.MapMonkeyRequest = [](const std::string& request, const std::string& kind) {
     Step("MapMonkey", [&] { MapMonkeyForm().Request(request, kind); });

@@ -1,5 +1,7 @@
 #pragma once
-// The navigation program's link and the maneuver it last reported.
+// The navigation program's link and the maneuver it last reported. Kept
+// beside the App object (as the indicator values are) and made fresh with it
+// by ResetApp().
 #include <cstdint>
 #include <string>
 
@@ -17,5 +19,9 @@ struct MapMonkeyState {
   std::string NextManeuverStreet;
   frmMM form;
 };
+
+MapMonkeyState& mapMonkeyState();
+// Releases the link (without its unload steps) and starts afresh.
+void ResetMapMonkeyState();
 
 }  // namespace dw

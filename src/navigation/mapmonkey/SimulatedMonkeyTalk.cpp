@@ -13,7 +13,7 @@ namespace {
 constexpr int kAsksBeforeLinked = 4;
 
 template <class T>
-void KeepLast(std::deque<T>& list, T value) {
+void KeepLastMonkeyCall(std::deque<T>& list, T value) {
   if (list.size() >= SimulatedMonkeyTalk::kMaxRecorded) list.pop_front();
   list.push_back(std::move(value));
 }
@@ -57,7 +57,7 @@ int16_t SimulatedMonkeyTalk::CurrentManeuver() {
 
 std::string SimulatedMonkeyTalk::Request(const std::string& request, const std::string& kind) {
   const MonkeyRecord& r = Now();
-  KeepLast(requests_, request + "|" + kind);
+  KeepLastMonkeyCall(requests_, request + "|" + kind);
   if (kind != kMonkeyRequestKind) return {};
   if (request == "GetNMEA|GGA") return r.GGA;
   if (request == "GetNMEA|RMC") return r.RMC;
@@ -66,7 +66,7 @@ std::string SimulatedMonkeyTalk::Request(const std::string& request, const std::
 
 std::string SimulatedMonkeyTalk::SetParentWindow(uint64_t window, bool detach) {
   Now();
-  KeepLast(parents_, std::make_pair(window, detach));
+  KeepLastMonkeyCall(parents_, std::make_pair(window, detach));
   return {};
 }
 

@@ -1,5 +1,8 @@
 #include "navigation/mapmonkey/frmMM.h"
 
+#include <vector>
+
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "command/Exec.h"
 #include "navigation/mapmonkey/ManeuverTexts.h"
 #include "navigation/serial/CommPorts.h"
@@ -18,16 +21,20 @@ namespace {
 
 constexpr int kConnectTickMs = 100;
 
-MapMonkeyState& Monkey() { return app().navigation.mapmonkey; }
+MapMonkeyState& MonkeyLinkState() { return mapMonkeyState(); }
 
 // One call to the link: a failure leaves what it would have set as it was.
+// The labels call the link on every refresh: a plain guard, no log.
 template <class F>
-void LinkStep(F&& call) {
-  Step("MapMonkey", call);
+void MonkeyLinkStep(F&& call) {
+  try {
+    call();
+  } catch (...) {
+  }
 }
 
-void PumpMessages() {
-  if (app().runtime) LinkStep([] { app().runtime->Loop().DoEvents(); });
+void PumpForMonkeyUnload() {
+  if (app().runtime) MonkeyLinkStep([] { app().runtime->Loop().DoEvents(); });
 }
 
 }  // namespace
@@ -63,26 +70,26 @@ void frmMM::Form_Load() {
     TimerConnect = std::make_unique<platform::Timer>(app().runtime->Loop(), kConnectTickMs, false);
     TimerConnect->SetOnTimer([this] { TimerConnect_Timer(); });
   }
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     if (app().runtime) MM = app().runtime->Objects().Create<MonkeyTalk>(kMonkeyTalkName);
     if (MM) MM->Advise(this);
   });
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     if (Link().ProgramRunning()) Link().SetConnected(true);
   });
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     if (!Link().Connected()) {
       if (TimerConnect) TimerConnect->SetEnabled(true);
     } else {
       TimerConnect_Timer();
     }
   });
-  Monkey().MapMonkeyOn = true;
+  MonkeyLinkState().MapMonkeyOn = true;
   if (DebugLogOn()) WriteDebugLog(std::string("Map Monkey: link loaded") + (MM ? "" : " without a link object"));
 }
 
 void frmMM::TimerConnect_Timer() {
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     if (!Link().ProgramRunning()) return;
     Link().SetConnected(true);
     if (TimerConnect) TimerConnect->SetEnabled(!Link().Connected());
@@ -92,14 +99,14 @@ void frmMM::TimerConnect_Timer() {
 void frmMM::Form_Unload() {
   if (!loaded_ || unloading_) return;
   unloading_ = true;
-  Monkey().MapMonkeyOn = false;
+  MonkeyLinkState().MapMonkeyOn = false;
   if (TimerConnect) TimerConnect->SetEnabled(false);
-  LinkStep([&] { Link().SetParentWindow(0, true); });
-  PumpMessages();
+  MonkeyLinkStep([&] { Link().SetParentWindow(0, true); });
+  PumpForMonkeyUnload();
   CloseProgramWindow();
-  PumpMessages();
-  LinkStep([] { WaitSeconds(1); });
-  LinkStep([&] {
+  PumpForMonkeyUnload();
+  MonkeyLinkStep([] { WaitSeconds(1); });
+  MonkeyLinkStep([&] {
     if (MM) MM->Advise(nullptr);
   });
   MM.reset();
@@ -113,18 +120,18 @@ void frmMM::Form_Unload() {
 
 void frmMM::CloseProgramWindow() {
   // A window that is not there takes no message.
-  LinkStep([] { appwindows::CloseAppWindow(kMapMonkeyWindow); });
+  MonkeyLinkStep([] { appwindows::CloseAppWindow(kMapMonkeyWindow); });
 }
 
 void frmMM::GiveBackGpsPort() {
   const int16_t port = app().shell.gpsport;
   if (port <= 0) return;
-  LinkStep([&] { CommOpen(port, CommPortName(port), kGpsPortSettings); });
-  LinkStep([&] { CommSetLine(port, kCommLineDtr, true); });
+  MonkeyLinkStep([&] { CommOpen(port, CommPortName(port), kGpsPortSettings); });
+  MonkeyLinkStep([&] { CommSetLine(port, kCommLineDtr, true); });
 }
 
 void frmMM::FetchLocation() {
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     MonkeyLocation fresh = Link().GetLocation();
     address_ = {LinkText(std::move(fresh.Street)), LinkText(std::move(fresh.City)), LinkText(std::move(fresh.Zip))};
   });
@@ -147,10 +154,10 @@ std::string frmMM::GetStreet() {
 
 std::string frmMM::NextManeuverName() {
   int16_t index = -1;
-  LinkStep([&] { index = Link().CurrentManeuver(); });
-  if (index < 0) return Monkey().NextManeuverType;
+  MonkeyLinkStep([&] { index = Link().CurrentManeuver(); });
+  if (index < 0) return MonkeyLinkState().NextManeuverType;
   std::string name;
-  LinkStep([&] {
+  MonkeyLinkStep([&] {
     const std::string text = LinkText(Link().ManeuverText(index));
     name = text.size() > 4 ? text.substr(4) : std::string();
   });
@@ -160,19 +167,19 @@ std::string frmMM::NextManeuverName() {
 bool frmMM::ManeuverPicture(std::string& picture) {
   bool running = false;
   bool connected = false;
-  LinkStep([&] { running = Link().ProgramRunning(); });
-  LinkStep([&] { connected = Link().Connected(); });
+  MonkeyLinkStep([&] { running = Link().ProgramRunning(); });
+  MonkeyLinkStep([&] { connected = Link().Connected(); });
   std::string fresh;
   if (!running || !connected) {
     if (!running) {
       fresh = "MM_Empty.jpg";
     } else {
-      LinkStep([&] { Link().SetConnected(true); });
+      MonkeyLinkStep([&] { Link().SetConnected(true); });
     }
   } else {
-    LinkStep([&] { Link().RefreshRoute(); });
+    MonkeyLinkStep([&] { Link().RefreshRoute(); });
     bool active = false;
-    LinkStep([&] { active = Link().RouteActive(); });
+    MonkeyLinkStep([&] { active = Link().RouteActive(); });
     fresh = active ? ManeuverPictureFile(NextManeuverName()) : "MM_Empty.jpg";
   }
   if (fresh == picture) return false;
@@ -180,10 +187,10 @@ bool frmMM::ManeuverPicture(std::string& picture) {
   return true;
 }
 
-std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(Monkey().NextManeuverDistance); }
+std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(MonkeyLinkState().NextManeuverDistance); }
 
 std::string frmMM::ManeuverStreet() {
-  const std::string& next = Monkey().NextManeuverStreet;
+  const std::string& next = MonkeyLinkState().NextManeuverStreet;
   return next != GetStreet() ? next : std::string();
 }
 
@@ -199,13 +206,19 @@ void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWind
 
 void frmMM::MapMonkeyClosed(int32_t) {
   if (!loaded_ || unloading_) return;
-  if (app().screen.CurScreen == kMapMonkeyScreen) LinkStep([] { Exec("\"exit\"", CurrentScreenHandle()); });
+  if (app().screen.CurScreen == kMapMonkeyScreen) {
+    // "exit" as a button of the program's screen gives it.
+    const int slot = FindScreen(kMapMonkeyScreen);
+    const std::vector<ScreenHandle>& screens = app().screen.Screens;
+    const ScreenHandle screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[slot] : ScreenHandle{};
+    MonkeyLinkStep([&] { Exec("\"exit\"", screen); });
+  }
   Form_Unload();
 }
 
 void frmMM::ManeuverUpdate(int32_t distance, const std::string& type, const std::string& street) {
   if (!loaded_ || unloading_) return;
-  MapMonkeyState& m = Monkey();
+  MapMonkeyState& m = MonkeyLinkState();
   m.NextManeuverDistance = distance;
   m.NextManeuverType = LinkText(type);
   m.NextManeuverStreet = LinkText(street);

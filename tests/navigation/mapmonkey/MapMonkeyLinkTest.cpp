@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "navigation/serial/CommPorts.h"
 #include "support/FakeMonkeyTalk.h"
@@ -35,7 +37,7 @@ class MapMonkeyLinkTest : public GpsReceiverTest {
     RegisterFakeMonkeyTalk(platform.Runtime(), program);
   }
   static frmMM& Link() { return MapMonkeyForm(); }
-  static MapMonkeyState& Monkey() { return app().navigation.mapmonkey; }
+  static MapMonkeyState& Monkey() { return mapMonkeyState(); }
   void Tick(int times = 1) { platform.Loop().RunFor(std::chrono::milliseconds(100 * times)); }
   int Count(const std::string& call) const {
     int n = 0;
@@ -168,7 +170,7 @@ TEST_F(MapMonkeyLinkTest, TheUnloadHandsTheReceiverBackAt4800WithDtrRaised) {
   EXPECT_FALSE(Monkey().MapMonkeyOn);
   EXPECT_FALSE(app().navigation.gps.GPSValid);
   EXPECT_EQ(program->released, 1);
-  EXPECT_EQ(Link().MM, nullptr);
+  EXPECT_FALSE(Link().MM);
   ASSERT_TRUE(CommPort(kPort).PortIsOpen);
   EXPECT_EQ(CommPort(kPort).Settings, "baud=4800 parity=N data=8 stop=1");
   EXPECT_TRUE(lines->Of(CommPort(kPort).Handle).dtr);
@@ -194,6 +196,9 @@ TEST_F(MapMonkeyLinkTest, ThePollReadsTheProgramsSentencesAndLeavesThePortAlone)
                       {"GetNMEA|RMC", std::string(kPartRmc.substr(0, kPartRmc.size() - 2))}};
   Link().Form_Load();
   Send(Nmea("GPGGA,000000,0000.000,N,00000.000,E,1,03,0.9,1.0,M,0.0,M,,"));
+  // The receiver's bytes wait at the port before the poll.
+  for (int i = 0; i < 500 && receiver.Queued() == 0; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_GT(receiver.Queued(), 0);
   PollGPS();
   EXPECT_TRUE(Gps().GPSValid);
   EXPECT_NEAR(Gps().GPSLat, 48.1173, 1e-4);
@@ -214,8 +219,8 @@ TEST_F(MapMonkeyLinkTest, GarbageFromTheLinkIsCutAndCrashesNothing) {
   EXPECT_EQ(Link().ETR().size(), kMaxLinkText);
   std::string wide;
   for (int i = 0; i < 3000; ++i) wide += "\xC3\xA9";
-  program->answer = wide;
-  EXPECT_EQ(Link().Request("x").size(), kMaxLinkText);
+  program->answer = "a" + wide;
+  EXPECT_EQ(Link().Request("x").size(), kMaxLinkText - 1) << "the cut backs off to the character's start";
   for (const int32_t distance : {-5, INT32_MAX, INT32_MIN}) {
     Link().ManeuverUpdate(distance, std::string(1 << 20, 'T'), std::string("Oak\0Avenue", 10));
     EXPECT_FALSE(Link().ManeuverDistance().empty());

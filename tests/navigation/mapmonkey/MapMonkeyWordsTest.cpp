@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "command/ScreenCommandFixture.h"
 #include "navigation/mapmonkey/MapMonkeyLink.h"
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "platform/forms/PictureBox.h"
+#include "shell/DebugLog.h"
 #include "support/FakeMonkeyTalk.h"
 
 namespace dw::test {
@@ -26,20 +29,26 @@ class MapMonkeyWordsTest : public ScreenCommandTest {
     ScreenCommandTest::SetUp();
     InstallMapMonkeyLink();
     RegisterFakeMonkeyTalk(platform.Runtime(), program);
+    // The link's calls go to the debug log too, where the order of the
+    // dispatcher's "Executing: " lines shows among them.
     program->onCall = [this](const std::string& call) {
-      if (call.starts_with("SetParentWindow") || call.starts_with("Request")) Record(call);
+      if (!call.starts_with("SetParentWindow") && !call.starts_with("Request")) return;
+      Record(call);
+      WriteDebugLog("link call: " + call);
     };
-    // "exit" as a word of its own, so the order of its run shows among the link's calls.
-    cs().Handlers.OwnWords.Replace("exit", [this](std::string&, ScreenHandle, bool&) {
-      Record("exit");
-      return StageResult::Done;
-    });
   }
   static frmMM& Link() { return MapMonkeyForm(); }
   ScreenHandle MonkeyScreen() {
     ScreenHandle s = AddPlain(kMapMonkeyScreen);
     app().screen.CurScreen = kMapMonkeyScreen;
     return s;
+  }
+  // The link's window calls and "exit" run by the dispatcher, in their order.
+  std::vector<std::string> LinkCalls() const {
+    std::vector<std::string> out;
+    for (const std::string& line : Log())
+      if (line == "Executing: exit" || line.starts_with("link call: SetParentWindow")) out.push_back(line);
+    return out;
   }
   // Runs the loop as the program waits for the link's events.
   void Pump() { platform.Loop().RunFor(std::chrono::milliseconds(10)); }
@@ -50,7 +59,7 @@ class MapMonkeyWordsTest : public ScreenCommandTest {
 TEST_F(MapMonkeyWordsTest, EmbedPlacesTheWindowInTheScreensWindowAndDetachTakesItOut) {
   ScreenHandle s = MonkeyScreen();
   Run("\"mmembed\"", s);
-  EXPECT_THAT(calls, IsEmpty()) << "no link loaded: nothing is placed";
+  EXPECT_THAT(LinkCalls(), IsEmpty()) << "no link loaded: nothing is placed";
 
   Link().Form_Load();
   Run("\"mmembed\"", s);
@@ -74,17 +83,18 @@ TEST_F(MapMonkeyWordsTest, AnMmRequestGoesToTheProgramWithItsTextAsWritten) {
 TEST_F(MapMonkeyWordsTest, CloseOnTheProgramsScreenEndsTheLinkOnceEvenWithTheProgramsEndQueued) {
   ScreenHandle s = MonkeyScreen();
   Link().Form_Load();
-  ASSERT_TRUE(app().navigation.mapmonkey.MapMonkeyOn);
+  ASSERT_TRUE(mapMonkeyState().MapMonkeyOn);
   MonkeyTalkEvents* sink = program->sink;
   ASSERT_NE(sink, nullptr);
   // The end reaches the loop first; the unload's own pumping delivers it.
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(0); });
   Run("\"close\"", s);
   Pump();
-  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
+  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
   EXPECT_EQ(program->released, 1);
   EXPECT_THAT(CallsStarting("SetParentWindow"), ElementsAre("SetParentWindow 0 true"));
-  EXPECT_THAT(CallsStarting("exit"), IsEmpty()) << "the end came while the link was going: no second unload";
+  EXPECT_THAT(LinkCalls(), ElementsAre("link call: SetParentWindow 0 true"))
+      << "the end came while the link was going: no \"exit\", no second unload";
 }
 
 TEST_F(MapMonkeyWordsTest, TheProgramsEndOnItsScreenLeavesTheScreenFirst) {
@@ -93,8 +103,8 @@ TEST_F(MapMonkeyWordsTest, TheProgramsEndOnItsScreenLeavesTheScreenFirst) {
   MonkeyTalkEvents* sink = program->sink;
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(0); });
   Pump();
-  EXPECT_THAT(calls, ElementsAre("exit", "SetParentWindow 0 true"));
-  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
+  EXPECT_THAT(LinkCalls(), ElementsAre("Executing: exit", "link call: SetParentWindow 0 true"));
+  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
   EXPECT_EQ(program->released, 1);
 }
 
@@ -105,8 +115,8 @@ TEST_F(MapMonkeyWordsTest, TheProgramsEndOnAnotherScreenKeepsThatScreen) {
   MonkeyTalkEvents* sink = program->sink;
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(3); });
   Pump();
-  EXPECT_THAT(calls, ElementsAre("SetParentWindow 0 true"));
-  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
+  EXPECT_THAT(LinkCalls(), ElementsAre("link call: SetParentWindow 0 true"));
+  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
 }
 

@@ -58,7 +58,11 @@ class SimulatedMonkeyTalkTest : public AppTest {
     size_t skipped = 0, first = 0;
     return std::make_unique<SimulatedMonkeyTalk>(platform.Loop(), ParseMonkeyScript(script, skipped, first));
   }
-  void Seconds(int n) { platform.Loop().RunFor(std::chrono::seconds(n)); }
+  // n seconds of the loop, then what they posted at their end.
+  void Seconds(int n) {
+    platform.Loop().RunFor(std::chrono::seconds(n));
+    platform.Loop().DoEvents();
+  }
   std::vector<std::string> Warnings() const {
     return TextsStarting(DebugLogTexts(dir.Read("debug.txt")), "WARNING! Map Monkey");
   }
