@@ -18,6 +18,7 @@
 
 #include "draw/GdiWrapper.h"
 #include "navigation/gps/GpsdSource.h"
+#include "navigation/mapmonkey/SimulatedMonkeyTalk.h"
 #include "navigation/sensors/CpuMeter.h"
 #include "navigation/sensors/HwmonSensors.h"
 #include "platform/text/Font.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     dw::RegisterSpeech(runtime->Objects(), runtime->Loop());
     dw::platform::RegisterSimulatedMoviePlayer(runtime->Objects());
     dw::RegisterGpsdSource(runtime->Objects(), runtime->Loop());
+    dw::RegisterMonkeyTalk(runtime->Objects(), runtime->Loop());
     dw::RegisterCpuMeters(runtime->Objects(), runtime->GetClock());
     // The machine's own hardware monitors, unless dw.ini names another tree.
     dw::app().navigation.sensors.KernelHwmonRoot = dw::kHwmonDefaultRoot;

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "screen/IndicatorGates.h"
 #include "shell/SystemState.h"
 #include "values/IndicatorValues.h"
@@ -19,6 +20,7 @@ App& app() {
 }
 
 void ResetApp() {
+  ResetMapMonkeyState();
   Instance() = std::make_unique<App>();
   ResetSystemState();
   ResetIndicatorValues();

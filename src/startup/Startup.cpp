@@ -10,6 +10,7 @@
 #include "extensions/PluginManager.h"
 #include "extensions/modWeather.h"
 #include "navigation/gps/CustomGpsFields.h"
+#include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/serial/DevicePorts.h"
 #include "navigation/zip/FindNearestZip.h"
 #include "phone/PhoneLinkControl.h"
@@ -37,6 +38,7 @@
 #include "startup/frmLoader.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
+#include "values/MapMonkeyCodes.h"
 #include "values/PhoneCodes.h"
 #include "values/RadioCodes.h"
 #include "values/ScreenRefresh.h"
@@ -103,6 +105,8 @@ void Main() {
   InstallResume();
   InstallSerialPorts();
   InstallGps();
+  InstallMapMonkeyLink();
+  InstallMapMonkeyCodes();
   InstallNearestZip();
   InstallFadeIn();
   InstallSpeech();

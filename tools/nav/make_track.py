@@ -53,7 +53,8 @@ LEGS = [
     ("Elm Street", -1000, 0),
     ("Lincoln Avenue", 0, -500),
 ]
-TURNS = ["Turn left", "Turn left", "Turn left", "Turn left"]
+# Named as the navigation program names them: its pictures match the case.
+TURNS = ["Turn Left", "Turn Left", "Turn Left", "Turn Left"]
 
 
 def checksum(body):

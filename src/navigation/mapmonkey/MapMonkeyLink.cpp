@@ -1,0 +1,38 @@
+#include "navigation/mapmonkey/MapMonkeyLink.h"
+
+#include "navigation/mapmonkey/MapMonkeyState.h"
+#include "navigation/mapmonkey/frmMM.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+
+namespace dw {
+
+frmMM& MapMonkeyForm() { return mapMonkeyState().form; }
+
+void InstallMapMonkeyLink() {
+  CommandHooks& hooks = app().command.Hooks;
+  hooks.MapMonkeyOn = [] { return mapMonkeyState().MapMonkeyOn; };
+  // "mm;<request>": the answer is dropped.
+  hooks.MapMonkeyRequest = [](const std::string& request, const std::string& kind) {
+    Step("MapMonkey", [&] { MapMonkeyForm().Request(request, kind); });
+  };
+  hooks.UnloadMapMonkeyLink = [] { MapMonkeyForm().Form_Unload(); };
+  // While the program owns the receiver the poll reads its sentences; a
+  // failed call is an empty one.
+  app().navigation.gps.Hooks.MapMonkeyRequest = [](const std::string& request, const std::string& kind) {
+    std::string answer;
+    Step("MapMonkey", [&] { answer = MapMonkeyForm().Request(request, kind); });
+    return answer;
+  };
+  // The program's window goes into the screen's window; the frame box
+  // there is a control of that window, which has no window of its own.
+  app().command.Controls.MapMonkeyPlace = [](frmSkin* host, bool detach) {
+    const uint64_t window = !detach && host ? host->hWnd().id : 0;
+    MapMonkeyForm().SetParentWindow(window, detach);
+  };
+  app().player.ScreenChange.LoadMapMonkey = [] { MapMonkeyForm().Form_Load(); };
+  app().shutdown.Hooks.UnloadMapMonkey = [] { MapMonkeyForm().Form_Unload(); };
+}
+
+}  // namespace dw

@@ -1,0 +1,18 @@
+#pragma once
+// The navigation program's link as the rest of the program reaches it.
+#include <string>
+
+namespace dw {
+
+class frmMM;
+
+// The link form (loaded or not).
+frmMM& MapMonkeyForm();
+
+// Puts the link into the hooks that reach it: the dispatcher's link flag,
+// "mm;" requests and "close" on its screen; the GPS poll's sentences; the
+// window placement of "mmembed" and "mmdetach"; the load after its screen
+// is shown; the unload at shutdown.
+void InstallMapMonkeyLink();
+
+}  // namespace dw

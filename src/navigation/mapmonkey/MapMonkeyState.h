@@ -1,0 +1,27 @@
+#pragma once
+// The navigation program's link and the maneuver it last reported. Kept
+// beside the App object (as the indicator values are) and made fresh with it
+// by ResetApp().
+#include <cstdint>
+#include <string>
+
+#include "navigation/mapmonkey/frmMM.h"
+
+namespace dw {
+
+struct MapMonkeyState {
+  // Set while the link form is loaded, whether or not the program answers.
+  bool MapMonkeyOn = false;
+  // From the last ManeuverUpdate: metres to it (0 none), its type (the
+  // labels' "direction") and the street it leads into.
+  int32_t NextManeuverDistance = 0;
+  std::string NextManeuverType;
+  std::string NextManeuverStreet;
+  frmMM form;
+};
+
+MapMonkeyState& mapMonkeyState();
+// Releases the link (without its unload steps) and starts afresh.
+void ResetMapMonkeyState();
+
+}  // namespace dw

@@ -1,0 +1,227 @@
+#include "navigation/mapmonkey/frmMM.h"
+
+#include <vector>
+
+#include "navigation/mapmonkey/MapMonkeyState.h"
+#include "command/Exec.h"
+#include "navigation/mapmonkey/ManeuverTexts.h"
+#include "navigation/serial/CommPorts.h"
+#include "navigation/serial/DevicePorts.h"
+#include "platform/Runtime.h"
+#include "platform/loop/Timer.h"
+#include "shell/App.h"
+#include "shell/AppWindows.h"
+#include "shell/DebugLog.h"
+#include "shell/Helpers.h"
+#include "shell/Step.h"
+#include "skin/ScreenList.h"
+
+namespace dw {
+namespace {
+
+constexpr int kConnectTickMs = 100;
+
+MapMonkeyState& MonkeyLinkState() { return mapMonkeyState(); }
+
+// One call to the link: a failure leaves what it would have set as it was.
+// The labels call the link on every refresh: a plain guard, no log.
+template <class F>
+void MonkeyLinkStep(F&& call) {
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
+void PumpForMonkeyUnload() {
+  if (app().runtime) MonkeyLinkStep([] { app().runtime->Loop().DoEvents(); });
+}
+
+}  // namespace
+
+std::string LinkText(std::string text) {
+  std::erase(text, '\0');
+  if (text.size() <= kMaxLinkText) return text;
+  size_t cut = kMaxLinkText;
+  // Not inside a character: back off over its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text;
+}
+
+frmMM::frmMM() = default;
+frmMM::~frmMM() {
+  // Events still queued on the loop must find no one.
+  if (MM) Step("MapMonkey", [&] { MM->Advise(nullptr); });
+}
+
+MonkeyTalk& frmMM::Link() {
+  if (!MM) throw MonkeyTalkError("no navigation program link");
+  return *MM;
+}
+
+bool frmMM::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
+
+void frmMM::Form_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  address_ = {};
+  if (app().runtime) {
+    TimerConnect = std::make_unique<platform::Timer>(app().runtime->Loop(), kConnectTickMs, false);
+    TimerConnect->SetOnTimer([this] { TimerConnect_Timer(); });
+  }
+  MonkeyLinkStep([&] {
+    if (app().runtime) MM = app().runtime->Objects().Create<MonkeyTalk>(kMonkeyTalkName);
+    if (MM) MM->Advise(this);
+  });
+  MonkeyLinkStep([&] {
+    if (Link().ProgramRunning()) Link().SetConnected(true);
+  });
+  MonkeyLinkStep([&] {
+    if (!Link().Connected()) {
+      if (TimerConnect) TimerConnect->SetEnabled(true);
+    } else {
+      TimerConnect_Timer();
+    }
+  });
+  MonkeyLinkState().MapMonkeyOn = true;
+  if (DebugLogOn()) WriteDebugLog(std::string("Map Monkey: link loaded") + (MM ? "" : " without a link object"));
+}
+
+void frmMM::TimerConnect_Timer() {
+  MonkeyLinkStep([&] {
+    if (!Link().ProgramRunning()) return;
+    Link().SetConnected(true);
+    if (TimerConnect) TimerConnect->SetEnabled(!Link().Connected());
+  });
+}
+
+void frmMM::Form_Unload() {
+  if (!loaded_ || unloading_) return;
+  unloading_ = true;
+  MonkeyLinkState().MapMonkeyOn = false;
+  if (TimerConnect) TimerConnect->SetEnabled(false);
+  MonkeyLinkStep([&] { Link().SetParentWindow(0, true); });
+  PumpForMonkeyUnload();
+  CloseProgramWindow();
+  PumpForMonkeyUnload();
+  MonkeyLinkStep([] { WaitSeconds(1); });
+  MonkeyLinkStep([&] {
+    if (MM) MM->Advise(nullptr);
+  });
+  MM.reset();
+  TimerConnect.reset();
+  app().navigation.gps.GPSValid = false;
+  GiveBackGpsPort();
+  loaded_ = false;
+  unloading_ = false;
+  if (DebugLogOn()) WriteDebugLog("Map Monkey: link ended");
+}
+
+void frmMM::CloseProgramWindow() {
+  // A window that is not there takes no message.
+  MonkeyLinkStep([] { appwindows::CloseAppWindow(kMapMonkeyWindow); });
+}
+
+void frmMM::GiveBackGpsPort() {
+  const int16_t port = app().shell.gpsport;
+  if (port <= 0) return;
+  MonkeyLinkStep([&] { CommOpen(port, CommPortName(port), kGpsPortSettings); });
+  MonkeyLinkStep([&] { CommSetLine(port, kCommLineDtr, true); });
+}
+
+void frmMM::FetchLocation() {
+  MonkeyLinkStep([&] {
+    MonkeyLocation fresh = Link().GetLocation();
+    address_ = {LinkText(std::move(fresh.Street)), LinkText(std::move(fresh.City)), LinkText(std::move(fresh.Zip))};
+  });
+}
+
+std::string frmMM::GetCity() {
+  FetchLocation();
+  return address_.City;
+}
+
+std::string frmMM::GetZip() {
+  FetchLocation();
+  return address_.Zip;
+}
+
+std::string frmMM::GetStreet() {
+  FetchLocation();
+  return address_.Street;
+}
+
+std::string frmMM::NextManeuverName() {
+  int16_t index = -1;
+  MonkeyLinkStep([&] { index = Link().CurrentManeuver(); });
+  if (index < 0) return MonkeyLinkState().NextManeuverType;
+  std::string name;
+  MonkeyLinkStep([&] {
+    const std::string text = LinkText(Link().ManeuverText(index));
+    name = text.size() > 4 ? text.substr(4) : std::string();
+  });
+  return name;
+}
+
+bool frmMM::ManeuverPicture(std::string& picture) {
+  bool running = false;
+  bool connected = false;
+  MonkeyLinkStep([&] { running = Link().ProgramRunning(); });
+  MonkeyLinkStep([&] { connected = Link().Connected(); });
+  std::string fresh;
+  if (!running || !connected) {
+    if (!running) {
+      fresh = "MM_Empty.jpg";
+    } else {
+      MonkeyLinkStep([&] { Link().SetConnected(true); });
+    }
+  } else {
+    MonkeyLinkStep([&] { Link().RefreshRoute(); });
+    bool active = false;
+    MonkeyLinkStep([&] { active = Link().RouteActive(); });
+    fresh = active ? ManeuverPictureFile(NextManeuverName()) : "MM_Empty.jpg";
+  }
+  if (fresh == picture) return false;
+  picture = std::move(fresh);
+  return true;
+}
+
+std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(MonkeyLinkState().NextManeuverDistance); }
+
+std::string frmMM::ManeuverStreet() {
+  const std::string& next = MonkeyLinkState().NextManeuverStreet;
+  return next != GetStreet() ? next : std::string();
+}
+
+std::string frmMM::ETA() { return LinkText(Link().ETA()); }
+std::string frmMM::ETR() { return LinkText(Link().ETR()); }
+int16_t frmMM::SatelliteCount() { return Link().SatelliteCount(); }
+
+std::string frmMM::Request(const std::string& request, const std::string& kind) {
+  return LinkText(Link().Request(request, kind));
+}
+
+void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }
+
+void frmMM::MapMonkeyClosed(int32_t) {
+  if (!loaded_ || unloading_) return;
+  if (app().screen.CurScreen == kMapMonkeyScreen) {
+    // "exit" as a button of the program's screen gives it.
+    const int slot = FindScreen(kMapMonkeyScreen);
+    const std::vector<ScreenHandle>& screens = app().screen.Screens;
+    const ScreenHandle screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[slot] : ScreenHandle{};
+    MonkeyLinkStep([&] { Exec("\"exit\"", screen); });
+  }
+  Form_Unload();
+}
+
+void frmMM::ManeuverUpdate(int32_t distance, const std::string& type, const std::string& street) {
+  if (!loaded_ || unloading_) return;
+  MapMonkeyState& m = MonkeyLinkState();
+  m.NextManeuverDistance = distance;
+  m.NextManeuverType = LinkText(type);
+  m.NextManeuverStreet = LinkText(street);
+}
+
+}  // namespace dw

@@ -1,0 +1,148 @@
+// The navigation program's label codes and the "direction" indicator as a
+// screen asks for them, on a scripted link object: the link's own keys,
+// the arrival texts' two rules, requests with their formats, failing calls
+// and a link that is off.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "navigation/mapmonkey/MapMonkeyLink.h"
+#include "navigation/mapmonkey/MapMonkeyState.h"
+#include "navigation/mapmonkey/frmMM.h"
+#include "shell/App.h"
+#include "support/AppFixture.h"
+#include "support/FakeMonkeyTalk.h"
+#include "values/GetIndicatorState.h"
+#include "values/LabelText.h"
+#include "values/MapMonkeyCodes.h"
+
+namespace dw::test {
+namespace mapmonkey_codes {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+class MapMonkeyCodesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    InstallMapMonkeyLink();
+    InstallMapMonkeyCodes();
+    RegisterFakeMonkeyTalk(platform.Runtime(), program);
+  }
+  static std::string Label(const std::string& code, const std::string& format = "") {
+    return GetLabelText(code, format);
+  }
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> out;
+    for (const std::string& c : program->calls)
+      if (c.starts_with("Request ")) out.push_back(c);
+    return out;
+  }
+
+  std::shared_ptr<FakeMonkeyProgram> program = std::make_shared<FakeMonkeyProgram>();
+};
+
+struct ArrivalCase {
+  const char* answer;
+  const char* shown;
+};
+
+TEST_F(MapMonkeyCodesTest, ArrivalTextsShowNotKnownAsNAAndADollarTextAsNothing) {
+  MapMonkeyForm().Form_Load();
+  const ArrivalCase cases[] = {{"?", "N/A"}, {"$12", ""}, {"  $12", ""}, {"12:30", "12:30"},
+                               {"1$", "1$"}, {"", ""},    {" ? ", " ? "}};
+  for (const ArrivalCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    program->eta = program->etr = c.answer;
+    EXPECT_EQ(Label("mm_eta"), c.shown);
+    EXPECT_EQ(Label("MM_ETR"), c.shown) << "the key in any case";
+  }
+}
+
+TEST_F(MapMonkeyCodesTest, TheLinksOwnKeysWithAnyThirdCharacter) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
+  EXPECT_EQ(Label("mm_city"), "Springfield");
+  EXPECT_EQ(Label("mmXstreet"), "Main Street");
+  EXPECT_EQ(Label("mm.Zip"), "62701");
+  EXPECT_EQ(Label("mm_satellitecount"), "7");
+  EXPECT_EQ(Label("mm_direction"), "Keep Left");
+  EXPECT_EQ(Label("mm_distance"), "1.2 KM");
+  EXPECT_EQ(Label("mm_nextroad"), "Oak Avenue");
+  program->location = {"", "", ""};
+  for (const char* code : {"mm_city", "mm_street", "mm_zip"}) EXPECT_EQ(Label(code), "N/A") << code;
+  EXPECT_TRUE(Requests().empty()) << "no key above is a request";
+}
+
+TEST_F(MapMonkeyCodesTest, TheNextRoadIsEmptyWhileItIsThePresentStreet) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(400, "Turn Left", "Main Street");
+  EXPECT_EQ(Label("mm_nextroad"), "");
+}
+
+struct RequestCase {
+  const char* format;
+  const char* answer;
+  const char* shown;
+};
+
+TEST_F(MapMonkeyCodesTest, AnyOtherKeyIsARequestShownWholeOrAsANumber) {
+  MapMonkeyForm().Form_Load();
+  const RequestCase cases[] = {
+      {"\"\"", "12.34 km", "12.34 km"},   {"\"0.0\"", "12.34 km", "12.3"}, {"\"0.0>>km\"", "12.34 km", "12.3"},
+      {"\"0\"", "7.6", "8"},              {"", "12.34 km", "12.34"},       {"\"0.00\"", "about 3", "0.00"},
+      {"\"\"", "", ""},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.answer);
+    program->answer = c.answer;
+    EXPECT_EQ(Label("mm_Remaining", c.format), c.shown);
+  }
+  EXPECT_THAT(Requests(), Contains("Request Remaining D3Request")) << "the key as written";
+}
+
+TEST_F(MapMonkeyCodesTest, FailingCallsShowNAAndAFailedRequestCountsAsEmpty) {
+  MapMonkeyForm().Form_Load();
+  program->failing = {"ETA", "ETR", "SatelliteCount", "GetLocation", "Request"};
+  for (const char* code : {"mm_eta", "mm_etr", "mm_satellitecount", "mm_city", "mm_street", "mm_zip"})
+    EXPECT_EQ(Label(code), "N/A") << code;
+  EXPECT_EQ(Label("mm_Remaining", "\"\""), "");
+  EXPECT_EQ(Label("mm_Remaining", "\"0.0\""), "0.0");
+}
+
+TEST_F(MapMonkeyCodesTest, EveryKeyIsNAWhileTheLinkIsOff) {
+  for (const char* code : {"mm_eta", "mm_city", "mm_distance", "mm_nextroad", "mm_direction", "mm_Remaining"})
+    EXPECT_EQ(Label(code, "\"\""), "N/A") << code;
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().Form_Unload();
+  const size_t callsBefore = program->calls.size();
+  EXPECT_EQ(Label("mm_city"), "N/A");
+  EXPECT_EQ(Label("mm_Remaining", "\"\""), "N/A");
+  EXPECT_EQ(program->calls.size(), callsBefore) << "an unloaded link is not asked";
+}
+
+TEST_F(MapMonkeyCodesTest, WithoutABackEndTheLinksOwnKeysShowNA) {
+  platform.Runtime().Objects().Unregister(kMonkeyTalkName);
+  MapMonkeyForm().Form_Load();
+  for (const char* code : {"mm_eta", "mm_etr", "mm_satellitecount", "mm_city", "mm_street", "mm_zip"})
+    EXPECT_EQ(Label(code), "N/A") << code;
+  EXPECT_EQ(Label("mm_distance"), "");
+  EXPECT_EQ(Label("mm_Remaining", "\"\""), "");
+}
+
+TEST_F(MapMonkeyCodesTest, TheDirectionIndicatorShowsTheManeuverPictureWhileLinked) {
+  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "False") << "no link: no picture";
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(400, "Turn Right", "Oak Avenue");
+  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "MM_TurnRight.jpg");
+  EXPECT_EQ(app().navigation.gps.ManeuverPic, "MM_TurnRight.jpg");
+  program->running = false;
+  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "MM_Empty.jpg");
+}
+
+}  // namespace mapmonkey_codes
+}  // namespace dw::test
