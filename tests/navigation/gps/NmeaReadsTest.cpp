@@ -54,11 +54,15 @@ TEST(InputPiecesTest, AStreamCutEveryFewBytesComesBackWhole) {
     std::string joined;
     const std::vector<std::string_view> pieces = InputPieces(input);
     for (size_t i = 0; i < pieces.size(); ++i) {
-      if (size != 0 && i + 1 < pieces.size()) EXPECT_EQ(pieces[i].size(), size);
+      if (size != 0 && i + 1 < pieces.size()) {
+        EXPECT_EQ(pieces[i].size(), size);
+      }
       joined += pieces[i];
     }
     EXPECT_EQ(joined, stream);
-    if (size == 0) EXPECT_EQ(pieces.size(), 1u);
+    if (size == 0) {
+      EXPECT_EQ(pieces.size(), 1u);
+    }
   }
   std::string everyByte;
   for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
