@@ -42,6 +42,8 @@ class FuzzApp {
   void End() { ResetApp(); }
 
   std::string Write(std::string_view name, std::string_view bytes) { return dir.Write(name, bytes); }
+  // The loop's clock, which only the target moves.
+  platform::FakeClock& Clock() { return platform_->Clock(); }
 
   test::TempDir dir;
 

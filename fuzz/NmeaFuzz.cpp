@@ -1,0 +1,53 @@
+// A GPS receiver's bytes through the GPS poll (the input cut into the reads
+// of the port at bytes it chooses, see support/InputPieces.h), one second of
+// the clock a read, so that a silent receiver is restarted too; then the
+// "setlabel" custom fields of an outside program, one "tag;value" a line,
+// after a line that holds only "%%".
+#include <chrono>
+
+#include "FuzzApp.h"
+#include "FuzzPorts.h"
+#include "command/CommandFields.h"
+#include "navigation/gps/CustomGpsFields.h"
+#include "navigation/gps/PollGPS.h"
+#include "navigation/serial/DevicePorts.h"
+#include "shell/Text.h"
+
+namespace {
+
+constexpr int kNmeaFuzzPort = 4;
+// Polls past the pieces: a receiver gone silent is reopened after 10 s.
+constexpr int kNmeaSilentPolls = 12;
+// Each poll takes a piece or 1 KiB of one; this bounds a poll that took
+// nothing, which would be a fault of its own.
+constexpr size_t kNmeaMostPolls = 1 << 16;
+
+void PollAllPieces(dw::fuzz::FuzzApp& fuzz, const dw::test::PieceFeed& feed) {
+  dw::GpsState& gps = dw::app().navigation.gps;
+  size_t polls = 0;
+  for (int silent = 0; silent < kNmeaSilentPolls; ++polls) {
+    if (polls > kNmeaMostPolls) std::abort();
+    if (feed.Done()) ++silent;
+    dw::PollGPS();
+    dw::fuzz::CheckCap(gps.Poll.GPSBuffer.size(), dw::kMaxGpsBuffer);
+    dw::fuzz::CheckCap(gps.NMEASentences.Kinds(), dw::NmeaSentenceTable::kMaxKinds);
+    fuzz.Clock().Advance(std::chrono::seconds(1));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static dw::fuzz::FuzzApp fuzz;
+  fuzz.Begin();
+  const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 2);
+  const auto feed = dw::fuzz::FeedPort(kNmeaFuzzPort, parts[0]);
+  dw::app().shell.gpsport = kNmeaFuzzPort;
+  dw::OpenComPorts();
+  PollAllPieces(fuzz, *feed);
+  dw::CloseComPorts();
+  for (const std::string& line : dw::text::SplitLines(parts[1]))
+    dw::SetCustomGpsField(dw::SplitFields("setlabel;" + line));
+  fuzz.End();
+  return 0;
+}
