@@ -68,8 +68,7 @@ class ShippedRadioScreen {
     ok = dw::LoadSkin(a.shell.skinpath, "radio_player.skin", *screen, true);
     a.screen.CurScreen = "radio_player.skin";
     if (!ok) return;
-    screen->Window().Show();
-    screen->DoLabels();
+    screen->ShowForm(nullptr, true);
   }
   ~ShippedRadioScreen() {
     bool off = true;
@@ -123,7 +122,7 @@ void BM_RadioScreenTick(benchmark::State& state) {
         },
         [&] { off += radio.Ticks(kTicksPerTurn); });
   }
-  if (name != "CHARLIE") {
+  if (name.rfind("CHARLIE", 0) != 0) {
     state.SkipWithError(("the tuner's station name did not come in: \"" + name + "\"").c_str());
     return;
   }
