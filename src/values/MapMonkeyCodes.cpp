@@ -53,22 +53,55 @@ std::string MonkeyRequestText(const std::string& request, const std::string& for
   return FormatNumberPattern(value, bare, UserNumberSymbols());
 }
 
+enum class MonkeyKey { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
+
+struct MonkeyKeyRow {
+  std::string_view lower;
+  MonkeyKey key;
+};
+
+constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
+    {"city", MonkeyKey::City},
+    {"street", MonkeyKey::Street},
+    {"zip", MonkeyKey::Zip},
+    {"eta", MonkeyKey::Eta},
+    {"etr", MonkeyKey::Etr},
+    {"satellitecount", MonkeyKey::SatelliteCount},
+    {"direction", MonkeyKey::Direction},
+    {"distance", MonkeyKey::Distance},
+    {"nextroad", MonkeyKey::NextRoad},
+};
+
+// The key as written, compared in lower case; labels ask on every refresh,
+// so nothing is copied to compare.
+MonkeyKey MonkeyKeyOf(std::string_view written) {
+  for (const MonkeyKeyRow& row : kMonkeyKeyRows) {
+    if (row.lower.size() != written.size()) continue;
+    size_t i = 0;
+    while (i < written.size() && text::ToLowerAscii(written[i]) == row.lower[i]) ++i;
+    if (i == written.size()) return row.key;
+  }
+  return MonkeyKey::Request;
+}
+
 }  // namespace
 
 std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
   if (!mapMonkeyState().MapMonkeyOn) return kMonkeyNoData;
   frmMM& link = MapMonkeyForm();
   const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();
-  const std::string key = text::ToLower(written);
-  if (key == "city") return MonkeyOrNoData(link.GetCity());
-  if (key == "street") return MonkeyOrNoData(link.GetStreet());
-  if (key == "zip") return MonkeyOrNoData(link.GetZip());
-  if (key == "eta") return MonkeyValue([&] { return MonkeyArrivalText(link.ETA()); });
-  if (key == "etr") return MonkeyValue([&] { return MonkeyArrivalText(link.ETR()); });
-  if (key == "satellitecount") return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
-  if (key == "direction") return mapMonkeyState().NextManeuverType;
-  if (key == "distance") return link.ManeuverDistance();
-  if (key == "nextroad") return link.ManeuverStreet();
+  switch (MonkeyKeyOf(written)) {
+    case MonkeyKey::City: return MonkeyOrNoData(link.GetCity());
+    case MonkeyKey::Street: return MonkeyOrNoData(link.GetStreet());
+    case MonkeyKey::Zip: return MonkeyOrNoData(link.GetZip());
+    case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link.ETA()); });
+    case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link.ETR()); });
+    case MonkeyKey::SatelliteCount: return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
+    case MonkeyKey::Direction: return mapMonkeyState().NextManeuverType;
+    case MonkeyKey::Distance: return link.ManeuverDistance();
+    case MonkeyKey::NextRoad: return link.ManeuverStreet();
+    case MonkeyKey::Request: break;
+  }
   return MonkeyRequestText(std::string(written), format);
 }
 
