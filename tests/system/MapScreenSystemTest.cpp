@@ -83,7 +83,10 @@ TEST(MapScreenSystem, TheMapScreenShowsTheMapWithThePointerAndKeepsItsMapFile) {
   ASSERT_TRUE(WaitFor(valid, 20s)) << program.LogText();
 
   ASSERT_EQ(program.Send({"load;mappoint_gps.skin"}), 0);
-  const auto frame = program.FrameWhen([](const platform::Surface& f) { return ShowsPointer(f); });
+  // Once the timer has ticked: the status row written, the map on the car.
+  const auto frame = program.FrameWhen([](const platform::Surface& f) {
+    return ShowsPointer(f) && CountInRect(f, 0, 0, 800, 40, kStatusGreen) > 50;
+  });
   ASSERT_TRUE(frame && ShowsPointer(*frame)) << program.LogText();
   const uint32_t middle = platform::RgbOf(frame->Pixel(300, 240));
   EXPECT_NE(middle, 0u) << "the map, not the black form";
