@@ -270,6 +270,7 @@ TEST_F(VideoWords, OnTheVideoScreenTheOutsidePlayerGetsPageUpOrPageDown) {
 
 TEST_F(VideoWords, TheBuiltInPlayerStepsToThePreviousOrNextMovie) {
   s().Tag = "video_player.skin";
+  app().screen.CurScreen = "video_player.skin";
   StartBuiltInVideo();
   app().screen.frmMP.MovieNumber = 3;
   OtherInFront();
