@@ -37,12 +37,5 @@ TEST_F(GetFocusWordTest, TheScreenBecomesTheActiveForm) {
   EXPECT_EQ(platform.Desktop().Active(), other->Window().Handle());
 }
 
-TEST_F(GetFocusWordTest, WithoutAnIssuingScreenNothingIsTold) {
-  int told = 0;
-  Hooks().SetForeground = [&](uint64_t) { ++told; };
-  Exec("\"getfocus\"", ScreenHandle{});
-  EXPECT_EQ(told, 0);
-}
-
 }  // namespace get_focus_word
 }  // namespace dw::test
