@@ -56,7 +56,8 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload", "effect",
                           "dimmer", "setskin", "screenshot", "pluginmgr", "osktovar", "osktoini", "osktoskin",
                           "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune",
-                          "hdsub", "xmchan", "srchan", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc"));
+                          "hdsub", "xmchan", "srchan", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc", "phidon",
+                          "phidoff", "dial_rozed", "rozed_dial"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
@@ -95,7 +96,7 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     bool isLoad;
   };
   for (const Case& c : {Case{"LOAD;x", true}, Case{"load ;x", false}, Case{"loads;x", false},
-                        Case{"loadx;a", false}, Case{"phidon;a;b", false}}) {
+                        Case{"loadx;a", false}, Case{"xmfav;a;b", false}}) {
     SCOPED_TRACE(c.cmd);
     loads.clear();
     cs().CommandQueue.Clear();

@@ -42,6 +42,10 @@ TEST_F(PurposeWordsTest, EachWordNotesItsPurposeAndOpensItsScreen) {
 }
 
 TEST_F(PurposeWordsTest, FavouritesNotReadYetLeaveTheWordUntouched) {
+  // A fresh radio state holds the "no list chosen" entry; an emptied one
+  // must still not be read past its end.
+  app().radio.XMFavs.clear();
+  app().radio.SRFavs.clear();
   cs().OSKTarget = "tune";
   for (const char* word : {"xmadd1", "sradd1"}) {
     SCOPED_TRACE(word);
