@@ -120,7 +120,10 @@ void BM_RadioScreenTick(benchmark::State& state) {
           name = dw::app().radio.RDSName;
           radio.RadioOff();
         },
-        [&] { off += radio.Ticks(kTicksPerTurn); });
+        [&] {
+          radio.Ticks(5);  // the same settling: the screen redrawn once the radio's labels empty
+          off += radio.Ticks(kTicksPerTurn);
+        });
   }
   if (name.rfind("CHARLIE", 0) != 0) {
     state.SkipWithError(("the tuner's station name did not come in: \"" + name + "\"").c_str());
