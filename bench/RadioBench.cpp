@@ -6,7 +6,10 @@
 // they come), the heartbeat's PollRDS and CheckTrafficAnnouncement with "af"
 // and "ta" switched on, and the screen's labels (frequency, RDS name and
 // text, programme type, preset) brought up to date; with it off, the same
-// heartbeat on the same screen. Both are timed on this thread's CPU clock,
+// heartbeat on the same screen. The libmpv player (null output, empty list)
+// is started as the program starts it: with the radio off the heartbeat
+// follows the player's list, as it does in the car. Both are timed on this
+// thread's CPU clock,
 // taking turns, so that other work on a shared machine lands on both.
 // Counter "x_radio_off" = the radio's tick / the radio-off tick (goal: 1.3
 // or less).
@@ -14,12 +17,15 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/Runtime.h"
 #include "platform/loop/EventLoop.h"
+#include "playback/player/MpvPlayer.h"
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
 #include "screen/frmSkin.h"
@@ -52,11 +58,18 @@ class ShippedRadioScreen {
   ShippedRadioScreen() : folder_("dw-radio-bench"), runtime_(dw::bench::StartHeadlessApp()) {
     std::ofstream(folder_.Dir() / "dw.ini", std::ios::binary) << "";
     std::ofstream(folder_.Dir() / "rcache.ini", std::ios::binary) << " 10110 \r\n10110,Charlie,&HD303\r\n";
+    std::ofstream(folder_.Dir() / "mpv.conf") << "ao=null\n";
+    std::filesystem::create_directories(folder_.Dir() / "appdata");
+    ::setenv("XDG_CONFIG_HOME", (folder_.Dir() / "appdata").c_str(), 1);
     dw::InitFileManager(folder_.Path(), folder_.Path() + "docs");
     dw::App& a = dw::app();
     a.shell.skinpath = std::string(DW_SOURCE_DIR) + "/skins/default/";
     a.shell.radiomode = 2;
     a.shell.radiodevice = "sim";
+    player_ = std::make_shared<dw::MpvPlayer>(runtime_->Loop());
+    bool hide = true;
+    player_->start(hide);
+    a.player.Player = player_;
     dw::InstallLabelServices();
     dw::InstallIndicatorStates();
     dw::InstallRadioValues();
@@ -74,6 +87,7 @@ class ShippedRadioScreen {
     bool off = true;
     if (dw::app().radio.RadioPowered) dw::StopRadio(off);
     dw::UnloadScreen(screen);
+    dw::app().player.Player.reset();
     dw::ResetApp();
   }
 
@@ -100,6 +114,7 @@ class ShippedRadioScreen {
  private:
   dw::bench::ScratchFolder folder_;
   std::unique_ptr<dw::platform::Runtime> runtime_;
+  std::shared_ptr<dw::MpvPlayer> player_;
 };
 
 void BM_RadioScreenTick(benchmark::State& state) {

@@ -312,6 +312,21 @@ TEST_F(PlaylistTitles, TagCacheOfAnEarlierListFileWithinTheSameSecondIsNotUsed) 
   EXPECT_EQ(Titles(), Lines{"Old"});
 }
 
+TEST_F(PlaylistTitles, TagCacheGivesNoTitleToAnEmptyList) {
+  // The list file is unchanged since the cache was written, but the player
+  // holds nothing (emptied, or not loaded yet): the one empty entry must not
+  // show the first cached song's title.
+  WritePlaylistFile("/m/a.mp3\r\n");
+  dir.Write("tagcache.ini", *PlaylistFileTimeText() + "\r\nName\r\nCached A\r\n");
+  LoadPlaylistTitles(0);
+  EXPECT_EQ(Paths(), Lines{""});
+  EXPECT_EQ(Titles(), Lines{""});
+  // Once the player lists the song again, the cache serves its title.
+  Add({"/m/a.mp3"});
+  LoadPlaylistTitles(0);
+  EXPECT_EQ(Titles(), Lines{"Cached A"});
+}
+
 TEST_F(PlaylistTitles, TagCacheKeepsEveryTitleOnItsOwnCrLfLine) {
   Add({"/m/a.mp3", "/m/b.mp3"});
   const std::string file = WritePlaylistFile("/m/a.mp3\r\n/m/b.mp3\r\n");

@@ -102,7 +102,12 @@ void LoadPlaylistTitles(int32_t tagLines) {
   }
   if (listSupport && !p.ForceFilePlaylist) Step(kStep, [&] { BuildFromPlayer(*player, tagSupport, tagLines); });
   else Step(kStep, [&] { BuildFromFile(tagLines); });
-  if (!tagSupport) Step(kStep, [] { ApplyTagCache(); });
+  // The cache holds titles of entries: an empty list has none to take, and
+  // a cached title would name a song that is not there. Skipping it also
+  // keeps the heartbeat, which rebuilds an empty copy every tick while
+  // nothing is queued, from looking up two files each time.
+  const bool empty = p.PlaylistPaths.size() == 1 && p.PlaylistPaths[0].empty();
+  if (!tagSupport && !empty) Step(kStep, [] { ApplyTagCache(); });
   if (app().shell.usevoicecontrol) Step(kStep, [&] { p.Hooks.update_playlist(p.PlaylistTitles); });
   p.ForceFilePlaylist = false;
 }
