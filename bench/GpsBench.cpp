@@ -34,6 +34,7 @@
 #include "platform/loop/SystemClock.h"
 #include "navigation/serial/CommPorts.h"
 #include "shell/App.h"
+#include "support/MemoryReceiver.h"
 
 namespace {
 
@@ -72,33 +73,6 @@ std::string Stream(bool everyKind) {
   return out;
 }
 
-// A device that hands over a stream from memory as fast as asked.
-class MemoryDevice final : public dw::SerialDevice {
- public:
-  static inline std::string_view bytes;
-  static inline size_t at = 0;
-
-  int Open(const std::string&) override { return 0; }
-  int Purge() override { return 0; }
-  int GetState(dw::LineSettings&) override { return 0; }
-  int SetState(const dw::LineSettings&) override { return 0; }
-  int Queued(int32_t& n) override {
-    n = static_cast<int32_t>(std::min<size_t>(bytes.size() - at, 1 << 30));
-    return 0;
-  }
-  bool HungUp() override { return false; }
-  int Read(uint8_t* into, int32_t count, int32_t& got) override {
-    got = static_cast<int32_t>(std::min(bytes.size() - at, static_cast<size_t>(count)));
-    std::memcpy(into, bytes.data() + at, static_cast<size_t>(got));
-    at += static_cast<size_t>(got);
-    return 0;
-  }
-  int Close() override { return 0; }
-  int SetLine(dw::SerialLine, bool) override { return 0; }
-  uint32_t TakeErrorFlags() override { return 0; }
-  int Handle() const override { return -1; }
-};
-
 // The plain way to get lines out of a port: append each chunk, split at the
 // line feeds, keep the unfinished rest.
 size_t SplitLines(std::string_view stream, std::string& pending) {
@@ -123,18 +97,14 @@ double ThreadSeconds() {
 }
 
 void RunPolls(std::string_view stream) {
-  MemoryDevice::bytes = stream;
-  MemoryDevice::at = 0;
-  while (MemoryDevice::at < stream.size()) dw::PollGPS();
+  dw::bench::MemoryReceiver::Replay(stream);
+  while (!dw::bench::MemoryReceiver::Done()) dw::PollGPS();
 }
 
 void GpsStream(benchmark::State& state, bool everyKind) {
   const std::string stream = Stream(everyKind);
   dw::ResetApp();
-  dw::AddSerialDeviceKind("mem:", [](auto) { return std::make_unique<MemoryDevice>(); });
-  dw::app().shell.Variables.Set("comdevice4", "mem:receiver");
-  dw::app().shell.gpsport = kPort;
-  dw::CommOpen(kPort, dw::CommPortName(kPort), "baud=4800 parity=N data=8 stop=1");
+  dw::bench::MemoryReceiver::OpenAsGps(kPort);
 
   double ours = 0, plain = 0;
   size_t lines = 0;

@@ -29,6 +29,7 @@
 #include "navigation/serial/CommPorts.h"
 #include "platform/pixels/Blit.h"
 #include "shell/App.h"
+#include "support/MemoryReceiver.h"
 
 namespace {
 
@@ -120,37 +121,10 @@ const std::string kMapBenchSecond =
     MapBenchSentence("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
     MapBenchSentence("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
 
-// The same second handed over at every poll.
-class MapBenchReceiver final : public dw::SerialDevice {
- public:
-  static inline size_t at = 0;
-  int Open(const std::string&) override { return 0; }
-  int Purge() override { return 0; }
-  int GetState(dw::LineSettings&) override { return 0; }
-  int SetState(const dw::LineSettings&) override { return 0; }
-  int Queued(int32_t& n) override {
-    n = static_cast<int32_t>(kMapBenchSecond.size() - at);
-    return 0;
-  }
-  bool HungUp() override { return false; }
-  int Read(uint8_t* into, int32_t count, int32_t& got) override {
-    got = static_cast<int32_t>(std::min(kMapBenchSecond.size() - at, static_cast<size_t>(count)));
-    std::memcpy(into, kMapBenchSecond.data() + at, static_cast<size_t>(got));
-    at += static_cast<size_t>(got);
-    return 0;
-  }
-  int Close() override { return 0; }
-  int SetLine(dw::SerialLine, bool) override { return 0; }
-  uint32_t TakeErrorFlags() override { return 0; }
-  int Handle() const override { return -1; }
-};
-
 void BM_MapTickVsPollGPS(benchmark::State& state) {
   dw::ResetApp();
-  dw::AddSerialDeviceKind("mapbench:", [](auto) { return std::make_unique<MapBenchReceiver>(); });
-  dw::app().shell.Variables.Set("comdevice4", "mapbench:receiver");
-  dw::app().shell.gpsport = 4;
-  dw::CommOpen(4, dw::CommPortName(4), "baud=4800 parity=N data=8 stop=1");
+  // The same second handed over at every poll.
+  dw::bench::MemoryReceiver::OpenAsGps(4);
   dw::app().shell.videohidetime = 30000;
   dw::app().shell.mapautozoom = true;
   dw::app().screen.CurScreen = "mappoint_gps.skin";
@@ -169,18 +143,18 @@ void BM_MapTickVsPollGPS(benchmark::State& state) {
   for (int i = 0; i <= 50; ++i)
     route.AddWaypoint(*map->LocationAt(40.0 - 0.009 + 0.0006 * i, -90.0 + (i % 2 ? 0.002 : -0.002), 0),
                       "Stop " + std::to_string(i));
-  MapBenchReceiver::at = 0;
+  dw::bench::MemoryReceiver::Replay(kMapBenchSecond);
   dw::PollGPS();
   form.TMPLOC = map->LocationAt(40.0, -90.0, 1);
   dw::StartRouting();
 
   auto tick = [&] {
-    MapBenchReceiver::at = 0;
+    dw::bench::MemoryReceiver::Replay(kMapBenchSecond);
     form.LastTick.reset();
     dw::MapTimerUpdate();
   };
   auto poll = [&] {
-    MapBenchReceiver::at = 0;
+    dw::bench::MemoryReceiver::Replay(kMapBenchSecond);
     dw::PollGPS();
   };
   for (auto _ : state) tick();

@@ -2,6 +2,7 @@
 // Serial ports for the fuzz targets of readers behind a port: the port's
 // device hands out the input's pieces (support/InputPieces.h), one read
 // each, so that every cut of a line between two reads is tried.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "navigation/serial/CommPorts.h"
+#include "FuzzApp.h"
 #include "shell/App.h"
 #include "support/InputPieces.h"
 #include "support/PieceSerialDevice.h"
@@ -31,6 +33,23 @@ inline std::shared_ptr<test::PieceFeed> FeedPort(int port, std::string_view inpu
 // A reader's buffer past its cap is a fault the fuzzer must report.
 inline void CheckCap(size_t size, size_t cap) {
   if (size > cap) std::abort();
+}
+
+// Polls while the feeds hand out pieces and 12 polls more, one second of the
+// fake clock each, so that a device gone silent is reopened after its 10 s
+// too. Each poll takes a piece or 1 KiB of one: a run past 65,536 polls means
+// a poll that took nothing, a fault of its own.
+template <typename AllDone, typename PollOnce>
+void PollUntilSilent(FuzzApp& fuzz, AllDone allDone, PollOnce pollOnce) {
+  constexpr int kSilentPolls = 12;
+  constexpr size_t kMostPolls = 1 << 16;
+  size_t polls = 0;
+  for (int silent = 0; silent < kSilentPolls; ++polls) {
+    if (polls > kMostPolls) std::abort();
+    if (allDone()) ++silent;
+    pollOnce();
+    fuzz.Clock().Advance(std::chrono::seconds(1));
+  }
 }
 
 }  // namespace dw::fuzz

@@ -3,8 +3,6 @@
 // the clock a read, so that a silent receiver is restarted too; then the
 // "setlabel" custom fields of an outside program, one "tag;value" a line,
 // after a line that holds only "%%".
-#include <chrono>
-
 #include "FuzzApp.h"
 #include "FuzzPorts.h"
 #include "command/CommandFields.h"
@@ -16,23 +14,14 @@
 namespace {
 
 constexpr int kNmeaFuzzPort = 4;
-// Polls past the pieces: a receiver gone silent is reopened after 10 s.
-constexpr int kNmeaSilentPolls = 12;
-// Each poll takes a piece or 1 KiB of one; this bounds a poll that took
-// nothing, which would be a fault of its own.
-constexpr size_t kNmeaMostPolls = 1 << 16;
 
 void PollAllPieces(dw::fuzz::FuzzApp& fuzz, const dw::test::PieceFeed& feed) {
   dw::GpsState& gps = dw::app().navigation.gps;
-  size_t polls = 0;
-  for (int silent = 0; silent < kNmeaSilentPolls; ++polls) {
-    if (polls > kNmeaMostPolls) std::abort();
-    if (feed.Done()) ++silent;
+  dw::fuzz::PollUntilSilent(fuzz, [&] { return feed.Done(); }, [&] {
     dw::PollGPS();
     dw::fuzz::CheckCap(gps.Poll.GPSBuffer.size(), dw::kMaxGpsBuffer);
     dw::fuzz::CheckCap(gps.NMEASentences.Kinds(), dw::NmeaSentenceTable::kMaxKinds);
-    fuzz.Clock().Advance(std::chrono::seconds(1));
-  }
+  });
 }
 
 }  // namespace

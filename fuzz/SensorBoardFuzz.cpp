@@ -4,8 +4,6 @@
 // second of the clock a round, so that a silent temperature board is
 // restarted too. A third part after another "%%" line sets the units: "c"
 // in it makes "," the decimal point, "f" the board report Fahrenheit.
-#include <chrono>
-
 #include "FuzzApp.h"
 #include "FuzzPorts.h"
 #include "navigation/sensors/BoardLines.h"
@@ -16,21 +14,15 @@ namespace {
 
 constexpr int kTempFuzzPort = 5;
 constexpr int kVoltFuzzPort = 6;
-constexpr int kBoardSilentPolls = 12;
-constexpr size_t kBoardMostPolls = 1 << 16;
 
 void PollBothBoards(dw::fuzz::FuzzApp& fuzz, const dw::test::PieceFeed& temps, const dw::test::PieceFeed& volts) {
   const dw::SensorsState& s = dw::app().navigation.sensors;
-  size_t polls = 0;
-  for (int silent = 0; silent < kBoardSilentPolls; ++polls) {
-    if (polls > kBoardMostPolls) std::abort();
-    if (temps.Done() && volts.Done()) ++silent;
+  dw::fuzz::PollUntilSilent(fuzz, [&] { return temps.Done() && volts.Done(); }, [&] {
     dw::PollSensors();
     dw::PollVoltageSensors();
     dw::fuzz::CheckCap(s.TempBuffer.size(), dw::kMaxBoardBuffer);
     dw::fuzz::CheckCap(s.VoltBuffer.size(), dw::kMaxBoardBuffer);
-    fuzz.Clock().Advance(std::chrono::seconds(1));
-  }
+  });
 }
 
 }  // namespace
