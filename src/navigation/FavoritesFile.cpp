@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <optional>
 
@@ -18,6 +19,17 @@ namespace {
 // Far beyond any list of favourites; a larger file is not one of ours.
 constexpr size_t kMaxFavoritesBytes = size_t{16} << 20;
 
+// True when the file's last byte is not a line feed: an editor may leave
+// the last line without its end. False for an empty or missing file.
+bool EndsInsideALine(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  char last = '\n';
+  in.get(last);
+  return in && last != '\n';
+}
+
 }  // namespace
 
 std::string FavoritesFilePath() {
@@ -29,8 +41,12 @@ void AppendFavorite(std::string line) {
   std::replace(line.begin(), line.end(), '\r', ' ');
   std::replace(line.begin(), line.end(), '\n', ' ');
   line += "\r\n";
+  // Glued to an unended last line, the new place would be lost in it and
+  // that place's fields spoiled.
+  const std::string path = FavoritesFilePath();
+  if (EndsInsideALine(path)) line.insert(0, "\r\n");
   std::string error;
-  if (!platform::AppendFileAtomic(FavoritesFilePath(), line, kMaxFavoritesBytes, &error))
+  if (!platform::AppendFileAtomic(path, line, kMaxFavoritesBytes, &error))
     WriteDebugLog("ERROR: favorites.ini not written: " + error);
 }
 

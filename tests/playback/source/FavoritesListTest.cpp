@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ TEST_F(FavoritesListTest, DeleteRemovesTheRowShownAndKeepsEveryOtherLineAsItWas)
     EXPECT_EQ(Read(), c.after) << c.row;
     screen().ShowForm();
     EXPECT_THAT(Rows(), SizeIs(2)) << c.row;
+  }
+}
+
+// A file whose last line lost its end (edited by hand) gets one before the
+// new place, which otherwise would be glued into that line and lost.
+TEST_F(FavoritesListTest, APlaceAddedStartsALineOfItsOwn) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Home||1||2", "Home||1||2\r\nWork||3||4\r\n"},
+      {"Home||1||2\n", "Home||1||2\nWork||3||4\r\n"},
+      {"Home||1||2\r\n", "Home||1||2\r\nWork||3||4\r\n"},
+      {"", "Work||3||4\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    Write(c.before);
+    AppendFavorite("Work||3||4");
+    EXPECT_EQ(Read(), c.after);
+    EXPECT_EQ(FavoriteRow(0), std::optional<std::string>(c.before[0] ? "Home||1||2" : "Work||3||4"));
+    screen().ShowForm();
+    EXPECT_EQ(Rows().back(), "Work");
   }
 }
 
