@@ -108,18 +108,10 @@ void BM_MapFrameVsFillAndCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrameVsFillAndCopy);
 
-std::string MapBenchSentence(const std::string& body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
-
 // A receiver's second at the centre of the bench world, driving north.
 const std::string kMapBenchSecond =
-    MapBenchSentence("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
-    MapBenchSentence("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
+    dw::bench::NmeaSentence("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
+    dw::bench::NmeaSentence("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
 
 void BM_MapTickVsPollGPS(benchmark::State& state) {
   dw::ResetApp();

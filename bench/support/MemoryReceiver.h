@@ -3,6 +3,7 @@
 // as they are asked for: the benchmarks replay a recorded stream through the
 // program's own port and poll, without a device or a pseudo-terminal.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,15 @@
 #include "shell/App.h"
 
 namespace dw::bench {
+
+// "$" + body + "*" + its checksum + CR LF, as a receiver writes a sentence.
+inline std::string NmeaSentence(std::string_view body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + std::string(body) + tail;
+}
 
 class MemoryReceiver final : public SerialDevice {
  public:
