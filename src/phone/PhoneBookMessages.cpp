@@ -35,8 +35,8 @@ PhoneState& BookPhone() { return app().phone; }
 
 EntryBook BookById(const std::string& id) {
   const PhoneState& phone = BookPhone();
-  const std::string lower = ToLower(id);
-  if ((!phone.PhoneBookIds.empty() && lower == ToLower(phone.PhoneBookIds.front())) || lower == "tel" ||
+  const std::string lower = text::ToLower(id);
+  if ((!phone.PhoneBookIds.empty() && lower == text::ToLower(phone.PhoneBookIds.front())) || lower == "tel" ||
       lower == "main")
     return EntryBook::Phone;
   if (lower == "sim") return EntryBook::Sim;
@@ -71,11 +71,11 @@ class ContactMerge {
     const bool emptied = staging.size() == 1 && staging.front().Name.empty();
     next_ = emptied ? 0 : staging.size();
     for (size_t i = 0; i < next_; ++i)
-      if (!staging[i].Name.empty()) index_.try_emplace(ToLower(staging[i].Name), i);
+      if (!staging[i].Name.empty()) index_.try_emplace(text::ToLower(staging[i].Name), i);
   }
 
   void Add(const BookEntry& entry) {
-    const auto [found, added] = index_.try_emplace(ToLower(entry.name), next_);
+    const auto [found, added] = index_.try_emplace(text::ToLower(entry.name), next_);
     if (added) {
       staging_.resize(next_ + 1);
       ++next_;
@@ -105,10 +105,10 @@ void AddCallEntry(const std::string& id, const BookEntry& entry) {
     // The date and time of the call before it, by the same name.
     if (calls.empty() || calls.back().name != entry.name) return;
     const size_t cut = entry.number.find(kCallStampSeparator);
-    calls.back().date = std::string(TrimSpaces(std::string_view(entry.number).substr(0, cut)));
+    calls.back().date = std::string(text::TrimSpaces(std::string_view(entry.number).substr(0, cut)));
     if (cut != std::string::npos) {
       const std::string_view rest = std::string_view(entry.number).substr(cut + kCallStampSeparator.size());
-      calls.back().time = std::string(TrimSpaces(rest.substr(0, rest.find(kCallStampSeparator))));
+      calls.back().time = std::string(text::TrimSpaces(rest.substr(0, rest.find(kCallStampSeparator))));
     }
     return;
   }

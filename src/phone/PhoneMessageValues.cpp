@@ -123,7 +123,7 @@ std::optional<int16_t> ReadPhoneInt16(std::string_view text) { return num::ToInt
 std::optional<bool> ReadPhoneSwitch(std::string_view text) { return num::ParseSwitch(text); }
 
 std::string ReadPhoneDate(std::string_view text) {
-  const std::string_view t = TrimSpaces(text);
+  const std::string_view t = text::TrimSpaces(text);
   std::optional<MessageDate> date = YearFirstDate(t);
   if (!date) date = YearLastDate(t);
   if (!date || !IsRealDay(date->year, date->month, date->day)) return WithoutControlCharacters(text);
@@ -133,7 +133,7 @@ std::string ReadPhoneDate(std::string_view text) {
 }
 
 std::string ReadPhoneTime(std::string_view text) {
-  const std::string_view t = TrimSpaces(text);
+  const std::string_view t = text::TrimSpaces(text);
   size_t at = 0;
   const auto h = TakeDigits(t, at, 1, 2);
   if (!h || !TakeChar(t, at, ':')) return {};

@@ -70,7 +70,7 @@ bool HandleBtDevices(const PhoneMessageDocument& m) {
   if (!phone.PhoneDeviceName.empty()) return true;
   for (const pugi::xpath_node& device : m.All(PhoneElement::BTDevice)) {
     const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device.node())).value_or(false);
-    if (paired && ToLower(GetXmlAttr("class", device.node())) == "cellular-phone") {
+    if (paired && text::ToLower(GetXmlAttr("class", device.node())) == "cellular-phone") {
       phone.PhoneDeviceName = XmlElementText(device.node());
       break;
     }
@@ -330,7 +330,7 @@ void OnPhoneMessage(const std::string& text) {
 
 int32_t FindContactIndexByName(const std::string& name, const std::vector<Contact>& list) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (IEquals(list[i].Name, name)) return static_cast<int32_t>(i);
+    if (text::IEquals(list[i].Name, name)) return static_cast<int32_t>(i);
   return -1;
 }
 

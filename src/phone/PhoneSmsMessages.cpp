@@ -54,7 +54,7 @@ void MoveSentMessage() {
   if (phone.SmsIndex < 0 || static_cast<size_t>(phone.SmsIndex) >= phone.SmsOutList.size()) return;
   Step("EnsureSmsLoaded", EnsureSmsLoaded);
   const SmsEntry outgoing = phone.SmsOutList[static_cast<size_t>(phone.SmsIndex)];
-  SmsEntry& sent = NextSmsRecord(phone.SmsSentList, [](const SmsEntry& e) { return TrimSpaces(e.text).empty(); });
+  SmsEntry& sent = NextSmsRecord(phone.SmsSentList, [](const SmsEntry& e) { return text::TrimSpaces(e.text).empty(); });
   sent.name = outgoing.name;
   sent.number = outgoing.number;
   sent.text = outgoing.text;
@@ -106,9 +106,9 @@ bool HandleIncomingSmsElement(const PhoneMessageDocument& m) {
   // The inbox joins the messages SMS.XML holds, never replaces them.
   Step("EnsureSmsLoaded", EnsureSmsLoaded);
   SmsEntry message = ReadSmsElement(m.First(PhoneElement::IncomingSMS));
-  message.text = std::string(TrimSpaces(message.text));
+  message.text = std::string(text::TrimSpaces(message.text));
   message.kind = "in";
-  NextSmsRecord(phone.SmsInList, [](const SmsEntry& e) { return TrimSpaces(e.time).empty(); }) = std::move(message);
+  NextSmsRecord(phone.SmsInList, [](const SmsEntry& e) { return text::TrimSpaces(e.time).empty(); }) = std::move(message);
   MarkPhoneListChanged(phonelist::kSmsIn);
   phone.IncomingSmsFlag = true;
   if (!app().shell.smstone.empty()) Step("PlayPhoneSound", [] { PlayPhoneSound(app().shell.smstone); });

@@ -87,7 +87,7 @@ TEST_F(PhoneMessagesTest, TheBookIsChosenByItsIdInAnyCase) {
 }
 
 TEST_F(PhoneMessagesTest, EntriesWithoutABookChangeNothing) {
-  phone().PhoneContactList = {Contact{.Name = "Kept"}};
+  phone().PhoneContactList = {MessageContact("Kept")};
   Receive("<PhoneBookEntry><Name>Anna</Name><Number>1</Number></PhoneBookEntry>");
   EXPECT_THAT(ContactLines(phone().PhoneContactList), ElementsAre("Kept H M W F O"));
 }
@@ -120,8 +120,8 @@ TEST_F(PhoneMessagesTest, ABookOverTwoMessagesKeepsBothParts) {
 }
 
 TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {
-  const std::vector<Contact> list = {{.Name = "Bert"}, {.Name = ""}, {.Name = "Carl"}, {.Name = "anna"},
-                                     {.Name = "Dora"}, {.Name = "Anna"}};
+  const std::vector<Contact> list = {MessageContact("Bert"), MessageContact(""), MessageContact("Carl"), MessageContact("anna"),
+                                     MessageContact("Dora"), MessageContact("Anna")};
   EXPECT_EQ(FindContactIndexByName("ANNA", list), 3);
   EXPECT_EQ(FindContactIndexByName("bert", list), 0);
   EXPECT_EQ(FindContactIndexByName("Eve", list), -1);

@@ -55,6 +55,28 @@ class PhoneMessagesTest : public CallsTest {
   std::vector<std::string> callWork;
 };
 
+inline Contact MessageContact(const std::string& name, const std::string& mobile = "") {
+  Contact c;
+  c.Name = name;
+  c.PhoneMobil = mobile;
+  return c;
+}
+
+inline CallEntry MessageCall(const std::string& name, const std::string& kind) {
+  CallEntry c;
+  c.name = name;
+  c.kind = kind;
+  return c;
+}
+
+inline SmsEntry MessageSms(const std::string& name, const std::string& number, const std::string& text) {
+  SmsEntry m;
+  m.name = name;
+  m.number = number;
+  m.text = text;
+  return m;
+}
+
 // A phone-book message of one book: entries of name, type and number.
 struct BookLine {
   const char* name;

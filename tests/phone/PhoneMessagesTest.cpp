@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "phone/PhoneMessagesFixture.h"
+#include "phone/PhoneListReload.h"
+#include "phone/PhoneMessageDocument.h"
+#include "phone/PhoneSend.h"
 #include "phone/state/InitPhoneLink.h"
 
 namespace dw::test {
@@ -176,7 +179,7 @@ TEST_F(PhoneMessagesTest, TheDirectoryOfBooksNamesThePhonesBookAndItsRefreshFoll
 }
 
 TEST_F(PhoneMessagesTest, AnIncomingCallAnnouncesItselfAndTheGuardSwallowsOneEnd) {
-  phone().PhoneContactList = {Contact{.Name = "Anna", .PhoneMobil = "+49170111222"}};
+  phone().PhoneContactList = {MessageContact("Anna", "+49170111222")};
   Silent();
   Receive("<IncomingCall number=\"0170111222\"/>");
   EXPECT_EQ(phone().CallState, 1);
@@ -187,7 +190,7 @@ TEST_F(PhoneMessagesTest, AnIncomingCallAnnouncesItselfAndTheGuardSwallowsOneEnd
 
   // The link's timer showed the ringing screen and logged the call.
   phone().CallState = 2;
-  phone().CallList = {CallEntry{.name = "Bert", .kind = "out"}, CallEntry{.name = "Anna", .kind = "in"}};
+  phone().CallList = {MessageCall("Bert", "out"), MessageCall("Anna", "in")};
   Receive("<InCall>False</InCall>");
   EXPECT_EQ(phone().CallState, 2);
   EXPECT_THAT(callWork, IsEmpty());

@@ -31,7 +31,7 @@ std::string SmsFileWith(const std::vector<std::pair<const char*, const char*>>& 
 }
 
 TEST_F(PhoneMessagesTest, AReceivedMessageFillsTheEmptyInboxAsksForAllAndRefillsTheShownInbox) {
-  phone().PhoneContactList = {Contact{.Name = "Anna", .PhoneMobil = "0170111222"}};
+  phone().PhoneContactList = {MessageContact("Anna", "0170111222")};
   Show("phonebook.skin", phonelist::kSmsIn);
   Silent();
   Receive("<IncomingSMS number=\"+49170111222\" date=\"07.03.2026\" time=\"9:05:00\">  Hello there \n</IncomingSMS>");
@@ -82,8 +82,8 @@ TEST_F(PhoneMessagesTest, ASentMessageMovesFromTheOutboxToTheEmptySentList) {
   app().command.Hooks.DeleteSms = [&](int32_t list, int32_t index) { deleted.emplace_back(list, index); };
   PhoneState& p = phone();
   p.SmsLoaded = true;
-  p.SmsOutList = {SmsEntry{.name = "Anna", .number = "111", .text = "first"},
-                  SmsEntry{.name = "Bert", .number = "222", .text = "second"}};
+  p.SmsOutList = {MessageSms("Anna", "111", "first"),
+                  MessageSms("Bert", "222", "second")};
   EmptyPhoneList(p.SmsSentList);
   p.SmsIndex = 1;
   p.SmsAwaitingResult = true;
