@@ -87,7 +87,7 @@ bool HandleBtService(const PhoneMessageDocument& m) {
 }
 
 // The phone program is ready: the lists wanted meanwhile are asked for.
-void PhoneProgramReady() {
+void PhoneProgramNowReady() {
   PhoneState& phone = MessagePhone();
   phone.PhoneInitState = kMessagePhoneReady;
   phone.PhoneLinkUp = true;
@@ -112,7 +112,7 @@ bool HandleInitDone(const PhoneMessageDocument& m) {
     return false;
   }
   if (*stage != 2 || phone.PhoneInitTimedOut) return false;
-  PhoneProgramReady();
+  PhoneProgramNowReady();
   return true;
 }
 
@@ -192,7 +192,7 @@ bool HandleInCall(const PhoneMessageDocument& m) {
 
 // Signal and battery are percentages: whatever the phone sends, the sliders
 // get 0..100, and a number beyond 16 bits changes nothing.
-int16_t Percent(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, 0, 100)); }
+int16_t PhonePercent(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, 0, 100)); }
 
 bool HandleSignalQuality(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::SignalQuality)) return false;
@@ -200,7 +200,7 @@ bool HandleSignalQuality(const PhoneMessageDocument& m) {
   const std::string value = GetXmlAttr("value", m.First(PhoneElement::SignalQuality));
   if (value.empty()) return false;
   // The phone reports 0..25 (or more).
-  if (const auto quality = ReadPhoneInt16(value)) phone.PhoneSignal = Percent(int32_t{*quality} * 100 / 25);
+  if (const auto quality = ReadPhoneInt16(value)) phone.PhoneSignal = PhonePercent(int32_t{*quality} * 100 / 25);
   return phone.PhoneSignal > 0;
 }
 
@@ -211,7 +211,7 @@ bool HandleBatteryStatus(const PhoneMessageDocument& m) {
   phone.BatteryCharging = false;
   const std::string value = GetXmlAttr("value", battery);
   if (!value.empty())
-    if (const auto level = ReadPhoneInt16(value)) phone.BatteryLevel = Percent(*level);
+    if (const auto level = ReadPhoneInt16(value)) phone.BatteryLevel = PhonePercent(*level);
   phone.BatteryCharging = num::LeadingNumber(GetXmlAttr("charging", battery)) > 0;
   return !value.empty() && phone.BatteryLevel > 0;
 }

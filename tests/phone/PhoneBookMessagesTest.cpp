@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::UnorderedElementsAre;
 
-std::vector<std::string> ContactLines(const std::vector<Contact>& list) {
+std::vector<std::string> MessageContactLines(const std::vector<Contact>& list) {
   std::vector<std::string> out;
   for (const Contact& c : list)
     out.push_back(c.Name + " H" + c.PhoneHome + " M" + c.PhoneMobil + " W" + c.PhoneWork + " F" + c.Fax + " O" +
@@ -25,7 +25,7 @@ std::vector<std::string> ContactLines(const std::vector<Contact>& list) {
   return out;
 }
 
-std::vector<std::string> CallLines(const std::vector<CallEntry>& list) {
+std::vector<std::string> MessageCallLines(const std::vector<CallEntry>& list) {
   std::vector<std::string> out;
   for (const CallEntry& c : list) out.push_back(c.name + "|" + c.number + "|" + c.date + "|" + c.time + "|" + c.kind);
   return out;
@@ -37,7 +37,7 @@ TEST_F(PhoneMessagesTest, EntriesOfOneNameMergeIntoOneContactNumberedByType) {
   Receive(BookMessage("tel", {{"Anna", "/H", "111"}, {"anna", "/M", "222"}, {"Bert", "/X", "333"},
                               {"Carl", "/W", "4"}, {"Carl", "/F", "5"}, {"Carl", "/O", "6"}, {"Carl", "/W", "7"},
                               {"", "/H", "999"}}));
-  EXPECT_THAT(ContactLines(phone().PhoneContactList),
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
               ElementsAre("anna H111 M222 W F O", "Bert H333 M W F O", "Carl H M W7 F5 O6"));
   EXPECT_TRUE(phone().PhoneBookLoaded);
   EXPECT_EQ(phone().PhoneBookRefreshState, 3);
@@ -54,7 +54,7 @@ TEST_F(PhoneMessagesTest, AnEntryMissingAChildKeepsThatFieldEmpty) {
       "<PhoneBookEntry><Name>Carl</Name><Number>333</Number></PhoneBookEntry>"
       "<PhoneBookEntry><Number>444</Number></PhoneBookEntry>"
       "</PhoneBook>");
-  EXPECT_THAT(ContactLines(phone().PhoneContactList),
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
               ElementsAre("Anna H M111 W F O", "Bert H M W F O", "Carl H333 M W F O"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(PhoneMessagesTest, TheBookIsChosenByItsIdInAnyCase) {
 TEST_F(PhoneMessagesTest, EntriesWithoutABookChangeNothing) {
   phone().PhoneContactList = {MessageContact("Kept")};
   Receive("<PhoneBookEntry><Name>Anna</Name><Number>1</Number></PhoneBookEntry>");
-  EXPECT_THAT(ContactLines(phone().PhoneContactList), ElementsAre("Kept H M W F O"));
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre("Kept H M W F O"));
 }
 
 TEST_F(PhoneMessagesTest, CallEntriesTakeTheirKindByTheListAndTheirDateFromTheEntryAfter) {
@@ -97,11 +97,11 @@ TEST_F(PhoneMessagesTest, CallEntriesTakeTheirKindByTheListAndTheirDateFromTheEn
   Receive(BookMessage("RC", {{"Anna", "", "111"}, {"Anna", "/DT", "2026/03/07   09:15"}, {"Bert", "/DT", "2020/01/01   00:00"},
                              {"Bert", "", "222"}}));
   // Sorted by date and time: the order is the sort's.
-  EXPECT_THAT(CallLines(phone().CallStaging), UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Bert|222|||in"));
+  EXPECT_THAT(MessageCallLines(phone().CallStaging), UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Bert|222|||in"));
   // The next list's answer adds to the same buffer.
   Receive(BookMessage("DC", {{"Carl", "", "333"}, {"Carl", "/DT", " 2026/03/08 "}}));
   Receive(BookMessage("rc", {{"Dora", "", "444"}}));
-  EXPECT_THAT(CallLines(phone().CallList),
+  EXPECT_THAT(MessageCallLines(phone().CallList),
               UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Bert|222|||in", "Carl|333|2026/03/08||out",
                                    "Dora|444|||"));
   EXPECT_TRUE(phone().CallsLoaded);
@@ -113,7 +113,7 @@ TEST_F(PhoneMessagesTest, ABookOverTwoMessagesKeepsBothParts) {
   EmptyPhoneList(phone().SimBookStaging);
   Receive(BookMessage("SIM", {{"Anna", "/H", "1"}, {"Bert", "/H", "2"}}));
   Receive(BookMessage("SIM", {{"Carl", "/H", "3"}, {"ANNA", "/M", "4"}}));
-  EXPECT_THAT(ContactLines(phone().SimContactList),
+  EXPECT_THAT(MessageContactLines(phone().SimContactList),
               ElementsAre("ANNA H1 M4 W F O", "Bert H2 M W F O", "Carl H3 M W F O"));
   EXPECT_TRUE(phone().SimBookLoaded);
   EXPECT_EQ(phone().SimBookRefreshState, 3);

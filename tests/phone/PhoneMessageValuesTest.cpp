@@ -11,19 +11,19 @@
 namespace dw::test {
 namespace {
 
-pugi::xml_node ParsedRoot(pugi::xml_document& doc, const char* xml) {
+pugi::xml_node ParsedMessageRoot(pugi::xml_document& doc, const char* xml) {
   EXPECT_TRUE(doc.load_string(xml));
   return doc.document_element();
 }
 
-struct AttrCase {
+struct MessageAttrCase {
   const char* xml;
   const char* expected;
   int16_t number;  // what the value reads as a number
 };
 
 TEST(PhoneMessageValuesTest, AttributesTurnThePhonesHexadecimalIntoTheNumberMarker) {
-  const AttrCase cases[] = {
+  const MessageAttrCase cases[] = {
       {"<E/>", "", 0},
       {"<E other=\"5\"/>", "", 0},
       {"<E value=\"12\"/>", "12", 12},
@@ -32,9 +32,9 @@ TEST(PhoneMessageValuesTest, AttributesTurnThePhonesHexadecimalIntoTheNumberMark
       {"<E value=\"0x0A 0x0B\"/>", "&H0A &H0B", 10},
       {"<E value=\"10x1\"/>", "10x1", 10},
   };
-  for (const AttrCase& c : cases) {
+  for (const MessageAttrCase& c : cases) {
     pugi::xml_document doc;
-    const std::string value = GetXmlAttr("value", ParsedRoot(doc, c.xml));
+    const std::string value = GetXmlAttr("value", ParsedMessageRoot(doc, c.xml));
     EXPECT_EQ(value, c.expected) << c.xml;
     EXPECT_EQ(ReadPhoneInt16(value), std::optional<int16_t>(c.number)) << c.xml;
   }
@@ -50,7 +50,7 @@ TEST(PhoneMessageValuesTest, AnElementsTextIsAllTheTextBelowItJoined) {
   };
   for (const auto& [xml, expected] : cases) {
     pugi::xml_document doc;
-    EXPECT_EQ(XmlElementText(ParsedRoot(doc, xml)), expected) << xml;
+    EXPECT_EQ(XmlElementText(ParsedMessageRoot(doc, xml)), expected) << xml;
   }
   EXPECT_EQ(XmlElementText(pugi::xml_node()), "");
 }

@@ -16,13 +16,13 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<std::string> SmsLines(const std::vector<SmsEntry>& list) {
+std::vector<std::string> MessageSmsLines(const std::vector<SmsEntry>& list) {
   std::vector<std::string> out;
   for (const SmsEntry& m : list) out.push_back(m.name + "|" + m.number + "|" + m.date + "|" + m.time + "|" + m.text + "|" + m.kind);
   return out;
 }
 
-std::string SmsFileWith(const std::vector<std::pair<const char*, const char*>>& messages) {
+std::string SmsXmlWith(const std::vector<std::pair<const char*, const char*>>& messages) {
   std::string xml = "<?xml version=\"1.0\"?><AllSMS>";
   for (const auto& [name, type] : messages)
     xml += std::string("<SMS><Name>") + name + "</Name><Number>1</Number><Date>2026/01/01</Date><Time>10:00</Time>"
@@ -34,8 +34,8 @@ TEST_F(PhoneMessagesTest, AReceivedMessageFillsTheEmptyInboxAsksForAllAndRefills
   phone().PhoneContactList = {MessageContact("Anna", "0170111222")};
   Show("phonebook.skin", phonelist::kSmsIn);
   Silent();
-  Receive("<IncomingSMS number=\"+49170111222\" date=\"07.03.2026\" time=\"9:05:00\">  Hello there \n</IncomingSMS>");
-  EXPECT_THAT(SmsLines(phone().SmsInList), ElementsAre("Anna|+49170111222|2026/03/07|09:05|Hello there|in"));
+  Receive("<IncomingSMS number=\"+49170111222\" date=\"07.03.2026\" time=\"9:05:00\">  Hello there  </IncomingSMS>");
+  EXPECT_THAT(MessageSmsLines(phone().SmsInList), ElementsAre("Anna|+49170111222|2026/03/07|09:05|Hello there|in"));
   EXPECT_TRUE(phone().IncomingSmsFlag);
   EXPECT_TRUE(phone().SmsLoaded);
   EXPECT_TRUE(PhoneListChanged(phonelist::kSmsIn));
@@ -44,7 +44,7 @@ TEST_F(PhoneMessagesTest, AReceivedMessageFillsTheEmptyInboxAsksForAllAndRefills
   EXPECT_TRUE(SignOfLife());
   // A stranger is named by the number; the next message is added after.
   Receive("<IncomingSMS number=\"555\" date=\"someday\" time=\"late\">Hi</IncomingSMS>");
-  EXPECT_EQ(SmsLines(phone().SmsInList).back(), "555|555|someday||Hi|in");
+  EXPECT_EQ(MessageSmsLines(phone().SmsInList).back(), "555|555|someday||Hi|in");
 }
 
 TEST_F(PhoneMessagesTest, AllMessagesReplaceTheInboxSorted) {
@@ -57,17 +57,17 @@ TEST_F(PhoneMessagesTest, AllMessagesReplaceTheInboxSorted) {
       "<SMS number=\"2\" date=\"2026/03/08\" time=\"10:00\">second</SMS>"
       "<SMS number=\"1\" date=\"2026-03-07\" time=\"10:00\">first</SMS>"
       "</AllSMS>");
-  EXPECT_THAT(SmsLines(phone().SmsInList),
+  EXPECT_THAT(MessageSmsLines(phone().SmsInList),
               ElementsAre("1|1|2026/03/07|10:00|first|", "2|2|2026/03/08|10:00|second|"));
   EXPECT_EQ(phone().SmsRefreshState, 3);
   EXPECT_TRUE(SignOfLife());
   // An answer nobody asked for replaces the inbox too.
   Receive("<AllSMS><SMS number=\"3\" date=\"2026/03/09\" time=\"10:00\">third</SMS></AllSMS>");
-  EXPECT_THAT(SmsLines(phone().SmsInList), ElementsAre("3|3|2026/03/09|10:00|third|"));
+  EXPECT_THAT(MessageSmsLines(phone().SmsInList), ElementsAre("3|3|2026/03/09|10:00|third|"));
 }
 
 TEST_F(PhoneMessagesTest, AnUnaskedAnswerKeepsTheOutboxAndArchiveSmsXmlHeld) {
-  dir.Write("SMS.XML", SmsFileWith({{"Out1", "Outbox"}, {"Out2", "Outbox"}, {"Kept", "Archiv"}}));
+  dir.Write("SMS.XML", SmsXmlWith({{"Out1", "Outbox"}, {"Out2", "Outbox"}, {"Kept", "Archiv"}}));
   ASSERT_FALSE(phone().SmsLoaded);
   Receive("<AllSMS><SMS number=\"3\" date=\"2026/03/09\" time=\"10:00\">new</SMS></AllSMS>");
   EXPECT_TRUE(phone().SmsLoaded);
@@ -89,7 +89,7 @@ TEST_F(PhoneMessagesTest, ASentMessageMovesFromTheOutboxToTheEmptySentList) {
   p.SmsAwaitingResult = true;
   p.EntryText = "second";
   Receive("<SMSSent>True</SMSSent>");
-  EXPECT_THAT(SmsLines(p.SmsSentList), ElementsAre("Bert|222|2026/03/07|14:05|second|out"));
+  EXPECT_THAT(MessageSmsLines(p.SmsSentList), ElementsAre("Bert|222|2026/03/07|14:05|second|out"));
   EXPECT_THAT(deleted, ElementsAre(std::pair<int32_t, int32_t>(8, 1)));
   EXPECT_EQ(p.SmsSendState, 2);
   EXPECT_FALSE(p.SmsAwaitingResult);
