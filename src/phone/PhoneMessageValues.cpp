@@ -127,7 +127,7 @@ std::string ReadPhoneDate(std::string_view text) {
   std::optional<MessageDate> date = YearFirstDate(t);
   if (!date) date = YearLastDate(t);
   if (!date || !IsRealDay(date->year, date->month, date->day)) return WithoutControlCharacters(text);
-  char out[16];
+  char out[40];
   std::snprintf(out, sizeof out, "%04d/%02d/%02d", date->year, date->month, date->day);
   return out;
 }
@@ -144,7 +144,7 @@ std::string ReadPhoneTime(std::string_view text) {
     if (!s || at != t.size() || *s > 59) return {};
   }
   if (*h > 23 || *m > 59) return {};
-  char out[8];
+  char out[32];
   std::snprintf(out, sizeof out, "%02d:%02d", *h, *m);
   return out;
 }

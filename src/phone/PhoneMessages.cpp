@@ -290,12 +290,14 @@ const char* RefusalReason(PhoneMessageDocument::Refusal refusal) {
 }
 
 void HandleOneMessage(std::string_view raw) {
+  // A phone program never declares a DOCTYPE: one anywhere in the text,
+  // also in what is cut off in front, refuses the message.
+  const bool doctype = raw.find("<!DOCTYPE") != std::string_view::npos;
   // A message cut off in front of a whole one: the whole one counts.
   const size_t open = raw.rfind(kPhoneOpenTag);
   if (open != std::string_view::npos) raw.remove_prefix(open);
-  const std::string utf8 = text::DecodeBytes(raw);
   PhoneMessageDocument message;
-  const auto refusal = message.Load(utf8);
+  const auto refusal = doctype ? PhoneMessageDocument::Refusal::Doctype : message.Load(text::DecodeBytes(raw));
   if (refusal != PhoneMessageDocument::Refusal::None) {
     WarnRefused(std::string(RefusalReason(refusal)) + " (" + std::to_string(raw.size()) + " bytes)");
     return;

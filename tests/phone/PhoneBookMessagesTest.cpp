@@ -33,7 +33,9 @@ std::vector<std::string> MessageCallLines(const std::vector<CallEntry>& list) {
 
 TEST_F(PhoneMessagesTest, EntriesOfOneNameMergeIntoOneContactNumberedByType) {
   Show("phonebook.skin", phonelist::kPhoneContacts);
+  // Entries prove the phone alive only while the link is up.
   Silent();
+  phone().PhoneLinkUp = true;
   Receive(BookMessage("tel", {{"Anna", "/H", "111"}, {"anna", "/M", "222"}, {"Bert", "/X", "333"},
                               {"Carl", "/W", "4"}, {"Carl", "/F", "5"}, {"Carl", "/O", "6"}, {"Carl", "/W", "7"},
                               {"", "/H", "999"}}));
