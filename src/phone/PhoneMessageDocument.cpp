@@ -26,9 +26,16 @@ const std::array<std::unique_ptr<pugi::xpath_query>, kPhoneElementNames.size()>&
   return queries;
 }
 
+// Run for every element of a message: the length is compared first.
 int PhoneElementIndex(const char* name) {
+  static const auto lengths = [] {
+    std::array<size_t, kPhoneElementNames.size()> n{};
+    for (size_t i = 0; i < n.size(); ++i) n[i] = std::strlen(kPhoneElementNames[i]);
+    return n;
+  }();
+  const size_t length = std::strlen(name);
   for (size_t i = 0; i < kPhoneElementNames.size(); ++i)
-    if (std::strcmp(name, kPhoneElementNames[i]) == 0) return static_cast<int>(i);
+    if (lengths[i] == length && std::memcmp(name, kPhoneElementNames[i], length) == 0) return static_cast<int>(i);
   return -1;
 }
 

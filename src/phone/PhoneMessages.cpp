@@ -9,6 +9,7 @@
 #include "phone/PhoneLink.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneListFiles.h"
+#include "phone/PhoneListEncoding.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageFramer.h"
 #include "phone/PhoneMessageDocument.h"
@@ -297,7 +298,9 @@ void HandleOneMessage(std::string_view raw) {
   const size_t open = raw.rfind(kPhoneOpenTag);
   if (open != std::string_view::npos) raw.remove_prefix(open);
   PhoneMessageDocument message;
-  const auto refusal = doctype ? PhoneMessageDocument::Refusal::Doctype : message.Load(text::DecodeBytes(raw));
+  // The link hands on UTF-8; a text from elsewhere is read as the link reads.
+  auto refusal = PhoneMessageDocument::Refusal::Doctype;
+  if (!doctype) refusal = IsValidUtf8(raw) ? message.Load(raw) : message.Load(text::DecodeBytes(raw));
   if (refusal != PhoneMessageDocument::Refusal::None) {
     WarnRefused(std::string(RefusalReason(refusal)) + " (" + std::to_string(raw.size()) + " bytes)");
     return;
