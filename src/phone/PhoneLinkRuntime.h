@@ -10,14 +10,14 @@
 
 #include "phone/PhoneLinkLog.h"
 #include "phone/PhoneMessageFramer.h"
+#include "phone/PhoneMessageWarning.h"
 
 namespace dw {
 
 class CSocket;
 
 struct PhoneLinkHooks {
-  // One whole message from the phone program, as UTF-8. Nothing reads the
-  // messages until the message handling is built.
+  // One whole message from the phone program, as UTF-8: OnPhoneMessage.
   std::function<void(const std::string& message)> OnPhoneMessage;
   // Ends every sent text message still waiting for the phone's answer, as
   // not sent: the connection it went out on is gone. Called when a running
@@ -65,6 +65,8 @@ struct PhoneLinkRuntime {
   // returns at once, and the link's ticks wait for it to end.
   bool Closing = false;
   PhoneLinkLog Log;
+  // The one line a second for messages refused.
+  PhoneMessageWarning MessageWarning;
   PhoneLinkHooks Hooks;
 };
 

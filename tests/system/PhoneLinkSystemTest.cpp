@@ -227,5 +227,28 @@ TEST_F(PhoneLinkSystemTest, TheKeypadReachesThePhoneOnTheCallScreenAndTheCloseEn
   EXPECT_EQ(p.Stop(), 0);
 }
 
+TEST_F(PhoneLinkSystemTest, AFloodOfGarbageFromThePhoneProgramLeavesTheProgramAnsweringAndTheNextMessageApplies) {
+  std::string script = "send <InitDone stage=\"1\" timedOut=\"False\"/>\nsend <InitDone stage=\"2\"/>\n";
+  for (int i = 0; i < 10000; ++i) script += "send <Operator>garbage " + std::to_string(i) + "</Operatr>\n";
+  script += "half <Operator>Half\nsend <Operator>After</Operator>\n";
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(p.Start(Options(script)));
+  ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
+  EXPECT_EQ(p.Send({"load;menu.skin"}), 0) << "answers during the flood";
+  std::string out;
+  for (int i = 0; i < 100 && out.find("operator_rozed||After") == std::string::npos; ++i) {
+    out.clear();
+    EXPECT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;operator_rozed"}, &out), 0);
+  }
+  EXPECT_NE(out.find("operator_rozed||After"), std::string::npos) << out;
+  // At most one warning a second, and never a message's text.
+  const size_t warnings = p.LogStarting("WARNING! Phone link: message not understood").size();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  EXPECT_GE(warnings, 1u);
+  EXPECT_LE(warnings, static_cast<size_t>(seconds.count()) + 1);
+  EXPECT_EQ(p.LogText().find("garbage"), std::string::npos);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace dw::test

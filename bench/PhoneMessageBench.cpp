@@ -1,0 +1,75 @@
+// One phone-book message of 2,000 entries (667 contacts, three numbers
+// each, in random order) handled by OnPhoneMessage: parsed, merged by name
+// into the staging buffer, sorted and copied to the phone's book. Set
+// against pugixml alone parsing the same text, in the same iteration:
+// counter "ratio" = ours / pugixml's (goal: 3 or less). The staging buffer
+// is emptied before each message as the book's request empties it (not
+// timed).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <pugixml.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "phone/PhoneMessages.h"
+#include "shell/App.h"
+#include "support/TakeTurns.h"
+
+namespace {
+
+constexpr int kBookEntries = 2'000;
+
+std::string PhoneBookText() {
+  std::mt19937 random(2009);
+  static const char* const kTypes[] = {"/H", "/M", "/W"};
+  std::vector<std::string> entries;
+  for (int i = 0; i < kBookEntries; ++i) {
+    const int contact = i / 3;
+    entries.push_back("<PhoneBookEntry><Name>Müller, Jörg " + std::to_string(contact * 7919 % 100000) +
+                      "</Name><Type>" + kTypes[i % 3] + "</Type><Number>+49 170 " +
+                      std::to_string(1000000 + random() % 9000000) + "</Number></PhoneBookEntry>");
+  }
+  std::shuffle(entries.begin(), entries.end(), random);
+  std::string text = "<PhoneControl.NET><PhoneBook id=\"ME\">";
+  for (const std::string& e : entries) text += e;
+  return text + "</PhoneBook></PhoneControl.NET>";
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_PhoneBookMessage_2000Entries(benchmark::State& state) {
+  dw::ResetApp();
+  dw::PhoneState& p = dw::app().phone;
+  p.PhoneBookIds = {"ME"};
+  p.PhoneLinkUp = true;
+  const std::string text = PhoneBookText();
+  double ours = 0, baseline = 0;
+  dw::bench::TakeTurns turns;
+  for (auto _ : state) {
+    dw::EmptyPhoneList(p.PhoneBookStaging);
+    auto timeOurs = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      dw::OnPhoneMessage(text);
+      ours += Seconds(t0, std::chrono::steady_clock::now());
+    };
+    auto timeBaseline = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      pugi::xml_document doc;
+      doc.load_buffer(text.data(), text.size());
+      benchmark::DoNotOptimize(doc.first_child());
+      baseline += Seconds(t0, std::chrono::steady_clock::now());
+    };
+    turns.Run(timeOurs, timeBaseline);
+    if (p.PhoneContactList.size() != (kBookEntries + 2) / 3) state.SkipWithError("the book did not load whole");
+  }
+  state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+  dw::ResetApp();
+}
+BENCHMARK(BM_PhoneBookMessage_2000Entries)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The entries of a book or a call list the phone program sends: merged by
+// contact name into the book's staging buffer, or added to the calls, which
+// then replace the shown list.
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "phone/PhoneListFiles.h"
+#include "phone/PhoneListReload.h"
+#include "phone/PhoneMessageElements.h"
+#include "phone/PhoneMessageValues.h"
+#include "phone/PhoneMessages.h"
+#include "phone/state/PhoneSorts.h"
+#include "shell/App.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+
+namespace dw {
+namespace {
+
+constexpr int32_t kBookReceived = 3;
+constexpr int32_t kBookWanted = 1;
+// The date and time of a call come as one text, three blanks between them.
+constexpr std::string_view kCallStampSeparator = "   ";
+
+enum class EntryBook { None, Phone, Sim, Calls };
+
+struct BookEntry {
+  std::string name;
+  std::string number;
+  std::string type;
+};
+
+PhoneState& BookPhone() { return app().phone; }
+
+EntryBook BookById(const std::string& id) {
+  const PhoneState& phone = BookPhone();
+  const std::string lower = text::ToLower(id);
+  if ((!phone.PhoneBookIds.empty() && lower == text::ToLower(phone.PhoneBookIds.front())) || lower == "tel" ||
+      lower == "main")
+    return EntryBook::Phone;
+  if (lower == "sim") return EntryBook::Sim;
+  if (lower == "rc" || lower == "dc" || lower == "mc") return EntryBook::Calls;
+  return EntryBook::None;
+}
+
+// Each entry's fields from its own children only: a missing child is empty,
+// never the entry before's value (that gave a contact someone else's number).
+BookEntry ReadBookEntry(const pugi::xml_node& entry) {
+  return {XmlElementText(entry.child("Name")), XmlElementText(entry.child("Number")),
+          XmlElementText(entry.child("Type"))};
+}
+
+std::string Contact::*NumberFieldByType(const std::string& type) {
+  if (type == "/W") return &Contact::PhoneWork;
+  if (type == "/M") return &Contact::PhoneMobil;
+  if (type == "/F") return &Contact::Fax;
+  if (type == "/O") return &Contact::PhoneOther;
+  return &Contact::PhoneHome;
+}
+
+// Merges contacts by name into a staging buffer. Names are found through an
+// index of their case-folded form, which answers as FindContactIndexByName
+// does (the first record of that name), so a book of 20,000 contacts is not
+// searched once per entry.
+class ContactMerge {
+ public:
+  explicit ContactMerge(std::vector<Contact>& staging) : staging_(staging) {
+    // A book spread over several messages: this one's contacts follow the
+    // records staged already; the emptied buffer's one record counts as none.
+    const bool emptied = staging.size() == 1 && staging.front().Name.empty();
+    next_ = emptied ? 0 : staging.size();
+    for (size_t i = 0; i < next_; ++i)
+      if (!staging[i].Name.empty()) index_.try_emplace(text::ToLower(staging[i].Name), i);
+  }
+
+  void Add(const BookEntry& entry) {
+    const auto [found, added] = index_.try_emplace(text::ToLower(entry.name), next_);
+    if (added) {
+      staging_.resize(next_ + 1);
+      ++next_;
+    }
+    Contact& contact = staging_[found->second];
+    // The form of the name met last wins.
+    contact.Name = entry.name;
+    contact.*NumberFieldByType(entry.type) = entry.number;
+  }
+
+ private:
+  std::vector<Contact>& staging_;
+  std::unordered_map<std::string, size_t> index_;
+  size_t next_ = 0;
+};
+
+const char* CallKindById(const std::string& id) {
+  if (id == "RC") return "in";
+  if (id == "DC") return "out";
+  if (id == "MC") return "missed";
+  return "";
+}
+
+void AddCallEntry(const std::string& id, const BookEntry& entry) {
+  std::vector<CallEntry>& calls = BookPhone().CallStaging;
+  if (entry.type == "/DT") {
+    // The date and time of the call before it, by the same name.
+    if (calls.empty() || calls.back().name != entry.name) return;
+    const size_t cut = entry.number.find(kCallStampSeparator);
+    calls.back().date = std::string(text::TrimSpaces(std::string_view(entry.number).substr(0, cut)));
+    if (cut != std::string::npos) {
+      const std::string_view rest = std::string_view(entry.number).substr(cut + kCallStampSeparator.size());
+      calls.back().time = std::string(text::TrimSpaces(rest.substr(0, rest.find(kCallStampSeparator))));
+    }
+    return;
+  }
+  const bool emptied = calls.size() == 1 && calls.front().name.empty() && calls.front().number.empty();
+  CallEntry& call = emptied ? calls.front() : calls.emplace_back();
+  call = CallEntry{};
+  call.name = entry.name;
+  call.number = entry.number;
+  call.kind = CallKindById(id);
+}
+
+void PhoneBookStaged() {
+  PhoneState& phone = BookPhone();
+  SortContacts(phone.PhoneBookStaging);
+  phone.PhoneContactList = phone.PhoneBookStaging;
+  phone.PhoneBookLoaded = true;
+  phone.PhoneBookRefreshState = kBookReceived;
+  MarkPhoneListChanged(phonelist::kPhoneContacts);
+  RefillShownPhoneList(phonelist::kPhoneContacts, false);
+  // The internal book starts as a copy of the phone's when it has no file.
+  if (phone.IntListRefreshState == kBookWanted)
+    Step("ReloadPhoneLists", [] { ReloadPhoneLists(phonelist::kIntContacts); });
+}
+
+void SimBookStaged() {
+  PhoneState& phone = BookPhone();
+  SortContacts(phone.SimBookStaging);
+  phone.SimContactList = phone.SimBookStaging;
+  phone.SimBookLoaded = true;
+  phone.SimBookRefreshState = kBookReceived;
+  MarkPhoneListChanged(phonelist::kSimContacts);
+  RefillShownPhoneList(phonelist::kSimContacts, false);
+}
+
+void CallsStaged() {
+  PhoneState& phone = BookPhone();
+  SortCalls();
+  phone.CallList = phone.CallStaging;
+  phone.CallsLoaded = true;
+  phone.CallsRefreshState = kBookReceived;
+  MarkPhoneListChanged(phonelist::kAllCalls);
+  for (int16_t list = phonelist::kAllCalls; list <= phonelist::kMissedCalls; ++list) RefillShownPhoneList(list, false);
+}
+
+}  // namespace
+
+bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
+  if (!m.Has(PhoneElement::PhoneBookEntry)) return false;
+  PhoneState& phone = BookPhone();
+  const bool alive = phone.PhoneLinkUp;
+  // Entries of no book change nothing.
+  if (!m.Has(PhoneElement::PhoneBook)) return alive;
+  const std::string id = GetXmlAttr("id", m.First(PhoneElement::PhoneBook));
+  const EntryBook book = BookById(id);
+  if (book == EntryBook::None) return alive;
+  std::optional<ContactMerge> merge;
+  if (book != EntryBook::Calls) merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging);
+  for (const pugi::xpath_node& element : m.All(PhoneElement::PhoneBookEntry)) {
+    const BookEntry entry = ReadBookEntry(element.node());
+    if (entry.name.empty()) continue;
+    if (book == EntryBook::Calls) {
+      AddCallEntry(id, entry);
+    } else {
+      merge->Add(entry);
+    }
+  }
+  if (book == EntryBook::Phone) PhoneBookStaged();
+  if (book == EntryBook::Sim) SimBookStaged();
+  if (book == EntryBook::Calls) CallsStaged();
+  return alive;
+}
+
+}  // namespace dw

@@ -1,0 +1,66 @@
+#pragma once
+// One message from the phone program, parsed: the document, and which of
+// the elements the message handling looks for it holds. A message is
+// refused whole, before any of it is used, when it is not well-formed, holds
+// a DOCTYPE (no entity of the peer's is ever expanded), or is larger or
+// deeper than any real message.
+#include <cstdint>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace dw {
+
+// Far above real use (a book of 20,000 contacts with three numbers each is
+// about 250,000 elements, nested four deep).
+inline constexpr uint32_t kPhoneMessageMaxElements = 2'000'000;
+inline constexpr uint32_t kPhoneMessageMaxDepth = 256;
+
+// The elements the handling looks for, by their exact names.
+enum class PhoneElement : uint8_t {
+  Error,
+  Root,  // PhoneControl.NET
+  Operator,
+  BTDevices,
+  BTDevice,
+  BTService,
+  InitDone,
+  IncomingCall,
+  SMSSent,
+  IncomingSMS,
+  AllSMS,
+  SMS,
+  InCall,
+  SignalQuality,
+  BatteryStatus,
+  ConnectionLost,
+  ConnectionRecovered,
+  PhoneBooks,
+  PhoneBook,
+  PhoneBookEntry,
+  Count
+};
+
+class PhoneMessageDocument {
+ public:
+  enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
+
+  // Parses the text (UTF-8). Anything but None leaves the document empty.
+  Refusal Load(std::string_view text);
+
+  bool Has(PhoneElement element) const { return (present_ >> static_cast<unsigned>(element)) & 1u; }
+  // The first element of that name anywhere in the document, in document
+  // order ("//Name"); a null node when there is none.
+  pugi::xml_node First(PhoneElement element) const;
+  // Every element of that name, in document order.
+  pugi::xpath_node_set All(PhoneElement element) const;
+
+ private:
+  // One walk without a stack: counts and depth checked, names noted.
+  Refusal Survey();
+
+  pugi::xml_document doc_;
+  uint32_t present_ = 0;
+};
+
+}  // namespace dw

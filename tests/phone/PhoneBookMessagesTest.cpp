@@ -1,0 +1,152 @@
+// The phone's books and call lists as its messages bring them: entries
+// merged by name into contacts, numbers filed by type, calls with their
+// kinds and dates, books spread over two messages, and a book of real size.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phone/PhoneMessagesFixture.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+using ::testing::UnorderedElementsAre;
+
+std::vector<std::string> MessageContactLines(const std::vector<Contact>& list) {
+  std::vector<std::string> out;
+  for (const Contact& c : list)
+    out.push_back(c.Name + " H" + c.PhoneHome + " M" + c.PhoneMobil + " W" + c.PhoneWork + " F" + c.Fax + " O" +
+                  c.PhoneOther);
+  return out;
+}
+
+std::vector<std::string> MessageCallLines(const std::vector<CallEntry>& list) {
+  std::vector<std::string> out;
+  for (const CallEntry& c : list) out.push_back(c.name + "|" + c.number + "|" + c.date + "|" + c.time + "|" + c.kind);
+  return out;
+}
+
+TEST_F(PhoneMessagesTest, EntriesOfOneNameMergeIntoOneContactNumberedByType) {
+  Show("phonebook.skin", phonelist::kPhoneContacts);
+  // Entries prove the phone alive only while the link is up.
+  Silent();
+  phone().PhoneLinkUp = true;
+  Receive(BookMessage("tel", {{"Anna", "/H", "111"}, {"anna", "/M", "222"}, {"Bert", "/X", "333"},
+                              {"Carl", "/W", "4"}, {"Carl", "/F", "5"}, {"Carl", "/O", "6"}, {"Carl", "/W", "7"},
+                              {"", "/H", "999"}}));
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
+              ElementsAre("anna H111 M222 W F O", "Bert H333 M W F O", "Carl H M W7 F5 O6"));
+  EXPECT_TRUE(phone().PhoneBookLoaded);
+  EXPECT_EQ(phone().PhoneBookRefreshState, 3);
+  EXPECT_TRUE(PhoneListChanged(phonelist::kPhoneContacts));
+  EXPECT_THAT(fills, ElementsAre(phonelist::kPhoneContacts));
+  EXPECT_TRUE(SignOfLife());
+}
+
+TEST_F(PhoneMessagesTest, AnEntryMissingAChildKeepsThatFieldEmpty) {
+  Receive(
+      "<PhoneBook id=\"tel\">"
+      "<PhoneBookEntry><Name>Anna</Name><Type>/M</Type><Number>111</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Bert</Name><Type>/M</Type></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Carl</Name><Number>333</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Number>444</Number></PhoneBookEntry>"
+      "</PhoneBook>");
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
+              ElementsAre("Anna H M111 W F O", "Bert H M W F O", "Carl H333 M W F O"));
+}
+
+struct BookChoiceCase {
+  const char* id;
+  std::vector<std::string> ids;  // the phone's directory of books
+  const char* into;              // "phone", "sim", "calls" or "" for none
+};
+
+TEST_F(PhoneMessagesTest, TheBookIsChosenByItsIdInAnyCase) {
+  const BookChoiceCase cases[] = {
+      {"TEL", {}, "phone"},  {"main", {}, "phone"},    {"me", {"ME", "SM"}, "phone"}, {"SM", {"ME", "SM"}, ""},
+      {"SIM", {}, "sim"},    {"sim", {"ME"}, "sim"},   {"rc", {}, "calls"},           {"Dc", {}, "calls"},
+      {"other", {}, ""},     {"", {}, ""},
+  };
+  for (const BookChoiceCase& c : cases) {
+    PhoneState& p = phone();
+    p.PhoneBookIds = c.ids;
+    for (auto* list : {&p.PhoneBookStaging, &p.SimBookStaging, &p.PhoneContactList, &p.SimContactList})
+      EmptyPhoneList(*list);
+    EmptyPhoneList(p.CallStaging);
+    EmptyPhoneList(p.CallList);
+    Receive(BookMessage(c.id, {{"Anna", "/H", "111"}}));
+    const std::string into = !p.PhoneContactList[0].Name.empty() ? "phone"
+                             : !p.SimContactList[0].Name.empty() ? "sim"
+                             : !p.CallList[0].name.empty()       ? "calls"
+                                                                 : "";
+    EXPECT_EQ(into, c.into) << c.id;
+  }
+}
+
+TEST_F(PhoneMessagesTest, EntriesWithoutABookChangeNothing) {
+  phone().PhoneContactList = {MessageContact("Kept")};
+  Receive("<PhoneBookEntry><Name>Anna</Name><Number>1</Number></PhoneBookEntry>");
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre("Kept H M W F O"));
+}
+
+TEST_F(PhoneMessagesTest, CallEntriesTakeTheirKindByTheListAndTheirDateFromTheEntryAfter) {
+  Show("calls.skin", phonelist::kMissedCalls);
+  Receive(BookMessage("RC", {{"Anna", "", "111"}, {"Anna", "/DT", "2026/03/07   09:15"}, {"Bert", "/DT", "2020/01/01   00:00"},
+                             {"Bert", "", "222"}}));
+  // Sorted by date and time: the order is the sort's.
+  EXPECT_THAT(MessageCallLines(phone().CallStaging), UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Bert|222|||in"));
+  // The next list's answer adds to the same buffer.
+  Receive(BookMessage("DC", {{"Carl", "", "333"}, {"Carl", "/DT", " 2026/03/08 "}}));
+  Receive(BookMessage("rc", {{"Dora", "", "444"}}));
+  EXPECT_THAT(MessageCallLines(phone().CallList),
+              UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Bert|222|||in", "Carl|333|2026/03/08||out",
+                                   "Dora|444|||"));
+  EXPECT_TRUE(phone().CallsLoaded);
+  EXPECT_EQ(phone().CallsRefreshState, 3);
+  EXPECT_THAT(fills, ElementsAre(phonelist::kMissedCalls, phonelist::kMissedCalls, phonelist::kMissedCalls));
+}
+
+TEST_F(PhoneMessagesTest, ABookOverTwoMessagesKeepsBothParts) {
+  EmptyPhoneList(phone().SimBookStaging);
+  Receive(BookMessage("SIM", {{"Anna", "/H", "1"}, {"Bert", "/H", "2"}}));
+  Receive(BookMessage("SIM", {{"Carl", "/H", "3"}, {"ANNA", "/M", "4"}}));
+  EXPECT_THAT(MessageContactLines(phone().SimContactList),
+              ElementsAre("ANNA H1 M4 W F O", "Bert H2 M W F O", "Carl H3 M W F O"));
+  EXPECT_TRUE(phone().SimBookLoaded);
+  EXPECT_EQ(phone().SimBookRefreshState, 3);
+}
+
+TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {
+  const std::vector<Contact> list = {MessageContact("Bert"), MessageContact(""), MessageContact("Carl"), MessageContact("anna"),
+                                     MessageContact("Dora"), MessageContact("Anna")};
+  EXPECT_EQ(FindContactIndexByName("ANNA", list), 3);
+  EXPECT_EQ(FindContactIndexByName("bert", list), 0);
+  EXPECT_EQ(FindContactIndexByName("Eve", list), -1);
+  EXPECT_EQ(FindContactIndexByName("Eve", {}), -1);
+}
+
+TEST_F(PhoneMessagesTest, ABookOfTwentyThousandContactsLoadsWhole) {
+  std::string body = "<PhoneBook id=\"tel\">";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "Contact " + std::to_string(100000 + i);
+    for (const char* type : {"/H", "/M", "/W"})
+      body += "<PhoneBookEntry><Name>" + name + "</Name><Type>" + type + "</Type><Number>" + std::to_string(i) +
+              type + "</Number></PhoneBookEntry>";
+  }
+  body += "</PhoneBook>";
+  Receive(body);
+  const std::vector<Contact>& list = phone().PhoneContactList;
+  ASSERT_THAT(list, SizeIs(20000));
+  EXPECT_EQ(list.front().Name, "Contact 100000");
+  EXPECT_EQ(list.back().Name, "Contact 119999");
+  EXPECT_EQ(list.back().PhoneWork, "19999/W");
+  EXPECT_THAT(Warnings(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,373 @@
+// The phone program's reports applied: its status (signal, battery,
+// operator, devices, headset), its initialisation and the lists it then
+// asks for, calls coming and ending, the phone lost and back, and what is
+// refused: broken, hostile or oversized messages, which change nothing and
+// write one warning a second.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "phone/PhoneMessagesFixture.h"
+#include "phone/PhoneListReload.h"
+#include "phone/PhoneMessageDocument.h"
+#include "phone/PhoneSend.h"
+#include "phone/state/InitPhoneLink.h"
+
+namespace dw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+struct SignalLevelCase {
+  const char* attributes;
+  int16_t level;
+  bool alive;
+};
+
+TEST_F(PhoneMessagesTest, SignalQualityBecomesAPercentageInRange) {
+  const SignalLevelCase cases[] = {
+      {"value=\"10\"", 40, true},  {"value=\"0x0A\"", 40, true}, {"value=\"30\"", 100, true},
+      {"value=\"0\"", 0, false},   {"value=\"-5\"", 0, false},   {"value=\"abc\"", 0, false},
+      {"value=\"99999999999\"", 7, true},  // does not fit: unchanged
+      {"", 7, true},                        // no value: unchanged, nothing proven
+      {"value=\"2.5\"", 8, true},
+  };
+  for (const SignalLevelCase& c : cases) {
+    phone().PhoneSignal = 7;
+    Silent();
+    Receive(std::string("<SignalQuality ") + c.attributes + "/>");
+    EXPECT_EQ(phone().PhoneSignal, c.level) << c.attributes;
+    // An empty value proves nothing whatever the signal was.
+    EXPECT_EQ(SignOfLife(), c.alive && *c.attributes != '\0') << c.attributes;
+  }
+}
+
+struct BatteryReportCase {
+  const char* attributes;
+  int16_t level;
+  bool charging;
+  bool alive;
+};
+
+TEST_F(PhoneMessagesTest, BatteryStatusGivesLevelAndCharging) {
+  const BatteryReportCase cases[] = {
+      {"value=\"80\"", 80, false, true},
+      {"value=\"80\" charging=\"1\"", 80, true, true},
+      {"value=\"80\" charging=\"0\"", 80, false, true},
+      {"value=\"150\" charging=\"2\"", 100, true, true},
+      {"value=\"-3\"", 0, false, false},
+      {"value=\"70000\"", 55, false, true},  // does not fit: unchanged
+      {"charging=\"1\"", 55, true, false},
+  };
+  for (const BatteryReportCase& c : cases) {
+    phone().BatteryLevel = 55;
+    phone().BatteryCharging = true;
+    Silent();
+    Receive(std::string("<BatteryStatus ") + c.attributes + "/>");
+    EXPECT_EQ(phone().BatteryLevel, c.level) << c.attributes;
+    EXPECT_EQ(phone().BatteryCharging, c.charging) << c.attributes;
+    EXPECT_EQ(SignOfLife(), c.alive) << c.attributes;
+  }
+}
+
+TEST_F(PhoneMessagesTest, JunkBeforeTheMessageIsDroppedAndItsTextNamesOperatorAndVersion) {
+  Silent();
+  OnPhoneMessage("\x01junk<<PhoneControl.NET><Operator>Net</Operator></PhoneControl.NET>");
+  EXPECT_EQ(phone().PhoneOperator, "Net");
+  EXPECT_EQ(phone().PhoneProgramVersion, "Net");
+  EXPECT_TRUE(SignOfLife());
+  // The version is taken once.
+  Receive("<Operator>Other</Operator>");
+  EXPECT_EQ(phone().PhoneOperator, "Other");
+  EXPECT_EQ(phone().PhoneProgramVersion, "Net");
+}
+
+TEST_F(PhoneMessagesTest, AHalfMessageBeforeAWholeOneLeavesTheWholeOneToApply) {
+  OnPhoneMessage("<PhoneControl.NET><Operator>Half<PhoneControl.NET><Operator>Whole</Operator></PhoneControl.NET>");
+  EXPECT_EQ(phone().PhoneOperator, "Whole");
+  EXPECT_THAT(Warnings(), IsEmpty());
+}
+
+TEST_F(PhoneMessagesTest, TheDeviceIsTheFirstPairedCellularPhone) {
+  const std::string devices =
+      "<BTDevices>"
+      "<BTDevice class=\"cellular-phone\" isPaired=\"False\">Unpaired</BTDevice>"
+      "<BTDevice class=\"headset\" isPaired=\"True\">Headset</BTDevice>"
+      "<BTDevice class=\"cellular-phone\" isPaired=\"yes\">NotABoolean</BTDevice>"
+      "<BTDevice class=\"Cellular-Phone\" isPaired=\"true\">MyPhone</BTDevice>"
+      "<BTDevice class=\"cellular-phone\" isPaired=\"1\">Second</BTDevice>"
+      "</BTDevices>";
+  Silent();
+  Receive(devices);
+  EXPECT_EQ(phone().PhoneDeviceName, "MyPhone");
+  EXPECT_TRUE(SignOfLife());
+  // Found once; a later report does not change it.
+  phone().PhoneDeviceName = "Chosen";
+  Receive(devices);
+  EXPECT_EQ(phone().PhoneDeviceName, "Chosen");
+}
+
+TEST_F(PhoneMessagesTest, OnlyTheHeadsetProfileServiceSetsTheHeadsetFlag) {
+  const std::tuple<const char*, bool, bool> cases[] = {
+      {"type=\"HSP\" connected=\"True\"", false, true},
+      {"type=\"HSP\" connected=\"False\"", true, false},
+      {"type=\"hsp\" connected=\"True\"", false, false},
+      {"type=\"A2DP\" connected=\"True\"", false, false},
+      {"type=\"HSP\" connected=\"maybe\"", true, true},
+  };
+  for (const auto& [attributes, before, after] : cases) {
+    phone().HSPConnected = before;
+    Silent();
+    Receive(std::string("<BTService ") + attributes + "/>");
+    EXPECT_EQ(phone().HSPConnected, after) << attributes;
+    EXPECT_TRUE(SignOfLife()) << attributes;
+  }
+}
+
+TEST_F(PhoneMessagesTest, InitialisationIsReadyOnlyAfterAStageOneThatDidNotTimeOut) {
+  InitPhoneLink();
+  app().shell.phonelistspath = dir / "";
+  StartPhoneListFiles(dir / "");
+  phone().PhoneSendBusy = true;
+  // The lists asked for before the phone program was ready.
+  ReloadPhoneLists(phonelist::kSimContacts);
+  ReloadCalls();
+  ReloadSms();
+  RequestPhoneBooks();
+  ASSERT_THAT(TakeSent(), IsEmpty());
+
+  Receive("<InitDone stage=\"2\"/>");
+  EXPECT_EQ(phone().PhoneInitState, 0);
+  EXPECT_FALSE(phone().PhoneLinkUp);
+  EXPECT_THAT(TakeSent(), IsEmpty());
+
+  Receive("<InitDone stage=\"1\" timedOut=\"False\"/>");
+  EXPECT_EQ(phone().PhoneInitStage, 1);
+  EXPECT_EQ(phone().PhoneInitState, 0);
+  Receive("<InitDone stage=\"2\"/>");
+  EXPECT_EQ(phone().PhoneInitState, 3);
+  EXPECT_TRUE(SignOfLife());
+  EXPECT_THAT(TakeSent(), ElementsAre("<GetPhoneBooks/>", "<RefreshPhoneBook id=\"SIM\"/>",
+                                      "<RefreshPhoneBook id=\"DC\"/>", "<RefreshPhoneBook id=\"RC\"/>",
+                                      "<RefreshPhoneBook id=\"MC\"/>", "<RefreshSMS/>"));
+}
+
+TEST_F(PhoneMessagesTest, AStageOneThatTimedOutKeepsTheProgramNotReady) {
+  InitPhoneLink();
+  Receive("<InitDone stage=\"1\" timedOut=\"True\"/>");
+  Receive("<InitDone stage=\"2\"/>");
+  EXPECT_EQ(phone().PhoneInitState, 0);
+  // A stage that is no 16-bit number changes nothing.
+  Receive("<InitDone stage=\"99999\"/>");
+  EXPECT_EQ(phone().PhoneInitStage, 2);
+}
+
+TEST_F(PhoneMessagesTest, TheDirectoryOfBooksNamesThePhonesBookAndItsRefreshFollows) {
+  phone().PhoneBooksState = 2;
+  phone().PhoneBookRefreshState = 1;
+  Silent();
+  Receive("<PhoneBooks><PhoneBook id=\"\"/><PhoneBook id=\"ME\"/><PhoneBook id=\"SM\"/></PhoneBooks>");
+  EXPECT_THAT(phone().PhoneBookIds, ElementsAre("ME", "SM"));
+  EXPECT_EQ(phone().PhoneBooksState, 3);
+  EXPECT_TRUE(SignOfLife());
+  EXPECT_THAT(TakeSent(), ElementsAre("<RefreshPhoneBook id=\"ME\"/>"));
+}
+
+TEST_F(PhoneMessagesTest, AnIncomingCallAnnouncesItselfAndTheGuardSwallowsOneEnd) {
+  phone().PhoneContactList = {MessageContact("Anna", "+49170111222")};
+  Silent();
+  Receive("<IncomingCall number=\"0170111222\"/>");
+  EXPECT_EQ(phone().CallState, 1);
+  EXPECT_EQ(phone().CallNumber, "0170111222");
+  EXPECT_EQ(phone().CallName, "Anna");
+  EXPECT_TRUE(phone().IncomingCallFlag);
+  EXPECT_TRUE(SignOfLife());
+
+  // The link's timer showed the ringing screen and logged the call.
+  phone().CallState = 2;
+  phone().CallList = {MessageCall("Bert", "out"), MessageCall("Anna", "in")};
+  Receive("<InCall>False</InCall>");
+  EXPECT_EQ(phone().CallState, 2);
+  EXPECT_THAT(callWork, IsEmpty());
+  Receive("<InCall>False</InCall>");
+  EXPECT_EQ(phone().CallState, 0);
+  EXPECT_EQ(phone().CallList.back().kind, "missed");
+  EXPECT_EQ(phone().CallList.front().kind, "out");
+  EXPECT_TRUE(phone().MissedCallFlag);
+  EXPECT_TRUE(PhoneListChanged(phonelist::kAllCalls));
+  EXPECT_THAT(callWork, ElementsAre("CloseCallScreens", "RestoreCallMixerPreset", "ResumePlayerAfterCall"));
+}
+
+TEST_F(PhoneMessagesTest, ARepeatedIncomingCallWhileRingingOnlyUpdatesTheCaller) {
+  phone().CallState = 2;
+  phone().RingTicks = 5;
+  phone().UnknownCallerText = "Unknown";
+  Receive("<IncomingCall number=\"555\"/>");
+  EXPECT_EQ(phone().CallState, 2);
+  EXPECT_EQ(phone().RingTicks, 5);
+  EXPECT_EQ(phone().CallName, "Unknown");
+  Receive("<IncomingCall/>");
+  EXPECT_EQ(phone().CallNumber, "555");
+}
+
+struct InCallCase {
+  const char* name;
+  bool noInCallEvent;
+  int16_t before;
+  int16_t after;
+  std::vector<std::string> work;
+};
+
+TEST_F(PhoneMessagesTest, InCallTrueMovesTheCallOnByTheNoInCallEventSetting) {
+  const InCallCase cases[] = {
+      {"setting on, dialling", true, 3, 4, {}},
+      {"setting on, announced", true, 1, 1, {}},
+      {"setting off, announced", false, 1, 4, {"ShowCallScreen callout"}},
+      {"setting off, talking", false, 4, 4, {}},
+  };
+  for (const InCallCase& c : cases) {
+    app().shell.phoconoincallevent = c.noInCallEvent;
+    phone().CallState = c.before;
+    phone().CallStateText = "";
+    phone().CallEndGuard = false;
+    callWork.clear();
+    Receive("<InCall>True</InCall>");
+    EXPECT_EQ(phone().CallState, c.after) << c.name;
+    EXPECT_EQ(phone().CallStateText, c.after != c.before ? "In call:" : "") << c.name;
+    EXPECT_TRUE(phone().CallEndGuard) << c.name;
+    EXPECT_EQ(callWork, c.work) << c.name;
+  }
+}
+
+TEST_F(PhoneMessagesTest, TheLostPhoneClearsItsStatusAndTheRecoveredOneAsksForEveryList) {
+  PhoneState& p = phone();
+  p.PhoneOperator = "Net";
+  p.PhoneDeviceName = "MyPhone";
+  p.PhoneSignal = 80;
+  p.BatteryLevel = 60;
+  p.HSPConnected = true;
+  p.CallState = 4;
+  p.MissedCallFlag = true;
+  Receive("<ConnectionLost/>");
+  EXPECT_FALSE(p.PhoneLinkUp);
+  EXPECT_EQ(p.PhoneOperator, "");
+  EXPECT_EQ(p.PhoneDeviceName, "");
+  EXPECT_EQ(p.PhoneSignal, 0);
+  EXPECT_EQ(p.BatteryLevel, 0);
+  EXPECT_FALSE(p.HSPConnected);
+  EXPECT_EQ(p.CallState, 0);
+  EXPECT_FALSE(p.MissedCallFlag);
+  EXPECT_THAT(callWork, ElementsAre("CloseCallScreens", "RestoreCallMixerPreset", "ResumePlayerAfterCall"));
+
+  // While the link is down it proves nothing; every list is asked for again.
+  app().shell.btdevicename = "MyPhone";
+  p.SmsRefreshState = 2;
+  p.CallsRefreshState = 2;
+  Receive("<ConnectionRecovered/>");
+  EXPECT_FALSE(p.PhoneLinkUp);
+  EXPECT_EQ(p.PhoneDeviceName, "MyPhone");
+  EXPECT_THAT(TakeSent(), ElementsAre("<GetPhoneBooks/>", "<RefreshPhoneBook id=\"SIM\"/>",
+                                      "<RefreshPhoneBook id=\"DC\"/>", "<RefreshPhoneBook id=\"RC\"/>",
+                                      "<RefreshPhoneBook id=\"MC\"/>", "<RefreshSMS/>"));
+  // The link is up again at the next signal report.
+  Receive("<SignalQuality value=\"10\"/>");
+  EXPECT_TRUE(p.PhoneLinkUp);
+  // The phone's own book follows the directory only.
+  Receive("<PhoneBooks><PhoneBook id=\"ME\"/></PhoneBooks>");
+  EXPECT_THAT(TakeSent(), ElementsAre("<RefreshPhoneBook id=\"ME\"/>"));
+}
+
+TEST_F(PhoneMessagesTest, AnErrorWhileASendAwaitsItsAnswerReportsItNotSentAfterTheMessage) {
+  phone().SmsAwaitingResult = true;
+  phone().SmsSendState = 1;
+  // The error's message also reports the signal: that still applies first.
+  Receive("<Error code=\"5\"/><SignalQuality value=\"5\"/>");
+  EXPECT_EQ(phone().SmsSendState, 3);
+  EXPECT_FALSE(phone().SmsAwaitingResult);
+  EXPECT_EQ(phone().PhoneSignal, 20);
+  EXPECT_FALSE(phone().PhoneMessageBusy);
+  // Without a send awaiting, an error changes nothing.
+  phone().SmsSendState = 2;
+  Receive("<Error/>");
+  EXPECT_EQ(phone().SmsSendState, 2);
+}
+
+TEST_F(PhoneMessagesTest, AMessageArrivingWhileOneIsHandledIsHandledAfterItInOrder) {
+  Show("phonebook.skin", phonelist::kPhoneContacts);
+  std::vector<std::string> seen;
+  // The list's refill pumps the loop, and two more messages arrive.
+  app().player.ScreenChange.FillPhoneList = [&](int16_t) {
+    seen.push_back("fill, operator " + phone().PhoneOperator);
+    OnPhoneMessage("<PhoneControl.NET><Operator>A</Operator></PhoneControl.NET>");
+    OnPhoneMessage("<PhoneControl.NET><Operator>B</Operator></PhoneControl.NET>");
+    seen.push_back("after, operator " + phone().PhoneOperator);
+  };
+  phone().PhoneOperator = "first";
+  Receive(BookMessage("tel", {{"Anna", "/H", "111"}}));
+  EXPECT_THAT(seen, ElementsAre("fill, operator first", "after, operator first"));
+  EXPECT_EQ(phone().PhoneOperator, "B");
+  EXPECT_FALSE(phone().PhoneMessageBusy);
+  EXPECT_THAT(phone().PhoneMessageQueue, IsEmpty());
+}
+
+TEST_F(PhoneMessagesTest, MessagesBeyondTheQueuesCapAreDroppedWithOneWarning) {
+  phone().PhoneMessageBusy = true;
+  for (size_t i = 0; i < kPhoneMessageQueueCap + 50; ++i) OnPhoneMessage("<Operator>x</Operator>");
+  EXPECT_THAT(phone().PhoneMessageQueue, SizeIs(kPhoneMessageQueueCap));
+  EXPECT_THAT(Warnings(), ElementsAre("WARNING! Phone link: message queue full, message dropped (22 bytes)"));
+  phone().PhoneMessageQueue.clear();
+  phone().PhoneMessageBusy = false;
+}
+
+std::string RepeatedMessagePiece(const std::string& piece, size_t n) {
+  std::string out;
+  out.reserve(piece.size() * n);
+  for (size_t i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+TEST_F(PhoneMessagesTest, BadMessagesChangeNothingProveNothingAndWarnOnceASecond) {
+  const std::string open = "<PhoneControl.NET>", close = "</PhoneControl.NET>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"not well-formed", open + "<Operator>x</Operatr>" + close},
+      {"empty", ""},
+      {"binary", std::string("\x00\x01\xff\xfe<\x02>", 7)},
+      {"invalid UTF-8", open + "<Operator>\xc3\x28\xff</Operator" + close},
+      {"doctype with entities",
+       "<!DOCTYPE PhoneControl.NET [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + open +
+           "<Operator>&b;</Operator>" + close},
+      {"nested 100,000 deep", open + RepeatedMessagePiece("<a>", 100000) + "<Operator>x</Operator>" + RepeatedMessagePiece("</a>", 100000) + close},
+      {"too many elements", open + RepeatedMessagePiece("<b/>", kPhoneMessageMaxElements + 1) + close},
+  };
+  phone().PhoneOperator = "Keep";
+  for (const auto& [name, text] : cases) {
+    Silent();
+    OnPhoneMessage(text);
+    EXPECT_EQ(phone().PhoneOperator, "Keep") << name;
+    EXPECT_FALSE(SignOfLife()) << name;
+    EXPECT_FALSE(phone().PhoneMessageBusy) << name;
+  }
+  EXPECT_THAT(Warnings(), ElementsAre("WARNING! Phone link: message not understood (58 bytes)"));
+  // A second on, the next one writes its line with the count of the others.
+  platform.Clock().Advance(std::chrono::milliseconds(1001));
+  OnPhoneMessage("<PhoneControl.NET>");
+  EXPECT_THAT(Warnings(), ElementsAre("WARNING! Phone link: message not understood (58 bytes)",
+                                      "WARNING! Phone link: message not understood (18 bytes) (and 6 more refused "
+                                      "since the last warning)"));
+}
+
+TEST_F(PhoneMessagesTest, AHugeTextNodeIsReadWhole) {
+  const std::string big(5u << 20, 'x');
+  Silent();
+  Receive("<Operator>" + big + "</Operator>");
+  EXPECT_EQ(phone().PhoneOperator.size(), big.size());
+  EXPECT_TRUE(SignOfLife());
+}
+
+}  // namespace
+}  // namespace dw::test
