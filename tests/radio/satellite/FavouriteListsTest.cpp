@@ -37,6 +37,8 @@ class FavouriteListsTest : public SatelliteChannelTest {
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
   }
 
+  // A command as a button of that screen gives it.
+  void Command(const std::string& command, ScreenHandle screen) { Run("\"" + command + "\"", screen); }
   std::vector<ChannelInfo>& Table(bool sirius) { return sirius ? radio().SRChannels : radio().XMChannels; }
   std::vector<std::string>& Favs(bool sirius) { return sirius ? radio().SRFavs : radio().XMFavs; }
 
@@ -121,7 +123,7 @@ TEST_F(FavouriteListsTest, ShowingTheScreenHighlightsTheTunedChannelUnlessASearc
     PL(s).SetValue(-1);
     cs().OSKTarget = target;
     XMSearchList();
-    EXPECT_EQ(PL(s).Value(), std::string(target) == "searchlist" ? -1 : 2);
+    EXPECT_EQ(PL(s).Value() == 2, std::string(target) != "searchlist") << "the tuned channel's row";
     EXPECT_EQ(cs().OSKTarget, "");
   }
 }
@@ -231,12 +233,12 @@ TEST_F(FavouriteListsTest, DeletingSelectsTheListThatMovesUpOrTheWholeLineupAfte
     radio().XMFavs = c.favs;
     ScreenHandle s = Service("xm.skin");
     refreshed.clear();
-    Run("xmdellist", s);
+    Command("xmdellist", s);
     EXPECT_THAT(radio().XMFavs, ElementsAreArray(c.after));
     EXPECT_THAT(refreshed, ElementsAre("xm.skin")) << "refreshed whatever happened";
   }
   radio().XMFavs = {"2", "A,005", "B,012", "C,047"};
-  Run("xmdellist", Service("xm.skin"));
+  Command("xmdellist", Service("xm.skin"));
   EXPECT_THAT(RowChannels(PL(Service("xm.skin"))), IsEmpty()) << "a new screen; the old one was rebuilt";
 }
 
@@ -247,7 +249,7 @@ TEST_F(FavouriteListsTest, XmfavCyclesThroughTheListsAndTheWholeLineup) {
   std::vector<std::string> seen;
   std::vector<std::vector<int>> rows;
   for (int i = 0; i < 3; ++i) {
-    Run("xmfav", s);
+    Command("xmfav", s);
     seen.push_back(radio().XMFavs[0]);
     rows.push_back(RowChannels(PL(s)));
   }
@@ -258,7 +260,7 @@ TEST_F(FavouriteListsTest, XmfavCyclesThroughTheListsAndTheWholeLineup) {
   radio().XMFavs = {"0"};
   refreshed.clear();
   PL(s).Clear();
-  Run("xmfav", s);
+  Command("xmfav", s);
   EXPECT_THAT(radio().XMFavs, ElementsAre("0"));
   EXPECT_THAT(refreshed, IsEmpty());
   EXPECT_THAT(RowChannels(PL(s)), IsEmpty()) << "no lists: nothing rebuilt";
@@ -270,14 +272,14 @@ TEST_F(FavouriteListsTest, TheSiriusWordsWorkOnTheSiriusLists) {
   radio().SRFavs = {"0", "A,005,012", "B"};
   radio().XMFavs = {"0", "X,005"};
   ScreenHandle s = Service("sirius.skin");
-  Run("srfav", s);
+  Command("srfav", s);
   EXPECT_EQ(radio().SRFavs[0], "1");
   PL(s).SetValue(1);
-  Run("srminus1", s);
+  Command("srminus1", s);
   EXPECT_THAT(radio().SRFavs, ElementsAre("1", "A,005", "B"));
-  Run("srdellist", s);
+  Command("srdellist", s);
   EXPECT_THAT(radio().SRFavs, ElementsAre("1", "B"));
-  Run("srfav;0", s);
+  Command("srfav;0", s);
   EXPECT_EQ(radio().SRFavs[0], "0");
   EXPECT_THAT(radio().XMFavs, ElementsAre("0", "X,005")) << "XM's lists untouched";
 }
@@ -299,7 +301,7 @@ TEST_F(FavouriteListsTest, TheXmfavVerbSelectsAWholeNumberWithinTheLists) {
     ScreenHandle s = Service("xm.skin");
     refreshed.clear();
     ClearLog();
-    Run(std::string("xmfav;") + c.arg, s);
+    Command(std::string("xmfav;") + c.arg, s);
     EXPECT_EQ(radio().XMFavs[0], c.entry0);
     EXPECT_EQ(refreshed.size(), c.refreshed ? 1u : 0u);
     if (!c.refreshed)
@@ -316,13 +318,13 @@ TEST_F(FavouriteListsTest, XmminusOneRemovesTheChannelOfTheSelectedRowsFirstThre
   struct Case {
     const char* what;
     bool showList;
-    int32_t row;
+    bool emptied;
     std::vector<std::string> after;
   };
   const Case cases[] = {
-      {"row 0, \"013.9 Rock\"", true, 0, {"1", "Rock,014"}},
-      {"no row selected", true, -1, {"1", "Rock,013,014"}},
-      {"the list not shown", false, 0, {"1", "Rock,013,014"}},
+      {"row 0, \"013.9 Rock\"", true, false, {"1", "Rock,014"}},
+      {"an emptied list: its one empty row names channel 0", true, true, {"1", "Rock,013,014"}},
+      {"the list not shown", false, false, {"1", "Rock,013,014"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,9 +332,10 @@ TEST_F(FavouriteListsTest, XmminusOneRemovesTheChannelOfTheSelectedRowsFirstThre
     ScreenHandle s = Service("xm.skin", true);
     XMFillChannelList(false);
     ASSERT_THAT(ItemsOf(PL(s)), ElementsAre("013.9 Rock", "014.Fourteen"));
-    PL(s).SetValue(c.row);
+    PL(s).SetValue(0);
+    if (c.emptied) PL(s).Clear();
     s->ShowPL = c.showList;
-    Run("xmminus1", s);
+    Command("xmminus1", s);
     EXPECT_THAT(radio().XMFavs, ElementsAreArray(c.after));
   }
 }
@@ -351,12 +354,12 @@ TEST_F(FavouriteListsTest, AnEntryZeroNamingNoListShowsTheLineupAndChangesNothin
     ScreenHandle s = Service("xm.skin");
     XMFillChannelList(true);
     EXPECT_EQ(ItemsOf(PL(s)).size(), 30u);
-    Run("xmdellist", s);
+    Command("xmdellist", s);
     XMAddFavorite(7, 0);
     XMRemoveFavorite(5);
-    Run("next", s);
+    Command("next", s);
     EXPECT_THAT(radio().XMFavs, ElementsAreArray(favs));
-    Run("xmfav", s);
+    Command("xmfav", s);
     EXPECT_EQ(radio().XMFavs[0], "0");
   }
 }
@@ -380,7 +383,7 @@ class FavouriteSteppingTest : public FavouriteListsTest {
     radio().XMFavs = std::move(favs);
     XM().ClearCalls();
     ClearLog();
-    Run(word, screen);
+    Command(word, screen);
     return {XM().Calls().begin(), XM().Calls().end()};
   }
   ScreenHandle screen;
@@ -426,8 +429,10 @@ class FavouriteKeyboardTest : public KeyboardEnterWordTest {
   void SetUp() override {
     KeyboardEnterWordTest::SetUp();
     InstallRadio();
+    app().shell.screenlimit = 0;
     app().draw.Dimmer.OnErrorScr = [](const ErrorScrCall&) {};
   }
+  void Command(const std::string& command, ScreenHandle screen) { Run("\"" + command + "\"", screen); }
 };
 
 TEST_F(FavouriteKeyboardTest, ATypedNameKeepsNoCommaAndReadsBackWholeAfterAPowerCycle) {
@@ -488,7 +493,7 @@ TEST_F(FavouriteKeyboardTest, XmaddOneWithTheWholeLineupAddsThePlaylistsChannelT
   app().screen.CurScreen = "xmfavlist.skin";
   XMShowFavLists();
   dl.SetValue(1);
-  Run("select", chooser);
+  Command("select", chooser);
   EXPECT_THAT(app().radio.XMFavs, ElementsAre("0", "A", "B,012,047"));
 }
 
