@@ -16,14 +16,14 @@
 namespace dw {
 namespace {
 
-int32_t LineupEntry(const ChannelSide& side, int32_t channel) {
+int32_t FavouriteLineupEntry(const ChannelSide& side, int32_t channel) {
   return side.Sirius ? SRFindChannel(channel) : XMFindChannel(channel);
 }
 
 // The count of lists (entries after entry 0).
-size_t ListCount(const std::vector<std::string>& favs) { return favs.empty() ? 0 : favs.size() - 1; }
+size_t FavouriteListCount(const std::vector<std::string>& favs) { return favs.empty() ? 0 : favs.size() - 1; }
 
-void SelectEntry(std::vector<std::string>& favs, size_t n) {
+void SelectFavouriteEntry(std::vector<std::string>& favs, size_t n) {
   if (favs.empty()) favs.emplace_back();
   favs[0] = std::to_string(n);
 }
@@ -40,13 +40,13 @@ void NewFavouriteList(const ChannelSide& side, const std::string& name) {
   if (favs.empty()) favs.emplace_back("0");
   // The same rule as a preset's name: the line must read back as one name.
   favs.push_back(PresetNameText(name));
-  SelectEntry(favs, ListCount(favs));
+  SelectFavouriteEntry(favs, FavouriteListCount(favs));
   app().radio.*side.FavListsSeen = true;
   FillChannelList(side, true);
 }
 
 void AddFavouriteChannel(const ChannelSide& side, int32_t channel, int32_t list) {
-  if (LineupEntry(side, channel) == 0) {
+  if (FavouriteLineupEntry(side, channel) == 0) {
     app().draw.Dimmer.ErrorScr(std::string(side.FavouritesTitle), "", std::string(side.MissingChannelMessage), 5);
     return;
   }
@@ -57,7 +57,7 @@ void AddFavouriteChannel(const ChannelSide& side, int32_t channel, int32_t list)
     if (!selected.IsList()) return;
     target = selected.list;
   } else {
-    if (list < 0 || static_cast<size_t>(list) > ListCount(favs)) return;
+    if (list < 0 || static_cast<size_t>(list) > FavouriteListCount(favs)) return;
     target = static_cast<size_t>(list);
   }
   std::string& line = favs[target];
@@ -93,27 +93,27 @@ void DeleteFavouriteList(const ChannelSide& side) {
   favs.erase(favs.begin() + static_cast<std::ptrdiff_t>(selected.list));
   // Entry 0 keeps its number: the list that moved up is now the selected
   // one, unless the deleted list was the last.
-  if (selected.list > ListCount(favs)) SelectEntry(favs, 0);
+  if (selected.list > FavouriteListCount(favs)) SelectFavouriteEntry(favs, 0);
   FillChannelList(side, true);
 }
 
 bool NextFavouriteList(const ChannelSide& side) {
   std::vector<std::string>& favs = SideFavs(side);
-  const size_t lists = ListCount(favs);
+  const size_t lists = FavouriteListCount(favs);
   if (lists == 0) return false;
   const FavouriteSelection selected = SelectedFavourites(side);
   size_t next = 0;
   if (selected.kind == FavouriteSelection::Kind::WholeLineup) next = 1;
   if (selected.IsList() && selected.list < lists) next = selected.list + 1;
-  SelectEntry(favs, next);
+  SelectFavouriteEntry(favs, next);
   FillChannelList(side, true);
   return true;
 }
 
 bool SelectFavouriteList(const ChannelSide& side, int32_t n) {
   std::vector<std::string>& favs = SideFavs(side);
-  if (n < 0 || static_cast<size_t>(n) > ListCount(favs)) return false;
-  SelectEntry(favs, static_cast<size_t>(n));
+  if (n < 0 || static_cast<size_t>(n) > FavouriteListCount(favs)) return false;
+  SelectFavouriteEntry(favs, static_cast<size_t>(n));
   FillChannelList(side, true);
   return true;
 }

@@ -16,13 +16,13 @@ namespace {
 
 // The next place to try: 1 from outside the list, else one on (or back),
 // wrapping at the ends.
-int32_t NextPlace(int32_t place, int32_t count, bool forward) {
+int32_t NextFavouritePlace(int32_t place, int32_t count, bool forward) {
   if (place == 0) return 1;
   if (forward) return place + 1 > count ? 1 : place + 1;
   return place >= 2 ? place - 1 : count;
 }
 
-std::optional<int32_t> FieldChannel(const std::string& field) {
+std::optional<int32_t> FavouriteFieldChannel(const std::string& field) {
   return num::ToInt32(num::LeadingNumber(field));
 }
 
@@ -52,8 +52,8 @@ void StepFavouriteChannel(const ChannelSide& side, bool forward) {
   int32_t place = FavouritePosition(side, fields);
   const int32_t count = fields.empty() ? 0 : static_cast<int32_t>(fields.size()) - 1;
   for (int32_t tried = 0; tried < count; ++tried) {
-    place = NextPlace(place, count, forward);
-    const std::optional<int32_t> channel = FieldChannel(fields[static_cast<size_t>(place)]);
+    place = NextFavouritePlace(place, count, forward);
+    const std::optional<int32_t> channel = FavouriteFieldChannel(fields[static_cast<size_t>(place)]);
     const int32_t entry = !channel ? 0 : side.Sirius ? SRFindChannel(*channel) : XMFindChannel(*channel);
     if (entry != 0) {
       Step(side.Sirius ? "SRTune" : "XMTune", [&] { side.Tune(*channel); });
