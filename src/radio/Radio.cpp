@@ -16,14 +16,6 @@ void XMInActive() {}
 void SRInActive() {}
 // Radio cards are not driven yet: there is nothing to stop.
 void StopRadio(int16_t /*flag*/) {}
-// The XM channel list is not built yet.
-void XMSearchList() {}
-// The Sirius channel list is not built yet.
-void SRSearchList() {}
-// XM favourites lists are not built yet.
-void XMShowFavLists() {}
-// Sirius favourites lists are not built yet.
-void SRShowFavLists() {}
 // Channel pictures are not looked up yet: none is found.
 std::string XMArtPath(int16_t /*channel*/) { return {}; }
 // Channel pictures are not looked up yet: none is found.

@@ -50,6 +50,7 @@ void RegisterRadioWords(WordTable& words) {
   RegisterRdsSwitchWords(words);
   RegisterSharkWords(words);
   RegisterSatelliteWords(words);
+  RegisterFavouriteWords(words);
 }
 
 void InstallRadio() {

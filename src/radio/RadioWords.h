@@ -20,6 +20,12 @@ void RegisterSatelliteWords(WordTable& words);
 // "xmmute;B", "srmute;B" (True, False or a number), "xmchan;N", "srchan;N"
 // (the active satellite source tunes N).
 void RegisterSatelliteVerbs(WordTable& verbs);
+// The favourites lists' words: "xmfav"/"srfav" (the next list, refresh),
+// "xmminus1"/"srminus1" (the selected row's channel leaves the selected
+// list), "xmdellist"/"srdellist" (the selected list deleted, refresh).
+void RegisterFavouriteWords(WordTable& words);
+// "xmfav;N", "srfav;N": list N (0 the whole line-up) selected, refresh.
+void RegisterFavouriteVerbs(WordTable& verbs);
 // The preset words: "presetup", "presetdown", "scan", "presetmode",
 // "local", "delpreset", "searchpresets".
 void RegisterPresetWords(WordTable& words);

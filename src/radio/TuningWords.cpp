@@ -65,6 +65,7 @@ void RegisterTuningVerbs(WordTable& verbs) {
   verbs.Add("rtune", RTuneCommand);
   RegisterHDRadioVerbs(verbs);
   RegisterSatelliteVerbs(verbs);
+  RegisterFavouriteVerbs(verbs);
 }
 
 void InstallTuning() {

@@ -20,13 +20,13 @@ std::string_view FirstThreeCharacters(std::string_view text) {
   return text.substr(0, at);
 }
 
+}  // namespace
+
 frmSkin* CurrentScreenForm() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
-
-}  // namespace
 
 TouchList* CurrentChannelList() {
   frmSkin* screen = CurrentScreenForm();

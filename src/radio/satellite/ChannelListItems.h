@@ -8,6 +8,10 @@
 namespace dw {
 
 class TouchList;
+class frmSkin;
+
+// The loaded screen CurScreen names; nullptr when none is.
+frmSkin* CurrentScreenForm();
 
 // The current screen's channel list while it shows one, whatever screen it
 // is; nullptr otherwise.

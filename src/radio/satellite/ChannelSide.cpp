@@ -1,6 +1,7 @@
 // The two channel tables' descriptions.
 #include "radio/satellite/ChannelSide.h"
 
+#include "radio/receivers/SatelliteRadio.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -28,7 +29,15 @@ const ChannelSide kXMChannelSide = {false,
                                     &R::XMLastChannel,
                                     &R::XMFavListsSeen,
                                     &S::xmformat,
-                                    &S::xmusecache};
+                                    &S::xmusecache,
+                                    "xmfavlist.skin",
+                                    "XM Favorites",
+                                    "Sorry, that channel does not exist in the XM Lineup. You might need to wait "
+                                    "for full channel load.",
+                                    &R::XMIsActive,
+                                    XMChannelUp,
+                                    XMChannelDown,
+                                    XMTune};
 
 const ChannelSide kSRChannelSide = {true,
                                     "SR---> ",
@@ -48,7 +57,15 @@ const ChannelSide kSRChannelSide = {true,
                                     &R::SRLastChannel,
                                     &R::SRFavListsSeen,
                                     &S::srformat,
-                                    &S::srusecache};
+                                    &S::srusecache,
+                                    "srfavlist.skin",
+                                    "Sirius Favorites",
+                                    "Sorry, that channel does not exist in the Sirius Lineup. You might need to "
+                                    "wait for full channel load.",
+                                    &R::SRIsActive,
+                                    SRChannelUp,
+                                    SRChannelDown,
+                                    SRTune};
 
 }  // namespace
 

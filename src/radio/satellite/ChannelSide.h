@@ -33,6 +33,16 @@ struct ChannelSide {
   bool RadioState::*FavListsSeen;
   std::string SettingsValues::*Format;
   bool SettingsValues::*UseCache;
+  // The favourites lists' side: the chooser screen, the error screen's
+  // title and message for a channel the line-up lacks, the source flag and
+  // the receiver's own channel steps and tune.
+  std::string_view FavListScreen;   // "xmfavlist.skin"
+  std::string_view FavouritesTitle; // "XM Favorites"
+  std::string_view MissingChannelMessage;
+  bool RadioState::*IsActive;
+  void (*ChannelUp)();
+  void (*ChannelDown)();
+  void (*Tune)(int32_t channel);
 };
 
 const ChannelSide& XMChannelSide();

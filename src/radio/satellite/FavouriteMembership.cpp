@@ -1,7 +1,12 @@
-// Membership of a channel in a favourites list.
+// Membership of a channel in a favourites list, and the selected list.
 #include "radio/satellite/FavouriteMembership.h"
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "radio/satellite/ChannelText.h"
+#include "shell/Helpers.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -15,15 +20,30 @@ bool FavouriteListHolds(std::string_view line, int32_t channel) {
   return false;
 }
 
-bool ChannelShownByFavourites(const ChannelSide& side, int32_t channel) {
+std::string SortedFavouriteLine(std::string_view line) {
+  const std::vector<std::string_view> pieces = text::SplitAt(line, ',');
+  if (pieces.size() < 3) return std::string(line);
+  std::vector<std::string> fields(pieces.begin(), pieces.end());
+  QuickSortStrings(fields, 1, static_cast<std::ptrdiff_t>(fields.size()) - 1);
+  std::string out = fields[0];
+  for (size_t i = 1; i < fields.size(); ++i) out += "," + fields[i];
+  return out;
+}
+
+FavouriteSelection SelectedFavourites(const ChannelSide& side) {
+  using Kind = FavouriteSelection::Kind;
   const std::vector<std::string>& favs = SideFavs(side);
-  if (favs.empty()) return true;
-  // Entry 0 is the selected list's number; one that names no list selects
-  // nothing the channel could belong to.
-  const std::optional<int32_t> selected = num::ToInt32(num::LeadingNumber(favs[0]));
-  if (selected && *selected == 0) return true;
-  if (!selected || *selected < 0 || static_cast<size_t>(*selected) >= favs.size()) return false;
-  return FavouriteListHolds(favs[static_cast<size_t>(*selected)], channel);
+  if (favs.empty()) return {Kind::WholeLineup, 0};
+  const std::optional<double> n = num::StrictNumber(favs[0]);
+  if (!n || *n != std::floor(*n) || *n < 0 || *n >= static_cast<double>(favs.size())) return {Kind::NoSuchList, 0};
+  if (*n == 0) return {Kind::WholeLineup, 0};
+  return {Kind::List, static_cast<size_t>(*n)};
+}
+
+bool ChannelShownByFavourites(const ChannelSide& side, int32_t channel) {
+  const FavouriteSelection selected = SelectedFavourites(side);
+  if (!selected.IsList()) return true;
+  return FavouriteListHolds(SideFavs(side)[selected.list], channel);
 }
 
 }  // namespace dw

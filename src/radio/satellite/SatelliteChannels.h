@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw {
 
@@ -35,7 +36,37 @@ void SRSaveOut();
 // of its channel fields equals the channel's three-digit text.
 bool FavouriteListHoldsChannel(std::string_view line, int32_t channel);
 
-// Puts the handlers and the files into both receivers' hooks.
+// The channel list of the current screen (rebuilt, the tuned channel
+// selected) and the favourites lists; XMSearchList and XMShowFavLists,
+// which the screens call, are declared in radio/Radio.h.
+void XMFillChannelList(bool Highlight);
+void SRFillChannelList(bool Highlight);
+void XMHighlightChannel();
+void SRHighlightChannel();
+void XMNewFavList(const std::string& name);
+void SRNewFavList(const std::string& name);
+// list 0: the selected list.
+void XMAddFavorite(int32_t number, int32_t list);
+void SRAddFavorite(int32_t number, int32_t list);
+void XMRemoveFavorite(int32_t number);
+void SRRemoveFavorite(int32_t number);
+void XMDeleteFavList();
+void SRDeleteFavList();
+bool XMNextFavList();
+bool SRNextFavList();
+// The tuned channel's place (from 1) in the selected list, 0 when absent;
+// fields gets the list's fields.
+int32_t XMFavPosition(std::vector<std::string>& fields);
+int32_t SRFavPosition(std::vector<std::string>& fields);
+// "next" and "prev" while the service is the active source.
+void XMNextChannel();
+void XMPrevChannel();
+void SRNextChannel();
+void SRPrevChannel();
+
+// Puts the handlers and the files into both receivers' hooks, the channel
+// steps into the player's "next" and "prev", and the favourites into the
+// keyboard's purposes.
 void InstallSatelliteChannels();
 
 }  // namespace dw

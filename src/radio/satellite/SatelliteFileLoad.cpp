@@ -2,6 +2,7 @@
 #include <string>
 
 #include "radio/satellite/CappedLineReader.h"
+#include "radio/satellite/FavouriteMembership.h"
 #include "radio/satellite/SatelliteFiles.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -32,18 +33,6 @@ void WarnOnce(const ChannelSide& side, std::string_view file, const CappedLineRe
   WriteDebugLog("WARNING! " + std::string(side.LoadInName) + ": " + std::string(file) + " line " +
                 std::to_string(reader.LineNumber()) + " is longer than " + std::to_string(kSatelliteLineCap) +
                 " bytes; only its start is read");
-}
-
-// A favourites line with its channel fields in ascending order (case
-// ignored); a line of one channel field or none stays as it is.
-std::string SortedFavouriteLine(std::string_view line) {
-  const std::vector<std::string_view> pieces = text::SplitAt(line, ',');
-  if (pieces.size() < 3) return std::string(line);
-  std::vector<std::string> fields(pieces.begin(), pieces.end());
-  QuickSortStrings(fields, 1, static_cast<std::ptrdiff_t>(fields.size()) - 1);
-  std::string out = fields[0];
-  for (size_t i = 1; i < fields.size(); ++i) out += "," + fields[i];
-  return out;
 }
 
 void LoadFavourites(const ChannelSide& side) {

@@ -56,7 +56,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "loadlist", "add1", "clclear", "cladd", "cldel", "clset", "clsave", "clload", "effect",
                           "dimmer", "setskin", "screenshot", "pluginmgr", "osktovar", "osktoini", "osktoskin",
                           "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune",
-                          "hdsub", "xmchan", "srchan", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc", "phidon",
+                          "hdsub", "xmchan", "srchan", "xmfav", "srfav", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc", "phidon",
                           "phidoff", "dial_rozed", "rozed_dial"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
@@ -96,7 +96,7 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     bool isLoad;
   };
   for (const Case& c : {Case{"LOAD;x", true}, Case{"load ;x", false}, Case{"loads;x", false},
-                        Case{"loadx;a", false}, Case{"xmfav;a;b", false}}) {
+                        Case{"loadx;a", false}, Case{"reply;a;b", false}}) {
     SCOPED_TRACE(c.cmd);
     loads.clear();
     cs().CommandQueue.Clear();

@@ -126,7 +126,9 @@ TEST_F(ChannelTableTest, TheSelectedFavouritesListDecidesWhichNewChannelsShow) {
       {"the name holding a channel's digits", {"1", "Top 100,005"}, {"005.Five"}},
       {"a channel field", {"1", "Mix,100"}, {"100.Hundred"}},
       {"an empty list", {"1", "Nothing"}, {}},
-      {"a number naming no list", {"4", "Top 100,005"}, {}},
+      // An edited file: the whole line-up shows, as with no list selected.
+      {"a number naming no list", {"4", "Top 100,005"}, {"005.Five", "100.Hundred"}},
+      {"no number at all", {"abc", "Top 100,005"}, {"005.Five", "100.Hundred"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
