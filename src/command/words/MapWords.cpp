@@ -1,6 +1,9 @@
 #include "command/words/MapWords.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "command/words/ScreenChangeSteps.h"
@@ -37,6 +40,24 @@ constexpr std::string_view kCarRow = "G.P.S. Position";
 constexpr const char* kQueuedKeyboard = "\"menu;osk.skin\"";
 
 MapForm& Mpt() { return app().navigation.frmMPT; }
+
+// A word ends at a failing map call (the one-word stage does not go on
+// after a failure) and says so in one line; the stage then leaves the word.
+template <typename Fn>
+StageResult FailureLogged(const Fn& word) {
+  try {
+    return word();
+  } catch (const std::exception& e) {
+    WriteDebugLog(std::string("ERROR: Exec: ") + e.what());
+    throw;
+  }
+}
+
+StageHandler Logged(StageResult (*handler)(std::string&, ScreenHandle, bool&)) {
+  return [handler](std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
+    return FailureLogged([&] { return handler(Cmd, Screen, Repeat); });
+  };
+}
 
 MapControl& MapWordsControl() {
   if (!Mpt().Map) throw MapError("no map control");
@@ -244,7 +265,8 @@ StageResult Remove(std::string&, ScreenHandle Screen, bool&) {
   // The route refuses a waypoint it lacks, so the list stays as it is.
   MapWordsRoute().DeleteWaypoint(v + 1);
   list.RemoveItem(v);
-  list.SetValue(v);
+  // The same row again, or the new last one when the last was removed.
+  list.SetValue(std::min(v, list.Max()));
   list.CenterList();
   return StageResult::Done;
 }
@@ -367,8 +389,14 @@ std::optional<StageResult> MapSelect(std::string& Cmd, const ScreenHandle& Scree
     Cmd = "\"addtoroute\"";
     return StageResult::Restart;
   }
-  if (IsOn(Screen, kMapBrowser)) return OpenMapFile(Screen);
-  if (IsOn(Screen, kFavourites)) return AddFavouriteToRoute(Screen);
+  // A failing map call ends "select" here: the word's later handlers would
+  // take the row for a file to play.
+  try {
+    if (IsOn(Screen, kMapBrowser)) return FailureLogged([&] { return OpenMapFile(Screen); });
+    if (IsOn(Screen, kFavourites)) return FailureLogged([&] { return AddFavouriteToRoute(Screen); });
+  } catch (const std::exception&) {
+    return StageResult::Done;
+  }
   return std::nullopt;
 }
 
@@ -378,39 +406,39 @@ std::optional<StageResult> MapSave(const ScreenHandle& Screen) {
 }
 
 void RegisterMapWords(WordTable& simpleWords) {
-  simpleWords.Add("zoom+", Zoom<ZoomedIn>);
-  simpleWords.Add("zoom-", Zoom<ZoomedOut>);
-  simpleWords.Add("font", Font);
-  simpleWords.Add("route", Route);
-  simpleWords.Add("view", View);
-  simpleWords.Add("mode", Mode);
-  simpleWords.Add("calculate", Calculate);
-  simpleWords.Add("clear", ClearRoute);
-  simpleWords.Add("options", ShowPlace);
-  simpleWords.Add("showlocation", ShowPlace);
-  simpleWords.Add("import", Import);
-  simpleWords.Add("routeinfo", RouteInfo);
-  simpleWords.Add("routelist", RouteListPane);
-  simpleWords.Add("center", Center);
-  simpleWords.Add("routing", Routing);
-  simpleWords.Add("off", ShowPosition<0>);
-  simpleWords.Add("pos", ShowPosition<1>);
-  simpleWords.Add("posonroad", AutoZoom);
-  simpleWords.Add("autozoom", AutoZoom);
-  simpleWords.Add("optimize", Optimize);
-  simpleWords.Add("movedown", MoveDown);
-  simpleWords.Add("moveup", MoveUp);
-  simpleWords.Add("remove", Remove);
-  simpleWords.Add("search", Search);
-  simpleWords.Add("country", AskField<kCountryPurpose, kCountryMenu>);
-  simpleWords.Add("street", AskField<kStreetPurpose, kKeyboardMenu>);
-  simpleWords.Add("city", AskField<kCityPurpose, kKeyboardMenu>);
-  simpleWords.Add("postcode", AskField<kZipPurpose, kKeyboardMenu>);
-  simpleWords.Add("nearby", Nearby);
-  simpleWords.Add("addfav", AddFav);
-  simpleWords.Add("addtoroute", AddToRoute);
-  simpleWords.Add("delfav", DelFav);
-  simpleWords.Add("nightmode", NightMode);
+  simpleWords.Add("zoom+", Logged(Zoom<ZoomedIn>));
+  simpleWords.Add("zoom-", Logged(Zoom<ZoomedOut>));
+  simpleWords.Add("font", Logged(Font));
+  simpleWords.Add("route", Logged(Route));
+  simpleWords.Add("view", Logged(View));
+  simpleWords.Add("mode", Logged(Mode));
+  simpleWords.Add("calculate", Logged(Calculate));
+  simpleWords.Add("clear", Logged(ClearRoute));
+  simpleWords.Add("options", Logged(ShowPlace));
+  simpleWords.Add("showlocation", Logged(ShowPlace));
+  simpleWords.Add("import", Logged(Import));
+  simpleWords.Add("routeinfo", Logged(RouteInfo));
+  simpleWords.Add("routelist", Logged(RouteListPane));
+  simpleWords.Add("center", Logged(Center));
+  simpleWords.Add("routing", Logged(Routing));
+  simpleWords.Add("off", Logged(ShowPosition<0>));
+  simpleWords.Add("pos", Logged(ShowPosition<1>));
+  simpleWords.Add("posonroad", Logged(AutoZoom));
+  simpleWords.Add("autozoom", Logged(AutoZoom));
+  simpleWords.Add("optimize", Logged(Optimize));
+  simpleWords.Add("movedown", Logged(MoveDown));
+  simpleWords.Add("moveup", Logged(MoveUp));
+  simpleWords.Add("remove", Logged(Remove));
+  simpleWords.Add("search", Logged(Search));
+  simpleWords.Add("country", Logged(AskField<kCountryPurpose, kCountryMenu>));
+  simpleWords.Add("street", Logged(AskField<kStreetPurpose, kKeyboardMenu>));
+  simpleWords.Add("city", Logged(AskField<kCityPurpose, kKeyboardMenu>));
+  simpleWords.Add("postcode", Logged(AskField<kZipPurpose, kKeyboardMenu>));
+  simpleWords.Add("nearby", Logged(Nearby));
+  simpleWords.Add("addfav", Logged(AddFav));
+  simpleWords.Add("addtoroute", Logged(AddToRoute));
+  simpleWords.Add("delfav", Logged(DelFav));
+  simpleWords.Add("nightmode", Logged(NightMode));
 }
 
 }  // namespace dw

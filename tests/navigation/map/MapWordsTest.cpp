@@ -202,11 +202,12 @@ TEST_F(MapWordsTest, FontTurnsInItsRingAndNightModeSwitchesTheStyleFromAnyScreen
 TEST_F(MapWordsTest, OnAnotherScreenAWordIsLeftAndEndsAsNotExecuted) {
   const ScreenHandle viewMenu = AddScreen("mappoint_menu_view.skin");
   const ScreenHandle routeMenu = AddScreen("mappoint_menu_route.skin");
+  const ScreenHandle player = AddScreen("audio_player.skin");
   for (const char* word : {"zoom+", "zoom-", "font", "view", "mode", "calculate", "clear", "options", "import",
                            "optimize", "movedown", "moveup", "remove", "search", "country", "street", "nearby",
                            "addfav", "delfav", "routing", "off", "posonroad"}) {
     SCOPED_TRACE(word);
-    const Outcome out = Word(word, word == std::string("zoom+") ? viewMenu : routeMenu);
+    const Outcome out = Word(word, word == std::string("zoom+") ? viewMenu : player);
     EXPECT_EQ(out.result, StageResult::None);
     EXPECT_EQ(out.cmd, word);
   }
@@ -466,7 +467,8 @@ TEST_F(MapWordsTest, TheMapBrowserOpensASavedMapFileAndRefusesNamesFromOutsideIt
   browser->DL->FileTypes = ".ptm";
   Opened(browser);
   const std::vector<std::string> rows = Rows(browser);
-  const auto trip = std::find(rows.begin(), rows.end(), "trip.ptm");
+  // The folder's rows show the file's name with a capital.
+  const auto trip = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return text::ToLower(r) == "trip.ptm"; });
   ASSERT_NE(trip, rows.end()) << testing::PrintToString(rows);
 
   for (const std::string& name : {"../x", "sub/trip.ptm", "sub\\trip.ptm", ".."}) {
@@ -547,7 +549,10 @@ TEST_F(MapWordsTest, WithoutAMapEachMapWordFailsOnceAndIsNotExecuted) {
       ClearLog();
       Run("\"" + std::string(c.word) + "\"", c.screen);
       EXPECT_THAT(LogStarting("ERROR: Exec: "), SizeIs(1));
-      EXPECT_THAT(LogStarting("Command not executed: "), SizeIs(1));
+      // "select" on the map browser and the favourites ends at once: its
+      // later handlers would play the row as a file.
+      const bool ends = c.word == std::string("select") && c.screen != search;
+      EXPECT_THAT(LogStarting("Command not executed: "), SizeIs(ends ? 0 : 1));
     }
   }
   EXPECT_THAT(exits, IsEmpty());
