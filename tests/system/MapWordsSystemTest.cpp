@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
@@ -67,11 +68,12 @@ TEST(MapWordsSystem, TheMapScreensButtonsZoomTheMapAndStartGuidance) {
   ASSERT_EQ(program.Send({"load;mappoint_gps.skin"}), 0);
   const auto before = program.FrameWhen([](const platform::Surface& f) { return f.Pixel(300, 240) != 0; });
   ASSERT_TRUE(before) << program.LogText();
-  // The right half of the overlay (8 x 4 design pixels, shown ten times as
-  // large) holds "zoom+".
-  EXPECT_EQ(program.Send({"--input", "down 60 20", "--input", "up 60 20", "--pace", "50"}), 0);
+  // The overlay (8 x 4 design pixels, shown ten times as large) lies at the
+  // bottom in the middle; its right half holds "zoom+".
+  EXPECT_EQ(program.Send({"--input", "down 420 460", "--input", "up 420 460", "--pace", "50"}), 0);
   ASSERT_TRUE(program.WaitForLog("Executing: zoom+")) << program.LogText();
-  const auto after = program.Frame();
+  // The map is drawn again at its next tick.
+  const auto after = program.FrameWhen([&](const platform::Surface& f) { return MapAreaDiffers(*before, f); });
   ASSERT_TRUE(after);
   EXPECT_TRUE(MapAreaDiffers(*before, *after));
 
@@ -85,7 +87,16 @@ TEST(MapWordsSystem, TheMapScreensButtonsZoomTheMapAndStartGuidance) {
 
   // Guidance moves the view to the whole route, so it runs in a second start.
   ASSERT_TRUE(program.Start(options)) << program.LogText();
+  // Guidance measures from the car: the replayed receiver has a fix after
+  // its first second, and the map's timer takes it.
+  auto valid = [&] {
+    std::string out;
+    program.Send({"--as", "P", "--class", "Trailhound.GPS", "--wait", "1", "--to", "Trailhound.GPS", "Valid"}, &out);
+    return out == "Valid||True\n";
+  };
+  ASSERT_TRUE(WaitFor(valid, 20s)) << program.LogText();
   ASSERT_EQ(program.Send({"load;mappoint_gps.skin"}), 0);
+  std::this_thread::sleep_for(1500ms);
   ASSERT_EQ(program.Send({"menu;mappoint_menu_route.skin"}), 0);
   ASSERT_EQ(program.Send({"calculate"}), 0);
   EXPECT_TRUE(WaitFor([&] { return !program.LogStarting("MAP: In ").empty(); }, 15s)) << program.LogText();
