@@ -22,12 +22,12 @@
 #include "command/words/ListContextWords.h"
 #include "command/words/ListNavigationWords.h"
 #include "command/words/LocateWord.h"
+#include "command/words/MapWords.h"
 #include "command/words/PictureViewerWords.h"
 #include "command/words/PlayerContextWords.h"
 #include "command/words/PowerWords.h"
 #include "command/words/PurposeWords.h"
 #include "command/words/ScanModeWord.h"
-#include "command/words/SimpleWordStandIns.h"
 #include "command/words/WebWords.h"
 #include "playback/AudioCommands.h"
 #include "playback/ListSelectionWords.h"
@@ -68,7 +68,7 @@ CommandHandlers::CommandHandlers() {
   RegisterKeyboardOpenWords(SimpleWords);
   RegisterLetterStepWords(SimpleWords);
   RegisterInterfaceKitWords(SimpleWords);
-  RegisterSimpleWordStandIns(SimpleWords);
+  RegisterMapWords(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterKeyboardOpenVerbs(ArgsVerbs);
   RegisterAudioVerbs(ArgsVerbs);

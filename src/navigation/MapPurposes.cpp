@@ -149,18 +149,9 @@ void ShowPlace(const std::optional<std::string>& typed) {
   map->SetAltitude(1);
 }
 
-// The place the calling list's selected row stands for. A nearby list has
-// the GPS row first, so its row r is item r; an address search's list
-// starts with item 1.
 MapLocationPtr ChosenPlace(frmSkin* calling) {
   if (!calling || !calling->DL) return nullptr;
-  const TouchList& list = *calling->DL;
-  if (list.Text() == kGpsRow) {
-    ActiveMap* map = Active();
-    return map ? GpsLocation(*map, 0) : nullptr;
-  }
-  const bool nearbyList = list.GetItem(0) == kGpsRow;
-  return Form().Result(static_cast<int64_t>(list.Value()) + (nearbyList ? 0 : 1));
+  return ChosenMapPlace(*calling->DL);
 }
 
 // "name||address", or for a place without an address "name||lat||lon"
@@ -183,6 +174,17 @@ void AddFavorite(const std::optional<std::string>& typed, frmSkin* calling) {
 }
 
 }  // namespace
+
+// A nearby list has the GPS row first, so its row r is item r; an address
+// search's list starts with item 1.
+MapLocationPtr ChosenMapPlace(const TouchList& list) {
+  if (list.Text() == kGpsRow) {
+    ActiveMap* map = Active();
+    return map ? GpsLocation(*map, 0) : nullptr;
+  }
+  const bool nearbyList = list.GetItem(0) == kGpsRow;
+  return Form().Result(static_cast<int64_t>(list.Value()) + (nearbyList ? 0 : 1));
+}
 
 bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, frmSkin* screen,
                       frmSkin* calling) {

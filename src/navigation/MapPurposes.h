@@ -19,14 +19,22 @@
 #include <optional>
 #include <string>
 
+#include "navigation/MapLocation.h"
+
 namespace dw {
 
+class TouchList;
 class frmSkin;
 
 // Carries out target when it is one of the map purposes (true); any other
 // target is left to the caller (false). typed is text box 0 of the screen
 // that sent "enter" (none without one); calling is the screen shown before
 // the keyboard.
+// The place a list of the place search stands for at its selected row: the
+// car's position on the row "G.P.S. Position", else a place the last search
+// found. None without a map or past the places found.
+MapLocationPtr ChosenMapPlace(const TouchList& list);
+
 bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, frmSkin* screen,
                       frmSkin* calling);
 

@@ -10,6 +10,7 @@
 #include "navigation/MapRoute.h"
 #include "navigation/MapWindow.h"
 #include "navigation/map/MapCountries.h"
+#include "navigation/map/MapListRows.h"
 #include "navigation/map/SimulatedMap.h"
 #include "platform/forms/Form.h"
 #include "playback/source/ScreenChangeHooks.h"
@@ -253,6 +254,7 @@ void InstallMapScreenHooks() {
     MapScreenForm().SC = static_cast<int16_t>(std::clamp(count, 0, 32767));
   };
   app().player.ScreenChange.ShowMapWindow = ShowMapScreen;
+  InstallMapListRows();
   app().player.ScreenChange.HideMapWindow = HideMapScreen;
   app().shutdown.Hooks.UnloadMapScreen = UnloadMapScreen;
   app().skin.Switch.SetupMapScreen = SetupMapScreen;

@@ -128,7 +128,7 @@ TEST_F(MapPurposesTest, TheCountryIsTheRowChosenOnTheListScreen) {
 
 TEST_F(MapPurposesTest, NearbyListsThePlacesAroundTheGpsPositionAndRestoresTheView) {
   map->AddPlace(47.61, -122.31, "Cafe", "1 Main St, Springfield");
-  map->AddPlace(48.0, -120.0, "Lake");
+  map->AddPlace(47.63, -122.27, "Lake");
   map->AddPlace(60.0, -100.0, "Far away");
   keyboard->Window().Show();
   std::optional<std::string> shownDuringSearch;
@@ -139,7 +139,7 @@ TEST_F(MapPurposesTest, NearbyListsThePlacesAroundTheGpsPositionAndRestoresTheVi
       shownDuringSearch = keyboard->txt[0]->Text();
       framesDuringSearch = platform.Display().FramesPresented();
     }
-    map->altitude = 3;  // a search may move the view
+    map->MoveView(3);  // a search may move the view
   };
   dl->AddItem("older row");
   framesBefore = platform.Display().FramesPresented();
@@ -153,9 +153,9 @@ TEST_F(MapPurposesTest, NearbyListsThePlacesAroundTheGpsPositionAndRestoresTheVi
   EXPECT_EQ(Form().TMPLOC->Name(), "Lake");
   EXPECT_THAT(map->calls, ElementsAre("location 47.6 -122.3 at 0", "nearby 47.6 -122.3 within 5", "location 0 0 at 0",
                                       "nearby 0 0 within 1", "location 47.6 -122.3 at 800", "go to 47.6 -122.3"));
-  EXPECT_EQ(map->altitude, 800);
-  EXPECT_EQ(map->centreLat, 47.6);
-  EXPECT_EQ(map->centreLon, -122.3);
+  EXPECT_EQ(map->Altitude(), 800);
+  EXPECT_EQ(map->Centre().lat, 47.6);
+  EXPECT_EQ(map->Centre().lon, -122.3);
 }
 
 TEST_F(MapPurposesTest, NearbyThatCannotSearchOrFindsNothingShowsTheGpsRowAlone) {
@@ -173,7 +173,7 @@ TEST_F(MapPurposesTest, NearbyThatCannotSearchOrFindsNothingShowsTheGpsRowAlone)
                         Case{"no map control", "5", true, true, false}}) {
     SCOPED_TRACE(c.name);
     Fix(c.fix);
-    map->open = c.mapOpen;
+    map->SetOpen(c.mapOpen);
     Form().Map = c.control ? map : nullptr;
     map->calls.clear();
     ListResults({map->AddPlace(1, 1, "From an older search")});
@@ -192,7 +192,7 @@ TEST_F(MapPurposesTest, SaveRouteWritesTheMapAndItsPictureIntoTheMapsFolder) {
   EXPECT_EQ(Enter("saveroute", "trip"), StageResult::ExitPath);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "Maps"));
   EXPECT_THAT(dir.Read("Maps/trip.ptm.bmp"), StartsWith("BM"));
-  EXPECT_THAT(dir.Read("Maps/trip.ptm"), StartsWith("map at "));
+  EXPECT_THAT(dir.Read("Maps/trip.ptm"), StartsWith("dashwright-map 1\n"));
   EXPECT_THAT(map->calls, ElementsAre("save picture " + (dir / "Maps/trip.ptm.bmp"), "save map " + (dir / "Maps/trip.ptm")));
 
   // A folder named in another case is the same folder.
@@ -249,7 +249,7 @@ TEST_F(MapPurposesTest, ShowPlacePinsAndShowsTheFirstPlaceFoundForTheStreet) {
   ASSERT_NE(Form().ShowPin, nullptr);
   EXPECT_EQ(Form().ShowPin->Name(), "");
   EXPECT_THAT(map->calls, ElementsAre("pin \"\" at 1 Main St", "go to 1 Main St", "altitude 1"));
-  EXPECT_EQ(map->centreLat, 39.8);
+  EXPECT_EQ(map->Centre().lat, 39.8);
 
   // Nothing found: no pin, and the map stays on the place it shows.
   map->calls.clear();
@@ -344,7 +344,7 @@ TEST_F(MapPurposesTest, WithoutAMapEveryPurposeOnlyLeavesAndLogsNothing) {
                                              "nearby", "saveroute", "showplace", "addfav"};
   for (bool control : {false, true}) {
     Form().Map = control ? map : nullptr;
-    map->open = false;
+    map->SetOpen(false);
     dl->AddItem("G.P.S. Position");
     dl->SetValue(0);
     for (const char* target : purposes)

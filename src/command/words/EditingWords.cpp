@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/words/MapWords.h"
 #include "command/words/ScreenMembers.h"
 #include "platform/forms/TextBox.h"
 #include "playback/EmbeddedApps.h"
@@ -124,7 +125,7 @@ StageResult Save(std::string&, ScreenHandle Screen, bool&) {
     Call(hooks.StoreSmsInArchive);
     return StageResult::Done;
   }
-  // The route screen's "save" belongs to the map screens' words, not here yet.
+  if (const std::optional<StageResult> map = MapSave(Screen)) return *map;
   return StageResult::None;
 }
 

@@ -1,7 +1,9 @@
 #include "command/words/ListContextWords.h"
 
+#include <optional>
 #include <string>
 
+#include "command/words/MapWords.h"
 #include "command/words/ScreenMembers.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -58,7 +60,7 @@ StageResult Select(std::string& Cmd, ScreenHandle Screen, bool&) {
   const bool favouritesList = IsOn(Screen, "xmfavlist.skin") || IsOn(Screen, "srfavlist.skin");
   const bool countryList = IsOn(Screen, "list.skin") && app().command.OSKTarget == "mapcountry";
   if (favouritesList || countryList) Cmd = "enter";
-  // The map screens' "select" belongs to the map screens' words, not here yet.
+  if (const std::optional<StageResult> map = MapSelect(Cmd, Screen)) return *map;
   return StageResult::None;
 }
 

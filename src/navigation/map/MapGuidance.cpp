@@ -136,6 +136,12 @@ void StartRouting() {
   });
   GuidanceStep([] { SetMapAddress(GuidanceRoute().Instruction(2)); });
   GuidanceStep([] { GuidanceRoute().SelectDirection(2); });
+  // Guidance started before the map's timer took the position measures
+  // from the fix, not from a distance of 0 that reads as already there.
+  GuidanceStep([&] {
+    const GpsState& gps = app().navigation.gps;
+    if (!form.TMPLOC && gps.GPSValid) form.TMPLOC = GuidanceMap().LocationAt(gps.GPSLat, gps.GPSLon, 0);
+  });
   GuidanceStep([&] {
     if (form.TMPLOC) form.DistTo = GuidanceRoute().DistanceTo(2, *form.TMPLOC);
   });

@@ -158,6 +158,8 @@ class SimulatedMap : public MapControl, public ActiveMap {
   bool Saved() const { return saved_; }
   const std::vector<std::shared_ptr<SimulatedPushpin>>& Pins() const { return pins_; }
   const MapPlaceTable& World() const { return world_; }
+  // A place joins the world after the table was read (a test's own place).
+  void AddWorldPlace(MapPlaceRow place) { world_.places.push_back(std::move(place)); }
   // The position at a pixel of the control.
   GeoPoint PointAt(double x, double y) const;
   // The pixel of a position (may lie outside the control).

@@ -34,7 +34,8 @@ void SimulatedRoute::AddWaypoint(const MapLocation& place, const std::string& na
   const auto* p = dynamic_cast<const SimulatedLocation*>(&place);
   if (!p) throw MapError("a place of another map");
   if (Waypoints.size() >= kMostRouteWaypoints) throw MapError("the route has no room for another waypoint");
-  Waypoints.push_back({name, p->At, 0});
+  // A waypoint added without a name is called after its place.
+  Waypoints.push_back({name.empty() ? p->Name() : name, p->At, 0});
   Directions.clear();
 }
 

@@ -62,6 +62,8 @@ struct ScreenChangeHooks {
   std::function<void()> ShowMapWindow;
   std::function<void()> HideMapWindow;
   std::function<std::vector<std::string>()> RouteWaypoints;
+  // The countries the map's address search offers, in table order.
+  std::function<std::vector<std::string>()> MapCountries;
   // Loads the Map Monkey link's form.
   std::function<void()> LoadMapMonkey;
   // Fills the phone screen's list: 0-2 phone books, 3-6 call lists, 7-10

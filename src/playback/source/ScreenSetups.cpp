@@ -62,6 +62,18 @@ void FillRouteList(TouchList& list) {
   list.CenterList();
 }
 
+// The list screen opened by the place search's "country" shows the map's
+// countries: a skin cannot know the region of the map that is open.
+void FillCountryList(TouchList& list) {
+  list.Clear();
+  if (const auto& countries = Neighbours().MapCountries)
+    Guard([&] {
+      for (const std::string& name : countries()) list.AddItem(name);
+    });
+  list.SetValue(0);
+  list.CenterList();
+}
+
 void ShowMapFolder(TouchList& list) {
   list.SetPath(DataPath("Maps/"));
   if (list.GetItem(0) == "..") list.RemoveItem(0);
@@ -153,6 +165,8 @@ void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool 
     if (screen && screen->DL) FillRouteList(*screen->DL);
   } else if (newName == "mappoint_map_browser.skin") {
     if (screen && screen->DL) ShowMapFolder(*screen->DL);
+  } else if (newName == "list.skin" && app().command.OSKTarget == "mapcountry") {
+    if (screen && screen->DL) FillCountryList(*screen->DL);
   } else if (newName == "weather.skin") {
     SetUpWeather();
   } else if (screen) {

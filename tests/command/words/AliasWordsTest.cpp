@@ -286,7 +286,7 @@ TEST_F(AliasWordsTest, AFailingServiceEndsTheWordWithTheTextAsChangedSoFar) {
   EXPECT_THAT(seen, ElementsAre("load;destinator_gps.skin;Map Monkey;/mm;Map Monkey -"));
 }
 
-TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapWordsWaitForTheirOwner) {
+TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapWordsLeaveOtherScreensAlone) {
   const WordTable& words = cs().Handlers.SimpleWords;
   for (const char* word :
        {"quit", "exitmenu", "main", "audio", "skin", "tv", "xm", "sirius", "rozed", "appearance", "function",
@@ -299,8 +299,7 @@ TEST_F(AliasWordsTest, EveryWordOfTheStageIsKnownAndTheMapWordsWaitForTheirOwner
     EXPECT_TRUE(words.IsWritten(word)) << word;
   for (const char* word : {"addtoroute", "zoom+", "nightmode"}) {
     SCOPED_TRACE(word);
-    EXPECT_TRUE(words.Has(word));
-    EXPECT_FALSE(words.IsWritten(word));
+    EXPECT_TRUE(words.IsWritten(word));
     const Outcome out = Stage(word);
     EXPECT_EQ(out.cmd, word);
     EXPECT_EQ(out.result, StageResult::None);
