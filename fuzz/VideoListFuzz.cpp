@@ -37,7 +37,7 @@ void MakeVideoFolder(dw::fuzz::FuzzApp& fuzz, std::string_view names) {
     fuzz.Write("v/" + name, "x");
     ++made;
   }
-  dw::app().shell.videopath = (fuzz.dir / "v").string() + "/";
+  dw::app().shell.videopath = fuzz.dir / "v/";
 }
 
 size_t ListLineCount(dw::fuzz::FuzzApp& fuzz) {

@@ -31,7 +31,7 @@ class VideoListTest : public VideoFormFixture {
     dl = &browser->Window().Add<TouchList>("DL");
     browser->DL = dl;
     browser->ShowDL = true;
-    folder = (dir / "v").string() + "/";
+    folder = dir / "v/";
   }
   // Files (and, ending in "/", folders) made under v/.
   void Make(const std::vector<std::string>& names) {
@@ -208,7 +208,7 @@ TEST_F(VideoListTest, WithoutTheVideoFormTheListIsOnlyWritten) {
 }
 
 TEST_F(VideoListTest, AMissingVideoFolderGivesAnEmptyListAndPlaysNothing) {
-  app().shell.videopath = (dir / "nowhere").string() + "/";
+  app().shell.videopath = dir / "nowhere/";
   Enter("");
   movie->ClearCalls();
   ClearLog();

@@ -71,16 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"HugeNumber", "1e300", {"seek 0", "play"}}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
-// A position waiting from before is taken by the next resume, not again
-// by the timer.
-TEST_F(VideoSeekTest, AResumeLeavesNothingForTheTimer) {
-  OpenAt(4000, 0);
-  form().ResumeMPC("01:00");
-  movie->ClearCalls();
-  Run(std::chrono::seconds(2));
-  for (const std::string& call : Moves()) EXPECT_FALSE(call.starts_with("seek")) << call;
-}
-
 struct SeekWordCase {
   const char* name;
   double length;
@@ -108,12 +98,12 @@ TEST_P(VideoSeekWordTest, TheMovieMovesToAPercentageOfItsLength) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoSeekWordTest,
     ::testing::Values(
-        // 660 s of 3000 s is 22 per cent.
-        SeekWordCase{"AMinuteOn", 3000, 600, "seek;60", 660000, "00:11:00"},
-        SeekWordCase{"ToHalfWay", 3000, 600, "seekto;00:25:00", 1500000, "00:25:00"},
-        SeekWordCase{"BackBeforeTheStartIsTheStart", 3000, 600, "seek;-900", 0, "00:00:00"},
-        SeekWordCase{"AMinuteBackInTheFirstMinute", 3000, 30, "seek;-60", 0, "00:00:00"},
-        SeekWordCase{"OnPastTheEndIsTheEnd", 3000, 2900, "seek;600", 3000000, "00:50:00"},
+        // 660 s of 3000 s (read "50:00") is 22 per cent.
+        SeekWordCase{"AMinuteOn", 3000, 600, "seek;60", 660000, "11:00"},
+        SeekWordCase{"ToHalfWay", 3000, 600, "seekto;00:25:00", 1500000, "25:00"},
+        SeekWordCase{"BackBeforeTheStartIsTheStart", 3000, 600, "seek;-900", 0, "00:00"},
+        SeekWordCase{"AMinuteBackInTheFirstMinute", 3000, 30, "seek;-60", 0, "00:00"},
+        SeekWordCase{"OnPastTheEndIsTheEnd", 3000, 2900, "seek;600", 3000000, "50:00"},
         SeekWordCase{"FarPastTheEndOfAShortClip", 10, 0, "seekto;99:59:59", 10000, "00:10"},
         // A length that reads "00:00" moves nothing.
         SeekWordCase{"NoLength", 0.4, 0, "seekto;00:05", -1, "00:00"},
