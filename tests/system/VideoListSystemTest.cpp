@@ -93,7 +93,8 @@ class VideoListSystemTest : public ::testing::Test {
 
 TEST_F(VideoListSystemTest, AFilmChosenOnTheVideoBrowserPlaysOnTheVideoScreen) {
   options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/video";
-  options.ini = "builtinvideo=true\r\nhidedots=true\r\nvideohidetime=60\r\nvideopath=" + p.File("films/") + "\r\n";
+  options.ini = "builtinvideo=true\r\nhidedots=true\r\nvideohidetime=60\r\nvideofiles=.MP4,.AVI\r\nvideopath=" +
+                p.File("films/") + "\r\n";
   p.Prepare(options);
   ASSERT_TRUE(platform::SaveBmp32(p.File("skin/menu.bmp"), platform::Surface(800, 480, 0xFF203080u)));
   ASSERT_TRUE(platform::SaveBmp32(p.File("skin/video.bmp"), platform::Surface(800, 480, 0xFF208030u)));

@@ -229,8 +229,9 @@ TEST_F(VideoListTest, ANameHoldingALineBreakIsLeftOutWithOneWarning) {
   EXPECT_THAT(ListLines(), ElementsAre("c.avi"));
   EXPECT_EQ(LogStarting("WARNING! ").size(), 1u);
 
-  // The same for a browser row.
-  Rows({"SNGa\nb.avi", "SNGc.avi"}, 0, 0);
+  // The same for a browser row (a line feed there already ends the row's
+  // value: only a carriage return can reach the list).
+  Rows({"SNGd\re.avi", "SNGc.avi"}, 0, 0);
   ClearLog();
   PlayVideos(browser, false);
   EXPECT_THAT(ListLines(), ElementsAre("c.avi"));

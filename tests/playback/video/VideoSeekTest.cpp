@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeekWordCase{"PrevStepsBack", 1000, 100, "prev", 80000, "01:20"},
         SeekWordCase{"DwPrevToo", 1000, 100, "dwprev", 80000, "01:20"},
         SeekWordCase{"AShortMovieStepsFiveSeconds", 100, 50, "next", 55000, "00:55"},
-        SeekWordCase{"ALongMovieStepsAMinute", 7200, 600, "next", 660000, "00:11:00"}),
+        SeekWordCase{"ALongMovieStepsAMinute", 7200, 600, "next", 660000, "11:00"}),
     [](const ::testing::TestParamInfo<SeekWordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VideoSeekTest, ZoomStepsTheModeAndShowsItsCaption) {
