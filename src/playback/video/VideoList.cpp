@@ -52,14 +52,19 @@ class VideoListFolderIndex {
     std::vector<std::string> files;
     ListFolderEntries(folder, &folders, &files);
     entries_.reserve(folders.size() + files.size());
+    exact_.reserve(folders.size() + files.size());
     for (std::string& name : folders) Add(std::move(name), true);
     for (std::string& name : files) Add(std::move(name), false);
   }
 
   // The entry spelt exactly so, else the first in another case; nullptr
   // when the folder holds none.
-  const Entry* Find(const std::string& name) const {
+  const Entry* Find(const std::string& name) {
     if (auto it = exact_.find(name); it != exact_.end()) return &entries_[it->second];
+    // Rows are mostly spelt as on disk: the folded names are made only for
+    // the first row that is not.
+    if (folded_.empty())
+      for (size_t at = 0; at < entries_.size(); ++at) folded_.emplace(text::ToLower(entries_[at].name), at);
     if (auto it = folded_.find(text::ToLower(name)); it != folded_.end()) return &entries_[it->second];
     return nullptr;
   }
@@ -68,7 +73,6 @@ class VideoListFolderIndex {
   void Add(std::string name, bool folder) {
     const size_t at = entries_.size();
     exact_.emplace(name, at);
-    folded_.emplace(text::ToLower(name), at);
     entries_.push_back(Entry{std::move(name), folder});
   }
 
