@@ -112,7 +112,7 @@ StageResult HandOverToPlay(std::string& Cmd, ScreenHandle Screen, bool& Repeat) 
 
 // Builds the video list from the screen's list and plays it; the screen
 // that then stands in the issuing screen's slot is the one to stay on.
-ScreenHandle PlayVideos(ScreenHandle screen, bool append) {
+ScreenHandle PlayVideoListOf(ScreenHandle screen, bool append) {
   const auto& play = app().player.ScreenChange.PlayVideos;
   ScreenHandle now = screen;
   if (play) Step(kListSelectionWordsStep, [&] { now = play(screen, append); });
@@ -128,7 +128,7 @@ StageResult SelectVideo(std::string& Cmd, ScreenHandle Screen, TouchList& dl, bo
     return StageResult::Rerun;
   }
   OpenSelectedRow(dl);
-  return StayOrLeave(PlayVideos(Screen, false), Repeat);
+  return StayOrLeave(PlayVideoListOf(Screen, false), Repeat);
 }
 
 // A playlist file row: the player loads the file (its entries made absolute,
@@ -317,7 +317,7 @@ StageResult SelectPlusWord(std::string&, ScreenHandle Screen, bool& Repeat) {
   if (!dl) return StageResult::Done;
   if (VideoSourcePlays()) {
     OpenSelectedRow(*dl);
-    return StayOrLeave(PlayVideos(Screen, true), Repeat);
+    return StayOrLeave(PlayVideoListOf(Screen, true), Repeat);
   }
   return SelectPlusMusic(Screen, *screen, *dl, Repeat);
 }

@@ -10,6 +10,7 @@
 #include "playback/Resume.h"
 #include "playback/source/SourceVolume.h"
 #include "playback/tv/TvMode.h"
+#include "playback/video/VideoList.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -49,7 +50,8 @@ ScreenChangeHooks::ScreenChangeHooks()
       }),
       ShowMouseCursor([] { dw::ShowMouseCursor(); }),
       TVExit([](frmSkin& screen) { dw::TVExit(screen); }),
-      UnloadOSD([] { app().player.frmOSD.Unload(); }) {}
+      UnloadOSD([] { app().player.frmOSD.Unload(); }),
+      PlayVideos([](ScreenHandle screen, bool append) { return dw::PlayVideos(screen, append); }) {}
 
 void InstallScreenChange() {
   CommandHooks& hooks = app().command.Hooks;

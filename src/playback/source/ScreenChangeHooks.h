@@ -2,8 +2,7 @@
 // What leaving and entering a screen call of their neighbours. The ones
 // that exist start as the real functions (tests replace one to watch the
 // calls); the owners not built yet start empty, and an empty one does
-// nothing: the video backdrop, the video list,
-// the map window and the Map Monkey link, the phone lists and the SMS
+// nothing: the video backdrop, the map window and the Map Monkey link, the phone lists and the SMS
 // outbox.
 #include <cstdint>
 #include <functional>
@@ -48,15 +47,15 @@ struct ScreenChangeHooks {
   std::function<void(frmSkin& screen)> TVExit;
   // Takes the caption over the video away.
   std::function<void()> UnloadOSD;
+  // Builds and plays a new video list for the screen; answers the screen
+  // that then stands in the screen's slot.
+  std::function<ScreenHandle(ScreenHandle screen, bool append)> PlayVideos;
 
   // ---- Not built yet: empty ----
   // The DVD backdrop.
   std::function<void()> ShowBackdrop;
   std::function<void()> HideBackdrop;
   std::function<void()> UnloadBackdrop;
-  // Builds and plays a new video list for the screen; answers the screen
-  // that then stands in the screen's slot.
-  std::function<ScreenHandle(ScreenHandle screen, bool append)> PlayVideos;
   // The map window over "mappoint_gps.skin", and the route's waypoint names
   // (the map keeps their places itself).
   std::function<void()> ShowMapWindow;

@@ -15,6 +15,7 @@
 #include "platform/system/AtomicFile.h"
 #include "playback/video/MpvMovie.h"
 #include "playback/video/OnScreenCaption.h"
+#include "playback/video/VideoList.h"
 #include "playback/video/ZoomModes.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -91,12 +92,6 @@ std::string OutsideTitleHead(const std::string& title) {
 // new one goes.
 std::string ResumeFilePath(std::string_view name) {
   const std::string path = CachePath(name);
-  if (std::optional<std::string> found = paths::Resolve(path)) return *found;
-  return path;
-}
-
-std::string VideoListFilePath() {
-  const std::string path = CachePath("videos.m3u");
   if (std::optional<std::string> found = paths::Resolve(path)) return *found;
   return path;
 }
@@ -279,7 +274,7 @@ void VideoForm::LoadMovie() {
   if (!Movie) return;
   endHandled_ = false;
   movieOpened_ = false;
-  const std::optional<std::vector<std::string>> lines = text::ReadLines(VideoListFilePath());
+  const std::optional<std::vector<std::string>> lines = text::ReadLines(VideoListPath());
   const int64_t count = lines ? static_cast<int64_t>(lines->size()) : 0;
   if (count == 0) {
     if (!listWarned_) WriteDebugLog("WARNING! Video: no playable movie in videos.m3u");
@@ -411,18 +406,50 @@ void VideoForm::ControlsHidden() {
   SC = static_cast<int16_t>(std::min<int>(app().shell.videohidetime + 1, INT16_MAX));
 }
 
-// Resuming at a position comes with the video seeking; until then the
-// movie plays from where it stands.
-void VideoForm::ResumeMPC(const std::string& t) {
-  (void)t;
-  if (BuiltIn() && Movie) Movie->playMovie();
+// A resume position in seconds: under eight characters it reads as
+// "mm:ss", else as "hh:mm:ss"; each field is the number it begins with
+// (0 when none), so "OVER" (no video.ini) is the start and "7" is minute 7.
+// A text too large for the player is the start too.
+static long VideoResumeSeconds(const std::string& t) {
+  const auto fieldFrom = [&t](size_t chars) {
+    size_t at = 0;
+    while (chars-- > 0 && at < t.size()) text::DecodeUtf8At(t, at);
+    return num::LeadingNumber(std::string_view(t).substr(std::min(at, t.size())));
+  };
+  double seconds = 0;
+  if (text::CharCount(t) < 8)
+    seconds = fieldFrom(0) * 60 + fieldFrom(3);
+  else
+    seconds = fieldFrom(0) * 3600 + fieldFrom(3) * 60 + fieldFrom(6);
+  return num::ToInt32(seconds).value_or(0);
 }
 
+void VideoForm::ResumeMPC(const std::string& t) {
+  if (BuiltIn()) {
+    long second = VideoResumeSeconds(t);
+    if (Movie) {
+      Step(kVideoFormStep, [&] { Movie->setPositionTo(second); });
+      Step(kVideoFormStep, [&] { Movie->playMovie(); });
+    }
+  }
+  // The outside player's seek bar is that player's own share: nothing
+  // waits for it here.
+  PendingResume.clear();
+  Step(kVideoFormStep, [&] { SetHandles(); });
+}
+
+// The percentage is kept within 0 to 100 first: a step back in the first
+// minute, or on past the end, would ask the player for a place outside the
+// movie, which it refuses, and nothing would move at all.
 void VideoForm::SeekMPC(int32_t PerCent) {
-  if (!BuiltIn() || !Movie) return;
-  const long length = Movie->getLengthInSec();
-  long second = static_cast<long>(std::llround(static_cast<double>(length) * std::clamp(PerCent, 0, 100) / 100.0));
-  Movie->setPositionTo(second);
+  if (BuiltIn() && Movie) {
+    const double length = static_cast<double>(Movie->getLengthInSec());
+    if (const std::optional<double> target = num::RoundHalfEven(length * std::clamp(PerCent, 0, 100) / 100.0)) {
+      long second = static_cast<long>(*target);
+      Step(kVideoFormStep, [&] { Movie->setPositionTo(second); });
+    }
+  }
+  Step(kVideoFormStep, [&] { SetHandles(); });
 }
 
 // ---- The timer ----
@@ -571,7 +598,7 @@ void VideoForm::Form_QueryUnload() {
   }
   std::string listWhy;
   if (!name.empty() && !RotateVideoList(name, listWhy)) {
-    failed.push_back(VideoListFilePath());
+    failed.push_back(VideoListPath());
     if (why.empty()) why = listWhy;
   }
   if (!failed.empty()) {
@@ -595,7 +622,7 @@ void VideoForm::Form_QueryUnload() {
 // A list where no line names it, or where it is first already, is left as
 // it is.
 bool VideoForm::RotateVideoList(const std::string& name, std::string& why) const {
-  const std::string path = VideoListFilePath();
+  const std::string path = VideoListPath();
   const std::optional<std::string> bytes = text::ReadBytes(path);
   if (!bytes) return true;
   const std::vector<std::string> lines = text::SplitLines(*bytes);

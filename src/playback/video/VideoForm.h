@@ -39,6 +39,8 @@ struct OutsideVideoPlayer {
   // Posts the player's own picture keys for zoom mode `mode` of the cycle
   // of `screentype` (the zoomed modes, and "Full" to undo them).
   std::function<void(int64_t window, int16_t mode, int16_t screentype)> ZoomKeys;
+  // Closes a running player and starts it anew on the video list file.
+  std::function<void(const std::string& listPath)> PlayList;
 };
 
 // Collects the characters typed into a form that previews keys: each double
@@ -116,9 +118,10 @@ class VideoForm {
   void ControlsHidden();
   // The area the picture may use, as the last ChangeZoom found it.
   const platform::Rect& Area() const { return area_; }
-  // Continues the movie at the position text t ("hh:mm:ss", "mm:ss").
+  // Continues the movie at the position text t ("hh:mm:ss", "mm:ss"); any
+  // other text plays from the number it begins with, "OVER" from the start.
   void ResumeMPC(const std::string& t);
-  // Moves to PerCent of the movie's length.
+  // Moves to PerCent of the movie's length (kept within 0 to 100).
   void SeekMPC(int32_t PerCent);
   // Opens line MovieNumber of videos.m3u in the built-in player (not yet
   // playing): past the end wraps to 1, 0 means the last line.
