@@ -16,14 +16,15 @@ namespace {
 
 constexpr const char* kMonkeyNoData = "N/A";
 
-std::string MonkeyOrNoData(std::string text) { return text.empty() ? kMonkeyNoData : text; }
+// The kept address field: copied once, into the label's text.
+std::string MonkeyOrNoData(const std::string& text) { return text.empty() ? std::string(kMonkeyNoData) : text; }
 
 // The arrival texts: "?" is not known, a first non-blank "$" an empty text.
-std::string MonkeyArrivalText(std::string text) {
+std::string MonkeyArrivalText(std::string&& text) {
   if (text == "?") return kMonkeyNoData;
   const std::string_view trimmed = text::TrimSpaces(text);
   if (!trimmed.empty() && trimmed[0] == '$') return {};
-  return text;
+  return std::move(text);
 }
 
 // A failing call leaves "N/A". Labels ask on every refresh: a plain guard.
@@ -38,10 +39,10 @@ std::string MonkeyValue(F&& read) {
 
 // The answer to the key as a request: unchanged for empty quotes, else the
 // number it begins with in the format without its quotes, cut before ">>".
-std::string MonkeyRequestText(const std::string& request, const std::string& format) {
+std::string MonkeyRequestText(frmMM& link, const std::string& request, const std::string& format) {
   std::string answer;
   try {
-    answer = MapMonkeyForm().Request(request);
+    answer = link.Request(request);
   } catch (...) {
     // A failed request counts as an empty answer.
   }
@@ -87,8 +88,9 @@ MonkeyKey MonkeyKeyOf(std::string_view written) {
 }  // namespace
 
 std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
-  if (!mapMonkeyState().MapMonkeyOn) return kMonkeyNoData;
-  frmMM& link = MapMonkeyForm();
+  MapMonkeyState& monkey = mapMonkeyState();
+  if (!monkey.MapMonkeyOn) return kMonkeyNoData;
+  frmMM& link = monkey.form;
   const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();
   switch (MonkeyKeyOf(written)) {
     case MonkeyKey::City: return MonkeyOrNoData(link.GetCity());
@@ -97,12 +99,12 @@ std::string MapMonkeyCodeText(const std::string& code, const std::string& format
     case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link.ETA()); });
     case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link.ETR()); });
     case MonkeyKey::SatelliteCount: return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
-    case MonkeyKey::Direction: return mapMonkeyState().NextManeuverType;
+    case MonkeyKey::Direction: return monkey.NextManeuverType;
     case MonkeyKey::Distance: return link.ManeuverDistance();
     case MonkeyKey::NextRoad: return link.ManeuverStreet();
     case MonkeyKey::Request: break;
   }
-  return MonkeyRequestText(std::string(written), format);
+  return MonkeyRequestText(link, std::string(written), format);
 }
 
 void InstallMapMonkeyCodes() {
