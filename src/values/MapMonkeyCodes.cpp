@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -88,7 +87,7 @@ MonkeyKey MonkeyKeyOf(std::string_view written) {
 }  // namespace
 
 std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
-  MapMonkeyState& monkey = mapMonkeyState();
+  MapMonkeyState& monkey = app().navigation.mapmonkey;
   if (!monkey.MapMonkeyOn) return kMonkeyNoData;
   frmMM& link = monkey.form;
   const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();

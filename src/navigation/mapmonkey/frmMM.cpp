@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "command/Exec.h"
 #include "navigation/mapmonkey/ManeuverTexts.h"
 #include "navigation/serial/CommPorts.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int kConnectTickMs = 100;
 
-MapMonkeyState& MonkeyLinkState() { return mapMonkeyState(); }
+MapMonkeyState& MonkeyLinkState() { return app().navigation.mapmonkey; }
 
 // One call to the link: a failure leaves what it would have set as it was.
 // The labels call the link on every refresh: a plain guard, no log.
