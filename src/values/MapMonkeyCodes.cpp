@@ -73,21 +73,25 @@ constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
 };
 
 // The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare.
+// so nothing is copied to compare, and size and first letter rule out the
+// other rows before the rest is compared. The rows hold only the letters
+// a to z, and a character with bit 0x20 set equals one of them exactly when
+// it is that letter in either case: the rest is compared without a branch.
 MonkeyKey MonkeyKeyOf(std::string_view written) {
+  if (written.empty()) return MonkeyKey::Request;
+  const char first = static_cast<char>(written[0] | 0x20);
   for (const MonkeyKeyRow& row : kMonkeyKeyRows) {
-    if (row.lower.size() != written.size()) continue;
-    size_t i = 0;
-    while (i < written.size() && text::ToLowerAscii(written[i]) == row.lower[i]) ++i;
-    if (i == written.size()) return row.key;
+    if (row.lower.size() != written.size() || row.lower[0] != first) continue;
+    unsigned differ = 0;
+    for (size_t i = 1; i < written.size(); ++i)
+      differ |= static_cast<unsigned char>((written[i] | 0x20) ^ row.lower[i]);
+    if (differ == 0) return row.key;
   }
   return MonkeyKey::Request;
 }
 
-}  // namespace
-
-std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
-  MapMonkeyState& monkey = app().navigation.mapmonkey;
+// The text of a code for the link whose state is monkey.
+std::string MonkeyCodeTextOf(MapMonkeyState& monkey, const std::string& code, const std::string& format) {
   if (!monkey.MapMonkeyOn) return kMonkeyNoData;
   frmMM& link = monkey.form;
   const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();
@@ -106,8 +110,19 @@ std::string MapMonkeyCodeText(const std::string& code, const std::string& format
   return MonkeyRequestText(link, std::string(written), format);
 }
 
+}  // namespace
+
+std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
+  return MonkeyCodeTextOf(app().navigation.mapmonkey, code, format);
+}
+
 void InstallMapMonkeyCodes() {
-  app().command.Hooks.MapMonkeyText = MapMonkeyCodeText;
+  // The hook and the link's state belong to the same App: the labels ask on
+  // every refresh, so the hook keeps the state at hand.
+  app().command.Hooks.MapMonkeyText = [&monkey = app().navigation.mapmonkey](const std::string& code,
+                                                                          const std::string& format) {
+    return MonkeyCodeTextOf(monkey, code, format);
+  };
   indicatorValues().Services.navigation.ManeuverPicture = [] {
     MapMonkeyForm().ManeuverPicture(app().navigation.gps.ManeuverPic);
   };

@@ -11,7 +11,9 @@ frmMM& MapMonkeyForm() { return app().navigation.mapmonkey.form; }
 
 void InstallMapMonkeyLink() {
   CommandHooks& hooks = app().command.Hooks;
-  hooks.MapMonkeyOn = [] { return app().navigation.mapmonkey.MapMonkeyOn; };
+  // The hooks and the link's state belong to the same App: the labels ask
+  // on every refresh, so the hook keeps the state at hand.
+  hooks.MapMonkeyOn = [&monkey = app().navigation.mapmonkey] { return monkey.MapMonkeyOn; };
   // "mm;<request>": the answer is dropped.
   hooks.MapMonkeyRequest = [](const std::string& request, const std::string& kind) {
     Step("MapMonkey", [&] { MapMonkeyForm().Request(request, kind); });
