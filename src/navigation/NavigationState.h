@@ -3,6 +3,7 @@
 #include "navigation/MapForm.h"
 #include "navigation/daynight/DayNightState.h"
 #include "navigation/gps/GpsState.h"
+#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/sensors/SensorsState.h"
 #include "navigation/serial/SerialState.h"
 #include "navigation/zip/ZipState.h"
@@ -22,6 +23,9 @@ struct NavigationState {
   DayNightState daynight;
   // The ZIP table kept between nearest-place searches.
   ZipState zip;
+  // The navigation program's link. Last, so that it is released first: its
+  // object stops listening before the rest of the old state goes.
+  MapMonkeyState mapmonkey;
 };
 
 }  // namespace dw

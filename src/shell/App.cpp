@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "screen/IndicatorGates.h"
 #include "shell/SystemState.h"
 #include "values/IndicatorValues.h"
@@ -20,7 +19,6 @@ App& app() {
 }
 
 void ResetApp() {
-  ResetMapMonkeyState();
   Instance() = std::make_unique<App>();
   ResetSystemState();
   ResetIndicatorValues();

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -16,14 +15,15 @@ namespace {
 
 constexpr const char* kMonkeyNoData = "N/A";
 
-std::string MonkeyOrNoData(std::string text) { return text.empty() ? kMonkeyNoData : text; }
+// The kept address field: copied once, into the label's text.
+std::string MonkeyOrNoData(const std::string& text) { return text.empty() ? std::string(kMonkeyNoData) : text; }
 
 // The arrival texts: "?" is not known, a first non-blank "$" an empty text.
-std::string MonkeyArrivalText(std::string text) {
+std::string MonkeyArrivalText(std::string&& text) {
   if (text == "?") return kMonkeyNoData;
   const std::string_view trimmed = text::TrimSpaces(text);
   if (!trimmed.empty() && trimmed[0] == '$') return {};
-  return text;
+  return std::move(text);
 }
 
 // A failing call leaves "N/A". Labels ask on every refresh: a plain guard.
@@ -38,10 +38,10 @@ std::string MonkeyValue(F&& read) {
 
 // The answer to the key as a request: unchanged for empty quotes, else the
 // number it begins with in the format without its quotes, cut before ">>".
-std::string MonkeyRequestText(const std::string& request, const std::string& format) {
+std::string MonkeyRequestText(frmMM& link, const std::string& request, const std::string& format) {
   std::string answer;
   try {
-    answer = MapMonkeyForm().Request(request);
+    answer = link.Request(request);
   } catch (...) {
     // A failed request counts as an empty answer.
   }
@@ -73,22 +73,27 @@ constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
 };
 
 // The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare.
+// so nothing is copied to compare, and size and first letter rule out the
+// other rows before the rest is compared. The rows hold only the letters
+// a to z, and a character with bit 0x20 set equals one of them exactly when
+// it is that letter in either case: the rest is compared without a branch.
 MonkeyKey MonkeyKeyOf(std::string_view written) {
+  if (written.empty()) return MonkeyKey::Request;
+  const char first = static_cast<char>(written[0] | 0x20);
   for (const MonkeyKeyRow& row : kMonkeyKeyRows) {
-    if (row.lower.size() != written.size()) continue;
-    size_t i = 0;
-    while (i < written.size() && text::ToLowerAscii(written[i]) == row.lower[i]) ++i;
-    if (i == written.size()) return row.key;
+    if (row.lower.size() != written.size() || row.lower[0] != first) continue;
+    unsigned differ = 0;
+    for (size_t i = 1; i < written.size(); ++i)
+      differ |= static_cast<unsigned char>((written[i] | 0x20) ^ row.lower[i]);
+    if (differ == 0) return row.key;
   }
   return MonkeyKey::Request;
 }
 
-}  // namespace
-
-std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
-  if (!mapMonkeyState().MapMonkeyOn) return kMonkeyNoData;
-  frmMM& link = MapMonkeyForm();
+// The text of a code for the link whose state is monkey.
+std::string MonkeyCodeTextOf(MapMonkeyState& monkey, const std::string& code, const std::string& format) {
+  if (!monkey.MapMonkeyOn) return kMonkeyNoData;
+  frmMM& link = monkey.form;
   const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();
   switch (MonkeyKeyOf(written)) {
     case MonkeyKey::City: return MonkeyOrNoData(link.GetCity());
@@ -97,16 +102,27 @@ std::string MapMonkeyCodeText(const std::string& code, const std::string& format
     case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link.ETA()); });
     case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link.ETR()); });
     case MonkeyKey::SatelliteCount: return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
-    case MonkeyKey::Direction: return mapMonkeyState().NextManeuverType;
+    case MonkeyKey::Direction: return monkey.NextManeuverType;
     case MonkeyKey::Distance: return link.ManeuverDistance();
     case MonkeyKey::NextRoad: return link.ManeuverStreet();
     case MonkeyKey::Request: break;
   }
-  return MonkeyRequestText(std::string(written), format);
+  return MonkeyRequestText(link, std::string(written), format);
+}
+
+}  // namespace
+
+std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
+  return MonkeyCodeTextOf(app().navigation.mapmonkey, code, format);
 }
 
 void InstallMapMonkeyCodes() {
-  app().command.Hooks.MapMonkeyText = MapMonkeyCodeText;
+  // The hook and the link's state belong to the same App: the labels ask on
+  // every refresh, so the hook keeps the state at hand.
+  app().command.Hooks.MapMonkeyText = [&monkey = app().navigation.mapmonkey](const std::string& code,
+                                                                          const std::string& format) {
+    return MonkeyCodeTextOf(monkey, code, format);
+  };
   indicatorValues().Services.navigation.ManeuverPicture = [] {
     MapMonkeyForm().ManeuverPicture(app().navigation.gps.ManeuverPic);
   };

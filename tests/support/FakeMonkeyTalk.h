@@ -7,7 +7,7 @@
 //   auto program = std::make_shared<FakeMonkeyProgram>();
 //   RegisterFakeMonkeyTalk(platform.Runtime(), program);
 //   program->routeActive = true; ...
-//   mapMonkeyState().form.Form_Load();
+//   app().navigation.mapmonkey.form.Form_Load();
 #include <cstdint>
 #include <functional>
 #include <map>

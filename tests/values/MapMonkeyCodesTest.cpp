@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"

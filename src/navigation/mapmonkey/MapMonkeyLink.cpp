@@ -1,6 +1,5 @@
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -8,11 +7,13 @@
 
 namespace dw {
 
-frmMM& MapMonkeyForm() { return mapMonkeyState().form; }
+frmMM& MapMonkeyForm() { return app().navigation.mapmonkey.form; }
 
 void InstallMapMonkeyLink() {
   CommandHooks& hooks = app().command.Hooks;
-  hooks.MapMonkeyOn = [] { return mapMonkeyState().MapMonkeyOn; };
+  // The hooks and the link's state belong to the same App: the labels ask
+  // on every refresh, so the hook keeps the state at hand.
+  hooks.MapMonkeyOn = [&monkey = app().navigation.mapmonkey] { return monkey.MapMonkeyOn; };
   // "mm;<request>": the answer is dropped.
   hooks.MapMonkeyRequest = [](const std::string& request, const std::string& kind) {
     Step("MapMonkey", [&] { MapMonkeyForm().Request(request, kind); });

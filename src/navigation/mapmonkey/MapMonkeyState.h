@@ -1,7 +1,6 @@
 #pragma once
-// The navigation program's link and the maneuver it last reported. Kept
-// beside the App object (as the indicator values are) and made fresh with it
-// by ResetApp().
+// The navigation program's link and the maneuver it last reported: the
+// navigation's share of the App object, so a fresh App starts without a link.
 #include <cstdint>
 #include <string>
 
@@ -19,9 +18,5 @@ struct MapMonkeyState {
   std::string NextManeuverStreet;
   frmMM form;
 };
-
-MapMonkeyState& mapMonkeyState();
-// Releases the link (without its unload steps) and starts afresh.
-void ResetMapMonkeyState();
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "command/Exec.h"
 #include "navigation/mapmonkey/ManeuverTexts.h"
 #include "navigation/serial/CommPorts.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int kConnectTickMs = 100;
 
-MapMonkeyState& MonkeyLinkState() { return mapMonkeyState(); }
+MapMonkeyState& MonkeyLinkState() { return app().navigation.mapmonkey; }
 
 // One call to the link: a failure leaves what it would have set as it was.
 // The labels call the link on every refresh: a plain guard, no log.
@@ -39,13 +38,22 @@ void PumpForMonkeyUnload() {
 
 }  // namespace
 
-std::string LinkText(std::string text) {
-  std::erase(text, '\0');
-  if (text.size() <= kMaxLinkText) return text;
+void KeepLinkText(std::string& text) {
+  // Labels read the link on every refresh: a short clean answer is only
+  // looked over, by a plain loop (a library search costs more than the few
+  // characters of a usual answer).
+  bool hasNul = false;
+  for (const char c : text) hasNul |= c == '\0';
+  if (hasNul) std::erase(text, '\0');
+  if (text.size() <= kMaxLinkText) return;
   size_t cut = kMaxLinkText;
   // Not inside a character: back off over its continuation bytes.
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   text.resize(cut);
+}
+
+std::string LinkText(std::string text) {
+  KeepLinkText(text);
   return text;
 }
 
@@ -133,21 +141,24 @@ void frmMM::GiveBackGpsPort() {
 void frmMM::FetchLocation() {
   MonkeyLinkStep([&] {
     MonkeyLocation fresh = Link().GetLocation();
-    address_ = {LinkText(std::move(fresh.Street)), LinkText(std::move(fresh.City)), LinkText(std::move(fresh.Zip))};
+    KeepLinkText(fresh.Street);
+    KeepLinkText(fresh.City);
+    KeepLinkText(fresh.Zip);
+    address_ = std::move(fresh);
   });
 }
 
-std::string frmMM::GetCity() {
+const std::string& frmMM::GetCity() {
   FetchLocation();
   return address_.City;
 }
 
-std::string frmMM::GetZip() {
+const std::string& frmMM::GetZip() {
   FetchLocation();
   return address_.Zip;
 }
 
-std::string frmMM::GetStreet() {
+const std::string& frmMM::GetStreet() {
   FetchLocation();
   return address_.Street;
 }
@@ -158,7 +169,8 @@ std::string frmMM::NextManeuverName() {
   if (index < 0) return MonkeyLinkState().NextManeuverType;
   std::string name;
   MonkeyLinkStep([&] {
-    const std::string text = LinkText(Link().ManeuverText(index));
+    std::string text = Link().ManeuverText(index);
+    KeepLinkText(text);
     name = text.size() > 4 ? text.substr(4) : std::string();
   });
   return name;
@@ -194,12 +206,30 @@ std::string frmMM::ManeuverStreet() {
   return next != GetStreet() ? next : std::string();
 }
 
-std::string frmMM::ETA() { return LinkText(Link().ETA()); }
-std::string frmMM::ETR() { return LinkText(Link().ETR()); }
+std::string frmMM::ETA() {
+  std::string text = Link().ETA();
+  KeepLinkText(text);
+  return text;
+}
+
+std::string frmMM::ETR() {
+  std::string text = Link().ETR();
+  KeepLinkText(text);
+  return text;
+}
+
 int16_t frmMM::SatelliteCount() { return Link().SatelliteCount(); }
 
+std::string frmMM::Request(const std::string& request) {
+  // Made once: the labels send a request on every refresh.
+  static const std::string kind = kMonkeyRequestKind;
+  return Request(request, kind);
+}
+
 std::string frmMM::Request(const std::string& request, const std::string& kind) {
-  return LinkText(Link().Request(request, kind));
+  std::string text = Link().Request(request, kind);
+  KeepLinkText(text);
+  return text;
 }
 
 void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }

@@ -28,6 +28,8 @@ inline constexpr size_t kMaxLinkText = 4096;
 // A text from the link as the front end keeps it: NUL bytes dropped, cut at
 // kMaxLinkText bytes on a character boundary.
 std::string LinkText(std::string text);
+// The same, in place.
+void KeepLinkText(std::string& text);
 
 class frmMM final : public MonkeyTalkEvents {
  public:
@@ -48,10 +50,10 @@ class frmMM final : public MonkeyTalkEvents {
   bool TimerConnectOn() const;
 
   // The address: each fetches a fresh record, the last one kept when the
-  // fetch fails.
-  std::string GetCity();
-  std::string GetZip();
-  std::string GetStreet();
+  // fetch fails. The text stays valid until the next fetch.
+  const std::string& GetCity();
+  const std::string& GetZip();
+  const std::string& GetStreet();
 
   // Brings the maneuver picture's name up to date; true when it changed.
   bool ManeuverPicture(std::string& picture);
@@ -65,7 +67,9 @@ class frmMM final : public MonkeyTalkEvents {
   std::string ETA();
   std::string ETR();
   int16_t SatelliteCount();
-  std::string Request(const std::string& request, const std::string& kind = kMonkeyRequestKind);
+  // A request of the kind the front end sends (kMonkeyRequestKind).
+  std::string Request(const std::string& request);
+  std::string Request(const std::string& request, const std::string& kind);
   // Places the program's window in `window` (detach false) or takes it out
   // (0, true).
   void SetParentWindow(uint64_t window, bool detach);

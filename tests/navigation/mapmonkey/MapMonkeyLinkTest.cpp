@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "navigation/serial/CommPorts.h"
+#include "shell/App.h"
 #include "support/FakeMonkeyTalk.h"
 #include "support/GpsReceiverFixture.h"
 
@@ -37,7 +37,7 @@ class MapMonkeyLinkTest : public GpsReceiverTest {
     RegisterFakeMonkeyTalk(platform.Runtime(), program);
   }
   static frmMM& Link() { return MapMonkeyForm(); }
-  static MapMonkeyState& Monkey() { return mapMonkeyState(); }
+  static MapMonkeyState& Monkey() { return app().navigation.mapmonkey; }
   void Tick(int times = 1) { platform.Loop().RunFor(std::chrono::milliseconds(100 * times)); }
   int Count(const std::string& call) const {
     int n = 0;

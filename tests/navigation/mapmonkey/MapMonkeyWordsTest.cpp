@@ -11,9 +11,9 @@
 
 #include "command/ScreenCommandFixture.h"
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/MapMonkeyState.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "platform/forms/PictureBox.h"
+#include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "support/FakeMonkeyTalk.h"
 
@@ -83,14 +83,14 @@ TEST_F(MapMonkeyWordsTest, AnMmRequestGoesToTheProgramWithItsTextAsWritten) {
 TEST_F(MapMonkeyWordsTest, CloseOnTheProgramsScreenEndsTheLinkOnceEvenWithTheProgramsEndQueued) {
   ScreenHandle s = MonkeyScreen();
   Link().Form_Load();
-  ASSERT_TRUE(mapMonkeyState().MapMonkeyOn);
+  ASSERT_TRUE(app().navigation.mapmonkey.MapMonkeyOn);
   MonkeyTalkEvents* sink = program->sink;
   ASSERT_NE(sink, nullptr);
   // The end reaches the loop first; the unload's own pumping delivers it.
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(0); });
   Run("\"close\"", s);
   Pump();
-  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
+  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
   EXPECT_EQ(program->released, 1);
   EXPECT_THAT(CallsStarting("SetParentWindow"), ElementsAre("SetParentWindow 0 true"));
   EXPECT_THAT(LinkCalls(), ElementsAre("link call: SetParentWindow 0 true"))
@@ -104,7 +104,7 @@ TEST_F(MapMonkeyWordsTest, TheProgramsEndOnItsScreenLeavesTheScreenFirst) {
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(0); });
   Pump();
   EXPECT_THAT(LinkCalls(), ElementsAre("Executing: exit", "link call: SetParentWindow 0 true"));
-  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
+  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
   EXPECT_EQ(program->released, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(MapMonkeyWordsTest, TheProgramsEndOnAnotherScreenKeepsThatScreen) {
   platform.Loop().Post([sink] { sink->MapMonkeyClosed(3); });
   Pump();
   EXPECT_THAT(LinkCalls(), ElementsAre("link call: SetParentWindow 0 true"));
-  EXPECT_FALSE(mapMonkeyState().MapMonkeyOn);
+  EXPECT_FALSE(app().navigation.mapmonkey.MapMonkeyOn);
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
 }
 
