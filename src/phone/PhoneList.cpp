@@ -1,8 +1,325 @@
 #include "phone/PhoneList.h"
 
-namespace dw {
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// The phone lists and the selected contact are not built yet.
-void SelectPhoneListEntry(int32_t& /*index*/) {}
+#include "phone/PhoneListFiles.h"
+#include "phone/PhoneListRows.h"
+#include "phone/state/ContactPicture.h"
+#include "platform/forms/TextBox.h"
+#include "screen/ScreenTextBox.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "skin/ScreenList.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+PhoneState& ListPhone() { return app().phone; }
+
+bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
+bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
+
+const std::vector<Contact>* ContactListOf(int16_t list) {
+  const PhoneState& p = ListPhone();
+  switch (list) {
+    case phonelist::kIntContacts: return &p.IntContactList;
+    case phonelist::kPhoneContacts: return &p.PhoneContactList;
+    case phonelist::kSimContacts: return &p.SimContactList;
+    default: return nullptr;
+  }
+}
+
+std::vector<SmsEntry>* SmsListOf(int32_t list) {
+  PhoneState& p = ListPhone();
+  switch (list) {
+    case phonelist::kSmsIn: return &p.SmsInList;
+    case phonelist::kSmsOut: return &p.SmsOutList;
+    case phonelist::kSmsSent: return &p.SmsSentList;
+    case phonelist::kSmsArchive: return &p.SmsArchiveList;
+    default: return nullptr;
+  }
+}
+
+bool ListLoaded(int16_t list) {
+  const PhoneState& p = ListPhone();
+  if (list == phonelist::kIntContacts) return p.IntListLoaded;
+  if (list == phonelist::kPhoneContacts) return p.PhoneBookLoaded;
+  if (list == phonelist::kSimContacts) return p.SimBookLoaded;
+  if (list <= phonelist::kMissedCalls) return p.CallsLoaded;
+  return p.SmsLoaded;
+}
+
+// The record i of a list, or null when the list has no such record: the
+// step that would read it is skipped.
+template <class Record>
+const Record* RecordAt(const std::vector<Record>& records, int64_t i) {
+  return i >= 0 && i < static_cast<int64_t>(records.size()) ? &records[static_cast<size_t>(i)] : nullptr;
+}
+
+// The phone list of the current screen when it shows one, else null.
+TouchList* ShownPhoneList(const ScreenHandle& screen) {
+  return screen && screen->ShowPB ? screen->PB : nullptr;
+}
+
+void SetListLabel(const std::string& tag, const std::string& text) {
+  if (const auto& set = app().screen.Services.refresh.SetLabelByTag) set(tag, text);
+}
+
+// ---- Rows ----
+
+void AddContactRows(TouchList& pb, int16_t list) {
+  if (const std::vector<Contact>* contacts = ContactListOf(list))
+    for (const Contact& contact : *contacts) pb.AddItem(ContactRowText(contact));
+}
+
+bool CallPassesFilter(const CallEntry& call, int16_t list) {
+  switch (list) {
+    case phonelist::kAllCalls: return !call.kind.empty();
+    case phonelist::kIncomingCalls: return call.kind == "in";
+    case phonelist::kDialedCalls: return call.kind == "out";
+    case phonelist::kMissedCalls: return call.kind == "missed";
+    default: return false;
+  }
+}
+
+// Newest first. ShownCalls keeps each row's call as it was stored, before
+// its name is resolved; the resolved name stays in the call log.
+void AddCallRows(TouchList& pb, int16_t list) {
+  PhoneState& p = ListPhone();
+  p.ShownCalls.assign(1, CallEntry{});
+  size_t count = 0;
+  bool renamed = false;
+  for (size_t i = p.CallList.size(); i-- > 0;) {
+    CallEntry& call = p.CallList[i];
+    if (!CallPassesFilter(call, list)) continue;
+    if (count > 0) p.ShownCalls.emplace_back();
+    p.ShownCalls[count] = call;
+    renamed |= ResolveCallName(call);
+    pb.AddItem(CallRowText(call));
+    ++count;
+  }
+  // The names reach the file with the next save, not at once.
+  if (renamed) MarkPhoneListChanged(phonelist::kAllCalls);
+}
+
+// An SMS list without messages is held as one blank record.
+bool HoldsMessages(const std::vector<SmsEntry>& messages) {
+  if (messages.size() > 1) return true;
+  if (messages.empty()) return false;
+  const SmsEntry& only = messages.front();
+  return !only.name.empty() || !only.number.empty() || !only.text.empty();
+}
+
+void AddSmsRows(TouchList& pb, int16_t list) {
+  std::vector<SmsEntry>* messages = SmsListOf(list);
+  if (!messages || !HoldsMessages(*messages)) return;
+  bool renamed = false;
+  for (size_t i = messages->size(); i-- > 0;) {
+    SmsEntry& sms = (*messages)[i];
+    renamed |= ResolveSmsName(sms);
+    pb.AddItem(SmsRowText(sms));
+  }
+  if (renamed) MarkPhoneListChanged(list);
+}
+
+void ClearSelectedContact() {
+  PhoneState& p = ListPhone();
+  for (std::string PhoneState::*field :
+       {&PhoneState::ContactName, &PhoneState::ContactPhoneHome, &PhoneState::ContactPhoneMobil,
+        &PhoneState::ContactPhoneWork, &PhoneState::ContactFax, &PhoneState::ContactPhoneOther,
+        &PhoneState::ContactEMail, &PhoneState::ContactStreet, &PhoneState::ContactCity,
+        &PhoneState::ContactCountry, &PhoneState::ContactZIP})
+    p.*field = "";
+}
+
+void ClearContactNumbers(PhoneState& p) {
+  p.ContactPhoneHome = p.ContactPhoneMobil = p.ContactPhoneWork = p.ContactFax = p.ContactPhoneOther = "";
+}
+
+void ClearContactAddress(PhoneState& p) {
+  p.ContactEMail = p.ContactStreet = p.ContactZIP = p.ContactCity = p.ContactCountry = "";
+}
+
+// Adds the rows of a list the phone link has loaded; false when it has not.
+bool AddListRows(TouchList& pb, int16_t list) {
+  PhoneState& p = ListPhone();
+  p.PhoneListTitle = p.PhoneListTitles[static_cast<size_t>(list)];
+  if (!ListLoaded(list)) return false;
+  if (IsSmsList(list)) p.PhoneListNo = list;
+  if (list <= phonelist::kSimContacts) AddContactRows(pb, list);
+  else if (list <= phonelist::kMissedCalls) AddCallRows(pb, list);
+  else AddSmsRows(pb, list);
+  return true;
+}
+
+// The row the refilled list selects: the one last selected in it, or the
+// first when the list is now shorter. Each change of the selection makes
+// the list report a click for the new row on a later tick.
+void SelectRememberedRow(TouchList& pb, int16_t list) {
+  if (pb.Value() > pb.Max()) pb.SetValue(pb.Max());
+  pb.CenterList();
+  if (!IsPhoneList(list)) return;
+  const int32_t remembered = ListPhone().ListRowMemory[static_cast<size_t>(list)];
+  pb.SetValue(remembered <= pb.Max() ? remembered : 0);
+}
+
+// ---- Selection ----
+
+void SelectContact(int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  const std::vector<Contact>* contacts = ContactListOf(list);
+  if (const Contact* c = contacts ? RecordAt(*contacts, row) : nullptr) {
+    p.ContactName = c->Name;
+    p.ContactPhoneHome = c->PhoneHome;
+    p.ContactPhoneMobil = c->PhoneMobil;
+    p.ContactPhoneWork = c->PhoneWork;
+    p.ContactFax = c->Fax;
+    p.ContactPhoneOther = c->PhoneOther;
+    if (list == phonelist::kIntContacts) {
+      p.ContactEMail = c->EMail;
+      p.ContactStreet = c->Street;
+      p.ContactZIP = c->ZIP;
+      p.ContactCity = c->City;
+      p.ContactCountry = c->Country;
+    }
+  }
+  // The phone's and the SIM card's books hold names and numbers only.
+  if (list != phonelist::kIntContacts) ClearContactAddress(p);
+  p.SelectedEntryIndex = row;
+  app().values.CoverArtPath = ContactPicturePath(p.ContactName);
+}
+
+void SelectCall(int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  ClearContactNumbers(p);
+  if (const CallEntry* call = RecordAt(p.ShownCalls, row)) {
+    p.ContactField = call->number;
+    p.ContactName = call->name;
+  }
+  ClearContactAddress(p);
+  if (p.ContactName == kUnknownCallerName) p.ContactName = p.UnknownCallerText;
+  p.SelectedEntryIndex = row;
+  if (list == phonelist::kAllCalls || list == phonelist::kMissedCalls) p.MissedCallFlag = false;
+  app().values.CoverArtPath = ContactPicturePath(p.ContactName);
+}
+
+void TakeEntry(const SmsEntry& sms) {
+  PhoneState& p = ListPhone();
+  p.EntryName = sms.name;
+  p.EntryNumber = sms.number;
+  p.EntryText = sms.text;
+  p.EntryTime = sms.time;
+  p.EntryDate = sms.date;
+}
+
+void SelectSms(const ScreenHandle& screen, int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  if (list == phonelist::kSmsIn) p.IncomingSmsFlag = false;
+  p.SelectedEntryIndex = row;
+  // Rows run newest first: row r shows the record Max - r.
+  const std::vector<SmsEntry>* messages = SmsListOf(list);
+  const int64_t shown = screen->PB ? int64_t{screen->PB->Max()} - row : -1;
+  if (screen->PB && shown >= INT32_MIN && shown <= INT32_MAX) p.SmsIndex = static_cast<int32_t>(shown);
+  const SmsEntry* sms = RecordAt(*messages, p.SmsIndex);
+  if (list == phonelist::kSmsIn) p.EntryKind = "in";
+  else if (list != phonelist::kSmsArchive) p.EntryKind = "out";
+  else if (sms) p.EntryKind = sms->kind;
+  if (sms) TakeEntry(*sms);
+  p.PhoneListNo = list;
+  app().values.CoverArtPath = ContactPicturePath(p.EntryName);
+}
+
+// The list a screen of the group shows after c, forward or back.
+int16_t NeighbourList(int16_t c, bool next) {
+  const int32_t n = c;
+  if (n <= phonelist::kSimContacts) {
+    if (next) return n == phonelist::kSimContacts ? phonelist::kIntContacts : static_cast<int16_t>(n + 1);
+    return n <= phonelist::kIntContacts ? phonelist::kSimContacts : static_cast<int16_t>(n - 1);
+  }
+  if (n <= phonelist::kMissedCalls) {
+    if (next) return n == phonelist::kMissedCalls ? phonelist::kAllCalls : static_cast<int16_t>(n + 1);
+    return n == phonelist::kAllCalls ? phonelist::kMissedCalls : static_cast<int16_t>(n - 1);
+  }
+  if (next) return n >= phonelist::kSmsArchive ? phonelist::kSmsIn : static_cast<int16_t>(n + 1);
+  return n == phonelist::kSmsIn ? phonelist::kSmsArchive : static_cast<int16_t>(n - 1);
+}
+
+void StepPhoneList(bool next) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen || !screen->ShowPB) return;
+  const int16_t list = NeighbourList(screen->CurInList, next);
+  screen->CurInList = list;
+  FillPhoneList(list);
+}
+
+}  // namespace
+
+void FillPhoneList(int16_t list) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  TouchList* pb = ShownPhoneList(screen);
+  if (!pb) return;
+  if (list < 0) list = screen->CurInList;
+  PhoneState& p = ListPhone();
+  p.SelectedListNo = list;
+  pb->Clear();
+  pb->CenterList();
+  screen->CurInList = list;
+  if (list < phonelist::kSmsIn) {
+    ClearSelectedContact();
+    p.SelectedEntryIndex = -1;
+  }
+  // A list not loaded stays empty: its title changes, nothing else.
+  if (IsPhoneList(list) && !AddListRows(*pb, list)) return;
+  SetListLabel("inlist_rozed", p.PhoneListTitle);
+  pb->ShowIcons = false;
+  SelectRememberedRow(*pb, list);
+  int32_t row = pb->Value();
+  SelectPhoneListEntry(row);
+}
+
+void NextPhoneList() { StepPhoneList(true); }
+void PreviousPhoneList() { StepPhoneList(false); }
+
+void SelectPhoneListEntry(int32_t& index) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen) return;
+  const int32_t row = index;
+  const int16_t n = screen->CurInList;
+  PhoneState& p = ListPhone();
+  p.SelectedListNo = n;
+  if (!IsPhoneList(n)) return;
+  p.ListRowMemory[static_cast<size_t>(n)] = row;
+  if (n <= phonelist::kSimContacts) SelectContact(n, row);
+  else if (n <= phonelist::kMissedCalls) SelectCall(n, row);
+  else SelectSms(screen, n, row);
+}
+
+void StepSmsEntry(bool up) {
+  PhoneState& p = ListPhone();
+  const int16_t l = p.PhoneListNo;
+  const std::vector<SmsEntry>* messages = SmsListOf(l);
+  const int32_t u = messages && !messages->empty() ? static_cast<int32_t>(messages->size() - 1) : 0;
+  if (up && p.SmsIndex < u) ++p.SmsIndex;
+  else if (!up && p.SmsIndex > 0) --p.SmsIndex;
+  else return;
+  // The first step that fails ends the step: without a message list shown
+  // only the index moves.
+  if (!IsSmsList(l)) return;
+  p.ListRowMemory[static_cast<size_t>(l)] = u - p.SmsIndex;
+  const SmsEntry* sms = RecordAt(*messages, p.SmsIndex);
+  if (!sms) return;
+  TakeEntry(*sms);
+  app().values.CoverArtPath = ContactPicturePath(sms->name);
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (platform::TextBox* text = screen ? TextBoxAt(*screen, 0) : nullptr) text->SetText(p.EntryText);
+}
+
+void InstallPhoneList() {
+  app().player.ScreenChange.FillPhoneList = [](int16_t list) { FillPhoneList(list); };
+  app().player.Transport.StepSmsEntry = [](bool up) { StepSmsEntry(up); };
+}
 
 }  // namespace dw

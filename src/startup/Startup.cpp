@@ -14,6 +14,7 @@
 #include "navigation/serial/DevicePorts.h"
 #include "navigation/zip/FindNearestZip.h"
 #include "phone/PhoneLinkControl.h"
+#include "phone/PhoneList.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -115,6 +116,7 @@ void Main() {
   InstallScreenChange();
   InstallRadio();
   InstallPhoneLink();
+  InstallPhoneList();
   InstallWeather();
   InstallBrowser();
   InstallLibraryFilterReset();

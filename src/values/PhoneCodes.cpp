@@ -90,6 +90,8 @@ void RegisterPhoneCodes(LabelFamilies& f) {
 }
 
 void InstallPhoneValues() {
+  // The phone lists show their dates the way the date label does.
+  app().phone.ListDateText = [](std::string_view stored) { return EntryDateText(stored); };
   SliderServices& sliders = app().values.Sliders;
   sliders.PhoneSignal = [] { return int32_t{Phone().PhoneSignal}; };
   sliders.PhoneBattery = [] { return int32_t{Phone().BatteryLevel}; };
