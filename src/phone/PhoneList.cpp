@@ -1,16 +1,25 @@
 #include "phone/PhoneList.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "phone/CallsLog.h"
 #include "phone/PhoneListFiles.h"
-#include "phone/PhoneListRows.h"
+#include "phone/PhoneListState.h"
+#include "phone/PhoneListWords.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/forms/TextBox.h"
 #include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
 #include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 
@@ -19,10 +28,70 @@ namespace {
 
 PhoneState& ListPhone() { return app().phone; }
 
+// ---- Row texts and names ----
+
+// The name the phone link gives a call without a usable number.
+constexpr std::string_view kUnknownCallerName = "|-un-|";
+
+// A row is one line: a line break inside a stored name would otherwise
+// split the row into a value and a display text.
+std::string OneLineRow(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
+std::string PhoneRowDate(const std::string& stored) {
+  const auto& format = phoneLists().ListDateText;
+  return format ? format(stored) : stored;
+}
+
+// The first two resolution steps, shared by calls and messages: a name
+// that is the number is looked up; the unknown caller's caption then
+// gives way to the number.
+bool ResolveStoredName(std::string& name, const std::string& number) {
+  const std::string before = name;
+  if (name == number) name = LookupNameByNumber(number);
+  if (name == app().phone.UnknownCallerText) name = number;
+  return name != before;
+}
+
+// The record's name and, when it has a time, " (time - date)".
+std::string CallRowText(const CallEntry& call) {
+  const PhoneState& phone = app().phone;
+  std::string row = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
+  if (!call.time.empty()) row += " (" + call.time + " - " + PhoneRowDate(call.date) + ")";
+  return OneLineRow(std::move(row));
+}
+
+// The record's name and, when it has a time or a date, the ones it has
+// in parentheses: " (time - date)", " (time)" or " (date)".
+std::string SmsRowText(const SmsEntry& sms) {
+  std::string row = sms.name;
+  if (!sms.date.empty() || !sms.time.empty()) {
+    row += " (" + sms.time;
+    if (!sms.date.empty()) row += (sms.time.empty() ? "" : " - ") + PhoneRowDate(sms.date);
+    row += ")";
+  }
+  return OneLineRow(std::move(row));
+}
+
+std::string ContactRowText(const Contact& contact) { return OneLineRow(contact.Name); }
+
+// The name resolution on the record itself; true when the name changed.
+// A call without a usable number ("" or "+") is named kUnknownCallerName.
+bool ResolveCallName(CallEntry& call) {
+  const std::string before = call.name;
+  ResolveStoredName(call.name, call.number);
+  if (call.number == "+" || call.number.empty()) call.name = kUnknownCallerName;
+  return call.name != before;
+}
+
+bool ResolveSmsName(SmsEntry& sms) { return ResolveStoredName(sms.name, sms.number); }
+
 bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
 bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
 
-const std::vector<Contact>* ContactListOf(int16_t list) {
+const std::vector<Contact>* ShownContactBook(int16_t list) {
   const PhoneState& p = ListPhone();
   switch (list) {
     case phonelist::kIntContacts: return &p.IntContactList;
@@ -32,7 +101,7 @@ const std::vector<Contact>* ContactListOf(int16_t list) {
   }
 }
 
-std::vector<SmsEntry>* SmsListOf(int32_t list) {
+std::vector<SmsEntry>* ShownSmsList(int32_t list) {
   PhoneState& p = ListPhone();
   switch (list) {
     case phonelist::kSmsIn: return &p.SmsInList;
@@ -43,7 +112,7 @@ std::vector<SmsEntry>* SmsListOf(int32_t list) {
   }
 }
 
-bool ListLoaded(int16_t list) {
+bool ListLoadedFlag(int16_t list) {
   const PhoneState& p = ListPhone();
   if (list == phonelist::kIntContacts) return p.IntListLoaded;
   if (list == phonelist::kPhoneContacts) return p.PhoneBookLoaded;
@@ -55,23 +124,23 @@ bool ListLoaded(int16_t list) {
 // The record i of a list, or null when the list has no such record: the
 // step that would read it is skipped.
 template <class Record>
-const Record* RecordAt(const std::vector<Record>& records, int64_t i) {
+const Record* PhoneRecordAt(const std::vector<Record>& records, int64_t i) {
   return i >= 0 && i < static_cast<int64_t>(records.size()) ? &records[static_cast<size_t>(i)] : nullptr;
 }
 
 // The phone list of the current screen when it shows one, else null.
-TouchList* ShownPhoneList(const ScreenHandle& screen) {
+TouchList* PhoneListOfScreen(const ScreenHandle& screen) {
   return screen && screen->ShowPB ? screen->PB : nullptr;
 }
 
-void SetListLabel(const std::string& tag, const std::string& text) {
+void SetPhoneListLabel(const std::string& tag, const std::string& text) {
   if (const auto& set = app().screen.Services.refresh.SetLabelByTag) set(tag, text);
 }
 
 // ---- Rows ----
 
 void AddContactRows(TouchList& pb, int16_t list) {
-  if (const std::vector<Contact>* contacts = ContactListOf(list))
+  if (const std::vector<Contact>* contacts = ShownContactBook(list))
     for (const Contact& contact : *contacts) pb.AddItem(ContactRowText(contact));
 }
 
@@ -89,14 +158,15 @@ bool CallPassesFilter(const CallEntry& call, int16_t list) {
 // its name is resolved; the resolved name stays in the call log.
 void AddCallRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
-  p.ShownCalls.assign(1, CallEntry{});
+  PhoneListState& lists = phoneLists();
+  lists.ShownCalls.assign(1, CallEntry{});
   size_t count = 0;
   bool renamed = false;
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
-    if (count > 0) p.ShownCalls.emplace_back();
-    p.ShownCalls[count] = call;
+    if (count > 0) lists.ShownCalls.emplace_back();
+    lists.ShownCalls[count] = call;
     renamed |= ResolveCallName(call);
     pb.AddItem(CallRowText(call));
     ++count;
@@ -114,7 +184,7 @@ bool HoldsMessages(const std::vector<SmsEntry>& messages) {
 }
 
 void AddSmsRows(TouchList& pb, int16_t list) {
-  std::vector<SmsEntry>* messages = SmsListOf(list);
+  std::vector<SmsEntry>* messages = ShownSmsList(list);
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
   for (size_t i = messages->size(); i-- > 0;) {
@@ -147,7 +217,7 @@ void ClearContactAddress(PhoneState& p) {
 bool AddListRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
   p.PhoneListTitle = p.PhoneListTitles[static_cast<size_t>(list)];
-  if (!ListLoaded(list)) return false;
+  if (!ListLoadedFlag(list)) return false;
   if (IsSmsList(list)) p.PhoneListNo = list;
   if (list <= phonelist::kSimContacts) AddContactRows(pb, list);
   else if (list <= phonelist::kMissedCalls) AddCallRows(pb, list);
@@ -162,7 +232,7 @@ void SelectRememberedRow(TouchList& pb, int16_t list) {
   if (pb.Value() > pb.Max()) pb.SetValue(pb.Max());
   pb.CenterList();
   if (!IsPhoneList(list)) return;
-  const int32_t remembered = ListPhone().ListRowMemory[static_cast<size_t>(list)];
+  const int32_t remembered = phoneLists().ListRowMemory[static_cast<size_t>(list)];
   pb.SetValue(remembered <= pb.Max() ? remembered : 0);
 }
 
@@ -170,8 +240,8 @@ void SelectRememberedRow(TouchList& pb, int16_t list) {
 
 void SelectContact(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
-  const std::vector<Contact>* contacts = ContactListOf(list);
-  if (const Contact* c = contacts ? RecordAt(*contacts, row) : nullptr) {
+  const std::vector<Contact>* contacts = ShownContactBook(list);
+  if (const Contact* c = contacts ? PhoneRecordAt(*contacts, row) : nullptr) {
     p.ContactName = c->Name;
     p.ContactPhoneHome = c->PhoneHome;
     p.ContactPhoneMobil = c->PhoneMobil;
@@ -195,7 +265,7 @@ void SelectContact(int16_t list, int32_t row) {
 void SelectCall(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
   ClearContactNumbers(p);
-  if (const CallEntry* call = RecordAt(p.ShownCalls, row)) {
+  if (const CallEntry* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
     p.ContactField = call->number;
     p.ContactName = call->name;
   }
@@ -206,7 +276,7 @@ void SelectCall(int16_t list, int32_t row) {
   app().values.CoverArtPath = ContactPicturePath(p.ContactName);
 }
 
-void TakeEntry(const SmsEntry& sms) {
+void TakeSmsEntry(const SmsEntry& sms) {
   PhoneState& p = ListPhone();
   p.EntryName = sms.name;
   p.EntryNumber = sms.number;
@@ -220,20 +290,20 @@ void SelectSms(const ScreenHandle& screen, int16_t list, int32_t row) {
   if (list == phonelist::kSmsIn) p.IncomingSmsFlag = false;
   p.SelectedEntryIndex = row;
   // Rows run newest first: row r shows the record Max - r.
-  const std::vector<SmsEntry>* messages = SmsListOf(list);
+  const std::vector<SmsEntry>* messages = ShownSmsList(list);
   const int64_t shown = screen->PB ? int64_t{screen->PB->Max()} - row : -1;
   if (screen->PB && shown >= INT32_MIN && shown <= INT32_MAX) p.SmsIndex = static_cast<int32_t>(shown);
-  const SmsEntry* sms = RecordAt(*messages, p.SmsIndex);
+  const SmsEntry* sms = PhoneRecordAt(*messages, p.SmsIndex);
   if (list == phonelist::kSmsIn) p.EntryKind = "in";
   else if (list != phonelist::kSmsArchive) p.EntryKind = "out";
   else if (sms) p.EntryKind = sms->kind;
-  if (sms) TakeEntry(*sms);
+  if (sms) TakeSmsEntry(*sms);
   p.PhoneListNo = list;
   app().values.CoverArtPath = ContactPicturePath(p.EntryName);
 }
 
 // The list a screen of the group shows after c, forward or back.
-int16_t NeighbourList(int16_t c, bool next) {
+int16_t NeighbourPhoneList(int16_t c, bool next) {
   const int32_t n = c;
   if (n <= phonelist::kSimContacts) {
     if (next) return n == phonelist::kSimContacts ? phonelist::kIntContacts : static_cast<int16_t>(n + 1);
@@ -250,20 +320,80 @@ int16_t NeighbourList(int16_t c, bool next) {
 void StepPhoneList(bool next) {
   const ScreenHandle screen = CurrentScreenHandle();
   if (!screen || !screen->ShowPB) return;
-  const int16_t list = NeighbourList(screen->CurInList, next);
+  const int16_t list = NeighbourPhoneList(screen->CurInList, next);
   screen->CurInList = list;
   FillPhoneList(list);
+}
+
+// ---- Words ----
+
+// In list number order.
+constexpr std::array<const char*, phonelist::kCount> kShowListWords = {
+    "showinternallist", "showphonelist",     "showsimlist",     "showallcalls",
+    "showreceivedcalls", "showdialedcalls", "showmissedcalls", "showreceivedsms",
+    "showoutgoingsms",  "showsentsms",      "showarchivedsms"};
+
+StageHandler PhoneListWord(void (*operation)()) {
+  return [operation](std::string&, ScreenHandle, bool&) {
+    Step("Exec", operation);
+    return StageResult::Done;
+  };
+}
+
+StageResult RerunAs(std::string& Cmd, const char* command) {
+  Cmd = command;
+  return StageResult::Rerun;
+}
+
+StageResult ContactsWord(std::string& Cmd, ScreenHandle, bool&) {
+  // On the contact list the word opens the selected contact.
+  return RerunAs(Cmd, app().screen.CurScreen == "contacts.skin" ? "load;contactdetails.skin" : "load;contacts.skin");
+}
+
+StageResult CallsWord(std::string& Cmd, ScreenHandle, bool&) { return RerunAs(Cmd, "load;calls.skin"); }
+
+// Opens the message selected in a message list; on a contact or call list
+// the word does nothing.
+StageResult DetailsWord(std::string& Cmd, ScreenHandle, bool&) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen || !screen->ShowPB || screen->CurInList <= phonelist::kMissedCalls) return StageResult::Done;
+  std::string& kind = app().phone.EntryKind;
+  kind = std::string(text::TrimSpaces(kind));
+  return RerunAs(Cmd, kind == "in" ? "load;smsindetails.skin" : "load;smsoutdetails.skin");
+}
+
+bool SkinFolderHoldsSmsScreen() {
+  const auto found = paths::Resolve(paths::Join(app().shell.skinpath, "sms.skin"));
+  return found && paths::FileExists(*found);
+}
+
+// The message screen when the skin has one; else the phone screen shows
+// the message list last shown, or the inbox.
+StageResult SmsWord(std::string& Cmd, ScreenHandle, bool&) {
+  if (SkinFolderHoldsSmsScreen()) return RerunAs(Cmd, "load;sms.skin");
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (app().screen.CurScreen == "rozed.skin" && screen && screen->ShowPB) {
+    const int16_t last = app().phone.PhoneListNo;
+    Step("Exec", [&] { FillPhoneList(last > phonelist::kNone ? last : phonelist::kSmsIn); });
+  }
+  return StageResult::Done;
+}
+
+
+std::unique_ptr<PhoneListState>& PhoneListInstance() {
+  static std::unique_ptr<PhoneListState> instance;
+  return instance;
 }
 
 }  // namespace
 
 void FillPhoneList(int16_t list) {
   const ScreenHandle screen = CurrentScreenHandle();
-  TouchList* pb = ShownPhoneList(screen);
+  TouchList* pb = PhoneListOfScreen(screen);
   if (!pb) return;
   if (list < 0) list = screen->CurInList;
   PhoneState& p = ListPhone();
-  p.SelectedListNo = list;
+  phoneLists().SelectedListNo = list;
   pb->Clear();
   pb->CenterList();
   screen->CurInList = list;
@@ -273,7 +403,7 @@ void FillPhoneList(int16_t list) {
   }
   // A list not loaded stays empty: its title changes, nothing else.
   if (IsPhoneList(list) && !AddListRows(*pb, list)) return;
-  SetListLabel("inlist_rozed", p.PhoneListTitle);
+  SetPhoneListLabel("inlist_rozed", p.PhoneListTitle);
   pb->ShowIcons = false;
   SelectRememberedRow(*pb, list);
   int32_t row = pb->Value();
@@ -289,9 +419,9 @@ void SelectPhoneListEntry(int32_t& index) {
   const int32_t row = index;
   const int16_t n = screen->CurInList;
   PhoneState& p = ListPhone();
-  p.SelectedListNo = n;
+  phoneLists().SelectedListNo = n;
   if (!IsPhoneList(n)) return;
-  p.ListRowMemory[static_cast<size_t>(n)] = row;
+  phoneLists().ListRowMemory[static_cast<size_t>(n)] = row;
   if (n <= phonelist::kSimContacts) SelectContact(n, row);
   else if (n <= phonelist::kMissedCalls) SelectCall(n, row);
   else SelectSms(screen, n, row);
@@ -300,7 +430,7 @@ void SelectPhoneListEntry(int32_t& index) {
 void StepSmsEntry(bool up) {
   PhoneState& p = ListPhone();
   const int16_t l = p.PhoneListNo;
-  const std::vector<SmsEntry>* messages = SmsListOf(l);
+  const std::vector<SmsEntry>* messages = ShownSmsList(l);
   const int32_t u = messages && !messages->empty() ? static_cast<int32_t>(messages->size() - 1) : 0;
   if (up && p.SmsIndex < u) ++p.SmsIndex;
   else if (!up && p.SmsIndex > 0) --p.SmsIndex;
@@ -308,10 +438,10 @@ void StepSmsEntry(bool up) {
   // The first step that fails ends the step: without a message list shown
   // only the index moves.
   if (!IsSmsList(l)) return;
-  p.ListRowMemory[static_cast<size_t>(l)] = u - p.SmsIndex;
-  const SmsEntry* sms = RecordAt(*messages, p.SmsIndex);
+  phoneLists().ListRowMemory[static_cast<size_t>(l)] = u - p.SmsIndex;
+  const SmsEntry* sms = PhoneRecordAt(*messages, p.SmsIndex);
   if (!sms) return;
-  TakeEntry(*sms);
+  TakeSmsEntry(*sms);
   app().values.CoverArtPath = ContactPicturePath(sms->name);
   const ScreenHandle screen = CurrentScreenHandle();
   if (platform::TextBox* text = screen ? TextBoxAt(*screen, 0) : nullptr) text->SetText(p.EntryText);
@@ -319,7 +449,30 @@ void StepSmsEntry(bool up) {
 
 void InstallPhoneList() {
   app().player.ScreenChange.FillPhoneList = [](int16_t list) { FillPhoneList(list); };
-  app().player.Transport.StepSmsEntry = [](bool up) { StepSmsEntry(up); };
+  // "prev" asks for the newer message.
+  app().player.Transport.ContactPicturePath = [](bool up) { StepSmsEntry(up); };
 }
+
+void RegisterPhoneListWords(WordTable& words) {
+  for (size_t list = 0; list < kShowListWords.size(); ++list)
+    words.Add(kShowListWords[list], [list](std::string&, ScreenHandle, bool&) {
+      Step("Exec", [list] { FillPhoneList(static_cast<int16_t>(list)); });
+      return StageResult::Done;
+    });
+  words.Add("contactsnext", PhoneListWord(NextPhoneList));
+  words.Add("contactsprev", PhoneListWord(PreviousPhoneList));
+  words.Add("contacts", ContactsWord);
+  words.Add("calls", CallsWord);
+  words.Add("details", DetailsWord);
+  words.Add("sms", SmsWord);
+}
+
+PhoneListState& phoneLists() {
+  auto& p = PhoneListInstance();
+  if (!p) p = std::make_unique<PhoneListState>();
+  return *p;
+}
+
+void ResetPhoneListState() { PhoneListInstance() = std::make_unique<PhoneListState>(); }
 
 }  // namespace dw

@@ -16,9 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "phone/PhoneLinkRuntime.h"
@@ -225,20 +223,6 @@ struct PhoneState {
   std::string ContactZIP;
   // The number or field text being typed on a phone screen.
   std::string ContactField;
-
-  // ---- The phone list screens ----
-  // The list (0..10) whose entry the contact or entry values above hold;
-  // another number when none does.
-  int16_t SelectedListNo{};
-  // The row last selected in each list, by list number: a refill selects
-  // it again. Kept for the whole run, never saved.
-  std::array<int32_t, phonelist::kCount> ListRowMemory{};
-  // While a call list is shown, element r is a copy of the call in row r as
-  // stored when the fill began; one blank element when no row is shown.
-  std::vector<CallEntry> ShownCalls;
-  // A stored entry date as a row shows it, in the "dateformat" pattern (the
-  // label values install it). Empty: the date as stored.
-  std::function<std::string(std::string_view stored)> ListDateText;
 
   // ---- The number chooser (choose_dial_number.skin) ----
   // The screen from which a dial last opened the chooser; never cleared.

@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "navigation/mapmonkey/MapMonkeyState.h"
+#include "phone/PhoneListState.h"
 #include "screen/IndicatorGates.h"
 #include "shell/SystemState.h"
 #include "values/IndicatorValues.h"
@@ -25,6 +26,7 @@ void ResetApp() {
   ResetSystemState();
   ResetIndicatorValues();
   ResetIndicatorGates();
+  ResetPhoneListState();
 }
 
 }  // namespace dw

@@ -1,12 +1,14 @@
 #pragma once
 // The phone list screens' tests: the calls' fixture (dispatcher, screens
 // by name, the phone state) with every list loaded, the list titles set,
-// dates shown "dd.mm.yyyy" and the labels the fill sets written down.
+// dates shown "dd.mm.yyyy", the fill and the message step installed as the
+// program installs them, and the labels the fill sets written down.
 #include <string>
 #include <vector>
 
 #include "phone/CallsFixture.h"
 #include "phone/PhoneList.h"
+#include "phone/PhoneListState.h"
 #include "touchlist/TouchList.h"
 #include "values/PhoneCodes.h"
 
@@ -17,6 +19,7 @@ class PhoneListTest : public CallsTest {
   void SetUp() override {
     CallsTest::SetUp();
     InstallPhoneValues();
+    InstallPhoneList();
     app().shell.dateformat = "dd.mm.yyyy";
     app().screen.Services.refresh.SetLabelByTag = [this](const std::string& tag, const std::string& text) {
       labels.push_back(tag + "=" + text);

@@ -99,14 +99,14 @@ TEST_F(PhoneListTest, CallListsShowTheirKindNewestFirst) {
   PhoneScreen("calls.skin");
   FillPhoneList(phonelist::kAllCalls);
   EXPECT_THAT(Rows(), ElementsAre("C", "B", "A"));
-  ASSERT_EQ(phone().ShownCalls.size(), 3u);
-  EXPECT_EQ(phone().ShownCalls[0].number, "3");
+  ASSERT_EQ(phoneLists().ShownCalls.size(), 3u);
+  EXPECT_EQ(phoneLists().ShownCalls[0].number, "3");
   const std::pair<int16_t, const char*> single[] = {
       {phonelist::kIncomingCalls, "A"}, {phonelist::kDialedCalls, "B"}, {phonelist::kMissedCalls, "C"}};
   for (const auto& [list, row] : single) {
     FillPhoneList(list);
     EXPECT_THAT(Rows(), ElementsAre(row)) << list;
-    EXPECT_EQ(phone().ShownCalls.size(), 1u);
+    EXPECT_EQ(phoneLists().ShownCalls.size(), 1u);
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(PhoneListTest, AnEmptyMessageListShowsNoRowsAnEmptyBookOneEmptyRow) {
   // An empty call list keeps one blank shown call, and row 0 selects it.
   FillPhoneList(phonelist::kAllCalls);
   EXPECT_THAT(Rows(), IsEmpty());
-  EXPECT_EQ(phone().ShownCalls.size(), 1u);
+  EXPECT_EQ(phoneLists().ShownCalls.size(), 1u);
   EXPECT_EQ(phone().SelectedEntryIndex, 0);
   EXPECT_EQ(app().values.CoverArtPath, "/pics/.jpg");
 }
@@ -151,7 +151,7 @@ TEST_F(PhoneListTest, TheCycleStaysInsideTheGroupOfTheShownList) {
     const ScreenHandle s = PhoneScreen("rozed.skin", c.from);
     Word(c.word);
     EXPECT_EQ(s->CurInList, c.to);
-    EXPECT_EQ(phone().SelectedListNo, c.to);
+    EXPECT_EQ(phoneLists().SelectedListNo, c.to);
     UnloadScreen(s);
   }
 }
@@ -177,8 +177,8 @@ TEST_F(PhoneListTest, AListNotLoadedShowsEmptyWithItsTitleOnly) {
   EXPECT_THAT(Rows(), IsEmpty());
   EXPECT_EQ(phone().PhoneListTitle, "SIM");
   EXPECT_THAT(labels, IsEmpty()) << "the title label keeps the list shown before";
-  EXPECT_EQ(phone().ListRowMemory[phonelist::kIntContacts], 1);
-  EXPECT_EQ(phone().ListRowMemory[phonelist::kSimContacts], 0);
+  EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kIntContacts], 1);
+  EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kSimContacts], 0);
   EXPECT_EQ(phone().ContactName, "") << "a contact list's fill clears the selection first";
 }
 
@@ -211,7 +211,7 @@ TEST_F(PhoneListTest, ARowOfAMessageListSelectsTheMessageShownThere) {
   EXPECT_EQ(p.EntryKind, "in");
   EXPECT_EQ(p.PhoneListNo, phonelist::kSmsIn);
   EXPECT_EQ(p.SelectedEntryIndex, 1);
-  EXPECT_EQ(p.ListRowMemory[phonelist::kSmsIn], 1);
+  EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kSmsIn], 1);
   EXPECT_FALSE(p.IncomingSmsFlag);
   EXPECT_EQ(app().values.CoverArtPath, "/pics/B.jpg");
 }
@@ -293,7 +293,7 @@ TEST_F(PhoneListTest, EachChangeOfTheSelectedRowQueuesItsOwnClick) {
   PhoneScreen("contacts.skin");
   FillPhoneList(phonelist::kIntContacts);
   CurrentScreenHandle()->PB->SetValue(3);
-  phone().ListRowMemory[phonelist::kIntContacts] = 1;
+  phoneLists().ListRowMemory[phonelist::kIntContacts] = 1;
   phone().IntContactList.resize(3);
   const size_t before = Clicks().size();
   FillPhoneList(phonelist::kIntContacts);
@@ -350,13 +350,13 @@ TEST_F(SmsStepTest, TheWordsStepToTheNeighbourAndTheListFollows) {
   EXPECT_EQ(phone().SmsIndex, 2);
   EXPECT_EQ(phone().EntryName, "C");
   EXPECT_EQ(details->txt[0]->Text(), "third");
-  EXPECT_EQ(phone().ListRowMemory[phonelist::kSmsIn], 0);
+  EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kSmsIn], 0);
   EXPECT_EQ(app().values.CoverArtPath, "/pics/C.jpg");
   Press("next");
   Press("dwnext");
   EXPECT_EQ(phone().SmsIndex, 0);
   EXPECT_EQ(details->txt[0]->Text(), "first");
-  EXPECT_EQ(phone().ListRowMemory[phonelist::kSmsIn], 2);
+  EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kSmsIn], 2);
 }
 
 TEST_F(SmsStepTest, AtEitherEndNothingChanges) {
@@ -365,12 +365,12 @@ TEST_F(SmsStepTest, AtEitherEndNothingChanges) {
     SCOPED_TRACE(word);
     p.SmsIndex = index;
     p.EntryText = "as it was";
-    p.ListRowMemory[phonelist::kSmsIn] = 7;
+    phoneLists().ListRowMemory[phonelist::kSmsIn] = 7;
     details->txt[0]->SetText("box");
     Press(word);
     EXPECT_EQ(p.SmsIndex, index);
     EXPECT_EQ(p.EntryText, "as it was");
-    EXPECT_EQ(p.ListRowMemory[phonelist::kSmsIn], 7);
+    EXPECT_EQ(phoneLists().ListRowMemory[phonelist::kSmsIn], 7);
     EXPECT_EQ(details->txt[0]->Text(), "box");
   }
 }
@@ -397,7 +397,7 @@ TEST_F(PhoneListTest, AListNumberOutsideTheElevenShowsNothing) {
     EXPECT_NO_THROW(FillPhoneList(phonelist::kNone));
     EXPECT_THAT(Rows(), IsEmpty());
     EXPECT_EQ(s->CurInList, n);
-    EXPECT_EQ(phone().SelectedListNo, n);
+    EXPECT_EQ(phoneLists().SelectedListNo, n);
     int32_t row = 0;
     EXPECT_NO_THROW(SelectPhoneListEntry(row));
     UnloadScreen(s);

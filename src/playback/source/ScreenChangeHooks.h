@@ -3,8 +3,8 @@
 // that exist start as the real functions (tests replace one to watch the
 // calls); the owners not built yet start empty, and an empty one does
 // nothing: the video backdrop, the video list,
-// the map window and the Map Monkey link and the SMS outbox. The phone
-// lists' fill is installed by the phone link (InstallPhoneList).
+// the map window and the Map Monkey link, the phone lists and the SMS
+// outbox.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,7 +65,7 @@ struct ScreenChangeHooks {
   // Loads the Map Monkey link's form.
   std::function<void()> LoadMapMonkey;
   // Fills the phone screen's list: 0-2 phone books, 3-6 call lists, 7-10
-  // SMS lists (installed by the phone link).
+  // SMS lists.
   std::function<void(int16_t list)> FillPhoneList;
   std::function<void(const std::string& text)> StoreSmsInOutbox;
 
