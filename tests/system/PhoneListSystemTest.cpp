@@ -49,16 +49,17 @@ void WritePhoneSkin(const TempDir& dir) {
 }
 
 // The bands of rows holding row text in the list, top to bottom: first and
-// last line of each.
+// last line of each. A gap of a few lines (below a descender) stays inside
+// its band.
 std::vector<std::pair<int, int>> RowBands(const platform::Surface& frame) {
+  constexpr int kGapInsideARow = 4;
   std::vector<std::pair<int, int>> bands;
-  bool inBand = false;
   for (int y = 0; y < kHeight; ++y) {
     bool text = false;
     for (int x = 0; x < kListWidth && !text; ++x) text = (frame.Pixel(x, y) & 0xFFFFFFu) == kRowText;
-    if (text && !inBand) bands.emplace_back(y, y);
-    if (text) bands.back().second = y;
-    inBand = text;
+    if (!text) continue;
+    if (bands.empty() || y - bands.back().second > kGapInsideARow) bands.emplace_back(y, y);
+    bands.back().second = y;
   }
   return bands;
 }
