@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "phone/CallsLog.h"
@@ -40,36 +42,67 @@ std::string OneLineRow(std::string text) {
   return text;
 }
 
-std::string PhoneRowDate(const std::string& stored) {
-  const auto& format = phoneLists().ListDateText;
-  return format ? format(stored) : stored;
+using RowDateText = std::function<const std::string&(const std::string& stored)>;
+
+// The dates of one fill's rows in the "dateformat" pattern; a call log
+// holds many calls of a day, so each date is formatted once.
+RowDateText FillDateText() {
+  return [shown = std::unordered_map<std::string, std::string>()](
+             const std::string& stored) mutable -> const std::string& {
+    auto [at, added] = shown.try_emplace(stored);
+    if (added) {
+      const auto& format = phoneLists().ListDateText;
+      at->second = format ? format(stored) : stored;
+    }
+    return at->second;
+  };
+}
+
+// The contact names by number for one fill: the books are indexed at the
+// first name that needs it, so a long list looks each name up at once.
+NameByNumber FillNameLookup() {
+  return [index = NameByNumber()](const std::string& number) mutable {
+    if (!index) index = IndexNamesByNumber();
+    return index(number);
+  };
 }
 
 // The first two resolution steps, shared by calls and messages: a name
 // that is the number is looked up; the unknown caller's caption then
-// gives way to the number.
-bool ResolveStoredName(std::string& name, const std::string& number) {
-  const std::string before = name;
-  if (name == number) name = LookupNameByNumber(number);
-  if (name == app().phone.UnknownCallerText) name = number;
-  return name != before;
+// gives way to the number. True when the name changed.
+bool ResolveStoredName(std::string& name, const std::string& number, const NameByNumber& lookup) {
+  const std::string& unknown = app().phone.UnknownCallerText;
+  if (name == number) {
+    std::string found = lookup(number);
+    // No contact: the caption gives way to the number the name was.
+    if (found == unknown || found == name) return false;
+    name = std::move(found);
+    return true;
+  }
+  if (name != unknown) return false;
+  name = number;
+  return true;
 }
 
 // The record's name and, when it has a time, " (time - date)".
-std::string CallRowText(const CallEntry& call) {
+std::string CallRowText(const CallEntry& call, const RowDateText& dates) {
   const PhoneState& phone = app().phone;
-  std::string row = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
-  if (!call.time.empty()) row += " (" + call.time + " - " + PhoneRowDate(call.date) + ")";
+  const std::string& name = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
+  if (call.time.empty()) return OneLineRow(name);
+  const std::string& date = dates(call.date);
+  std::string row;
+  row.reserve(name.size() + call.time.size() + date.size() + 6);
+  row.append(name).append(" (").append(call.time).append(" - ").append(date).append(")");
   return OneLineRow(std::move(row));
 }
 
 // The record's name and, when it has a time or a date, the ones it has
 // in parentheses: " (time - date)", " (time)" or " (date)".
-std::string SmsRowText(const SmsEntry& sms) {
+std::string SmsRowText(const SmsEntry& sms, const RowDateText& dates) {
   std::string row = sms.name;
   if (!sms.date.empty() || !sms.time.empty()) {
     row += " (" + sms.time;
-    if (!sms.date.empty()) row += (sms.time.empty() ? "" : " - ") + PhoneRowDate(sms.date);
+    if (!sms.date.empty()) row += (sms.time.empty() ? "" : " - ") + dates(sms.date);
     row += ")";
   }
   return OneLineRow(std::move(row));
@@ -78,15 +111,18 @@ std::string SmsRowText(const SmsEntry& sms) {
 std::string ContactRowText(const Contact& contact) { return OneLineRow(contact.Name); }
 
 // The name resolution on the record itself; true when the name changed.
-// A call without a usable number ("" or "+") is named kUnknownCallerName.
-bool ResolveCallName(CallEntry& call) {
-  const std::string before = call.name;
-  ResolveStoredName(call.name, call.number);
-  if (call.number == "+" || call.number.empty()) call.name = kUnknownCallerName;
-  return call.name != before;
+// A call without a usable number ("" or "+") is named kUnknownCallerName,
+// whatever the first two steps would make of its name.
+bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
+  if (call.number == "+" || call.number.empty()) {
+    if (call.name == kUnknownCallerName) return false;
+    call.name = kUnknownCallerName;
+    return true;
+  }
+  return ResolveStoredName(call.name, call.number, lookup);
 }
 
-bool ResolveSmsName(SmsEntry& sms) { return ResolveStoredName(sms.name, sms.number); }
+bool ResolveSmsName(SmsEntry& sms, const NameByNumber& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
 
 bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
 bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
@@ -160,15 +196,18 @@ void AddCallRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
   PhoneListState& lists = phoneLists();
   lists.ShownCalls.assign(1, CallEntry{});
+  lists.ShownCalls.reserve(p.CallList.size());
   size_t count = 0;
   bool renamed = false;
+  const NameByNumber lookup = FillNameLookup();
+  const RowDateText dates = FillDateText();
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
-    if (count > 0) lists.ShownCalls.emplace_back();
-    lists.ShownCalls[count] = call;
-    renamed |= ResolveCallName(call);
-    pb.AddItem(CallRowText(call));
+    if (count > 0) lists.ShownCalls.push_back(call);
+    else lists.ShownCalls[0] = call;
+    renamed |= ResolveCallName(call, lookup);
+    pb.AddItem(CallRowText(call, dates));
     ++count;
   }
   // The names reach the file with the next save, not at once.
@@ -187,10 +226,12 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   std::vector<SmsEntry>* messages = ShownSmsList(list);
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
+  const NameByNumber lookup = FillNameLookup();
+  const RowDateText dates = FillDateText();
   for (size_t i = messages->size(); i-- > 0;) {
     SmsEntry& sms = (*messages)[i];
-    renamed |= ResolveSmsName(sms);
-    pb.AddItem(SmsRowText(sms));
+    renamed |= ResolveSmsName(sms, lookup);
+    pb.AddItem(SmsRowText(sms, dates));
   }
   if (renamed) MarkPhoneListChanged(list);
 }
