@@ -37,9 +37,8 @@ constexpr std::string_view kUnknownCallerName = "|-un-|";
 
 // A row is one line: a line break inside a stored name would otherwise
 // split the row into a value and a display text.
-std::string OneLineRow(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return text;
+void OneLineRow(std::string& row) {
+  std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
 using RowDateText = std::function<const std::string&(const std::string& stored)>;
@@ -84,31 +83,33 @@ bool ResolveStoredName(std::string& name, const std::string& number, const NameB
   return true;
 }
 
+// The rows are written into one buffer that the fill reuses, so a long
+// list costs no memory per row beyond the list's own copy.
+
 // The record's name and, when it has a time, " (time - date)".
-std::string CallRowText(const CallEntry& call, const RowDateText& dates) {
+void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& row) {
   const PhoneState& phone = app().phone;
-  const std::string& name = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
-  if (call.time.empty()) return OneLineRow(name);
-  const std::string& date = dates(call.date);
-  std::string row;
-  row.reserve(name.size() + call.time.size() + date.size() + 6);
-  row.append(name).append(" (").append(call.time).append(" - ").append(date).append(")");
-  return OneLineRow(std::move(row));
+  row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
+  if (!call.time.empty()) row.append(" (").append(call.time).append(" - ").append(dates(call.date)).append(")");
+  OneLineRow(row);
 }
 
 // The record's name and, when it has a time or a date, the ones it has
 // in parentheses: " (time - date)", " (time)" or " (date)".
-std::string SmsRowText(const SmsEntry& sms, const RowDateText& dates) {
-  std::string row = sms.name;
+void SmsRowText(const SmsEntry& sms, const RowDateText& dates, std::string& row) {
+  row.assign(sms.name);
   if (!sms.date.empty() || !sms.time.empty()) {
-    row += " (" + sms.time;
-    if (!sms.date.empty()) row += (sms.time.empty() ? "" : " - ") + dates(sms.date);
-    row += ")";
+    row.append(" (").append(sms.time);
+    if (!sms.date.empty()) row.append(sms.time.empty() ? "" : " - ").append(dates(sms.date));
+    row.append(")");
   }
-  return OneLineRow(std::move(row));
+  OneLineRow(row);
 }
 
-std::string ContactRowText(const Contact& contact) { return OneLineRow(contact.Name); }
+void ContactRowText(const Contact& contact, std::string& row) {
+  row.assign(contact.Name);
+  OneLineRow(row);
+}
 
 // The name resolution on the record itself; true when the name changed.
 // A call without a usable number ("" or "+") is named kUnknownCallerName,
@@ -176,8 +177,13 @@ void SetPhoneListLabel(const std::string& tag, const std::string& text) {
 // ---- Rows ----
 
 void AddContactRows(TouchList& pb, int16_t list) {
-  if (const std::vector<Contact>* contacts = ShownContactBook(list))
-    for (const Contact& contact : *contacts) pb.AddItem(ContactRowText(contact));
+  const std::vector<Contact>* contacts = ShownContactBook(list);
+  if (!contacts) return;
+  std::string row;
+  for (const Contact& contact : *contacts) {
+    ContactRowText(contact, row);
+    pb.AddItem(row);
+  }
 }
 
 bool CallPassesFilter(const CallEntry& call, int16_t list) {
@@ -201,13 +207,15 @@ void AddCallRows(TouchList& pb, int16_t list) {
   bool renamed = false;
   const NameByNumber lookup = FillNameLookup();
   const RowDateText dates = FillDateText();
+  std::string row;
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
     if (count > 0) lists.ShownCalls.push_back(call);
     else lists.ShownCalls[0] = call;
     renamed |= ResolveCallName(call, lookup);
-    pb.AddItem(CallRowText(call, dates));
+    CallRowText(call, dates, row);
+    pb.AddItem(row);
     ++count;
   }
   // The names reach the file with the next save, not at once.
@@ -228,10 +236,12 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   bool renamed = false;
   const NameByNumber lookup = FillNameLookup();
   const RowDateText dates = FillDateText();
+  std::string row;
   for (size_t i = messages->size(); i-- > 0;) {
     SmsEntry& sms = (*messages)[i];
     renamed |= ResolveSmsName(sms, lookup);
-    pb.AddItem(SmsRowText(sms, dates));
+    SmsRowText(sms, dates, row);
+    pb.AddItem(row);
   }
   if (renamed) MarkPhoneListChanged(list);
 }
