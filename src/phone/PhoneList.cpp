@@ -469,10 +469,10 @@ void SelectPhoneListEntry(int32_t& index) {
   if (!screen) return;
   const int32_t row = index;
   const int16_t n = screen->CurInList;
-  PhoneState& p = ListPhone();
-  phoneLists().SelectedListNo = n;
+  PhoneListState& lists = phoneLists();
+  lists.SelectedListNo = n;
   if (!IsPhoneList(n)) return;
-  phoneLists().ListRowMemory[static_cast<size_t>(n)] = row;
+  lists.ListRowMemory[static_cast<size_t>(n)] = row;
   if (n <= phonelist::kSimContacts) SelectContact(n, row);
   else if (n <= phonelist::kMissedCalls) SelectCall(n, row);
   else SelectSms(screen, n, row);
@@ -500,8 +500,7 @@ void StepSmsEntry(bool up) {
 
 void InstallPhoneList() {
   app().player.ScreenChange.FillPhoneList = [](int16_t list) { FillPhoneList(list); };
-  // "prev" asks for the newer message.
-  app().player.Transport.ContactPicturePath = [](bool up) { StepSmsEntry(up); };
+  app().player.Transport.StepSmsEntry = [](bool up) { StepSmsEntry(up); };
 }
 
 void RegisterPhoneListWords(WordTable& words) {
