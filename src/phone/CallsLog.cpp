@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "phone/PhoneListFiles.h"
@@ -109,6 +110,34 @@ std::string LookupNameByNumber(const std::string& number) {
     if (match != book->end()) name = match->Name;
   }
   return name;
+}
+
+NameByNumber IndexNamesByNumber() {
+  const std::string unknown = app().phone.UnknownCallerText;
+  struct Found {
+    std::string name;
+    size_t book;
+  };
+  // Each book's first contact with a key counts; a later book answers only
+  // where the earlier ones gave the unknown caption.
+  std::unordered_map<std::string, Found> names;
+  size_t book = 0;
+  for (const std::vector<Contact>* contacts : BooksInLookupOrder()) {
+    names.reserve(names.size() + contacts->size() * 2);
+    for (const Contact& contact : *contacts)
+      for (const std::string* field :
+           {&contact.PhoneHome, &contact.PhoneMobil, &contact.PhoneWork, &contact.Fax, &contact.PhoneOther}) {
+        if (field->empty()) continue;
+        auto [at, added] = names.try_emplace(std::string(NumberKey(*field)), Found{contact.Name, book});
+        if (!added && at->second.book < book && at->second.name == unknown) at->second = Found{contact.Name, book};
+      }
+    ++book;
+  }
+  return [names = std::move(names), unknown](const std::string& number) {
+    if (UnusableNumber(number)) return unknown;
+    const auto found = names.find(std::string(NumberKey(number)));
+    return found == names.end() ? unknown : found->second.name;
+  };
 }
 
 }  // namespace dw

@@ -1,5 +1,6 @@
 #pragma once
 // The call log the phone screens show, and the name a number belongs to.
+#include <functional>
 #include <string>
 
 namespace dw {
@@ -20,5 +21,11 @@ void AddCallLogEntry(const std::string& name, const std::string& number, const s
 // unknown caller's caption when none does. A number that is empty or "+"
 // (a withheld caller) and a contact's empty number never match.
 std::string LookupNameByNumber(const std::string& number);
+
+// LookupNameByNumber for many numbers in a row (a list's fill): the books
+// are indexed once, when the look-up is made, and it answers as
+// LookupNameByNumber would from the books as they were then.
+using NameByNumber = std::function<std::string(const std::string& number)>;
+NameByNumber IndexNamesByNumber();
 
 }  // namespace dw

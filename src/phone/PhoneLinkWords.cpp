@@ -3,6 +3,7 @@
 #include "phone/CallsWords.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneListReload.h"
+#include "phone/PhoneListWords.h"
 #include "shell/Step.h"
 
 namespace dw {
@@ -25,6 +26,7 @@ void RegisterPhoneLinkWords(WordTable& words) {
   words.Add("hspdisconnect", PhoneLinkWord(DisconnectHeadsetProfile));
   words.Add("reload", PhoneLinkWord([] { ReloadPhoneLists(-1); }));
   RegisterCallWords(words);
+  RegisterPhoneListWords(words);
 }
 
 void RegisterPhoneLinkVerbs(WordTable& verbs) { RegisterCallVerbs(verbs); }

@@ -1,8 +1,516 @@
 #include "phone/PhoneList.h"
 
-namespace dw {
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-// The phone lists and the selected contact are not built yet.
-void SelectPhoneListEntry(int32_t& /*index*/) {}
+#include "phone/CallsLog.h"
+#include "phone/PhoneListFiles.h"
+#include "phone/PhoneListState.h"
+#include "phone/PhoneListWords.h"
+#include "phone/state/ContactPicture.h"
+#include "platform/forms/TextBox.h"
+#include "screen/ScreenTextBox.h"
+#include "screen/frmSkin.h"
+#include "shell/App.h"
+#include "shell/Paths.h"
+#include "shell/Step.h"
+#include "shell/Text.h"
+#include "skin/ScreenList.h"
+#include "touchlist/TouchList.h"
+
+namespace dw {
+namespace {
+
+PhoneState& ListPhone() { return app().phone; }
+
+// ---- Row texts and names ----
+
+// The name the phone link gives a call without a usable number.
+constexpr std::string_view kUnknownCallerName = "|-un-|";
+
+// A row is one line: a line break inside a stored name would otherwise
+// split the row into a value and a display text.
+void OneLineRow(std::string& row) {
+  std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+}
+
+using RowDateText = std::function<const std::string&(const std::string& stored)>;
+
+// The dates of one fill's rows in the "dateformat" pattern; a call log
+// holds many calls of a day, so each date is formatted once.
+RowDateText FillDateText() {
+  return [shown = std::unordered_map<std::string, std::string>()](
+             const std::string& stored) mutable -> const std::string& {
+    auto [at, added] = shown.try_emplace(stored);
+    if (added) {
+      const auto& format = phoneLists().ListDateText;
+      at->second = format ? format(stored) : stored;
+    }
+    return at->second;
+  };
+}
+
+// The contact names by number for one fill: the books are indexed at the
+// first name that needs it, so a long list looks each name up at once.
+NameByNumber FillNameLookup() {
+  return [index = NameByNumber()](const std::string& number) mutable {
+    if (!index) index = IndexNamesByNumber();
+    return index(number);
+  };
+}
+
+// The first two resolution steps, shared by calls and messages: a name
+// that is the number is looked up; the unknown caller's caption then
+// gives way to the number. True when the name changed.
+bool ResolveStoredName(std::string& name, const std::string& number, const NameByNumber& lookup) {
+  const std::string& unknown = app().phone.UnknownCallerText;
+  if (name == number) {
+    std::string found = lookup(number);
+    // No contact: the caption gives way to the number the name was.
+    if (found == unknown || found == name) return false;
+    name = std::move(found);
+    return true;
+  }
+  if (name != unknown) return false;
+  name = number;
+  return true;
+}
+
+// The rows are written into one buffer that the fill reuses, so a long
+// list costs no memory per row beyond the list's own copy.
+
+// The record's name and, when it has a time, " (time - date)".
+void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& row) {
+  const PhoneState& phone = app().phone;
+  row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
+  if (!call.time.empty()) row.append(" (").append(call.time).append(" - ").append(dates(call.date)).append(")");
+  OneLineRow(row);
+}
+
+// The record's name and, when it has a time or a date, the ones it has
+// in parentheses: " (time - date)", " (time)" or " (date)".
+void SmsRowText(const SmsEntry& sms, const RowDateText& dates, std::string& row) {
+  row.assign(sms.name);
+  if (!sms.date.empty() || !sms.time.empty()) {
+    row.append(" (").append(sms.time);
+    if (!sms.date.empty()) row.append(sms.time.empty() ? "" : " - ").append(dates(sms.date));
+    row.append(")");
+  }
+  OneLineRow(row);
+}
+
+void ContactRowText(const Contact& contact, std::string& row) {
+  row.assign(contact.Name);
+  OneLineRow(row);
+}
+
+// The name resolution on the record itself; true when the name changed.
+// A call without a usable number ("" or "+") is named kUnknownCallerName,
+// whatever the first two steps would make of its name.
+bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
+  if (call.number == "+" || call.number.empty()) {
+    if (call.name == kUnknownCallerName) return false;
+    call.name = kUnknownCallerName;
+    return true;
+  }
+  return ResolveStoredName(call.name, call.number, lookup);
+}
+
+bool ResolveSmsName(SmsEntry& sms, const NameByNumber& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
+
+bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
+bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
+
+const std::vector<Contact>* ShownContactBook(int16_t list) {
+  const PhoneState& p = ListPhone();
+  switch (list) {
+    case phonelist::kIntContacts: return &p.IntContactList;
+    case phonelist::kPhoneContacts: return &p.PhoneContactList;
+    case phonelist::kSimContacts: return &p.SimContactList;
+    default: return nullptr;
+  }
+}
+
+std::vector<SmsEntry>* ShownSmsList(int32_t list) {
+  PhoneState& p = ListPhone();
+  switch (list) {
+    case phonelist::kSmsIn: return &p.SmsInList;
+    case phonelist::kSmsOut: return &p.SmsOutList;
+    case phonelist::kSmsSent: return &p.SmsSentList;
+    case phonelist::kSmsArchive: return &p.SmsArchiveList;
+    default: return nullptr;
+  }
+}
+
+bool ListLoadedFlag(int16_t list) {
+  const PhoneState& p = ListPhone();
+  if (list == phonelist::kIntContacts) return p.IntListLoaded;
+  if (list == phonelist::kPhoneContacts) return p.PhoneBookLoaded;
+  if (list == phonelist::kSimContacts) return p.SimBookLoaded;
+  if (list <= phonelist::kMissedCalls) return p.CallsLoaded;
+  return p.SmsLoaded;
+}
+
+// The record i of a list, or null when the list has no such record: the
+// step that would read it is skipped.
+template <class Record>
+const Record* PhoneRecordAt(const std::vector<Record>& records, int64_t i) {
+  return i >= 0 && i < static_cast<int64_t>(records.size()) ? &records[static_cast<size_t>(i)] : nullptr;
+}
+
+// The phone list of the current screen when it shows one, else null.
+TouchList* PhoneListOfScreen(const ScreenHandle& screen) {
+  return screen && screen->ShowPB ? screen->PB : nullptr;
+}
+
+void SetPhoneListLabel(const std::string& tag, const std::string& text) {
+  if (const auto& set = app().screen.Services.refresh.SetLabelByTag) set(tag, text);
+}
+
+// ---- Rows ----
+
+void AddContactRows(TouchList& pb, int16_t list) {
+  const std::vector<Contact>* contacts = ShownContactBook(list);
+  if (!contacts) return;
+  std::string row;
+  for (const Contact& contact : *contacts) {
+    ContactRowText(contact, row);
+    pb.AddItem(row);
+  }
+}
+
+bool CallPassesFilter(const CallEntry& call, int16_t list) {
+  switch (list) {
+    case phonelist::kAllCalls: return !call.kind.empty();
+    case phonelist::kIncomingCalls: return call.kind == "in";
+    case phonelist::kDialedCalls: return call.kind == "out";
+    case phonelist::kMissedCalls: return call.kind == "missed";
+    default: return false;
+  }
+}
+
+// Newest first. ShownCalls keeps each row's call as it was stored, before
+// its name is resolved; the resolved name stays in the call log.
+void AddCallRows(TouchList& pb, int16_t list) {
+  PhoneState& p = ListPhone();
+  PhoneListState& lists = phoneLists();
+  lists.ShownCalls.assign(1, CallEntry{});
+  lists.ShownCalls.reserve(p.CallList.size());
+  size_t count = 0;
+  bool renamed = false;
+  const NameByNumber lookup = FillNameLookup();
+  const RowDateText dates = FillDateText();
+  std::string row;
+  for (size_t i = p.CallList.size(); i-- > 0;) {
+    CallEntry& call = p.CallList[i];
+    if (!CallPassesFilter(call, list)) continue;
+    if (count > 0) lists.ShownCalls.push_back(call);
+    else lists.ShownCalls[0] = call;
+    renamed |= ResolveCallName(call, lookup);
+    CallRowText(call, dates, row);
+    pb.AddItem(row);
+    ++count;
+  }
+  // The names reach the file with the next save, not at once.
+  if (renamed) MarkPhoneListChanged(phonelist::kAllCalls);
+}
+
+// An SMS list without messages is held as one blank record.
+bool HoldsMessages(const std::vector<SmsEntry>& messages) {
+  if (messages.size() > 1) return true;
+  if (messages.empty()) return false;
+  const SmsEntry& only = messages.front();
+  return !only.name.empty() || !only.number.empty() || !only.text.empty();
+}
+
+void AddSmsRows(TouchList& pb, int16_t list) {
+  std::vector<SmsEntry>* messages = ShownSmsList(list);
+  if (!messages || !HoldsMessages(*messages)) return;
+  bool renamed = false;
+  const NameByNumber lookup = FillNameLookup();
+  const RowDateText dates = FillDateText();
+  std::string row;
+  for (size_t i = messages->size(); i-- > 0;) {
+    SmsEntry& sms = (*messages)[i];
+    renamed |= ResolveSmsName(sms, lookup);
+    SmsRowText(sms, dates, row);
+    pb.AddItem(row);
+  }
+  if (renamed) MarkPhoneListChanged(list);
+}
+
+void ClearSelectedContact() {
+  PhoneState& p = ListPhone();
+  for (std::string PhoneState::*field :
+       {&PhoneState::ContactName, &PhoneState::ContactPhoneHome, &PhoneState::ContactPhoneMobil,
+        &PhoneState::ContactPhoneWork, &PhoneState::ContactFax, &PhoneState::ContactPhoneOther,
+        &PhoneState::ContactEMail, &PhoneState::ContactStreet, &PhoneState::ContactCity,
+        &PhoneState::ContactCountry, &PhoneState::ContactZIP})
+    p.*field = "";
+}
+
+void ClearContactNumbers(PhoneState& p) {
+  p.ContactPhoneHome = p.ContactPhoneMobil = p.ContactPhoneWork = p.ContactFax = p.ContactPhoneOther = "";
+}
+
+void ClearContactAddress(PhoneState& p) {
+  p.ContactEMail = p.ContactStreet = p.ContactZIP = p.ContactCity = p.ContactCountry = "";
+}
+
+// Adds the rows of a list the phone link has loaded; false when it has not.
+bool AddListRows(TouchList& pb, int16_t list) {
+  PhoneState& p = ListPhone();
+  p.PhoneListTitle = p.PhoneListTitles[static_cast<size_t>(list)];
+  if (!ListLoadedFlag(list)) return false;
+  if (IsSmsList(list)) p.PhoneListNo = list;
+  if (list <= phonelist::kSimContacts) AddContactRows(pb, list);
+  else if (list <= phonelist::kMissedCalls) AddCallRows(pb, list);
+  else AddSmsRows(pb, list);
+  return true;
+}
+
+// The row the refilled list selects: the one last selected in it, or the
+// first when the list is now shorter. Each change of the selection makes
+// the list report a click for the new row on a later tick.
+void SelectRememberedRow(TouchList& pb, int16_t list) {
+  if (pb.Value() > pb.Max()) pb.SetValue(pb.Max());
+  pb.CenterList();
+  if (!IsPhoneList(list)) return;
+  const int32_t remembered = phoneLists().ListRowMemory[static_cast<size_t>(list)];
+  pb.SetValue(remembered <= pb.Max() ? remembered : 0);
+}
+
+// ---- Selection ----
+
+void SelectContact(int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  const std::vector<Contact>* contacts = ShownContactBook(list);
+  if (const Contact* c = contacts ? PhoneRecordAt(*contacts, row) : nullptr) {
+    p.ContactName = c->Name;
+    p.ContactPhoneHome = c->PhoneHome;
+    p.ContactPhoneMobil = c->PhoneMobil;
+    p.ContactPhoneWork = c->PhoneWork;
+    p.ContactFax = c->Fax;
+    p.ContactPhoneOther = c->PhoneOther;
+    if (list == phonelist::kIntContacts) {
+      p.ContactEMail = c->EMail;
+      p.ContactStreet = c->Street;
+      p.ContactZIP = c->ZIP;
+      p.ContactCity = c->City;
+      p.ContactCountry = c->Country;
+    }
+  }
+  // The phone's and the SIM card's books hold names and numbers only.
+  if (list != phonelist::kIntContacts) ClearContactAddress(p);
+  p.SelectedEntryIndex = row;
+  app().values.CoverArtPath = ContactPicturePath(p.ContactName);
+}
+
+void SelectCall(int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  ClearContactNumbers(p);
+  if (const CallEntry* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
+    p.ContactField = call->number;
+    p.ContactName = call->name;
+  }
+  ClearContactAddress(p);
+  if (p.ContactName == kUnknownCallerName) p.ContactName = p.UnknownCallerText;
+  p.SelectedEntryIndex = row;
+  if (list == phonelist::kAllCalls || list == phonelist::kMissedCalls) p.MissedCallFlag = false;
+  app().values.CoverArtPath = ContactPicturePath(p.ContactName);
+}
+
+void TakeSmsEntry(const SmsEntry& sms) {
+  PhoneState& p = ListPhone();
+  p.EntryName = sms.name;
+  p.EntryNumber = sms.number;
+  p.EntryText = sms.text;
+  p.EntryTime = sms.time;
+  p.EntryDate = sms.date;
+}
+
+void SelectSms(const ScreenHandle& screen, int16_t list, int32_t row) {
+  PhoneState& p = ListPhone();
+  if (list == phonelist::kSmsIn) p.IncomingSmsFlag = false;
+  p.SelectedEntryIndex = row;
+  // Rows run newest first: row r shows the record Max - r.
+  const std::vector<SmsEntry>* messages = ShownSmsList(list);
+  const int64_t shown = screen->PB ? int64_t{screen->PB->Max()} - row : -1;
+  if (screen->PB && shown >= INT32_MIN && shown <= INT32_MAX) p.SmsIndex = static_cast<int32_t>(shown);
+  const SmsEntry* sms = PhoneRecordAt(*messages, p.SmsIndex);
+  if (list == phonelist::kSmsIn) p.EntryKind = "in";
+  else if (list != phonelist::kSmsArchive) p.EntryKind = "out";
+  else if (sms) p.EntryKind = sms->kind;
+  if (sms) TakeSmsEntry(*sms);
+  p.PhoneListNo = list;
+  app().values.CoverArtPath = ContactPicturePath(p.EntryName);
+}
+
+// The list a screen of the group shows after c, forward or back.
+int16_t NeighbourPhoneList(int16_t c, bool next) {
+  const int32_t n = c;
+  if (n <= phonelist::kSimContacts) {
+    if (next) return n == phonelist::kSimContacts ? phonelist::kIntContacts : static_cast<int16_t>(n + 1);
+    return n <= phonelist::kIntContacts ? phonelist::kSimContacts : static_cast<int16_t>(n - 1);
+  }
+  if (n <= phonelist::kMissedCalls) {
+    if (next) return n == phonelist::kMissedCalls ? phonelist::kAllCalls : static_cast<int16_t>(n + 1);
+    return n == phonelist::kAllCalls ? phonelist::kMissedCalls : static_cast<int16_t>(n - 1);
+  }
+  if (next) return n >= phonelist::kSmsArchive ? phonelist::kSmsIn : static_cast<int16_t>(n + 1);
+  return n == phonelist::kSmsIn ? phonelist::kSmsArchive : static_cast<int16_t>(n - 1);
+}
+
+void StepPhoneList(bool next) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen || !screen->ShowPB) return;
+  const int16_t list = NeighbourPhoneList(screen->CurInList, next);
+  screen->CurInList = list;
+  FillPhoneList(list);
+}
+
+// ---- Words ----
+
+// In list number order.
+constexpr std::array<const char*, phonelist::kCount> kShowListWords = {
+    "showinternallist", "showphonelist",     "showsimlist",     "showallcalls",
+    "showreceivedcalls", "showdialedcalls", "showmissedcalls", "showreceivedsms",
+    "showoutgoingsms",  "showsentsms",      "showarchivedsms"};
+
+StageHandler PhoneListWord(void (*operation)()) {
+  return [operation](std::string&, ScreenHandle, bool&) {
+    Step("Exec", operation);
+    return StageResult::Done;
+  };
+}
+
+StageResult RerunAs(std::string& Cmd, const char* command) {
+  Cmd = command;
+  return StageResult::Rerun;
+}
+
+StageResult ContactsWord(std::string& Cmd, ScreenHandle, bool&) {
+  // On the contact list the word opens the selected contact.
+  return RerunAs(Cmd, app().screen.CurScreen == "contacts.skin" ? "load;contactdetails.skin" : "load;contacts.skin");
+}
+
+StageResult CallsWord(std::string& Cmd, ScreenHandle, bool&) { return RerunAs(Cmd, "load;calls.skin"); }
+
+// Opens the message selected in a message list; on a contact or call list
+// the word does nothing.
+StageResult DetailsWord(std::string& Cmd, ScreenHandle, bool&) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen || !screen->ShowPB || screen->CurInList <= phonelist::kMissedCalls) return StageResult::Done;
+  std::string& kind = app().phone.EntryKind;
+  kind = std::string(text::TrimSpaces(kind));
+  return RerunAs(Cmd, kind == "in" ? "load;smsindetails.skin" : "load;smsoutdetails.skin");
+}
+
+bool SkinFolderHoldsSmsScreen() {
+  const auto found = paths::Resolve(paths::Join(app().shell.skinpath, "sms.skin"));
+  return found && paths::FileExists(*found);
+}
+
+// The message screen when the skin has one; else the phone screen shows
+// the message list last shown, or the inbox.
+StageResult SmsWord(std::string& Cmd, ScreenHandle, bool&) {
+  if (SkinFolderHoldsSmsScreen()) return RerunAs(Cmd, "load;sms.skin");
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (app().screen.CurScreen == "rozed.skin" && screen && screen->ShowPB) {
+    const int16_t last = app().phone.PhoneListNo;
+    Step("Exec", [&] { FillPhoneList(last > phonelist::kNone ? last : phonelist::kSmsIn); });
+  }
+  return StageResult::Done;
+}
+
+}  // namespace
+
+void FillPhoneList(int16_t list) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  TouchList* pb = PhoneListOfScreen(screen);
+  if (!pb) return;
+  if (list < 0) list = screen->CurInList;
+  PhoneState& p = ListPhone();
+  phoneLists().SelectedListNo = list;
+  pb->Clear();
+  pb->CenterList();
+  screen->CurInList = list;
+  if (list < phonelist::kSmsIn) {
+    ClearSelectedContact();
+    p.SelectedEntryIndex = -1;
+  }
+  // A list not loaded stays empty: its title changes, nothing else.
+  if (IsPhoneList(list) && !AddListRows(*pb, list)) return;
+  SetPhoneListLabel("inlist_rozed", p.PhoneListTitle);
+  pb->ShowIcons = false;
+  SelectRememberedRow(*pb, list);
+  int32_t row = pb->Value();
+  SelectPhoneListEntry(row);
+}
+
+void NextPhoneList() { StepPhoneList(true); }
+void PreviousPhoneList() { StepPhoneList(false); }
+
+void SelectPhoneListEntry(int32_t& index) {
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (!screen) return;
+  const int32_t row = index;
+  const int16_t n = screen->CurInList;
+  PhoneListState& lists = phoneLists();
+  lists.SelectedListNo = n;
+  if (!IsPhoneList(n)) return;
+  lists.ListRowMemory[static_cast<size_t>(n)] = row;
+  if (n <= phonelist::kSimContacts) SelectContact(n, row);
+  else if (n <= phonelist::kMissedCalls) SelectCall(n, row);
+  else SelectSms(screen, n, row);
+}
+
+void StepSmsEntry(bool up) {
+  PhoneState& p = ListPhone();
+  const int16_t l = p.PhoneListNo;
+  const std::vector<SmsEntry>* messages = ShownSmsList(l);
+  const int32_t u = messages && !messages->empty() ? static_cast<int32_t>(messages->size() - 1) : 0;
+  if (up && p.SmsIndex < u) ++p.SmsIndex;
+  else if (!up && p.SmsIndex > 0) --p.SmsIndex;
+  else return;
+  // The first step that fails ends the step: without a message list shown
+  // only the index moves.
+  if (!IsSmsList(l)) return;
+  phoneLists().ListRowMemory[static_cast<size_t>(l)] = u - p.SmsIndex;
+  const SmsEntry* sms = PhoneRecordAt(*messages, p.SmsIndex);
+  if (!sms) return;
+  TakeSmsEntry(*sms);
+  app().values.CoverArtPath = ContactPicturePath(sms->name);
+  const ScreenHandle screen = CurrentScreenHandle();
+  if (platform::TextBox* text = screen ? TextBoxAt(*screen, 0) : nullptr) text->SetText(p.EntryText);
+}
+
+void InstallPhoneList() {
+  app().player.ScreenChange.FillPhoneList = [](int16_t list) { FillPhoneList(list); };
+  app().player.Transport.StepSmsEntry = [](bool up) { StepSmsEntry(up); };
+}
+
+void RegisterPhoneListWords(WordTable& words) {
+  for (size_t list = 0; list < kShowListWords.size(); ++list)
+    words.Add(kShowListWords[list], [list](std::string&, ScreenHandle, bool&) {
+      Step("Exec", [list] { FillPhoneList(static_cast<int16_t>(list)); });
+      return StageResult::Done;
+    });
+  words.Add("contactsnext", PhoneListWord(NextPhoneList));
+  words.Add("contactsprev", PhoneListWord(PreviousPhoneList));
+  words.Add("contacts", ContactsWord);
+  words.Add("calls", CallsWord);
+  words.Add("details", DetailsWord);
+  words.Add("sms", SmsWord);
+}
+
+PhoneListState& phoneLists() { return app().phone.Lists; }
 
 }  // namespace dw

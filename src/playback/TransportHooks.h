@@ -32,8 +32,9 @@ struct TransportHooks {
   std::function<void(int32_t channel)> SRTune;
 
   // ---- Phone link ----
-  // The SMS detail screen shows the neighbouring message of its list.
-  std::function<void(bool previous)> ContactPicturePath;
+  // The SMS detail screen shows the neighbouring message of its list: up
+  // ("prev") the newer one, else the older one.
+  std::function<void(bool up)> StepSmsEntry;
 
   // ---- Window embedding ----
   // Takes another program's window off the screen that embeds it.

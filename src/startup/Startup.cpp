@@ -15,6 +15,7 @@
 #include "navigation/zip/FindNearestZip.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneMessages.h"
+#include "phone/PhoneList.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -117,6 +118,7 @@ void Main() {
   InstallRadio();
   InstallPhoneLink();
   InstallPhoneMessages();
+  InstallPhoneList();
   InstallWeather();
   InstallBrowser();
   InstallLibraryFilterReset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "phone/PhoneListState.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/loop/Clock.h"
 #include "shell/App.h"
@@ -90,6 +91,8 @@ void RegisterPhoneCodes(LabelFamilies& f) {
 }
 
 void InstallPhoneValues() {
+  // The phone lists show their dates the way the date label does.
+  phoneLists().ListDateText = [](std::string_view stored) { return EntryDateText(stored); };
   SliderServices& sliders = app().values.Sliders;
   sliders.PhoneSignal = [] { return int32_t{Phone().PhoneSignal}; };
   sliders.PhoneBattery = [] { return int32_t{Phone().BatteryLevel}; };

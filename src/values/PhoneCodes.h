@@ -12,7 +12,8 @@ class LabelFamilies;
 void RegisterPhoneCodes(LabelFamilies& families);
 
 // Installs the phone's slider and indicator services (signal and battery
-// percent, the selected contact's numbers, the six flags, SmsSendState).
+// percent, the selected contact's numbers, the six flags, SmsSendState)
+// and the date text of the phone lists' rows.
 void InstallPhoneValues();
 
 // An entry date ("yyyy/mm/dd", "yyyy-mm-dd" or "dd.mm.yyyy") in the

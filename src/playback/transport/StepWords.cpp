@@ -84,7 +84,7 @@ StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bo
   } else if (BuiltInVideo()) {
     StepBuiltInVideo(forward);
   } else if (tag == "smsindetails.skin" || tag == "smsoutdetails.skin") {
-    if (hooks.ContactPicturePath) Step(kStepWordsStep, [&] { hooks.ContactPicturePath(!forward); });
+    if (hooks.StepSmsEntry) Step(kStepWordsStep, [&] { hooks.StepSmsEntry(!forward); });
   } else if (app().radio.RadioIsActive) {
     if (!StepRadio(forward)) return StageResult::Done;
   } else if (app().radio.XMIsActive) {

@@ -98,7 +98,7 @@ TEST_F(LauncherTest, TheTwinWordsStepTheSongThere) {
 
 TEST_F(TransportTest, TheSmsDetailScreensShowTheNeighbouringMessage) {
   std::vector<bool> asked;
-  app().player.Transport.ContactPicturePath = [&](bool previous) { asked.push_back(previous); };
+  app().player.Transport.StepSmsEntry = [&](bool up) { asked.push_back(up); };
   Run("\"next\"", AddScreen("smsindetails.skin"));
   Run("\"prev\"", AddScreen("smsoutdetails.skin"));
   EXPECT_THAT(asked, ElementsAre(false, true));
