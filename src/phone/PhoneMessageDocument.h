@@ -4,8 +4,10 @@
 // refused whole, before any of it is used, when it is not well-formed, holds
 // a DOCTYPE (no entity of the peer's is ever expanded), or is larger or
 // deeper than any real message.
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -53,14 +55,20 @@ class PhoneMessageDocument {
   // order ("//Name"); a null node when there is none.
   pugi::xml_node First(PhoneElement element) const;
   // Every element of that name, in document order.
-  pugi::xpath_node_set All(PhoneElement element) const;
+  const std::vector<pugi::xml_node>& All(PhoneElement element) const {
+    return found_[static_cast<size_t>(element)];
+  }
 
  private:
-  // One walk without a stack: counts and depth checked, names noted.
+  // One walk over the whole document: counts and depth checked, and each
+  // element the handling looks for noted where it stands, so no test has
+  // to search the document again.
   Refusal Survey();
+  void Clear();
 
   pugi::xml_document doc_;
   uint32_t present_ = 0;
+  std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)> found_;
 };
 
 }  // namespace dw

@@ -69,10 +69,10 @@ bool HandleBtDevices(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::BTDevices)) return false;
   PhoneState& phone = MessagePhone();
   if (!phone.PhoneDeviceName.empty()) return true;
-  for (const pugi::xpath_node& device : m.All(PhoneElement::BTDevice)) {
-    const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device.node())).value_or(false);
-    if (paired && text::ToLower(GetXmlAttr("class", device.node())) == "cellular-phone") {
-      phone.PhoneDeviceName = XmlElementText(device.node());
+  for (const pugi::xml_node& device : m.All(PhoneElement::BTDevice)) {
+    const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device)).value_or(false);
+    if (paired && text::ToLower(GetXmlAttr("class", device)) == "cellular-phone") {
+      phone.PhoneDeviceName = XmlElementText(device);
       break;
     }
   }
@@ -245,8 +245,8 @@ bool HandlePhoneBooks(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::PhoneBooks)) return false;
   PhoneState& phone = MessagePhone();
   phone.PhoneBookIds.clear();
-  for (const pugi::xpath_node& book : m.All(PhoneElement::PhoneBook)) {
-    std::string id = GetXmlAttr("id", book.node());
+  for (const pugi::xml_node& book : m.All(PhoneElement::PhoneBook)) {
+    std::string id = GetXmlAttr("id", book);
     if (!id.empty()) phone.PhoneBookIds.push_back(std::move(id));
   }
   phone.PhoneBooksState = kMessageKnown;
