@@ -88,9 +88,28 @@ void PhoneMessageDocument::Clear() {
   for (std::vector<pugi::xml_node>& nodes : found_) nodes.clear();
 }
 
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
+  constexpr std::string_view kDoctype = "<!DOCTYPE";
+  PhoneMessageScan scan;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kDoctype)) scan.doctype = true;
+    if (rest.starts_with(openTag)) {
+      scan.lastOpen = at;
+      scan.elementStartsAtMost = 0;
+    }
+    if (rest.size() > 1 && IsNameStart(static_cast<unsigned char>(rest[1]))) ++scan.elementStartsAtMost;
+  }
+  return scan;
+}
+
 PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {
+  return Load(text, ElementStartsAtMost(text));
+}
+
+PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, size_t elementStartsAtMost) {
   Clear();
-  if (ElementStartsAtMost(text) > kPhoneMessageMaxElements) return Refusal::TooManyElements;
+  if (elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
   const pugi::xml_parse_result result =
       doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;

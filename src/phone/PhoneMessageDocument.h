@@ -43,12 +43,24 @@ enum class PhoneElement : uint8_t {
   Count
 };
 
+// What one forward pass over a message's text (from one "<" to the next)
+// tells before parsing: whether a DOCTYPE stands anywhere in it, where the
+// last opening tag starts, and at most how many elements follow from there.
+struct PhoneMessageScan {
+  bool doctype = false;
+  size_t lastOpen = std::string_view::npos;
+  size_t elementStartsAtMost = 0;
+};
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
+
 class PhoneMessageDocument {
  public:
   enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
 
   // Parses the text (UTF-8). Anything but None leaves the document empty.
   Refusal Load(std::string_view text);
+  // The same, with the element starts of the text already counted.
+  Refusal Load(std::string_view text, size_t elementStartsAtMost);
 
   bool Has(PhoneElement element) const { return (present_ >> static_cast<unsigned>(element)) & 1u; }
   // The first element of that name anywhere in the document, in document
