@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
@@ -46,9 +47,24 @@ EntryBook BookById(const std::string& id) {
 
 // Each entry's fields from its own children only: a missing child is empty,
 // never the entry before's value (that gave a contact someone else's number).
+// One walk over the entry's children: the first child of each name counts.
 BookEntry ReadBookEntry(const pugi::xml_node& entry) {
-  return {XmlElementText(entry.child("Name")), XmlElementText(entry.child("Number")),
-          XmlElementText(entry.child("Type"))};
+  BookEntry read;
+  bool name = false, number = false, type = false;
+  for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
+    const std::string_view tag = child.name();
+    if (!name && tag == "Name") {
+      read.name = XmlElementText(child);
+      name = true;
+    } else if (!number && tag == "Number") {
+      read.number = XmlElementText(child);
+      number = true;
+    } else if (!type && tag == "Type") {
+      read.type = XmlElementText(child);
+      type = true;
+    }
+  }
+  return read;
 }
 
 std::string Contact::*NumberFieldByType(const std::string& type) {
@@ -74,7 +90,7 @@ class ContactMerge {
       if (!staging[i].Name.empty()) index_.try_emplace(text::ToLower(staging[i].Name), i);
   }
 
-  void Add(const BookEntry& entry) {
+  void Add(BookEntry&& entry) {
     const auto [found, added] = index_.try_emplace(text::ToLower(entry.name), next_);
     if (added) {
       staging_.resize(next_ + 1);
@@ -82,8 +98,8 @@ class ContactMerge {
     }
     Contact& contact = staging_[found->second];
     // The form of the name met last wins.
-    contact.Name = entry.name;
-    contact.*NumberFieldByType(entry.type) = entry.number;
+    contact.Name = std::move(entry.name);
+    contact.*NumberFieldByType(entry.type) = std::move(entry.number);
   }
 
  private:
@@ -166,13 +182,13 @@ bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
   if (book == EntryBook::None) return alive;
   std::optional<ContactMerge> merge;
   if (book != EntryBook::Calls) merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging);
-  for (const pugi::xpath_node& element : m.All(PhoneElement::PhoneBookEntry)) {
-    const BookEntry entry = ReadBookEntry(element.node());
+  for (const pugi::xml_node& element : m.All(PhoneElement::PhoneBookEntry)) {
+    BookEntry entry = ReadBookEntry(element);
     if (entry.name.empty()) continue;
     if (book == EntryBook::Calls) {
       AddCallEntry(id, entry);
     } else {
-      merge->Add(entry);
+      merge->Add(std::move(entry));
     }
   }
   if (book == EntryBook::Phone) PhoneBookStaged();

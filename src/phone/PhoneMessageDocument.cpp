@@ -2,8 +2,7 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
-#include <string>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -15,27 +14,21 @@ constexpr std::array<const char*, static_cast<size_t>(PhoneElement::Count)> kPho
     "ConnectionLost", "ConnectionRecovered", "PhoneBooks", "PhoneBook",           "PhoneBookEntry",
 };
 
-// The "//Name" queries, compiled once.
-const std::array<std::unique_ptr<pugi::xpath_query>, kPhoneElementNames.size()>& PhoneElementQueries() {
-  static const auto queries = [] {
-    std::array<std::unique_ptr<pugi::xpath_query>, kPhoneElementNames.size()> q;
-    for (size_t i = 0; i < q.size(); ++i)
-      q[i] = std::make_unique<pugi::xpath_query>((std::string("//") + kPhoneElementNames[i]).c_str());
-    return q;
-  }();
-  return queries;
-}
+constexpr size_t kLongestPhoneElementName = 19;
 
-// Run for every element of a message: the length is compared first.
+// Run for every element of a message: only the names of its length are
+// compared.
 int PhoneElementIndex(const char* name) {
-  static const auto lengths = [] {
-    std::array<size_t, kPhoneElementNames.size()> n{};
-    for (size_t i = 0; i < n.size(); ++i) n[i] = std::strlen(kPhoneElementNames[i]);
-    return n;
+  static const auto byLength = [] {
+    std::array<std::vector<int>, kLongestPhoneElementName + 1> table;
+    for (size_t i = 0; i < kPhoneElementNames.size(); ++i)
+      table[std::strlen(kPhoneElementNames[i])].push_back(static_cast<int>(i));
+    return table;
   }();
-  const size_t length = std::strlen(name);
-  for (size_t i = 0; i < kPhoneElementNames.size(); ++i)
-    if (lengths[i] == length && std::memcmp(name, kPhoneElementNames[i], length) == 0) return static_cast<int>(i);
+  const size_t length = ::strnlen(name, kLongestPhoneElementName + 1);
+  if (length > kLongestPhoneElementName) return -1;
+  for (const int i : byLength[length])
+    if (std::memcmp(name, kPhoneElementNames[static_cast<size_t>(i)], length) == 0) return i;
   return -1;
 }
 
@@ -54,12 +47,69 @@ size_t ElementStartsAtMost(std::string_view text) {
   return n;
 }
 
+// The library's own walk (no stack of ours, one call a node). Depth 0 is
+// the document's top level; a node below depth 256 refuses the message.
+class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
+ public:
+  using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
+  PhoneMessageSurveyWalker(uint32_t& present, Found& found) : present_(present), found_(found) {}
+
+  PhoneMessageDocument::Refusal refusal = PhoneMessageDocument::Refusal::None;
+
+  bool for_each(pugi::xml_node& node) override {
+    if (static_cast<uint32_t>(depth()) > kPhoneMessageMaxDepth) {
+      refusal = PhoneMessageDocument::Refusal::TooDeep;
+      return false;
+    }
+    if (node.type() != pugi::node_element) return true;
+    if (++elements_ > kPhoneMessageMaxElements) {
+      refusal = PhoneMessageDocument::Refusal::TooManyElements;
+      return false;
+    }
+    const int index = PhoneElementIndex(node.name());
+    if (index >= 0) {
+      present_ |= 1u << index;
+      found_[static_cast<size_t>(index)].push_back(node);
+    }
+    return true;
+  }
+
+ private:
+  uint32_t& present_;
+  Found& found_;
+  uint32_t elements_ = 0;
+};
+
 }  // namespace
 
-PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {
+void PhoneMessageDocument::Clear() {
   doc_.reset();
   present_ = 0;
-  if (ElementStartsAtMost(text) > kPhoneMessageMaxElements) return Refusal::TooManyElements;
+  for (std::vector<pugi::xml_node>& nodes : found_) nodes.clear();
+}
+
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
+  constexpr std::string_view kDoctype = "<!DOCTYPE";
+  PhoneMessageScan scan;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kDoctype)) scan.doctype = true;
+    if (rest.starts_with(openTag)) {
+      scan.lastOpen = at;
+      scan.elementStartsAtMost = 0;
+    }
+    if (rest.size() > 1 && IsNameStart(static_cast<unsigned char>(rest[1]))) ++scan.elementStartsAtMost;
+  }
+  return scan;
+}
+
+PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {
+  return Load(text, ElementStartsAtMost(text));
+}
+
+PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, size_t elementStartsAtMost) {
+  Clear();
+  if (elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
   const pugi::xml_parse_result result =
       doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;
@@ -67,46 +117,19 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) 
   for (pugi::xml_node child = doc_.first_child(); refusal == Refusal::None && child; child = child.next_sibling())
     if (child.type() == pugi::node_doctype) refusal = Refusal::Doctype;
   if (refusal == Refusal::None) refusal = Survey();
-  if (refusal != Refusal::None) {
-    doc_.reset();
-    present_ = 0;
-  }
+  if (refusal != Refusal::None) Clear();
   return refusal;
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Survey() {
-  uint32_t elements = 0;
-  uint32_t depth = 0;
-  pugi::xml_node node = doc_.first_child();
-  while (node) {
-    if (node.type() == pugi::node_element) {
-      if (++elements > kPhoneMessageMaxElements) return Refusal::TooManyElements;
-      const int index = PhoneElementIndex(node.name());
-      if (index >= 0) present_ |= 1u << index;
-    }
-    if (node.first_child()) {
-      if (++depth > kPhoneMessageMaxDepth) return Refusal::TooDeep;
-      node = node.first_child();
-      continue;
-    }
-    while (node && !node.next_sibling()) {
-      node = node.parent();
-      if (node == doc_) return Refusal::None;
-      --depth;
-    }
-    if (node) node = node.next_sibling();
-  }
-  return Refusal::None;
+  PhoneMessageSurveyWalker walker(present_, found_);
+  doc_.traverse(walker);
+  return walker.refusal;
 }
 
 pugi::xml_node PhoneMessageDocument::First(PhoneElement element) const {
-  if (!Has(element)) return {};
-  return PhoneElementQueries()[static_cast<size_t>(element)]->evaluate_node(doc_).node();
-}
-
-pugi::xpath_node_set PhoneMessageDocument::All(PhoneElement element) const {
-  if (!Has(element)) return {};
-  return PhoneElementQueries()[static_cast<size_t>(element)]->evaluate_node_set(doc_);
+  const std::vector<pugi::xml_node>& nodes = found_[static_cast<size_t>(element)];
+  return nodes.empty() ? pugi::xml_node{} : nodes.front();
 }
 
 }  // namespace dw

@@ -4,8 +4,10 @@
 // refused whole, before any of it is used, when it is not well-formed, holds
 // a DOCTYPE (no entity of the peer's is ever expanded), or is larger or
 // deeper than any real message.
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -41,26 +43,44 @@ enum class PhoneElement : uint8_t {
   Count
 };
 
+// What one forward pass over a message's text (from one "<" to the next)
+// tells before parsing: whether a DOCTYPE stands anywhere in it, where the
+// last opening tag starts, and at most how many elements follow from there.
+struct PhoneMessageScan {
+  bool doctype = false;
+  size_t lastOpen = std::string_view::npos;
+  size_t elementStartsAtMost = 0;
+};
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
+
 class PhoneMessageDocument {
  public:
   enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
 
   // Parses the text (UTF-8). Anything but None leaves the document empty.
   Refusal Load(std::string_view text);
+  // The same, with the element starts of the text already counted.
+  Refusal Load(std::string_view text, size_t elementStartsAtMost);
 
   bool Has(PhoneElement element) const { return (present_ >> static_cast<unsigned>(element)) & 1u; }
   // The first element of that name anywhere in the document, in document
   // order ("//Name"); a null node when there is none.
   pugi::xml_node First(PhoneElement element) const;
   // Every element of that name, in document order.
-  pugi::xpath_node_set All(PhoneElement element) const;
+  const std::vector<pugi::xml_node>& All(PhoneElement element) const {
+    return found_[static_cast<size_t>(element)];
+  }
 
  private:
-  // One walk without a stack: counts and depth checked, names noted.
+  // One walk over the whole document: counts and depth checked, and each
+  // element the handling looks for noted where it stands, so no test has
+  // to search the document again.
   Refusal Survey();
+  void Clear();
 
   pugi::xml_document doc_;
   uint32_t present_ = 0;
+  std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)> found_;
 };
 
 }  // namespace dw

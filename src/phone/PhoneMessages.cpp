@@ -69,10 +69,10 @@ bool HandleBtDevices(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::BTDevices)) return false;
   PhoneState& phone = MessagePhone();
   if (!phone.PhoneDeviceName.empty()) return true;
-  for (const pugi::xpath_node& device : m.All(PhoneElement::BTDevice)) {
-    const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device.node())).value_or(false);
-    if (paired && text::ToLower(GetXmlAttr("class", device.node())) == "cellular-phone") {
-      phone.PhoneDeviceName = XmlElementText(device.node());
+  for (const pugi::xml_node& device : m.All(PhoneElement::BTDevice)) {
+    const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device)).value_or(false);
+    if (paired && text::ToLower(GetXmlAttr("class", device)) == "cellular-phone") {
+      phone.PhoneDeviceName = XmlElementText(device);
       break;
     }
   }
@@ -245,8 +245,8 @@ bool HandlePhoneBooks(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::PhoneBooks)) return false;
   PhoneState& phone = MessagePhone();
   phone.PhoneBookIds.clear();
-  for (const pugi::xpath_node& book : m.All(PhoneElement::PhoneBook)) {
-    std::string id = GetXmlAttr("id", book.node());
+  for (const pugi::xml_node& book : m.All(PhoneElement::PhoneBook)) {
+    std::string id = GetXmlAttr("id", book);
     if (!id.empty()) phone.PhoneBookIds.push_back(std::move(id));
   }
   phone.PhoneBooksState = kMessageKnown;
@@ -293,14 +293,14 @@ const char* RefusalReason(PhoneMessageDocument::Refusal refusal) {
 void HandleOneMessage(std::string_view raw) {
   // A phone program never declares a DOCTYPE: one anywhere in the text,
   // also in what is cut off in front, refuses the message.
-  const bool doctype = raw.find("<!DOCTYPE") != std::string_view::npos;
+  const PhoneMessageScan scan = ScanPhoneMessage(raw, kPhoneOpenTag);
   // A message cut off in front of a whole one: the whole one counts.
-  const size_t open = raw.rfind(kPhoneOpenTag);
-  if (open != std::string_view::npos) raw.remove_prefix(open);
+  if (scan.lastOpen != std::string_view::npos) raw.remove_prefix(scan.lastOpen);
   PhoneMessageDocument message;
   // The link hands on UTF-8; a text from elsewhere is read as the link reads.
   auto refusal = PhoneMessageDocument::Refusal::Doctype;
-  if (!doctype) refusal = IsValidUtf8(raw) ? message.Load(raw) : message.Load(text::DecodeBytes(raw));
+  if (!scan.doctype)
+    refusal = IsValidUtf8(raw) ? message.Load(raw, scan.elementStartsAtMost) : message.Load(text::DecodeBytes(raw));
   if (refusal != PhoneMessageDocument::Refusal::None) {
     WarnRefused(std::string(RefusalReason(refusal)) + " (" + std::to_string(raw.size()) + " bytes)");
     return;

@@ -126,13 +126,13 @@ bool HandleAllSmsElement(const PhoneMessageDocument& m) {
   Step("EnsureSmsLoaded", EnsureSmsLoaded);
   // An answer nobody asked for replaces the inbox like an asked one.
   if (phone.SmsRefreshState != kSmsRequested) EmptyPhoneList(phone.SmsStaging);
-  const pugi::xpath_node_set all = m.All(PhoneElement::SMS);
+  const std::vector<pugi::xml_node>& all = m.All(PhoneElement::SMS);
   // The answer's first message takes the place of the last staged record,
   // the emptied one after a request.
   const size_t first = phone.SmsStaging.empty() ? 0 : phone.SmsStaging.size() - 1;
   phone.SmsStaging.resize(first + all.size());
   size_t at = first;
-  for (const pugi::xpath_node& element : all) phone.SmsStaging[at++] = ReadSmsElement(element.node());
+  for (const pugi::xml_node& element : all) phone.SmsStaging[at++] = ReadSmsElement(element);
   SortSms();
   phone.SmsInList = phone.SmsStaging;
   MarkPhoneListChanged(phonelist::kSmsIn);

@@ -56,14 +56,23 @@ std::wstring Folded(std::string_view s) {
   return folded;
 }
 
-// Records and their keys move together; the keys are made once.
+// The keys are made once and sorted together with the records' places;
+// the records themselves are moved once, into their final order, at the end.
 template <class Record>
 struct Keyed {
   std::vector<Record>& records;
   std::vector<std::wstring> keys;
+  std::vector<size_t> places;
   void Swap(size_t a, size_t b) {
-    std::swap(records[a], records[b]);
+    std::swap(places[a], places[b]);
     std::swap(keys[a], keys[b]);
+  }
+  // Each record of first..last to the place its key was sorted to.
+  void MoveRecords(size_t first, size_t last) {
+    std::vector<Record> sorted;
+    sorted.reserve(last - first + 1);
+    for (size_t n = first; n <= last; ++n) sorted.push_back(std::move(records[places[n]]));
+    for (size_t n = first; n <= last; ++n) records[n] = std::move(sorted[n - first]);
   }
 };
 
@@ -76,16 +85,16 @@ void SortByLibrary(Keyed<Record>& k, size_t first, size_t last) {
   std::vector<size_t> order(last - first + 1);
   for (size_t n = 0; n < order.size(); ++n) order[n] = first + n;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return k.keys[a] < k.keys[b]; });
-  std::vector<Record> records;
+  std::vector<size_t> places;
   std::vector<std::wstring> keys;
-  records.reserve(order.size());
+  places.reserve(order.size());
   keys.reserve(order.size());
   for (size_t n : order) {
-    records.push_back(std::move(k.records[n]));
+    places.push_back(k.places[n]);
     keys.push_back(std::move(k.keys[n]));
   }
   for (size_t n = 0; n < order.size(); ++n) {
-    k.records[first + n] = std::move(records[n]);
+    k.places[first + n] = places[n];
     k.keys[first + n] = std::move(keys[n]);
   }
 }
@@ -125,14 +134,16 @@ void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
 template <class Record, class KeyText>
 void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
   if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
-  Keyed<Record> k{list, std::vector<std::wstring>(list.size())};
+  Keyed<Record> k{list, std::vector<std::wstring>(list.size()), std::vector<size_t>(list.size())};
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
     k.keys[at] = PhoneSortKey(keyText(list[at]));
+    k.places[at] = at;
   }
   // Twice the depth of an even split.
   const int depth = 2 * (std::bit_width(static_cast<size_t>(high - low) + 1) + 1);
   SortRange(k, low, high, depth);
+  k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
 }
 
 int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }
