@@ -174,6 +174,13 @@ TEST_F(KeyboardEnterWordTest, AFavouritesListChosenOnTheListScreenGetsTheCalling
   EXPECT_EQ(Enter("srfavlist", ""), StageResult::ExitPath);
   EXPECT_THAT(services, ElementsAre("XMAddFavorite(45, 3)", "SRAddFavorite(45, 3)"));
 
+  // A channel whose name starts with a digit: its row's number is the first
+  // three characters, not the longer number they begin.
+  services.clear();
+  pl.SetItem(1, "013.9 Rock");
+  Enter("xmfavlist", "");
+  EXPECT_THAT(services, ElementsAre("XMAddFavorite(13, 3)"));
+
   // Without the list screen's browser list, or the calling play list,
   // nothing is added.
   services.clear();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "command/words/KeyboardCallingScreen.h"
 #include "screen/frmSkin.h"
@@ -143,7 +145,10 @@ void AddTypedFavourite(Receiver receiver, const std::string& typed) {
 void AddSelectedFavourite(Receiver receiver, const frmSkin* screen) {
   const frmSkin* calling = CallingScreen();
   if (!calling || !calling->ShowPL || !calling->PL || !screen || !screen->ShowDL || !screen->DL) return;
-  const std::optional<int16_t> channel = num::ToInt16(num::LeadingNumber(calling->PL->GetItem(calling->PL->Value())));
+  // A channel row starts with the channel's three digits and a point, its
+  // name after: only those three are the number ("013.9 Rock" is 13, not 14).
+  const std::string item = calling->PL->GetItem(calling->PL->Value());
+  const std::optional<int16_t> channel = num::ToInt16(num::LeadingNumber(std::string_view(item).substr(0, 3)));
   if (!channel) return;
   Call(app().command.Hooks.*Services(receiver).AddFavorite, int32_t{*channel}, screen->DL->Value() + 1);
 }
