@@ -11,6 +11,7 @@
 #include "navigation/MapForm.h"
 #include "navigation/MapPurposes.h"
 #include "navigation/MapRoute.h"
+#include "navigation/MapScreen.h"
 #include "navigation/map/MapGuidance.h"
 #include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
@@ -59,7 +60,18 @@ StageHandler Logged(StageResult (*handler)(std::string&, ScreenHandle, bool&)) {
   };
 }
 
+// The map form comes into being the first time a word needs it, loaded as
+// when the map screen is first shown (tables, control, last map); its
+// window stays hidden unless the map screen is the current one, so a map
+// word issued from another screen never covers that screen with the map.
+void LoadMapFormOnFirstUse() {
+  if (Mpt().Loaded) return;
+  LoadMapScreen();
+  if (app().screen.CurScreen != "mappoint_gps.skin") HideMapScreen();
+}
+
 MapControl& MapWordsControl() {
+  LoadMapFormOnFirstUse();
   if (!Mpt().Map) throw MapError("no map control");
   return *Mpt().Map;
 }

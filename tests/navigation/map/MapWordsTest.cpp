@@ -562,6 +562,24 @@ TEST_F(MapWordsTest, WithoutAMapEachMapWordFailsOnceAndIsNotExecuted) {
   EXPECT_THAT(Rows(routeList), ElementsAre("B", "A"));
 }
 
+// A map word issued before the map screen was ever shown makes the map
+// form and its control, as the screen's first showing does, without
+// showing the map over the screen the word came from.
+TEST_F(MapWordsTest, AWordBeforeTheMapScreenWasShownMakesTheMapFormHidden) {
+  UnloadMapScreen();
+  Form().Map = nullptr;
+  app().shell.mapcontrol = "simulated";
+  const ScreenHandle favourites = ListScreen("favorites.skin");
+  ClearLog();
+  Run("\"nightmode\"", favourites);
+  EXPECT_TRUE(Form().Loaded);
+  ASSERT_NE(Form().Map, nullptr);
+  EXPECT_NE(Form().Map->Active(), nullptr);
+  EXPECT_FALSE(Form().Shown);
+  EXPECT_THAT(LogStarting("ERROR: Exec: "), IsEmpty());
+  EXPECT_THAT(LogStarting("Command not executed: "), IsEmpty());
+}
+
 TEST_F(MapWordsTest, ListWordsOnOddListsNeitherCrashNorReachPastTheRoute) {
   AddWaypoints({{"A", -89.65}, {"B", -89.64}, {"C", -89.63}, {"D", -89.62}, {"E", -89.61}});
   const ScreenHandle routeList = ListScreen("mappoint_route_list.skin");
