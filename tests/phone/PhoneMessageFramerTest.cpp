@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/InputPieces.h"
+
 namespace dw {
 namespace {
 
@@ -63,6 +65,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "<PhoneControl.NET><A/></phonecontrol.net>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The phone program's stream as the fuzz target feeds it: cut by its first
+// byte into reads (junk, a message, a half message then a whole one, a
+// message with a text, the start of the next). Whether it comes a byte a read, a few bytes a read or in
+// one read, the link finds the same messages, and holds the same rest.
+TEST(PhoneMessageFramer, AStreamInAnyPiecesGivesTheSameMessages) {
+  const std::string stream = "junk" + kSignal + "\r\n" + "<PhoneControl.NET><Operator>Ne" + kOperator + "\r" +
+                             Framed("<IncomingSMS><Text>Hi</Text></IncomingSMS>") + "<PhoneControl.NET><Sig";
+  auto messagesOf = [](const std::string& input, size_t& held) {
+    PhoneMessageFramer framer;
+    std::vector<std::string> out;
+    for (std::string_view piece : test::InputPieces(input)) framer.Take(std::string(piece), out);
+    held = framer.Held();
+    return out;
+  };
+  size_t wholeHeld = 0;
+  const std::vector<std::string> whole = messagesOf(test::PiecesInput(stream, 0), wholeHeld);
+  ASSERT_EQ(whole.size(), 3u) << ::testing::PrintToString(whole);
+  EXPECT_EQ(whole[0], kSignal);
+  EXPECT_EQ(whole[1], kOperator);
+  for (size_t size : {1u, 2u, 3u, 7u, 19u}) {
+    SCOPED_TRACE(size);
+    size_t held = 0;
+    EXPECT_EQ(messagesOf(test::PiecesInput(stream, size), held), whole);
+    EXPECT_EQ(held, wholeHeld);
+  }
+}
 
 TEST(PhoneMessageFramer, AnErrorSeenAcrossTwoReadsOutsideAMessageGoesOn) {
   PhoneMessageFramer framer;
