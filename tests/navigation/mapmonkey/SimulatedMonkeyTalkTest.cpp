@@ -14,11 +14,8 @@
 #include "navigation/mapmonkey/ManeuverTexts.h"
 #include "navigation/mapmonkey/MonkeyScript.h"
 #include "navigation/mapmonkey/SimulatedMonkeyTalk.h"
-#include "shell/FileManager.h"
-#include "support/AppFixture.h"
+#include "support/FolderAppFixture.h"
 #include "support/DebugLogFiles.h"
-#include "support/DebugLogTexts.h"
-#include "support/TempDir.h"
 
 namespace dw::test {
 namespace simulated_monkey {
@@ -42,18 +39,8 @@ struct RecordingSink final : MonkeyTalkEvents {
   std::vector<std::string> events;
 };
 
-class SimulatedMonkeyTalkTest : public AppTest {
+class SimulatedMonkeyTalkTest : public FolderAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    dir.Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
-  }
-  void TearDown() override {
-    CloseDebugLog();
-    AppTest::TearDown();
-  }
   std::unique_ptr<SimulatedMonkeyTalk> Program(const std::string& script) {
     size_t skipped = 0, first = 0;
     return std::make_unique<SimulatedMonkeyTalk>(platform.Loop(), ParseMonkeyScript(script, skipped, first));
@@ -63,11 +50,7 @@ class SimulatedMonkeyTalkTest : public AppTest {
     platform.Loop().RunFor(std::chrono::seconds(n));
     platform.Loop().DoEvents();
   }
-  std::vector<std::string> Warnings() const {
-    return TextsStarting(DebugLogTexts(dir.Read("debug.txt")), "WARNING! Map Monkey");
-  }
-
-  TempDir dir;
+  std::vector<std::string> Warnings() const { return Log("WARNING! Map Monkey"); }
   RecordingSink sink;
 };
 

@@ -9,7 +9,6 @@
 
 #include <chrono>
 
-#include "command/ScreenCommandFixture.h"
 #include "command/words/RadioPurposes.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
@@ -18,6 +17,7 @@
 #include "radio/receivers/ReceiverControls.h"
 #include "radio/receivers/SatelliteRadio.h"
 #include "radio/receivers/SimulatedSatelliteReceiver.h"
+#include "support/SatelliteChannelFixture.h"
 #include "touchlist/TouchList.h"
 #include "values/GetIndicatorState.h"
 #include "values/GetSliderValue.h"
@@ -35,19 +35,11 @@ using ::testing::Not;
 using ::testing::SizeIs;
 using namespace std::chrono_literals;
 
-class SatelliteRadioTest : public ScreenCommandTest {
+class SatelliteRadioTest : public SatelliteChannelTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
-    InstallRadio();
+    SatelliteChannelTest::SetUp();
     InstallRadioValues();
-    ShellState& s = app().shell;
-    s.xmport = 1;
-    s.xmsimulated = true;
-    s.xmdebug = true;
-    s.srport = 2;
-    s.srsimulated = true;
-    s.srdebug = true;
     // The line-up's texts as the line-up's own handlers would get them.
     SatelliteHooks& h = radio().Satellite;
     h.XM.OnChannelData = [this](int32_t channel, const std::string& data) {
@@ -65,11 +57,6 @@ class SatelliteRadioTest : public ScreenCommandTest {
     h.SR.SaveOut = [this] { ++srSaved; };
   }
 
-  RadioState& radio() { return app().radio; }
-  platform::EventLoop& Loop() { return platform.Loop(); }
-  void RunFor(std::chrono::milliseconds d) { Loop().RunFor(d); }
-  SimulatedSatelliteReceiver& XM() { return dynamic_cast<SimulatedXMReceiver&>(*XMRadio()).Sim(); }
-  SimulatedSatelliteReceiver& SR() { return dynamic_cast<SimulatedSiriusReceiver&>(*SiriusRadio()).Sim(); }
   static std::vector<std::string> CallsOf(SimulatedSatelliteReceiver& sim) {
     return {sim.Calls().begin(), sim.Calls().end()};
   }
@@ -85,17 +72,6 @@ class SatelliteRadioTest : public ScreenCommandTest {
     SRPowerON();
     RunFor(150ms);
     ASSERT_TRUE(SiriusRadio()->IsPowered());
-  }
-  void Say(SimulatedSatelliteReceiver& sim, SatelliteEventArgs args) {
-    sim.Say(std::move(args));
-    Loop().DoEvents();
-  }
-  static SatelliteEventArgs Event(SatelliteEvent event, std::string text = {}, int32_t channel = 0) {
-    SatelliteEventArgs args;
-    args.Event = event;
-    args.Text = std::move(text);
-    args.Channel = channel;
-    return args;
   }
   void WatchErrors() {
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
