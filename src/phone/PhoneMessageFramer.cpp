@@ -7,7 +7,8 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kUnframedErrorStart = "<Error ";
+constexpr std::string_view kUnframedErrorStart = "<Error";
+constexpr std::string_view kUnframedErrorClose = "</Error>";
 
 // The first place at or after from where needle stands, letters compared
 // without regard to ASCII case; npos when none.
@@ -42,8 +43,10 @@ std::string FromLastOpening(std::string_view piece) {
 bool PhoneMessageFramer::Take(std::string_view bytes, std::vector<std::string>& out) {
   buffer_.append(bytes);
   if (skipping_ && !SkipDropped()) return false;
-  CutWholeMessages(out);
-  HandOnUnframedError(out);
+  // In stream order: an unframed error before the next message, then that
+  // message, and so on.
+  while (HandOnUnframedError(out) || CutOneMessage(out)) {
+  }
   if (buffer_.size() <= cap_) return false;
   buffer_.clear();
   StartRest();
@@ -59,9 +62,12 @@ void PhoneMessageFramer::Clear() {
 
 void PhoneMessageFramer::StartRest() {
   closeScan_ = 0;
-  restScan_ = 0;
-  restFramed_ = false;
-  restHasError_ = false;
+  openScan_ = 0;
+  errorScan_ = 0;
+  errorEndScan_ = 0;
+  restOpen_ = std::string::npos;
+  errorAt_ = std::string::npos;
+  errorTagEnd_ = std::string::npos;
 }
 
 bool PhoneMessageFramer::SkipDropped() {
@@ -82,36 +88,71 @@ bool PhoneMessageFramer::SkipDropped() {
   return true;
 }
 
-void PhoneMessageFramer::CutWholeMessages(std::vector<std::string>& out) {
-  std::size_t start = 0;
-  for (std::size_t end = buffer_.find(kPhoneCloseTag, closeScan_); end != std::string::npos;
-       end = buffer_.find(kPhoneCloseTag, start)) {
-    const std::size_t next = end + kPhoneCloseTag.size();
-    out.push_back(FromLastOpening(std::string_view(buffer_).substr(start, next - start)));
-    start = next;
+bool PhoneMessageFramer::CutOneMessage(std::vector<std::string>& out) {
+  const std::size_t end = buffer_.find(kPhoneCloseTag, closeScan_);
+  if (end == std::string::npos) {
+    closeScan_ = BackOff(buffer_.size(), kPhoneCloseTag);
+    return false;
   }
-  if (start > 0) {
-    buffer_.erase(0, start);
-    StartRest();
-  }
-  closeScan_ = BackOff(buffer_.size(), kPhoneCloseTag);
+  const std::size_t next = end + kPhoneCloseTag.size();
+  out.push_back(FromLastOpening(std::string_view(buffer_).substr(0, next)));
+  buffer_.erase(0, next);
+  StartRest();
+  return true;
 }
 
-void PhoneMessageFramer::HandOnUnframedError(std::vector<std::string>& out) {
-  // A rest that opens a framed message waits for its closing tag, an error
-  // inside it included.
-  if (!restFramed_) {
-    const std::size_t from = BackOff(restScan_, kPhoneOpenTag);
-    restFramed_ = FindFolded(buffer_, kPhoneOpenTag, from) != std::string::npos;
-    if (!restFramed_ && !restHasError_)
-      restHasError_ = FindFolded(buffer_, kUnframedErrorStart, BackOff(restScan_, kUnframedErrorStart)) !=
-                      std::string::npos;
+bool PhoneMessageFramer::HandOnUnframedError(std::vector<std::string>& out) {
+  if (restOpen_ == std::string::npos) {
+    restOpen_ = FindFolded(buffer_, kPhoneOpenTag, openScan_);
+    openScan_ = BackOff(buffer_.size(), kPhoneOpenTag);
   }
-  restScan_ = buffer_.size();
-  if (restFramed_ || !restHasError_) return;
-  out.push_back(std::move(buffer_));
-  buffer_.clear();
+  // Only what stands before the next message's opening tag is unframed.
+  const std::size_t limit = restOpen_ == std::string::npos ? buffer_.size() : restOpen_;
+  if (errorAt_ == std::string::npos) {
+    const std::string_view head = std::string_view(buffer_).substr(0, limit);
+    for (std::size_t at = FindFolded(head, kUnframedErrorStart, errorScan_); at != std::string_view::npos;
+         at = FindFolded(head, kUnframedErrorStart, at + 1)) {
+      // "<Error" must be the whole name: "<Errors" is another element.
+      if (at + kUnframedErrorStart.size() >= head.size()) {
+        errorScan_ = at;  // its next byte is still to come
+        return false;
+      }
+      const char after = head[at + kUnframedErrorStart.size()];
+      if (after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\r' || after == '\n') {
+        errorAt_ = at;
+        break;
+      }
+    }
+    if (errorAt_ == std::string::npos) {
+      errorScan_ = BackOff(head.size(), kUnframedErrorStart);
+      return false;
+    }
+    errorEndScan_ = errorAt_ + kUnframedErrorStart.size();
+  }
+  const std::size_t end = UnframedErrorEnd(limit);
+  if (end == std::string::npos) return false;
+  out.push_back(buffer_.substr(errorAt_, end - errorAt_));
+  buffer_.erase(0, end);
   StartRest();
+  return true;
+}
+
+std::size_t PhoneMessageFramer::UnframedErrorEnd(std::size_t limit) {
+  const std::string_view head = std::string_view(buffer_).substr(0, limit);
+  // The start tag ends at its first ">": "/>" closes the element there.
+  if (errorTagEnd_ == std::string::npos) {
+    errorTagEnd_ = head.find('>', errorEndScan_);
+    if (errorTagEnd_ == std::string_view::npos) {
+      errorEndScan_ = head.size();
+      return std::string::npos;
+    }
+    if (head[errorTagEnd_ - 1] == '/') return errorTagEnd_ + 1;
+    errorEndScan_ = errorTagEnd_ + 1;
+  }
+  const std::size_t close = FindFolded(head, kUnframedErrorClose, errorEndScan_);
+  if (close != std::string_view::npos) return close + kUnframedErrorClose.size();
+  errorEndScan_ = std::max(errorTagEnd_ + 1, BackOff(head.size(), kUnframedErrorClose));
+  return std::string::npos;
 }
 
 }  // namespace dw

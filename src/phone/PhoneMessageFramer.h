@@ -2,9 +2,10 @@
 // Cuts the byte stream from the phone program into whole messages. A
 // message ends at its closing tag "</PhoneControl.NET>"; what comes before
 // its opening tag (left-overs of a broken message, noise) is not part of
-// it. An "<Error " text that arrives outside any framed message is handed
-// on by itself as soon as it is seen, since the phone program sends some
-// errors unframed.
+// it. An "<Error" element that arrives outside any framed message is handed
+// on by itself once it is complete, since the phone program sends some
+// errors unframed; it goes on whether the next message came in the same
+// read or not, and in its place in the stream.
 //
 // The stream is scanned once: each byte is looked at a bounded number of
 // times however the stream is split into reads. An unfinished message
@@ -42,18 +43,29 @@ class PhoneMessageFramer {
   // Skipping the rest of a dropped message; true once its end or the next
   // message's start was found (the buffer then starts there).
   bool SkipDropped();
-  void CutWholeMessages(std::vector<std::string>& out);
-  // Hands on the rest when it is an error outside any framed message.
-  void HandOnUnframedError(std::vector<std::string>& out);
+  // Cuts the first whole message off the buffer; false when none is whole.
+  bool CutOneMessage(std::vector<std::string>& out);
+  // Hands on a complete error that stands before the buffer's first
+  // opening tag; false when there is none (yet).
+  bool HandOnUnframedError(std::vector<std::string>& out);
+  // Where the error element starting at errorAt_ ends (one past it) within
+  // the first limit bytes; npos while it is not complete.
+  std::size_t UnframedErrorEnd(std::size_t limit);
   void StartRest();
 
   std::string buffer_;
   std::size_t cap_;
   // Where the next searches go on: earlier bytes were looked at already.
   std::size_t closeScan_ = 0;
-  std::size_t restScan_ = 0;
-  bool restFramed_ = false;
-  bool restHasError_ = false;
+  std::size_t openScan_ = 0;
+  std::size_t errorScan_ = 0;
+  std::size_t errorEndScan_ = 0;
+  // The first opening tag and the first unframed "<Error" before it; npos
+  // while not seen.
+  std::size_t restOpen_ = std::string::npos;
+  std::size_t errorAt_ = std::string::npos;
+  // The ">" that ends the error's start tag; npos while not seen.
+  std::size_t errorTagEnd_ = std::string::npos;
   bool skipping_ = false;
 };
 

@@ -56,6 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"HalfAMessageThenAWholeOne", {"<PhoneControl.NET><Signal" + kOperator}, {kOperator}, ""},
         FramingCase{"AnUnframedErrorBehindAMessageGoesOnByItself", {kSignal + kError}, {kSignal, kError}, ""},
         FramingCase{"AnUnframedErrorAlone", {kError}, {kError}, ""},
+        FramingCase{"AnUnframedErrorBeforeAMessageInTheSameReadGoesOnFirst",
+                    {"\r\n" + kError + "\r\n" + kSignal},
+                    {kError, kSignal},
+                    ""},
+        FramingCase{"AnUnframedErrorCutInTwoGoesOnWhole",
+                    {kError.substr(0, 20), kError.substr(20)},
+                    {kError},
+                    ""},
+        FramingCase{"AnUnframedErrorBetweenTwoMessagesKeepsItsPlace",
+                    {kSignal + kError + kOperator},
+                    {kSignal, kError, kOperator},
+                    ""},
+        FramingCase{"AnotherElementNamedLikeAnErrorIsNone", {"<Errors>x</Errors>" + kSignal}, {kSignal}, ""},
         FramingCase{"AFramedErrorSplitAcrossTwoReadsGoesOnOnceWhole",
                     {kSignal + "<PhoneControl.NET><Error code=\"2\">", "busy</Error></PhoneControl.NET>"},
                     {kSignal, Framed("<Error code=\"2\">busy</Error>")},
@@ -67,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The phone program's stream as the fuzz target feeds it: cut by its first
-// byte into reads (junk, a message, a half message then a whole one, a
-// message with a text, the start of the next). Whether it comes a byte a read, a few bytes a read or in
+// byte into reads (junk, a message, an unframed error right before a half
+// message, the whole one, a message with a text, the start of the next). Whether it comes a byte a read, a few bytes a read or in
 // one read, the link finds the same messages, and holds the same rest.
 TEST(PhoneMessageFramer, AStreamInAnyPiecesGivesTheSameMessages) {
-  const std::string stream = "junk" + kSignal + "\r\n" + "<PhoneControl.NET><Operator>Ne" + kOperator + "\r" +
+  const std::string stream = "junk" + kSignal + "\r\n" + kError + "<PhoneControl.NET><Operator>Ne" + kOperator + "\r" +
                              Framed("<IncomingSMS><Text>Hi</Text></IncomingSMS>") + "<PhoneControl.NET><Sig";
   auto messagesOf = [](const std::string& input, size_t& held) {
     PhoneMessageFramer framer;
@@ -82,9 +95,10 @@ TEST(PhoneMessageFramer, AStreamInAnyPiecesGivesTheSameMessages) {
   };
   size_t wholeHeld = 0;
   const std::vector<std::string> whole = messagesOf(test::PiecesInput(stream, 0), wholeHeld);
-  ASSERT_EQ(whole.size(), 3u) << ::testing::PrintToString(whole);
+  ASSERT_EQ(whole.size(), 4u) << ::testing::PrintToString(whole);
   EXPECT_EQ(whole[0], kSignal);
-  EXPECT_EQ(whole[1], kOperator);
+  EXPECT_EQ(whole[1], kError);
+  EXPECT_EQ(whole[2], kOperator);
   for (size_t size : {1u, 2u, 3u, 7u, 19u}) {
     SCOPED_TRACE(size);
     size_t held = 0;
