@@ -113,7 +113,13 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
   ASSERT_TRUE(p.WaitForLog("Executing: RADIO"));
-  EXPECT_EQ(ReadFile(p.CacheFolder() + "/resume.ini").substr(0, 3), "0\r\n") << "the first tone's place kept";
+  // The hand-over writes resume.ini while it runs: under load the file may
+  // come a little after the log line.
+  std::string resume;
+  const auto due = std::chrono::steady_clock::now() + 15s;
+  while ((resume = ReadFile(p.CacheFolder() + "/resume.ini")).empty() && std::chrono::steady_clock::now() < due)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(resume.substr(0, 3), "0\r\n") << "the first tone's place kept";
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
   EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
