@@ -52,15 +52,15 @@ std::string Stream(bool everyKind) {
     std::snprintf(speed, sizeof speed, "%05.1f", 20 + (s % 50) * 0.3);
     std::snprintf(course, sizeof course, "%05.1f", (s * 7) % 360 + 0.4);
     const std::string t = time;
-    out += dw::bench::NmeaSentence("GPGGA," + t + "," + lat + ",N," + lon + ",E,1,08,0.9,545.4,M,46.9,M,,");
+    out += dw::test::Nmea("GPGGA," + t + "," + lat + ",N," + lon + ",E,1,08,0.9,545.4,M,46.9,M,,");
     if (everyKind) {
-      out += dw::bench::NmeaSentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
-      out += dw::bench::NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
-      out += dw::bench::NmeaSentence("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
-      out += dw::bench::NmeaSentence("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00,,,,");
+      out += dw::test::Nmea("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+      out += dw::test::Nmea("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+      out += dw::test::Nmea("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
+      out += dw::test::Nmea("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00,,,,");
     }
-    out += dw::bench::NmeaSentence("GPRMC," + t + ",A," + lat + ",N," + lon + ",E," + speed + "," + course + ",230394,003.1,W");
-    if (everyKind) out += dw::bench::NmeaSentence("GPVTG," + std::string(course) + ",T,,M," + speed + ",N,041.5,K");
+    out += dw::test::Nmea("GPRMC," + t + ",A," + lat + ",N," + lon + ",E," + speed + "," + course + ",230394,003.1,W");
+    if (everyKind) out += dw::test::Nmea("GPVTG," + std::string(course) + ",T,,M," + speed + ",N,041.5,K");
   }
   return out;
 }

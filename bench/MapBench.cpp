@@ -110,8 +110,8 @@ BENCHMARK(BM_MapFrameVsFillAndCopy);
 
 // A receiver's second at the centre of the bench world, driving north.
 const std::string kMapBenchSecond =
-    dw::bench::NmeaSentence("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
-    dw::bench::NmeaSentence("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
+    dw::test::Nmea("GPGGA,120000.00,4000.0000,N,09000.0000,W,1,09,0.9,182.0,M,-33.9,M,,") +
+    dw::test::Nmea("GPRMC,120000.00,A,4000.0000,N,09000.0000,W,021.6,005.0,160326,,,A");
 
 void BM_MapTickVsPollGPS(benchmark::State& state) {
   dw::ResetApp();

@@ -11,17 +11,9 @@
 
 #include "navigation/serial/CommPorts.h"
 #include "shell/App.h"
+#include "support/NmeaSentence.h"  // the tests' sentence builder
 
 namespace dw::bench {
-
-// "$" + body + "*" + its checksum + CR LF, as a receiver writes a sentence.
-inline std::string NmeaSentence(std::string_view body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + std::string(body) + tail;
-}
 
 class MemoryReceiver final : public SerialDevice {
  public:

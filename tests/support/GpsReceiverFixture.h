@@ -19,6 +19,7 @@
 #include "shell/FileManager.h"
 #include "support/DebugLogFiles.h"
 #include "support/DebugLogTexts.h"
+#include "support/NmeaSentence.h"
 #include "support/PseudoTerminal.h"
 #include "support/SerialFixture.h"
 #include "support/TempDir.h"
@@ -31,15 +32,6 @@ inline constexpr std::string_view kPartRmc =
     "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 inline constexpr std::string_view kPartGga =
     "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
-
-// "$" + body + "*" + its checksum + CR LF, as a receiver writes a sentence.
-inline std::string Nmea(std::string_view body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + std::string(body) + tail;
-}
 
 class GpsReceiverTest : public SerialTest {
  protected:
