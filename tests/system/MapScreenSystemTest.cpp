@@ -15,8 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "support/ChildState.h"
-#include "support/ProgramLauncher.h"
+#include "support/DemoMapProgram.h"
 
 namespace dw::test {
 namespace map_screen_system {
@@ -27,15 +26,6 @@ using ::testing::IsEmpty;
 // The pointer pictures' blue fill; the status row's text.
 constexpr uint32_t kPointerBlue = 0x1E6EF0;
 constexpr uint32_t kStatusGreen = 0x00FF00;
-
-ProgramLauncher::Options MapOptions() {
-  ProgramLauncher::Options options;
-  options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/map";
-  const std::string src = DW_SOURCE_DIR;
-  options.ini = "mapcontrol=simulated\r\nmapsimdata=" + src + "/data/maps/demo.csv\r\ncomdevice4=sim:" + src +
-                "/data/tracks/demo.nmea\r\ngpsport=4\r\nmappointmap=1\r\n";
-  return options;
-}
 
 bool ShowsPointer(const platform::Surface& frame) {
   for (int y = 40; y < frame.Height(); ++y)
@@ -70,18 +60,10 @@ bool SameRect(const platform::Surface& a, const platform::Surface& b, int x0, in
 
 TEST(MapScreenSystem, TheMapScreenShowsTheMapWithThePointerAndKeepsItsMapFile) {
   ProgramLauncher program;
-  const ProgramLauncher::Options options = MapOptions();
-  program.Prepare(options);
-  std::filesystem::copy(std::string(DW_SOURCE_DIR) + "/data/MAPPOINTERS", program.File("MAPPOINTERS"));
+  const ProgramLauncher::Options options = DemoMapOptions();
+  PrepareDemoMap(program, options);
   ASSERT_TRUE(program.Start(options)) << program.LogText();
-  // The replayed receiver has a fix after its first second.
-  auto valid = [&] {
-    std::string out;
-    program.Send({"--as", "P", "--class", "Trailhound.GPS", "--wait", "1", "--to", "Trailhound.GPS", "Valid"}, &out);
-    return out == "Valid||True\n";
-  };
-  ASSERT_TRUE(WaitFor(valid, 20s)) << program.LogText();
-
+  ASSERT_TRUE(WaitForReplayedFix(program)) << program.LogText();
   ASSERT_EQ(program.Send({"load;mappoint_gps.skin"}), 0);
   // Once the timer has ticked: the status row written, the map on the car.
   const auto frame = program.FrameWhen([](const platform::Surface& f) {

@@ -13,8 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "support/ChildState.h"
-#include "support/ProgramLauncher.h"
+#include "support/DemoMapProgram.h"
 
 namespace dw::test {
 namespace map_words_system {
@@ -54,13 +53,8 @@ bool MapAreaDiffers(const platform::Surface& a, const platform::Surface& b) {
 
 TEST(MapWordsSystem, TheMapScreensButtonsZoomTheMapAndStartGuidance) {
   ProgramLauncher program;
-  ProgramLauncher::Options options;
-  const std::string src = DW_SOURCE_DIR;
-  options.skin = src + "/tests/fixtures/map";
-  options.ini = "mapcontrol=simulated\r\nmapsimdata=" + src + "/data/maps/demo.csv\r\ncomdevice4=sim:" + src +
-                "/data/tracks/demo.nmea\r\ngpsport=4\r\nmappointmap=1\r\nmapautozoom=false\r\n";
-  program.Prepare(options);
-  std::filesystem::copy(src + "/data/MAPPOINTERS", program.File("MAPPOINTERS"));
+  const ProgramLauncher::Options options = DemoMapOptions("mapautozoom=false\r\n");
+  PrepareDemoMap(program, options);
   std::ofstream(program.DataFolder() + "/mappoint.ptm", std::ios::binary) << kRouteMap;
   std::ofstream(program.ConfigFolder() + "/mappoint.ini", std::ios::binary) << EveryHundredMetres();
   ASSERT_TRUE(program.Start(options)) << program.LogText();
@@ -89,12 +83,7 @@ TEST(MapWordsSystem, TheMapScreensButtonsZoomTheMapAndStartGuidance) {
   ASSERT_TRUE(program.Start(options)) << program.LogText();
   // Guidance measures from the car: the replayed receiver has a fix after
   // its first second, and the map's timer takes it.
-  auto valid = [&] {
-    std::string out;
-    program.Send({"--as", "P", "--class", "Trailhound.GPS", "--wait", "1", "--to", "Trailhound.GPS", "Valid"}, &out);
-    return out == "Valid||True\n";
-  };
-  ASSERT_TRUE(WaitFor(valid, 20s)) << program.LogText();
+  ASSERT_TRUE(WaitForReplayedFix(program)) << program.LogText();
   ASSERT_EQ(program.Send({"load;mappoint_gps.skin"}), 0);
   std::this_thread::sleep_for(1500ms);
   ASSERT_EQ(program.Send({"menu;mappoint_menu_route.skin"}), 0);
