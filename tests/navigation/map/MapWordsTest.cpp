@@ -282,7 +282,9 @@ TEST_F(MapWordsTest, TheRouteMenuOpensTheKeyboardAheadOfWhatWaits) {
       EXPECT_EQ(cs().OSKTarget, purpose);
       ASSERT_EQ(cs().CommandQueue.Count(), waiting + 1);
       EXPECT_EQ(cs().CommandQueue.Item(0), "\"menu;osk.skin\"");
-      if (waiting) EXPECT_EQ(cs().CommandQueue.Item(1), "\"next0\"");
+      if (waiting) {
+        EXPECT_EQ(cs().CommandQueue.Item(1), "\"next0\"");
+      }
     }
   }
 }
@@ -471,7 +473,7 @@ TEST_F(MapWordsTest, TheMapBrowserOpensASavedMapFileAndRefusesNamesFromOutsideIt
   const auto trip = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return text::ToLower(r) == "trip.ptm"; });
   ASSERT_NE(trip, rows.end()) << testing::PrintToString(rows);
 
-  for (const std::string& name : {"../x", "sub/trip.ptm", "sub\\trip.ptm", ".."}) {
+  for (const char* name : {"../x", "sub/trip.ptm", "sub\\trip.ptm", ".."}) {
     SCOPED_TRACE(name);
     ClearLog();
     SetRows(browser, {name}, 0);

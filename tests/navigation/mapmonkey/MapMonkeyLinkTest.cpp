@@ -119,7 +119,9 @@ TEST_F(MapMonkeyLinkTest, ThePictureFollowsTheProgramsStateAndTheExactManeuverNa
     EXPECT_EQ(picture, c.picture);
     EXPECT_FALSE(Link().ManeuverPicture(picture)) << "no change: false";
     EXPECT_EQ(picture, c.picture);
-    if (c.picture.empty()) EXPECT_THAT(program->calls, Contains("SetConnected")) << "the link is asked for again";
+    if (c.picture.empty()) {
+      EXPECT_THAT(program->calls, Contains("SetConnected")) << "the link is asked for again";
+    }
     Link().Form_Unload();
   }
 }
