@@ -903,7 +903,7 @@ def menu_screen():
     items = [top_bar(), BOTTOM_BAR, Picture((16, 12, 48, 48), "logo.png", "logo")] + tiles(MENU_TILES)
     items += [
         Label("L_TITLE", (72, 18, 260, 36), L_TEXT, 24, "=Dashwright", bold=True),
-        Label("L_DATE", (340, 24, 240, 28), L_DIM, 16, "date", "dddd d mmmm"),
+        Label("L_DATE", (340, 24, 240, 28), L_DIM, 16, "date", "ddd d mmmm"),  # "Wed 30 September" fits
         Label("L_CLOCK", (600, 14, 184, 44), L_TEXT, 28, "time", "hh:nn", bold=True),
     ]
     # Other screens slide away downwards to uncover the menu.
@@ -1454,7 +1454,7 @@ def write_settings_files(out):
 # lists and sliders. Only for looking at the design; the skin does not ship it.
 # ---------------------------------------------------------------------------------
 SAMPLE = {
-    "time": "14:27", "date": "Saturday 14 December", "trackname": "Driving Through the Night",
+    "time": "14:27", "date": "Sat 14 December", "trackname": "Driving Through the Night",
     "tagartist": "The Night Shift", "currenttracktime": "01:42", "tracktime": "04:05",
     "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/",
     "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
