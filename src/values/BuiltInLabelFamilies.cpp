@@ -12,6 +12,7 @@
 #include "values/PhoneCodes.h"
 #include "values/PlayerCodes.h"
 #include "values/RadioCodes.h"
+#include "values/SatelliteCodes.h"
 #include "values/ProgramCodes.h"
 #include "values/SensorCodes.h"
 #include "values/WeatherCodes.h"
@@ -47,6 +48,7 @@ LabelFamilies BuiltInLabelFamilies() {
   RegisterPlayerPrefixCodes(f);
   RegisterWeatherCodes(f);
   RegisterRadioCodes(f);
+  RegisterSatelliteCodes(f);
   RegisterNavigationCodes(f);
   RegisterSensorCodes(f);
   f.SetPrefix(

@@ -86,16 +86,7 @@ void RegisterHDRadioCodes(LabelFamilies& f) {
 // ---- XM and Sirius ----
 
 // The levels as the receiver gave them; the sliders take them within 0 to 3.
-std::string LevelText(int32_t RadioState::*level) { return std::to_string(RadioValues().*level); }
 int32_t SliderLevel(int32_t RadioState::*level) { return std::clamp(RadioValues().*level, 0, 3); }
-
-void RegisterSatelliteCodes(LabelFamilies& f) {
-  f.Add(LabelRow::Radio, "xmsigsat", [](const LabelPart&) { return LevelText(&RadioState::XMSatelliteSignal); });
-  f.Add(LabelRow::Radio, "xmsigter", [](const LabelPart&) { return LevelText(&RadioState::XMTerrestrialSignal); });
-  f.Add(LabelRow::Radio, "srsigsat", [](const LabelPart&) { return LevelText(&RadioState::SRSatelliteSignal); });
-  f.Add(LabelRow::Radio, "srsigter", [](const LabelPart&) { return LevelText(&RadioState::SRTerrestrialSignal); });
-  f.Add(LabelRow::Radio, "srantenna", [](const LabelPart&) { return RadioValues().SRAntennaStatus; });
-}
 
 }  // namespace
 
@@ -114,7 +105,6 @@ void RegisterRadioCodes(LabelFamilies& f) {
   f.Add(LabelRow::Radio, "fmam", BandName);
   f.Add(LabelRow::Radio, "mhzkhz", BandUnitName);
   RegisterHDRadioCodes(f);
-  RegisterSatelliteCodes(f);
 }
 
 void InstallRadioValues() {
