@@ -124,7 +124,8 @@ void VideoBackdrop::TimerUpdate_Timer() {
     if (osd.Visible()) {
       osd.RestartTimer();
     } else {
-      BackdropPointer(true);
+      if (!app().shell.hidemouse) BackdropPointer(true);
+      // Not over a program minimised to the task bar.
       if (app().com.HiddenScreens.empty())
         Step(kBackdropStep, [&] { osd.Show(OnScreenCaption::kControlsCaption, menu ? menu->PosX : 0, menu ? menu->PosY : 0); });
     }
@@ -157,7 +158,7 @@ void VideoBackdrop::TimerUpdate_Timer() {
 // the DVD plays on while another screen is used: only the pointer shows.
 void VideoBackdrop::FullScreenStep() {
   if (!OnOutsideDvdScreen() && app().shell.usedualmon && app().player.ExtDVDOn) {
-    BackdropPointer(true);
+    if (!app().shell.hidemouse) BackdropPointer(true);
     return;
   }
   if (frmSkin* screen = BackdropCurrentScreen()) screen->Window().Hide();

@@ -96,6 +96,8 @@ class OutsideVideoPlayerTest : public WindowScene<VideoFormFixture> {
 
   std::string socket;
   std::unique_ptr<FakeMpvIpc> peer;
+  // The program's config and cache folder (the window scene has a folder of its own).
+  TempDir& cache = VideoFormFixture::dir;
 };
 
 // ---- What the labels read ----
@@ -266,9 +268,9 @@ TEST_F(OutsideVideoPlayerTest, UnloadingWritesTheResumeFileOfWhatPlaysAndQuitsTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(dir / "video.ini");
-    std::filesystem::remove(dir / "dvd.ini");
-    dir.Write("videos.m3u", "/films/a.avi\r\n/films/b - part two.avi\r\n");
+    std::filesystem::remove(cache / "video.ini");
+    std::filesystem::remove(cache / "dvd.ini");
+    cache.Write("videos.m3u", "/films/a.avi\r\n/films/b - part two.avi\r\n");
     form().Show();
     StartPeer();
     if (c.path) {
@@ -281,12 +283,12 @@ TEST_F(OutsideVideoPlayerTest, UnloadingWritesTheResumeFileOfWhatPlaysAndQuitsTh
     EXPECT_TRUE(PumpInRealTime(platform.Loop(), [&] { return CountOf("quit") == 1; }, 3000ms));
     for (const char* file : {"video.ini", "dvd.ini"}) {
       const bool written = c.resumeFile && std::string(file) == c.resumeFile;
-      EXPECT_EQ(std::filesystem::exists(dir / file), written) << file;
+      EXPECT_EQ(std::filesystem::exists(cache / file), written) << file;
     }
     if (c.resumeFile) {
-      EXPECT_EQ(dir.Read(c.resumeFile).substr(0, 10), "00:05:10\r\n");
+      EXPECT_EQ(cache.Read(c.resumeFile).substr(0, 10), "00:05:10\r\n");
     }
-    EXPECT_EQ(dir.Read("videos.m3u"), c.listTurned ? "/films/b - part two.avi\r\n/films/a.avi\r\n"
+    EXPECT_EQ(cache.Read("videos.m3u"), c.listTurned ? "/films/b - part two.avi\r\n/films/a.avi\r\n"
                                                     : "/films/a.avi\r\n/films/b - part two.avi\r\n");
   }
 }
