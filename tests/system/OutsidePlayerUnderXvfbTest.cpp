@@ -2,7 +2,7 @@
 // player on its own X server: entering the video screen starts mpv, whose
 // window (class "mpv", no frame) is laid over the video screen's video
 // window with its 2-pixel edge; "seekto;" moves mpv over its socket; "exit"
-// makes mpv quit; a socket left by a killed run does not stop the next.
+// (back to the main menu) makes mpv quit; a socket left by a killed run does not stop the next.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -42,8 +42,9 @@ std::vector<XWindowPlace> MpvWindows() {
   FILE* pipe = ::popen("xwininfo -root -tree 2>/dev/null", "r");
   if (!pipe) return out;
   char line[1024];
-  // 0x400001 "a.mp4 - mpv": ("mpv" "mpv")  324x244+98+58  +98+58
-  const std::regex shape(R"(\(\"mpv\" \"mpv\"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))");
+  // 0x400002 "a.mp4 - mpv": ("x11" "mpv")  324x244+98+58  +98+58 (the
+  // instance name is mpv's video output's)
+  const std::regex shape(R"(\("[^"]*" "mpv"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))");
   while (std::fgets(line, sizeof(line), pipe)) {
     std::cmatch m;
     if (std::regex_search(line, m, shape))
@@ -118,7 +119,8 @@ class OutsidePlayerUnderXvfb : public ::testing::Test {
     if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under its own Xvfb)";
     if (!std::filesystem::exists("/usr/bin/mpv")) GTEST_SKIP() << "the mpv program is not installed (scripts/deps)";
     options.skin = std::string(DW_SOURCE_DIR) + "/tests/fixtures/video";
-    options.ini = "builtinvideo=false\r\nmpcpath=mpv\r\n";
+    // The controls stay: the picture keeps the video window.
+    options.ini = "builtinvideo=false\r\nmpcpath=mpv\r\nvideoautohide=false\r\n";
     options.env = {std::string("DISPLAY=") + display};
     p.Prepare(options);
     ASSERT_TRUE(platform::SaveBmp32(p.File("skin/menu.bmp"), platform::Surface(800, 480, 0xFF203080u)));
@@ -185,9 +187,9 @@ TEST_F(OutsidePlayerUnderXvfb, MpvLiesOverTheVideoWindowSeeksOverItsSocketAndQui
       5s))
       << (at ? *at : -1);
 
+  // Back to the main menu: the video form unloads and mpv quits.
   EXPECT_EQ(p.Send({"exit"}), 0);
-  EXPECT_TRUE(WaitUntil([&] { return !MpvRuns(); }, 2s)) << "mpv still runs after the program's exit";
-  p.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(WaitUntil([&] { return !MpvRuns(); }, 2s)) << "mpv still runs after the video screen was left";
 }
 
 TEST_F(OutsidePlayerUnderXvfb, ASocketLeftByAKilledRunDoesNotStopTheNextStart) {

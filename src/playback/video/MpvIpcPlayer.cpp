@@ -66,7 +66,6 @@ bool MpvIpcPlayer::Open() {
     return false;
   }
   fd_ = fd;
-  failed_ = false;
   for (const std::vector<std::string>& args : held_) Send(MpvIpcCommandLine(args, nextId_++));
   held_.clear();
   return true;
@@ -79,7 +78,6 @@ void MpvIpcPlayer::Fail(const std::string& why) {
     WriteDebugLog("WARNING! Video: the player's socket " + path_ + " " + why + ": it is opened again");
     lastWarnMs_ = now;
   }
-  failed_ = true;
 }
 
 void MpvIpcPlayer::Send(const std::string& line) {

@@ -68,7 +68,6 @@ class MpvIpcPlayer {
   std::map<std::string, Value> values_;
   int64_t nextId_ = 1;
   bool answered_ = false;
-  bool failed_ = false;
   std::optional<int64_t> lastWarnMs_;
 };
 

@@ -444,13 +444,14 @@ TEST_F(OutsidePlayerStartTest, AStaleSocketLeftByAKilledPlayerIsRemovedAndALiveO
   FakeMpvIpc live(ipc);
   OutsidePlayerLine({});
   EXPECT_TRUE(std::filesystem::exists(ipc));
-  // And the next player on that path is spoken to.
+  // And the next player on that path is spoken to (the look at the
+  // socket above was one connection already).
   InstallOutsideVideoPlayer(ipc);
   EXPECT_TRUE(PumpInRealTime(
       platform.Loop(),
       [&] {
         app().screen.frmMP.Outside.Tick();
-        return live.Connections() == 1;
+        return live.Connections() >= 2;
       },
       3000ms));
 }
