@@ -383,7 +383,9 @@ TEST_F(PlaylistWordsTest, LoadListWhileVideoPlaysStartsTheOutsidePlayerWithTheVi
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists(heard) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(dir.Read("heard.txt"), CachePath("videos.m3u") + "|");
+  // Our options first, then the list.
+  EXPECT_THAT(dir.Read("heard.txt"), ::testing::AllOf(::testing::HasSubstr("--keep-open=yes|--no-border|"),
+                                                      ::testing::EndsWith("|--|" + CachePath("videos.m3u") + "|")));
 }
 
 }  // namespace

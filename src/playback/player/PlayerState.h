@@ -13,6 +13,7 @@
 #include "playback/source/SourceHooks.h"
 #include "playback/TransportHooks.h"
 #include "playback/video/OnScreenCaption.h"
+#include "playback/video/VideoBackdrop.h"
 #include "platform/loop/Clock.h"
 
 namespace dw {
@@ -67,6 +68,8 @@ struct PlayerState {
   bool VideoFolderStep = false;
   // The caption over the video: the zoom mode's name, or "Controls".
   OnScreenCaption frmOSD;
+  // The black backdrop behind an outside DVD program.
+  VideoBackdrop frmBack;
 
   // When "startffwd" or "startfrwd" last ran; the stop words measure a short
   // press from it. On the steady clock, so a press across midnight counts

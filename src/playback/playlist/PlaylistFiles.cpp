@@ -10,6 +10,7 @@
 #include "playback/playlist/M3UFile.h"
 #include "playback/playlist/M3UPlaylists.h"
 #include "playback/playlist/PlaylistCopy.h"
+#include "playback/video/MpvOutsidePlayer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -65,12 +66,12 @@ void PlayVideoList(const std::string& file) {
     if (mp.Movie) Step(kPlaylistFilesStep, [&] { mp.Movie->playMovie(); });
     return;
   }
-  // The outside player gets the list as its one argument.
-  ProgramLine line = ProgramFile(s.mpcpath);
-  line.argv.push_back(videos);
-  WriteDebugLog("Shell: \"" + s.mpcpath + "\"");
+  // The outside player gets our options and the list.
+  const std::string program = OutsidePlayerProgram();
+  WriteDebugLog("Shell: \"" + program + "\"");
   std::string why;
-  if (StartProgramLine(line, &why) < 0) WriteDebugLog("ERROR: loadlist: cannot start " + s.mpcpath + ": " + why);
+  if (StartProgramLine(OutsidePlayerLine({videos}), &why) < 0)
+    WriteDebugLog("ERROR: loadlist: cannot start " + program + ": " + why);
 }
 
 void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {

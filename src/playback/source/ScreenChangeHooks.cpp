@@ -18,13 +18,6 @@
 
 namespace dw {
 
-namespace {
-
-constexpr int kControlKey = 17;
-constexpr int kKeyD = 68;
-
-}  // namespace
-
 ScreenChangeHooks::ScreenChangeHooks()
     : SaveResume([](bool keepPosition, bool fromAdapter) { dw::SaveResume(keepPosition, fromAdapter); }),
       StopTrack([] {
@@ -44,9 +37,7 @@ ScreenChangeHooks::ScreenChangeHooks()
       }),
       SendKeysToApp([](const std::string& keys) { dw::SendKeysToApp(keys); }),
       SendDvdKey([] {
-        appwindows::KeyEvent(kControlKey, true);
-        appwindows::PressKey(kKeyD);
-        appwindows::KeyEvent(kControlKey, false);
+        if (const auto& load = app().screen.frmMP.Outside.LoadDvd) load();
       }),
       ShowMouseCursor([] { dw::ShowMouseCursor(); }),
       TVExit([](frmSkin& screen) { dw::TVExit(screen); }),

@@ -38,7 +38,7 @@ struct ScreenChangeHooks {
       EmbedAppWindow;
   // Types keys (send-keys notation) into the outside program's window.
   std::function<void(const std::string& keys)> SendKeysToApp;
-  // Ctrl+D to the foreground program: the outside video player's DVD key.
+  // The outside video player opens the DVD.
   std::function<void()> SendDvdKey;
   // The pointer's show count raised until it is visible.
   std::function<void()> ShowMouseCursor;

@@ -9,6 +9,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "playback/source/ScreenChangeParts.h"
+#include "playback/video/MpvOutsidePlayer.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -37,17 +38,6 @@ struct WaitGuard {
   ~WaitGuard() { waiting = false; }
 };
 
-// The outside player reads its settings from a file beside it ("ini" in
-// place of its program's extension); ours are copied over it first.
-void CopyPlayerSettings() {
-  const std::optional<std::string> bytes = text::ReadBytes(ConfigPath("mpc.ini"));
-  if (!bytes) return;
-  std::string target = ProgramFile(app().shell.mpcpath).file;
-  if (target.size() < 3) return;
-  target.replace(target.size() - 3, 3, "ini");
-  platform::WriteFileAtomic(target, *bytes);
-}
-
 // True when the outside player's DVD (or film) set-up may run: no second
 // monitor, no menu shown and not back from a screen that belongs to the
 // video; or on a second monitor, coming from a music or radio screen, or
@@ -59,11 +49,10 @@ bool PlaybackMayStart(const std::string& oldTag, bool menu, bool alreadyOn) {
          !alreadyOn;
 }
 
-void StartPlayer(const std::vector<std::string>& arguments) {
-  const std::string program = app().shell.mpcpath;
-  ProgramLine line = ProgramFile(program);
-  for (const std::string& argument : arguments) line.argv.push_back(argument);
-  Call(Neighbours().StartProgram, "\"" + program + "\"", line);
+// The outside player with our options; its settings are mpc.ini, which
+// it reads from the config folder itself.
+void StartPlayer(const std::vector<std::string>& files) {
+  Call(Neighbours().StartProgram, "\"" + OutsidePlayerProgram() + "\"", OutsidePlayerLine(files));
 }
 
 // Up to 5 s for the outside player's window to be attached to the video form.
@@ -111,7 +100,6 @@ void SetUpDvd(const std::string& oldTag, bool menu) {
   if (!PlaybackMayStart(oldTag, menu, p.MPCDVDOn)) return;
   p.MPCVideoOn = false;
   p.MPCDVDOn = true;
-  Guard(CopyPlayerSettings);
   StartPlayer({});
   WaitForPlayerWindow();
   Call(Neighbours().SendDvdKey);
@@ -124,7 +112,6 @@ void SetUpVideo(const std::string& oldTag, bool menu) {
   if (PlaybackMayStart(oldTag, menu, p.MPCVideoOn)) {
     p.MPCVideoOn = true;
     p.MPCDVDOn = false;
-    if (!app().shell.builtinvideo) Guard(CopyPlayerSettings);
     form.Position = "00:00:00";
     const std::string list = CachePath("videos.m3u");
     if (!paths::Resolve(list)) {

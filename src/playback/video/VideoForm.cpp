@@ -82,9 +82,10 @@ void ParkVideoPointer() {
   SetVideoPointerShown(false);
 }
 
-// The title of the outside player cut before " - ", blanks trimmed.
+// The title of the outside player cut before its last " - " (the player's
+// own name follows it, and a file's name may hold one too), blanks trimmed.
 std::string OutsideTitleHead(const std::string& title) {
-  const size_t cut = title.find(" - ");
+  const size_t cut = title.rfind(" - ");
   return std::string(text::TrimSpaces(cut == std::string::npos ? std::string_view(title) : std::string_view(title).substr(0, cut)));
 }
 
@@ -243,7 +244,24 @@ void VideoForm::SetHandles() {
     TotalTime = "00:00:00";
     return;
   }
-  if (Outside.Follow) Outside.Follow(MPH);
+  ReadOutsideTime(Outside.Follow ? Outside.Follow(MPH) : std::string());
+}
+
+// The outside player's "position / length": a text without "/" is a player
+// not ready yet, at 0 of 0. A position of 0 is a stop; "PAUSE", which the
+// pause word sets, stays while the position stands.
+void VideoForm::ReadOutsideTime(std::string text) {
+  if (text.find('/') == std::string::npos) text = "00:00:00 / 00:00:00";
+  const size_t slash = text.find('/');
+  std::string head = text.substr(0, slash);
+  if (!head.empty() && head.back() == ' ') head.pop_back();
+  if (head == "00:00:00" || head == "00:00") {
+    Status = "STOP";
+  } else if (Status != "PAUSE") {
+    Status = "PLAY";
+  }
+  TotalTime = slash + 2 <= text.size() ? text.substr(slash + 2) : std::string();
+  Position = head;
 }
 
 void VideoForm::FollowMovie() {
@@ -425,15 +443,17 @@ static long VideoResumeSeconds(const std::string& t) {
 }
 
 void VideoForm::ResumeMPC(const std::string& t) {
-  if (BuiltIn()) {
+  if (!BuiltIn()) {
+    ResumeOutside(t);
+    return;
+  }
+  {
     long second = VideoResumeSeconds(t);
     if (Movie) {
       Step(kVideoFormStep, [&] { Movie->setPositionTo(second); });
       Step(kVideoFormStep, [&] { Movie->playMovie(); });
     }
   }
-  // The outside player's seek bar is that player's own share: nothing
-  // waits for it here.
   PendingResume.clear();
   Step(kVideoFormStep, [&] { SetHandles(); });
 }
@@ -442,7 +462,15 @@ void VideoForm::ResumeMPC(const std::string& t) {
 // minute, or on past the end, would ask the player for a place outside the
 // movie, which it refuses, and nothing would move at all.
 void VideoForm::SeekMPC(int32_t PerCent) {
-  if (BuiltIn() && Movie) {
+  if (!BuiltIn()) {
+    const std::optional<double> length = Outside.ReadyLength ? Outside.ReadyLength() : std::nullopt;
+    if (length && *length > 0 && Outside.SeekTo) {
+      if (const std::optional<double> target = num::RoundHalfEven(*length * std::clamp(PerCent, 0, 100) / 100.0)) {
+        const int64_t second = static_cast<int64_t>(*target);
+        Step(kVideoFormStep, [&] { Outside.SeekTo(second); });
+      }
+    }
+  } else if (Movie) {
     const double length = static_cast<double>(Movie->getLengthInSec());
     if (const std::optional<double> target = num::RoundHalfEven(length * std::clamp(PerCent, 0, 100) / 100.0)) {
       long second = static_cast<long>(*target);
@@ -452,10 +480,29 @@ void VideoForm::SeekMPC(int32_t PerCent) {
   Step(kVideoFormStep, [&] { SetHandles(); });
 }
 
+// The outside player seeks once it answers with a length; until then the
+// position waits and the timer asks again each tick. A length of 0 (a
+// stream, or nothing open) has no place to go to: the wait ends there.
+void VideoForm::ResumeOutside(const std::string& t) {
+  const std::optional<double> length = Outside.ReadyLength ? Outside.ReadyLength() : std::nullopt;
+  if (!length || MPH == 0) {
+    if (MPH == 0 && Outside.FindWindow) MPH = Outside.FindWindow();
+    PendingResume = t;
+    return;
+  }
+  PendingResume.clear();
+  if (*length > 0 && Outside.SeekTo) {
+    const long second = std::min<long>(VideoResumeSeconds(t), static_cast<long>(*length));
+    Step(kVideoFormStep, [&] { Outside.SeekTo(second); });
+  }
+  Step(kVideoFormStep, [&] { SetHandles(); });
+}
+
 // ---- The timer ----
 
 void VideoForm::TimerUpdate_Timer() {
   if (!OnVideoPlayerScreen() || !Visible() || !app().runtime) return;
+  if (!BuiltIn() && Outside.Tick) Step(kVideoFormStep, [&] { Outside.Tick(); });
   if (!PendingResume.empty()) {
     const std::string position = std::exchange(PendingResume, {});
     Step(kVideoFormStep, [&] { ResumeMPC(position); });
@@ -578,7 +625,7 @@ void VideoForm::Form_KeyPress(int& KeyAscii) {
 void VideoForm::Form_QueryUnload() {
   if (timer_) timer_->SetEnabled(false);
   const std::string title = Outside.Title && MPH != 0 ? Outside.Title(MPH) : std::string();
-  if (MPH != 0 && title == "Media Player Classic") {
+  if (MPH != 0 && (title == OutsideVideoPlayer::kIdleTitle || title == "Media Player Classic")) {
     if (Outside.Close) Outside.Close(MPH);
     return;
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/forms/FormHandle.h"
@@ -27,17 +28,28 @@ class TimerControl;
 // What the form asks of the outside video player. Each member starts empty
 // and then answers "no player": no window, no title, nothing to close.
 struct OutsideVideoPlayer {
+  // The title while the player has nothing open.
+  static constexpr const char* kIdleTitle = "mpv";
+  // Reads what the player has sent (every timer tick).
+  std::function<void()> Tick;
   // The outside player's main window, or 0 when it does not run.
   std::function<int64_t()> FindWindow;
-  // Its title ("DVD - ...", "movie.avi - ...", or the bare program name).
+  // Its title: "DVD - ...", the file's path and " - ...", or kIdleTitle.
   std::function<std::string(int64_t window)> Title;
   // Lays the window over VideoRect, strips its frame the first time
-  // (Attached) and reads Position, TotalTime and Status from it.
-  std::function<void(int64_t window)> Follow;
+  // (Attached) and answers the time text "position / length".
+  std::function<std::string(int64_t window)> Follow;
+  // The length of what plays, in seconds, once the player answers; none
+  // while it is not ready.
+  std::function<std::optional<double>()> ReadyLength;
+  // Plays on from this second.
+  std::function<void(int64_t seconds)> SeekTo;
+  // Opens the DVD.
+  std::function<void()> LoadDvd;
   // Asks the window to close.
   std::function<void(int64_t window)> Close;
-  // Posts the player's own picture keys for zoom mode `mode` of the cycle
-  // of `screentype` (the zoomed modes, and "Full" to undo them).
+  // Sets the player's own picture zoom for mode `mode` of the cycle of
+  // `screentype` (the zoomed modes, and "Full" to undo them).
   std::function<void(int64_t window, int16_t mode, int16_t screentype)> ZoomKeys;
   // Closes a running player and starts it anew on the video list file.
   std::function<void(const std::string& listPath)> PlayList;
@@ -149,6 +161,8 @@ class VideoForm {
   void Form_QueryUnload();
   void BindEvents(platform::Form& form);
   bool BuiltIn() const;
+  void ReadOutsideTime(std::string text);
+  void ResumeOutside(const std::string& t);
   // The built-in part of SetHandles.
   void FollowMovie();
   void PlaceMovie();
@@ -177,6 +191,11 @@ class VideoForm {
   ScreenHandle warnedScreen_;
   std::string warnedAppWindow_;
   std::string PendingResume;
+ public:
+  // A position waiting for the outside player to answer; "" when none.
+  const std::string& PendingPosition() const { return PendingResume; }
+
+ private:
   // The last once-a-second step, on the steady clock (ms); < 0 for none yet.
   int64_t lastTickMs_ = -1;
   int LastCursorX = -1;

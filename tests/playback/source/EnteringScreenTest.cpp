@@ -21,12 +21,17 @@
 #include "playback/ScreenChangeFixture.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
+#include "support/ScopedEnv.h"
 #include "touchlist/TouchList.h"
 
 namespace dw::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -369,12 +374,17 @@ class VideoStartTest : public ScreenChangeTest {
     ScreenChangeTest::SetUp();
     app().shell.mpcpath = dir / "mpc/mplayerc.exe";
     dir.Write("mpc/mplayerc.exe", "");
+    // The player's socket goes to a runtime folder of the test's own.
+    std::filesystem::create_directories(dir / "run");
+    std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
+    runtimeFolder = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (dir / "run").c_str());
     dir.Write("mpc.ini", "[Settings]\r\nZoom=1\r\n");
     dir.Write("video.ini", "00:12:30\r\n");
     dir.Write("dvd.ini", "01:02:03\r\n");
     AddPlain("video_player.skin");
   }
   platform::SteadyTime Now() { return platform.Clock().Now(); }
+  std::unique_ptr<ScopedEnv> runtimeFolder;
 };
 
 TEST_F(VideoStartTest, TheOutsidePlayerStartsWithTheVideoListAndResumes) {
@@ -384,11 +394,32 @@ TEST_F(VideoStartTest, TheOutsidePlayerStartsWithTheVideoListAndResumes) {
   EXPECT_TRUE(app().player.MPCVideoOn);
   EXPECT_FALSE(app().player.MPCDVDOn);
   EXPECT_EQ(app().screen.frmMP.Position, "00:00:00");
-  EXPECT_THAT(calls, ElementsAre("Start \"" + app().shell.mpcpath + "\" " + CachePath("videos.m3u"),
+  const std::string started = "Start \"" + app().shell.mpcpath + "\" ";
+  EXPECT_THAT(calls, ElementsAre(AllOf(StartsWith(started), HasSubstr(" --include=" + (dir / "mpc.ini")),
+                                       EndsWith(" -- " + CachePath("videos.m3u"))),
                                  "UpdateActiveSource"));
-  // Our settings lie beside the player; its window was waited for 5 s.
-  EXPECT_EQ(dir.Read("mpc/mplayerc.ini"), "[Settings]\r\nZoom=1\r\n");
+  // Its window was waited for 5 s.
   EXPECT_EQ(Now() - start, std::chrono::seconds(5));
+}
+
+// The player reads mpc.ini where it lies: nothing is written beside the
+// program, where "ini" in place of the last three letters of /usr/bin/mpv
+// would be /usr/bin/ini.
+TEST_F(VideoStartTest, NothingIsWrittenBesideThePlayerProgram) {
+  dir.Write("videos.m3u", "a.avi\r\n");
+  for (const char* program : {"mpc/mplayerc.exe", "bin/mpv"}) {
+    SCOPED_TRACE(program);
+    dir.Write(program, "");
+    app().shell.mpcpath = dir / program;
+    const std::filesystem::path folder = std::filesystem::path(dir / program).parent_path();
+    app().player.MPCVideoOn = false;
+    Enter(AddPlain("audio_player.skin"), "video_player.skin");
+    app().player.MPCDVDOn = false;
+    Enter(menu, "dvd");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+    EXPECT_THAT(files, ElementsAre(std::filesystem::path(program).filename().string()));
+  }
 }
 
 TEST_F(VideoStartTest, TheBuiltInPlayerLoadsTheMovieAndWithoutAListANewOneIsMade) {
@@ -422,7 +453,9 @@ TEST_F(VideoStartTest, TheDvdStartsThePlayerWithItsKeyOnceItsWindowIsThere) {
   const platform::SteadyTime start = Now();
   Enter(menu, "dvd");
   EXPECT_TRUE(app().player.MPCDVDOn);
-  EXPECT_THAT(calls, ElementsAre("Start \"" + app().shell.mpcpath + "\"", "Ctrl+D", "UpdateActiveSource"));
+  EXPECT_THAT(calls, ElementsAre(AllOf(StartsWith("Start \"" + app().shell.mpcpath + "\" --input-ipc-server="),
+                                       EndsWith(" --idle=yes --force-window=yes")),
+                                 "Ctrl+D", "UpdateActiveSource"));
   EXPECT_EQ(Now(), start);
 
   // A menu shown since the last load keeps the DVD from starting again.

@@ -111,7 +111,10 @@ class ControlsCaptionTest : public OnScreenCaptionTest {
     app().shell.builtinvideo = false;
     form().Outside.FindWindow = [] { return int64_t{5}; };
     form().Outside.Title = [](int64_t) { return std::string("DVD - Film"); };
-    form().Outside.Follow = [this](int64_t) { ++follows; };
+    form().Outside.Follow = [this](int64_t) {
+      ++follows;
+      return std::string("00:00:00 / 00:00:00");
+    };
     form().Show();
     form().MPH = 5;
     // The controls went as "hidecontrols" takes them: the whole form is the area.
