@@ -78,8 +78,9 @@ TEST_F(SatelliteSourceSystemTest, XmBecomesTheSourceTunesByItsWordsAndIsRemember
 
   ASSERT_EQ(p.Send({"xm"}), 0);
   ASSERT_TRUE(p.WaitForLog("XM---> XMActive: Tune to...1")) << p.LogText();
-  const std::string rows = FirstTwoRows("005. Channel 5 012. Channel 12");
-  EXPECT_EQ(rows, "005. Channel 5 012. Channel 12") << p.LogText();
+  // Sorted by number, the whole line-up would begin 001, 002.
+  const std::string rows = "005.Channel 5 / Artist 5-1 / Song 5-1 012.Channel 12 / Artist 12-1 / Song 12-1";
+  EXPECT_EQ(FirstTwoRows(rows), rows) << p.LogText();
 
   ASSERT_EQ(p.Send({"next"}), 0);
   EXPECT_TRUE(p.WaitForLog("XM---> Radio channel active = 5")) << p.LogText();

@@ -268,7 +268,8 @@ class SatelliteChannelChangeTest : public SatelliteSourceTest {
   void SetUp() override {
     SatelliteSourceTest::SetUp();
     XMPoweredUp();
-    radio().XMChannels = {{5, "Five", "Rock"}, {5, "Five", "Rock"}, {7, "Seven", "Jazz"}, {9, "Nine", "Pop"}};
+    radio().XMChannels = {
+        {5, "Five", "Rock", "", ""}, {5, "Five", "Rock", "", ""}, {7, "Seven", "Jazz", "", ""}, {9, "Nine", "Pop", "", ""}};
     app().values.AlbumArtPath = "before";
   }
   void ChannelActive(int32_t channel) { Say(XM(), Event(SatelliteEvent::ChannelActive, {}, channel)); }
