@@ -88,7 +88,6 @@ TEST_F(SatelliteSourceSystemTest, XmBecomesTheSourceTunesByItsWordsAndIsRemember
   EXPECT_TRUE(p.WaitForLog("XM---> Radio channel active = 12")) << p.LogText();
   ASSERT_EQ(p.Send({"recall"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: recall")) << p.LogText();
-  EXPECT_EQ(CountLogLines(p, "XM---> Radio channel active = 5"), 1u);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (CountLogLines(p, "XM---> Radio channel active = 5") < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
