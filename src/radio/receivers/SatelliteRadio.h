@@ -43,6 +43,13 @@ void XMChannelDown();
 void SRChannelUp();
 void SRChannelDown();
 
+// What ChannelActive runs: the tuned channel's record and number, the one
+// before (for "recall"), the channel's picture on the current screen and its
+// row in the channel list. XMActive, XMInActive and XMArtPath, which the
+// screens call, are declared in radio/Radio.h.
+void XMOnChannelActive(int32_t channel);
+void SROnChannelActive(int32_t channel);
+
 // True when nothing is wrong; false after an error screen (waiting for a
 // touch) told what is.
 bool CheckXMDevice();

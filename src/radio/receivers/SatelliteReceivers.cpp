@@ -35,7 +35,8 @@ const SatelliteSide kXMSideTable = {
     "Sorry, The DOV Idodevi XM Radio Control Assembly is NOT registed.", &S::xmport, &S::xmsimulated,
     &R::XMIsActive, &R::XMTuneTo, &R::XMCurrentTunedChannel, &R::XMPreviousChannel, &R::XMPortOpening,
     &R::XMRadioNotFound, &R::XMRadioNotRegistered, &R::XMSatelliteSignal, &R::XMTerrestrialSignal,
-    &R::XMLineupComplete, &R::XMChannels, &R::XMFavs, &SatelliteHooks::XM};
+    &R::XMLineupComplete, &R::XMChannels, &R::XMFavs, &SatelliteHooks::XM, &R::XMLastChannel, &S::xmline,
+    &S::xmlineinplugin, &S::xmlineinpar, 2, "XMArt/"};
 
 const SatelliteSide kSRSideTable = {
     ReceiverSlot::SR, true, "SR", "SR---> ", "oSR_SiriusEvent", kSiriusControlName, "Sirius Error",
@@ -44,7 +45,8 @@ const SatelliteSide kSRSideTable = {
     "Sorry, The DOV Idodevi Sirius Radio Control Assembly is NOT registed.", &S::srport, &S::srsimulated,
     &R::SRIsActive, &R::SRTuneTo, &R::SRCurrentTunedChannel, &R::SRPreviousChannel, &R::SRPortOpening,
     &R::SRRadioNotFound, &R::SRRadioNotRegistered, &R::SRSatelliteSignal, &R::SRTerrestrialSignal,
-    &R::SRLineupComplete, &R::SRChannels, &R::SRFavs, &SatelliteHooks::SR};
+    &R::SRLineupComplete, &R::SRChannels, &R::SRFavs, &SatelliteHooks::SR, &R::SRLastChannel, &S::srline,
+    &S::srlineinplugin, &S::srlineinpar, 3, "SRArt/"};
 
 // The control in the side's slot, made when the slot is empty; a name the
 // factory does not know fails as an unregistered control does.

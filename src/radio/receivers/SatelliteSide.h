@@ -40,6 +40,15 @@ struct SatelliteSide {
   std::vector<ChannelInfo> RadioState::*Channels;
   std::vector<std::string> RadioState::*Favs;
   SatelliteSideHooks SatelliteHooks::*Hooks;
+  // The source's side: the channel from the cache, the mixer line and the
+  // player's line input that carry the sound, what resume.ini remembers
+  // ("WasRadio") and the folder of the channels' pictures.
+  int32_t RadioState::*LastChannel;
+  int16_t SettingsValues::*Line;
+  bool SettingsValues::*LineInPlugin;
+  std::string SettingsValues::*LineInPar;
+  int16_t WasRadioCode;
+  std::string_view ArtFolder;  // "XMArt/" under the program folder
 };
 
 const SatelliteSide& XMSide();

@@ -32,7 +32,8 @@ StageResult SatelliteChannelVerb(std::string& Cmd, ScreenHandle, bool&) {
   const std::vector<std::string> fields = SplitFields(Cmd);
   if (fields.size() < 2) return StageResult::None;
   const std::optional<double> number = num::StrictNumber(fields[1], app().shell.DecimalComma);
-  const std::optional<int32_t> channel = number ? num::ToInt32(*number) : std::nullopt;
+  // A channel is a 16-bit number: one beyond that tunes nothing.
+  const std::optional<int16_t> channel = number ? num::ToInt16(*number) : std::nullopt;
   if (!channel) {
     WriteDebugLog("WARNING! " + fields[0] + ": no channel number in \"" + fields[1] + "\"");
     return StageResult::None;

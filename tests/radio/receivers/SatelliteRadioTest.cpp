@@ -427,12 +427,14 @@ TEST_F(SatelliteRadioTest, MuteAndTuningNeedAPoweredControl) {
 
   // The words.
   XM().ClearCalls();
-  for (const char* command : {"xmmute", "xmmute;False", "xmmute;1", "xmmute;True", "xmmute;0", "xmmute;maybe"})
+  for (const char* command :
+       {"xmmute", "xmmute;False", "xmmute;1", "xmmute;True", "xmmute;0", "xmmute;maybe", "xmmute;yes"})
     Run('"' + std::string(command) + '"');
   EXPECT_THAT(CallsOf(XM()), ElementsAre("MuteOn", "MuteOff", "MuteOn", "MuteOff"));
   EXPECT_THAT(Log(), Contains("WARNING! xmmute: \"maybe\" is neither True, False nor a number"));
   for (const char* command : {"xmreload", "xmreset", "srreload", "srreset"}) Run('"' + std::string(command) + '"');
   EXPECT_THAT(CallsOf(XM()), SizeIs(4));
+  EXPECT_THAT(LogStarting("Command not executed: "), IsEmpty()) << "each word is a recognised one";
 }
 
 TEST_F(SatelliteRadioTest, TuningReportsTheChannelAndItsData) {
@@ -487,6 +489,9 @@ TEST_F(SatelliteRadioTest, ChannelWordsAndTheKeyboardTuneTheActiveSources) {
       {true, true, "srchan;8", {"Tune 8"}, {"Tune 8"}},
       {true, false, "xmchan;seven", {}, {}},
       {true, false, "xmchan", {}, {}},
+      {true, true, "xmchan;70000", {}, {}},
+      {true, false, "xmchan;12.5", {"Tune 12"}, {}},
+      {true, false, "xmchan;13.5", {"Tune 14"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
