@@ -158,7 +158,7 @@ class OutsidePlayerUnderXvfb : public ::testing::Test {
   pid_t mpvPid = -1;
 };
 
-TEST_F(OutsidePlayerUnderXvfb, MpvLiesOverTheVideoWindowSeeksOverItsSocketAndQuitsWithTheProgram) {
+TEST_F(OutsidePlayerUnderXvfb, MpvLiesOverTheVideoWindowSeeksOverItsSocketAndQuitsWhenTheScreenIsLeft) {
   ASSERT_TRUE(StartAndPlay()) << p.dir.Read("debug.txt");
   // Our display starts at the X screen's origin; the video window is
   // 320 x 240 at (100, 60): mpv's window takes 2 pixels more each side.

@@ -327,8 +327,11 @@ TEST_F(OutsideVideoPlayerTest, ABadPeerReadsAsNotReadyWithOneWarningAndIsOpenedA
     EXPECT_FALSE(form().Attached);
     EXPECT_EQ(LogStarting("WARNING! Video: ").size(), warnings + 1) << "one line a minute";
   }
-  // A good player on the same socket is read again.
+  // A good player on the same socket is read again (once the question the
+  // silent one left has timed out).
   peer->SetMode(FakeMpvIpc::Mode::Answer);
+  platform.Clock().Advance(2s);
+  form().SetHandles();
   EXPECT_TRUE(Reads("00:05:10", "01:02:03", "PLAY"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "command/CommandFixture.h"
 #include "platform/forms/Form.h"
+#include "platform/windows/WindowRegistry.h"
 #include "playback/video/OnScreenCaption.h"
 #include "playback/video/VideoBackdrop.h"
 #include "support/WindowScene.h"
@@ -42,6 +43,8 @@ class VideoBackdropTest : public WindowScene<CommandTest> {
     app().shell.videohidetime = 4;
     app().shell.hidemouse = false;
     app().player.ExtDVDOn = true;
+    // The display's size as the start-up found it: windows are placed.
+    app().startup.MouseParkPos = {800, 480};
     InstallVideoBackdrop();
     program = Announce("WinDVDWindow", "WinDVD");
     back().Show();
@@ -50,7 +53,7 @@ class VideoBackdropTest : public WindowScene<CommandTest> {
   VideoBackdrop& back() { return app().player.frmBack; }
   OnScreenCaption& osd() { return app().player.frmOSD; }
   int PointerCount() { return platform.Runtime().GetCursor().ShowCount(); }
-  void Run(std::chrono::milliseconds d) { platform.Loop().RunFor(d); }
+  void RunFor(std::chrono::milliseconds d) { platform.Loop().RunFor(d); }
   std::vector<std::string> Moves() {
     std::vector<std::string> out;
     for (const std::string& action : Told(0))
@@ -69,22 +72,23 @@ TEST_F(VideoBackdropTest, IdleTimeGivesTheProgramTheWholeAreaAndMovementOffersTh
   EXPECT_EQ(form->Bounds(), (platform::Rect{16, 8, 640, 400}));
   EXPECT_FALSE(back().isFullSC);
 
-  Run(3500ms);
+  RunFor(3500ms);
   EXPECT_TRUE(dvd->Window().Visible()) << "not idle long enough yet";
   EXPECT_THAT(Moves(), IsEmpty());
-  Run(1500ms);
+  RunFor(1500ms);
   EXPECT_FALSE(dvd->Window().Visible());
-  EXPECT_THAT(Moves(), Contains("@move 16 8 640 400"));
+  // The main area, the program's one-pixel frame just outside it.
+  EXPECT_THAT(Moves(), Contains("@move 15 7 642 402"));
   EXPECT_LT(PointerCount(), 0);
   EXPECT_EQ(platform.Runtime().CursorX(), 0);
   EXPECT_EQ(platform.Runtime().CursorY(), 0);
   // Idling on keeps the count past the hiding time and moves nothing again.
-  Run(2000ms);
+  RunFor(2000ms);
   EXPECT_EQ(back().SC, 5);
   EXPECT_FALSE(osd().Loaded());
 
   platform.Runtime().SetCursorPos(50, 60);
-  Run(1200ms);
+  RunFor(1200ms);
   ASSERT_TRUE(osd().Visible());
   EXPECT_EQ(osd().Caption(), "Controls");
   EXPECT_EQ(osd().Window()->Bounds().x, 16);
@@ -100,14 +104,14 @@ TEST_F(VideoBackdropTest, IdleTimeGivesTheProgramTheWholeAreaAndMovementOffersTh
 
 TEST_F(VideoBackdropTest, AfterHidecontrolsATouchOnTheControlsEndsTheAutoHide) {
   app().shell.videoautohide = false;
-  Exec("hidecontrols", dvd);
+  Run("\"hidecontrols\"", dvd);
   EXPECT_TRUE(back().isFullSC);
   EXPECT_EQ(back().SC, 5);
   EXPECT_TRUE(app().shell.videoautohide) << "hidecontrols switches it on";
   EXPECT_FALSE(dvd->Window().Visible());
 
   platform.Runtime().SetCursorPos(50, 60);
-  Run(2500ms);
+  RunFor(2500ms);
   ASSERT_TRUE(osd().Visible());
   osd().Touched();
   EXPECT_FALSE(app().shell.videoautohide);
@@ -137,9 +141,13 @@ TEST_F(VideoBackdropTest, OnAnotherScreenWithTheDvdOnASecondMonitorIdlingOnlySho
     back().Show();
     Told(0);
     platform.Runtime().SetCursorPos(300, 200);
-    Run(5500ms);
+    RunFor(5500ms);
     EXPECT_EQ(!shown->Window().Visible(), c.covered);
-    EXPECT_EQ(!Moves().empty(), c.covered);
+    if (c.covered) {
+      EXPECT_EQ(appwindows::WindowList().Bounds(program), (platform::Rect{15, 7, 642, 402}));
+    } else {
+      EXPECT_THAT(Moves(), IsEmpty());
+    }
     if (!c.covered) {
       EXPECT_GE(PointerCount(), 0);
     }
