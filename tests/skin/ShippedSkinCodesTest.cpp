@@ -127,7 +127,19 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                                      "pty", "preset"}));
   EXPECT_THAT(codes.indicators,
               ::testing::IsSupersetOf({"stereo", "tp", "ta", "af", "presetmode", "local", "scan", "mastermute"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal"}));
+  // The navigation screen, the map's overlay, its menus and lists.
+  EXPECT_THAT(codes.commands,
+              ::testing::IsSupersetOf({"mappoint", "favorites", "gamma", "locate", "zoom+", "zoom-", "route", "view",
+                                       "mode", "nightmode", "calculate", "clear", "showlocation", "save", "import",
+                                       "routeinfo", "routelist", "center", "routing", "off", "pos", "autozoom",
+                                       "street", "city", "postcode", "country", "search", "nearby", "addfav",
+                                       "moveup", "movedown", "remove", "optimize", "delfav"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"gpslat", "gpslon", "gpsspd", "gpshdg", "gpsalt", "gpssat",
+                                                     "currentcity", "currentstate", "temp1", "temp2", "volt1",
+                                                     "street", "city", "postcode", "country"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"heading", "direction"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal",
+                                                  "cpu"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;
