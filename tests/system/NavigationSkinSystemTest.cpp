@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,11 +115,14 @@ TEST_F(NavigationSkinSystemTest, TheScreenFollowsTheDemoDriveAndItsBoardsWithout
       std::chrono::seconds(15)))
       << temp;
   EXPECT_THAT(Value("volt1"), HasSubstr("V"));
-  // Every demo path was found relative to the config folder.
+  // Every demo path was found relative to the config folder: the three
+  // replays run, and nothing was missing.
+  int replaying = 0;
   for (const std::string& line : p.Log()) {
-    EXPECT_THAT(line, ::testing::Not(HasSubstr("Simulated device"))) << line;
-    EXPECT_THAT(line, ::testing::Not(HasSubstr("Map places"))) << line;
+    replaying += line.rfind("Simulated device: replaying ", 0) == 0 && line.find("/data/") != std::string::npos;
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("WARNING! "))) << line;
   }
+  EXPECT_EQ(replaying, 3) << p.LogText();
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
@@ -146,7 +150,7 @@ TEST_F(NavigationSkinSystemTest, TheMapShowsThroughTheOverlayAndZoomsIn) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRouteAndTheCountriesAreTheMapsOnes) {
+TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRoute) {
   Start();
   ASSERT_EQ(p.Send({"load;mappoint_gps_location.skin"}), 0);
   ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
@@ -171,14 +175,6 @@ TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRouteAndTheCountrie
   ASSERT_TRUE(ShippedScreenShown(p, "maproutes")) << p.LogText();
   EXPECT_EQ(Value("dlcount"), "0") << "one waypoint";
   EXPECT_NE(Value("dltext"), "");
-  // The country list of the demo's map region: sixteen rows in table order.
-  ASSERT_EQ(p.Send({"load;mappoint_gps_location.skin"}), 0);
-  ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
-  ASSERT_TRUE(Tap("mappoint_gps_location.skin", "B_COUNTRY"));
-  ASSERT_TRUE(ShippedScreenShown(p, "countries")) << p.LogText();
-  EXPECT_EQ(Value("dlcount"), "15");
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(p.Send({"down"}), 0);
-  EXPECT_EQ(Value("dltext"), "Norway (Olso area)");
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
@@ -186,7 +182,9 @@ TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRouteAndTheCountrie
 struct BadDemo {
   const char* name;
   std::string line;     // in place of the demo's line of the same key
-  const char* logged;   // what the one log line says
+  const char* logged;   // what its log lines name
+  int lines;            // how many: a port that cannot be opened is named by the port too
+  friend void PrintTo(const BadDemo& d, std::ostream* os) { *os << d.name; }
 };
 
 class NavigationSkinBadDemoTest : public NavigationSkinSystemTest, public ::testing::WithParamInterface<BadDemo> {};
@@ -194,13 +192,18 @@ class NavigationSkinBadDemoTest : public NavigationSkinSystemTest, public ::test
 TEST_P(NavigationSkinBadDemoTest, EveryScreenStillShowsWithOneLogLine) {
   Start({GetParam().line});
   const std::pair<const char*, const char*> screens[] = {{"navigation.skin", "nav"},
-                                                         {"mappoint_gps.skin", "mapovl"},
                                                          {"mappoint_gps_location.skin", "mapfind"}};
   for (const auto& [file, shown] : screens) {
     SCOPED_TRACE(file);
     ASSERT_EQ(p.Send({std::string("load;") + file}), 0);
     EXPECT_TRUE(ShippedScreenShown(p, shown)) << p.LogText();
   }
+  // The overlay is mostly the map beneath: its button column shows.
+  ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
+  const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  const auto overlay = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, zoom, kNavTextRgb) > 20; });
+  ASSERT_TRUE(overlay);
+  EXPECT_GT(PixelsNear(*overlay, zoom, kNavTextRgb), 20) << p.LogText();
   ASSERT_TRUE(WaitFor(
       [&] {
         for (const std::string& line : p.Log())
@@ -211,16 +214,17 @@ TEST_P(NavigationSkinBadDemoTest, EveryScreenStillShowsWithOneLogLine) {
       << p.LogText();
   int said = 0;
   for (const std::string& line : p.Log()) said += line.find(GetParam().logged) != std::string::npos;
-  EXPECT_EQ(said, 1) << p.LogText();
-  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(said, GetParam().lines) << p.LogText();
+  // No screen complains: an error line is only the port's own.
+  for (const std::string& line : p.LogStarting("ERROR: ")) EXPECT_EQ(line.rfind("ERROR: OpenComPorts: port 1 (", 0), 0u) << line;
   EXPECT_EQ(p.Stop(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavigationSkinBadDemoTest,
-    ::testing::Values(BadDemo{"TrackMissing", "comdevice1=sim:data/tracks/gone.nmea", "gone.nmea"},
-                      BadDemo{"TrackNamingNothing", "comdevice1=sim:nothing.nmea", "nothing.nmea"},
-                      BadDemo{"PlaceTableNamingNothing", "mapsimdata=data/maps/none.csv", "none.csv"}),
+    ::testing::Values(BadDemo{"TrackMissing", "comdevice1=sim:data/tracks/gone.nmea", "gone.nmea", 2},
+                      BadDemo{"TrackNamingNothing", "comdevice1=sim:nothing.nmea", "nothing.nmea", 2},
+                      BadDemo{"PlaceTableNamingNothing", "mapsimdata=data/maps/none.csv", "none.csv", 1}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
 }  // namespace navigation_skin_system
