@@ -2,8 +2,9 @@
 // the start-up, then the event loop until Shutdown ends the process.
 //
 // DW_DISPLAY=headless runs without a screen; DW_DUMP_FRAME=<file.png> writes
-// the composed frame there about a second after the start-up and then shuts
-// down (for checks without a screen); DW_FULLSCREEN=1 fills the screen.
+// the composed frame there about a second (DW_DUMP_DELAY seconds) after the
+// start-up and then shuts down (for checks without a screen); DW_FULLSCREEN=1
+// fills the screen.
 // --print-settings-file prints the dw.ini this user's run reads and ends
 // (scripts/run asks it where to write a first settings file).
 #include <poll.h>
@@ -78,6 +79,20 @@ int WatchStopSignals(dw::platform::EventLoop& loop) {
 }
 
 // A headless run shows nothing: whoever started it learns so, and how it ends.
+// DW_DUMP_DELAY: whole seconds from the start-up to the frame dump (1 to
+// 600, so that a replayed device has moved on); anything else keeps one.
+int DumpDelayMs() {
+  const char* delay = std::getenv("DW_DUMP_DELAY");
+  if (!delay || !*delay) return 1000;
+  char* end = nullptr;
+  const long seconds = std::strtol(delay, &end, 10);
+  if (*end != '\0' || seconds < 1 || seconds > 600) {
+    std::fprintf(stderr, "DW_DUMP_DELAY=%s is no number of seconds from 1 to 600: the frame is written after 1\n", delay);
+    return 1000;
+  }
+  return static_cast<int>(seconds * 1000);
+}
+
 void SayHeadless(const char* dumpFile) {
   if (dumpFile && *dumpFile)
     std::fprintf(stderr, "Dashwright is running headless: it ends after writing %s (or on Ctrl+C)\n", dumpFile);
@@ -174,7 +189,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<dw::platform::Timer> dump;
   if (const char* path = dumpFile; path && *path) {
-    dump = std::make_unique<dw::platform::Timer>(runtime->Loop(), 1000);
+    dump = std::make_unique<dw::platform::Timer>(runtime->Loop(), DumpDelayMs());
     dump->SetOnTimer([&runtime, file = std::string(path)] {
       runtime->GetPresenter().PresentNow();
       dw::platform::WritePng(runtime->GetPresenter().Frame(), file);

@@ -67,6 +67,21 @@ void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
   }
 }
 
+// A label line's fields: a comma between double quotes belongs to its
+// field ("currentcity||=, ||currentstate"), as the program reads labels.
+std::vector<std::string> SkinLabelFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"' && i > 0) quoted = !quoted;
+    if (line[i] == ',' && !quoted)
+      fields.emplace_back();
+    else
+      fields.back() += line[i];
+  }
+  return fields;
+}
+
 // The item lines of every screen and include of the shipped skin.
 SkinCodes ReadSkinCodes() {
   SkinCodes codes;
@@ -87,8 +102,8 @@ SkinCodes ReadSkinCodes() {
       } else if (kind == 'T' && f.size() == 23) {  // the jog wheel's zones
         for (size_t i = 5; i < f.size(); ++i)
           AddSkinCommand(SkinFieldText(f[i]), codes.commands);
-      } else if (kind == 'L' && f.size() == 12) {
-        AddSkinLabelValue(SkinFieldText(f[10]), codes);
+      } else if (kind == 'L' && SkinLabelFields(line).size() == 12) {
+        AddSkinLabelValue(SkinFieldText(SkinLabelFields(line)[10]), codes);
       } else if (kind == 'I' && code.rfind("IMG", 0) != 0 && code.rfind("IDL", 0) != 0 &&
                  code.rfind("INC", 0) != 0 && f.size() == 6) {
         codes.indicators.insert(text::ToLower(SkinFieldText(f[5])));
@@ -127,7 +142,19 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                                      "pty", "preset"}));
   EXPECT_THAT(codes.indicators,
               ::testing::IsSupersetOf({"stereo", "tp", "ta", "af", "presetmode", "local", "scan", "mastermute"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal"}));
+  // The navigation screen, the map's overlay, its menus and lists.
+  EXPECT_THAT(codes.commands,
+              ::testing::IsSupersetOf({"mappoint", "favorites", "gamma", "locate", "zoom+", "zoom-", "route", "view",
+                                       "mode", "nightmode", "calculate", "clear", "showlocation", "save", "import",
+                                       "routeinfo", "routelist", "center", "routing", "off", "pos", "autozoom",
+                                       "street", "city", "postcode", "country", "search", "nearby", "addfav",
+                                       "moveup", "movedown", "remove", "optimize", "delfav"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"gpslat", "gpslon", "gpsspd", "gpshdg", "gpsalt", "gpssat",
+                                                     "currentcity", "currentstate", "temp1", "temp2", "volt1",
+                                                     "street", "city", "postcode", "country"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"heading", "direction"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal",
+                                                  "cpu"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;

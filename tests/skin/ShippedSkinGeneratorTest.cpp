@@ -37,7 +37,7 @@ std::string Bytes(const fs::path& file) {
 
 bool IsPicture(const std::string& name) {
   const std::string ext = fs::path(name).extension().string();
-  return ext == ".png" || ext == ".bmp";
+  return ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".JPG";
 }
 
 // Runs a generator into out; its exit status (-1 when it did not end).

@@ -383,6 +383,11 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
   // Menus shown over another screen: smaller than it, no frame, a way out.
   const std::set<std::string> menus = {"radio_menu_function.skin"};
+  // The map's menus close with "exit", the others with "cancel".
+  const std::set<std::string> mapMenus = {"mappoint_menu_route.skin", "mappoint_menu_view.skin",
+                                          "mappoint_menu_pos.skin"};
+  // Laid over the map: the frame's title bar, no bottom bar, the map area cut out.
+  const std::set<std::string> overMap = {"mappoint_gps.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
                                       "weather.skin", "pluginmgr.skin"};
   std::set<std::string> loaded;
@@ -396,9 +401,9 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
     loaded.insert(name);
     EXPECT_EQ(other->Tag, name);
     EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
-    if (menus.count(name)) {
+    if (menus.count(name) || mapMenus.count(name)) {
       EXPECT_LT(other->Window().Width(), 800);
-      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"cancel\""}));
+      EXPECT_THAT(Commands(*other), IsSupersetOf({mapMenus.count(name) ? "\"exit\"" : "\"cancel\""}));
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
     }
@@ -408,13 +413,22 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
     }
+    if (overMap.count(name)) {
+      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\"", "\"zoom+\"", "\"zoom-\""}));
+      EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
+      continue;
+    }
     EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\"", "\"vol-\"", "\"vol+\""}));
     EXPECT_THAT(SliderCodes(*other), Contains("\"master\""));
   }
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
                                            "radio_player.skin", "settings.skin", "skin_browser.skin", "osk.skin",
                                            "numosk.skin", "more.skin", "weather.skin", "wbrowser.skin",
-                                           "pluginmgr.skin", "radio_menu_function.skin"}));
+                                           "pluginmgr.skin", "radio_menu_function.skin",
+                                           "navigation.skin", "mappoint_gps.skin", "mappoint_menu_route.skin",
+                                           "mappoint_menu_view.skin", "mappoint_menu_pos.skin",
+                                           "mappoint_gps_location.skin", "mappoint_route_list.skin",
+                                           "mappoint_map_browser.skin", "favorites.skin", "list.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

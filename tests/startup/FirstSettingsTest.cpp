@@ -74,6 +74,24 @@ TEST_F(FirstSettingsTest, ANewcomersMusicShowsItsTagsInEveryCommonFormat) {
   EXPECT_EQ(defaults.gammamode, 1);
 }
 
+// The navigation demo names its files relative to the config folder, into
+// which scripts/run copies the project's data/: each one is there.
+TEST_F(FirstSettingsTest, TheNavigationDemoNamesFilesOfTheProjectsDataFolder) {
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  const ShellState& s = app().shell;
+  EXPECT_EQ(s.mapcontrol, "simulated");
+  EXPECT_EQ(s.mappointmap, 2);
+  const std::string data = std::string(DW_SOURCE_DIR) + "/";
+  for (const char* key : {"comdevice1", "comdevice2", "comdevice3", "mapsimdata", "mapmonkeysim", "hwmonroot"}) {
+    SCOPED_TRACE(key);
+    std::string path = s.Variables.Get(key).value_or("");
+    if (path.rfind("sim:", 0) == 0) path = path.substr(4);
+    ASSERT_EQ(path.rfind("data/", 0), 0u) << path;
+    EXPECT_TRUE(std::filesystem::exists(data + path)) << path;
+  }
+}
+
 TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
   ASSERT_TRUE(WriteFirstSettings(false));
   EXPECT_EQ(dir.Read("prog/dw.ini").find("musicpath="), std::string::npos) << dir.Read("prog/dw.ini");

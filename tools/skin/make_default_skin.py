@@ -367,6 +367,31 @@ def icon(name, cx, cy, s, c, hole):
             out += polyline([P(-0.4 + 0.58 * math.cos(a), -0.45 + 0.58 * math.sin(a)),
                              P(-0.4 + 0.8 * math.cos(a), -0.45 + 0.8 * math.sin(a))], c, 0.1 * k)
         return out + cloud(hole, 0.12) + cloud(c, 0)
+    if name == "compass":
+        # A compass: its ring and a needle pointing north-east, the north half solid.
+        a = math.radians(-45)
+        ux, uy = math.cos(a), math.sin(a)
+        vx, vy = -uy, ux
+        return ring(cx, cy, 0.85 * k, c, 0.14 * k) + \
+            poly([P(0.62 * ux, 0.62 * uy), P(0.2 * vx, 0.2 * vy), P(-0.2 * vx, -0.2 * vy)], c) + \
+            polyline([P(0.2 * vx, 0.2 * vy), P(-0.62 * ux, -0.62 * uy), P(-0.2 * vx, -0.2 * vy)], c, 0.09 * k)
+    if name == "map":
+        # A folded map: three panels, the middle one set back.
+        return poly([P(-0.95, -0.6), P(-0.35, -0.8), P(-0.35, 0.6), P(-0.95, 0.8)], c) + \
+            poly([P(-0.25, -0.78), P(0.25, -0.6), P(0.25, 0.78), P(-0.25, 0.6)], c) + \
+            poly([P(0.35, -0.6), P(0.95, -0.8), P(0.95, 0.6), P(0.35, 0.8)], c)
+    if name == "target":
+        # Cross hairs over a ring: the car's own position.
+        return ring(cx, cy, 0.55 * k, c, 0.16 * k) + circle(cx, cy, 0.16 * k, c) + \
+            rect(cx - 0.06 * k, cy - 0.95 * k, 0.12 * k, 0.3 * k, c) + \
+            rect(cx - 0.06 * k, cy + 0.65 * k, 0.12 * k, 0.3 * k, c) + \
+            rect(cx - 0.95 * k, cy - 0.06 * k, 0.3 * k, 0.12 * k, c) + \
+            rect(cx + 0.65 * k, cy - 0.06 * k, 0.3 * k, 0.12 * k, c)
+    if name == "route":
+        # A winding road from a dot to a flag.
+        return polyline([P(-0.7, 0.75), P(-0.7, 0.1), P(0.6, 0.1), P(0.6, -0.55)], c, 0.16 * k) + \
+            circle(cx - 0.7 * k, cy + 0.75 * k, 0.2 * k, c) + \
+            poly([P(0.6, -0.95), P(0.98, -0.78), P(0.6, -0.6)], c)
     raise ValueError("unknown icon " + name)
 
 
@@ -878,7 +903,7 @@ def tiles(places):
 MENU_TILES = [
     ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
     ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
-    None,   # Navigation
+    ("B_NAVIGATION", "load;navigation.skin", "compass", "Navigation"),
     None,   # Phone
     None,   # Video
     ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
@@ -1240,9 +1265,284 @@ def numosk_screen():
                   items)
 
 
+# ---------------------------------------------------------------------------------
+# Navigation: the GPS and sensors screen, the map's overlay and its menus, the place
+# search, the route list, the map browser, the favourites and the country list.
+# ---------------------------------------------------------------------------------
+class CutOut:
+    """A C line: the screen's window is cut away there, so that what lies beneath (the
+    map) shows through. The pictures show an empty well there."""
+
+    def __init__(self, rect_, caption):
+        self.rect, self.caption = rect_, caption
+
+    def base(self):
+        x, y, w, h = self.rect
+        return rect(x, y, w, h, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["C,%d,%d,%d,%d" % (x, y, w, h)]
+
+
+NAV_PICTURE = 96        # the compass and maneuver pictures: the indicators' size
+# The heading's pictures, named after the compass sector the program reads, and the
+# angle their needle points to; "NA" while there is no fix.
+COMPASS_PICTURES = [("N", 0), ("NE", 45), ("E", 90), ("SE", 135), ("S", 180), ("SW", 225), ("W", 270),
+                    ("NW", 315), ("NA", None)]
+# The maneuver pictures the "direction" indicator shows, by file name.
+MANEUVER_PICTURES = ["Straight", "TurnLeft", "TurnRight", "UTurn", "RoundaboutTurn", "RoundaboutLeft",
+                     "RoundaboutRight", "RoundaboutStraight", "KeepLeft", "KeepRight", "ExitToRoundabout",
+                     "Arrive", "Empty", "NoSolution", "Unknown"]
+
+
+def nav_frame(s):
+    """The well every compass and maneuver picture sits in, as the base draws it."""
+    return rect(0, 0, s, s, PANEL) + rrect(0, 0, s, s, 12, WELL, PANEL_EDGE, 1)
+
+
+def nav_text(cx, cy, s_, size, colour, s=NAV_PICTURE):
+    """Text centred on (cx, cy) of a picture of s x s pixels."""
+    return text(cx - s / 2.0 + W / 2.0, cy - s / 2.0 + H / 2.0, s_, size, colour)
+
+
+def compass_picture(angle, s=NAV_PICTURE):
+    c, r = s / 2.0, s * 0.4
+    out = nav_frame(s) + ring(c, c, r, GROOVE, 3)
+    for i, letter in enumerate("NESW"):
+        a = math.radians(90 * i)
+        out += nav_text(c + (r - 10) * math.sin(a), c - (r - 10) * math.cos(a) + 1, letter, 14,
+                    ACCENT if letter == "N" else DIM)
+    if angle is None:
+        return out + nav_text(c, c, "?", 22, FAINT)
+    a = math.radians(angle)
+    ux, uy = math.sin(a), -math.cos(a)
+    vx, vy = -uy, ux
+
+    def Q(t, u):
+        return (c + (t * ux + u * vx) * r, c + (t * uy + u * vy) * r)
+    return out + poly([Q(0.75, 0), Q(0, 0.2), Q(-0.55, 0), Q(0, -0.2)], TEXT) + \
+        poly([Q(0.75, 0), Q(0, 0.2), Q(0, -0.2)], ACCENT)
+
+
+def arrow_path(points, s, c):
+    """A road drawn as a thick line with an arrow head at its last point."""
+    k = s / 2.0
+    pts = [(k + x * k, k + y * k) for x, y in points]
+    (x0, y0), (x1, y1) = pts[-2], pts[-1]
+    d = math.hypot(x1 - x0, y1 - y0) or 1
+    ux, uy = (x1 - x0) / d, (y1 - y0) / d
+    vx, vy = -uy, ux
+    head = 0.28 * k
+    tip = (x1 + ux * head, y1 + uy * head)
+    return polyline(pts, c, 0.2 * k) + poly([tip, (x1 + vx * head, y1 + vy * head),
+                                            (x1 - vx * head, y1 - vy * head)], c)
+
+
+def maneuver_picture(name, s=NAV_PICTURE):
+    k = s / 2.0
+    out = nav_frame(s)
+    c = ACCENT
+    if name == "Straight":
+        return out + arrow_path([(0, 0.7), (0, -0.45)], s, c)
+    if name in ("TurnLeft", "TurnRight"):
+        m = -1 if name == "TurnLeft" else 1
+        return out + arrow_path([(-0.2 * m, 0.7), (-0.2 * m, -0.15), (0.4 * m, -0.15)], s, c)
+    if name in ("KeepLeft", "KeepRight"):
+        m = -1 if name == "KeepLeft" else 1
+        return out + polyline([(k, k + 0.7 * k), (k, k - 0.6 * k)], GROOVE, 0.16 * k) + \
+            arrow_path([(0, 0.7), (0, 0.2), (0.35 * m, -0.3)], s, c)
+    if name == "UTurn":
+        return out + arrow_path([(0.3, 0.7), (0.3, -0.3), (0, -0.55), (-0.3, -0.3), (-0.3, 0.25)], s, c)
+    if name.startswith("Roundabout") or name == "ExitToRoundabout":
+        out += ring(k, k + 0.1 * k, 0.3 * k, c, 0.14 * k) + polyline([(k, k + 0.85 * k), (k, k + 0.42 * k)], c, 0.2 * k)
+        exits = {"RoundaboutLeft": [(-0.3, 0.1), (-0.6, 0.1)], "RoundaboutRight": [(0.3, 0.1), (0.6, 0.1)],
+                 "RoundaboutStraight": [(0, -0.2), (0, -0.5)], "RoundaboutTurn": [(-0.12, 0.38), (-0.12, 0.6)],
+                 "ExitToRoundabout": [(0.22, -0.12), (0.45, -0.4)]}
+        return out + arrow_path(exits[name], s, c)
+    if name == "Arrive":
+        return out + rect(k - 0.35 * k, k - 0.7 * k, 0.1 * k, 1.4 * k, c) + \
+            poly([(k - 0.25 * k, k - 0.7 * k), (k + 0.55 * k, k - 0.45 * k), (k - 0.25 * k, k - 0.2 * k)], c)
+    if name == "NoSolution":
+        return out + ring(k, k, 0.55 * k, c, 0.14 * k) + polyline([(k - 0.38 * k, k + 0.38 * k),
+                                                                  (k + 0.38 * k, k - 0.38 * k)], c, 0.14 * k)
+    if name == "Unknown":
+        return out + nav_text(k, k, "?", 40, c)
+    if name == "Empty":
+        return out
+    raise ValueError("unknown maneuver " + name)
+
+
+def write_navigation_pictures(out):
+    """The heading's compass pictures and the maneuver pictures, as JPEG files under
+    the names the program asks for."""
+    s = NAV_PICTURE
+    pictures = [(sector + ".JPG", compass_picture(angle)) for sector, angle in COMPASS_PICTURES]
+    pictures += [("MM_%s.jpg" % name, maneuver_picture(name)) for name in MANEUVER_PICTURES]
+    for name, mvg in pictures:
+        run(["-size", "%dx%d" % (s, s), "xc:" + PANEL] + draw_args(mvg)
+            + ["-strip", "-quality", "92", "-sampling-factor", "1x1", "JPEG:" + os.path.join(out, name)])
+
+
+def caption(rect_, words):
+    """A small caption over a value."""
+    return Label("L_CAP%d_%d" % rect_[:2], rect_, L_DIM, 14, "=" + words)
+
+
+def navigation_screen():
+    """The car's place, speed and heading, the next turn and the sensors; the map,
+    the favourites, the place search and the day/night switch."""
+    items = sub_screen_frame("Navigation", title_button("B_DAYNIGHT", "gamma", None, "Day / Night")) + [
+        panel(12, 80, 400, 216), panel(420, 80, 208, 216), panel(12, 304, 616, 98),
+        caption((24, 88, 184, 22), "Latitude"), caption((216, 88, 184, 22), "Longitude"),
+        Label("L_LAT", (24, 110, 184, 32), L_TEXT, 20, "gpslat", bold=True),
+        Label("L_LON", (216, 110, 184, 32), L_TEXT, 20, "gpslon", bold=True),
+        caption((24, 150, 120, 22), "Speed"), caption((148, 150, 120, 22), "Heading"),
+        caption((272, 150, 128, 22), "Altitude"),
+        Label("L_SPEED", (24, 172, 120, 30), L_ACCENT, 18, "gpsspd", bold=True),
+        Label("L_HEADING", (148, 172, 120, 30), L_TEXT, 18, "gpshdg"),
+        Label("L_ALTITUDE", (272, 172, 128, 30), L_TEXT, 18, "gpsalt"),
+        caption((24, 212, 120, 22), "Satellites"), caption((148, 212, 252, 22), "Place"),
+        Label("L_SATS", (24, 234, 120, 30), L_TEXT, 18, "gpssat"),
+        Label("L_PLACE", (148, 234, 252, 30), L_TEXT, 18, "currentcity||=, ||currentstate", "scroll-left"),
+        Indicator("I_HEADING", (428, 116, NAV_PICTURE, NAV_PICTURE), "heading", "picture"),
+        Indicator("I_DIRECTION", (524, 116, NAV_PICTURE, NAV_PICTURE), "direction", "picture"),
+        Label("L_HEADINGCAP", (428, 222, 96, 22), L_DIM, 14, "=Heading", "center"),
+        Label("L_DIRECTIONCAP", (524, 222, 96, 22), L_DIM, 14, "=Next turn", "center"),
+        caption((24, 312, 132, 22), "Temperature 1"), caption((168, 312, 132, 22), "Temperature 2"),
+        caption((312, 312, 120, 22), "Battery"), caption((448, 312, 168, 22), "Processor"),
+        Label("L_TEMP1", (24, 340, 132, 30), L_TEXT, 16, "temp1", bold=True),
+        Label("L_TEMP2", (168, 340, 132, 30), L_TEXT, 16, "temp2", bold=True),
+        Label("L_VOLT1", (312, 340, 120, 30), L_TEXT, 16, "volt1", bold=True),
+        # The processor meter only shows the load: a touch on it changes nothing.
+        Slider("S_CPU", (448, 350, 168, TRACK_H), (444, 334, 176, 64), "cpu", "fill_cpu.png",
+               METER_TIP, METER_TIP_W),
+    ] + side_column([("B_MAP", "mappoint", "map", "Map"), ("B_FAVOURITES", "favorites", "star", "Favourites"),
+                     ("B_FIND", "load;mappoint_gps_location.skin", "scan", "Find place"),
+                     ("B_LOCATE", "locate", "target", "Locate")])
+    return Screen("navigation.skin", "nav", "Navigation",
+                  "navigation: the car's place, speed and heading, the next turn, the sensors, the map and the place search",
+                  items)
+
+
+MAP_COLUMN_X = W - 144      # the map shows left of the overlay's button column
+
+
+def map_overlay_screen():
+    """Laid over the map: the map area is cut out, the buttons stay on the right. It
+    has no idle line: the map hides it when it is left untouched."""
+    items = [top_bar(),
+             Button("B_BACK", (8, 4, 120, 64), "exit", "back", "Back", icon_size=24),
+             Label("L_TITLE", (144, 18, 288, 36), L_TEXT, 22, "=Map", bold=True),
+             title_button("B_NIGHT", "nightmode", "daynight", "Night"),
+             Label("L_CLOCK", (600, 18, 80, 36), L_TEXT, 20, "time", "hh:nn", bold=True),
+             Button("B_HOME", (688, 4, 104, 64), "main", "home", "Home", icon_size=24),
+             CutOut((0, 74, MAP_COLUMN_X, H - 74), "The map shows here"),
+             Deco(rect(MAP_COLUMN_X, 74, W - MAP_COLUMN_X, H - 74, BAR))]
+    items += side_column([("B_ZOOMIN", "zoom+", "plus", "Zoom in"), ("B_ZOOMOUT", "zoom-", "minus", "Zoom out"),
+                          ("B_ROUTE", "route", "route", "Route"), ("B_VIEW", "view", "list", "View"),
+                          ("B_MODE", "mode", "target", "Position")], x=MAP_COLUMN_X + 4, w=136)
+    return Screen("mappoint_gps.skin", "mapovl", "Map",
+                  "map overlay: the buttons laid over the map, which shows through the cut-out", items)
+
+
+def map_menu(filename, prefix, name, title, summary, buttons):
+    """A menu over the map: two columns of buttons, "exit" closing it last."""
+    rows = (len(buttons) + 1) // 2
+    size = (MENU_W, 56 + rows * 84 + 8)
+    items = [Deco(rect(0, 0, size[0], size[1], ACCENT) + rect(2, 2, size[0] - 4, size[1] - 4, BAR)),
+             Label("L_TITLE", (20, 12, 360, 32), L_TEXT, 20, "=" + title, bold=True)]
+    for i, (ident, cmd, ico, cap) in enumerate(buttons):
+        wide = i == len(buttons) - 1 and len(buttons) % 2 == 1
+        items.append(Button(ident, (16 + (i % 2) * 192, 56 + (i // 2) * 84, 368 if wide else 176, 76), cmd,
+                            ico, cap, icon_size=26, caption_size=17))
+    return Screen(filename, prefix, name, summary, items, size=size)
+
+
+def map_route_menu():
+    return map_menu("mappoint_menu_route.skin", "maproute", "Map Route Menu", "Route",
+                    "map route menu: the waypoints, guidance, a place to show, saving and opening maps",
+                    [("B_ROUTE", "route", "list", "Waypoints"), ("B_CALCULATE", "calculate", "play", "Guide"),
+                     ("B_CLEAR", "clear", "clear", "Clear"), ("B_SHOW", "showlocation", "target", "Show place"),
+                     ("B_SAVE", "save", "pencil", "Save map"), ("B_IMPORT", "import", "folder", "Open map"),
+                     ("B_CLOSE", "exit", "back", "Close")])
+
+
+def map_view_menu():
+    return map_menu("mappoint_menu_view.skin", "mapview", "Map View Menu", "View",
+                    "map view menu: the route's directions, their pane and the list's centre",
+                    [("B_ROUTEINFO", "routeinfo", "route", "Directions"), ("B_ROUTELIST", "routelist", "list", "Pane"),
+                     ("B_CENTER", "center", "target", "Centre"), ("B_CLOSE", "exit", "back", "Close")])
+
+
+def map_position_menu():
+    return map_menu("mappoint_menu_pos.skin", "mappos", "Map Position Menu", "Position",
+                    "map position menu: guidance, the position pointer and the zoom by speed",
+                    [("B_ROUTING", "routing", "play", "Guidance"), ("B_OFF", "off", "clear", "Hide car"),
+                     ("B_POS", "pos", "target", "Show car"), ("B_AUTOZOOM", "autozoom", "scan", "Auto zoom"),
+                     ("B_CLOSE", "exit", "back", "Close")])
+
+
+def list_screen(filename, prefix, name, title, summary, buttons, extra=None, list_rect=(24, 84, 600, 312)):
+    """A list on the left, its buttons down the right."""
+    x, y, w, h = list_rect
+    items = sub_screen_frame(title) + [Deco(rrect(x - 4, y - 4, w + 8, h + 8, 10, WELL)),
+                                       BrowserList(list_rect, mode=1, icon_size=48)]
+    return Screen(filename, prefix, name, summary, items + (extra or []) + side_column(buttons), icons=True)
+
+
+def place_search_screen():
+    """The address to look for, field by field, the places found, and what to do with one."""
+    items = []
+    for i, (word, cap) in enumerate([("street", "Street"), ("city", "City"), ("postcode", "Postcode"),
+                                     ("country", "Country")]):
+        y = 84 + i * 80
+        items += [Button("B_" + word.upper(), (12, y, 120, 72), word, None, cap, caption_size=16),
+                  Label("L_" + word.upper(), (140, y + 22, 172, 30), L_TEXT, 16, word, "scroll-left")]
+    return list_screen("mappoint_gps_location.skin", "mapfind", "Find Place", "Find place",
+                       "place search: street, city, postcode and country, the places found, nearby places and favourites",
+                       [("B_SEARCH", "search", "scan", "Search"), ("B_NEARBY", "nearby", "target", "Nearby"),
+                        ("B_ADDFAV", "addfav", "star", "Favourite"), ("B_SELECT", "select", "route", "To route")],
+                       items, list_rect=(324, 84, 300, 312))
+
+
+def route_list_screen():
+    return list_screen("mappoint_route_list.skin", "maproutes", "Route List", "Waypoints",
+                       "route list: the route's waypoints in order, moved, removed or put in the best order",
+                       [("B_MOVEUP", "moveup", "up", "Earlier"), ("B_MOVEDOWN", "movedown", "down", "Later"),
+                        ("B_REMOVE", "remove", "minus", "Remove"), ("B_OPTIMIZE", "optimize", "reload", "Best order")])
+
+
+def map_browser_screen():
+    return list_screen("mappoint_map_browser.skin", "mapfiles", "Map Browser", "Open map",
+                       "map browser: the maps saved in the Maps folder; Open opens the chosen one",
+                       [("B_SELECT", "select", "map", "Open"), ("B_PGUP", "pgup", "up", "Page"),
+                        ("B_PGDN", "pgdown", "down", "Page")])
+
+
+def favourites_screen():
+    return list_screen("favorites.skin", "favs", "Favourites", "Favourites",
+                       "favourites: the places kept; one joins the route or is deleted",
+                       [("B_SELECT", "select", "route", "To route"), ("B_DELFAV", "delfav", "minus", "Delete"),
+                        ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")])
+
+
+def country_list_screen():
+    return list_screen("list.skin", "countries", "Country List", "Country",
+                       "country list: the countries of the open map; Choose takes the chosen one",
+                       [("B_SELECT", "select", "play", "Choose"), ("B_PGUP", "pgup", "up", "Page"),
+                        ("B_PGDN", "pgdown", "down", "Page"), ("B_CLOSE", "exit", "back", "Close")])
+
+
+NAVIGATION_SCREENS = [navigation_screen, map_overlay_screen, map_route_menu, map_view_menu, map_position_menu,
+                      place_search_screen, route_list_screen, map_browser_screen, favourites_screen,
+                      country_list_screen]
+
+
 SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen,
            radio_screen, radio_function_menu, settings_screen, skin_browser_screen, plugins_screen, osk_screen,
            numosk_screen]
+SCREENS += NAVIGATION_SCREENS
 
 
 # ---------------------------------------------------------------------------------
@@ -1379,6 +1679,7 @@ SECTION_NOTES = [
     (Picture, "Pictures: IMG,x,y,w,h,\"file\" (drawn over the screen when it loads)"),
     (Idle, "Idle: IDL,seconds without a touch before the screen sends IDLE"),
     (AppArea, "Program window: A,x,y,w,h (another program's window is laid over it)"),
+    (CutOut, "Cut-out: C,x,y,w,h (the window is cut away: what lies beneath shows through)"),
 ]
 SECTION_OF = {Tile: Button}     # kinds that share another kind's section
 
@@ -1687,6 +1988,10 @@ def check_skin_file(path, size=(W, H)):
                 rect_of(fields)
                 if not os.path.exists(os.path.join(folder, fields[5][1:-1])):
                     problems.append(path + ": missing picture " + fields[5])
+            elif code == "C":
+                if len(fields) != 5:
+                    raise ValueError("a cut-out line is C,x,y,w,h")
+                rect_of(fields)
             elif code == "A":
                 if len(fields) != 5:
                     raise ValueError("a program window line is A,x,y,w,h")
@@ -1908,6 +2213,7 @@ def main():
     write_settings_files(out)
     write_loader(out)
     write_weather_sample(out)
+    write_navigation_pictures(out)
     problems = []
     for screen in screens:
         problems += check_skin_file(os.path.join(out, screen.filename), screen.size)

@@ -9,7 +9,7 @@
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
 # The weather screen shows the skin's offline weather sample; the radio
-# screens play the simulated tuner.
+# screens play the simulated tuner; the navigation screens the demo drive.
 # Nothing reaches the desktop, the sound card or the user's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -79,7 +79,7 @@ shoot() {  # screen file, picture name
   # Each run starts with an empty player, as on a first start.
   rm -f "$folder/resume.ini" "$folder/winamp.m3u"
   env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin \
-    LANG=C.UTF-8 DW_DISPLAY=headless DW_DUMP_FRAME="$out/$2.png" \
+    LANG=C.UTF-8 DW_DISPLAY=headless DW_DUMP_FRAME="$out/$2.png" DW_DUMP_DELAY="${dump_delay:-1}" \
     DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
     timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 || {
       echo "the run for $1 failed:" >&2
@@ -150,3 +150,18 @@ shoot skin_browser.skin skin_browser
 shoot pluginmgr.skin pluginmgr
 shoot osk.skin osk
 shoot numosk.skin numosk
+
+# The navigation screens on the demo drive: the replayed receiver, boards and
+# navigation program and the simulated map, from the project's data/ copied
+# into the program folder (the config folder here); a few seconds of the
+# drive before each frame.
+mkdir -p "$folder/data"
+cp -r "$root/data/." "$folder/data/"
+cp -r "$root/data/MAPPOINTERS" "$folder/"
+nav_settings=$(printf '%s\r\n' gpsport=1 comdevice1=sim:data/tracks/demo.nmea tcomport=2 \
+  comdevice2=sim:data/sensors/demo_temp.txt vcomport=3 comdevice3=sim:data/sensors/demo_volt.txt \
+  mapcontrol=simulated mapsimdata=data/maps/demo.csv mappointmap=2 mapmonkeysim=data/tracks/demo.mm \
+  hwmonroot=data/sensors/hwmon gammamode=4)
+extra_settings=$nav_settings dump_delay=5 shoot navigation.skin navigation
+extra_settings=$nav_settings dump_delay=4 shoot mappoint_gps.skin mappoint_gps
+extra_settings=$nav_settings dump_delay=3 shoot mappoint_gps_location.skin mappoint_gps_location

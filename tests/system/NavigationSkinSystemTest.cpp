@@ -1,0 +1,231 @@
+// The shipped skin's navigation screens in the real program, headless, on
+// the navigation demo of a first dw.ini: the demo drive, boards and map from
+// data/ copied into the config folder, every path relative to it. The
+// screen follows the replayed drive and boards, the map shows through the
+// overlay and zooms, and bad demo files cost one log line each and no screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ChildState.h"
+#include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
+
+namespace dw::test {
+namespace navigation_skin_system {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr uint32_t kNavTextRgb = 0xE6EAF0;
+
+// The demo lines as scripts/first-settings writes them.
+const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.nmea", "tcomport=2",
+                                  "comdevice2=sim:data/sensors/demo_temp.txt", "vcomport=3",
+                                  "comdevice3=sim:data/sensors/demo_volt.txt", "mapcontrol=simulated",
+                                  "mapsimdata=data/maps/demo.csv", "mappointmap=2",
+                                  "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon", "gammamode=4"};
+
+class NavigationSkinSystemTest : public ::testing::Test {
+ protected:
+  // The shipped skin and the demo; `replace` swaps demo lines by key.
+  void Start(const std::vector<std::string>& replace = {}) {
+    PrepareShippedSkin(p, {.tones = false});
+    const std::string src = DW_SOURCE_DIR;
+    fs::copy(src + "/data", p.ConfigFolder() + "/data", fs::copy_options::recursive);
+    fs::copy(src + "/data/MAPPOINTERS", p.File("MAPPOINTERS"), fs::copy_options::recursive);
+    std::ofstream ini(p.IniFile(), std::ios::binary | std::ios::app);
+    for (std::string line : kDemoLines) {
+      const std::string key = line.substr(0, line.find('=') + 1);
+      for (const std::string& other : replace)
+        if (other.rfind(key, 0) == 0) line = other;
+      ini << line << "\r\n";
+    }
+    ini.close();
+    ProgramLauncher::Options options;
+    options.skin.clear();
+    ASSERT_TRUE(p.Start(options)) << p.LogText();
+  }
+
+  // A value code as a label shows it now ("" when it cannot be read).
+  std::string Value(const std::string& code) {
+    fs::remove(p.File("nav-value.txt"));
+    if (p.Send({"writetofile;" + p.File("nav-value.txt") + ";" + code}) != 0) return {};
+    if (!WaitFor([&] { return fs::exists(p.File("nav-value.txt")); }, std::chrono::seconds(5))) return {};
+    std::string value = p.dir.Read("nav-value.txt");
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+  }
+
+  bool Tap(const std::string& skinFile, const std::string& code) { return TapShippedItem(p, skinFile, code); }
+
+  ProgramLauncher p;
+};
+
+platform::Rect Item(const std::string& skinFile, const std::string& code) {
+  const auto r = ShippedSkinItem(skinFile, code);
+  EXPECT_TRUE(r) << code;
+  return r.value_or(platform::Rect{0, 0, 1, 1});
+}
+
+bool SameIn(const platform::Surface& a, const platform::Surface& b, platform::Rect r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+// Pixels of the map area that are neither the key colour nor black nor the
+// overlay's own well: the map drawn beneath it.
+int MapPixels(const platform::Surface& f) {
+  const platform::Rect area{0, 80, 650, 400};
+  return area.w * area.h - PixelsNear(f, area, 0xFF00FF, 8) - PixelsNear(f, area, 0x000000, 8) -
+         PixelsNear(f, area, 0x13171C, 2);
+}
+
+TEST_F(NavigationSkinSystemTest, TheScreenFollowsTheDemoDriveAndItsBoardsWithoutAComplaint) {
+  Start();
+  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  const platform::Rect lat = Item("navigation.skin", "L_LAT");
+  const auto first = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, lat, kNavTextRgb) > 30; });
+  ASSERT_TRUE(first);
+  ASSERT_GT(PixelsNear(*first, lat, kNavTextRgb), 30) << "no latitude shown";
+  // The car moves on: the latitude's text changes.
+  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*first, f, lat); },
+                                 std::chrono::milliseconds(500));
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(SameIn(*first, *later, lat));
+  // The boards' replays reach their labels.
+  std::string temp;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        temp = Value("temp1");
+        return !temp.empty() && temp != "N/A";
+      },
+      std::chrono::seconds(15)))
+      << temp;
+  EXPECT_THAT(Value("volt1"), HasSubstr("V"));
+  // Every demo path was found relative to the config folder: the three
+  // replays run, and nothing was missing.
+  int replaying = 0;
+  for (const std::string& line : p.Log()) {
+    replaying += line.rfind("Simulated device: replaying ", 0) == 0 && line.find("/data/") != std::string::npos;
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("WARNING! "))) << line;
+  }
+  EXPECT_EQ(replaying, 3) << p.LogText();
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST_F(NavigationSkinSystemTest, TheMapShowsThroughTheOverlayAndZoomsIn) {
+  Start();
+  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  ASSERT_TRUE(Tap("navigation.skin", "B_MAP"));
+  const auto before = p.FrameWhen([](const platform::Surface& f) { return MapPixels(f) > 10000; });
+  ASSERT_TRUE(before);
+  ASSERT_GT(MapPixels(*before), 10000) << p.LogText();
+  // The overlay's own column stays as the skin draws it.
+  EXPECT_GT(PixelsNear(*before, Item("mappoint_gps.skin", "B_ZOOMIN"), kNavTextRgb), 20);
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
+  const platform::Rect area{0, 80, 650, 400};
+  const auto after = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*before, f, area); });
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(SameIn(*before, *after, area));
+  // Back leaves the map for the navigation screen.
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_BACK"));
+  EXPECT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRoute) {
+  Start();
+  ASSERT_EQ(p.Send({"load;mappoint_gps_location.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
+  ASSERT_TRUE(Tap("mappoint_gps_location.skin", "B_CITY"));
+  ASSERT_TRUE(ShippedScreenShown(p, "osk")) << p.LogText();
+  for (const char c : std::string("SPRINGFIELD")) ASSERT_TRUE(Tap("osk.skin", std::string("K_") + c));
+  ASSERT_TRUE(Tap("osk.skin", "B_ENTER"));
+  ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
+  EXPECT_EQ(Value("city"), "springfield");
+  ASSERT_TRUE(Tap("mappoint_gps_location.skin", "B_SEARCH"));
+  std::string found;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        found = Value("dltext");
+        return !found.empty();
+      },
+      std::chrono::seconds(10)))
+      << p.LogText();
+  ASSERT_TRUE(Tap("mappoint_gps_location.skin", "B_SELECT"));
+  ASSERT_TRUE(p.WaitForLog("Executing: addtoroute")) << p.LogText();
+  ASSERT_EQ(p.Send({"load;mappoint_route_list.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "maproutes")) << p.LogText();
+  EXPECT_EQ(Value("dlcount"), "0") << "one waypoint";
+  EXPECT_NE(Value("dltext"), "");
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+struct BadDemo {
+  const char* name;
+  std::string line;     // in place of the demo's line of the same key
+  const char* logged;   // what its log lines name
+  int lines;            // how many: a port that cannot be opened is named by the port too
+  friend void PrintTo(const BadDemo& d, std::ostream* os) { *os << d.name; }
+};
+
+class NavigationSkinBadDemoTest : public NavigationSkinSystemTest, public ::testing::WithParamInterface<BadDemo> {};
+
+TEST_P(NavigationSkinBadDemoTest, EveryScreenStillShowsWithOneLogLine) {
+  Start({GetParam().line});
+  const std::pair<const char*, const char*> screens[] = {{"navigation.skin", "nav"},
+                                                         {"mappoint_gps_location.skin", "mapfind"}};
+  for (const auto& [file, shown] : screens) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(p.Send({std::string("load;") + file}), 0);
+    EXPECT_TRUE(ShippedScreenShown(p, shown)) << p.LogText();
+  }
+  // The overlay is mostly the map beneath: its button column shows.
+  ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
+  const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  const auto overlay = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, zoom, kNavTextRgb) > 20; });
+  ASSERT_TRUE(overlay);
+  EXPECT_GT(PixelsNear(*overlay, zoom, kNavTextRgb), 20) << p.LogText();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const std::string& line : p.Log())
+          if (line.find(GetParam().logged) != std::string::npos) return true;
+        return false;
+      },
+      std::chrono::seconds(10)))
+      << p.LogText();
+  int said = 0;
+  for (const std::string& line : p.Log()) said += line.find(GetParam().logged) != std::string::npos;
+  EXPECT_EQ(said, GetParam().lines) << p.LogText();
+  // No screen complains: an error line is only the port's own.
+  for (const std::string& line : p.LogStarting("ERROR: ")) EXPECT_EQ(line.rfind("ERROR: OpenComPorts: port 1 (", 0), 0u) << line;
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationSkinBadDemoTest,
+    ::testing::Values(BadDemo{"TrackMissing", "comdevice1=sim:data/tracks/gone.nmea", "gone.nmea", 2},
+                      BadDemo{"TrackNamingNothing", "comdevice1=sim:nothing.nmea", "nothing.nmea", 2},
+                      BadDemo{"PlaceTableNamingNothing", "mapsimdata=data/maps/none.csv", "none.csv", 1}),
+    [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
+
+}  // namespace navigation_skin_system
+}  // namespace dw::test
