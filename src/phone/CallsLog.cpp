@@ -113,14 +113,15 @@ std::string LookupNameByNumber(const std::string& number) {
 }
 
 NameByNumber IndexNamesByNumber() {
-  const std::string unknown = app().phone.UnknownCallerText;
+  const PhoneState& phone = app().phone;
   struct Found {
-    std::string name;
+    const std::string* name;
     size_t book;
   };
   // Each book's first contact with a key counts; a later book answers only
-  // where the earlier ones gave the unknown caption.
-  std::unordered_map<std::string, Found> names;
+  // where the earlier ones gave the unknown caption. The keys and names
+  // point into the books, which stay as they are while the look-up is used.
+  std::unordered_map<std::string_view, Found> names;
   size_t book = 0;
   for (const std::vector<Contact>* contacts : BooksInLookupOrder()) {
     names.reserve(names.size() + contacts->size() * 2);
@@ -128,15 +129,16 @@ NameByNumber IndexNamesByNumber() {
       for (const std::string* field :
            {&contact.PhoneHome, &contact.PhoneMobil, &contact.PhoneWork, &contact.Fax, &contact.PhoneOther}) {
         if (field->empty()) continue;
-        auto [at, added] = names.try_emplace(std::string(NumberKey(*field)), Found{contact.Name, book});
-        if (!added && at->second.book < book && at->second.name == unknown) at->second = Found{contact.Name, book};
+        auto [at, added] = names.try_emplace(NumberKey(*field), Found{&contact.Name, book});
+        if (!added && at->second.book < book && *at->second.name == phone.UnknownCallerText)
+          at->second = Found{&contact.Name, book};
       }
     ++book;
   }
-  return [names = std::move(names), unknown](const std::string& number) {
+  return [names = std::move(names), unknown = phone.UnknownCallerText](const std::string& number) -> const std::string& {
     if (UnusableNumber(number)) return unknown;
-    const auto found = names.find(std::string(NumberKey(number)));
-    return found == names.end() ? unknown : found->second.name;
+    const auto found = names.find(NumberKey(number));
+    return found == names.end() ? unknown : *found->second.name;
   };
 }
 

@@ -24,8 +24,10 @@ std::string LookupNameByNumber(const std::string& number);
 
 // LookupNameByNumber for many numbers in a row (a list's fill): the books
 // are indexed once, when the look-up is made, and it answers as
-// LookupNameByNumber would from the books as they were then.
-using NameByNumber = std::function<std::string(const std::string& number)>;
+// LookupNameByNumber would. The look-up refers to the books' records: use
+// it only while no book changes (within one fill).
+// The name answered stays valid as long as the look-up and the books do.
+using NameByNumber = std::function<const std::string&(const std::string& number)>;
 NameByNumber IndexNamesByNumber();
 
 }  // namespace dw

@@ -1,6 +1,8 @@
 // The entries of a book or a call list the phone program sends: merged by
 // contact name into the book's staging buffer, or added to the calls, which
 // then replace the shown list.
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -48,23 +50,25 @@ EntryBook BookById(const std::string& id) {
 // Each entry's fields from its own children only: a missing child is empty,
 // never the entry before's value (that gave a contact someone else's number).
 // One walk over the entry's children: the first child of each name counts.
-BookEntry ReadBookEntry(const pugi::xml_node& entry) {
-  BookEntry read;
+// The fields are written into read, whose buffers the next entry reuses.
+void ReadBookEntry(const pugi::xml_node& entry, BookEntry& read) {
+  read.name.clear();
+  read.number.clear();
+  read.type.clear();
   bool name = false, number = false, type = false;
   for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
-    const std::string_view tag = child.name();
-    if (!name && tag == "Name") {
-      read.name = XmlElementText(child);
+    const char* tag = child.name();
+    if (!name && std::strcmp(tag, "Name") == 0) {
+      XmlElementTextTo(child, read.name);
       name = true;
-    } else if (!number && tag == "Number") {
-      read.number = XmlElementText(child);
+    } else if (!number && std::strcmp(tag, "Number") == 0) {
+      XmlElementTextTo(child, read.number);
       number = true;
-    } else if (!type && tag == "Type") {
-      read.type = XmlElementText(child);
+    } else if (!type && std::strcmp(tag, "Type") == 0) {
+      XmlElementTextTo(child, read.type);
       type = true;
     }
   }
-  return read;
 }
 
 std::string Contact::*NumberFieldByType(const std::string& type) {
@@ -75,10 +79,24 @@ std::string Contact::*NumberFieldByType(const std::string& type) {
   return &Contact::PhoneHome;
 }
 
+// Names compared as FindContactIndexByName compares them (ASCII letters
+// without regard to case), looked up without a folded copy of each name.
+struct FoldedNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(text::ToLowerAscii(c))) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+};
+struct FoldedNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return text::IEquals(a, b); }
+};
+
 // Merges contacts by name into a staging buffer. Names are found through an
-// index of their case-folded form, which answers as FindContactIndexByName
-// does (the first record of that name), so a book of 20,000 contacts is not
-// searched once per entry.
+// index that answers as FindContactIndexByName does (the first record of
+// that name), so a book of 20,000 contacts is not searched once per entry.
 class ContactMerge {
  public:
   explicit ContactMerge(std::vector<Contact>& staging) : staging_(staging) {
@@ -87,24 +105,25 @@ class ContactMerge {
     const bool emptied = staging.size() == 1 && staging.front().Name.empty();
     next_ = emptied ? 0 : staging.size();
     for (size_t i = 0; i < next_; ++i)
-      if (!staging[i].Name.empty()) index_.try_emplace(text::ToLower(staging[i].Name), i);
+      if (!staging[i].Name.empty()) index_.try_emplace(staging[i].Name, i);
   }
 
-  void Add(BookEntry&& entry) {
-    const auto [found, added] = index_.try_emplace(text::ToLower(entry.name), next_);
-    if (added) {
+  void Add(const BookEntry& entry) {
+    auto found = index_.find(std::string_view(entry.name));
+    if (found == index_.end()) {
+      found = index_.try_emplace(entry.name, next_).first;
       staging_.resize(next_ + 1);
       ++next_;
     }
     Contact& contact = staging_[found->second];
     // The form of the name met last wins.
-    contact.Name = std::move(entry.name);
-    contact.*NumberFieldByType(entry.type) = std::move(entry.number);
+    contact.Name = entry.name;
+    contact.*NumberFieldByType(entry.type) = entry.number;
   }
 
  private:
   std::vector<Contact>& staging_;
-  std::unordered_map<std::string, size_t> index_;
+  std::unordered_map<std::string, size_t, FoldedNameHash, FoldedNameEqual> index_;
   size_t next_ = 0;
 };
 
@@ -136,27 +155,36 @@ void AddCallEntry(const std::string& id, const BookEntry& entry) {
   call.kind = CallKindById(id);
 }
 
-void PhoneBookStaged() {
-  PhoneState& phone = BookPhone();
-  SortContacts(phone.PhoneBookStaging);
-  phone.PhoneContactList = phone.PhoneBookStaging;
-  phone.PhoneBookLoaded = true;
-  phone.PhoneBookRefreshState = kBookReceived;
-  MarkPhoneListChanged(phonelist::kPhoneContacts);
-  RefillShownPhoneList(phonelist::kPhoneContacts, false);
-  // The internal book starts as a copy of the phone's when it has no file.
-  if (phone.IntListRefreshState == kBookWanted)
-    Step("ReloadPhoneLists", [] { ReloadPhoneLists(phonelist::kIntContacts); });
-}
+// A book whole in its staging buffer: sorted there and shown. The staging
+// keeps its records (a book sent over two messages appends the second part
+// to them), so the shown list is a copy.
+struct StagedBook {
+  std::vector<Contact> PhoneState::*staging;
+  std::vector<Contact> PhoneState::*shown;
+  bool PhoneState::*loaded;
+  int32_t PhoneState::*refreshState;
+  int16_t list;
+};
 
-void SimBookStaged() {
+constexpr StagedBook kPhoneBookStaged{&PhoneState::PhoneBookStaging, &PhoneState::PhoneContactList,
+                                      &PhoneState::PhoneBookLoaded, &PhoneState::PhoneBookRefreshState,
+                                      phonelist::kPhoneContacts};
+constexpr StagedBook kSimBookStaged{&PhoneState::SimBookStaging, &PhoneState::SimContactList,
+                                    &PhoneState::SimBookLoaded, &PhoneState::SimBookRefreshState,
+                                    phonelist::kSimContacts};
+
+void BookStaged(const StagedBook& book) {
   PhoneState& phone = BookPhone();
-  SortContacts(phone.SimBookStaging);
-  phone.SimContactList = phone.SimBookStaging;
-  phone.SimBookLoaded = true;
-  phone.SimBookRefreshState = kBookReceived;
-  MarkPhoneListChanged(phonelist::kSimContacts);
-  RefillShownPhoneList(phonelist::kSimContacts, false);
+  std::vector<Contact>& staging = phone.*book.staging;
+  SortContacts(staging);
+  phone.*book.shown = staging;
+  phone.*book.loaded = true;
+  phone.*book.refreshState = kBookReceived;
+  MarkPhoneListChanged(book.list);
+  RefillShownPhoneList(book.list, false);
+  // The internal book starts as a copy of the phone's when it has no file.
+  if (book.list == phonelist::kPhoneContacts && phone.IntListRefreshState == kBookWanted)
+    Step("ReloadPhoneLists", [] { ReloadPhoneLists(phonelist::kIntContacts); });
 }
 
 void CallsStaged() {
@@ -182,17 +210,18 @@ bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
   if (book == EntryBook::None) return alive;
   std::optional<ContactMerge> merge;
   if (book != EntryBook::Calls) merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging);
+  BookEntry entry;
   for (const pugi::xml_node& element : m.All(PhoneElement::PhoneBookEntry)) {
-    BookEntry entry = ReadBookEntry(element);
+    ReadBookEntry(element, entry);
     if (entry.name.empty()) continue;
     if (book == EntryBook::Calls) {
       AddCallEntry(id, entry);
     } else {
-      merge->Add(std::move(entry));
+      merge->Add(entry);
     }
   }
-  if (book == EntryBook::Phone) PhoneBookStaged();
-  if (book == EntryBook::Sim) SimBookStaged();
+  if (book == EntryBook::Phone) BookStaged(kPhoneBookStaged);
+  if (book == EntryBook::Sim) BookStaged(kSimBookStaged);
   if (book == EntryBook::Calls) CallsStaged();
   return alive;
 }

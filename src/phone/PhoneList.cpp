@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ constexpr std::string_view kUnknownCallerName = "|-un-|";
 // A row is one line: a line break inside a stored name would otherwise
 // split the row into a value and a display text.
 void OneLineRow(std::string& row) {
+  // Rows without a line break are the rule: two quick searches tell.
+  if (!std::memchr(row.data(), '\n', row.size()) && !std::memchr(row.data(), '\r', row.size())) return;
   std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
@@ -60,7 +63,7 @@ RowDateText FillDateText() {
 // The contact names by number for one fill: the books are indexed at the
 // first name that needs it, so a long list looks each name up at once.
 NameByNumber FillNameLookup() {
-  return [index = NameByNumber()](const std::string& number) mutable {
+  return [index = NameByNumber()](const std::string& number) mutable -> const std::string& {
     if (!index) index = IndexNamesByNumber();
     return index(number);
   };
@@ -72,10 +75,10 @@ NameByNumber FillNameLookup() {
 bool ResolveStoredName(std::string& name, const std::string& number, const NameByNumber& lookup) {
   const std::string& unknown = app().phone.UnknownCallerText;
   if (name == number) {
-    std::string found = lookup(number);
+    const std::string& found = lookup(number);
     // No contact: the caption gives way to the number the name was.
     if (found == unknown || found == name) return false;
-    name = std::move(found);
+    name = found;
     return true;
   }
   if (name != unknown) return false;
@@ -86,11 +89,16 @@ bool ResolveStoredName(std::string& name, const std::string& number, const NameB
 // The rows are written into one buffer that the fill reuses, so a long
 // list costs no memory per row beyond the list's own copy.
 
+constexpr std::string_view kRowOpen = " (";
+constexpr std::string_view kRowTimeDate = " - ";
+constexpr std::string_view kRowClose = ")";
+
 // The record's name and, when it has a time, " (time - date)".
 void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& row) {
   const PhoneState& phone = app().phone;
   row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
-  if (!call.time.empty()) row.append(" (").append(call.time).append(" - ").append(dates(call.date)).append(")");
+  if (!call.time.empty())
+    row.append(kRowOpen).append(call.time).append(kRowTimeDate).append(dates(call.date)).append(kRowClose);
   OneLineRow(row);
 }
 
@@ -99,9 +107,9 @@ void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& r
 void SmsRowText(const SmsEntry& sms, const RowDateText& dates, std::string& row) {
   row.assign(sms.name);
   if (!sms.date.empty() || !sms.time.empty()) {
-    row.append(" (").append(sms.time);
-    if (!sms.date.empty()) row.append(sms.time.empty() ? "" : " - ").append(dates(sms.date));
-    row.append(")");
+    row.append(kRowOpen).append(sms.time);
+    if (!sms.date.empty()) row.append(sms.time.empty() ? std::string_view() : kRowTimeDate).append(dates(sms.date));
+    row.append(kRowClose);
   }
   OneLineRow(row);
 }
@@ -201,8 +209,10 @@ bool CallPassesFilter(const CallEntry& call, int16_t list) {
 void AddCallRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
   PhoneListState& lists = phoneLists();
-  lists.ShownCalls.assign(1, CallEntry{});
-  lists.ShownCalls.reserve(p.CallList.size());
+  // The records of the last fill are written over where there are any, so
+  // their text buffers are reused; the list is cut to this fill's rows at
+  // the end (one blank record when no call is shown).
+  std::vector<CallEntry>& shown = lists.ShownCalls;
   size_t count = 0;
   bool renamed = false;
   const NameByNumber lookup = FillNameLookup();
@@ -211,13 +221,15 @@ void AddCallRows(TouchList& pb, int16_t list) {
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
-    if (count > 0) lists.ShownCalls.push_back(call);
-    else lists.ShownCalls[0] = call;
+    if (count < shown.size()) shown[count] = call;
+    else shown.push_back(call);
     renamed |= ResolveCallName(call, lookup);
     CallRowText(call, dates, row);
     pb.AddItem(row);
     ++count;
   }
+  if (count == 0) shown.assign(1, CallEntry{});
+  else shown.resize(count);
   // The names reach the file with the next save, not at once.
   if (renamed) MarkPhoneListChanged(phonelist::kAllCalls);
 }

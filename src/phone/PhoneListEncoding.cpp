@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <bit>
 #include <cstring>
 #include <iconv.h>
 
@@ -162,14 +163,23 @@ bool IsValidUtf8(std::string_view bytes) {
   uint32_t cp;
   size_t i = 0;
   while (i < bytes.size()) {
-    // Runs of ASCII are the bulk of every file: eight bytes at a time.
+    // Runs of ASCII are the bulk of every file: eight bytes at a time, and
+    // on to the first byte that is not ASCII.
     while (i + 8 <= bytes.size()) {
       uint64_t word;
       std::memcpy(&word, bytes.data() + i, 8);
-      if (word & 0x8080808080808080ull) break;
+      const uint64_t high = word & 0x8080808080808080ull;
+      if (high) {
+        if constexpr (std::endian::native == std::endian::little) i += static_cast<size_t>(std::countr_zero(high)) / 8;
+        break;
+      }
       i += 8;
     }
     if (i >= bytes.size()) break;
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t len = Utf8SequenceAt(bytes, i, cp);
     if (len == 0) return false;
     i += len;

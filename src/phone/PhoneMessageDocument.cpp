@@ -16,6 +16,14 @@ constexpr std::array<const char*, static_cast<size_t>(PhoneElement::Count)> kPho
 
 constexpr size_t kLongestPhoneElementName = 19;
 
+// The first letters of the names above: most elements of a message (a
+// book's Name, Number and Type) are ruled out by their first letter.
+constexpr std::array<bool, 256> kPhoneElementFirstLetters = [] {
+  std::array<bool, 256> first{};
+  for (const char* name : kPhoneElementNames) first[static_cast<unsigned char>(name[0])] = true;
+  return first;
+}();
+
 // Run for every element of a message: only the names of its length are
 // compared.
 int PhoneElementIndex(const char* name) {
@@ -25,6 +33,7 @@ int PhoneElementIndex(const char* name) {
       table[std::strlen(kPhoneElementNames[i])].push_back(static_cast<int>(i));
     return table;
   }();
+  if (!kPhoneElementFirstLetters[static_cast<unsigned char>(name[0])]) return -1;
   const size_t length = ::strnlen(name, kLongestPhoneElementName + 1);
   if (length > kLongestPhoneElementName) return -1;
   for (const int i : byLength[length])
@@ -91,14 +100,24 @@ void PhoneMessageDocument::Clear() {
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
   constexpr std::string_view kDoctype = "<!DOCTYPE";
   PhoneMessageScan scan;
+  // The character after each "<" decides which of the longer comparisons
+  // can match at all.
+  const char openSecond = openTag.size() > 1 ? openTag[1] : '\0';
   for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with(kDoctype)) scan.doctype = true;
-    if (rest.starts_with(openTag)) {
+    if (at + 1 >= text.size()) {
+      if (text.substr(at).starts_with(openTag)) {
+        scan.lastOpen = at;
+        scan.elementStartsAtMost = 0;
+      }
+      break;
+    }
+    const char second = text[at + 1];
+    if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
+    if ((openTag.size() < 2 || second == openSecond) && text.substr(at).starts_with(openTag)) {
       scan.lastOpen = at;
       scan.elementStartsAtMost = 0;
     }
-    if (rest.size() > 1 && IsNameStart(static_cast<unsigned char>(rest[1]))) ++scan.elementStartsAtMost;
+    if (IsNameStart(static_cast<unsigned char>(second))) ++scan.elementStartsAtMost;
   }
   return scan;
 }

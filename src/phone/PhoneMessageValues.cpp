@@ -98,15 +98,23 @@ std::string GetXmlAttr(const std::string& name, const pugi::xml_node& element) {
 }
 
 std::string XmlElementText(const pugi::xml_node& element) {
-  if (!element) return {};
+  std::string text;
+  XmlElementTextTo(element, text);
+  return text;
+}
+
+void XmlElementTextTo(const pugi::xml_node& element, std::string& out) {
+  out.clear();
+  if (!element) return;
   const pugi::xml_node first = element.first_child();
   // The usual case: one text node.
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-    return first.value();
-  std::string text;
+  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+    out.assign(first.value());
+    return;
+  }
   pugi::xml_node node = first;
   while (node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
     if (node.first_child()) {
       node = node.first_child();
       continue;
@@ -115,7 +123,6 @@ std::string XmlElementText(const pugi::xml_node& element) {
     if (!node || node == element) break;
     node = node.next_sibling();
   }
-  return text;
 }
 
 std::optional<int16_t> ReadPhoneInt16(std::string_view text) { return num::ToInt16(num::LeadingNumber(text)); }

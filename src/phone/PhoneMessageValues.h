@@ -20,6 +20,9 @@ std::string GetXmlAttr(const std::string& name, const pugi::xml_node& element);
 // document order; "" for no element. A walk that keeps no stack, however
 // deep the element nests.
 std::string XmlElementText(const pugi::xml_node& element);
+// The same text written into out (replacing what it held), so a loop over
+// many elements reuses one buffer.
+void XmlElementTextTo(const pugi::xml_node& element, std::string& out);
 
 // A 16-bit number from the start of a text (blanks skipped, "&H" for
 // hexadecimal, no number reads 0), rounded with halves to the even

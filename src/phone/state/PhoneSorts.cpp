@@ -45,6 +45,12 @@ std::wstring Folded(std::string_view s) {
   folded.reserve(s.size());
   const locale_t letters = Letters();
   for (size_t i = 0; i < s.size();) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte < 0x80) {
+      folded += static_cast<wchar_t>(byte == 0 ? 1 : text::ToLowerAscii(static_cast<char>(byte)));
+      ++i;
+      continue;
+    }
     const size_t start = i;
     const std::optional<char32_t> cp = text::DecodeUtf8At(s, i);
     char32_t c = cp ? *cp : static_cast<unsigned char>(s[start]);
@@ -157,10 +163,17 @@ std::wstring PhoneSortKey(std::string_view text) {
   const std::wstring folded = Folded(text);
   const locale_t collation = Collation();
   if (!collation) return folded;
-  const size_t n = ::wcsxfrm_l(nullptr, folded.c_str(), 0, collation);
+  // One pass into a buffer that a key of most collations fits; a second
+  // only when it did not.
+  std::wstring key(folded.size() * 4 + 16, L'\0');
+  size_t n = ::wcsxfrm_l(key.data(), folded.c_str(), key.size(), collation);
   if (n == static_cast<size_t>(-1)) return folded;
-  std::wstring key(n, L'\0');
-  ::wcsxfrm_l(key.data(), folded.c_str(), n + 1, collation);
+  if (n >= key.size()) {
+    key.assign(n + 1, L'\0');
+    n = ::wcsxfrm_l(key.data(), folded.c_str(), key.size(), collation);
+    if (n == static_cast<size_t>(-1) || n >= key.size()) return folded;
+  }
+  key.resize(n);
   return key;
 }
 
