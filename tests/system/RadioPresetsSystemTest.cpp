@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "shell/Text.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -18,11 +19,6 @@ namespace dw::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The selected row of the radio screen's list and the radio's track title
 // (frequency and preset name), as the program writes them.
@@ -59,9 +55,9 @@ TEST(RadioPresetsSystem, TheListFillsFromTheCacheATapTunesAndTheSearchSavesANewL
   ASSERT_EQ(p.Send({"searchpresets"}), 0);
   const std::string found = " 8790 \r\n8790,Preset 1,&H0000\r\n8810,Preset 2,&H0000\r\n10110,Preset 3,&H0000\r\n";
   const auto end = std::chrono::steady_clock::now() + 60s;
-  while (FileText(cache) != found && std::chrono::steady_clock::now() < end)
+  while (text::ReadBytes(cache).value_or("") != found && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(FileText(cache), found) << p.LogText();
+  EXPECT_EQ(text::ReadBytes(cache).value_or(""), found) << p.LogText();
   EXPECT_EQ(Shown(p, "1. 87.9 - Preset 1 87.9 - Preset 1"), "1. 87.9 - Preset 1 87.9 - Preset 1");
   EXPECT_EQ(p.Stop(), 0);
 }

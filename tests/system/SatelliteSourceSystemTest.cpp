@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/Text.h"
 #include "support/LogindProgram.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 240;
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 size_t PlaceOf(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<size_t>(std::find(log.begin(), log.end(), line) - log.begin());
@@ -60,7 +56,7 @@ class SatelliteSourceSystemTest : public ::testing::Test {
 
   // Line n (from 1) of resume.ini in the cache folder.
   std::string ResumeLine(size_t n) const {
-    std::istringstream in(FileText(p.CacheFolder() + "/resume.ini"));
+    std::istringstream in(text::ReadBytes(p.CacheFolder() + "/resume.ini").value_or(""));
     std::string line;
     for (size_t i = 0; i < n; ++i)
       if (!std::getline(in, line)) return "past the end";
@@ -98,7 +94,7 @@ TEST_F(SatelliteSourceSystemTest, XmBecomesTheSourceTunesByItsWordsAndIsRemember
   const size_t leaving = PlaceOf(log, "XM---> XMInActive:");
   ASSERT_LT(leaving, log.size()) << p.LogText();
   EXPECT_LT(leaving, PlaceOf(log, "XM---> XMPowerOFF: XMON=False"));
-  EXPECT_EQ(FileText(p.ConfigFolder() + "/xmfavs.ini"), "1\r\nRock,005,012\r\n");
+  EXPECT_EQ(text::ReadBytes(p.ConfigFolder() + "/xmfavs.ini").value_or(""), "1\r\nRock,005,012\r\n");
   EXPECT_EQ(ResumeLine(11), "2") << "XM is the source to resume";
 
   // The next start takes XM up again as the source it left.
