@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "command/BrowserKey.h"
 #include "shell/ScreenHandle.h"
@@ -36,8 +37,9 @@ struct CommandHooks {
   std::function<bool()> RadioIsActive;
   std::function<bool()> MapMonkeyOn;
   // The Map Monkey link's text for an "mm" label code as written and its
-  // format (the link installs it); asked only while MapMonkeyOn says so.
-  std::function<std::string(const std::string& code, const std::string& format)> MapMonkeyText;
+  // format (the link installs it). The link answers "N/A" itself while it
+  // is not up, without asking the program: the labels call only this.
+  std::function<std::string(std::string_view code, std::string_view format)> MapMonkeyText;
   // Hands a request of a kind ("D3Request") to the Map Monkey link (the
   // navigation installs it).
   std::function<void(const std::string& request, const std::string& kind)> MapMonkeyRequest;

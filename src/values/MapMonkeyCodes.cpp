@@ -18,12 +18,22 @@ constexpr const char* kMonkeyNoData = "N/A";
 // The kept address field: copied once, into the label's text.
 std::string MonkeyOrNoData(const std::string& text) { return text.empty() ? std::string(kMonkeyNoData) : text; }
 
-// The arrival texts: "?" is not known, a first non-blank "$" an empty text.
-std::string MonkeyArrivalText(std::string&& text) {
-  if (text == "?") return kMonkeyNoData;
+// The arrival texts, in place: "?" is not known, a first non-blank "$" an
+// empty text. In place, so the answer is built once and handed out as it is.
+void ToMonkeyArrivalText(std::string& text) {
+  if (text.size() == 1 && text[0] == '?') {
+    text = kMonkeyNoData;
+    return;
+  }
   const std::string_view trimmed = text::TrimSpaces(text);
-  if (!trimmed.empty() && trimmed[0] == '$') return {};
-  return std::move(text);
+  if (!trimmed.empty() && trimmed[0] == '$') text.clear();
+}
+
+// The arrival text from one of the link's members (ETA, ETR).
+std::string MonkeyArrivalText(frmMM& link, std::string (frmMM::*member)()) {
+  std::string text = (link.*member)();
+  ToMonkeyArrivalText(text);
+  return text;
 }
 
 // A failing call leaves "N/A". Labels ask on every refresh: a plain guard.
@@ -38,7 +48,7 @@ std::string MonkeyValue(F&& read) {
 
 // The answer to the key as a request: unchanged for empty quotes, else the
 // number it begins with in the format without its quotes, cut before ">>".
-std::string MonkeyRequestText(frmMM& link, const std::string& request, const std::string& format) {
+std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
   std::string answer;
   try {
     answer = link.Request(request);
@@ -46,8 +56,8 @@ std::string MonkeyRequestText(frmMM& link, const std::string& request, const std
     // A failed request counts as an empty answer.
   }
   if (format.size() == 2) return answer;
-  std::string bare = format.size() < 2 ? format : format.substr(1, format.size() - 2);
-  if (const size_t cut = bare.find(">>"); cut != std::string::npos) bare.resize(cut);
+  std::string_view bare = format.size() < 2 ? format : format.substr(1, format.size() - 2);
+  if (const size_t cut = bare.find(">>"); cut != std::string_view::npos) bare = bare.substr(0, cut);
   const double value = num::LeadingNumber(answer);
   if (bare.empty()) return GeneralNumberText(value, UserNumberSymbols());
   return FormatNumberPattern(value, bare, UserNumberSymbols());
@@ -91,16 +101,18 @@ MonkeyKey MonkeyKeyOf(std::string_view written) {
 }
 
 // The text of a code for the link whose state is monkey.
-std::string MonkeyCodeTextOf(MapMonkeyState& monkey, const std::string& code, const std::string& format) {
+std::string MonkeyCodeTextOf(MapMonkeyState& monkey, std::string_view code, std::string_view format) {
+  // Not up (not loaded, or on its way out while the unload pumps the
+  // loop): the program is not asked.
   if (!monkey.MapMonkeyOn) return kMonkeyNoData;
   frmMM& link = monkey.form;
-  const std::string_view written = code.size() > 3 ? std::string_view(code).substr(3) : std::string_view();
+  const std::string_view written = code.size() > 3 ? code.substr(3) : std::string_view();
   switch (MonkeyKeyOf(written)) {
     case MonkeyKey::City: return MonkeyOrNoData(link.GetCity());
     case MonkeyKey::Street: return MonkeyOrNoData(link.GetStreet());
     case MonkeyKey::Zip: return MonkeyOrNoData(link.GetZip());
-    case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link.ETA()); });
-    case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link.ETR()); });
+    case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link, &frmMM::ETA); });
+    case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link, &frmMM::ETR); });
     case MonkeyKey::SatelliteCount: return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
     case MonkeyKey::Direction: return monkey.NextManeuverType;
     case MonkeyKey::Distance: return link.ManeuverDistance();
@@ -112,15 +124,15 @@ std::string MonkeyCodeTextOf(MapMonkeyState& monkey, const std::string& code, co
 
 }  // namespace
 
-std::string MapMonkeyCodeText(const std::string& code, const std::string& format) {
+std::string MapMonkeyCodeText(std::string_view code, std::string_view format) {
   return MonkeyCodeTextOf(app().navigation.mapmonkey, code, format);
 }
 
 void InstallMapMonkeyCodes() {
   // The hook and the link's state belong to the same App: the labels ask on
   // every refresh, so the hook keeps the state at hand.
-  app().command.Hooks.MapMonkeyText = [&monkey = app().navigation.mapmonkey](const std::string& code,
-                                                                          const std::string& format) {
+  app().command.Hooks.MapMonkeyText = [&monkey = app().navigation.mapmonkey](std::string_view code,
+                                                                          std::string_view format) {
     return MonkeyCodeTextOf(monkey, code, format);
   };
   indicatorValues().Services.navigation.ManeuverPicture = [] {

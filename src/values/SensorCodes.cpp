@@ -141,12 +141,12 @@ std::string PhidgetSensorText(const std::string& code, const std::string& format
   return InSensorBareFormat(value, bare);
 }
 
-std::string MapMonkeyText(const std::string& code, const std::string& format) {
-  const CommandHooks& hooks = app().command.Hooks;
-  if (!hooks.MapMonkeyOn || !hooks.MapMonkeyOn()) return kSensorNoData;
-  // The link's own keys and requests are the link's to answer.
-  if (!hooks.MapMonkeyText) return kSensorNoData;
-  return hooks.MapMonkeyText(code, format);
+std::string MapMonkeyText(std::string_view code, std::string_view format) {
+  // The link's own keys and requests are the link's to answer, and so is
+  // whether it is up: one call per code on every refresh.
+  const auto& linkText = app().command.Hooks.MapMonkeyText;
+  if (!linkText) return kSensorNoData;
+  return linkText(code, format);
 }
 
 void RegisterSensorCodes(LabelFamilies& f) {

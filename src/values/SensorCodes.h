@@ -4,6 +4,7 @@
 // the hardware monitors ("mbm", "sf"), the interface kit ("phid") and the
 // Map Monkey program ("mm").
 #include <string>
+#include <string_view>
 
 namespace dw {
 
@@ -15,6 +16,7 @@ void RegisterSensorCodes(LabelFamilies& families);
 std::string MBMSensorText(const std::string& code, const std::string& format);
 std::string SpeedFanSensorText(const std::string& code, const std::string& format);
 std::string PhidgetSensorText(const std::string& code, const std::string& format);
-std::string MapMonkeyText(const std::string& code, const std::string& format);
+// The link's own answer: "N/A" without a link, and while it is not up.
+std::string MapMonkeyText(std::string_view code, std::string_view format);
 
 }  // namespace dw

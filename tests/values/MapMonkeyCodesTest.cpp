@@ -23,6 +23,7 @@ namespace mapmonkey_codes {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class MapMonkeyCodesTest : public AppTest {
  protected:
@@ -122,6 +123,33 @@ TEST_F(MapMonkeyCodesTest, EveryKeyIsNAWhileTheLinkIsOff) {
   EXPECT_EQ(Label("mm_city"), "N/A");
   EXPECT_EQ(Label("mm_Remaining", "\"\""), "N/A");
   EXPECT_EQ(program->calls.size(), callsBefore) << "an unloaded link is not asked";
+}
+
+// The unload takes the program's window out and pumps the loop before it
+// lets the link go: a screen refresh in that time finds the link no longer
+// up, and the program, still there, is not asked.
+TEST_F(MapMonkeyCodesTest, LabelsRefreshedDuringTheUnloadAreNAAndDoNotAskTheProgram) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(400, "Turn Left", "Oak Avenue");
+  ASSERT_EQ(Label("mm_city"), "Springfield");
+  std::vector<std::string> shown;
+  std::vector<std::string> askedMeanwhile;
+  bool refreshing = false;
+  program->onCall = [&](const std::string& call) {
+    if (refreshing) {
+      askedMeanwhile.push_back(call);
+      return;
+    }
+    if (!call.starts_with("SetParentWindow")) return;
+    refreshing = true;
+    for (const char* code : {"mm_eta", "mm_etr", "mm_satellitecount", "mm_city", "mm_street", "mm_zip",
+                             "mm_distance", "mm_nextroad", "mm_direction", "mm_Remaining"})
+      shown.push_back(Label(code, "\"\""));
+    refreshing = false;
+  };
+  MapMonkeyForm().Form_Unload();
+  EXPECT_EQ(shown, std::vector<std::string>(10, "N/A"));
+  EXPECT_THAT(askedMeanwhile, IsEmpty());
 }
 
 TEST_F(MapMonkeyCodesTest, WithoutABackEndTheLinksOwnKeysShowNA) {

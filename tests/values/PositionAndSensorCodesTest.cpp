@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/App.h"
@@ -240,23 +241,22 @@ TEST_F(SensorCodesTest, TheInterfaceKitsFormulas) {
   EXPECT_THAT(kit->asked, ElementsAre(6));
 }
 
-TEST_F(SensorCodesTest, MapMonkeyCodesAskTheLinkOnlyWhileItIsUp) {
+// Whether the link is up is the link's to say (its codes answer "N/A"
+// while it is not, MapMonkeyCodesTest): the slot hands every "mm" code to
+// it as written, and has "N/A" only without a link.
+TEST_F(SensorCodesTest, MapMonkeyCodesAreTheLinksToAnswer) {
   EXPECT_EQ(Label("mm_eta"), "N/A");  // no link at all
-  bool on = false;
   std::vector<std::string> asked;
-  app().command.Hooks.MapMonkeyOn = [&] { return on; };
-  app().command.Hooks.MapMonkeyText = [&](const std::string& code, const std::string& format) {
-    asked.push_back(code + " " + format);
-    return std::string("12:30");
+  app().command.Hooks.MapMonkeyText = [&](std::string_view code, std::string_view format) {
+    asked.push_back(std::string(code) + " " + std::string(format));
+    return std::string(code == "mm_eta" ? "N/A" : "12:30");
   };
-  EXPECT_EQ(Label("mm_eta"), "N/A");
-  EXPECT_EQ(Label("mmXdistance"), "N/A");
-  EXPECT_THAT(asked, IsEmpty());
-  on = true;
   EXPECT_EQ(Label("mm_Remaining", "\"\""), "12:30");
-  EXPECT_THAT(asked, ElementsAre("mm_Remaining \"\""));  // the code as written
+  EXPECT_EQ(Label("MMXdistance"), "12:30");
+  EXPECT_EQ(Label("mm_eta"), "N/A");
+  EXPECT_THAT(asked, ElementsAre("mm_Remaining \"\"", "MMXdistance ", "mm_eta "));  // the codes as written
   app().command.Hooks.MapMonkeyText = nullptr;
-  EXPECT_EQ(Label("mm_eta"), "N/A");  // a link up but without its texts
+  EXPECT_EQ(Label("mm_eta"), "N/A");
 }
 
 TEST_F(SensorCodesTest, OnlyTheFourBeginningsReachTheFamilies) {

@@ -1,5 +1,8 @@
 #include "navigation/mapmonkey/frmMM.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "command/Exec.h"
@@ -36,15 +39,39 @@ void PumpForMonkeyUnload() {
   if (app().runtime) MonkeyLinkStep([] { app().runtime->Loop().DoEvents(); });
 }
 
+// Whether a word of 8 (or 4) bytes holds a 0 byte: exact, no false alarms.
+bool MonkeyWordHasNul(uint64_t w) { return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0; }
+bool MonkeyHalfWordHasNul(uint32_t w) { return ((w - 0x01010101U) & ~w & 0x80808080U) != 0; }
+
+template <class Word>
+Word LoadMonkeyWord(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// Labels read the link on every refresh and a usual answer is clean: it is
+// looked over a word at a time, the last word overlapping the one before,
+// so a short answer costs a load or two and no library call.
+bool LinkTextHasNul(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8)
+      if (MonkeyWordHasNul(LoadMonkeyWord<uint64_t>(p + i))) return true;
+    return MonkeyWordHasNul(LoadMonkeyWord<uint64_t>(p + n - 8));
+  }
+  if (n >= 4)
+    return MonkeyHalfWordHasNul(LoadMonkeyWord<uint32_t>(p)) || MonkeyHalfWordHasNul(LoadMonkeyWord<uint32_t>(p + n - 4));
+  bool hasNul = false;
+  for (size_t i = 0; i < n; ++i) hasNul |= p[i] == '\0';
+  return hasNul;
+}
+
 }  // namespace
 
 void KeepLinkText(std::string& text) {
-  // Labels read the link on every refresh: a short clean answer is only
-  // looked over, by a plain loop (a library search costs more than the few
-  // characters of a usual answer).
-  bool hasNul = false;
-  for (const char c : text) hasNul |= c == '\0';
-  if (hasNul) std::erase(text, '\0');
+  if (LinkTextHasNul(text)) std::erase(text, '\0');
   if (text.size() <= kMaxLinkText) return;
   size_t cut = kMaxLinkText;
   // Not inside a character: back off over its continuation bytes.
@@ -138,28 +165,28 @@ void frmMM::GiveBackGpsPort() {
   MonkeyLinkStep([&] { CommSetLine(port, kCommLineDtr, true); });
 }
 
+// The record is kept as the link gave it; each field is cleaned when it is
+// handed out (cleaning twice changes nothing), so a label asking for the
+// city does not look over the street and the zip as well.
 void frmMM::FetchLocation() {
-  MonkeyLinkStep([&] {
-    MonkeyLocation fresh = Link().GetLocation();
-    KeepLinkText(fresh.Street);
-    KeepLinkText(fresh.City);
-    KeepLinkText(fresh.Zip);
-    address_ = std::move(fresh);
-  });
+  MonkeyLinkStep([&] { address_ = Link().GetLocation(); });
 }
 
 const std::string& frmMM::GetCity() {
   FetchLocation();
+  KeepLinkText(address_.City);
   return address_.City;
 }
 
 const std::string& frmMM::GetZip() {
   FetchLocation();
+  KeepLinkText(address_.Zip);
   return address_.Zip;
 }
 
 const std::string& frmMM::GetStreet() {
   FetchLocation();
+  KeepLinkText(address_.Street);
   return address_.Street;
 }
 

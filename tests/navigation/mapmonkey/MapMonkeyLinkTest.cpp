@@ -152,6 +152,37 @@ TEST_F(MapMonkeyLinkTest, TheAddressIsFetchedEachTimeAndKeptWhenAFetchFails) {
   EXPECT_EQ(Count("GetLocation"), 4);
 }
 
+// Each address field comes out clean, the one asked for and, after a failed
+// fetch, the others kept from the last record.
+TEST_F(MapMonkeyLinkTest, AddressFieldsLoseTheirNulBytesAlsoWhenKeptFromTheLastRecord) {
+  Link().Form_Load();
+  program->location = {std::string("Oak\0Avenue", 10), std::string("Shelby\0ville", 12), std::string("\0" "62565", 6)};
+  EXPECT_EQ(Link().GetCity(), "Shelbyville");
+  program->failing = {"GetLocation"};
+  EXPECT_EQ(Link().GetStreet(), "OakAvenue");
+  EXPECT_EQ(Link().GetZip(), "62565");
+  EXPECT_EQ(Link().GetCity(), "Shelbyville");
+}
+
+// A NUL byte is dropped wherever it stands in an answer of any short length:
+// first, last, either side of every 4 and 8 byte edge; clean answers with
+// bytes near 0 or with the high bit set come out unchanged.
+TEST_F(MapMonkeyLinkTest, ANulByteIsDroppedWhereverItStandsInAShortAnswer) {
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string answer(length, 'a');
+      answer[at] = '\0';
+      ASSERT_EQ(LinkText(answer), std::string(length - 1, 'a')) << "length " << length << ", NUL at " << at;
+    }
+    std::string twoNuls(length, '\x01');
+    twoNuls.front() = twoNuls.back() = '\0';
+    ASSERT_EQ(LinkText(twoNuls), std::string(length > 1 ? length - 2 : 0, '\x01')) << "length " << length;
+  }
+  for (const std::string clean : {std::string("\x01\x01\x01\x01\x01\x01\x01\x01\x01"), std::string("\x80\xff\x01\x80\x7f"),
+                                  std::string("Caf\xC3\xA9 Stra\xC3\x9F" "e"), std::string("12:30")})
+    EXPECT_EQ(LinkText(clean), clean);
+}
+
 TEST_F(MapMonkeyLinkTest, TheNextStreetIsShownOnlyWhenItIsNotThePresentOne) {
   Link().Form_Load();
   Link().ManeuverUpdate(250, "Turn Right", "Oak Avenue");
