@@ -127,7 +127,11 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                                      "pty", "preset"}));
   EXPECT_THAT(codes.indicators,
               ::testing::IsSupersetOf({"stereo", "tp", "ta", "af", "presetmode", "local", "scan", "mastermute"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal"}));
+  // The video, TV and speech screens and the folder buttons.
+  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"zoom", "hidecontrols", "prev", "next", "back", "prevdir",
+                                                       "nextdir", "say", "shufflevideo"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"shufflevideo", "voice"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal", "videopos"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;

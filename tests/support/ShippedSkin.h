@@ -96,7 +96,7 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
   static const std::map<std::string, platform::Surface> pictures = [] {
     std::map<std::string, platform::Surface> loaded;
     for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "radiomenu",
-                               "settings", "skins", "plugins", "osk", "numosk"}) {
+                               "settings", "skins", "plugins", "osk", "numosk", "video", "vbrowser", "tv"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

@@ -90,7 +90,8 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
   const Case cases[] = {{"more.skin", "more"},           {"audio_player.skin", "audio"},   {"playlist.skin", "playlist"},
                         {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"},
-                        {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"}};
+                        {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"},
+                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
