@@ -1611,6 +1611,7 @@ SAMPLE = {
     "activesource": "MUSIC", "trackname||= \u2013 ||tagartist": "Driving Through the Night \u2013 The Night Shift",
     "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
     "byind;mastermute;=Off<<=On": "Off",
+    "byind;voice;=Off<<=On": "On", "byind;shufflevideo;=Off<<=On": "Off",
     "=Plug-ins: ||pluginmgr|count": "Plug-ins: 1", "pluginmgr|version|$dlpluginname$": "1.0",
     "pluginmgr|loadtype|$dlpluginname$": "global",
     "pluginmgr|description|$dlpluginname$": "Says hello when asked",
