@@ -63,6 +63,13 @@ int CaptionPixels(const platform::Surface& frame, platform::Rect r) {
   return n;
 }
 
+int BlackPixels(const platform::Surface& frame, platform::Rect r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += (frame.Pixel(x, y) & 0xFFFFFFu) == 0;
+  return n;
+}
+
 // Seconds of a "mm:ss" text; -1 when it is none.
 int Seconds(const std::string& clock) {
   if (clock.size() != 5 || clock[2] != ':') return -1;
@@ -156,16 +163,21 @@ TEST_F(ShippedVideoSystemTest, TheVideoTilePlaysTheFilmsAndTheBrowserChoosesOne)
   EXPECT_EQ(Value("status", "PLAY"), "PLAY");
   EXPECT_TRUE(FilmRuns());
 
-  // Zoom: the caption over the hole's top left, gone after 4 s.
+  // Zoom: the caption over the hole's top left (its green text on a black
+  // box, where the film shows otherwise), gone after 4 s. The colour bars
+  // have a green of their own, so the box tells the caption.
   ASSERT_TRUE(Tap("video_player.skin", "B_ZOOM"));
-  const platform::Rect caption{0, 72, 229, 87};
-  auto zoomed = p.FrameWhen([&](const platform::Surface& f) { return CaptionPixels(f, caption) > 50; });
+  const platform::Rect caption{0, 72, 229, 87}, belowText{104, 122, 86, 34};
+  auto shown = [&](const platform::Surface& f) {
+    return CaptionPixels(f, caption) > 50 && BlackPixels(f, belowText) * 10 >= belowText.w * belowText.h * 9;
+  };
+  auto zoomed = p.FrameWhen(shown);
   ASSERT_TRUE(zoomed);
-  EXPECT_GT(CaptionPixels(*zoomed, caption), 50);
+  EXPECT_TRUE(shown(*zoomed)) << CaptionPixels(*zoomed, caption) << " " << BlackPixels(*zoomed, belowText);
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  auto gone = p.FrameWhen([&](const platform::Surface& f) { return CaptionPixels(f, {0, 0, 800, 480}) == 0; });
+  auto gone = p.FrameWhen([&](const platform::Surface& f) { return BlackPixels(f, belowText) * 10 < belowText.w * belowText.h; });
   ASSERT_TRUE(gone);
-  EXPECT_EQ(CaptionPixels(*gone, {0, 0, 800, 480}), 0);
+  EXPECT_LT(BlackPixels(*gone, belowText) * 10, belowText.w * belowText.h);
 
   // Hidden controls: the film over the whole frame; a tap brings them back.
   ASSERT_TRUE(Tap("video_player.skin", "B_HIDE"));
