@@ -175,7 +175,8 @@ TEST_F(ShippedVideoSystemTest, TheVideoTilePlaysTheFilmsAndTheBrowserChoosesOne)
   ASSERT_TRUE(zoomed);
   EXPECT_TRUE(shown(*zoomed)) << CaptionPixels(*zoomed, caption) << " " << BlackPixels(*zoomed, belowText);
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  auto gone = p.FrameWhen([&](const platform::Surface& f) { return BlackPixels(f, belowText) * 10 < belowText.w * belowText.h; });
+  auto gone =
+      p.FrameWhen([&](const platform::Surface& f) { return BlackPixels(f, belowText) * 10 < belowText.w * belowText.h; });
   ASSERT_TRUE(gone);
   EXPECT_LT(BlackPixels(*gone, belowText) * 10, belowText.w * belowText.h);
 
