@@ -303,6 +303,7 @@ const std::unordered_map<std::string_view, IndicatorRule>& Table() {
       {"repeat", SettingOn<&SettingsValues::audiorepeat>},
       {"shuffle", SettingOn<&SettingsValues::audioshuffle>},
       {"shufflevideo", SettingOn<&SettingsValues::videoshuffle>},
+      {"voice", SettingOn<&SettingsValues::voice>},
       {"mute", MasterMuted},
       {"mastermute", MasterMuted},
       {"wavemute", SourceMuted<&TouchServices::MixerWaveLine>},

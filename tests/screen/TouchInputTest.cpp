@@ -8,6 +8,7 @@
 #include "draw/frmDraw.h"
 #include "platform/forms/Label.h"
 #include "screen/TouchFixture.h"
+#include "values/GetIndicatorState.h"
 
 namespace dw::test {
 namespace {
@@ -367,6 +368,20 @@ TEST_F(TouchTest, IndicatorCodesReachThePluginsThenTheMixerAndTheDispatcher) {
   seen.rewriteTo = "wavemute";
   Down(110, 10);
   EXPECT_THAT(muted, ElementsAre(2));
+}
+
+// The settings screen's speech switch: each touch turns spoken output the
+// other way, and the indicator reads the new state; nothing is run.
+TEST_F(TouchTest, TheSpeechSwitchTurnsSpokenOutputOnAndOff) {
+  screen().AddInd("I,0,0,50,50,\"voice\"");
+  app().shell.voice = false;
+  for (bool expected : {true, false, true}) {
+    Down(10, 10);
+    Up(10, 10);
+    EXPECT_EQ(app().shell.voice, expected);
+    EXPECT_EQ(GetIndicatorState("voice", screen().Handle()), expected ? "True" : "False");
+  }
+  EXPECT_THAT(ExecTexts(), IsEmpty());
 }
 
 TEST_F(TouchTest, WithoutMixerAndPlayerTheIndicatorsDoNothing) {

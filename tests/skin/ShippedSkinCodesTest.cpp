@@ -153,7 +153,11 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                                      "currentcity", "currentstate", "temp1", "temp2", "volt1",
                                                      "street", "city", "postcode", "country"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"heading", "direction"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal",
+  // The video, TV and speech screens and the folder buttons.
+  EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"zoom", "hidecontrols", "prev", "next", "back", "prevdir",
+                                                       "nextdir", "say", "shufflevideo"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"shufflevideo", "voice"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal", "videopos",
                                                   "cpu"}));
 
   const CommandHandlers handlers;

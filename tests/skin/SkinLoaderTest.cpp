@@ -390,6 +390,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   const std::set<std::string> overMap = {"mappoint_gps.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
                                       "weather.skin", "pluginmgr.skin"};
+  // Screens whose picture is the screen: the frame's title bar, no bottom bar.
+  const std::set<std::string> noBottomBar = {"video_player.skin"};
   std::set<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(skin.Path())) {
     const std::string name = entry.path().filename().string();
@@ -413,12 +415,13 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
     }
-    if (overMap.count(name)) {
-      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\"", "\"zoom+\"", "\"zoom-\""}));
+    EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\""}));
+    if (overMap.count(name)) EXPECT_THAT(Commands(*other), IsSupersetOf({"\"zoom+\"", "\"zoom-\""}));
+    if (overMap.count(name) || noBottomBar.count(name)) {
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
     }
-    EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\"", "\"vol-\"", "\"vol+\""}));
+    EXPECT_THAT(Commands(*other), IsSupersetOf({"\"vol-\"", "\"vol+\""}));
     EXPECT_THAT(SliderCodes(*other), Contains("\"master\""));
   }
   EXPECT_EQ(loaded, (std::set<std::string>{"audio_player.skin", "audio_browser.skin", "playlist.skin",
@@ -428,7 +431,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
                                            "navigation.skin", "mappoint_gps.skin", "mappoint_menu_route.skin",
                                            "mappoint_menu_view.skin", "mappoint_menu_pos.skin",
                                            "mappoint_gps_location.skin", "mappoint_route_list.skin",
-                                           "mappoint_map_browser.skin", "favorites.skin", "list.skin"}));
+                                           "mappoint_map_browser.skin", "favorites.skin", "list.skin",
+                                           "video_player.skin", "video_browser.skin", "tv.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});
@@ -460,6 +464,27 @@ TEST_F(ShippedSkinTest, TheBrowserHasItsWheelAndAListWithoutGestures) {
   EXPECT_EQ(list.MaxSpeed, 50);
   // The list, the wheel and each slider keep gestures away.
   EXPECT_GE(browser->NGs.Count(), 3u);
+}
+
+// The video screen cuts a hole over its program window, so the video form
+// beneath shows there and only there; its strip keeps the controls.
+TEST_F(ShippedSkinTest, TheVideoScreenShowsTheFilmThroughAHoleOverItsWindow) {
+  ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
+  ScreenHandle video = NewScreen();
+  ASSERT_TRUE(LoadSkin(skin.Path(), "video_player.skin", *video, false));
+  EXPECT_EQ(video->AppWindow, "A,0,72,800,328");
+  struct Spot {
+    int x, y;
+    bool inHole;
+  };
+  for (const Spot& at : {Spot{0, 72, true}, Spot{400, 236, true}, Spot{799, 399, true}, Spot{400, 71, false},
+                         Spot{400, 400, false}, Spot{10, 440, false}, Spot{760, 30, false}}) {
+    EXPECT_EQ(!video->Window().InClip(at.x, at.y), at.inHole) << at.x << "," << at.y;
+  }
+  EXPECT_THAT(Commands(*video), ::testing::IsSupersetOf({"\"prev\"", "\"play\"", "\"pause\"", "\"stop\"",
+                                                          "\"next\"", "\"zoom\"", "\"hidecontrols\"",
+                                                          "\"load;video_browser.skin\""}));
+  EXPECT_THAT(SliderCodes(*video), ::testing::Contains("\"videopos\""));
 }
 
 }  // namespace

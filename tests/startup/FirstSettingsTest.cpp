@@ -26,8 +26,9 @@ class FirstSettingsTest : public AppTest {
  protected:
   // Runs scripts/first-settings for a home folder of its own; its output
   // becomes the program folder's dw.ini. false when the script failed.
-  bool WriteFirstSettings(bool withMusicFolder) {
+  bool WriteFirstSettings(bool withMusicFolder, bool withVideoFolder = false) {
     if (withMusicFolder) dir.Write("home/Music/song.mp3", "x");
+    if (withVideoFolder) dir.Write("home/Videos/film.mp4", "x");
     dir.Write("prog/dw.ini", "");
     const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", DW_SOURCE_DIR},
                             {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"}, dir / "prog/dw.ini");
@@ -99,6 +100,27 @@ TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
   const std::string ini = dir.Read("prog/dw.ini");
   for (size_t at = ini.find('\n'); at != std::string::npos; at = ini.find('\n', at + 1))
     EXPECT_EQ(ini[at - 1], '\r') << ini;
+}
+
+// Films play in the program's own video screen, from the user's video
+// folder when there is one; without one the video path stays unset.
+TEST_F(FirstSettingsTest, FilmsPlayBuiltInFromTheVideoFolderWhenThereIsOne) {
+  const ShellState defaults;
+  EXPECT_FALSE(defaults.builtinvideo);
+  ASSERT_TRUE(WriteFirstSettings(false, false));
+  EXPECT_NE(dir.Read("prog/dw.ini").find("builtinvideo=true\r\n"), std::string::npos) << dir.Read("prog/dw.ini");
+  EXPECT_EQ(dir.Read("prog/dw.ini").find("videopath="), std::string::npos) << dir.Read("prog/dw.ini");
+
+  ASSERT_TRUE(WriteFirstSettings(false, true));
+  LoadLikeTheProgram();
+  EXPECT_TRUE(app().shell.builtinvideo);
+  EXPECT_EQ(app().shell.videopath, dir / "home/Videos/");
+  // Common films play; every kind the program plays by default still does.
+  const ShellState& s = app().shell;
+  for (std::string_view kind : {".MP4", ".MKV", ".WEBM"})
+    EXPECT_NE(("," + s.videofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
+  for (std::string_view kind : text::SplitAt(defaults.videofiles, ','))
+    EXPECT_NE(("," + s.videofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
 }
 
 // Runs "first-settings --radio-for" on the program folder's dw.ini, with

@@ -98,7 +98,7 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
     for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "radiomenu",
                                "settings", "skins", "plugins", "osk", "numosk",
                                "nav", "mapovl", "maproute", "mapview", "mappos", "mapfind", "maproutes", "mapfiles",
-                               "favs", "countries"}) {
+                               "favs", "countries", "video", "vbrowser", "tv"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

@@ -91,7 +91,8 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
                         {"audio_browser.skin", "browser"}, {"radio_player.skin", "radio"},
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"},
                         {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"},
-                        {"navigation.skin", "nav"}};
+                        {"navigation.skin", "nav"},
+                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

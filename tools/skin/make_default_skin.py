@@ -392,6 +392,42 @@ def icon(name, cx, cy, s, c, hole):
         return polyline([P(-0.7, 0.75), P(-0.7, 0.1), P(0.6, 0.1), P(0.6, -0.55)], c, 0.16 * k) + \
             circle(cx - 0.7 * k, cy + 0.75 * k, 0.2 * k, c) + \
             poly([P(0.6, -0.95), P(0.98, -0.78), P(0.6, -0.6)], c)
+    if name == "film":
+        # A film frame: a strip with sprocket holes down both sides and a picture between.
+        out = rrect(cx - 0.9 * k, cy - 0.75 * k, 1.8 * k, 1.5 * k, 0.12 * k, c)
+        for i in range(4):
+            y = cy + (-0.6 + i * 0.36) * k
+            out += rect(cx - 0.78 * k, y, 0.16 * k, 0.2 * k, hole) + rect(cx + 0.62 * k, y, 0.16 * k, 0.2 * k, hole)
+        return out + rect(cx - 0.45 * k, cy - 0.55 * k, 0.9 * k, 1.1 * k, hole)
+    if name == "tv":
+        # A screen on a small stand.
+        return rrect(cx - 0.95 * k, cy - 0.75 * k, 1.9 * k, 1.25 * k, 0.15 * k, c) + \
+            rect(cx - 0.78 * k, cy - 0.58 * k, 1.56 * k, 0.91 * k, hole) + \
+            rect(cx - 0.08 * k, cy + 0.5 * k, 0.16 * k, 0.25 * k, c) + \
+            rrect(cx - 0.5 * k, cy + 0.72 * k, 1.0 * k, 0.16 * k, 0.06 * k, c)
+    if name == "zoom":
+        # A frame with its four corners pointing out: the picture's shape changes.
+        out = ""
+        for mx, my in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+            out += polyline([P(0.9 * mx, 0.35 * my), P(0.9 * mx, 0.8 * my), P(0.45 * mx, 0.8 * my)], c, 0.16 * k)
+        return out + rrect(cx - 0.45 * k, cy - 0.3 * k, 0.9 * k, 0.6 * k, 0.08 * k, c)
+    if name == "hide":
+        # The control strip going down and out of the picture.
+        return rrect(cx - 0.9 * k, cy - 0.9 * k, 1.8 * k, 1.2 * k, 0.12 * k, c) + \
+            rect(cx - 0.75 * k, cy - 0.75 * k, 1.5 * k, 0.9 * k, hole) + \
+            polyline([P(-0.45, 0.45), P(0, 0.85), P(0.45, 0.45)], c, 0.2 * k)
+    if name in ("prevdir", "nextdir"):
+        # A folder with an arrow to the folder before or after.
+        m = -1 if name == "prevdir" else 1
+        return icon("folder", cx, cy, s, c, hole) + \
+            poly([P(-0.35 * m, -0.05), P(0.4 * m, 0.3), P(-0.35 * m, 0.65)], hole)
+    if name == "say":
+        # A speech bubble with three lines of text.
+        out = rrect(cx - 0.95 * k, cy - 0.8 * k, 1.9 * k, 1.25 * k, 0.3 * k, c) + \
+            poly([P(-0.55, 0.35), P(-0.1, 0.35), P(-0.6, 0.9)], c)
+        for i in range(3):
+            out += rect(cx - 0.6 * k, cy + (-0.5 + i * 0.3) * k, (1.2 - 0.3 * (i == 2)) * k, 0.12 * k, hole)
+        return out
     raise ValueError("unknown icon " + name)
 
 
@@ -561,6 +597,11 @@ class Indicator:
             else:
                 out = rrect(x + 1, y + 9, w - 2, h - 18, (h - 18) / 2.0 - 1, BG, GROOVE, 2)
             return out + text(cx, cy, self.caption, 15, DARK if on else FAINT)
+        if self.style == "switchbox":   # a box that switches: caption, its state below, lamp bar
+            edge = ACCENT if on else FACE_EDGE
+            out = rrect(x + 1, y + 1, w - 2, h - 2, 12, FACE, edge, 3 if on else 2)
+            out += text(cx, y + 20, self.caption, 17, ACCENT if on else TEXT)
+            return out + rrect(x + 22, y + h - 12, w - 44, 5, 2.5, ACCENT if on else GROOVE)
         if self.style == "picture":     # a frame the program draws a picture into
             return rrect(x, y, w, h, 12, WELL, PANEL_EDGE, 1)
         if self.style == "cover":       # the cover, with a placeholder while there is none
@@ -792,12 +833,32 @@ class AppArea:
         self.rect, self.caption = rect_, caption
 
     def base(self):
+        if self.caption is None:    # a hole over it shows what lies beneath instead
+            return ""
         x, y, w, h = self.rect
         return rrect(x + 8, y + 4, w - 16, h - 8, 10, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
 
     def lines(self):
         x, y, w, h = self.rect
         return ["A,%d,%d,%d,%d" % (x, y, w, h)]
+
+
+class CutOut:
+    """A C line: the screen's window is cut away over this rectangle, so that what lies
+    beneath it (the map, the video form's picture) shows through. The pictures show an
+    empty well with a caption there, or black without one."""
+
+    def __init__(self, rect_, caption=None):
+        self.rect, self.caption = rect_, caption
+
+    def base(self):
+        x, y, w, h = self.rect
+        if self.caption is None:
+            return rect(x, y, w, h, "#000000")
+        return rect(x, y, w, h, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
+
+    def lines(self):
+        return ["C,%d,%d,%d,%d" % self.rect]
 
 
 class Include:
@@ -823,9 +884,11 @@ def top_bar():
 # Screens
 # ---------------------------------------------------------------------------------
 class Screen:
-    def __init__(self, filename, prefix, name, summary, items, icons=False, options=(), size=(W, H)):
+    def __init__(self, filename, prefix, name, summary, items, icons=False, options=(), size=(W, H),
+                 file_icon="icon_media.bmp"):
         self.filename, self.prefix, self.name, self.summary = filename, prefix, name, summary
         self.items, self.icons, self.options = items, icons, list(options)
+        self.file_icon = file_icon      # the browser list's icon of a file row
         # A menu shown over another screen is smaller; the program centres it.
         self.size = size
 
@@ -833,7 +896,7 @@ class Screen:
         names = [self.prefix + "_base.png", self.prefix + "_off.png",
                  self.prefix + "_on.png", self.prefix + "_down.png"]
         if self.icons:
-            names += ["icon_folder.bmp", "icon_media.bmp"]
+            names += ["icon_folder.bmp", self.file_icon]
         return names
 
     def all_items(self):
@@ -863,15 +926,18 @@ def title_button(ident, command, icon_name, caption):
     return Button(ident, (440, 4, 112, 64), command, icon_name, caption, icon_size=22, caption_size=16)
 
 
-def sub_screen_frame(title, extra=None, title_width=288):
+def sub_screen_frame(title, extra=None, title_width=288, bottom_bar=True, title_code=None):
     """Title bar of every screen but the main menu and the keyboards (Back, title, an
-    optional button, clock, Home) and the bottom bar."""
+    optional button, clock, Home) and the bottom bar. With title_code the title shows
+    what that value reads, scrolling, instead of the fixed title."""
     items = [top_bar(),
              Button("B_BACK", (8, 4, 120, 64), "exit", "back", "Back", icon_size=24),
-             Label("L_TITLE", (144, 18, title_width, 36), L_TEXT, 22, "=" + title, bold=True),
+             Label("L_TITLE", (144, 18, title_width, 36), L_TEXT, 22, title_code or "=" + title,
+                   "scroll-left" if title_code else "left", bold=True),
              Label("L_CLOCK", (600, 18, 80, 36), L_TEXT, 20, "time", "hh:nn", bold=True),
-             Button("B_HOME", (688, 4, 104, 64), "main", "home", "Home", icon_size=24),
-             BOTTOM_BAR]
+             Button("B_HOME", (688, 4, 104, 64), "main", "home", "Home", icon_size=24)]
+    if bottom_bar:
+        items.append(BOTTOM_BAR)
     if extra:
         items.append(extra)
     return items
@@ -905,7 +971,7 @@ MENU_TILES = [
     ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
     ("B_NAVIGATION", "load;navigation.skin", "compass", "Navigation"),
     None,   # Phone
-    None,   # Video
+    ("B_VIDEO", "load;video_player.skin", "film", "Video"),
     ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
     ("B_SETTINGS", "load;settings.skin", "gear", "Settings"),
     ("B_MORE", "load;more.skin", "more", "More"),
@@ -916,7 +982,7 @@ MORE_TILES = [
     ("B_WEB", "web", "web", "Web"),
     ("B_PLUGINS", "pluginmgr", "plugin", "Plug-ins"),
     None,   # Satellite radio
-    None,   # TV
+    ("B_TV", "load;tv.skin", "tv", "TV"),
     ("B_NOTE", "osktovar;note", "pencil", "Note"),
     # The main menu's exit: the exit mode of dw.ini ("exit" on any other screen goes back).
     ("B_EXIT", "main||exit", "power", "Exit"),
@@ -999,10 +1065,11 @@ def audio_screen():
         Label("L_POSITION", (256, 262, 120, 28), L_DIM, 16, "currenttracktime"),
         Label("L_LENGTH", (664, 262, 120, 28), L_DIM, 16, "tracktime", "right"),
     ]
-    row = [("repeat", None), ("B_PREV", "prev"), ("B_PLAY", "play"), ("B_PAUSE", "pause"),
-           ("B_STOP", "stop"), ("B_NEXT", "next"), ("shuffle", None)]
+    # "prevdir" and "nextdir" play the first song of the folder before or after.
+    row = [("repeat", None), ("B_PREVDIR", "prevdir"), ("B_PREV", "prev"), ("B_PLAY", "play"), ("B_PAUSE", "pause"),
+           ("B_STOP", "stop"), ("B_NEXT", "next"), ("B_NEXTDIR", "nextdir"), ("shuffle", None)]
     for i, (ident, cmd) in enumerate(row):
-        r = (12 + i * 112, 316, 104, 80)
+        r = (16 + i * 86, 316, 80, 80)
         if cmd:
             items.append(Button(ident, r, cmd, cmd, icon_size=36))
         else:
@@ -1135,6 +1202,19 @@ def radio_function_menu():
                   items, size=(MENU_W, MENU_H))
 
 
+def settings_button_rect(i):
+    """The buttons below the system values: three in a row, two rows."""
+    return (412 + (i % 3) * 128, 236 + (i // 3) * 84, 120, 76)
+
+
+def speech_switch(rect_):
+    """Spoken output on and off: touching the box switches it, the text under its
+    caption says which."""
+    x, y, w, h = rect_
+    return [Indicator("I_VOICE", rect_, "voice", "switchbox", "Speech"),
+            Label("L_VOICESTATE", (x + 4, y + 34, w - 8, 24), L_DIM, 14, "byind;voice;=Off<<=On", "center")]
+
+
 def settings_screen():
     items = sub_screen_frame("Settings") + [Idle(60), panel(412, 84, 376, 144)]
     for i, (ident, cap, code) in enumerate([("REPEAT", "Repeat", "repeat"),
@@ -1160,10 +1240,14 @@ def settings_screen():
     buttons = [("B_DAYNIGHT", "lighting", "daynight", "Day / Night"),
                ("B_RELOAD", "reloadskin", "reload", "Reload skin"),
                ("B_SKINS", "load;skin_browser.skin", "skins", "Skins"),
-               ("B_QUIT", "quit", "power", "Quit")]
-    for i, (ident, cmd, ico, cap) in enumerate(buttons):
-        items.append(Button(ident, (424 + (i % 2) * 184, 240 + (i // 2) * 80, 176, 72), cmd, ico, cap,
-                            icon_size=24, caption_size=16))
+               ("B_QUIT", "quit", "power", "Quit"),
+               None,    # the speech switch
+               ("B_SAY", "say;Dashwright speaking", "say", "Say")]
+    for i, button in enumerate(buttons):
+        if button:
+            ident, cmd, ico, cap = button
+            items.append(Button(ident, settings_button_rect(i), cmd, ico, cap, icon_size=24, caption_size=16))
+    items += speech_switch(settings_button_rect(buttons.index(None)))
     return Screen("settings.skin", "settings", "Settings",
                   "settings: repeat, shuffle, mute, screen dimmer, day/night look, skins and system values",
                   items)
@@ -1269,22 +1353,6 @@ def numosk_screen():
 # Navigation: the GPS and sensors screen, the map's overlay and its menus, the place
 # search, the route list, the map browser, the favourites and the country list.
 # ---------------------------------------------------------------------------------
-class CutOut:
-    """A C line: the screen's window is cut away there, so that what lies beneath (the
-    map) shows through. The pictures show an empty well there."""
-
-    def __init__(self, rect_, caption):
-        self.rect, self.caption = rect_, caption
-
-    def base(self):
-        x, y, w, h = self.rect
-        return rect(x, y, w, h, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
-
-    def lines(self):
-        x, y, w, h = self.rect
-        return ["C,%d,%d,%d,%d" % (x, y, w, h)]
-
-
 NAV_PICTURE = 96        # the compass and maneuver pictures: the indicators' size
 # The heading's pictures, named after the compass sector the program reads, and the
 # angle their needle points to; "NA" while there is no fix.
@@ -1537,12 +1605,74 @@ def country_list_screen():
 NAVIGATION_SCREENS = [navigation_screen, map_overlay_screen, map_route_menu, map_view_menu, map_position_menu,
                       place_search_screen, route_list_screen, map_browser_screen, favourites_screen,
                       country_list_screen]
+# The video screens: the film fills the screen between the title bar and the control
+# strip; the strip and the title bar hide with the screen, and a touch on the picture
+# brings them back.
+VIDEO_AREA = (0, 72, 800, 328)
+VIDEO_STRIP_Y = 400
+
+
+def video_player_screen():
+    """The video screen: no bottom bar, the picture is the screen. Its A line and its
+    hole cover the same rectangle, so the video form's picture shows through; the
+    position slider and the transport buttons lie in the strip below it."""
+    items = sub_screen_frame("Video", title_button("B_FILMS", "load;video_browser.skin", "film", "Films"),
+                             bottom_bar=False, title_code="trackname") + [
+        Deco(rect(0, VIDEO_STRIP_Y, W, H - VIDEO_STRIP_Y, BAR) + rect(0, VIDEO_STRIP_Y, W, 1, PANEL_EDGE)),
+        AppArea(VIDEO_AREA, None),
+        CutOut(VIDEO_AREA),
+        Slider("S_VIDEOPOS", (16, 404, 292, TRACK_H), (16, 400, 292, 64), "videopos", "fill_videopos.png"),
+        Label("L_POSITION", (16, 436, 120, 28), L_DIM, 16, "currenttracktime"),
+        Label("L_LENGTH", (188, 436, 120, 28), L_DIM, 16, "tracktime", "right"),
+    ]
+    # Held, "prev" and "next" repeat and so wind through the film.
+    row = [("B_PREV", "prev", "prev"), ("B_PLAY", "play", "play"), ("B_PAUSE", "pause", "pause"),
+           ("B_STOP", "stop", "stop"), ("B_NEXT", "next", "next"), ("B_ZOOM", "zoom", "zoom"),
+           ("B_HIDE", "hidecontrols", "hide")]
+    for i, (ident, cmd, ico) in enumerate(row):
+        items.append(Button(ident, (320 + i * 68, 408, 64, 64), cmd, ico, icon_size=30))
+    # The play state, in the clock's place: the film's own time is in the strip.
+    items = [item for item in items if not (isinstance(item, Label) and item.code == "time")]
+    items.append(Indicator("I_STATUS", (600, 4, 64, 64), "status", "picture"))
+    return Screen("video_player.skin", "video", "Video Player",
+                  "video player: the film between the title bar and its controls, position and zoom", items)
+
+
+def video_browser_screen():
+    """The films of videopath: "select" plays the list from the chosen film and goes
+    back to the video screen; Now showing goes back without choosing."""
+    # Back to the film that plays, without choosing another; its caption alone fills the button.
+    now_showing = Button("B_NOWSHOWING", (440, 4, 112, 64), "exit", None, "Now showing", caption_size=15)
+    items = sub_screen_frame("Videos", now_showing) + [
+        Deco(rrect(20, 112, 568, 288, 10, WELL)),
+        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
+        BrowserList((24, 116, 560, 280), mode=3, icon_size=52),
+        Button("B_UP", (600, 84, 184, 72), "back", "folderup", "Up", icon_size=26, caption_size=18),
+        Button("B_SELECT", (600, 164, 184, 72), "select", "play", "Play", icon_size=26, caption_size=18,
+               primary=True),
+    ] + switch_button("B_SHUFFLE", (600, 244, 184, 72), "shufflevideo", "Shuffle")
+    return Screen("video_browser.skin", "vbrowser", "Video Browser",
+                  "video browser: the films of the video folder; Play plays from the chosen one",
+                  items, icons=True, file_icon="icon_film.bmp")
+
+
+def tv_screen():
+    """TV mode: the TV viewer's window over the left, the channels (the player's list
+    while the screen shows) on the right with channel down and up below them."""
+    items = sub_screen_frame("TV") + [
+        AppArea((16, 84, 472, 316), "The TV picture shows here"),
+        PlayList((508, 88, 272, 220), size=18),
+        Button("B_CHDOWN", (504, 328, 136, 72), "prev", "down", "Channel", icon_size=22, caption_size=16),
+        Button("B_CHUP", (648, 328, 136, 72), "next", "up", "Channel", icon_size=22, caption_size=16),
+    ]
+    return Screen("tv.skin", "tv", "TV", "TV: the TV viewer's picture, the channels, channel down and up", items)
 
 
 SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen,
            radio_screen, radio_function_menu, settings_screen, skin_browser_screen, plugins_screen, osk_screen,
            numosk_screen]
 SCREENS += NAVIGATION_SCREENS
+SCREENS += [video_player_screen, video_browser_screen, tv_screen]
 
 
 # ---------------------------------------------------------------------------------
@@ -1635,6 +1765,8 @@ def write_small_pictures(out, screens):
                       outlined_icon("folder", c, c, 38, "#ffd27a", WELL))
     write_key_picture(os.path.join(out, "icon_media.bmp"), ICON_FILE, ICON_FILE,
                       outlined_icon("music", c, c, 34, TEXT, WELL))
+    write_key_picture(os.path.join(out, "icon_film.bmp"), ICON_FILE, ICON_FILE,
+                      outlined_icon("film", c, c, 36, TEXT, WELL))
     # Row pictures of the lists in the fast mode, at the list's width and one row's height.
     for screen in screens:
         for item in screen.all_items():
@@ -1765,6 +1897,7 @@ SAMPLE = {
     "activesource": "MUSIC", "trackname||= \u2013 ||tagartist": "Driving Through the Night \u2013 The Night Shift",
     "tagalbum": "Late Roads", "byind;repeat;=Off<<=On": "On", "byind;shuffle;=Off<<=On": "Off",
     "byind;mastermute;=Off<<=On": "Off",
+    "byind;voice;=Off<<=On": "On", "byind;shufflevideo;=Off<<=On": "Off",
     "=Plug-ins: ||pluginmgr|count": "Plug-ins: 1", "pluginmgr|version|$dlpluginname$": "1.0",
     "pluginmgr|loadtype|$dlpluginname$": "global",
     "pluginmgr|description|$dlpluginname$": "Says hello when asked",

@@ -4,8 +4,8 @@
 #
 #   tools/skin/screenshots.sh [build folder] [output folder]
 #
-# Needs the built program (build/dashwright), dwlibsample and libhello.so, sox with its MP3 writer and
-# ImageMagick. Each screen gets a headless run of its own in a throw-away
+# Needs the built program (build/dashwright), dwlibsample and libhello.so, sox with its MP3 writer,
+# ffmpeg and ImageMagick. Each screen gets a headless run of its own in a throw-away
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
 # The weather screen shows the skin's offline weather sample; the radio
@@ -145,6 +145,57 @@ shoot_radio() {
   done
 }
 shoot_radio
+
+# The video screens on the built-in player: two generated films in a video
+# folder (colour bars with a tone, and a second pattern). The video screen
+# starts playing the folder, the browser is taken, then its "select" is
+# touched and the video screen taken 3 s later, the film in its hole.
+shoot_video() {
+  local films="$work/Videos"
+  mkdir -p "$films"
+  ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc2=s=640x360:r=25:d=20 \
+    -f lavfi -i sine=frequency=440:duration=20 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+    -c:a aac -shortest "$films/Colour Bars.mp4"
+  ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=s=640x360:r=25:d=20 \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$films/Test Pattern.mp4"
+  {
+    printf 'skinpath=%s/skins/default/\r\n' "$root"
+    printf 'debugmode=true\r\ndebugfresh=true\r\nbuiltinvideo=true\r\nvideohidetime=60\r\n'
+    printf 'videopath=%s/\r\n' "$films"
+    printf 'videofiles=.AVI,.MPG,.MPEG,.MOV,.M3U,.MP4\r\n'
+    printf 'startcommand=load;video_player.skin||load;video_browser.skin\r\n'
+  } >"$folder/dw.ini"
+  rm -f "$folder/resume.ini" "$folder/winamp.m3u" "$folder/videos.m3u" "$folder/video.ini" \
+    "$out/video_browser.png" "$out/video_player.png"
+  local env_=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin
+    LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
+  "${env_[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
+  local pid=$!
+  local tries=0
+  until "${env_[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "the video run does not answer:" >&2; cat "$work/stdout.txt" >&2; exit 1; }
+    sleep 0.2
+  done
+  sleep 3
+  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
+  sleep 1
+  cp "$work/frame.png" "$out/video_browser.png"
+  # "select": the film of the row chosen plays on the video screen.
+  "${env_[@]}" "$build/dwsend" --pace 50 --input "down 692 200" --input "up 692 200" >/dev/null
+  sleep 3
+  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
+  sleep 1
+  cp "$work/frame.png" "$out/video_player.png"
+  "${env_[@]}" "$build/dwsend" --close >/dev/null || true
+  wait "$pid" || true
+  for name in video_browser video_player; do
+    [ -s "$out/$name.png" ] || { echo "no frame for $name" >&2; exit 1; }
+    echo "$out/$name.png"
+  done
+}
+shoot_video
 shoot settings.skin settings
 shoot skin_browser.skin skin_browser
 shoot pluginmgr.skin pluginmgr

@@ -211,6 +211,8 @@ void frmSkin::TouchIndicator(int k) {
   else if (code == "repeat" || code == "shuffle" || code == "shufflevideo")
     Step("Form_MouseDown", [&] { Exec(Quoted(code), self_); });
   else if (code == "winamppreampmute" || code == "toggleeq") toggle(services.ToggleEQEnabled);
+  // The speech switch: spoken output on or off for the rest of the run.
+  else if (code == "voice") app().shell.voice = !app().shell.voice;
   else if (code == "autoeq") toggle(services.ToggleAutoEQ);
 
   // "vol", one separator and a mixer source name.
