@@ -88,7 +88,7 @@ bool SmsIndexInside(const std::vector<SmsEntry>& list, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < list.size();
 }
 
-void WriteSmsFile(int16_t list) { Step("SavePhoneList", [list] { SavePhoneList(list); }); }
+void SaveChangedSmsFile(int16_t list) { Step("SavePhoneList", [list] { SavePhoneList(list); }); }
 
 platform::LocalDateTime SmsClockNow() {
   if (app().runtime) return app().runtime->GetClock().Local();
@@ -269,7 +269,7 @@ SmsEntry KeepSentInOutbox() {
     shown.name = name;
     shown.number = p.EntryNumber;
     shown.text = p.EntryText;
-    WriteSmsFile(phonelist::kSmsOut);
+    SaveChangedSmsFile(phonelist::kSmsOut);
     return shown;
   }
   SmsEntry& added = AddSmsRecord(p.SmsOutList);
@@ -278,7 +278,7 @@ SmsEntry KeepSentInOutbox() {
   const SmsEntry kept = added;
   p.PhoneListNo = phonelist::kSmsOut;
   p.SmsIndex = static_cast<int32_t>(&added - p.SmsOutList.data());
-  WriteSmsFile(phonelist::kSmsOut);
+  SaveChangedSmsFile(phonelist::kSmsOut);
   return kept;
 }
 
@@ -321,7 +321,7 @@ void StoreSmsIn(std::vector<SmsEntry>& list, int16_t number) {
     added.number = p.EntryNumber;
     added.text = p.EntryText;
   }
-  WriteSmsFile(number);
+  SaveChangedSmsFile(number);
   RefillShownPhoneList(number, true);
 }
 
@@ -424,7 +424,7 @@ void DeleteSms(int32_t list, int32_t index) {
     if (SmsIndexInside(*messages, index)) {
       messages->erase(messages->begin() + index);
       if (messages->empty()) EmptyPhoneList(*messages);
-      WriteSmsFile(static_cast<int16_t>(list));
+      SaveChangedSmsFile(static_cast<int16_t>(list));
     }
   }
   if (list >= INT16_MIN && list <= INT16_MAX) RefillShownPhoneList(static_cast<int16_t>(list), true);

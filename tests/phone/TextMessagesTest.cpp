@@ -99,6 +99,7 @@ struct SendFromCase {
   std::string number;  // EntryNumber afterwards
   std::string entryName;
   std::vector<std::string> executed;
+  bool fresh = true;  // the editor opened for a new message
   friend void PrintTo(const SendFromCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -124,7 +125,7 @@ TEST_P(SendFromScreenTest, SendTakesTheRecipientAndOpensTheEditorOrTheChooser) {
   EXPECT_EQ(p.EntryNumber, c.number);
   EXPECT_EQ(p.EntryName, c.entryName);
   EXPECT_THAT(Executed(), ::testing::ElementsAreArray(c.executed));
-  if (c.screenAfter == kEditor) {
+  if (c.screenAfter == kEditor && c.fresh) {
     EXPECT_EQ(EditorText(), "");
     EXPECT_EQ(p.EntryKind, "out");
     EXPECT_EQ(p.PhoneListNo, phonelist::kNone);
@@ -137,33 +138,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SendFromCase{"TypedNumberNamedByItsLastSevenDigits",
                      [](CallsTest& t) { CallsTest::Box(t.Show("rozed.skin"), "Number_Manual_Rozed", " 0170 1234567 "); },
-                     kEditor, "0170 1234567", "Anna", {"\"send\"", "load;smsoutdetails.skin"}},
+                     kEditor, "0170 1234567", "Anna", {"send", "load;smsoutdetails.skin"}},
         SendFromCase{"TypedStrangerIsNamedByTheNumber",
                      [](CallsTest& t) { CallsTest::Box(t.Show("rozed.skin"), "number_manual_rozed", "555"); },
-                     kEditor, "555", "555", {"\"send\"", "load;smsoutdetails.skin"}},
+                     kEditor, "555", "555", {"send", "load;smsoutdetails.skin"}},
         SendFromCase{"TypedPlusOpensNothing",
                      [](CallsTest& t) { CallsTest::Box(t.Show("rozed.skin"), "number_manual_rozed", "+"); }, "",
-                     "+", "Old", {"\"send\""}},
+                     "+", "Old", {"send"}},
         SendFromCase{"InboxShownDoesNothing", [](CallsTest& t) { t.Show("rozed.skin", phonelist::kSmsIn); }, "",
-                     "999", "Old", {"\"send\""}},
+                     "999", "Old", {"send"}},
         SendFromCase{"OutboxShownWritesANewMessageToItsRecipient",
                      [](CallsTest& t) {
                        t.Show("rozed.skin", phonelist::kSmsOut);
                        app().phone.PhoneListNo = phonelist::kSmsOut;
                      },
-                     kEditor, "999", "Old", {"\"send\"", "load;smsoutdetails.skin"}},
+                     kEditor, "999", "Old", {"send", "load;smsoutdetails.skin"}},
         SendFromCase{"ContactWithOneNumber",
                      [](CallsTest& t) {
                        t.Show("rozed.skin", phonelist::kPhoneContacts);
                        SelectedContact("", "0171");
                      },
-                     kEditor, "0171", "Bert", {"\"send\"", "load;smsoutdetails.skin"}},
+                     kEditor, "0171", "Bert", {"send", "load;smsoutdetails.skin"}},
         SendFromCase{"ContactWithTwoNumbersOpensTheChooser",
                      [](CallsTest& t) {
                        t.Show("rozed.skin", phonelist::kPhoneContacts);
                        SelectedContact("040", "0171");
                      },
-                     "choose_dial_number.skin", "999", "Old", {"\"send\"", "menu;choose_dial_number.skin"}},
+                     "choose_dial_number.skin", "999", "Old", {"send", "menu;choose_dial_number.skin"}},
         SendFromCase{"ContactDetailsLeaveFirst",
                      [](CallsTest& t) {
                        t.Show("contacts.skin", phonelist::kPhoneContacts);
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                        SelectedContact("040", "");
                      },
                      kEditor, "040", "Bert",
-                     {"load;contactdetails.skin", "\"send\"", "exit", "load;smsoutdetails.skin"}},
+                     {"load;contactdetails.skin", "send", "exit", "load;smsoutdetails.skin"}},
         SendFromCase{"CallWithoutNumberOpensNothing",
                      [](CallsTest& t) {
                        t.Show("rozed.skin", phonelist::kAllCalls);
@@ -179,16 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                        app().phone.ContactName = "|-un-|";
                        app().phone.ContactField = "";
                      },
-                     "", "999", "Old", {"\"send\""}},
+                     "", "999", "Old", {"send"}},
         SendFromCase{"RecipientScreenTakesTheNumberAndGoesBack",
-                     [](CallsTest& t) {
-                       t.Show(kEditor);
+                     [](CallsTest&) {
+                       Exec("load;smsoutdetails.skin", CurrentScreenHandle());
                        Exec("load;smsnumber.skin", CurrentScreenHandle());
                        CallsTest::Box(CurrentScreenHandle(), "number_manual_rozed", "0170 1234567");
                      },
-                     kEditor, "0170 1234567", "Anna", {"load;smsnumber.skin", "\"send\"", "exit"}},
+                     kEditor, "0170 1234567", "Anna",
+                     {"load;smsoutdetails.skin", "load;smsnumber.skin", "send", "exit"}, false},
         SendFromCase{"CallsScreenDoesNothing", [](CallsTest& t) { t.Show("calls.skin", phonelist::kAllCalls); }, "",
-                     "999", "Old", {"\"send\""}}),
+                     "999", "Old", {"send"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Forwarding and replying ----
