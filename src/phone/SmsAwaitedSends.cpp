@@ -29,7 +29,10 @@ void AwaitSmsAnswer(const SmsEntry& sent) {
 
 std::optional<SmsEntry> TakeOldestAwaitedSms() {
   std::deque<SmsEntry>& queue = AwaitingPhone().SmsAwaitedSends;
-  if (queue.empty()) return std::nullopt;
+  if (queue.empty()) {
+    NoteAwaiting();
+    return std::nullopt;
+  }
   SmsEntry oldest = std::move(queue.front());
   queue.pop_front();
   NoteAwaiting();

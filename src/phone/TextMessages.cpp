@@ -320,6 +320,13 @@ void StoreSmsIn(std::vector<SmsEntry>& list, int16_t number) {
     added.name = p.EntryName;
     added.number = p.EntryNumber;
     added.text = p.EntryText;
+    // The editor's message is that outbox record from now on: leaving the
+    // editor again (for the keyboard, the recipient screen) changes it
+    // instead of keeping one more copy each time.
+    if (number == phonelist::kSmsOut) {
+      p.PhoneListNo = phonelist::kSmsOut;
+      p.SmsIndex = static_cast<int32_t>(&added - list.data());
+    }
   }
   SaveChangedSmsFile(number);
   RefillShownPhoneList(number, true);

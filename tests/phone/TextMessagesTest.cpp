@@ -69,7 +69,7 @@ class TextMessagesTest : public PhoneMessagesTest {
     BoxOf(kEditor)->SetText(text);
   }
   // A command as the current screen gives it.
-  static void Command(const std::string& command) { Exec(command, CurrentScreenHandle()); }
+  static void Command(const std::string& command) { Exec("\"" + command + "\"", CurrentScreenHandle()); }
   // A screen loaded by the dispatcher, its phone list showing list.
   static void Open(const std::string& tag, int16_t list) {
     Command("load;" + tag);
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendFromCase{"ContactDetailsLeaveFirst",
                      [](CallsTest& t) {
                        t.Show("contacts.skin", phonelist::kPhoneContacts);
-                       Exec("load;contactdetails.skin", CurrentScreenHandle());
+                       Exec("\"load;contactdetails.skin\"", CurrentScreenHandle());
                        SelectedContact("040", "");
                      },
                      kEditor, "040", "Bert",
@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "", "999", "Old", {"send"}},
         SendFromCase{"RecipientScreenTakesTheNumberAndGoesBack",
                      [](CallsTest&) {
-                       Exec("load;smsoutdetails.skin", CurrentScreenHandle());
-                       Exec("load;smsnumber.skin", CurrentScreenHandle());
+                       Exec("\"load;smsoutdetails.skin\"", CurrentScreenHandle());
+                       Exec("\"load;smsnumber.skin\"", CurrentScreenHandle());
                        CallsTest::Box(CurrentScreenHandle(), "number_manual_rozed", "0170 1234567");
                      },
                      kEditor, "0170 1234567", "Anna",
@@ -228,7 +228,7 @@ TEST_F(ReceivedMessageTest, ReplyGoesToTheSenderEmptyOrQuoted) {
     bool opens;
     const char* text;
   };
-  for (const Case& c : {Case{"\"reply\"", true, ""}, Case{"reply;QUOTED", true, "See you at 8"},
+  for (const Case& c : {Case{"reply", true, ""}, Case{"reply;QUOTED", true, "See you at 8"},
                         Case{"reply;plain", false, ""}}) {
     SCOPED_TRACE(c.command);
     OpenReceived();
@@ -399,7 +399,7 @@ TEST_F(TextMessagesTest, SendingWithTheLinkDownWritesSmsXmlKeepingMessagesNeverR
 
 // ---- Keeping ----
 
-TEST_F(TextMessagesTest, LeavingTheEditorWithAChangedTextKeepsItOnceInTheOutbox) {
+TEST_F(TextMessagesTest, LeavingTheEditorWithAChangedTextKeepsOneOutboxCopyHoweverOftenItIsLeft) {
   Word("newsms");
   phone().EntryNumber = "0170";
   TypeInEditor("draft");
@@ -412,10 +412,12 @@ TEST_F(TextMessagesTest, LeavingTheEditorWithAChangedTextKeepsItOnceInTheOutbox)
   Command("exit");
   EXPECT_EQ(app().screen.CurScreen, kEditor);
   EXPECT_EQ(EditorText(), "draft");
-  EXPECT_THAT(SmsLines(phone().SmsOutList), ElementsAre("||"));
-  Word("exit");
+  // Each leaving kept the draft in the same outbox record.
   EXPECT_THAT(SmsLines(phone().SmsOutList), ElementsAre("|0170|draft"));
-  EXPECT_THAT(dir.Read("SMS.XML"), HasSubstr("draft"));
+  TypeInEditor("draft, longer");
+  Word("exit");
+  EXPECT_THAT(SmsLines(phone().SmsOutList), ElementsAre("|0170|draft, longer"));
+  EXPECT_THAT(dir.Read("SMS.XML"), HasSubstr("draft, longer"));
 }
 
 TEST_F(TextMessagesTest, SaveArchivesANewCopyOrChangesTheArchivedMessageInPlace) {
