@@ -90,7 +90,7 @@ TEST_F(TextMessagesSystemTest, AMessageWrittenAndSentIsConfirmedIntoTheSentListA
   ASSERT_FALSE(PhoneLogWith("<ReInit/>").empty());
   ASSERT_EQ(p.Send({"newsms"}), 0);
   ASSERT_EQ(p.Send({"recipient"}), 0);
-  ASSERT_TRUE(p.WaitForLog("Executing: load;smsnumber.skin")) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("Que Exec: True, smsnumber.skin, \"ONSCREENCHANGE\", False")) << p.LogText();
   Type("01704455667");
   ASSERT_EQ(p.Send({"send"}), 0);  // the recipient taken, back to the editor
   Type("Hallo");
