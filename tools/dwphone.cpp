@@ -16,6 +16,8 @@
 // The script runs from its start on each connection, one command a line
 // (blank lines and lines starting with "#" are skipped):
 //   wait MS       waits MS milliseconds (what arrives meanwhile is logged)
+//   expect TEXT   waits (at most 60 s) until a message holding TEXT arrives
+//                 after the one the last "expect" found
 //   send BODY     sends "<PhoneControl.NET>" BODY "</PhoneControl.NET>" CR LF
 //   raw TEXT      sends TEXT, with \r \n \t \\ and \xNN read as above
 //   garbage N     sends N bytes of noise (no tag in it)
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -54,6 +57,9 @@ constexpr std::string_view kClose = "</PhoneControl.NET>";
 constexpr size_t kMaxHeld = size_t{128} << 20;
 constexpr size_t kMaxGarbage = size_t{1} << 30;
 constexpr int kPollSliceMs = 100;
+// The messages an "expect" may still find; older ones are forgotten.
+constexpr size_t kMaxUnchecked = 1024;
+constexpr int kExpectLimitMs = 60000;
 
 volatile sig_atomic_t gStop = 0;
 
@@ -115,6 +121,16 @@ class MessageLog {
       held_.clear();
     }
   }
+  // Forgets the messages before the first one holding text, and that one;
+  // true when there was one.
+  bool TakeUntil(std::string_view text) {
+    while (!unchecked_.empty()) {
+      const bool found = unchecked_.front().find(text) != std::string::npos;
+      unchecked_.pop_front();
+      if (found) return true;
+    }
+    return false;
+  }
   // The connection ended: what is held is written as it stands.
   void Flush() {
     WriteComplete(true);
@@ -140,6 +156,8 @@ class MessageLog {
     held_.erase(0, start);
   }
   void Line(const std::string& text) {
+    unchecked_.push_back(text);
+    if (unchecked_.size() > kMaxUnchecked) unchecked_.pop_front();
     if (!file_) return;
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
@@ -148,6 +166,7 @@ class MessageLog {
 
   std::FILE* file_ = nullptr;
   std::string held_;
+  std::deque<std::string> unchecked_;
 };
 
 class Connection {
@@ -188,6 +207,15 @@ class Connection {
       const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n > 0) done += static_cast<size_t>(n);
       else if (n < 0 && errno != EAGAIN && errno != EINTR) End();
+    }
+  }
+
+  // Reads until a message holding text has come, at most ms.
+  void Expect(std::string_view text, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Open() && !log_.TakeUntil(text) && Clock::now() < end) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, kPollSliceMs) > 0) ReadSome();
     }
   }
 
@@ -242,6 +270,7 @@ void RunScript(Connection& link, const std::vector<std::string>& script) {
     const std::string word = line.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
     if (word == "wait") link.Listen(std::atoi(rest.c_str()));
+    else if (word == "expect") link.Expect(rest, kExpectLimitMs);
     else if (word == "send") link.Send(std::string(kOpen) + rest + std::string(kClose) + "\r\n");
     else if (word == "raw") link.Send(Unescape(rest));
     else if (word == "garbage") link.Send(Noise(std::min<size_t>(std::strtoull(rest.c_str(), nullptr, 10), kMaxGarbage)));

@@ -10,6 +10,7 @@
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhonePlayback.h"
 #include "phone/PhoneSend.h"
+#include "phone/TypedNumberBox.h"
 #include "platform/forms/TextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -20,7 +21,6 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kTypedNumberTag = "number_manual_rozed";
 constexpr std::string_view kChooserScreen = "choose_dial_number.skin";
 constexpr std::string_view kContactDetailsScreen = "contactdetails.skin";
 // The screens whose typed number "manual" dials.
@@ -40,27 +40,6 @@ bool IsTypedNumberScreen(std::string_view name) {
   for (std::string_view screen : kTypedNumberScreens)
     if (name == screen) return true;
   return false;
-}
-
-bool IsTypedNumberBox(const platform::TextBox* box) {
-  return box && text::ToLower(box->Tag) == kTypedNumberTag;
-}
-
-// The screen's typed-number box: the first tagged for it; with nonEmpty,
-// the first such that holds text.
-platform::TextBox* TypedNumberBox(frmSkin* screen, bool nonEmpty) {
-  if (!screen) return nullptr;
-  for (platform::TextBox* box : screen->txt)
-    if (IsTypedNumberBox(box) && (!nonEmpty || !box->Text().empty())) return box;
-  return nullptr;
-}
-
-// The box's text as it stands; the box is emptied.
-std::string TakeTypedNumber(platform::TextBox* box) {
-  if (!box) return {};
-  std::string typed = box->Text();
-  box->SetText("");
-  return typed;
 }
 
 frmSkin* ChooserOriginScreen(std::string_view name) {

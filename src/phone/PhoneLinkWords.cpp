@@ -4,6 +4,7 @@
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneListWords.h"
+#include "phone/TextMessages.h"
 #include "shell/Step.h"
 
 namespace dw {
@@ -27,8 +28,12 @@ void RegisterPhoneLinkWords(WordTable& words) {
   words.Add("reload", PhoneLinkWord([] { ReloadPhoneLists(-1); }));
   RegisterCallWords(words);
   RegisterPhoneListWords(words);
+  RegisterTextMessageWords(words);
 }
 
-void RegisterPhoneLinkVerbs(WordTable& verbs) { RegisterCallVerbs(verbs); }
+void RegisterPhoneLinkVerbs(WordTable& verbs) {
+  RegisterCallVerbs(verbs);
+  RegisterTextMessageVerbs(verbs);
+}
 
 }  // namespace dw

@@ -7,10 +7,12 @@ namespace dw {
 // "close_rozed" closes the link, "resume_rozed" starts it again when it is
 // off, "phonedisconnect" drops the phone's connection, "hspdisconnect" the
 // headset profile, "reload" reloads the list the current screen shows.
-// The call words (CallsWords) join them.
+// The call words (CallsWords), the list words (PhoneListWords) and the
+// text message words (TextMessages) join them.
 void RegisterPhoneLinkWords(WordTable& words);
 
-// The phone link's verbs of the ";" stage: the dialling verbs.
+// The phone link's verbs of the ";" stage: the dialling verbs and
+// "reply;quoted".
 void RegisterPhoneLinkVerbs(WordTable& verbs);
 
 }  // namespace dw

@@ -1,18 +1,26 @@
 // The text-message elements of the phone program's messages: the answer to
 // a send, a message received, and all received messages.
+#include <optional>
 #include <utility>
 
 #include "phone/CallsLog.h"
+#include "command/words/KeyboardCallingScreen.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageElements.h"
 #include "phone/PhoneMessageValues.h"
 #include "phone/PhonePlayback.h"
+#include "phone/SmsAwaitedSends.h"
+#include "phone/TextMessages.h"
 #include "phone/state/PhoneSorts.h"
 #include "phone/state/PhoneStamps.h"
 #include "platform/Runtime.h"
+#include "platform/forms/TextBox.h"
 #include "platform/loop/SystemClock.h"
+#include "screen/ScreenTextBox.h"
+#include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
 #include "shell/Text.h"
@@ -43,17 +51,15 @@ SmsEntry& NextSmsRecord(std::vector<SmsEntry>& list, const Empty& isEmpty) {
   return list.emplace_back();
 }
 
-// The contact's name for the number; the number itself for a stranger.
-std::string SmsSenderName(const std::string& number) {
-  std::string name = LookupNameByNumber(number);
-  return name == SmsPhone().UnknownCallerText ? number : name;
-}
-
-void MoveSentMessage() {
+// The outbox record equal to the send answered goes to the end of the sent
+// list, stamped with the time of the answer; false when the outbox holds
+// no such record.
+bool MoveSentMessage(const SmsEntry& answered) {
   PhoneState& phone = SmsPhone();
-  if (phone.SmsIndex < 0 || static_cast<size_t>(phone.SmsIndex) >= phone.SmsOutList.size()) return;
   Step("EnsureSmsLoaded", EnsureSmsLoaded);
-  const SmsEntry outgoing = phone.SmsOutList[static_cast<size_t>(phone.SmsIndex)];
+  const int32_t at = FindAwaitedInOutbox(answered);
+  if (at < 0) return false;
+  const SmsEntry outgoing = phone.SmsOutList[static_cast<size_t>(at)];
   SmsEntry& sent = NextSmsRecord(phone.SmsSentList, [](const SmsEntry& e) { return text::TrimSpaces(e.text).empty(); });
   sent.name = outgoing.name;
   sent.number = outgoing.number;
@@ -63,15 +69,35 @@ void MoveSentMessage() {
   sent.time = PhoneTimeStamp(now);
   sent.kind = "out";
   MarkPhoneListChanged(phonelist::kSmsSent);
-  // The outbox record goes (its list refilled when shown) once the message
-  // list work is there to remove it.
-  StepCall("DeleteSms", app().command.Hooks.DeleteSms, int32_t{phonelist::kSmsOut}, phone.SmsIndex);
+  // Removing the record writes SMS.XML with both lists changed.
+  DeleteSms(phonelist::kSmsOut, at);
+  RefillShownPhoneList(phonelist::kSmsSent, true);
+  return true;
 }
+
+// The message just confirmed is done with: the entry, the editor's text and
+// the text it is compared with on leaving are emptied, so nothing stores it
+// in the outbox again.
+void ClearSentEntry() {
+  PhoneState& phone = SmsPhone();
+  phone.EntryName.clear();
+  phone.EntryNumber.clear();
+  phone.EntryDate.clear();
+  phone.EntryTime.clear();
+  phone.EntryText.clear();
+  phone.SmsEditorText.clear();
+  phone.EntryKind = "   ";
+  phone.PhoneListNo = phonelist::kNone;
+  const frmSkin* editor = LoadedScreen("smsoutdetails.skin");
+  if (platform::TextBox* box = editor ? TextBoxAt(*editor, 0) : nullptr) box->SetText("");
+}
+
+void WarnSentNotInOutbox() { WriteDebugLog("WARNING! Phone link: sent message not found in the outbox"); }
 
 SmsEntry ReadSmsElement(const pugi::xml_node& element) {
   SmsEntry message;
   message.number = GetXmlAttr("number", element);
-  message.name = SmsSenderName(message.number);
+  message.name = NumberOrContactName(message.number);
   message.date = ReadPhoneDate(GetXmlAttr("date", element));
   message.time = ReadPhoneTime(GetXmlAttr("time", element));
   message.text = XmlElementText(element);
@@ -83,19 +109,20 @@ SmsEntry ReadSmsElement(const pugi::xml_node& element) {
 bool HandleSmsSentElement(const PhoneMessageDocument& m) {
   if (!m.Has(PhoneElement::SMSSent)) return false;
   PhoneState& phone = SmsPhone();
-  phone.SmsAwaitingResult = false;
+  // Each answer settles the oldest send, whatever it says.
+  const std::optional<SmsEntry> answered = TakeOldestAwaitedSms();
   if (XmlElementText(m.First(PhoneElement::SMSSent)) != "True") {
     phone.SmsSendState = kSmsNotSent;
     return true;
   }
-  Step("SMSSent", MoveSentMessage);
-  phone.EntryName.clear();
-  phone.EntryNumber.clear();
-  phone.EntryDate.clear();
-  phone.EntryTime.clear();
-  phone.EntryText.clear();
-  phone.SmsEditorText.clear();
-  phone.EntryKind = "   ";
+  if (!answered) {
+    WarnSentNotInOutbox();
+    return true;
+  }
+  bool moved = false;
+  Step("SMSSent", [&] { moved = MoveSentMessage(*answered); });
+  if (!moved) WarnSentNotInOutbox();
+  else Step("SMSSent", ClearSentEntry);
   phone.SmsSendState = kSmsSent;
   return true;
 }

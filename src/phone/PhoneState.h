@@ -214,7 +214,12 @@ struct PhoneState {
   // ---- Text messages and the entry the phone screens show ----
   // 0 nothing sent, 1 sending, 2 sent, 3 not sent.
   int16_t SmsSendState{};
+  // True while SmsAwaitedSends holds a send.
   bool SmsAwaitingResult{};
+  // The messages handed to the phone program whose answer has not come,
+  // oldest first, as their outbox records were (name, number, text): each
+  // answer settles the oldest, and moves the outbox record equal to it.
+  std::deque<SmsEntry> SmsAwaitedSends;
   // The SMS list (7..10) the current entry comes from; -1 none.
   int16_t PhoneListNo{};
   std::string PhoneListTitle;

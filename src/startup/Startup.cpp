@@ -16,6 +16,7 @@
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneMessages.h"
 #include "phone/PhoneList.h"
+#include "phone/TextMessages.h"
 #include "platform/Runtime.h"
 #include "playback/folders/FolderStep.h"
 #include "playback/source/SourceScreens.h"
@@ -119,6 +120,7 @@ void Main() {
   InstallPhoneLink();
   InstallPhoneMessages();
   InstallPhoneList();
+  InstallTextMessages();
   InstallWeather();
   InstallBrowser();
   InstallLibraryFilterReset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phone/PhoneMessagesFixture.h"
+#include "phone/SmsAwaitedSends.h"
 
 namespace dw::test {
 namespace {
@@ -78,28 +79,29 @@ TEST_F(PhoneMessagesTest, AnUnaskedAnswerKeepsTheOutboxAndArchiveSmsXmlHeld) {
 
 TEST_F(PhoneMessagesTest, ASentMessageMovesFromTheOutboxToTheEmptySentList) {
   platform.Clock().SetLocal({.year = 2026, .month = 3, .day = 7, .hour = 14, .minute = 5});
-  std::vector<std::pair<int32_t, int32_t>> deleted;
-  app().command.Hooks.DeleteSms = [&](int32_t list, int32_t index) { deleted.emplace_back(list, index); };
   PhoneState& p = phone();
   p.SmsLoaded = true;
   p.SmsOutList = {MessageSms("Anna", "111", "first"),
                   MessageSms("Bert", "222", "second")};
   EmptyPhoneList(p.SmsSentList);
-  p.SmsIndex = 1;
-  p.SmsAwaitingResult = true;
+  // The message sent is found by its content, not by the selection.
+  p.SmsIndex = 0;
+  AwaitSmsAnswer(MessageSms("Bert", "222", "second"));
   p.EntryText = "second";
   Receive("<SMSSent>True</SMSSent>");
   EXPECT_THAT(MessageSmsLines(p.SmsSentList), ElementsAre("Bert|222|2026/03/07|14:05|second|out"));
-  EXPECT_THAT(deleted, ElementsAre(std::pair<int32_t, int32_t>(8, 1)));
+  EXPECT_THAT(MessageSmsLines(p.SmsOutList), ElementsAre("Anna|111|||first|"));
   EXPECT_EQ(p.SmsSendState, 2);
   EXPECT_FALSE(p.SmsAwaitingResult);
   EXPECT_EQ(p.EntryText, "");
   EXPECT_EQ(p.EntryKind, "   ");
+  EXPECT_THAT(dir.Read("SMS.XML"), HasSubstr("second"));
   // Any other answer: not sent, the outbox kept.
-  p.SmsIndex = 0;
+  AwaitSmsAnswer(MessageSms("Anna", "111", "first"));
   Receive("<SMSSent>true</SMSSent>");
   EXPECT_EQ(p.SmsSendState, 3);
-  EXPECT_THAT(deleted, ::testing::SizeIs(1));
+  EXPECT_FALSE(p.SmsAwaitingResult);
+  EXPECT_THAT(MessageSmsLines(p.SmsOutList), ElementsAre("Anna|111|||first|"));
 }
 
 TEST_F(PhoneMessagesTest, AReceivedMessageNeverReachesTheLogButReachesTheFile) {

@@ -57,7 +57,7 @@ TEST_F(ArgsCommandsTest, AllVerbsAreRegisteredInTheirOrderAndOnlyTheWrittenFamil
                           "dimmer", "setskin", "screenshot", "pluginmgr", "osktovar", "osktoini", "osktoskin",
                           "numosktovar", "numosktoini", "numosktoskin", "osktocmd", "numosktocmd", "osktext", "rtune",
                           "hdsub", "xmchan", "srchan", "xmfav", "srfav", "xmmute", "srmute", "fmpreset", "setgamma", "car2pc", "phidon",
-                          "phidoff", "dial_rozed", "rozed_dial"));
+                          "phidoff", "dial_rozed", "rozed_dial", "reply"));
   // Each verb belongs to exactly one family.
   std::multiset<std::string_view> families;
   for (const VerbFamily& f : VerbFamilies()) families.insert(f.verbs.begin(), f.verbs.end());
@@ -96,7 +96,7 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     bool isLoad;
   };
   for (const Case& c : {Case{"LOAD;x", true}, Case{"load ;x", false}, Case{"loads;x", false},
-                        Case{"loadx;a", false}, Case{"reply;a;b", false}}) {
+                        Case{"loadx;a", false}}) {
     SCOPED_TRACE(c.cmd);
     loads.clear();
     cs().CommandQueue.Clear();
@@ -115,6 +115,16 @@ TEST_F(ArgsCommandsTest, TheVerbIsFieldZeroLowerCasedAndMatchedWhole) {
     EXPECT_THAT(Queue(), ElementsAre("\"ONCOMMANDINVALID\""));
     EXPECT_THAT(LogStarting("Command not executed: "), ElementsAre(std::string("Command not executed: ") + c.cmd));
   }
+  // A verb of its own whose argument it does not take: no load, and no
+  // invalid command either.
+  loads.clear();
+  ClearLog();
+  app().shell.Variables.Remove("commandinvalid");
+  std::string reply = "reply;a;b";
+  EXPECT_EQ(Args(reply), StageResult::None);
+  EXPECT_THAT(loads, ::testing::IsEmpty());
+  EXPECT_FALSE(app().shell.Variables.Has("commandinvalid"));
+  EXPECT_THAT(LogStarting("Command not executed: "), ::testing::IsEmpty());
 }
 
 TEST_F(ArgsCommandsTest, TheInvalidCommandEventGoesFirstInAQueue) {
