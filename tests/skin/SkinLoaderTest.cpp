@@ -416,7 +416,9 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
       continue;
     }
     EXPECT_THAT(Commands(*other), IsSupersetOf({"\"exit\"", "\"main\""}));
-    if (overMap.count(name)) EXPECT_THAT(Commands(*other), IsSupersetOf({"\"zoom+\"", "\"zoom-\""}));
+    if (overMap.count(name)) {
+      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"zoom+\"", "\"zoom-\""}));
+    }
     if (overMap.count(name) || noBottomBar.count(name)) {
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
