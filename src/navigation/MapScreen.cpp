@@ -119,7 +119,11 @@ MapPlaces SearchFormAddress(const MapForm& form) {
   return found;
 }
 
-int32_t MapRegionOrZero() {
+// The region of the countries the place search offers: the open map's,
+// or, before a map was opened, the one a new map is made for.
+int32_t CountryRegion() {
+  const MapForm& form = MapScreenForm();
+  if (!form.Map || !form.Map->Active()) return app().shell.mappointmap;
   int32_t region = 0;
   MapStep("region", [&] { region = Control().Region(); });
   return region;
@@ -167,7 +171,6 @@ void LoadMapScreen() {
   });
   MapStep("pointer symbols", AddPointerSymbols);
   MapStep("position pin", AddPositionPin);
-  form.CountryName = [](int32_t n, bool nameCode) { return MapCountryName(MapRegionOrZero(), n, nameCode); };
   form.AddressSearch = SearchFormAddress;
   MapStep("paint", RepaintMapWindow);
   MapStep("timer", [] { SetMapTimer(true); });
@@ -255,6 +258,7 @@ void InstallMapScreenHooks() {
   };
   app().player.ScreenChange.ShowMapWindow = ShowMapScreen;
   InstallMapListRows();
+  MapScreenForm().CountryName = [](int32_t n, bool nameCode) { return MapCountryName(CountryRegion(), n, nameCode); };
   app().player.ScreenChange.HideMapWindow = HideMapScreen;
   app().shutdown.Hooks.UnloadMapScreen = UnloadMapScreen;
   app().skin.Switch.SetupMapScreen = SetupMapScreen;

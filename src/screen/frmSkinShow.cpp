@@ -84,6 +84,8 @@ void ScreenShow::FillSourceLists() {
   if (s_.Tag == "favorites.skin") Step(kFrmSkinShowStep, [] { LoadFavorites(); });
   if (s_.Tag == "xmfavlist.skin") Step(kFrmSkinShowStep, [] { XMShowFavLists(); });
   if (s_.Tag == "srfavlist.skin") Step(kFrmSkinShowStep, [] { SRShowFavLists(); });
+  if (s_.Tag == "list.skin" && app().command.OSKTarget == "mapcountry" && s_.DL)
+    Step(kFrmSkinShowStep, [&] { FillMapCountryList(*s_.DL); });
 }
 
 void ScreenShow::SetUpPhoneList() {

@@ -179,6 +179,26 @@ TEST_F(NavigationSkinSystemTest, ATypedCityIsFoundAndJoinsTheRoute) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// The place search's "country" opens the country list as a menu, before
+// the map was ever opened: the rows are the demo region's (mappointmap=2),
+// in the table's order, and the row chosen becomes the search's country.
+TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
+  Start();
+  ASSERT_EQ(p.Send({"load;mappoint_gps_location.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
+  ASSERT_TRUE(Tap("mappoint_gps_location.skin", "B_COUNTRY"));
+  ASSERT_TRUE(ShippedScreenShown(p, "countries")) << p.LogText();
+  EXPECT_EQ(Value("dlcount"), "15") << "sixteen rows";
+  EXPECT_EQ(Value("dltext"), "Austria");
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(p.Send({"down"}), 0);
+  EXPECT_EQ(Value("dltext"), "Norway (Olso area)");
+  ASSERT_TRUE(Tap("list.skin", "B_SELECT"));
+  ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
+  EXPECT_EQ(Value("country"), "Norway (Olso area)");
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 struct BadDemo {
   const char* name;
   std::string line;     // in place of the demo's line of the same key

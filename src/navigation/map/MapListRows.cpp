@@ -1,10 +1,10 @@
 #include "navigation/map/MapListRows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "navigation/MapForm.h"
 #include "navigation/MapRoute.h"
-#include "navigation/map/MapCountries.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "shell/App.h"
 #include "shell/Step.h"
@@ -13,6 +13,8 @@ namespace dw {
 namespace {
 
 constexpr const char* kMapListRowsStep = "Map lists";
+// Far beyond the largest region's table.
+constexpr int32_t kMaxMapCountryRows = 256;
 
 }  // namespace
 
@@ -36,10 +38,13 @@ std::vector<std::string> RouteWaypointNames() {
 std::vector<std::string> MapCountryRows() {
   const MapForm& form = app().navigation.frmMPT;
   std::vector<std::string> rows;
+  // The region's table ends at its first row without a name.
   Step(kMapListRowsStep, [&] {
-    if (!form.Map) return;
-    const int32_t count = MapCountryCount(form.Map->Region());
-    for (int32_t n = 1; n <= count; ++n) rows.push_back(form.GetCountryName(n, false));
+    for (int32_t n = 1; n <= kMaxMapCountryRows; ++n) {
+      std::string name = form.GetCountryName(n, false);
+      if (name.empty()) break;
+      rows.push_back(std::move(name));
+    }
   });
   return rows;
 }

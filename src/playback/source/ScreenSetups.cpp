@@ -15,6 +15,7 @@
 #include "platform/forms/TextBox.h"
 #include "playback/source/EnteringScreen.h"
 #include "playback/source/ScreenChangeParts.h"
+#include "playback/source/SourceScreens.h"
 #include "playback/source/VideoSetups.h"
 #include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
@@ -59,18 +60,6 @@ void FillRouteList(TouchList& list) {
     Guard([&] {
       for (const std::string& name : waypoints()) list.AddItem(name);
     });
-  list.CenterList();
-}
-
-// The list screen opened by the place search's "country" shows the map's
-// countries: a skin cannot know the region of the map that is open.
-void FillCountryList(TouchList& list) {
-  list.Clear();
-  if (const auto& countries = Neighbours().MapCountries)
-    Guard([&] {
-      for (const std::string& name : countries()) list.AddItem(name);
-    });
-  list.SetValue(0);
   list.CenterList();
 }
 
@@ -165,8 +154,6 @@ void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool 
     if (screen && screen->DL) FillRouteList(*screen->DL);
   } else if (newName == "mappoint_map_browser.skin") {
     if (screen && screen->DL) ShowMapFolder(*screen->DL);
-  } else if (newName == "list.skin" && app().command.OSKTarget == "mapcountry") {
-    if (screen && screen->DL) FillCountryList(*screen->DL);
   } else if (newName == "weather.skin") {
     SetUpWeather();
   } else if (screen) {
@@ -175,3 +162,17 @@ void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool 
 }
 
 }  // namespace dw::sources
+
+namespace dw {
+
+void FillMapCountryList(TouchList& list) {
+  list.Clear();
+  if (const auto& countries = sources::Neighbours().MapCountries)
+    sources::Guard([&] {
+      for (const std::string& name : countries()) list.AddItem(name);
+    });
+  list.SetValue(0);
+  list.CenterList();
+}
+
+}  // namespace dw

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "command/CommandFixture.h"
@@ -439,9 +440,10 @@ TEST_F(MapWordsTest, TheCountryListShowsTheRegionsCountriesAndTheChoiceIsKept) {
   const ScreenHandle search = ListScreen("mappoint_gps_location.skin");
   EXPECT_EQ(Word("country", search).cmd, "menu;list.skin");
 
+  // "country" opens the list as a menu: it is filled as it is shown.
   const ScreenHandle list = ListScreen("list.skin");
   SetRows(list, {"a row of the skin"}, 0);
-  Opened(list);
+  list->ShowForm(nullptr, true);
   const std::vector<std::string> rows = Rows(list);
   ASSERT_THAT(rows, SizeIs(16));
   EXPECT_EQ(rows.front(), "Austria");
@@ -455,8 +457,26 @@ TEST_F(MapWordsTest, TheCountryListShowsTheRegionsCountriesAndTheChoiceIsKept) {
   // The same screen opened for anything else keeps its rows.
   cs().OSKTarget = "preset";
   SetRows(list, {"a row of the skin"}, 0);
-  Opened(list);
+  list->ShowForm(nullptr, true);
   EXPECT_THAT(Rows(list), ElementsAre("a row of the skin"));
+}
+
+TEST_F(MapWordsTest, BeforeAMapIsOpenTheCountriesAreThoseOfTheRegionANewMapIsMadeFor) {
+  UnloadMapScreen();
+  ASSERT_EQ(map->Active(), nullptr);
+  for (const auto& [region, first, count] : {std::tuple{1, "Canada", 2u}, std::tuple{2, "Austria", 16u}}) {
+    SCOPED_TRACE(region);
+    app().shell.mappointmap = region;
+    cs().OSKTarget = "mapcountry";
+    const ScreenHandle list = ListScreen("list.skin");
+    list->ShowForm(nullptr, true);
+    const std::vector<std::string> rows = Rows(list);
+    ASSERT_THAT(rows, SizeIs(count));
+    EXPECT_EQ(rows.front(), first);
+    list->DL->SetValue(static_cast<int32_t>(count) - 1);
+    Run("\"select\"", list);
+    EXPECT_EQ(Form().Country, rows.back()) << "the row chosen is the one shown";
+  }
 }
 
 TEST_F(MapWordsTest, TheMapBrowserOpensASavedMapFileAndRefusesNamesFromOutsideItsFolder) {
