@@ -13,6 +13,7 @@
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneMessageFramer.h"
 #include "phone/PhoneMessages.h"
+#include "phone/SmsAwaitedSends.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "support/InputPieces.h"
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size % 2 == 1) {
     phone.PhoneInitState = 3;
     phone.PhoneLinkUp = true;
-    phone.SmsAwaitingResult = true;
+    // A send waits for the phone's answer, as after "send" in the editor.
+    dw::AwaitSmsAnswer(dw::SmsEntry{});
   }
   dw::PhoneMessageFramer framer;
   std::vector<std::string> messages;
