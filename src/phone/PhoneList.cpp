@@ -146,17 +146,6 @@ const std::vector<Contact>* ShownContactBook(int16_t list) {
   }
 }
 
-std::vector<SmsEntry>* ShownSmsList(int32_t list) {
-  PhoneState& p = ListPhone();
-  switch (list) {
-    case phonelist::kSmsIn: return &p.SmsInList;
-    case phonelist::kSmsOut: return &p.SmsOutList;
-    case phonelist::kSmsSent: return &p.SmsSentList;
-    case phonelist::kSmsArchive: return &p.SmsArchiveList;
-    default: return nullptr;
-  }
-}
-
 bool ListLoadedFlag(int16_t list) {
   const PhoneState& p = ListPhone();
   if (list == phonelist::kIntContacts) return p.IntListLoaded;
@@ -243,7 +232,7 @@ bool HoldsMessages(const std::vector<SmsEntry>& messages) {
 }
 
 void AddSmsRows(TouchList& pb, int16_t list) {
-  std::vector<SmsEntry>* messages = ShownSmsList(list);
+  std::vector<SmsEntry>* messages = SmsListOf(ListPhone(), list);
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
   const NameByNumber lookup = FillNameLookup();
@@ -353,7 +342,7 @@ void SelectSms(const ScreenHandle& screen, int16_t list, int32_t row) {
   if (list == phonelist::kSmsIn) p.IncomingSmsFlag = false;
   p.SelectedEntryIndex = row;
   // Rows run newest first: row r shows the record Max - r.
-  const std::vector<SmsEntry>* messages = ShownSmsList(list);
+  const std::vector<SmsEntry>* messages = SmsListOf(ListPhone(), list);
   const int64_t shown = screen->PB ? int64_t{screen->PB->Max()} - row : -1;
   if (screen->PB && shown >= INT32_MIN && shown <= INT32_MAX) p.SmsIndex = static_cast<int32_t>(shown);
   const SmsEntry* sms = PhoneRecordAt(*messages, p.SmsIndex);
@@ -487,7 +476,7 @@ void SelectPhoneListEntry(int32_t& index) {
 void StepSmsEntry(bool up) {
   PhoneState& p = ListPhone();
   const int16_t l = p.PhoneListNo;
-  const std::vector<SmsEntry>* messages = ShownSmsList(l);
+  const std::vector<SmsEntry>* messages = SmsListOf(ListPhone(), l);
   const int32_t u = messages && !messages->empty() ? static_cast<int32_t>(messages->size() - 1) : 0;
   if (up && p.SmsIndex < u) ++p.SmsIndex;
   else if (!up && p.SmsIndex > 0) --p.SmsIndex;

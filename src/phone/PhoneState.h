@@ -260,4 +260,16 @@ struct PhoneState {
   PhoneListState Lists;
 };
 
+// The message list of that number (kSmsIn to kSmsArchive); none for any
+// other list.
+inline std::vector<SmsEntry>* SmsListOf(PhoneState& phone, int32_t list) {
+  switch (list) {
+    case phonelist::kSmsIn: return &phone.SmsInList;
+    case phonelist::kSmsOut: return &phone.SmsOutList;
+    case phonelist::kSmsSent: return &phone.SmsSentList;
+    case phonelist::kSmsArchive: return &phone.SmsArchiveList;
+    default: return nullptr;
+  }
+}
+
 }  // namespace dw

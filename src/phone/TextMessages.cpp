@@ -66,17 +66,6 @@ void StartNewSmsEntry() {
 
 // ---- The message lists ----
 
-std::vector<SmsEntry>* SmsListByNumber(int32_t list) {
-  PhoneState& p = SmsWriter();
-  switch (list) {
-    case phonelist::kSmsIn: return &p.SmsInList;
-    case phonelist::kSmsOut: return &p.SmsOutList;
-    case phonelist::kSmsSent: return &p.SmsSentList;
-    case phonelist::kSmsArchive: return &p.SmsArchiveList;
-    default: return nullptr;
-  }
-}
-
 // A record added after the last one; an emptied list's one record (its
 // text empty) is used instead.
 SmsEntry& AddSmsRecord(std::vector<SmsEntry>& list) {
@@ -426,7 +415,7 @@ void DeleteSms(int32_t list, int32_t index) {
   PhoneState& p = SmsWriter();
   if (list == -1) list = p.PhoneListNo;
   if (index == -1) index = p.SmsIndex;
-  if (std::vector<SmsEntry>* messages = SmsListByNumber(list)) {
+  if (std::vector<SmsEntry>* messages = SmsListOf(SmsWriter(), list)) {
     Step("EnsureSmsLoaded", EnsureSmsLoaded);
     if (SmsIndexInside(*messages, index)) {
       messages->erase(messages->begin() + index);

@@ -100,6 +100,32 @@ shoot audio_browser.skin audio_browser
 extra_settings=$(printf 'winamppath=%s/wa/\r\nipoddrive=I\r\ndrivemap=I=%s/ipod\r\n' "$work" "$work") \
   shoot audio_browser.skin library
 
+# The runs driven over the bus: the program's environment (nothing of the
+# user's desktop, bus or settings), its start until it answers, a frame
+# taken as $out/<name>.png, and its end.
+run_env=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin
+  LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
+  DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
+start_run() {  # what runs, for the error line
+  "${run_env[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
+  run_pid=$!
+  local tries=0
+  until "${run_env[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "the $1 run does not answer:" >&2; cat "$work/stdout.txt" >&2; exit 1; }
+    sleep 0.2
+  done
+}
+take_frame() {  # picture name
+  "${run_env[@]}" "$build/dwsend" --input frame >/dev/null
+  sleep 1
+  cp "$work/frame.png" "$out/$1.png"
+}
+end_run() {
+  "${run_env[@]}" "$build/dwsend" --close >/dev/null || true
+  wait "$run_pid" || true
+}
+
 # The radio on the simulated tuner, with stations and presets of its own:
 # the program runs until the station's name and text have come in (the
 # name needs two passes of its groups), then the frame is taken over the
@@ -116,28 +142,13 @@ shoot_radio() {
     printf 'startcommand=load;radio_player.skin||ta\r\n'
   } >"$folder/dw.ini"
   rm -f "$folder/resume.ini" "$folder/winamp.m3u" "$out/radio_player.png" "$out/radio_menu_function.png"
-  local env_=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin
-    LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
-    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
-  "${env_[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
-  local pid=$!
-  local tries=0
-  until "${env_[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "the radio run does not answer:" >&2; cat "$work/stdout.txt" >&2; exit 1; }
-    sleep 0.2
-  done
+  start_run radio
   sleep 4
-  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
+  take_frame radio_player
+  "${run_env[@]}" "$build/dwsend" "function" >/dev/null
   sleep 1
-  cp "$work/frame.png" "$out/radio_player.png"
-  "${env_[@]}" "$build/dwsend" "function" >/dev/null
-  sleep 1
-  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
-  sleep 1
-  cp "$work/frame.png" "$out/radio_menu_function.png"
-  "${env_[@]}" "$build/dwsend" --close >/dev/null || true
-  wait "$pid" || true
+  take_frame radio_menu_function
+  end_run
   rm -f "$folder/radiosim.ini" "$folder/rcache.ini"
   for name in radio_player radio_menu_function; do
     [ -s "$out/$name.png" ] || { echo "no frame for $name" >&2; exit 1; }
@@ -167,29 +178,14 @@ shoot_video() {
   } >"$folder/dw.ini"
   rm -f "$folder/resume.ini" "$folder/winamp.m3u" "$folder/videos.m3u" "$folder/video.ini" \
     "$out/video_browser.png" "$out/video_player.png"
-  local env_=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" PATH=/usr/bin:/bin
-    LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
-    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
-  "${env_[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
-  local pid=$!
-  local tries=0
-  until "${env_[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { echo "the video run does not answer:" >&2; cat "$work/stdout.txt" >&2; exit 1; }
-    sleep 0.2
-  done
+  start_run video
   sleep 3
-  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
-  sleep 1
-  cp "$work/frame.png" "$out/video_browser.png"
+  take_frame video_browser
   # "select": the film of the row chosen plays on the video screen.
-  "${env_[@]}" "$build/dwsend" --pace 50 --input "down 692 200" --input "up 692 200" >/dev/null
+  "${run_env[@]}" "$build/dwsend" --pace 50 --input "down 692 200" --input "up 692 200" >/dev/null
   sleep 3
-  "${env_[@]}" "$build/dwsend" --input frame >/dev/null
-  sleep 1
-  cp "$work/frame.png" "$out/video_player.png"
-  "${env_[@]}" "$build/dwsend" --close >/dev/null || true
-  wait "$pid" || true
+  take_frame video_player
+  end_run
   for name in video_browser video_player; do
     [ -s "$out/$name.png" ] || { echo "no frame for $name" >&2; exit 1; }
     echo "$out/$name.png"
