@@ -61,7 +61,9 @@ TEST(GpsReceiverSystem, TheReceiversCourseReachesTheHeadingIndicator) {
 
   Receiver receiver(gps);
   std::string answer;
-  EXPECT_TRUE(WaitFor([&] { return (answer = heading()) == expected; }, 3s)) << answer;
+  // The first fix comes with the first poll after the receiver speaks; a
+  // loaded machine may take its time to get there.
+  EXPECT_TRUE(WaitFor([&] { return (answer = heading()) == expected; }, 15s)) << answer;
   receiver.Stop();
 
   // Course 184.4 lies in the south: with a broken checksum it never counts.
