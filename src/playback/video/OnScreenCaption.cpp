@@ -14,6 +14,7 @@
 #include "shell/MouseCursor.h"
 #include "shell/Step.h"
 #include "skin/ScreenList.h"
+#include "playback/video/VideoWindows.h"
 
 namespace dw {
 namespace {
@@ -62,17 +63,11 @@ void ResetCaptionOwnerIdle(const BackdropLink& backdrop) {
 
 }  // namespace
 
-platform::Form* OnScreenCaption::Window() const {
-  if (!handle_ || !app().runtime) return nullptr;
-  return app().runtime->GetDesktop().Get(handle_);
-}
+platform::Form* OnScreenCaption::Window() const { return VideoWindowOf(handle_); }
 
 bool OnScreenCaption::Loaded() const { return Window() != nullptr; }
 
-bool OnScreenCaption::Visible() const {
-  const platform::Form* form = Window();
-  return form && form->Visible();
-}
+bool OnScreenCaption::Visible() const { return VideoWindowVisible(handle_); }
 
 platform::Label* OnScreenCaption::Text() const {
   platform::Form* form = Window();

@@ -1,7 +1,6 @@
 #include "playback/video/VideoBackdrop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "command/words/ScreenChangeSteps.h"
@@ -9,6 +8,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/TimerControl.h"
 #include "playback/video/OnScreenCaption.h"
+#include "playback/video/VideoWindows.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
@@ -43,24 +43,13 @@ void BackdropPointer(bool show) {
                   std::to_string(kBackdropPointerSteps) + " requests");
 }
 
-int64_t BackdropSteadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(app().runtime->GetClock().Now().time_since_epoch()).count();
-}
-
 }  // namespace
 
-platform::Form* VideoBackdrop::Window() const {
-  if (!handle_ || !app().runtime) return nullptr;
-  return app().runtime->GetDesktop().Get(handle_);
-}
+platform::Form* VideoBackdrop::Window() const { return VideoWindowOf(handle_); }
 
 bool VideoBackdrop::Loaded() const { return Window() != nullptr; }
 
-bool VideoBackdrop::Visible() const {
-  const platform::Form* form = Window();
-  return form && form->Visible();
-}
+bool VideoBackdrop::Visible() const { return VideoWindowVisible(handle_); }
 
 void VideoBackdrop::Show() {
   if (!app().runtime) return;
@@ -130,7 +119,7 @@ void VideoBackdrop::TimerUpdate_Timer() {
         Step(kBackdropStep, [&] { osd.Show(OnScreenCaption::kControlsCaption, menu ? menu->PosX : 0, menu ? menu->PosY : 0); });
     }
   }
-  const int64_t now = BackdropSteadyMs();
+  const int64_t now = VideoClockMs();
   if (lastTickMs_ >= 0 && now - lastTickMs_ < 1000) return;
   lastTickMs_ = now;
   const int16_t hideTime = app().shell.videohidetime;

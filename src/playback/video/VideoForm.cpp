@@ -16,6 +16,7 @@
 #include "playback/video/MpvMovie.h"
 #include "playback/video/OnScreenCaption.h"
 #include "playback/video/VideoList.h"
+#include "playback/video/VideoWindows.h"
 #include "playback/video/ZoomModes.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -97,11 +98,6 @@ std::string ResumeFilePath(std::string_view name) {
   return path;
 }
 
-int64_t VideoFormSteadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(app().runtime->GetClock().Now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 // ---- Typed commands ----
@@ -137,17 +133,11 @@ VideoForm::~VideoForm() = default;
 
 bool VideoForm::BuiltIn() const { return app().shell.builtinvideo; }
 
-platform::Form* VideoForm::Window() const {
-  if (!handle_ || !app().runtime) return nullptr;
-  return app().runtime->GetDesktop().Get(handle_);
-}
+platform::Form* VideoForm::Window() const { return VideoWindowOf(handle_); }
 
 bool VideoForm::Loaded() const { return Window() != nullptr; }
 
-bool VideoForm::Visible() const {
-  const platform::Form* form = Window();
-  return form && form->Visible();
-}
+bool VideoForm::Visible() const { return VideoWindowVisible(handle_); }
 
 void VideoForm::Show() {
   if (!app().runtime) return;
@@ -522,7 +512,7 @@ void VideoForm::TimerUpdate_Timer() {
       OfferControls();
     }
   }
-  const int64_t now = VideoFormSteadyMs();
+  const int64_t now = VideoClockMs();
   if (lastTickMs_ >= 0 && now - lastTickMs_ < 1000) return;
   lastTickMs_ = now;
   IdleStep(x, y);
