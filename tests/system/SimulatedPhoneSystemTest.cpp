@@ -128,6 +128,7 @@ class SimulatedPhoneSystemTest : public ::testing::Test {
   std::string Probe(const std::string& code) {
     std::string out;
     if (p.Send({"--as", "Probe", "--wait", "2", "request;Probe;" + code}, &out) != 0) return "(no answer)";
+    if (out.empty()) return "";  // an empty value is answered with nothing
     const std::string prefix = code.starts_with("INDICATOR;") ? "INDICATOR||" + code.substr(10) + "||" : code + "||";
     if (!out.starts_with(prefix)) return "(unexpected: " + out + ")";
     out = out.substr(prefix.size());
@@ -234,7 +235,7 @@ TEST_F(SimulatedPhoneSystemTest, ThePhoneReportsItselfAndItsBookFillsTheContactL
   ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
   ASSERT_EQ(p.Send({"showphonelist"}), 0);
   const std::vector<std::pair<int, int>> rows = ListRows(8);
-  ASSERT_EQ(rows.size(), 8u) << "one row for each sample contact" << p.dir.Read("phone.log") << p.LogText();
+  ASSERT_EQ(rows.size(), 8u) << "one row for each sample contact\n" << p.dir.Read("phone.log");
   EXPECT_EQ(Probe("active_contact_rozed"), SampleNames().front()) << "the fill selects the first";
   EXPECT_EQ(RowValues(rows, "active_contact_rozed"), SampleNames());
   EXPECT_THAT(p.LogStarting("Command not executed"), ::testing::IsEmpty());
@@ -290,9 +291,13 @@ TEST_F(SimulatedPhoneSystemTest, MessagesComeInAndAFailedSendStaysInTheOutbox) {
   const size_t before = dwphone::SampleMessages().size();
   ASSERT_EQ(ListRows(before).size(), before) << "the phone's messages";
 
+  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
   ASSERT_EQ(PhoneControl({"--sms", kCaller, "Hallo"}), 0);
   EXPECT_TRUE(WaitProbe("INDICATOR;sms_arrived_rozed", "ON", seconds(5)));
+  ASSERT_EQ(p.Send({"load;sms.skin"}), 0);
+  ASSERT_EQ(p.Send({"showreceivedsms"}), 0);
   EXPECT_EQ(ListRows(before + 1).size(), before + 1) << "the inbox holds it";
+  EXPECT_TRUE(WaitProbe("INDICATOR;sms_arrived_rozed", "OFF", seconds(5))) << "seen";
 
   // A send the phone refuses: "not sent", the message kept in the outbox.
   ASSERT_EQ(p.Send({"newsms"}), 0);
