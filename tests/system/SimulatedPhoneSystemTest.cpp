@@ -84,6 +84,8 @@ class SimulatedPhoneSystemTest : public ::testing::Test {
     // The link ends the phone program at its close; one left by a failed
     // test, or started by the test itself, is ended here.
     p.Stop();
+    // Whatever a test did with the caller's number, debug.txt never holds it.
+    EXPECT_THAT(p.LogText(), Not(HasSubstr(kCaller)));
     for (pid_t pid : PhonePids()) ::kill(pid, SIGKILL);
     for (pid_t pid : ownPhones) {
       ::kill(pid, SIGKILL);
