@@ -282,6 +282,8 @@ TEST(SimulatedPhoneControl, WithoutARunningPhoneTheOptionsSaySoAndARuntimeFolder
   EXPECT_EQ(none.Control({"--ring", kCaller}, &err), 1);
   EXPECT_THAT(err, HasSubstr("no simulated phone is running"));
   EXPECT_THAT(err, Not(HasSubstr(kCaller)));
+  EXPECT_EQ(none.Control({"--ring"}), 1) << "none running is said before the arguments are looked at";
+  EXPECT_EQ(none.Control({"--sms", kCaller, "x\x01"}), 1);
 
   // A runtime folder others may enter: the socket goes to a private folder
   // below TMPDIR instead, which the options find as well.

@@ -56,19 +56,26 @@ std::string AnswerFrom(int fd) {
   return answer.substr(0, answer.find('\n'));
 }
 
+// A connection to the running simulated phone, or -1.
+int ConnectedToPhone() {
+  std::string why;
+  const std::string path = ControlSocketPath(false, &why);
+  return path.empty() ? -1 : Connected(path);
+}
+
 }  // namespace
 
-int SendControlCommand(const ControlCommand& command) {
-  const std::string line = ControlLine(command);
-  std::string why;
-  if (!ParseControlLine(std::string_view(line).substr(0, line.size() - 1), &why)) {
+int SendControlCommand(const std::optional<ControlCommand>& command) {
+  // Whether a phone runs is said first, whatever the arguments.
+  const int fd = ConnectedToPhone();
+  if (fd < 0) return NoPhone();
+  const std::string line = command ? ControlLine(*command) : "";
+  std::string why = "the option lacks its arguments or has too many";
+  if (!command || !ParseControlLine(std::string_view(line).substr(0, line.size() - 1), &why)) {
+    ::close(fd);
     std::cerr << "dwphone: refused: " << why << "\n";
     return 2;
   }
-  const std::string path = ControlSocketPath(false, &why);
-  if (path.empty()) return NoPhone();
-  const int fd = Connected(path);
-  if (fd < 0) return NoPhone();
   const bool sent = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
   const std::string answer = sent ? AnswerFrom(fd) : "";
   ::close(fd);

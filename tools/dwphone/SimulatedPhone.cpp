@@ -12,7 +12,6 @@
 namespace dwphone {
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr auto kStatusEvery = seconds(5);

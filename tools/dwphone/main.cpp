@@ -76,9 +76,8 @@ std::optional<dwphone::ControlCommand> ControlFrom(int argc, char** argv, bool* 
 
 int main(int argc, char** argv) {
   bool badControl = false;
-  if (const std::optional<dwphone::ControlCommand> command = ControlFrom(argc, argv, &badControl))
-    return dwphone::SendControlCommand(*command);
-  if (badControl) return Usage();
+  const std::optional<dwphone::ControlCommand> command = ControlFrom(argc, argv, &badControl);
+  if (command || badControl) return dwphone::SendControlCommand(command);
 
   int port = dwphone::PortFrom(Env("DW_PHONE_PORT"));
   std::string logPath = Env("DWPHONE_LOG") ? Env("DWPHONE_LOG") : "";
