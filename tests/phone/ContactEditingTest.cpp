@@ -210,16 +210,18 @@ TEST_F(ContactEditingTest, ATypedNumberAsksForItsFieldAndAnEmptyBoxOpensNothing)
 }
 
 TEST_F(ContactEditingTest, AFieldChosenWithoutANumberOpensTheFormWithoutIt) {
-  Show("choose_save_number.skin");
+  Open("calls.skin", phonelist::kAllCalls);
+  Select(0);
+  Word("add");
+  ASSERT_EQ(app().screen.CurScreen, "choose_save_number.skin");
   PhoneState& p = phone();
   p.ContactField = "";
-  p.ContactPhoneHome = "kept";
-  p.SelectedEntryIndex = 2;
+  p.ContactPhoneMobil = "kept";
   Word("number_home_rozed");
   ASSERT_EQ(app().screen.CurScreen, kForm);
   EXPECT_EQ(p.SelectedEntryIndex, -1);
-  EXPECT_EQ(p.ContactPhoneHome, "kept");
-  EXPECT_EQ(FormBox("NumberHome").Text(), "kept");
+  EXPECT_EQ(FormBox("NumberHome").Text(), "");
+  EXPECT_EQ(FormBox("numbermobil").Text(), "kept") << "the other fields keep their values";
 }
 
 // ---- "save" ----
@@ -321,7 +323,9 @@ TEST_F(ContactEditingTest, AFailedWriteKeepsTheBookForTheNextSave) {
 
   fs::remove(dir / "blocked");
   fs::create_directories(dir / "blocked");
-  CurrentScreenHandle()->txt[0]->SetText("Bea");
+  Show(kForm);
+  Box(CurrentScreenHandle(), "name", "Bea");
+  p.SelectedEntryIndex = -1;
   SaveContactDetails();
   const std::string file = dir.Read("blocked/INTERNALPB.XML");
   EXPECT_THAT(file, HasSubstr("<Name>Abe</Name>"));

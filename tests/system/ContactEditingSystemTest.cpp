@@ -136,6 +136,8 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
 
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port)) << p.LogText();
+  for (int i = 0; i < 1500 && Count(p.dir.Read("phone.log"), "<ReInit/>") < 1; ++i)
+    std::this_thread::sleep_for(milliseconds(20));
   AddContact("Abe");
   ASSERT_TRUE(FileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>"));
 
@@ -149,18 +151,34 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   const pid_t again = Spawn({p.File(phoneName)}, phoneEnv);
   ASSERT_GT(again, 0);
   phones.push_back(again);
-  const auto connections = [&] { return p.LogStarting("Phone link: connected to 127.0.0.1:" + port).size(); };
+  // The link logs one connection a minute; the phone program logs every
+  // connection's first message.
+  const auto connections = [&] { return Count(p.dir.Read("phone.log"), "<ReInit/>"); };
   for (int i = 0; i < 1500 && connections() < 2; ++i) std::this_thread::sleep_for(milliseconds(20));
-  ASSERT_GE(connections(), 2u) << p.LogText();
+  ASSERT_GE(connections(), 2u) << p.dir.Read("phone.log") << p.LogText();
 
+  // The close ends the phone program (it runs the file "phocopath" names);
+  // the resume starts it again. The phone's book file is removed between,
+  // so its coming back shows the book arrived on the new connection.
   ASSERT_EQ(p.Send({"close_rozed"}), 0);
+  bool ended = false;
+  WaitExit(again, milliseconds(10000), &ended);
+  ASSERT_TRUE(ended) << p.LogText();
+  phones.clear();
+  std::filesystem::remove(p.File("PHONEPB.XML"));
   ASSERT_EQ(p.Send({"resume_rozed"}), 0);
   for (int i = 0; i < 1500 && connections() < 3; ++i) std::this_thread::sleep_for(milliseconds(20));
-  ASSERT_GE(connections(), 3u) << p.LogText();
-  // The phone's book of this connection has come once it is in its file.
-  ASSERT_TRUE(FileHolds(p, "PHONEPB.XML", "<Name>Pia</Name>")) << p.LogText();
-
+  ASSERT_GE(connections(), 3u) << p.dir.Read("phone.log") << p.LogText();
+  // The phone's book shown fills as it arrives.
   ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
+  ASSERT_EQ(p.Send({"showphonelist"}), 0);
+  std::string shown;
+  for (int i = 0; i < 100 && shown != "active_contact_rozed||Pia\n"; ++i) {
+    std::this_thread::sleep_for(milliseconds(200));
+    shown = ActiveContact();
+  }
+  ASSERT_EQ(shown, "active_contact_rozed||Pia\n") << p.LogText();
+
   ASSERT_EQ(p.Send({"showinternallist"}), 0);
   EXPECT_EQ(ActiveContact(), "active_contact_rozed||Abe\n");
   std::string book = p.dir.Read("INTERNALPB.XML");
