@@ -22,9 +22,9 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kDialScreen = "rozed.skin";
-constexpr std::string_view kDetailsScreen = "contactdetails.skin";
-constexpr std::string_view kNoKnownName = "|-un-|";
+constexpr std::string_view kContactDialScreen = "rozed.skin";
+constexpr std::string_view kContactFormScreen = "contactdetails.skin";
+constexpr std::string_view kContactWithoutName = "|-un-|";
 
 PhoneState& EditedPhone() { return app().phone; }
 
@@ -42,7 +42,7 @@ std::string PhoneState::*SelectedNumberOfField(const std::string& field) {
 // The form opens for a contact that is not in the internal book yet.
 void OpenFormForNewContact() {
   EditedPhone().SelectedEntryIndex = -1;
-  IssueCallCommand("-load;" + std::string(kDetailsScreen) + "-");
+  IssueCallCommand("-load;" + std::string(kContactFormScreen) + "-");
 }
 
 // A number that came from a call, a message or the dial screen: the name,
@@ -50,17 +50,17 @@ void OpenFormForNewContact() {
 // a named contact of the phone's or the SIM card's book.
 bool AskForNumberField() {
   PhoneState& p = EditedPhone();
-  if (p.ContactName == kNoKnownName) p.ContactName.clear();
+  if (p.ContactName == kContactWithoutName) p.ContactName.clear();
   if (p.Lists.SelectedListNo > phonelist::kSimContacts) p.ContactName.clear();
   if (!p.ContactName.empty()) return false;
   IssueCallCommand("-menu;choose_save_number.skin-");
   return true;
 }
 
-void AddContact() {
+void AddContactFromScreen() {
   PhoneState& p = EditedPhone();
   const ScreenHandle screen = CurrentScreenHandle();
-  const bool onDialScreen = app().screen.CurScreen == kDialScreen;
+  const bool onDialScreen = app().screen.CurScreen == kContactDialScreen;
   const bool otherListShown = screen && screen->ShowPB && p.Lists.SelectedListNo != phonelist::kIntContacts;
   if (!onDialScreen && !otherListShown) {
     ClearSelectedContactFields(p);
@@ -90,7 +90,7 @@ void EnsureInternalBookLoaded() {
   Step("LoadContactsXml", [] { LoadContactsXml(phonelist::kIntContacts); });
 }
 
-bool IsEmptyContact(const Contact& c) {
+bool IsWhollyEmptyContact(const Contact& c) {
   for (const ContactFormField& field : kContactFormFields)
     if (!(c.*field.record).empty()) return false;
   return true;
@@ -100,7 +100,7 @@ bool IsEmptyContact(const Contact& c) {
 // list, or whose record the book no longer holds (the list changed while
 // it was open) becomes a new contact: the empty record of an emptied book
 // takes it, else the book grows by one.
-Contact& SavedRecord(std::vector<Contact>& book) {
+Contact& ContactRecordSavedInto(std::vector<Contact>& book) {
   const PhoneState& p = EditedPhone();
   const int32_t index = p.SelectedEntryIndex;
   const bool inPlace = p.Lists.SelectedListNo == phonelist::kIntContacts && index >= 0 &&
@@ -108,11 +108,11 @@ Contact& SavedRecord(std::vector<Contact>& book) {
   if (inPlace) return book[static_cast<size_t>(index)];
   // Only a wholly empty record is the placeholder: a contact saved without
   // a name keeps its numbers.
-  if (!book.empty() && IsEmptyContact(book.back())) return book.back();
+  if (!book.empty() && IsWhollyEmptyContact(book.back())) return book.back();
   return book.emplace_back();
 }
 
-void StoreFormInto(Contact& record, const frmSkin* form) {
+void StoreContactFormInto(Contact& record, const frmSkin* form) {
   if (!form) return;
   for (const platform::TextBox* box : form->txt)
     if (box)
@@ -123,7 +123,7 @@ void StoreFormInto(Contact& record, const frmSkin* form) {
 
 void ChooseOrSaveNumber(const std::string& field) {
   if (field.empty())
-    AddContact();
+    AddContactFromScreen();
   else
     PutNumberIntoField(field);
 }
@@ -133,11 +133,11 @@ void SaveContactDetails() {
   EnsureInternalBookLoaded();
   std::vector<Contact>& book = p.IntContactList;
   const ScreenHandle form = CurrentScreenHandle();
-  Step("SaveContactDetails", [&] { StoreFormInto(SavedRecord(book), form.Get()); });
+  Step("SaveContactDetails", [&] { StoreContactFormInto(ContactRecordSavedInto(book), form.Get()); });
   Step("SortContacts", [&] { SortContacts(book); });
   p.IntListLoaded = true;
   Step("SavePhoneList", [] { SavePhoneList(phonelist::kIntContacts); });
-  if (text::ToLower(app().screen.CurScreen) == kDetailsScreen) IssueCallCommand("-EXIT-");
+  if (text::ToLower(app().screen.CurScreen) == kContactFormScreen) IssueCallCommand("-EXIT-");
 }
 
 void DeleteInternalContact() {

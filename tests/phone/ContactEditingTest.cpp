@@ -33,13 +33,13 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-const std::string kForm = "contactdetails.skin";
+const std::string kContactForm = "contactdetails.skin";
 
 // The boxes of the fixture's details form, in this order, one per field.
-constexpr const char* kFormTags[] = {"Name",     "NumberHome", "numberwork", "numbermobil", "numberfax", "numberother",
+constexpr const char* kContactFormTags[] = {"Name",     "NumberHome", "numberwork", "numbermobil", "numberfax", "numberother",
                                      "email",    "street",     "zip",        "city",        "country"};
 
-Contact Person(const std::string& name, const std::string& mobile, const std::string& city = "") {
+Contact EditedPerson(const std::string& name, const std::string& mobile, const std::string& city = "") {
   Contact c;
   c.Name = name;
   c.PhoneMobil = mobile;
@@ -47,7 +47,7 @@ Contact Person(const std::string& name, const std::string& mobile, const std::st
   return c;
 }
 
-std::vector<std::string> Names(const std::vector<Contact>& book) {
+std::vector<std::string> BookNames(const std::vector<Contact>& book) {
   std::vector<std::string> out;
   for (const Contact& c : book) out.push_back(c.Name + "/" + c.PhoneMobil);
   return out;
@@ -71,8 +71,8 @@ class ContactEditingTest : public PhoneMessagesTest {
     PhoneState& p = phone();
     p.PhoneListTitles = {"Internal", "Phone", "SIM", "All calls", "Received", "Dialed",
                          "Missed",   "Inbox", "Outbox", "Sent",    "Archive"};
-    p.IntContactList = {Person("Ada", "0171", "Bath"), Person("Bob", "0172"), Person("Cyd", "0173")};
-    p.PhoneContactList = {Person("Pia", "0181")};
+    p.IntContactList = {EditedPerson("Ada", "0171", "Bath"), EditedPerson("Bob", "0172"), EditedPerson("Cyd", "0173")};
+    p.PhoneContactList = {EditedPerson("Pia", "0181")};
     p.PhoneContactList[0].PhoneHome = "030 1";
     p.PhoneContactList[0].PhoneWork = "030 2";
     p.PhoneContactList[0].Fax = "030 3";
@@ -93,8 +93,8 @@ class ContactEditingTest : public PhoneMessagesTest {
     if (s.Tag == "contacts.skin" || s.Tag == "calls.skin" || s.Tag == "rozed.skin" || s.Tag == "sms.skin")
       s.ShowPB = true;
     if (s.Tag == "rozed.skin") box("number_manual_rozed");
-    if (s.Tag == kForm)
-      for (const char* tag : kFormTags) box(tag);
+    if (s.Tag == kContactForm)
+      for (const char* tag : kContactFormTags) box(tag);
     if (s.Tag == "osk.skin" || s.Tag == "numosk.skin") box("typed");
   }
 
@@ -112,7 +112,7 @@ class ContactEditingTest : public PhoneMessagesTest {
     return slot < 0 ? nullptr : app().screen.Screens[static_cast<size_t>(slot)].Get();
   }
   static platform::TextBox& FormBox(const std::string& tag) {
-    frmSkin* form = Screen(kForm);
+    frmSkin* form = Screen(kContactForm);
     for (platform::TextBox* box : form->txt)
       if (box->Tag == tag) return *box;
     ADD_FAILURE() << "no box " << tag;
@@ -121,13 +121,13 @@ class ContactEditingTest : public PhoneMessagesTest {
   // Every box of the form as tag=text.
   static std::vector<std::string> FormTexts() {
     std::vector<std::string> out;
-    if (frmSkin* form = Screen(kForm))
+    if (frmSkin* form = Screen(kContactForm))
       for (platform::TextBox* box : form->txt) out.push_back(box->Tag + "=" + box->Text());
     return out;
   }
   static std::vector<std::string> EmptyForm() {
     std::vector<std::string> out;
-    for (const char* tag : kFormTags) out.push_back(std::string(tag) + "=");
+    for (const char* tag : kContactFormTags) out.push_back(std::string(tag) + "=");
     return out;
   }
   std::string BookFile() const { return dir.Read("INTERNALPB.XML"); }
@@ -140,14 +140,14 @@ TEST_F(ContactEditingTest, AddOnTheInternalListOpensAnEmptyFormAndSaveAddsWithou
   Select(0);
   ASSERT_EQ(phone().ContactName, "Ada");
   Word("add");
-  EXPECT_EQ(app().screen.CurScreen, kForm);
+  EXPECT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_EQ(phone().SelectedEntryIndex, -1);
   EXPECT_THAT(FormTexts(), ElementsAreArray(EmptyForm()));
 
   FormBox("Name").SetText("Abe");
   FormBox("numbermobil").SetText("0170");
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Abe/0170", "Ada/0171", "Bob/0172", "Cyd/0173"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Abe/0170", "Ada/0171", "Bob/0172", "Cyd/0173"));
   EXPECT_EQ(phone().IntContactList[1].City, "Bath") << "the selected contact is not changed";
   EXPECT_EQ(app().screen.CurScreen, "contacts.skin") << "the form is left";
   EXPECT_THAT(BookFile(), HasSubstr("<Name>Abe</Name>"));
@@ -157,7 +157,7 @@ TEST_F(ContactEditingTest, AddOnThePhonesBookCopiesTheContactIntoTheInternalBook
   Open("contacts.skin", phonelist::kPhoneContacts);
   Select(0);
   Word("add");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_THAT(FormTexts(), ElementsAre("Name=Pia", "NumberHome=030 1", "numberwork=030 2", "numbermobil=0181",
                                        "numberfax=030 3", "numberother=030 4", "email=", "street=", "zip=", "city=",
                                        "country="));
@@ -167,7 +167,7 @@ TEST_F(ContactEditingTest, AddOnThePhonesBookCopiesTheContactIntoTheInternalBook
   EXPECT_EQ(copy.Name, "Pia");
   EXPECT_EQ(copy.PhoneHome, "030 1");
   EXPECT_EQ(copy.Fax, "030 3");
-  EXPECT_THAT(Names(phone().PhoneContactList), ElementsAre("Pia/0181")) << "the phone's book stays as it was";
+  EXPECT_THAT(BookNames(phone().PhoneContactList), ElementsAre("Pia/0181")) << "the phone's book stays as it was";
   EXPECT_THAT(BookFile(), HasSubstr("<Name>Pia</Name><PhoneHome>030 1</PhoneHome>"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(ContactEditingTest, ACallsNumberGoesIntoTheFieldChosenOnTheMenu) {
   Word("add");
   EXPECT_EQ(app().screen.CurScreen, "choose_save_number.skin");
   Word("number_mobil_rozed");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_EQ(phone().SelectedEntryIndex, -1);
   EXPECT_EQ(FormBox("numbermobil").Text(), "0123");
   EXPECT_EQ(FormBox("Name").Text(), "") << "the unknown caller's caption is no name";
@@ -188,7 +188,7 @@ TEST_F(ContactEditingTest, ACallsNumberGoesIntoTheFieldChosenOnTheMenu) {
 
   FormBox("Name").SetText("Dan");
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Ada/0171", "Bob/0172", "Cyd/0173", "Dan/0123"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Ada/0171", "Bob/0172", "Cyd/0173", "Dan/0123"));
 }
 
 TEST_F(ContactEditingTest, ATypedNumberAsksForItsFieldAndAnEmptyBoxOpensNothing) {
@@ -204,7 +204,7 @@ TEST_F(ContactEditingTest, ATypedNumberAsksForItsFieldAndAnEmptyBoxOpensNothing)
   Word("add");
   EXPECT_EQ(app().screen.CurScreen, "choose_save_number.skin");
   Word("number_work_rozed");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_EQ(FormBox("numberwork").Text(), "0456");
   EXPECT_EQ(FormBox("numbermobil").Text(), "");
 }
@@ -218,7 +218,7 @@ TEST_F(ContactEditingTest, AFieldChosenWithoutANumberOpensTheFormWithoutIt) {
   p.ContactField = "";
   p.ContactPhoneMobil = "kept";
   Word("number_home_rozed");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_EQ(p.SelectedEntryIndex, -1);
   EXPECT_EQ(FormBox("NumberHome").Text(), "");
   EXPECT_EQ(FormBox("numbermobil").Text(), "kept") << "the other fields keep their values";
@@ -230,11 +230,11 @@ TEST_F(ContactEditingTest, AChangedNameIsStoredInPlaceAndTheBookSortedAgain) {
   Open("contacts.skin", phonelist::kIntContacts);
   Select(0);
   Word("contacts");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   EXPECT_EQ(FormBox("city").Text(), "Bath");
   FormBox("Name").SetText("Zoe");
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Bob/0172", "Cyd/0173", "Zoe/0171"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Bob/0172", "Cyd/0173", "Zoe/0171"));
   EXPECT_EQ(phone().IntContactList[2].City, "Bath");
   EXPECT_EQ(app().screen.CurScreen, "contacts.skin");
   EXPECT_EQ(phone().ContactName, "Bob") << "the list refilled on its return selects its remembered row";
@@ -246,18 +246,18 @@ TEST_F(ContactEditingTest, TheOneEmptyRecordOfAnEmptiedBookIsFilled) {
   Word("add");
   FormBox("Name").SetText("Ada");
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Ada/"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Ada/"));
 }
 
 // Only a wholly empty record is the placeholder: a contact kept without a
 // name keeps its number when the next contact is added.
 TEST_F(ContactEditingTest, ANamelessContactIsNotTakenForTheEmptyRecord) {
-  phone().IntContactList = {Person("", "0999")};
+  phone().IntContactList = {EditedPerson("", "0999")};
   Open("contacts.skin", phonelist::kIntContacts);
   Word("add");
   FormBox("Name").SetText("Ada");
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("/0999", "Ada/"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("/0999", "Ada/"));
 }
 
 // The form's record left the book while the form was open (the book was
@@ -270,7 +270,7 @@ TEST_F(ContactEditingTest, ASelectionBeyondTheBookSavesANewContactAndDeletesNoth
   FormBox("Name").SetText("Eve");
   phone().SelectedEntryIndex = 99;
   Word("save");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Ada/0171", "Bob/0172", "Cyd/0173", "Eve/0173"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Ada/0171", "Bob/0172", "Cyd/0173", "Eve/0173"));
 
   phone().SelectedEntryIndex = 99;
   DeleteInternalContact();
@@ -280,8 +280,8 @@ TEST_F(ContactEditingTest, ASelectionBeyondTheBookSavesANewContactAndDeletesNoth
 TEST_F(ContactEditingTest, AFormWithoutTaggedBoxesStoresAnEmptyContact) {
   Open("contacts.skin", phonelist::kIntContacts);
   Word("add");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
-  for (platform::TextBox* box : Screen(kForm)->txt) box->Tag = "note";
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
+  for (platform::TextBox* box : Screen(kContactForm)->txt) box->Tag = "note";
   Word("save");
   ASSERT_EQ(phone().IntContactList.size(), 4u);
   EXPECT_EQ(phone().IntContactList[0].Name, "") << "sorted first";
@@ -296,11 +296,11 @@ TEST_F(ContactEditingTest, ABookNotYetReadIsReadBeforeTheSave) {
                               "<AddressBookEntry><Name>Old</Name></AddressBookEntry></AddressBook>");
   EmptyPhoneList(p.IntContactList);
   p.IntListLoaded = false;
-  Show(kForm);
+  Show(kContactForm);
   Box(CurrentScreenHandle(), "name", "New");
   p.SelectedEntryIndex = -1;
   SaveContactDetails();
-  EXPECT_THAT(Names(p.IntContactList), ElementsAre("New/", "Old/"));
+  EXPECT_THAT(BookNames(p.IntContactList), ElementsAre("New/", "Old/"));
   EXPECT_THAT(BookFile(), HasSubstr("<Name>Old</Name>"));
   EXPECT_THAT(BookFile(), HasSubstr("<Name>New</Name>"));
 }
@@ -311,7 +311,7 @@ TEST_F(ContactEditingTest, AFailedWriteKeepsTheBookForTheNextSave) {
   PhoneState& p = phone();
   dir.Write("blocked", "a file where the folder should be");
   p.IntContactFile = dir / "blocked/INTERNALPB.XML";
-  Show(kForm);
+  Show(kContactForm);
   Box(CurrentScreenHandle(), "name", "Abe");
   p.SelectedEntryIndex = -1;
   SaveContactDetails();
@@ -323,7 +323,7 @@ TEST_F(ContactEditingTest, AFailedWriteKeepsTheBookForTheNextSave) {
 
   fs::remove(dir / "blocked");
   fs::create_directories(dir / "blocked");
-  Show(kForm);
+  Show(kContactForm);
   Box(CurrentScreenHandle(), "name", "Bea");
   p.SelectedEntryIndex = -1;
   SaveContactDetails();
@@ -340,7 +340,7 @@ TEST_F(ContactEditingTest, HostileNamesAreStoredWrittenAndReadBack) {
   for (const std::string& name : {longName, std::string("A<b>&\"c\"</Name>"), std::string("Tab\x01here")}) {
     SCOPED_TRACE(name.substr(0, 20));
     EmptyPhoneList(phone().IntContactList);
-    Show(kForm);
+    Show(kContactForm);
     Box(CurrentScreenHandle(), "Name", name);
     phone().SelectedEntryIndex = -1;
     SaveContactDetails();
@@ -364,7 +364,7 @@ TEST_F(ContactEditingTest, ADeletionConfirmedRemovesTheSelectedContactAndRefills
   ASSERT_EQ(app().screen.CurScreen, "confirm.skin");
   EXPECT_EQ(app().command.OSKTarget, "delete");
   Word("enter");
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAre("Ada/0171", "Cyd/0173"));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAre("Ada/0171", "Cyd/0173"));
   EXPECT_EQ(app().screen.CurScreen, "contacts.skin");
   const TouchList& pb = *Screen("contacts.skin")->PB;
   EXPECT_EQ(pb.Max(), 1) << "two rows left";
@@ -373,7 +373,7 @@ TEST_F(ContactEditingTest, ADeletionConfirmedRemovesTheSelectedContactAndRefills
 }
 
 TEST_F(ContactEditingTest, TheLastContactDeletedLeavesOneEmptyRecord) {
-  phone().IntContactList = {Person("Ada", "0171")};
+  phone().IntContactList = {EditedPerson("Ada", "0171")};
   Open("contacts.skin", phonelist::kIntContacts);
   Select(0);
   Word("delete");
@@ -388,7 +388,7 @@ TEST_F(ContactEditingTest, ThePhonesBookIsNeverDeletedFrom) {
   Select(0);
   Word("delete");
   EXPECT_EQ(app().screen.CurScreen, "contacts.skin");
-  EXPECT_THAT(Names(phone().PhoneContactList), ElementsAre("Pia/0181"));
+  EXPECT_THAT(BookNames(phone().PhoneContactList), ElementsAre("Pia/0181"));
   EXPECT_EQ(phone().IntContactList.size(), 3u);
 }
 
@@ -411,7 +411,7 @@ TEST_F(ContactEditingTest, DeletingRowFortyThousandOfFiftyThousandRemovesExactly
   for (int i = 0; i < 50000; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "C%05d", i);
-    book.push_back(Person(name, std::to_string(i)));
+    book.push_back(EditedPerson(name, std::to_string(i)));
   }
   phone().IntContactList = book;
   Open("contacts.skin", phonelist::kIntContacts);
@@ -420,7 +420,7 @@ TEST_F(ContactEditingTest, DeletingRowFortyThousandOfFiftyThousandRemovesExactly
   Word("delete");
   Word("enter");
   book.erase(book.begin() + 40000);
-  EXPECT_THAT(Names(phone().IntContactList), ElementsAreArray(Names(book)));
+  EXPECT_THAT(BookNames(phone().IntContactList), ElementsAreArray(BookNames(book)));
 }
 
 // ---- The keyboards fill the form ----
@@ -429,7 +429,7 @@ TEST_F(ContactEditingTest, ModifyOpensTheKeyboardOfTheFocusedFieldAndEnterFillsI
   Open("contacts.skin", phonelist::kIntContacts);
   Select(0);
   Word("contacts");
-  ASSERT_EQ(app().screen.CurScreen, kForm);
+  ASSERT_EQ(app().screen.CurScreen, kContactForm);
   struct Case {
     const char* tag;
     const char* keyboard;
@@ -437,14 +437,14 @@ TEST_F(ContactEditingTest, ModifyOpensTheKeyboardOfTheFocusedFieldAndEnterFillsI
   };
   for (const Case& c : {Case{"numberfax", "numosk.skin", "0301"}, Case{"city", "osk.skin", "York"}}) {
     SCOPED_TRACE(c.tag);
-    frmSkin* form = Screen(kForm);
+    frmSkin* form = Screen(kContactForm);
     for (size_t i = 0; i < form->txt.size(); ++i)
       if (form->txt[i]->Tag == c.tag) form->LastTextbox = static_cast<int16_t>(i);
     Word("modify");
     ASSERT_EQ(app().screen.CurScreen, c.keyboard);
     Screen(c.keyboard)->txt[0]->SetText(c.typed);
     Word("enter");
-    ASSERT_EQ(app().screen.CurScreen, kForm);
+    ASSERT_EQ(app().screen.CurScreen, kContactForm);
     EXPECT_EQ(FormBox(c.tag).Text(), c.typed);
   }
   Word("save");

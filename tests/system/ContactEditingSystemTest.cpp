@@ -25,7 +25,7 @@ using std::chrono::milliseconds;
 
 // The contact list and the details form: a name box first (typed keys go to
 // the first box), a mobile number box after it.
-void WriteContactScreens(const TempDir& dir) {
+void WriteContactEditingScreens(const TempDir& dir) {
   const std::string header = "DASHWRIGHT SKIN\r\nSKINNAME=Contacts\r\nsecond.bmp,second.bmp,second.bmp,second.bmp\r\n";
   dir.Write("skin/contacts.skin",
             header + "P,0,0,80,48,255,255,255,255,255,255,0,0,255,255,255,255,0,8,\"Arial\",0\r\n");
@@ -34,18 +34,18 @@ void WriteContactScreens(const TempDir& dir) {
                                             "T,0,24,80,20,0,0,0,255,255,255,10,\"Arial\",\"numbermobil\"\r\n");
 }
 
-constexpr const char* kBookWithZoe =
+constexpr const char* kInternalBookWithZoe =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AddressBook>"
     "<AddressBookEntry><Name>Zoe</Name><PhoneMobil>0179</PhoneMobil></AddressBookEntry></AddressBook>";
 
-size_t Count(const std::string& text, const std::string& part) {
+size_t CountOccurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
 // Waits (at most 20 s) until the file holds the text.
-bool FileHolds(const ProgramLauncher& p, const std::string& name, const std::string& part) {
+bool ListFileHolds(const ProgramLauncher& p, const std::string& name, const std::string& part) {
   for (int i = 0; i < 1000; ++i) {
     if (p.dir.Read(name).find(part) != std::string::npos) return true;
     std::this_thread::sleep_for(milliseconds(20));
@@ -91,11 +91,11 @@ TEST_F(ContactEditingSystemTest, AContactSavedIsInItsFileAtOnceAndSurvivesAKill)
   ProgramLauncher::Options options;
   options.ini = "phocopath=\r\n";
   p.Prepare(options);
-  WriteContactScreens(p.dir);
-  p.dir.Write("INTERNALPB.XML", kBookWithZoe);
+  WriteContactEditingScreens(p.dir);
+  p.dir.Write("INTERNALPB.XML", kInternalBookWithZoe);
   ASSERT_TRUE(p.Start(options));
   AddContact("Abe");
-  ASSERT_TRUE(FileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>")) << p.dir.Read("INTERNALPB.XML");
+  ASSERT_TRUE(ListFileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>")) << p.dir.Read("INTERNALPB.XML");
   EXPECT_NE(p.dir.Read("INTERNALPB.XML").find("<Name>Zoe</Name>"), std::string::npos);
   ASSERT_TRUE(p.Signal(SIGKILL));
   ASSERT_TRUE(p.Ended(std::chrono::seconds(10)));
@@ -123,8 +123,8 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   options.env = {"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log"),
                  "DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script)};
   p.Prepare(options);
-  WriteContactScreens(p.dir);
-  p.dir.Write("INTERNALPB.XML", kBookWithZoe);
+  WriteContactEditingScreens(p.dir);
+  p.dir.Write("INTERNALPB.XML", kInternalBookWithZoe);
   std::error_code ec;
   std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName), ec);
   if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName));
@@ -136,10 +136,10 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
 
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port)) << p.LogText();
-  for (int i = 0; i < 1500 && Count(p.dir.Read("phone.log"), "<ReInit/>") < 1; ++i)
+  for (int i = 0; i < 1500 && CountOccurrences(p.dir.Read("phone.log"), "<ReInit/>") < 1; ++i)
     std::this_thread::sleep_for(milliseconds(20));
   AddContact("Abe");
-  ASSERT_TRUE(FileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>"));
+  ASSERT_TRUE(ListFileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>"));
 
   // The phone program dies; the test starts it again and the link, having
   // lost its connection, connects to it anew.
@@ -153,7 +153,7 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   phones.push_back(again);
   // The link logs one connection a minute; the phone program logs every
   // connection's first message.
-  const auto connections = [&] { return Count(p.dir.Read("phone.log"), "<ReInit/>"); };
+  const auto connections = [&] { return CountOccurrences(p.dir.Read("phone.log"), "<ReInit/>"); };
   for (int i = 0; i < 1500 && connections() < 2; ++i) std::this_thread::sleep_for(milliseconds(20));
   ASSERT_GE(connections(), 2u) << p.dir.Read("phone.log") << p.LogText();
 
@@ -182,14 +182,14 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   ASSERT_EQ(p.Send({"showinternallist"}), 0);
   EXPECT_EQ(ActiveContact(), "active_contact_rozed||Abe\n");
   std::string book = p.dir.Read("INTERNALPB.XML");
-  EXPECT_EQ(Count(book, "<Name>Abe</Name>"), 1u) << book;
-  EXPECT_EQ(Count(book, "<Name>Zoe</Name>"), 1u) << book;
-  EXPECT_EQ(Count(book, "<Name>Pia</Name>"), 0u) << "the phone's book stays out of the internal one: " << book;
+  EXPECT_EQ(CountOccurrences(book, "<Name>Abe</Name>"), 1u) << book;
+  EXPECT_EQ(CountOccurrences(book, "<Name>Zoe</Name>"), 1u) << book;
+  EXPECT_EQ(CountOccurrences(book, "<Name>Pia</Name>"), 0u) << "the phone's book stays out of the internal one: " << book;
   // The close writes the book from memory: the same contacts, once each.
   EXPECT_EQ(p.Stop(), 0);
   book = p.dir.Read("INTERNALPB.XML");
-  EXPECT_EQ(Count(book, "<Name>Abe</Name>"), 1u) << book;
-  EXPECT_EQ(Count(book, "<Name>Pia</Name>"), 0u) << book;
+  EXPECT_EQ(CountOccurrences(book, "<Name>Abe</Name>"), 1u) << book;
+  EXPECT_EQ(CountOccurrences(book, "<Name>Pia</Name>"), 0u) << book;
 }
 
 }  // namespace
