@@ -13,6 +13,7 @@
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/serial/DevicePorts.h"
 #include "navigation/zip/FindNearestZip.h"
+#include "phone/ContactEditing.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneMessages.h"
 #include "phone/PhoneList.h"
@@ -121,6 +122,7 @@ void Main() {
   InstallPhoneMessages();
   InstallPhoneList();
   InstallTextMessages();
+  InstallContactEditing();
   InstallWeather();
   InstallBrowser();
   InstallLibraryFilterReset();

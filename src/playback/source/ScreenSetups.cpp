@@ -8,6 +8,7 @@
 
 #include "command/words/ScreenChangeSteps.h"
 #include "extensions/modWeather.h"
+#include "phone/ContactFormFields.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/PictureBox.h"
@@ -77,26 +78,15 @@ void FillPhoneList(const frmSkin& screen, int16_t first, int16_t last, int16_t o
   Call(Neighbours().FillPhoneList, n >= first && n <= last ? n : otherwise);
 }
 
-std::optional<std::string> ContactField(const std::string& tag) {
-  const PhoneState& p = app().phone;
-  static const std::pair<const char*, std::string PhoneState::*> kFields[] = {
-      {"name", &PhoneState::ContactName},          {"contactname", &PhoneState::ContactName},
-      {"numberhome", &PhoneState::ContactPhoneHome}, {"numberwork", &PhoneState::ContactPhoneWork},
-      {"numbermobil", &PhoneState::ContactPhoneMobil}, {"numberfax", &PhoneState::ContactFax},
-      {"numberother", &PhoneState::ContactPhoneOther}, {"email", &PhoneState::ContactEMail},
-      {"street", &PhoneState::ContactStreet},      {"zip", &PhoneState::ContactZIP},
-      {"city", &PhoneState::ContactCity},          {"country", &PhoneState::ContactCountry}};
-  for (const auto& [name, field] : kFields)
-    if (tag == name) return p.*field;
-  return std::nullopt;
-}
-
+// The form shows the selected contact when it is entered from a list
+// screen, and after the field menu that saves a number, so the number just
+// chosen is in its box.
 void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
-  if (!OneOf(oldTag, {"contacts.skin", "rozed.skin", "calls.skin"})) return;
+  if (!OneOf(oldTag, {"contacts.skin", "rozed.skin", "calls.skin", "choose_save_number.skin"})) return;
   app().values.CoverArtPath = ContactPicturePath(app().phone.ContactName);
   for (platform::TextBox* box : screen.txt)
     if (box)
-      if (std::optional<std::string> field = ContactField(text::ToLower(box->Tag))) box->SetText(std::move(*field));
+      if (const ContactFormField* field = ContactFormFieldOfTag(box->Tag)) box->SetText(app().phone.*field->selected);
 }
 
 void ShowEntryText(frmSkin& screen) {

@@ -288,7 +288,7 @@ TEST_F(ScreenChangeTest, EachPhoneScreenShowsItsOwnListOrItsFirst) {
   }
 }
 
-TEST_F(ScreenChangeTest, ContactDetailsAreFilledOnlyFromAContactList) {
+TEST_F(ScreenChangeTest, ContactDetailsAreFilledOnlyFromAContactListOrTheNumberMenu) {
   PhoneState& p = app().phone;
   p.ContactName = "Ada";
   p.ContactPhoneMobil = "0170";
@@ -312,6 +312,13 @@ TEST_F(ScreenChangeTest, ContactDetailsAreFilledOnlyFromAContactList) {
   EXPECT_EQ(details->txt[1]->Text(), "0170");
   EXPECT_EQ(details->txt[2]->Text(), "kept");
   EXPECT_EQ(app().values.CoverArtPath, "/pics/Ada.jpg");
+
+  // After the menu that saves a number the form shows the number chosen.
+  p.ContactName = "";
+  p.ContactPhoneMobil = "0123";
+  Enter(AddPlain("choose_save_number.skin"), "contactdetails.skin");
+  EXPECT_EQ(details->txt[0]->Text(), "");
+  EXPECT_EQ(details->txt[1]->Text(), "0123");
 }
 
 TEST_F(ScreenChangeTest, TheSmsScreensShowTheTextAndTheEditorRemembersItUnlessBackFromTyping) {
