@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ProgramLauncher.h"
@@ -42,15 +43,33 @@ class ShippedSatelliteSystemTest : public ::testing::Test {
   }
 
   // A value code as a label shows it, once it reads wanted (else what it
-  // read last); a value of several lines comes back joined by " ".
-  std::string Value(const std::string& code, const std::string& wanted, size_t lines = 1) {
-    return p.WrittenWhen("writetofile;" + p.File("sat-value.txt") + ";" + code, "sat-value.txt", lines, wanted);
+  // read last).
+  std::string Value(const std::string& code, const std::string& wanted) {
+    return p.WrittenWhen("writetofile;" + p.File("sat-value.txt") + ";" + code, "sat-value.txt", 1, wanted);
   }
 
   // The channel list's first row, as "pltext" reads it once selected.
   std::string FirstRow(const std::string& wanted) {
     return p.WrittenWhen("setlist;1||writetofile;" + p.File("sat-row.txt") + ";pltext", "sat-row.txt", 1, wanted);
   }
+
+  // Whether row n of the channel list comes to begin with prefix (the
+  // song after it changes every 20 s).
+  bool RowBegins(int n, const std::string& prefix) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string row;
+    do {
+      row = p.WrittenWhen("setlist;" + std::to_string(n) + "||writetofile;" + p.File("sat-row.txt") + ";pltext",
+                          "sat-row.txt", 1, prefix);
+      if (row.starts_with(prefix)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    ADD_FAILURE() << "row " << n << " reads \"" << row << "\"";
+    return false;
+  }
+
+  // The line-up is in: sorted, its last row is channel 30.
+  bool LineUpIsIn() { return RowBegins(30, "030.Channel 30 / "); }
 
   std::string FavouritesFile() const { return p.ConfigFolder() + "/xmfavs.ini"; }
 
@@ -103,8 +122,7 @@ TEST_F(ShippedSatelliteSystemTest, TheRadioTileOpensXmWhichShowsTheTunedChannelI
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
   ASSERT_TRUE(p.WaitForLog("XM---> XMActive: Tune to...1")) << p.LogText();
-  // The line-up is in once its highest channel is known.
-  ASSERT_EQ(Value("xminfo;30;%station%", "Channel 30"), "Channel 30") << p.LogText();
+  ASSERT_TRUE(LineUpIsIn()) << p.LogText();
 
   ASSERT_EQ(p.Send({"xmchan;12"}), 0);
   ASSERT_TRUE(p.WaitForLog("XM---> Radio channel active = 12")) << p.LogText();
@@ -167,7 +185,8 @@ TEST_F(ShippedSatelliteSystemTest, TheSourcesButtonAndTheMoreTileOpenSiriusWithT
   ASSERT_TRUE(ShippedScreenShown(p, "sirius")) << p.LogText();
   ASSERT_TRUE(p.WaitForLog("SR---> SRActive: Tune to...1")) << p.LogText();
 
-  EXPECT_EQ(Value("srantenna", "Antenna Connected Signal Acquired", 2), "Antenna Connected Signal Acquired");
+  // Two lines: a file line holds each of CR and LF as a blank.
+  EXPECT_EQ(Value("srantenna", "Antenna Connected  Signal Acquired"), "Antenna Connected  Signal Acquired");
   EXPECT_EQ(Value("srstation", "Channel 1"), "Channel 1");
   const platform::Rect antenna = Item("sirius.skin", "L_ANTENNA");
   auto frame = p.FrameWhen([&](const platform::Surface& f) { return TextLines(f, antenna, kSatDimRgb) == 2; });
@@ -183,7 +202,7 @@ TEST_F(ShippedSatelliteSystemTest, AddWithTheWholeLineUpOffersTheListsByNameAndA
   Start(kBothReceivers, "0\r\nRock,005\r\nTalk\r\n");
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
-  ASSERT_EQ(Value("xminfo;30;%station%", "Channel 30"), "Channel 30") << p.LogText();
+  ASSERT_TRUE(LineUpIsIn()) << p.LogText();
   ASSERT_EQ(p.Send({"xmchan;12"}), 0);
   ASSERT_TRUE(p.WaitForLog("XM---> Radio channel active = 12")) << p.LogText();
   EXPECT_EQ(Value("xmfav", ""), "") << "no list selected";
@@ -229,15 +248,21 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
-  // Every button but the way out, each on the XM screen again.
+  // Every button but the way out; what one opens (a keyboard, the lists or
+  // the sources menu) is closed again as a user closes it.
   int n = 0;
   for (const char* button : {"B_TUNE", "B_RECALL", "B_NEWLIST", "B_DELLIST", "B_PREV", "B_MUTE", "B_NEXT", "B_FAV",
                              "B_ADD", "B_REMOVE", "B_SOURCES"}) {
     SCOPED_TRACE(button);
-    ASSERT_EQ(p.Send({"load;xm.skin"}), 0);
-    ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
     ASSERT_TRUE(TapShippedItem(p, "xm.skin", button));
     ASSERT_TRUE(Answers(++n)) << p.LogText();
+    const auto frame = p.Frame();
+    ASSERT_TRUE(frame);
+    const std::string shown = ShownShippedScreen(*frame);
+    if (shown == "osk" || shown == "numosk") ASSERT_EQ(p.Send({"cancel"}), 0);
+    if (shown == "satlists" || shown == "sources") ASSERT_EQ(p.Send({"exit"}), 0);
+    ASSERT_TRUE(Answers(++n)) << p.LogText();
+    ASSERT_TRUE(ShippedScreenShown(p, "xm")) << shown << "\n" << p.LogText();
   }
   ASSERT_EQ(p.Send({"main"}), 0);
   EXPECT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
