@@ -1754,7 +1754,7 @@ def satellite_screen(side):
         items += [
             Label("L_CHANNEL", (600, 82, 184, 36), L_TEXT, 24, "tracknumber", bold=True),
             Label("L_STATION", (600, 116, 184, 28), L_TEXT, 18, "srstation", "scroll-left", bold=True),
-            Label("L_ANTENNA", (600, 144, 184, 38), L_DIM, 14, "srantenna", "wrap"),
+            Label("L_ANTENNA", (600, 142, 184, 42), L_DIM, 14, "srantenna", "wrap"),
         ]
     else:
         items += [
