@@ -53,6 +53,13 @@ void AddSkinCommand(const std::string& chain, std::set<std::string>& words) {
 }
 
 void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
+  // A value of two alternatives ("xmfav>>=All channels", swapped by
+  // "switchlabel"): each is read in its turn.
+  if (const size_t swap = value.find(">>"); swap != std::string::npos) {
+    AddSkinLabelValue(value.substr(0, swap), codes);
+    AddSkinLabelValue(value.substr(swap + 2), codes);
+    return;
+  }
   size_t from = 0;
   while (from <= value.size()) {
     const size_t end = std::min(value.find("||", from), value.size());
@@ -157,8 +164,16 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
   EXPECT_THAT(codes.commands, ::testing::IsSupersetOf({"zoom", "hidecontrols", "prev", "next", "back", "prevdir",
                                                        "nextdir", "say", "shufflevideo"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"shufflevideo", "voice"}));
+  // The satellite screens, their lists menus and the sources menu.
+  EXPECT_THAT(codes.commands,
+              ::testing::IsSupersetOf({"menu", "xm", "sirius", "recall", "xmnewlist", "xmdellist", "xmmute", "xmfav",
+                                       "xmadd1", "xmminus1", "srnewlist", "srdellist", "srmute", "srfav", "sradd1",
+                                       "srminus1"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmfav", "srstation",
+                                                     "srgenre", "srfav", "srantenna", "tagtitle"}));
+  EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"xmmute", "srmute"}));
   EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal", "videopos",
-                                                  "cpu"}));
+                                                  "cpu", "xmsat", "xmter", "srsat", "srter"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;

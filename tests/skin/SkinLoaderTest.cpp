@@ -373,7 +373,7 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
   EXPECT_EQ(screen().Window().Bounds(), (platform::Rect{0, 0, 800, 480}));
   EXPECT_THAT(Commands(screen()),
-              IsSupersetOf({"\"load;audio_player.skin\"", "\"load;audio_browser.skin\"", "\"load;radio_player.skin\"",
+              IsSupersetOf({"\"load;audio_player.skin\"", "\"load;audio_browser.skin\"", "\"menu;sources.skin\"",
                             "\"load;settings.skin\"", "\"load;more.skin\""}));
   EXPECT_EQ(screen().EffectIn, 9);
   EXPECT_EQ(s.preload, (Names{"", "audio_player.skin"}));
@@ -383,9 +383,9 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
   // Menus shown over another screen: smaller than it, no frame, a way out.
   const std::set<std::string> menus = {"radio_menu_function.skin"};
-  // The map's menus close with "exit", the others with "cancel".
+  // The map's menus and the radio sources close with "exit", the others with "cancel".
   const std::set<std::string> mapMenus = {"mappoint_menu_route.skin", "mappoint_menu_view.skin",
-                                          "mappoint_menu_pos.skin"};
+                                          "mappoint_menu_pos.skin", "sources.skin"};
   // Laid over the map: the frame's title bar, no bottom bar, the map area cut out.
   const std::set<std::string> overMap = {"mappoint_gps.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
@@ -434,7 +434,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
                                            "mappoint_menu_view.skin", "mappoint_menu_pos.skin",
                                            "mappoint_gps_location.skin", "mappoint_route_list.skin",
                                            "mappoint_map_browser.skin", "favorites.skin", "list.skin",
-                                           "video_player.skin", "video_browser.skin", "tv.skin"}));
+                                           "video_player.skin", "video_browser.skin", "tv.skin", "xm.skin",
+                                           "sirius.skin", "xmfavlist.skin", "srfavlist.skin", "sources.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

@@ -98,7 +98,8 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
     for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "radiomenu",
                                "settings", "skins", "plugins", "osk", "numosk",
                                "nav", "mapovl", "maproute", "mapview", "mappos", "mapfind", "maproutes", "mapfiles",
-                               "favs", "countries", "video", "vbrowser", "tv"}) {
+                               "favs", "countries", "video", "vbrowser", "tv", "xm", "sirius", "satlists",
+                               "sources"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }
@@ -168,6 +169,24 @@ inline bool TapShippedItem(ProgramLauncher& p, const std::string& skinFile, cons
   const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
   if (!r) return false;
   const std::string at = std::to_string(r->x + r->w / 2) + " " + std::to_string(r->y + r->h / 2);
+  return p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}) == 0;
+}
+
+// A touch in the middle of an item of a menu of the shipped skin, which the
+// program centres over the screen: the menu's size is its rest picture's
+// (the second picture its skin file names).
+inline bool TapShippedMenuItem(ProgramLauncher& p, const std::string& skinFile, const std::string& code) {
+  const std::optional<platform::Rect> r = ShippedSkinItem(skinFile, code);
+  const std::vector<std::string> lines = ShippedSkinLines(skinFile);
+  if (!r || lines.size() < 3) return false;
+  const size_t first = lines[2].find(',');
+  if (first == std::string::npos) return false;
+  const std::string rest = lines[2].substr(first + 1, lines[2].find(',', first + 1) - first - 1);
+  const auto picture = platform::LoadPicture(ShippedSkinSource() + rest, platform::PictureMode::Alpha);
+  if (!picture.Ok()) return false;
+  const int x = (800 - picture.picture.Width()) / 2 + r->x + r->w / 2;
+  const int y = (480 - picture.picture.Height()) / 2 + r->y + r->h / 2;
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
   return p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}) == 0;
 }
 

@@ -92,7 +92,9 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"},
                         {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"},
                         {"navigation.skin", "nav"},
-                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"}};
+                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"},
+                        {"xm.skin", "xm"},                  {"sirius.skin", "sirius"},
+                        {"xmfavlist.skin", "satlists"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

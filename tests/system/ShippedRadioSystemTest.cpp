@@ -78,16 +78,7 @@ class ShippedRadioSystemTest : public ::testing::Test {
   }
 
   // The presets menu is centred over the screen: its items lie that far in.
-  void TapMenu(const std::string& code) {
-    const std::optional<platform::Rect> r = ShippedSkinItem(kPresetsMenu, code);
-    ASSERT_TRUE(r) << code;
-    const auto base = platform::LoadPicture(ShippedSkinSource() + "radiomenu_off.png", platform::PictureMode::Alpha);
-    ASSERT_TRUE(base.Ok());
-    const int x = (800 - base.picture.Width()) / 2 + r->x + r->w / 2;
-    const int y = (480 - base.picture.Height()) / 2 + r->y + r->h / 2;
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
-  }
+  void TapMenu(const std::string& code) { ASSERT_TRUE(TapShippedMenuItem(p, kPresetsMenu, code)) << code; }
 
   // Types on the shipped text keyboard: a capital first letter, then small ones.
   void TypeOnTheKeyboard(const std::string& word) {
@@ -225,8 +216,11 @@ TEST_F(ShippedRadioSystemTest, ThePresetsMenuAddsDeletesAndSearches) {
 
 TEST_F(ShippedRadioSystemTest, ARowTunesThePresetButtonsStepAndTheSwitchesLight) {
   Start({.cache = " 10110 \r\n10110,Alpha,&H0000\r\n8790,Home,&H0000\r\n"});
-  // The menu's Radio tile: the second of the top row.
+  // The menu's Radio tile (the second of the top row) opens the sources
+  // menu, whose FM/AM tile opens the radio.
   Tap("menu.skin", "B_RADIO");
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_FMAM"));
   ASSERT_TRUE(ShippedScreenShown(p, "radio")) << p.LogText();
   EXPECT_EQ(Value("frequence", "101.10"), "101.10");
   EXPECT_EQ(Value("station", "Alpha"), "Alpha");

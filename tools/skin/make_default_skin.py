@@ -405,6 +405,15 @@ def icon(name, cx, cy, s, c, hole):
             rect(cx - 0.78 * k, cy - 0.58 * k, 1.56 * k, 0.91 * k, hole) + \
             rect(cx - 0.08 * k, cy + 0.5 * k, 0.16 * k, 0.25 * k, c) + \
             rrect(cx - 0.5 * k, cy + 0.72 * k, 1.0 * k, 0.16 * k, 0.06 * k, c)
+    if name == "satellite":
+        # A satellite: a body between two striped solar panels, an aerial on top.
+        out = rect(cx - 0.42 * k, cy - 0.06 * k, 0.84 * k, 0.12 * k, c)
+        for m in (-1, 1):
+            px = cx + (0.42 if m > 0 else -0.95) * k
+            out += rect(px, cy - 0.4 * k, 0.53 * k, 0.8 * k, c) + \
+                rect(px + 0.24 * k, cy - 0.4 * k, 0.06 * k, 0.8 * k, hole)
+        return out + rrect(cx - 0.24 * k, cy - 0.5 * k, 0.48 * k, 1.0 * k, 0.1 * k, c) + \
+            rect(cx - 0.04 * k, cy - 0.9 * k, 0.08 * k, 0.42 * k, c) + circle(cx, cy - 0.9 * k, 0.1 * k, c)
     if name == "zoom":
         # A frame with its four corners pointing out: the picture's shape changes.
         out = ""
@@ -530,9 +539,12 @@ class Tile(Button):
         x, y, w, h = rect_
         cx = x + w / 2.0
 
+        # A caption too long for the tile at 22 points is set smaller ("Satellite radio").
+        size = 22 if text_width(caption, 22) <= w - 16 else 18
+
         def draw(col, hole):
             # The lowest 36 pixels stay free for a label (the Note tile shows the note there).
-            return icon(icon_name, cx, y + 46, 56, col, hole) + text(cx, y + 98, caption, 22, col)
+            return icon(icon_name, cx, y + 46, 56, col, hole) + text(cx, y + 98, caption, size, col)
         self.draw = draw
 
 
@@ -968,7 +980,7 @@ def tiles(places):
 
 MENU_TILES = [
     ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
-    ("B_RADIO", "load;radio_player.skin", "radio", "Radio"),
+    ("B_RADIO", "menu;sources.skin", "radio", "Radio"),
     ("B_NAVIGATION", "load;navigation.skin", "compass", "Navigation"),
     None,   # Phone
     ("B_VIDEO", "load;video_player.skin", "film", "Video"),
@@ -981,7 +993,7 @@ MORE_TILES = [
     ("B_WEATHER", "weather", "weather", "Weather"),
     ("B_WEB", "web", "web", "Web"),
     ("B_PLUGINS", "pluginmgr", "plugin", "Plug-ins"),
-    None,   # Satellite radio
+    ("B_SATELLITE", "menu;sources.skin", "satellite", "Satellite radio"),
     ("B_TV", "load;tv.skin", "tv", "TV"),
     ("B_NOTE", "osktovar;note", "pencil", "Note"),
     # The main menu's exit: the exit mode of dw.ini ("exit" on any other screen goes back).
@@ -1668,11 +1680,167 @@ def tv_screen():
     return Screen("tv.skin", "tv", "TV", "TV: the TV viewer's picture, the channels, channel down and up", items)
 
 
+# The satellite radio screens: one for each service (XM and Sirius), laid out
+# alike and told apart by their words' prefix, the menu of favourites lists
+# each opens, and the sources menu that the menu's Radio tile opens.
+SATELLITE_SIGNAL_FILL = "fill_satsignal.png"    # both services' four signal meters share one size
+
+
+class SatelliteSide:
+    def __init__(self, prefix, title, skin, lists_skin, picture):
+        self.prefix, self.title, self.skin, self.lists_skin, self.picture = prefix, title, skin, lists_skin, picture
+
+    def word(self, rest):
+        return self.prefix + rest
+
+
+XM_SIDE = SatelliteSide("xm", "XM Radio", "xm.skin", "xmfavlist.skin", "xm")
+SIRIUS_SIDE = SatelliteSide("sr", "Sirius", "sirius.skin", "srfavlist.skin", "sirius")
+
+
+class ServiceCover(Indicator):
+    """The channel's picture, with the service's name in the frame while there is none."""
+
+    def __init__(self, ident, rect_, name):
+        super().__init__(ident, rect_, "albumart", "cover")
+        self.name = name
+
+    def draw(self, on):
+        x, y, w, h = self.rect
+        return rrect(x, y, w, h, 14, WELL, PANEL_EDGE, 1) + text(x + w / 2.0, y + h / 2.0, self.name, 18, GROOVE)
+
+
+def stacked_button(ident, rect_, command, icon_name, caption, indicator=None):
+    """A small button with its icon above a 14-point caption (the plain button puts
+    them side by side below 76 pixels, which does not fit 88 pixels across)."""
+    x, y, w, h = rect_
+    button = Button(ident, rect_, command, indicator=indicator)
+    cx = x + w / 2.0
+    top = y + (h - 22 - 6 - 14) / 2.0
+
+    def draw(col, hole):
+        return icon(icon_name, cx, top + 11, 22, col, hole) + text(cx, top + 22 + 6 + 7, caption, 14, col)
+    button.draw = draw
+    return button
+
+
+def satellite_favourites_button(side, rect_):
+    """Selects the next favourites list; the list's name shows under its caption."""
+    x, y, w, h = rect_
+    button = Button("B_FAV", rect_, side.word("fav"))
+
+    def draw(col, hole):
+        return text(x + w / 2.0, y + 18, "Lists", 16, col)
+    button.draw = draw
+    return [button, Label("L_FAV", (x + 4, y + 34, w - 8, 24), L_ACCENT, 14,
+                          side.word("fav") + ">>=All channels", "scroll-center")]
+
+
+def satellite_screen(side):
+    """A satellite service: its channels in the play list (a tap tunes), the list
+    and tuning buttons beside it, the tuned channel's picture, number, name, genre and
+    song on the right with the two signal meters, stepping, mute and the favourites
+    lists below them. The title bar's extra button opens the sources menu."""
+    items = sub_screen_frame(side.title, title_button("B_SOURCES", "menu;sources.skin", "radio", "Sources")) + [
+        PlayList((24, 84, 360, 312), size=18),
+        stacked_button("B_TUNE", (396, 84, 88, 72), "tune", "keypad", "Tune"),
+        stacked_button("B_RECALL", (396, 164, 88, 72), "recall", "back", "Recall"),
+        stacked_button("B_NEWLIST", (396, 244, 88, 72), side.word("newlist"), "plus", "New list"),
+        stacked_button("B_DELLIST", (396, 324, 88, 72), side.word("dellist"), "clear", "Delete"),
+        ServiceCover("I_ART", (496, 84, 96, 96), "SIRIUS" if side is SIRIUS_SIDE else "XM"),
+    ]
+    if side is SIRIUS_SIDE:
+        # The antenna's state (two lines) under the station: number and name move up.
+        items += [
+            Label("L_CHANNEL", (600, 82, 184, 36), L_TEXT, 24, "tracknumber", bold=True),
+            Label("L_STATION", (600, 116, 184, 28), L_TEXT, 18, "srstation", "scroll-left", bold=True),
+            Label("L_ANTENNA", (600, 142, 184, 42), L_DIM, 14, "srantenna", "wrap"),
+        ]
+    else:
+        items += [
+            Label("L_CHANNEL", (600, 84, 184, 44), L_TEXT, 28, "tracknumber", bold=True),
+            Label("L_STATION", (600, 132, 184, 32), L_TEXT, 18, "xmstation", "scroll-left", bold=True),
+        ]
+    items += [
+        Label("L_GENRE", (496, 184, 288, 24), L_ACCENT, 16, side.word("genre"), "scroll-left"),
+        Label("L_SONG", (496, 210, 288, 26), L_DIM, 16, "tagartist||= \u2013 ||tagtitle", "scroll-left"),
+        # The signal meters only show the level (0 to 3): a touch on them changes nothing.
+        Slider("S_SATSIGNAL", (496, 242, 136, 14), (496, 200, 136, 64), side.word("sat"),
+               SATELLITE_SIGNAL_FILL, METER_TIP, METER_TIP_W),
+        Slider("S_TERSIGNAL", (648, 242, 136, 14), (648, 200, 136, 64), side.word("ter"),
+               SATELLITE_SIGNAL_FILL, METER_TIP, METER_TIP_W),
+        Button("B_PREV", (496, 264, 88, 64), "prev", "prev", icon_size=28),
+        stacked_button("B_MUTE", (596, 264, 88, 64), side.word("mute"), "volmute", "Mute",
+                       indicator=side.word("mute")),
+        Button("B_NEXT", (696, 264, 88, 64), "next", "next", icon_size=28),
+    ]
+    items += satellite_favourites_button(side, (496, 336, 88, 64))
+    items += [
+        stacked_button("B_ADD", (596, 336, 88, 64), side.word("add1"), "star", "Add"),
+        stacked_button("B_REMOVE", (696, 336, 88, 64), side.word("minus1"), "minus", "Remove"),
+    ]
+    return Screen(side.skin, side.picture, side.title,
+                  "%s: the channels, the tuned channel's number, name, genre and song, the signal, "
+                  "tuning, mute and the favourites lists" % side.title, items)
+
+
+def xm_screen():
+    return satellite_screen(XM_SIDE)
+
+
+def sirius_screen():
+    return satellite_screen(SIRIUS_SIDE)
+
+
+def satellite_lists_menu(side):
+    """The favourites lists by name, opened as a menu over the service's screen by
+    "add" while the whole line-up shows: "select" adds the channel chosen there to
+    the list chosen here."""
+    items = sub_screen_frame(side.title + " lists") + [Deco(rrect(20, 80, 608, 320, 10, WELL)),
+                                                       BrowserList((24, 84, 600, 312), mode=0, icon_size=0)]
+    items += side_column([("B_SELECT", "select", "plus", "Add here"), ("B_PGUP", "pgup", "up", "Page"),
+                          ("B_PGDN", "pgdown", "down", "Page"), ("B_CLOSE", "exit", "back", "Close")])
+    # Both services' lists menus look alike: they share one set of pictures.
+    return Screen(side.lists_skin, "satlists", side.title + " Lists",
+                  "%s favourites lists: the channel chosen on the %s screen joins the list chosen here"
+                  % (side.title, side.title), items)
+
+
+def xm_lists_menu():
+    return satellite_lists_menu(XM_SIDE)
+
+
+def sirius_lists_menu():
+    return satellite_lists_menu(SIRIUS_SIDE)
+
+
+SOURCES_W, SOURCES_H = 544, 380
+
+
+def sources_menu():
+    """The radio sources, a menu over the screen it is opened from: the FM/AM radio,
+    XM and Sirius (each after its device check), and a way back."""
+    items = [Deco(rect(0, 0, SOURCES_W, SOURCES_H, ACCENT) + rect(2, 2, SOURCES_W - 4, SOURCES_H - 4, BAR)),
+             Label("L_TITLE", (20, 12, 360, 32), L_TEXT, 20, "=Radio sources", bold=True)]
+    for i, (ident, cmd, ico, cap) in enumerate([("B_FMAM", "load;radio_player.skin", "radio", "FM/AM"),
+                                                 ("B_XM", "xm", "satellite", "XM"),
+                                                 ("B_SIRIUS", "sirius", "satellite", "Sirius"),
+                                                 ("B_CLOSE", "exit", "back", "Back")]):
+        items.append(Tile(ident, (16 + (i % 2) * 264, 60 + (i // 2) * 160, 248, 148), cmd, ico, cap))
+    return Screen("sources.skin", "sources", "Radio Sources",
+                  "radio sources menu: FM/AM, XM and Sirius, shown over the screen it is opened from",
+                  items, size=(SOURCES_W, SOURCES_H))
+
+
+SATELLITE_SCREENS = [xm_screen, sirius_screen, xm_lists_menu, sirius_lists_menu, sources_menu]
+
+
 SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen,
            radio_screen, radio_function_menu, settings_screen, skin_browser_screen, plugins_screen, osk_screen,
            numosk_screen]
 SCREENS += NAVIGATION_SCREENS
 SCREENS += [video_player_screen, video_browser_screen, tv_screen]
+SCREENS += SATELLITE_SCREENS
 
 
 # ---------------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 # program folder: its dw.ini points at skins/default, loads the tones and
 # the screen at start, and DW_DUMP_FRAME writes the frame a second later.
 # The weather screen shows the skin's offline weather sample; the radio
-# screens play the simulated tuner; the navigation screens the demo drive.
+# screens play the simulated tuner, the XM and Sirius screens the simulated
+# receivers; the navigation screens the demo drive.
 # Nothing reaches the desktop, the sound card or the user's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -192,6 +193,37 @@ shoot_video() {
   done
 }
 shoot_video
+
+# The XM and Sirius screens on the simulated receivers: each run waits for
+# the line-up, tunes channel 5, waits for the receiver to report it and
+# takes the frame.
+shoot_satellite() {  # word that opens the screen, tune word, log prefix, picture name
+  {
+    printf 'skinpath=%s/skins/default/\r\n' "$root"
+    printf 'debugmode=true\r\ndebugfresh=true\r\n'
+    printf 'xmport=1\r\nxmsimulated=true\r\nxmdebug=true\r\nsrport=2\r\nsrsimulated=true\r\nsrdebug=true\r\n'
+    printf 'startcommand=%s\r\n' "$1"
+  } >"$folder/dw.ini"
+  rm -f "$folder/resume.ini" "$folder/winamp.m3u" "$folder/xmfavs.ini" "$folder/srfavs.ini" \
+    "$folder/Cache/xmcache.ini" "$folder/Cache/srcache.ini" "$out/$4.png"
+  start_run "$4"
+  sleep 3
+  "${run_env[@]}" "$build/dwsend" "$2;5" >/dev/null
+  local tries=0
+  until grep -aq "$3---> Radio channel active = 5" "$folder/debug.txt" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || { echo "the $4 run did not tune channel 5" >&2; end_run; exit 1; }
+    sleep 0.2
+  done
+  sleep 2
+  take_frame "$4"
+  end_run
+  [ -s "$out/$4.png" ] || { echo "no frame for $4" >&2; exit 1; }
+  echo "$out/$4.png"
+}
+shoot_satellite xm xmchan XM xm
+shoot_satellite sirius srchan SR sirius
+
 shoot settings.skin settings
 shoot skin_browser.skin skin_browser
 shoot pluginmgr.skin pluginmgr
