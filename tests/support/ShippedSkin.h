@@ -98,7 +98,9 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
     for (const char* prefix : {"menu", "more", "weather", "web", "audio", "browser", "playlist", "radio", "radiomenu",
                                "settings", "skins", "plugins", "osk", "numosk",
                                "nav", "mapovl", "maproute", "mapview", "mappos", "mapfind", "maproutes", "mapfiles",
-                               "favs", "countries", "video", "vbrowser", "tv"}) {
+                               "favs", "countries", "video", "vbrowser", "tv", "phone", "contacts", "contact",
+                               "calls", "sms", "smsin", "smsout", "smsnumber", "smsnumber2", "callin", "callout",
+                               "choosedial", "choosesave", "confirm"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

@@ -92,7 +92,13 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
                         {"settings.skin", "settings"},     {"skin_browser.skin", "skins"},
                         {"wbrowser.skin", "web"},          {"pluginmgr.skin", "plugins"},
                         {"navigation.skin", "nav"},
-                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"}};
+                        {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"},
+                        {"rozed.skin", "phone"},           {"contacts.skin", "contacts"},
+                        {"contactdetails.skin", "contact"}, {"calls.skin", "calls"},
+                        {"sms.skin", "sms"},               {"smsindetails.skin", "smsin"},
+                        {"smsoutdetails.skin", "smsout"},  {"smsnumber.skin", "smsnumber"},
+                        {"smsnumber2.skin", "smsnumber2"}, {"call_in.skin", "callin"},
+                        {"call_out.skin", "callout"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -116,6 +122,62 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
   ASSERT_TRUE(cancel);
   Tap(200 + cancel->x + cancel->w / 2, 80 + cancel->y + cancel->h / 2);
   ASSERT_TRUE(Shows("radio")) << p.LogText();
+  // The phone's menus come up over the dial pad, centred, and close again.
+  ASSERT_EQ(p.Send({"load;rozed.skin"}), 0);
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  for (const auto& [file, shown] : {std::pair{"choose_dial_number.skin", "choosedial"},
+                                    std::pair{"choose_save_number.skin", "choosesave"},
+                                    std::pair{"confirm.skin", "confirm"}}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(p.Send({std::string("menu;") + file}), 0);
+    ASSERT_TRUE(Shows(shown)) << p.LogText();
+    const auto close = ShippedSkinItem(file, "B_CANCEL");
+    const auto size = platform::LoadPicture(ShippedSkinSource() + shown + "_off.png", platform::PictureMode::Alpha);
+    ASSERT_TRUE(close && size.Ok());
+    Tap((800 - size.picture.Width()) / 2 + close->x + close->w / 2,
+        (480 - size.picture.Height()) / 2 + close->y + close->h / 2);
+    ASSERT_TRUE(Shows("phone")) << p.LogText();
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The Phone tile opens the dial pad; a new message gets its recipient typed
+// on the recipient's dial pad and its text on the keyboard, all by touches.
+// Without a phone the message cannot go: the editor shows the "not sent"
+// picture (a red disc at its lower right).
+TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlone) {
+  Start();
+  const auto tile = ShippedSkinItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->x, ShippedSkinItem("menu.skin", "B_NAVIGATION")->x + 196);  // fourth in the top row
+  EXPECT_EQ(tile->y, ShippedSkinItem("menu.skin", "B_MUSIC")->y);
+  Tap(tile->x + tile->w / 2, tile->y + tile->h / 2);
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
+  tap("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_RECIPIENT");
+  ASSERT_TRUE(Shows("smsnumber")) << p.LogText();
+  tap("smsnumber.skin", "B_KEYPAD");
+  ASSERT_TRUE(Shows("smsnumber2")) << p.LogText();
+  for (const char digit : std::string("0170111222")) tap("smsnumber2.skin", (std::string("K_") + digit).c_str());
+  tap("smsnumber2.skin", "B_USE");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("sms_number_rozed", "0170111222"));
+  // No contact has the number: the number names the recipient.
+  EXPECT_TRUE(ValueBecomes("sms_name_rozed", "0170111222"));
+  tap("smsoutdetails.skin", "B_EDIT");
+  ASSERT_TRUE(Shows("osk")) << p.LogText();
+  for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) tap("osk.skin", key);
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_SEND");
+  const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
+  ASSERT_TRUE(status);
+  const platform::Rect disc{status->x + 40, status->y + 40, 8, 8};
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, disc, 0xE05040) == 64; });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(PixelsNear(*frame, disc, 0xE05040), 64) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
