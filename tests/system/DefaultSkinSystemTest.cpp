@@ -174,10 +174,11 @@ TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlon
   tap("smsoutdetails.skin", "B_SEND");
   const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
   ASSERT_TRUE(status);
-  const platform::Rect disc{status->x + 40, status->y + 40, 8, 8};
-  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, disc, 0xE05040) == 64; });
+  // The top of the disc, above the cross in its middle.
+  const platform::Rect disc{status->x + 42, status->y + 31, 4, 4};
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, disc, 0xE05040) == 16; });
   ASSERT_TRUE(frame);
-  EXPECT_EQ(PixelsNear(*frame, disc, 0xE05040), 64) << p.LogText();
+  EXPECT_EQ(PixelsNear(*frame, disc, 0xE05040), 16) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
