@@ -262,7 +262,7 @@ shoot_phone() {
   take_frame smsnumber2
   send main
   # A call rings in: its screen shows within three ticks of the link.
-  "${run_env[@]}" "$build/dwphone" --ring 0170111222 >/dev/null
+  "${run_env[@]}" timeout 10 "$build/dwphone" --ring 0170111222 >/dev/null || true
   sleep 4
   take_frame call_in
   send accept_call_rozed
