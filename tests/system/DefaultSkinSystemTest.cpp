@@ -4,6 +4,8 @@
 // media key and bad input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
+#include "support/SocketPeer.h"
 
 namespace dw::test {
 namespace {
@@ -36,10 +39,11 @@ constexpr platform::Rect kSongTrack{256, 236, 528, 12};
 class DefaultSkinSystemTest : public ::testing::Test {
  protected:
   // Starts the program on the shipped skin and waits for its main menu.
-  void Start(const ShippedSkinSetup& setup = {}) {
+  void Start(const ShippedSkinSetup& setup = {}, const std::vector<std::string>& env = {}) {
     PrepareShippedSkin(p, setup);
     ProgramLauncher::Options options;
     options.skin.clear();
+    options.env = env;
     ASSERT_TRUE(p.Start(options)) << p.LogText();
     ASSERT_TRUE(Shows("menu")) << p.LogText();
   }
@@ -179,6 +183,60 @@ TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlon
   auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, disc, 0xE05040) == 16; });
   ASSERT_TRUE(frame);
   EXPECT_EQ(PixelsNear(*frame, disc, 0xE05040), 16) << p.LogText();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// A phone program for the shipped skin: dwphone under a name of this run's
+// own, on a port of its own, playing script; its log is "phone.log".
+std::vector<std::string> ScriptedPhone(ProgramLauncher& p, ShippedSkinSetup& setup, const std::string& script) {
+  const std::string name = "dwphone-skin-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(name), ec);
+  if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", p.File(name));
+  std::filesystem::create_directories(p.File("lists"));
+  setup.ini += "phocopath=" + p.File(name) + "\r\nphonelistspath=" + p.File("lists") + "/\r\n";
+  return {"DW_PHONE_PORT=" + std::to_string(ClosedLoopbackPort()), "DWPHONE_LOG=" + p.File("phone.log"),
+          "DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script)};
+}
+
+// Calls on the shipped skin by touches: a call rings in, its screen shows
+// who calls; Answer opens the call screen, Hang up ends the call and closes
+// it; a second call is ignored, which closes its screen and leaves the
+// phone ringing.
+TEST_F(DefaultSkinSystemTest, CallsAreAnsweredEndedAndIgnoredOnTheCallScreensByTouches) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup,
+                                                     "send <InitDone stage=\"1\" timedOut=\"False\"/>\n"
+                                                     "send <InitDone stage=\"2\"/>\n"
+                                                     "send <Operator>Testnet</Operator>\n"
+                                                     "wait 500\n"
+                                                     "send <IncomingCall number=\"0170111222\"/>\n"
+                                                     "expect <Accept/>\n"
+                                                     "send <InCall>True</InCall>\n"
+                                                     "expect <Hangup/>\n"
+                                                     "wait 1500\n"
+                                                     "send <IncomingCall number=\"0170111333\"/>\n");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Testnet"));
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("call_number_rozed", "0170111222"));
+  ASSERT_TRUE(TapShippedItem(p, "call_in.skin", "B_ACCEPT"));
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return p.dir.Read("phone.log").find("<Accept/>") != std::string::npos; },
+                      std::chrono::seconds(10)));
+  // A key on the call screen goes to the phone as a tone.
+  ASSERT_TRUE(TapShippedItem(p, "call_out.skin", "K_5"));
+  ASSERT_TRUE(TapShippedItem(p, "call_out.skin", "B_HANGUP"));
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
+  const std::string log = p.dir.Read("phone.log");
+  EXPECT_NE(log.find("<SendKey>5</SendKey>"), std::string::npos) << log;
+  EXPECT_NE(log.find("<Hangup/>"), std::string::npos) << log;
+  // The second call: ignored, its screen closes.
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("call_number_rozed", "0170111333"));
+  ASSERT_TRUE(TapShippedItem(p, "call_in.skin", "B_IGNORE"));
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
