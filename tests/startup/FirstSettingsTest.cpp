@@ -174,6 +174,51 @@ TEST_F(FirstSettingsTest, TheRadioGetsTheTunerDeviceOrTheSimulatedOneWhenThereIs
   }
 }
 
+// Runs "first-settings --phone-for" on the program folder's dw.ini with
+// phone as the simulated phone's path; its standard output, or "failed".
+std::string AddPhoneLine(TempDir& dir, const std::string& phone) {
+  const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", "--phone-for",
+                           dir / "prog/dw.ini", phone},
+                          {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"}, dir / "said.txt");
+  return pid > 0 && WaitExit(pid, std::chrono::seconds(20)) == 0 ? dir.Read("said.txt") : "failed";
+}
+
+TEST_F(FirstSettingsTest, ThePhoneScreensGetTheSimulatedPhoneUnlessAPhoneProgramIsNamed) {
+  struct Case {
+    const char* name;
+    const char* iniBefore;
+    const char* phocopath;  // read afterwards; "*" the simulated phone
+    bool added;
+  };
+  const Case cases[] = {
+      {"none named: the simulated phone", "skinpath=/s/\r\n", "*", true},
+      {"a last line without its end", "skinpath=/s/", "*", true},
+      {"the user's own phone program stays", "PhocoPath=/opt/phone/phone.exe\r\n", "/opt/phone/phone.exe", false},
+      {"no phone link on purpose stays", "phocopath=\r\n", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetApp();
+    TempDir dir;
+    dir.Write("prog/dw.ini", c.iniBefore);
+    const std::string phone = dir / "build/dwphone";
+    const std::string said = AddPhoneLine(dir, phone);
+    EXPECT_EQ(said.find("phocopath=" + phone + " added") != std::string::npos, c.added) << said;
+    EXPECT_EQ(AddPhoneLine(dir, phone), "") << "a second run adds nothing";
+    InitFileManager(dir / "prog/", dir / "docs");
+    SetFolderVariables();
+    ApplyFolderDefaults();
+    AddCollectionDefaults();
+    LoadSettings();
+    EXPECT_EQ(app().shell.phocopath, std::string(c.phocopath) == "*" ? phone : c.phocopath);
+    const std::string ini = dir.Read("prog/dw.ini");
+    EXPECT_EQ(ini.rfind(c.iniBefore, 0), 0u) << "the old lines stay first: " << ini;
+    EXPECT_EQ(ini.find("# phocopath: the simulated phone") != std::string::npos, c.added) << ini;
+    for (size_t at = ini.find('\n'); at != std::string::npos; at = ini.find('\n', at + 1))
+      EXPECT_EQ(ini[at - 1], '\r') << ini;
+  }
+}
+
 }  // namespace
 }  // namespace first_settings
 }  // namespace dw::test

@@ -48,7 +48,9 @@ class PhoneLinkSystemTest : public ::testing::Test {
     ProgramLauncher::Options options;
     options.ini = "phocopath=" + p.File(phoneName) + "\r\n" + ini;
     options.env = {"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")};
-    if (!script.empty()) options.env.push_back("DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script));
+    // Always a script, an empty one only logs: without one, dwphone started
+    // as the link starts it would act as a phone and answer.
+    options.env.push_back("DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script));
     p.Prepare(options);
     std::error_code ec;
     std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName), ec);

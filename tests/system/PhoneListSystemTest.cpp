@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/PhoneListRows.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
 
@@ -48,20 +49,8 @@ void WritePhoneSkin(const TempDir& dir) {
   dir.Write("skin/contacts.skin", contacts);
 }
 
-// The bands of rows holding row text in the list, top to bottom: first and
-// last line of each. A gap of a few lines (below a descender) stays inside
-// its band.
 std::vector<std::pair<int, int>> RowBands(const platform::Surface& frame) {
-  constexpr int kGapInsideARow = 4;
-  std::vector<std::pair<int, int>> bands;
-  for (int y = 0; y < kHeight; ++y) {
-    bool text = false;
-    for (int x = 0; x < kListWidth && !text; ++x) text = (frame.Pixel(x, y) & 0xFFFFFFu) == kRowText;
-    if (!text) continue;
-    if (bands.empty() || y - bands.back().second > kGapInsideARow) bands.emplace_back(y, y);
-    bands.back().second = y;
-  }
-  return bands;
+  return PhoneListRowBands(frame, kListWidth, kHeight, kRowText);
 }
 
 bool LabelShows(const platform::Surface& frame, int top) {
