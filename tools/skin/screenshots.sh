@@ -219,11 +219,15 @@ extra_settings=$nav_settings dump_delay=3 shoot mappoint_gps_location.skin mappo
 # buttons open them, a call rung in by dwphone itself.
 shoot_phone() {
   local lists="$work/phonelists" port=$((20000 + RANDOM % 20000))
+  # Under a name of this run's own: the link starts no phone program while
+  # one of the same name runs already.
+  local phone="$folder/dwphone-shots-$$"
   mkdir -p "$lists"
+  ln "$build/dwphone" "$phone" 2>/dev/null || cp "$build/dwphone" "$phone"
   {
     printf 'skinpath=%s/skins/default/\r\n' "$root"
     printf 'debugmode=true\r\ndebugfresh=true\r\n'
-    printf 'phocopath=%s/dwphone\r\nphonelistspath=%s/\r\n' "$build" "$lists"
+    printf 'phocopath=%s\r\nphonelistspath=%s/\r\n' "$phone" "$lists"
     printf 'startcommand=load;rozed.skin\r\n'
   } >"$folder/dw.ini"
   rm -f "$folder/resume.ini" "$folder/winamp.m3u"
@@ -247,14 +251,15 @@ shoot_phone() {
   take_frame contactdetails
   send "load;calls.skin"
   take_frame calls
-  send add
+  # The save menu as "add" opens it for the call chosen (its number shown).
+  send "menu;choose_save_number.skin"
   take_frame choose_save_number
   send exit
   send "load;sms.skin"
   take_frame sms
   send details
   take_frame smsindetails
-  send reply
+  send "reply;quoted"
   take_frame smsoutdetails
   send recipient
   take_frame smsnumber
