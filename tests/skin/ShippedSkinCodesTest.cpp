@@ -27,6 +27,10 @@ const std::set<std::string> kSkinWaitingLabels = {};
 // Words the dispatcher itself takes before its tables: the exit path.
 const std::set<std::string> kSkinExitPathWords = {"exit", "cancel"};
 
+// A command of one character is typed into the screen's first text box, or
+// sent to the phone as a tone during a call, by the end of the chain.
+bool SkinTypedCharacter(const std::string& word) { return word.size() == 1; }
+
 struct SkinCodes {
   std::set<std::string> commands;    // first words, lower case
   std::set<std::string> labels;      // value codes, lower case
@@ -106,6 +110,8 @@ SkinCodes ReadSkinCodes() {
       const char kind = code[0];
       if (kind == 'B' && f.size() >= 6) {
         AddSkinCommand(SkinFieldText(f[5]), codes.commands);
+      } else if (kind == 'K' && f.size() >= 9) {  // keys: the character they send
+        codes.commands.insert(text::ToLower(SkinFieldText(f[8])));
       } else if (kind == 'T' && f.size() == 23) {  // the jog wheel's zones
         for (size_t i = 5; i < f.size(); ++i)
           AddSkinCommand(SkinFieldText(f[i]), codes.commands);
@@ -172,13 +178,34 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
   EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmfav", "srstation",
                                                      "srgenre", "srfav", "srantenna", "tagtitle"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"xmmute", "srmute"}));
-  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal", "videopos",
-                                                  "cpu", "xmsat", "xmter", "srsat", "srter"}));
+  // The phone screens.
+  EXPECT_THAT(codes.commands,
+              ::testing::IsSupersetOf({"rozed", "dial_rozed", "backspace", "cleartext", "contacts", "calls", "sms",
+                                       "newsms", "contactsprev", "contactsnext", "send", "showallcalls",
+                                       "showreceivedcalls", "showdialedcalls", "showmissedcalls", "reload",
+                                       "showreceivedsms", "showoutgoingsms", "showsentsms", "showarchivedsms",
+                                       "details", "reply", "speak", "recipient", "accept_call_rozed",
+                                       "ignore_call_rozed", "hangup_call_rozed", "number_home_rozed",
+                                       "number_work_rozed", "number_mobil_rozed", "number_fax_rozed",
+                                       "number_other_rozed", "number_manual_rozed", "0", "9", "*", "#"}));
+  EXPECT_THAT(codes.labels,
+              ::testing::IsSupersetOf({"phonename_rozed", "operator_rozed", "inlist_rozed", "active_contact_rozed",
+                                       "number_home_rozed", "number_work_rozed", "number_mobil_rozed",
+                                       "number_fax_rozed", "number_other_rozed", "number_manual_rozed",
+                                       "sms_name_rozed", "sms_number_rozed", "sms_date_rozed", "sms_time_rozed",
+                                       "callstate_rozed", "call_name_rozed", "call_number_rozed"}));
+  EXPECT_THAT(codes.indicators,
+              ::testing::IsSupersetOf({"phone_connected_rozed", "headset_connected_rozed", "battery_charging_rozed",
+                                       "missed_call_rozed", "sms_arrived_rozed", "smsstatus", "coverart"}));
+  EXPECT_EQ(codes.sliders, (std::set<std::string>{"songpos", "master", "dimmer", "rsignal", "videopos", "cpu",
+                                                  "xmsat", "xmter", "srsat", "srter", "signal_strength_rozed",
+                                                  "battery_strength_rozed"}));
 
   const CommandHandlers handlers;
   std::vector<std::string> unhandled, waitingButHandled;
   for (const std::string& word : codes.commands) {
-    const bool handled = SkinCommandHandled(handlers, word) || kSkinExitPathWords.count(word);
+    const bool handled =
+        SkinCommandHandled(handlers, word) || kSkinExitPathWords.count(word) || SkinTypedCharacter(word);
     if (!handled && !kSkinWaitingWords.count(word)) unhandled.push_back(word);
     if (handled && kSkinWaitingWords.count(word)) waitingButHandled.push_back(word);
   }

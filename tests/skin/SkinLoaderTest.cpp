@@ -10,6 +10,7 @@
 #include "draw/frmDimmer.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/TextBox.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "skin/SkinFixture.h"
@@ -383,15 +384,17 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
   const std::set<std::string> keyboards = {"osk.skin", "numosk.skin"};
   // Menus shown over another screen: smaller than it, no frame, a way out.
   const std::set<std::string> menus = {"radio_menu_function.skin"};
-  // The map's menus and the radio sources close with "exit", the others with "cancel".
-  const std::set<std::string> mapMenus = {"mappoint_menu_route.skin", "mappoint_menu_view.skin",
-                                          "mappoint_menu_pos.skin", "sources.skin"};
+  // The map's and the phone's menus and the radio sources close with "exit", the others with "cancel".
+  const std::set<std::string> exitMenus = {"mappoint_menu_route.skin", "mappoint_menu_view.skin",
+                                           "mappoint_menu_pos.skin", "choose_dial_number.skin",
+                                           "choose_save_number.skin", "confirm.skin", "sources.skin"};
   // Laid over the map: the frame's title bar, no bottom bar, the map area cut out.
   const std::set<std::string> overMap = {"mappoint_gps.skin"};
   const std::set<std::string> idle = {"audio_browser.skin", "playlist.skin", "settings.skin", "skin_browser.skin",
                                       "weather.skin", "pluginmgr.skin"};
   // Screens whose picture is the screen: the frame's title bar, no bottom bar.
-  const std::set<std::string> noBottomBar = {"video_player.skin"};
+  // The dial pads need the whole height for their keys.
+  const std::set<std::string> noBottomBar = {"video_player.skin", "rozed.skin", "smsnumber2.skin"};
   std::set<std::string> loaded;
   for (const auto& entry : fs::directory_iterator(skin.Path())) {
     const std::string name = entry.path().filename().string();
@@ -403,9 +406,9 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
     loaded.insert(name);
     EXPECT_EQ(other->Tag, name);
     EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
-    if (menus.count(name) || mapMenus.count(name)) {
+    if (menus.count(name) || exitMenus.count(name)) {
       EXPECT_LT(other->Window().Width(), 800);
-      EXPECT_THAT(Commands(*other), IsSupersetOf({mapMenus.count(name) ? "\"exit\"" : "\"cancel\""}));
+      EXPECT_THAT(Commands(*other), IsSupersetOf({exitMenus.count(name) ? "\"exit\"" : "\"cancel\""}));
       EXPECT_THAT(Commands(*other), Not(Contains("\"vol-\"")));
       continue;
     }
@@ -435,7 +438,12 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
                                            "mappoint_gps_location.skin", "mappoint_route_list.skin",
                                            "mappoint_map_browser.skin", "favorites.skin", "list.skin",
                                            "video_player.skin", "video_browser.skin", "tv.skin", "xm.skin",
-                                           "sirius.skin", "xmfavlist.skin", "srfavlist.skin", "sources.skin"}));
+                                           "sirius.skin", "xmfavlist.skin", "srfavlist.skin", "sources.skin",
+                                           "rozed.skin",
+                                           "contacts.skin", "contactdetails.skin", "calls.skin", "sms.skin",
+                                           "smsindetails.skin", "smsoutdetails.skin", "smsnumber.skin",
+                                           "smsnumber2.skin", "call_in.skin", "call_out.skin",
+                                           "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});
@@ -467,6 +475,53 @@ TEST_F(ShippedSkinTest, TheBrowserHasItsWheelAndAListWithoutGestures) {
   EXPECT_EQ(list.MaxSpeed, 50);
   // The list, the wheel and each slider keep gestures away.
   EXPECT_GE(browser->NGs.Count(), 3u);
+}
+
+// The phone's words find their boxes by tag and their list by its name: the
+// typed number is the first box of the dial pads (the keys type into box 0),
+// the contact's form has a box for each field, and the list screens show PB.
+TEST_F(ShippedSkinTest, ThePhoneScreensHaveTheirListAndTheBoxesTheirWordsLookFor) {
+  ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
+  EXPECT_THAT(Commands(screen()), ::testing::Contains("\"rozed\""));
+  auto tags = [](const frmSkin& s) {
+    std::vector<std::string> out;
+    for (const platform::TextBox* box : s.txt) out.push_back(box->Tag);
+    return out;
+  };
+  struct Case {
+    const char* file;
+    bool list;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"rozed.skin", false, {"number_manual_rozed"}},
+      {"smsnumber2.skin", false, {"number_manual_rozed"}},
+      {"smsnumber.skin", true, {"number_manual_rozed"}},
+      {"contacts.skin", true, {""}},
+      {"calls.skin", true, {""}},
+      {"sms.skin", true, {""}},
+      {"smsindetails.skin", false, {"smstext"}},
+      {"smsoutdetails.skin", false, {"smstext"}},
+      {"contactdetails.skin",
+       false,
+       {"name", "numberhome", "numberwork", "numbermobil", "numberfax", "numberother", "email", "street", "zip", "city",
+        "country"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScreenHandle s = NewScreen();
+    ASSERT_TRUE(LoadSkin(skin.Path(), c.file, *s, false));
+    EXPECT_EQ(s->ShowPB, c.list);
+    EXPECT_EQ(tags(*s), c.boxes);
+    if (c.list) EXPECT_GT(s->PB->Bounds().h, 200);
+  }
+  // The keys of the dial pads and the call screen send their character.
+  for (const char* file : {"rozed.skin", "smsnumber2.skin", "call_out.skin"}) {
+    ScreenHandle s = NewScreen();
+    ASSERT_TRUE(LoadSkin(skin.Path(), file, *s, false));
+    EXPECT_THAT(Commands(*s), ::testing::IsSupersetOf({"\"0\"", "\"5\"", "\"9\"", "\"*\"", "\"#\""})) << file;
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 // The video screen cuts a hole over its program window, so the video form

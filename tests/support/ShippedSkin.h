@@ -40,6 +40,8 @@ struct ShippedSkinSetup {
   // The tones are the player's list of last time, with a resume point at
   // its first entry: the first one plays again at start.
   bool resume = false;
+  // More dw.ini lines, each ending in CR LF.
+  std::string ini{};
 };
 
 // Writes the program folder for setup; the tones' play list is "tones.m3u".
@@ -84,7 +86,7 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
                                               "\r\nuseid3=2\r\nshowid3playlist=true\r\ncoverfile=cover.bmp\r\n" +
                                               (setup.play ? "startcommand=loadlist;" + p.File("tones.m3u") + "\r\n"
                                                           : std::string()) +
-                                              (setup.resume ? "resumemusic=1\r\n" : ""));
+                                              (setup.resume ? "resumemusic=1\r\n" : "") + setup.ini);
 }
 
 // Which screen of the shipped skin a frame shows: the one whose rest picture
@@ -99,7 +101,9 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
                                "settings", "skins", "plugins", "osk", "numosk",
                                "nav", "mapovl", "maproute", "mapview", "mappos", "mapfind", "maproutes", "mapfiles",
                                "favs", "countries", "video", "vbrowser", "tv", "xm", "sirius", "satlists",
-                               "sources"}) {
+                               "sources", "phone", "contacts", "contact",
+                               "calls", "sms", "smsin", "smsout", "smsnumber", "smsnumber2", "callin", "callout",
+                               "choosedial", "choosesave", "confirm"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

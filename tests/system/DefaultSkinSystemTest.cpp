@@ -4,6 +4,8 @@
 // media key and bad input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -17,7 +19,10 @@
 #include "support/ChildState.h"
 #include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
+#include "support/PhoneListRows.h"
+#include "support/Processes.h"
 #include "support/ShippedSkin.h"
+#include "support/SocketPeer.h"
 
 namespace dw::test {
 namespace {
@@ -36,10 +41,11 @@ constexpr platform::Rect kSongTrack{256, 236, 528, 12};
 class DefaultSkinSystemTest : public ::testing::Test {
  protected:
   // Starts the program on the shipped skin and waits for its main menu.
-  void Start(const ShippedSkinSetup& setup = {}) {
+  void Start(const ShippedSkinSetup& setup = {}, const std::vector<std::string>& env = {}) {
     PrepareShippedSkin(p, setup);
     ProgramLauncher::Options options;
     options.skin.clear();
+    options.env = env;
     ASSERT_TRUE(p.Start(options)) << p.LogText();
     ASSERT_TRUE(Shows("menu")) << p.LogText();
   }
@@ -94,7 +100,13 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
                         {"navigation.skin", "nav"},
                         {"video_browser.skin", "vbrowser"}, {"tv.skin", "tv"},
                         {"xm.skin", "xm"},                  {"sirius.skin", "sirius"},
-                        {"xmfavlist.skin", "satlists"}};
+                        {"xmfavlist.skin", "satlists"},
+                        {"rozed.skin", "phone"},           {"contacts.skin", "contacts"},
+                        {"contactdetails.skin", "contact"}, {"calls.skin", "calls"},
+                        {"sms.skin", "sms"},               {"smsindetails.skin", "smsin"},
+                        {"smsoutdetails.skin", "smsout"},  {"smsnumber.skin", "smsnumber"},
+                        {"smsnumber2.skin", "smsnumber2"}, {"call_in.skin", "callin"},
+                        {"call_out.skin", "callout"}};
   bool back = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -118,6 +130,255 @@ TEST_F(DefaultSkinSystemTest, EveryScreenIsReachedFromTheMenuAndLeftByBackOrHome
   ASSERT_TRUE(cancel);
   Tap(200 + cancel->x + cancel->w / 2, 80 + cancel->y + cancel->h / 2);
   ASSERT_TRUE(Shows("radio")) << p.LogText();
+  // The phone's menus come up over the dial pad, centred, and close again.
+  ASSERT_EQ(p.Send({"load;rozed.skin"}), 0);
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  for (const auto& [file, shown] : {std::pair{"choose_dial_number.skin", "choosedial"},
+                                    std::pair{"choose_save_number.skin", "choosesave"},
+                                    std::pair{"confirm.skin", "confirm"}}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(p.Send({std::string("menu;") + file}), 0);
+    ASSERT_TRUE(Shows(shown)) << p.LogText();
+    const auto close = ShippedSkinItem(file, "B_CANCEL");
+    const auto size = platform::LoadPicture(ShippedSkinSource() + shown + "_off.png", platform::PictureMode::Alpha);
+    ASSERT_TRUE(close && size.Ok());
+    Tap((800 - size.picture.Width()) / 2 + close->x + close->w / 2,
+        (480 - size.picture.Height()) / 2 + close->y + close->h / 2);
+    ASSERT_TRUE(Shows("phone")) << p.LogText();
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The Phone tile opens the dial pad; a new message gets its recipient typed
+// on the recipient's dial pad and its text on the keyboard, all by touches.
+// Without a phone the message cannot go: the editor shows the "not sent"
+// picture (a red disc at its lower right).
+TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlone) {
+  Start();
+  const auto tile = ShippedSkinItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->x, ShippedSkinItem("menu.skin", "B_NAVIGATION")->x + 196);  // fourth in the top row
+  EXPECT_EQ(tile->y, ShippedSkinItem("menu.skin", "B_MUSIC")->y);
+  Tap(tile->x + tile->w / 2, tile->y + tile->h / 2);
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
+  tap("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_RECIPIENT");
+  ASSERT_TRUE(Shows("smsnumber")) << p.LogText();
+  tap("smsnumber.skin", "B_KEYPAD");
+  ASSERT_TRUE(Shows("smsnumber2")) << p.LogText();
+  for (const char digit : std::string("0170111222")) tap("smsnumber2.skin", (std::string("K_") + digit).c_str());
+  tap("smsnumber2.skin", "B_USE");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("sms_number_rozed", "0170111222"));
+  // No contact has the number: the number names the recipient.
+  EXPECT_TRUE(ValueBecomes("sms_name_rozed", "0170111222"));
+  tap("smsoutdetails.skin", "B_EDIT");
+  ASSERT_TRUE(Shows("osk")) << p.LogText();
+  for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) tap("osk.skin", key);
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_SEND");
+  const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
+  ASSERT_TRUE(status);
+  // The top of the disc, above the cross in its middle.
+  const platform::Rect disc{status->x + 42, status->y + 31, 4, 4};
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, disc, 0xE05040) == 16; });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(PixelsNear(*frame, disc, 0xE05040), 16) << p.LogText();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// A phone program for the shipped skin: dwphone under a name of this run's
+// own, on a port of its own, playing script, or acting as a phone without
+// one; its log is "phone.log".
+std::vector<std::string> ScriptedPhone(ProgramLauncher& p, ShippedSkinSetup& setup, const std::string& script) {
+  const std::string name = "dwphone-skin-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(name), ec);
+  if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", p.File(name));
+  std::filesystem::create_directories(p.File("lists"));
+  setup.ini += "phocopath=" + p.File(name) + "\r\nphonelistspath=" + p.File("lists") + "/\r\n";
+  std::vector<std::string> env = {"DW_PHONE_PORT=" + std::to_string(ClosedLoopbackPort()),
+                                  "DWPHONE_LOG=" + p.File("phone.log")};
+  if (!script.empty()) env.push_back("DWPHONE_SCRIPT=" + p.dir.Write("phone.script", script));
+  return env;
+}
+
+// Runs dwphone's control option (--ring, --sms) as a user of the program's
+// session does; its exit status.
+int SimulatedPhoneControl(ProgramLauncher& p, const std::vector<std::string>& args) {
+  std::vector<std::string> a = {std::string(DW_BINARY_DIR) + "/dwphone"};
+  a.insert(a.end(), args.begin(), args.end());
+  return WaitExit(Spawn(a, p.Environment(), "", p.File("control.err")), std::chrono::seconds(20));
+}
+
+// Whether the phone's log holds text within 20 s.
+bool PhoneLogHolds(ProgramLauncher& p, const std::string& text) {
+  return WaitFor([&] { return p.dir.Read("phone.log").find(text) != std::string::npos; }, std::chrono::seconds(20));
+}
+
+// The shipped skin on the simulated phone, by touches: the phone reports
+// itself, the contact list shows its eight contacts, the SIM's contact with
+// one number is dialled and hung up; a call rung in shows the caller's name
+// and is answered and ended, a second one ignored.
+TEST_F(DefaultSkinSystemTest, TheSimulatedPhoneFillsTheScreensAndCallsAreMadeAndTakenByTouches) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup, "");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  const auto tile = ShippedSkinItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(tile);
+  Tap(tile->x + tile->w / 2, tile->y + tile->h / 2);
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
+  tap("rozed.skin", "B_CONTACTS");
+  ASSERT_TRUE(Shows("contacts")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("active_contact_rozed", "Alma Berger"));
+  // Eight rows: seven in the list's text colour and the first on the amber bar.
+  const auto list = ShippedSkinItem("contacts.skin", "PB");
+  ASSERT_TRUE(list);
+  auto rowsIn = [&](const platform::Surface& f) {
+    size_t n = 0;
+    for (const auto& [top, bottom] : PhoneListRowBands(f, list->x + list->w, list->y + list->h, kTextRgb))
+      n += top >= list->y ? 1 : 0;
+    return n;
+  };
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return rowsIn(f) == 7; });
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(rowsIn(*frame), 7u);
+  EXPECT_GT(PixelsNear(*frame, platform::Rect{list->x, list->y, list->w, 24}, kAccentRgb, 8), list->w * 10);
+
+  // The SIM's book, two lists on: its first contact has one number.
+  tap("contacts.skin", "B_NEXTLIST");
+  tap("contacts.skin", "B_NEXTLIST");
+  EXPECT_TRUE(ValueBecomes("active_contact_rozed", "Ines Kowalski"));
+  tap("contacts.skin", "B_DIAL");
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  EXPECT_TRUE(PhoneLogHolds(p, "<Dial number=\"01631212343\"/>"));
+  tap("call_out.skin", "B_HANGUP");
+  ASSERT_TRUE(Shows("contacts")) << p.LogText();
+
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("call_name_rozed", "Bruno Falk"));
+  tap("call_in.skin", "B_ACCEPT");
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  EXPECT_TRUE(PhoneLogHolds(p, "<Accept/>"));
+  tap("call_out.skin", "B_HANGUP");
+  ASSERT_TRUE(Shows("contacts")) << p.LogText();
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  tap("call_in.skin", "B_IGNORE");
+  ASSERT_TRUE(Shows("contacts")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// A message by touches on the simulated phone goes out and is confirmed:
+// the editor shows the "sent" picture. A message coming in lights Messages
+// on the dial pad, and the inbox shows its sender by name.
+TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByTouches) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup, "");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
+  tap("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  tap("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_RECIPIENT");
+  ASSERT_TRUE(Shows("smsnumber")) << p.LogText();
+  tap("smsnumber.skin", "B_KEYPAD");
+  ASSERT_TRUE(Shows("smsnumber2")) << p.LogText();
+  for (const char digit : std::string("0170111222")) tap("smsnumber2.skin", (std::string("K_") + digit).c_str());
+  tap("smsnumber2.skin", "B_USE");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
+  tap("smsoutdetails.skin", "B_EDIT");
+  ASSERT_TRUE(Shows("osk")) << p.LogText();
+  for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) tap("osk.skin", key);
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  tap("smsoutdetails.skin", "B_SEND");
+  EXPECT_TRUE(PhoneLogHolds(p, "<SendSMS number=\"0170111222\">Hi</SendSMS>"));
+  // The sent picture where the sending state shows.
+  const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
+  const auto sent = platform::LoadPicture(ShippedSkinSource() + "smssent.gif", platform::PictureMode::Alpha);
+  ASSERT_TRUE(status && sent.Ok());
+  auto showsSent = [&](const platform::Surface& f) {
+    for (int y = 0; y < status->h; ++y)
+      for (int x = 0; x < status->w; ++x)
+        if ((f.Pixel(status->x + x, status->y + y) & 0xFFFFFFu) != (sent.picture.Pixel(x, y) & 0xFFFFFFu)) return false;
+    return true;
+  };
+  auto frame = p.FrameWhen(showsSent);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(showsSent(*frame));
+
+  // A message comes in while the dial pad shows: Messages lights up.
+  tap("smsoutdetails.skin", "B_HOME");
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
+  tap("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--sms", "0170111222", "Hallo"}), 0);
+  const auto messages = ShippedSkinItem("rozed.skin", "B_SMS");
+  ASSERT_TRUE(messages);
+  // The lit look: an amber edge along the button's top.
+  const platform::Rect edge{messages->x + 20, messages->y + 1, messages->w - 40, 3};
+  frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, edge, kAccentRgb, 16) > edge.w; });
+  ASSERT_TRUE(frame);
+  EXPECT_GT(PixelsNear(*frame, edge, kAccentRgb, 16), edge.w) << p.LogText();
+  tap("rozed.skin", "B_SMS");
+  ASSERT_TRUE(Shows("sms")) << p.LogText();
+  // The newest message first, named by its sender's contact.
+  EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
+  tap("sms.skin", "B_OPEN");
+  ASSERT_TRUE(Shows("smsin")) << p.LogText();
+  tap("smsindetails.skin", "B_SPEAK");
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// Calls on the shipped skin by touches: a call rings in, its screen shows
+// who calls; Answer opens the call screen, Hang up ends the call and closes
+// it; a second call is ignored, which closes its screen and leaves the
+// phone ringing.
+TEST_F(DefaultSkinSystemTest, CallsAreAnsweredEndedAndIgnoredOnTheCallScreensByTouches) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup,
+                                                     "send <InitDone stage=\"1\" timedOut=\"False\"/>\n"
+                                                     "send <InitDone stage=\"2\"/>\n"
+                                                     "send <Operator>Testnet</Operator>\n"
+                                                     "wait 500\n"
+                                                     "send <IncomingCall number=\"0170111222\"/>\n"
+                                                     "expect <Accept/>\n"
+                                                     "send <InCall>True</InCall>\n"
+                                                     "expect <Hangup/>\n"
+                                                     "wait 1500\n"
+                                                     "send <IncomingCall number=\"0170111333\"/>\n");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Testnet"));
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("call_number_rozed", "0170111222"));
+  ASSERT_TRUE(TapShippedItem(p, "call_in.skin", "B_ACCEPT"));
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return p.dir.Read("phone.log").find("<Accept/>") != std::string::npos; },
+                      std::chrono::seconds(10)));
+  // A key on the call screen goes to the phone as a tone.
+  ASSERT_TRUE(TapShippedItem(p, "call_out.skin", "K_5"));
+  ASSERT_TRUE(TapShippedItem(p, "call_out.skin", "B_HANGUP"));
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
+  const std::string log = p.dir.Read("phone.log");
+  EXPECT_NE(log.find("<SendKey>5</SendKey>"), std::string::npos) << log;
+  EXPECT_NE(log.find("<Hangup/>"), std::string::npos) << log;
+  // The second call: ignored, its screen closes.
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("call_number_rozed", "0170111333"));
+  ASSERT_TRUE(TapShippedItem(p, "call_in.skin", "B_IGNORE"));
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

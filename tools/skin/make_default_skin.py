@@ -437,6 +437,44 @@ def icon(name, cx, cy, s, c, hole):
         for i in range(3):
             out += rect(cx - 0.6 * k, cy + (-0.5 + i * 0.3) * k, (1.2 - 0.3 * (i == 2)) * k, 0.12 * k, hole)
         return out
+    if name in ("phone", "hangup"):
+        # A handset: a curved handle from the ear piece at the top left to the mouth
+        # piece at the bottom right, both pieces turned towards the face; hung up, it
+        # lies on its back.
+        turn = 0 if name == "phone" else math.radians(135)
+        rc, rs = math.cos(turn), math.sin(turn)
+
+        def R(ux, uy):
+            return P(ux * rc - uy * rs, ux * rs + uy * rc)
+        ox, oy, radius = 0.62, -0.62, 1.2
+
+        def on_arc(deg, r=radius):
+            a = math.radians(deg)
+            return ox + r * math.cos(a), oy + r * math.sin(a)
+        handle = [R(*on_arc(100 + 70 * i / 10.0)) for i in range(11)]
+        out = polyline(handle, c, 0.34 * k)
+        for deg in (100, 170):
+            out += polyline([R(*on_arc(deg)), R(*on_arc(deg, radius - 0.45))], c, 0.56 * k)
+        return out
+    if name == "person":
+        # A head over the shoulders.
+        return circle(cx, cy - 0.42 * k, 0.38 * k, c) + \
+            rrect(cx - 0.8 * k, cy + 0.1 * k, 1.6 * k, 0.85 * k, 0.4 * k, c)
+    if name == "envelope":
+        # A letter: its body and the flap's two edges.
+        return rrect(cx - 0.95 * k, cy - 0.62 * k, 1.9 * k, 1.24 * k, 0.12 * k, c) + \
+            polyline([P(-0.8, -0.48), P(0, 0.12), P(0.8, -0.48)], hole, 0.14 * k)
+    if name == "quote":
+        # Two opening quotation marks.
+        return circle(cx - 0.4 * k, cy - 0.1 * k, 0.3 * k, c) + circle(cx + 0.4 * k, cy - 0.1 * k, 0.3 * k, c) + \
+            poly([P(-0.7, -0.1), P(-0.45, -0.75), P(-0.2, -0.75), P(-0.4, -0.1)], c) + \
+            poly([P(0.1, -0.1), P(0.35, -0.75), P(0.6, -0.75), P(0.4, -0.1)], c)
+    if name == "forward":
+        # An arrow leaving to the right over a bar.
+        return poly([P(-0.9, -0.15), P(0.2, -0.15), P(0.2, -0.55), P(0.95, 0.05), P(0.2, 0.65), P(0.2, 0.25),
+                     P(-0.9, 0.25)], c)
+    if name == "check":
+        return polyline([P(-0.7, 0.05), P(-0.2, 0.55), P(0.75, -0.5)], c, 0.24 * k)
     raise ValueError("unknown icon " + name)
 
 
@@ -566,7 +604,7 @@ class Key(Button):
         self.draw = draw
 
     # Key numbers of the keys whose character is not their own key number
-    KEY_NUMBERS = {"-": 189, ".": 190}
+    KEY_NUMBERS = {"-": 189, ".": 190, "*": 106, "#": 222}
 
     def lines(self):
         x, y, w, h = self.rect
@@ -619,6 +657,9 @@ class Indicator:
         if self.style == "cover":       # the cover, with a placeholder while there is none
             return rrect(x, y, w, h, 14, WELL, PANEL_EDGE, 1) + \
                 icon("music", cx, cy, min(w, h) * 0.4, GROOVE, WELL)
+        if self.style == "contact":     # a contact's picture, with a placeholder while there is none
+            return rrect(x, y, w, h, 14, WELL, PANEL_EDGE, 1) + \
+                icon("person", cx, cy, min(w, h) * 0.5, GROOVE, WELL)
         raise ValueError(self.style)
 
     def base(self):
@@ -764,20 +805,34 @@ class BrowserList(PlayList):
 ROW_INSET = 8           # the separator between two rows stops this far from either end
 
 
-class TextBox:
-    """A T line: the keyboard's input box."""
-
-    def __init__(self, rect_, size, name):
-        self.rect, self.size, self.name = rect_, size, name
-
-    def base(self):
-        x, y, w, h = self.rect
-        return rrect(x - 8, y - 6, w + 16, h + 12, 12, WELL, ACCENT, 2)
+class PhoneList(PlayList):
+    """The phone screens' list of contacts, calls or text messages (a P line of 21
+    fields) on a dark well."""
 
     def lines(self):
         x, y, w, h = self.rect
-        return ["T_INPUT,%d,%d,%d,%d,%s,%s,%d,%s,%s" % (
-            x, y, w, h, rgb(L_TEXT), rgb(hex_rgb(WELL)), self.size, q(LABEL_FONT), q(self.name))]
+        # 5-7 text, 8-10 not read, 11-13 selected background, 14-16 selected text,
+        # 17 opaque highlight, 18 font size, 19 font, 20 alignment (0: left)
+        return ["PB,%d,%d,%d,%d,%s,0,0,0,%s,%s,1,%d,%s,0" % (
+            x, y, w, h, rgb(LIST_TEXT), rgb(LIST_SEL_BACK), rgb(LIST_SEL), self.size, q(LABEL_FONT)),
+            no_gesture(self.rect)]
+
+
+class TextBox:
+    """A T line: an input box; its name is the tag the program finds it by (the
+    keyboard's line, a phone number typed, a contact's field)."""
+
+    def __init__(self, rect_, size, name, ident="T_INPUT", edge=ACCENT):
+        self.rect, self.size, self.name, self.ident, self.edge = rect_, size, name, ident, edge
+
+    def base(self):
+        x, y, w, h = self.rect
+        return rrect(x - 8, y - 6, w + 16, h + 12, 12, WELL, self.edge, 2)
+
+    def lines(self):
+        x, y, w, h = self.rect
+        return ["%s,%d,%d,%d,%d,%s,%s,%d,%s,%s" % (
+            self.ident, x, y, w, h, rgb(L_TEXT), rgb(hex_rgb(WELL)), self.size, q(LABEL_FONT), q(self.name))]
 
 
 class Deco:
@@ -982,7 +1037,7 @@ MENU_TILES = [
     ("B_MUSIC", "load;audio_player.skin", "music", "Music"),
     ("B_RADIO", "menu;sources.skin", "radio", "Radio"),
     ("B_NAVIGATION", "load;navigation.skin", "compass", "Navigation"),
-    None,   # Phone
+    ("B_PHONE", "rozed", "phone", "Phone"),
     ("B_VIDEO", "load;video_player.skin", "film", "Video"),
     ("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"),
     ("B_SETTINGS", "load;settings.skin", "gear", "Settings"),
@@ -1833,6 +1888,336 @@ def sources_menu():
 
 
 SATELLITE_SCREENS = [xm_screen, sirius_screen, xm_lists_menu, sirius_lists_menu, sources_menu]
+# ---------------------------------------------------------------------------------
+# Phone: the dial pad, the contacts, the calls, the text messages and their editor,
+# the two recipient screens, the call screens, the number menus and the question
+# before a deletion.
+# ---------------------------------------------------------------------------------
+PHONE_KEYS = "123456789*0#"
+PHONE_KEY_IDENTS = {"*": "K_STAR", "#": "K_HASH"}
+
+
+def phone_keypad(x0, y0, kw, kh, pitch_x, pitch_y, size=30):
+    """Twelve keys, 3 x 4 as on a phone; each sends its character."""
+    return [Key(PHONE_KEY_IDENTS.get(ch, "K_" + ch), (x0 + (i % 3) * pitch_x, y0 + (i // 3) * pitch_y, kw, kh),
+                ch, ch, ch, size=size) for i, ch in enumerate(PHONE_KEYS)]
+
+
+def phone_button(ident, rect_, command, icon_name, caption, primary=False, indicator=None, icon_size=24,
+                 caption_size=16):
+    return Button(ident, rect_, command, icon_name, caption, icon_size=icon_size, caption_size=caption_size,
+                  primary=primary, indicator=indicator)
+
+
+def phone_column(buttons, x=640, w=144, h=72, top=84, pitch=80):
+    """Down the right-hand side; the first button is the screen's main action."""
+    return [phone_button(ident, (x, top + i * pitch, w, h), cmd, ico, cap, primary=(i == 0), indicator=lamp)
+            for i, (ident, cmd, ico, cap, lamp) in enumerate(buttons)]
+
+
+def phone_filters(filters, y=84):
+    """The lists a list screen switches between, in a row over the list."""
+    return [Button(ident, (24 + i * 150, y, 142, 64), cmd, None, cap, caption_size=17, indicator=lamp)
+            for i, (ident, cmd, cap, lamp) in enumerate(filters)]
+
+
+PHONE_NUMBERS = [("HOME", "Home", "number_home_rozed"), ("WORK", "Work", "number_work_rozed"),
+                 ("MOBILE", "Mobile", "number_mobil_rozed"), ("FAX", "Fax", "number_fax_rozed"),
+                 ("OTHER", "Other", "number_other_rozed")]
+
+
+def dial_screen():
+    """The dial pad: the phone's name, network, signal, battery and state on the
+    left, the typed number and the keys in the middle, dialling on the right."""
+    items = sub_screen_frame("Phone", bottom_bar=False) + [
+        Label("L_PHONENAME", (16, 82, 276, 30), L_TEXT, 20, "phonename_rozed", "scroll-left", bold=True),
+        Label("L_OPERATOR", (16, 112, 276, 26), L_DIM, 16, "operator_rozed", "scroll-left"),
+        Label("L_SIGNALCAP", (16, 146, 128, 22), L_DIM, 14, "=Signal", "center"),
+        Slider("S_SIGNAL", (20, 172, 120, TRACK_H), (12, 144, 136, 64), "signal_strength_rozed",
+               "fill_phonesignal.png", METER_TIP, METER_TIP_W),
+        Label("L_BATTERYCAP", (160, 146, 128, 22), L_DIM, 14, "=Battery", "center"),
+        Slider("S_BATTERY", (164, 172, 120, TRACK_H), (156, 144, 136, 64), "battery_strength_rozed",
+               "fill_phonebattery.png", METER_TIP, METER_TIP_W),
+        Indicator("I_LINK", (12, 216, 88, 64), "phone_connected_rozed", "lamp", "LINK"),
+        Indicator("I_HEADSET", (104, 216, 88, 64), "headset_connected_rozed", "lamp", "HEADSET"),
+        Indicator("I_CHARGING", (196, 216, 96, 64), "battery_charging_rozed", "lamp", "CHARGE"),
+        # Calls and Messages light up while a call was missed or a message came.
+        phone_button("B_CONTACTS", (12, 288, 136, 76), "contacts", "person", "Contacts"),
+        phone_button("B_CALLS", (156, 288, 136, 76), "calls", "phone", "Calls", indicator="missed_call_rozed"),
+        phone_button("B_SMS", (12, 372, 136, 76), "sms", "envelope", "Messages", indicator="sms_arrived_rozed"),
+        phone_button("B_NEWSMS", (156, 372, 136, 76), "newsms", "pencil", "New SMS"),
+        # The typed number: the first text box, which the keys type into.
+        TextBox((316, 90, 276, 44), 24, "number_manual_rozed", ident="T_NUMBER"),
+    ] + phone_keypad(308, 152, 92, 72, 100, 80) + [
+        phone_button("B_BACKSPACE", (616, 80, 84, 64), "backspace", "backspace", None, icon_size=30),
+        phone_button("B_CLEAR", (704, 80, 84, 64), "cleartext", "clear", None, icon_size=24),
+        phone_button("B_ADD", (616, 152, 172, 72), "add", "plus", "Add contact", icon_size=20),
+        phone_button("B_DIAL", (616, 232, 172, 232), "dial_rozed", "phone", "Dial", primary=True, icon_size=56,
+                     caption_size=24),
+    ]
+    return Screen("rozed.skin", "phone", "Phone",
+                  "phone: the dial pad, the phone's network, signal, battery and state", items)
+
+
+def contact_numbers(x, y, pitch=26, caption_w=60, value_w=132):
+    """The chosen contact's five numbers, a caption before each."""
+    out = []
+    for i, (ident, cap, code) in enumerate(PHONE_NUMBERS):
+        out += [Label("L_%sCAP" % ident, (x, y + i * pitch, caption_w, 24), L_DIM, 14, "=" + cap),
+                Label("L_" + ident, (x + caption_w + 4, y + i * pitch, value_w, 24), L_TEXT, 16, code,
+                      "scroll-left")]
+    return out
+
+
+def contacts_screen():
+    """A contact list (the own, the phone's or the SIM's), the chosen contact's
+    picture, name and numbers, and what can be done with it."""
+    items = sub_screen_frame("Contacts", title_code="inlist_rozed") + [
+        PhoneList((24, 84, 280, 312), size=18),
+        Indicator("I_PICTURE", (320, 84, 100, 100), "coverart", "contact"),
+        Label("L_NAME", (432, 84, 196, 32), L_TEXT, 20, "active_contact_rozed", "scroll-left", bold=True),
+    ] + contact_numbers(432, 118) + [
+        phone_button("B_PREVLIST", (320, 256, 150, 64), "contactsprev", "left", "List"),
+        phone_button("B_NEXTLIST", (478, 256, 150, 64), "contactsnext", "right", "List"),
+        phone_button("B_SEND", (320, 332, 150, 64), "send", "envelope", "SMS"),
+        phone_button("B_DELETE", (478, 332, 150, 64), "delete", "minus", "Delete"),
+    ] + phone_column([("B_DIAL", "dial_rozed", "phone", "Dial", None),
+                      ("B_DETAILS", "contacts", "person", "Details", None),
+                      ("B_ADD", "add", "plus", "Add", None),
+                      ("B_KEYPAD", "rozed", "keypad", "Keypad", None)])
+    return Screen("contacts.skin", "contacts", "Contacts",
+                  "contacts: a contact list, the chosen contact's picture, name and numbers", items)
+
+
+CONTACT_FIELDS = [("NAME", "Name", "name"), ("HOMENUMBER", "Home", "numberhome"),
+                  ("WORKNUMBER", "Work", "numberwork"), ("MOBILENUMBER", "Mobile", "numbermobil"),
+                  ("FAXNUMBER", "Fax", "numberfax"), ("OTHERNUMBER", "Other", "numberother"),
+                  ("EMAIL", "E-mail", "email"), ("STREET", "Street", "street"), ("ZIP", "ZIP", "zip"),
+                  ("CITY", "City", "city"), ("COUNTRY", "Country", "country")]
+
+
+def contact_details_screen():
+    """One contact's eleven fields: touch a field, then Edit types it on a keyboard."""
+    items = sub_screen_frame("Contact")
+    for i, (ident, cap, tag) in enumerate(CONTACT_FIELDS):
+        column, row = (0, i) if i < 6 else (1, i - 6)
+        x, y = 16 + column * 304, 90 + row * 52
+        items += [Label("L_%sCAP" % ident, (x, y + 6, 80, 24), L_DIM, 16, "=" + cap),
+                  TextBox((x + 92, y, 192 if column == 0 else 212, 34), 16, tag, ident="T_" + ident,
+                          edge=PANEL_EDGE)]
+    items += phone_column([("B_SAVE", "save", "check", "Save", None),
+                           ("B_EDIT", "modify", "pencil", "Edit", None),
+                           ("B_DIAL", "dial_rozed", "phone", "Dial", None),
+                           ("B_SEND", "send", "envelope", "SMS", None)])
+    return Screen("contactdetails.skin", "contact", "Contact",
+                  "contact details: a contact's name, numbers and address to edit and save", items)
+
+
+def calls_screen():
+    """The call lists: all, received, dialled and missed calls."""
+    items = sub_screen_frame("Calls", title_code="inlist_rozed") + phone_filters([
+        ("B_ALL", "showallcalls", "All", None), ("B_RECEIVED", "showreceivedcalls", "Received", None),
+        ("B_DIALLED", "showdialedcalls", "Dialled", None), ("B_MISSED", "showmissedcalls", "Missed",
+                                                            "missed_call_rozed")]) + [
+        PhoneList((24, 164, 592, 232), size=18),
+    ] + phone_column([("B_DIAL", "dial_rozed", "phone", "Call back", None),
+                      ("B_ADD", "add", "plus", "Save", None),
+                      ("B_RELOAD", "reload", "reload", "Reload", None),
+                      ("B_KEYPAD", "rozed", "keypad", "Keypad", None)])
+    return Screen("calls.skin", "calls", "Calls", "calls: the received, dialled and missed calls", items)
+
+
+def sms_screen():
+    """The message lists: inbox, outbox, sent and archive."""
+    items = sub_screen_frame("Messages", title_code="inlist_rozed") + phone_filters([
+        ("B_INBOX", "showreceivedsms", "Inbox", "sms_arrived_rozed"), ("B_OUTBOX", "showoutgoingsms", "Outbox", None),
+        ("B_SENT", "showsentsms", "Sent", None), ("B_ARCHIVE", "showarchivedsms", "Archive", None)]) + [
+        PhoneList((24, 164, 592, 232), size=18),
+    ] + phone_column([("B_OPEN", "details", "envelope", "Open", None),
+                      ("B_NEWSMS", "newsms", "pencil", "New", None),
+                      ("B_FORWARD", "send", "forward", "Forward", None),
+                      ("B_DELETE", "delete", "minus", "Delete", None)])
+    return Screen("sms.skin", "sms", "Messages", "messages: the inbox, outbox, sent and archived text messages",
+                  items)
+
+
+def message_header(who):
+    """Who sent or gets the message, its number, date and time."""
+    return [Label("L_WHOCAP", (24, 88, 56, 28), L_DIM, 16, "=" + who),
+            Label("L_NAME", (88, 84, 336, 32), L_TEXT, 22, "sms_name_rozed", "scroll-left", bold=True),
+            Label("L_NUMBER", (88, 118, 336, 26), L_DIM, 16, "sms_number_rozed"),
+            Label("L_DATE", (432, 86, 192, 28), L_DIM, 16, "sms_date_rozed", "right"),
+            Label("L_TIME", (432, 118, 192, 26), L_DIM, 16, "sms_time_rozed", "right"),
+            TextBox((32, 160, 584, 150), 20, "smstext", ident="T_TEXT", edge=PANEL_EDGE)]
+
+
+def message_row(buttons):
+    return [phone_button(ident, (24 + i * 150, 328, 142, 72), cmd, ico, cap)
+            for i, (ident, cmd, ico, cap) in enumerate(buttons)]
+
+
+def sms_in_screen():
+    """A received message: its sender and text; reply, quote, forward, keep it, read it out."""
+    items = sub_screen_frame("Message") + message_header("From") + message_row([
+        ("B_NEWER", "prev", "up", "Newer"), ("B_OLDER", "next", "down", "Older"),
+        ("B_SAVE", "save", "star", "Keep"), ("B_SPEAK", "speak", "say", "Read out")]) + phone_column([
+            ("B_REPLY", "reply", "envelope", "Reply", None), ("B_QUOTE", "reply;quoted", "quote", "Quote", None),
+            ("B_FORWARD", "send", "forward", "Forward", None)])
+    return Screen("smsindetails.skin", "smsin", "Message",
+                  "received message: sender, date and text; reply, quote, forward, keep, read out", items)
+
+
+SMS_STATES = [("smsempty.gif", None), ("smssending.gif", "forward"), ("smssent.gif", "check"),
+              ("smsnotsent.gif", "clear")]
+
+
+def sms_out_screen():
+    """The message editor: the recipient, the text, and sending with its state."""
+    items = sub_screen_frame("New Message") + message_header("To") + message_row([
+        ("B_RECIPIENT", "recipient", "person", "To"), ("B_EDIT", "modify", "pencil", "Write"),
+        ("B_SAVE", "save", "star", "Keep"), ("B_SPEAK", "speak", "say", "Read out")]) + phone_column([
+            ("B_SEND", "send", "forward", "Send", None)]) + [
+        Label("L_STATECAP", (640, 168, 144, 24), L_DIM, 14, "=Sending", "center"),
+        # The sending state's picture: empty, sending, sent or not sent.
+        Indicator("I_SMSSTATUS", (680, 196, 64, 64), "smsstatus", "picture"),
+    ]
+    return Screen("smsoutdetails.skin", "smsout", "New Message",
+                  "message editor: recipient and text, keep, read out, send and whether it went", items)
+
+
+def sms_number_screen():
+    """The recipient from a contact list or a number typed."""
+    items = sub_screen_frame("Recipient") + [
+        Label("L_LIST", (24, 84, 400, 26), L_DIM, 16, "inlist_rozed", "scroll-left"),
+        PhoneList((24, 116, 400, 280), size=18),
+        TextBox((448, 92, 168, 40), 22, "number_manual_rozed", ident="T_NUMBER"),
+        phone_button("B_PREVLIST", (440, 164, 88, 64), "contactsprev", "left", None),
+        phone_button("B_NEXTLIST", (536, 164, 88, 64), "contactsnext", "right", None),
+        Label("L_NAME", (440, 244, 184, 28), L_TEXT, 18, "active_contact_rozed", "scroll-left", bold=True),
+    ] + phone_column([("B_USE", "send", "check", "Use", None),
+                      ("B_KEYPAD", "recipient", "keypad", "Keypad", None)])
+    return Screen("smsnumber.skin", "smsnumber", "Recipient",
+                  "message recipient: a contact from a list or a number typed", items)
+
+
+def sms_number_pad_screen():
+    """The recipient typed on a dial pad."""
+    items = sub_screen_frame("Recipient", bottom_bar=False) + [
+        TextBox((208, 90, 376, 44), 24, "number_manual_rozed", ident="T_NUMBER"),
+    ] + phone_keypad(200, 152, 120, 72, 128, 80) + [
+        phone_button("B_BACKSPACE", (616, 80, 84, 64), "backspace", "backspace", None, icon_size=30),
+        phone_button("B_CLEAR", (704, 80, 84, 64), "cleartext", "clear", None, icon_size=24),
+        phone_button("B_USE", (616, 152, 172, 152), "send", "check", "Use", primary=True, icon_size=44,
+                     caption_size=22),
+        phone_button("B_CONTACTS", (616, 312, 172, 72), "recipient", "person", "Contacts"),
+    ]
+    return Screen("smsnumber2.skin", "smsnumber2", "Recipient Keypad",
+                  "message recipient typed on a dial pad", items)
+
+
+def call_in_screen():
+    """A call coming in: who calls; answer, ignore or hang up."""
+    items = sub_screen_frame("Incoming Call") + [
+        Indicator("I_PICTURE", (24, 88, 200, 200), "coverart", "contact"),
+        Label("L_STATE", (240, 88, 544, 32), L_ACCENT, 20, "callstate_rozed", bold=True),
+        Label("L_NAME", (240, 128, 544, 48), L_TEXT, 32, "call_name_rozed", "scroll-left", bold=True),
+        Label("L_NUMBER", (240, 180, 544, 32), L_DIM, 22, "call_number_rozed"),
+        phone_button("B_ACCEPT", (240, 304, 176, 92), "accept_call_rozed", "phone", "Answer", primary=True,
+                     icon_size=34, caption_size=18),
+        phone_button("B_IGNORE", (424, 304, 176, 92), "ignore_call_rozed", "volmute", "Ignore", icon_size=34,
+                     caption_size=18),
+        phone_button("B_HANGUP", (608, 304, 176, 92), "hangup_call_rozed", "hangup", "Hang up", icon_size=34,
+                     caption_size=18),
+    ]
+    return Screen("call_in.skin", "callin", "Incoming Call", "incoming call: the caller; answer, ignore, hang up",
+                  items)
+
+
+def call_out_screen():
+    """A call going on: who, its state, the keys (tones to the other end), hang up."""
+    items = sub_screen_frame("Call") + [
+        Indicator("I_PICTURE", (24, 84, 120, 120), "coverart", "contact"),
+        Label("L_STATE", (156, 88, 172, 28), L_ACCENT, 18, "callstate_rozed", bold=True),
+        Label("L_NAME", (24, 214, 304, 40), L_TEXT, 26, "call_name_rozed", "scroll-left", bold=True),
+        Label("L_NUMBER", (24, 258, 304, 30), L_DIM, 20, "call_number_rozed"),
+    ] + phone_keypad(344, 84, 92, 72, 96, 80) + [
+        phone_button("B_HANGUP", (644, 84, 140, 312), "hangup_call_rozed", "hangup", "Hang up", primary=True,
+                     icon_size=48, caption_size=20),
+    ]
+    return Screen("call_out.skin", "callout", "Call", "call: the other end, the call's state, tone keys, hang up",
+                  items)
+
+
+CHOOSER_W, CHOOSER_H = 560, 420
+
+
+def number_chooser(filename, prefix, name, title, summary, typed_button):
+    """A menu over the screen beneath: one button for each of the contact's
+    numbers, the number on it; the number typed is a button of its own or a line
+    under the title."""
+    items = [Deco(rect(0, 0, CHOOSER_W, CHOOSER_H, ACCENT) + rect(2, 2, CHOOSER_W - 4, CHOOSER_H - 4, BAR)),
+             Label("L_TITLE", (20, 12, 260, 32), L_TEXT, 20, "=" + title, bold=True),
+             Label("L_NAME", (284, 16, 256, 28), L_DIM, 16, "active_contact_rozed", "right")]
+    numbers = list(PHONE_NUMBERS)
+    if typed_button:
+        numbers.append(("TYPED", "Typed", "number_manual_rozed"))
+    else:
+        items.append(Label("L_TYPED", (20, 46, 520, 24), L_ACCENT, 16, "=Number: ||number_manual_rozed"))
+    top = 56 if typed_button else 76
+    for i, (ident, cap, code) in enumerate(numbers):
+        x, y = 16 + (i % 2) * 272, top + (i // 2) * 92
+        button = Button("B_" + ident, (x, y, 256, 84), code)
+
+        def draw(col, hole, x=x, y=y, cap=cap):
+            return text(x + 128, y + 22, cap, 17, col)
+        button.draw = draw
+        items += [button, Label("L_" + ident, (x + 8, y + 44, 240, 28), L_TEXT, 16, code, "center")]
+    items.append(Button("B_CANCEL", (16, 344, 528, 64), "exit", "clear", "Cancel", icon_size=20, caption_size=17))
+    return Screen(filename, prefix, name, summary, items, size=(CHOOSER_W, CHOOSER_H))
+
+
+def choose_dial_number_screen():
+    return number_chooser("choose_dial_number.skin", "choosedial", "Choose Number", "Which number?",
+                          "number menu: which of the contact's numbers to dial or write to", True)
+
+
+def choose_save_number_screen():
+    return number_chooser("choose_save_number.skin", "choosesave", "Save Number", "Save the number as",
+                          "save menu: which of the contact's numbers the number goes to", False)
+
+
+CONFIRM_W, CONFIRM_H = 400, 200
+
+
+def confirm_screen():
+    """The question before something is deleted."""
+    items = [Deco(rect(0, 0, CONFIRM_W, CONFIRM_H, ACCENT) + rect(2, 2, CONFIRM_W - 4, CONFIRM_H - 4, BAR)),
+             Label("L_TITLE", (20, 16, 360, 32), L_TEXT, 20, "=Delete it?", "center", bold=True),
+             Label("L_TEXT", (20, 52, 360, 26), L_DIM, 16, "=This cannot be undone.", "center"),
+             Button("B_ENTER", (16, 104, 176, 80), "enter", "minus", "Delete", icon_size=22, caption_size=17,
+                    primary=True),
+             Button("B_CANCEL", (208, 104, 176, 80), "exit", "clear", "Cancel", icon_size=20, caption_size=17)]
+    return Screen("confirm.skin", "confirm", "Confirm", "question: delete or keep", items,
+                  size=(CONFIRM_W, CONFIRM_H))
+
+
+PHONE_SCREENS = [dial_screen, contacts_screen, contact_details_screen, calls_screen, sms_screen, sms_in_screen,
+                 sms_out_screen, sms_number_screen, sms_number_pad_screen, call_in_screen, call_out_screen,
+                 choose_dial_number_screen, choose_save_number_screen, confirm_screen]
+
+
+def write_sms_state_pictures(out):
+    """The sending state's pictures, named as the program asks for them: a letter,
+    with an arrow while it goes, a tick once sent, a cross when it did not go."""
+    for name, mark in SMS_STATES:
+        mvg = rrect(0, 0, 64, 64, 12, WELL)
+        if mark is None:
+            mvg += icon("envelope", 32, 32, 40, GROOVE, WELL)
+        else:
+            colour = "#e05040" if mark == "clear" else ACCENT
+            mvg += icon("envelope", 26, 28, 34, DIM, WELL) + circle(44, 44, 15, colour) + \
+                icon(mark, 44, 44, 18, DARK, colour)
+        run(["-size", "64x64", "xc:" + BG] + draw_args(mvg) + ["-type", "Palette", "GIF:" + os.path.join(out, name)])
 
 
 SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, browser_screen, playlist_screen,
@@ -1841,6 +2226,7 @@ SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, b
 SCREENS += NAVIGATION_SCREENS
 SCREENS += [video_player_screen, video_browser_screen, tv_screen]
 SCREENS += SATELLITE_SCREENS
+SCREENS += PHONE_SCREENS
 
 
 # ---------------------------------------------------------------------------------
@@ -1974,6 +2360,8 @@ SECTION_NOTES = [
                   "its rows: IL,list,other row picture,selected row picture,end row,ends "
                   "(0 wrap, 1 stop, 2 stop then wrap),slowing in 1/100 px a frame,top speed "
                   "in px a frame (then its NG line)"),
+    (PhoneList, "Phone list: PB,x,y,w,h,text r,g,b,(3 unused),selected back r,g,b,selected text r,g,b,"
+                "opaque highlight,font size,\"font\",alignment (then its NG line)"),
     (TextBox, "Text box: code,x,y,w,h,text r,g,b,back r,g,b,font size,\"font\",\"name\""),
     (Wheel, "Jog wheel: code,x,y,w,h, then the commands of its press zones 0-8 and hold zones 9-17"),
     (Picture, "Pictures: IMG,x,y,w,h,\"file\" (drawn over the screen when it loads)"),
@@ -2334,6 +2722,12 @@ def check_skin_file(path, size=(W, H)):
                     lists["PL" if len(fields) == 23 else "DL"] = rect_of(fields)
                 else:
                     raise ValueError("an S line has 15 (slider), 23 or 26 (list) fields")
+            elif code == "P":
+                if len(fields) != 21:
+                    raise ValueError("a phone list line has 21 fields")
+                quoted(fields[19], "the font")
+                small_text(fields[18], fields[0])
+                touch.append(("list", fields[0], rect_of(fields)))
             elif code == "N":
                 if line[:2].upper() != "NG" or len(fields) != 5:
                     raise ValueError("an N line is NG,x,y,w,h")
@@ -2515,6 +2909,7 @@ def main():
     write_loader(out)
     write_weather_sample(out)
     write_navigation_pictures(out)
+    write_sms_state_pictures(out)
     problems = []
     for screen in screens:
         problems += check_skin_file(os.path.join(out, screen.filename), screen.size)

@@ -244,3 +244,73 @@ nav_settings=$(printf '%s\r\n' gpsport=1 comdevice1=sim:data/tracks/demo.nmea tc
 extra_settings=$nav_settings dump_delay=5 shoot navigation.skin navigation
 extra_settings=$nav_settings dump_delay=4 shoot mappoint_gps.skin mappoint_gps
 extra_settings=$nav_settings dump_delay=3 shoot mappoint_gps_location.skin mappoint_gps_location
+
+# The phone screens on the simulated phone: dwphone as the phone program,
+# with its sample contacts, calls and messages. The dial pad is taken with a
+# number typed; the other screens are opened over the bus the way their
+# buttons open them, a call rung in by dwphone itself.
+shoot_phone() {
+  local lists="$work/phonelists" port=$((20000 + RANDOM % 20000))
+  # Under a name of this run's own: the link starts no phone program while
+  # one of the same name runs already.
+  local phone="$folder/dwphone-shots-$$"
+  mkdir -p "$lists"
+  ln "$build/dwphone" "$phone" 2>/dev/null || cp "$build/dwphone" "$phone"
+  {
+    printf 'skinpath=%s/skins/default/\r\n' "$root"
+    printf 'debugmode=true\r\ndebugfresh=true\r\n'
+    printf 'phocopath=%s\r\nphonelistspath=%s/\r\n' "$phone" "$lists"
+    printf 'startcommand=load;rozed.skin\r\n'
+  } >"$folder/dw.ini"
+  rm -f "$folder/resume.ini" "$folder/winamp.m3u"
+  run_env+=(DW_PHONE_PORT="$port")
+  start_run phone
+  send() { "${run_env[@]}" "$build/dwsend" "$@" >/dev/null; sleep "${pause:-1}"; }
+  # The link connects and the phone's lists come in.
+  sleep 6
+  for key in 0 1 7 0 1 1 1 2 2 2; do pause=0.2 send "$key"; done
+  take_frame rozed
+  send cleartext
+  send "load;contacts.skin"
+  take_frame contacts
+  send dial_rozed
+  take_frame choose_dial_number
+  send exit
+  send delete
+  take_frame confirm
+  send exit
+  send contacts
+  take_frame contactdetails
+  send "load;calls.skin"
+  take_frame calls
+  # The save menu as "add" opens it for the call chosen (its number shown).
+  send "menu;choose_save_number.skin"
+  take_frame choose_save_number
+  send exit
+  send "load;sms.skin"
+  take_frame sms
+  send details
+  take_frame smsindetails
+  send "reply;quoted"
+  take_frame smsoutdetails
+  send recipient
+  take_frame smsnumber
+  send recipient
+  take_frame smsnumber2
+  send main
+  # A call rings in: its screen shows within three ticks of the link.
+  "${run_env[@]}" timeout 10 "$build/dwphone" --ring 0170111222 >/dev/null || true
+  sleep 4
+  take_frame call_in
+  send accept_call_rozed
+  take_frame call_out
+  send hangup_call_rozed
+  end_run
+  unset 'run_env[-1]'
+  for name in rozed contacts choose_dial_number confirm contactdetails calls choose_save_number sms smsindetails \
+    smsoutdetails smsnumber smsnumber2 call_in call_out; do
+    [ -s "$out/$name.png" ] || { echo "no frame for $name" >&2; exit 1; }
+    echo "$out/$name.png"
+  done
+}
+shoot_phone
