@@ -85,8 +85,10 @@ void Direction(IndicatorQuery& q) {
   IndicatorNavigationLink& nav = Services().navigation;
   const auto& mapMonkeyOn = app().command.Hooks.MapMonkeyOn;
   if (mapMonkeyOn && mapMonkeyOn()) Ask(nav.ManeuverPicture);
+  // The name is a picture of the skin, as the compass points are: a bare
+  // name would be looked for in the program's working folder, not drawn.
   const std::string& picture = Navigation().ManeuverPic;
-  if (!picture.empty()) q.result = picture;
+  if (!picture.empty()) q.result = SkinPicture(picture);
 }
 
 std::string CompassSector(double heading) {

@@ -1,5 +1,9 @@
 #include "values/MapMonkeyCodes.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <cstring>
 #include <string_view>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
@@ -65,38 +69,125 @@ std::string MonkeyRequestText(frmMM& link, const std::string& request, std::stri
 
 enum class MonkeyKey { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
 
+// A key of up to 16 characters as two little-endian words, every byte with
+// bit 0x20 set (bytes past the end stay 0). The table's keys hold only the
+// letters a to z, and a byte with bit 0x20 set equals one of them exactly
+// when it was that letter in either case: a key matches a row when its size
+// and both words are the row's.
+struct MonkeyKeyWords {
+  uint64_t lo = 0;
+  uint64_t hi = 0;
+  bool operator==(const MonkeyKeyWords&) const = default;
+};
+
+constexpr size_t kMonkeyKeyMaxSize = 16;
+
+// Bit 0x20 in each of the first n (at most 8) bytes of a word.
+constexpr uint64_t MonkeyFoldBits(size_t n) {
+  return n >= 8 ? 0x2020202020202020ULL : 0x2020202020202020ULL & ((uint64_t{1} << (8 * n)) - 1);
+}
+
+constexpr MonkeyKeyWords MonkeyRowWords(std::string_view lower) {
+  MonkeyKeyWords w;
+  for (size_t i = 0; i < lower.size() && i < kMonkeyKeyMaxSize; ++i)
+    (i < 8 ? w.lo : w.hi) |= uint64_t{static_cast<unsigned char>(lower[i])} << (8 * (i % 8));
+  return w;
+}
+
+uint64_t LoadMonkeyKeyWord(const char* at) {
+  uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+uint32_t LoadMonkeyKeyHalf(const char* at) {
+  uint32_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// The first n (1 to 8) bytes at p as a word, in a few loads: the second
+// load overlaps the first where n is not a whole 4 or 8.
+uint64_t MonkeyKeyPart(const char* p, size_t n) {
+  if (n == 8) return LoadMonkeyKeyWord(p);
+  if (n >= 4) return LoadMonkeyKeyHalf(p) | uint64_t{LoadMonkeyKeyHalf(p + n - 4)} << (8 * (n - 4));
+  const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+  return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+}
+
+// The key as written, folded as the rows are (size 1 to 16).
+MonkeyKeyWords MonkeyWrittenWords(std::string_view written) {
+  const char* p = written.data();
+  const size_t n = written.size();
+  MonkeyKeyWords w;
+  if (n > 8) {
+    w.lo = LoadMonkeyKeyWord(p);
+    // The last 8 bytes, their first 16 - n (already in lo) shifted out.
+    w.hi = n == 16 ? LoadMonkeyKeyWord(p + 8) : LoadMonkeyKeyWord(p + n - 8) >> (8 * (16 - n));
+    w.lo |= MonkeyFoldBits(8);
+    w.hi |= MonkeyFoldBits(n - 8);
+  } else {
+    w.lo = MonkeyKeyPart(p, n) | MonkeyFoldBits(n);
+  }
+  return w;
+}
+
 struct MonkeyKeyRow {
-  std::string_view lower;
+  size_t size;
+  MonkeyKeyWords words;
   MonkeyKey key;
 };
 
+constexpr MonkeyKeyRow MonkeyRow(std::string_view lower, MonkeyKey key) {
+  return {lower.size(), MonkeyRowWords(lower), key};
+}
+
+// By size, shortest first (MonkeyRowsOfSize relies on it).
 constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
-    {"city", MonkeyKey::City},
-    {"street", MonkeyKey::Street},
-    {"zip", MonkeyKey::Zip},
-    {"eta", MonkeyKey::Eta},
-    {"etr", MonkeyKey::Etr},
-    {"satellitecount", MonkeyKey::SatelliteCount},
-    {"direction", MonkeyKey::Direction},
-    {"distance", MonkeyKey::Distance},
-    {"nextroad", MonkeyKey::NextRoad},
+    MonkeyRow("zip", MonkeyKey::Zip),
+    MonkeyRow("eta", MonkeyKey::Eta),
+    MonkeyRow("etr", MonkeyKey::Etr),
+    MonkeyRow("city", MonkeyKey::City),
+    MonkeyRow("street", MonkeyKey::Street),
+    MonkeyRow("distance", MonkeyKey::Distance),
+    MonkeyRow("nextroad", MonkeyKey::NextRoad),
+    MonkeyRow("direction", MonkeyKey::Direction),
+    MonkeyRow("satellitecount", MonkeyKey::SatelliteCount),
 };
+constexpr size_t kMonkeyKeyRowCount = std::size(kMonkeyKeyRows);
+
+constexpr bool MonkeyRowsShortestFirst() {
+  for (size_t row = 1; row < kMonkeyKeyRowCount; ++row)
+    if (kMonkeyKeyRows[row].size < kMonkeyKeyRows[row - 1].size) return false;
+  return kMonkeyKeyRows[kMonkeyKeyRowCount - 1].size <= kMonkeyKeyMaxSize;
+}
+static_assert(MonkeyRowsShortestFirst(), "the key rows go by size, shortest first, none over 16");
+
+// For each size, the first row of that size or more: the rows of one size
+// are those from its entry to the next size's.
+constexpr std::array<uint8_t, kMonkeyKeyMaxSize + 2> MonkeyRowsOfSize() {
+  std::array<uint8_t, kMonkeyKeyMaxSize + 2> first{};
+  for (size_t size = 0; size < first.size(); ++size) {
+    size_t row = 0;
+    while (row < kMonkeyKeyRowCount && kMonkeyKeyRows[row].size < size) ++row;
+    first[size] = static_cast<uint8_t>(row);
+  }
+  return first;
+}
+constexpr auto kMonkeyRowsOfSize = MonkeyRowsOfSize();
 
 // The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare, and size and first letter rule out the
-// other rows before the rest is compared. The rows hold only the letters
-// a to z, and a character with bit 0x20 set equals one of them exactly when
-// it is that letter in either case: the rest is compared without a branch.
+// so nothing is copied to compare: only the rows of its size are looked at,
+// and two words decide each.
 MonkeyKey MonkeyKeyOf(std::string_view written) {
-  if (written.empty()) return MonkeyKey::Request;
-  const char first = static_cast<char>(written[0] | 0x20);
-  for (const MonkeyKeyRow& row : kMonkeyKeyRows) {
-    if (row.lower.size() != written.size() || row.lower[0] != first) continue;
-    unsigned differ = 0;
-    for (size_t i = 1; i < written.size(); ++i)
-      differ |= static_cast<unsigned char>((written[i] | 0x20) ^ row.lower[i]);
-    if (differ == 0) return row.key;
-  }
+  const size_t n = written.size();
+  if (n == 0 || n > kMonkeyKeyMaxSize) return MonkeyKey::Request;
+  const size_t from = kMonkeyRowsOfSize[n];
+  const size_t to = kMonkeyRowsOfSize[n + 1];
+  if (from == to) return MonkeyKey::Request;
+  const MonkeyKeyWords words = MonkeyWrittenWords(written);
+  for (size_t row = from; row < to; ++row)
+    if (kMonkeyKeyRows[row].words == words) return kMonkeyKeyRows[row].key;
   return MonkeyKey::Request;
 }
 

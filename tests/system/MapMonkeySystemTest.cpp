@@ -56,7 +56,9 @@ TEST(MapMonkeySystem, TheSimulatedProgramReachesTheScreenUntilCloseEndsTheLinkOn
   EXPECT_TRUE(WaitFor(
       [&] {
         answer = AskMonkey(program, "request;P;INDICATOR;direction");
-        return answer.starts_with("INDICATOR||direction||MM_") && answer.ends_with(".jpg\n");
+        // A picture of the screen's skin folder.
+        return answer.starts_with("INDICATOR||direction||/") && answer.find("/MM_") != std::string::npos &&
+               answer.ends_with(".jpg\n");
       },
       3s))
       << answer;

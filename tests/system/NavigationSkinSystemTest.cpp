@@ -11,10 +11,13 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
@@ -124,6 +127,76 @@ TEST_F(NavigationSkinSystemTest, TheScreenFollowsTheDemoDriveAndItsBoardsWithout
   }
   EXPECT_EQ(replaying, 3) << p.LogText();
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The shipped maneuver picture the rectangle shows most nearly (by the mean
+// difference of its parts), with that difference; "" when none loads.
+std::pair<std::string, double> NearestManeuverPicture(const platform::Surface& frame, platform::Rect r) {
+  std::pair<std::string, double> best{"", 1e9};
+  for (const auto& entry : fs::directory_iterator(ShippedSkinSource())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("MM_", 0) != 0) continue;
+    const platform::PictureLoad picture = platform::ReadPictureFile(entry.path().string(), platform::PictureMode::KeyColour);
+    if (!picture.Ok() || picture.picture.Width() != r.w || picture.picture.Height() != r.h) continue;
+    double sum = 0;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const uint32_t a = frame.Pixel(r.x + x, r.y + y);
+        const uint32_t b = picture.picture.Pixel(x, y);
+        for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+      }
+    const double mean = sum / (3.0 * r.w * r.h);
+    if (mean < best.second) best = {name, mean};
+  }
+  return best;
+}
+
+// With the simulated navigation program set, the screen's "Next turn" is the
+// program's: the link starts on this screen, the picture is a maneuver's,
+// not the empty one, and the demo drive still moves the latitude.
+TEST_F(NavigationSkinSystemTest, TheNextTurnShowsTheSimulatedProgramsManeuver) {
+  Start();
+  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  const platform::Rect turn = Item("navigation.skin", "I_DIRECTION");
+  const auto isManeuver = [&](const platform::Surface& f) {
+    const auto [name, difference] = NearestManeuverPicture(f, turn);
+    return difference < 8 && name != "MM_Empty.jpg";
+  };
+  const auto shown = p.FrameWhen(isManeuver, std::chrono::milliseconds(200));
+  ASSERT_TRUE(shown) << p.LogText();
+  const auto [name, difference] = NearestManeuverPicture(*shown, turn);
+  EXPECT_NE(name, "MM_Empty.jpg") << "next turn " << Value("mm_direction") << ", difference " << difference;
+  EXPECT_LT(difference, 8) << name;
+  EXPECT_THAT(Value("mm_distance"), ::testing::AnyOf(::testing::EndsWith(" METERS"), ::testing::EndsWith(" KM")))
+      << p.LogText();
+  const platform::Rect lat = Item("navigation.skin", "L_LAT");
+  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*shown, f, lat); },
+                                 std::chrono::milliseconds(500));
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(SameIn(*shown, *later, lat));
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// Without the program the screen starts no link: the receiver stays with the
+// GPS poll (the latitude moves), the next turn shows no maneuver and the
+// link's codes are "N/A".
+TEST_F(NavigationSkinSystemTest, WithoutTheProgramTheScreenStartsNoLink) {
+  Start({"mapmonkeysim="});
+  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  const platform::Rect lat = Item("navigation.skin", "L_LAT");
+  const auto first = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, lat, kNavTextRgb) > 30; });
+  ASSERT_TRUE(first);
+  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*first, f, lat); },
+                                 std::chrono::milliseconds(500));
+  ASSERT_TRUE(later) << "the poll lost the receiver";
+  const auto [name, difference] = NearestManeuverPicture(*later, Item("navigation.skin", "I_DIRECTION"));
+  EXPECT_FALSE(difference < 8 && name != "MM_Empty.jpg") << name;
+  EXPECT_EQ(Value("mm_distance"), "N/A");
+  for (const std::string& line : p.Log()) EXPECT_THAT(line, ::testing::Not(HasSubstr("Map Monkey"))) << line;
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
@@ -76,6 +77,41 @@ TEST_F(MapMonkeyCodesTest, TheLinksOwnKeysWithAnyThirdCharacter) {
   program->location = {"", "", ""};
   for (const char* code : {"mm_city", "mm_street", "mm_zip"}) EXPECT_EQ(Label(code), "N/A") << code;
   EXPECT_TRUE(Requests().empty()) << "no key above is a request";
+}
+
+struct KeyCase {
+  const char* code;
+  const char* shown;  // "asked": the program was asked for it as a request
+};
+
+// The link's own keys in any case, and near misses of every size (a letter
+// off in the first or the second eight, one short, one long, a character
+// that is a letter's neighbour in the code table) as requests.
+TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
+  program->answer = "asked";
+  program->eta = "12:05";
+  program->etr = "25";
+  const KeyCase cases[] = {
+      {"mm_CiTy", "Springfield"}, {"mm_STREET", "Main Street"}, {"mm_zIP", "62701"},
+      {"mm_Eta", "12:05"},        {"mm_eTR", "25"},             {"mm_SATELLITEcount", "7"},
+      {"mm_satelliteCOUNT", "7"}, {"mm_DIRECTION", "Keep Left"}, {"mm_Distance", "1.2 KM"},
+      {"mm_nextRoad", "Oak Avenue"},
+      {"mm_cit", "asked"},        {"mm_cityx", "asked"},        {"mm_c1ty", "asked"},
+      {"mm_cit9", "asked"},       {"mm_ci\x7By", "asked"},     {"mm_ety", "asked"},
+      {"mm_e", "asked"},          {"mm_zap", "asked"},          {"mm_satellitecounu", "asked"},
+      {"mm_xatellitecount", "asked"}, {"mm_satellitecoun", "asked"}, {"mm_satellitecountx", "asked"},
+      {"mm_satellitecountsatellite", "asked"}, {"mm_distanc", "asked"}, {"mm_direction2", "asked"},
+      {"mm_nextroaD_", "asked"},  {"mm_Remaining", "asked"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Label(c.code, "\"\""), c.shown);
+  }
+  // A NUL byte inside a key is no letter either.
+  EXPECT_EQ(MapMonkeyCodeText(std::string_view("mm_ci\0y", 7), "\"\""), "asked");
+  EXPECT_EQ(MapMonkeyCodeText(std::string_view("mm_city\0", 8), "\"\""), "asked");
 }
 
 TEST_F(MapMonkeyCodesTest, TheNextRoadIsEmptyWhileItIsThePresentStreet) {
@@ -162,13 +198,15 @@ TEST_F(MapMonkeyCodesTest, WithoutABackEndTheLinksOwnKeysShowNA) {
 }
 
 TEST_F(MapMonkeyCodesTest, TheDirectionIndicatorShowsTheManeuverPictureWhileLinked) {
+  app().shell.skinpath = "/skins/night/";
   EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "False") << "no link: no picture";
   MapMonkeyForm().Form_Load();
   MapMonkeyForm().ManeuverUpdate(400, "Turn Right", "Oak Avenue");
-  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "MM_TurnRight.jpg");
+  // The skin's picture, found where the screen draws it from.
+  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), app().shell.skinpath + "MM_TurnRight.jpg");
   EXPECT_EQ(app().navigation.gps.ManeuverPic, "MM_TurnRight.jpg");
   program->running = false;
-  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), "MM_Empty.jpg");
+  EXPECT_EQ(GetIndicatorState("direction", ScreenHandle{}), app().shell.skinpath + "MM_Empty.jpg");
 }
 
 }  // namespace mapmonkey_codes

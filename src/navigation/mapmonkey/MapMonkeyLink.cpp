@@ -33,6 +33,7 @@ void InstallMapMonkeyLink() {
     MapMonkeyForm().SetParentWindow(window, detach);
   };
   app().player.ScreenChange.LoadMapMonkey = [] { MapMonkeyForm().Form_Load(); };
+  app().player.ScreenChange.LoadMapMonkeyWithProgram = [] { MapMonkeyForm().Form_LoadWithProgram(); };
   app().shutdown.Hooks.UnloadMapMonkey = [] { MapMonkeyForm().Form_Unload(); };
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/Exec.h"
@@ -97,16 +98,36 @@ MonkeyTalk& frmMM::Link() {
 
 bool frmMM::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
 
+std::unique_ptr<MonkeyTalk> frmMM::MakeLinkObject() {
+  std::unique_ptr<MonkeyTalk> link;
+  MonkeyLinkStep([&] {
+    if (app().runtime) link = app().runtime->Objects().Create<MonkeyTalk>(kMonkeyTalkName);
+  });
+  return link;
+}
+
 void frmMM::Form_Load() {
   if (loaded_) return;
+  StartLink(MakeLinkObject());
+}
+
+bool frmMM::Form_LoadWithProgram() {
+  if (loaded_) return true;
+  std::unique_ptr<MonkeyTalk> link = MakeLinkObject();
+  if (!link) return false;
+  StartLink(std::move(link));
+  return true;
+}
+
+void frmMM::StartLink(std::unique_ptr<MonkeyTalk> link) {
   loaded_ = true;
   address_ = {};
   if (app().runtime) {
     TimerConnect = std::make_unique<platform::Timer>(app().runtime->Loop(), kConnectTickMs, false);
     TimerConnect->SetOnTimer([this] { TimerConnect_Timer(); });
   }
+  MM = std::move(link);
   MonkeyLinkStep([&] {
-    if (app().runtime) MM = app().runtime->Objects().Create<MonkeyTalk>(kMonkeyTalkName);
     if (MM) MM->Advise(this);
   });
   MonkeyLinkStep([&] {

@@ -42,6 +42,10 @@ class frmMM final : public MonkeyTalkEvents {
 
   // The link's start; nothing while already loaded.
   void Form_Load();
+  // The link's start only when the program's link object is made: without
+  // it nothing loads and MapMonkeyOn stays off, so the GPS poll keeps the
+  // receiver. True when the link is loaded (also when it already was).
+  bool Form_LoadWithProgram();
   // The link's end; runs once however many callers ask at the same time.
   void Form_Unload();
   bool Loaded() const { return loaded_; }
@@ -82,6 +86,9 @@ class frmMM final : public MonkeyTalkEvents {
 
  private:
   MonkeyTalk& Link();
+  // The factory's link object; none without the program.
+  std::unique_ptr<MonkeyTalk> MakeLinkObject();
+  void StartLink(std::unique_ptr<MonkeyTalk> link);
   void FetchLocation();
   std::string NextManeuverName();
   void CloseProgramWindow();

@@ -65,6 +65,9 @@ struct ScreenChangeHooks {
   std::function<std::vector<std::string>()> MapCountries;
   // Loads the Map Monkey link's form.
   std::function<void()> LoadMapMonkey;
+  // The same, only when the program is there to link to (its link object
+  // is made); without it nothing changes.
+  std::function<void()> LoadMapMonkeyWithProgram;
   // Fills the phone screen's list: 0-2 phone books, 3-6 call lists, 7-10
   // SMS lists.
   std::function<void(int16_t list)> FillPhoneList;

@@ -18,6 +18,7 @@
 #include "playback/source/ScreenChangeParts.h"
 #include "playback/source/SourceScreens.h"
 #include "playback/source/VideoSetups.h"
+#include "screen/ItemFields.h"
 #include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -34,6 +35,16 @@ void SetUpMapMonkey(const std::string& newName) {
   if (frmSkin* screen = LoadedScreen(newName))
     if (platform::PictureBox* frame = screen->Pic(5)) frame->SetVisible(true);
   ShowScreenAgain(newName);
+}
+
+// Another screen showing the next turn ("direction") starts the link when
+// the program is there, so its picture shows without the program's own
+// screen; without the program nothing loads and the GPS poll keeps the
+// receiver.
+bool ShowsNextTurn(const frmSkin& screen) {
+  for (const IndicatorItem& item : screen.IndicatorTable())
+    if (const auto code = items::Unquoted(item.Code); code && text::IEquals(*code, "direction")) return true;
+  return false;
 }
 
 // The web browser starts on its home page; the screen then embeds the
@@ -149,6 +160,8 @@ void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool 
   } else if (screen) {
     SetUpPhoneScreen(*screen, newName, oldTag);
   }
+  if (newName != "destinator_gps.skin" && screen && ShowsNextTurn(*screen))
+    Call(Neighbours().LoadMapMonkeyWithProgram);
 }
 
 }  // namespace dw::sources
