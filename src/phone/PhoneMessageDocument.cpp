@@ -58,35 +58,92 @@ size_t ElementStartsAtMost(std::string_view text) {
 
 // The library's own walk (no stack of ours, one call a node). Depth 0 is
 // the document's top level; a node below depth 256 refuses the message.
+// Inside a PhoneBookEntry it reads the entry's fields as it passes them, so
+// the entries need no walk of their own.
 class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
  public:
   using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
-  PhoneMessageSurveyWalker(uint32_t& present, Found& found) : present_(present), found_(found) {}
+  PhoneMessageSurveyWalker(uint32_t& present, Found& found, std::vector<PhoneBookEntryFields>& entries)
+      : present_(present), found_(found), entries_(entries) {}
 
   PhoneMessageDocument::Refusal refusal = PhoneMessageDocument::Refusal::None;
 
   bool for_each(pugi::xml_node& node) override {
-    if (static_cast<uint32_t>(depth()) > kPhoneMessageMaxDepth) {
+    const int depth = this->depth();
+    if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
       refusal = PhoneMessageDocument::Refusal::TooDeep;
       return false;
     }
-    if (node.type() != pugi::node_element) return true;
+    const pugi::xml_node_type type = node.type();
+    // The walk is past the end of the entry or of the field being read.
+    if (inEntry_ && depth <= entryDepth_) {
+      inEntry_ = false;
+      field_ = nullptr;
+    }
+    if (field_ && depth <= fieldDepth_) field_ = nullptr;
+    if (field_) NoteFieldContent(node, type, depth);
+    if (type != pugi::node_element) return true;
     if (++elements_ > kPhoneMessageMaxElements) {
       refusal = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
     }
-    const int index = PhoneElementIndex(node.name());
+    const char* name = node.name();
+    if (inEntry_ && !field_ && depth == entryDepth_ + 1) StartField(node, name, depth);
+    const int index = PhoneElementIndex(name);
     if (index >= 0) {
       present_ |= 1u << index;
       found_[static_cast<size_t>(index)].push_back(node);
+      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) StartEntry(node, depth);
     }
     return true;
   }
 
  private:
+  void StartEntry(const pugi::xml_node& node, int depth) {
+    // An entry inside an entry: the outer one is read on its own later,
+    // the way a field's text is joined, since its fields may follow the
+    // inner one.
+    if (inEntry_) entries_.back().read = false;
+    entries_.emplace_back().entry = node;
+    inEntry_ = true;
+    entryDepth_ = depth;
+    field_ = nullptr;
+  }
+
+  // The first child of each field name counts.
+  void StartField(const pugi::xml_node& node, const char* name, int depth) {
+    PhoneBookEntryFields& entry = entries_.back();
+    PhoneEntryField* field = nullptr;
+    if (std::strcmp(name, "Name") == 0) field = &entry.name;
+    else if (std::strcmp(name, "Number") == 0) field = &entry.number;
+    else if (std::strcmp(name, "Type") == 0) field = &entry.type;
+    if (!field || field->element) return;
+    field->element = node;
+    field_ = field;
+    fieldDepth_ = depth;
+    fieldTextSeen_ = false;
+  }
+
+  // A field of one text node is that node's value; anything more is joined
+  // when the field is used.
+  void NoteFieldContent(const pugi::xml_node& node, pugi::xml_node_type type, int depth) {
+    if (!fieldTextSeen_ && depth == fieldDepth_ + 1 && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+      field_->text = node.value();
+      fieldTextSeen_ = true;
+    } else {
+      field_->joined = true;
+    }
+  }
+
   uint32_t& present_;
   Found& found_;
+  std::vector<PhoneBookEntryFields>& entries_;
   uint32_t elements_ = 0;
+  bool inEntry_ = false;
+  int entryDepth_ = 0;
+  PhoneEntryField* field_ = nullptr;
+  int fieldDepth_ = 0;
+  bool fieldTextSeen_ = false;
 };
 
 }  // namespace
@@ -95,6 +152,7 @@ void PhoneMessageDocument::Clear() {
   doc_.reset();
   present_ = 0;
   for (std::vector<pugi::xml_node>& nodes : found_) nodes.clear();
+  entries_.clear();
 }
 
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
@@ -141,7 +199,7 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, 
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Survey() {
-  PhoneMessageSurveyWalker walker(present_, found_);
+  PhoneMessageSurveyWalker walker(present_, found_, entries_);
   doc_.traverse(walker);
   return walker.refusal;
 }
