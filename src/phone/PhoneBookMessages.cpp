@@ -136,9 +136,33 @@ class StagedNameIndex {
     uint32_t place = 0;  // the record's place + 1; 0 for a free slot
   };
 
+  // Eight bytes at a time, 'A'..'Z' folded to lower case in the word.
+  static uint64_t FoldedWord(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t low = w & kLows;
+    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
+    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
+    const uint64_t upper = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
+    return w | (upper >> 2);
+  }
+
   static uint32_t Hash(std::string_view name) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(text::ToLowerAscii(c))) * 1099511628211ull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, name.data() + i, 8);
+      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 29;
+    }
+    if (i < name.size()) {
+      uint64_t w = 0;
+      std::memcpy(&w, name.data() + i, name.size() - i);
+      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 29;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 

@@ -1,6 +1,8 @@
 #include "phone/PhoneMessageDocument.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +25,15 @@ constexpr std::array<bool, 256> kPhoneElementFirstLetters = [] {
   for (const char* name : kPhoneElementNames) first[static_cast<unsigned char>(name[0])] = true;
   return first;
 }();
+
+// An element's name against one of ours, compared in place (the names are
+// short; a call to the library's compare costs more than the compare).
+template <size_t N>
+bool SameName(const char* name, const char (&ours)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (name[i] != ours[i]) return false;
+  return true;
+}
 
 // Run for every element of a message: only the names of its length are
 // compared.
@@ -114,9 +125,9 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
   void StartField(const pugi::xml_node& node, const char* name, int depth) {
     PhoneBookEntryFields& entry = entries_.back();
     PhoneEntryField* field = nullptr;
-    if (std::strcmp(name, "Name") == 0) field = &entry.name;
-    else if (std::strcmp(name, "Number") == 0) field = &entry.number;
-    else if (std::strcmp(name, "Type") == 0) field = &entry.type;
+    if (SameName(name, "Name")) field = &entry.name;
+    else if (SameName(name, "Number")) field = &entry.number;
+    else if (SameName(name, "Type")) field = &entry.type;
     if (!field || field->element) return;
     field->element = node;
     field_ = field;
@@ -155,19 +166,46 @@ void PhoneMessageDocument::Clear() {
   entries_.clear();
 }
 
+// Calls at(i) for each i where text[i] is '<', in order; stops when it
+// returns false. Eight bytes at a time: the '<' of a message are many and
+// close together, too close for a search call per '<' to pay off.
+template <class At>
+void EachOpenAngle(std::string_view text, At&& at) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  const char* data = text.data();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    const uint64_t x = word ^ (kOnes * '<');
+    // The high bit of each byte of x that is zero, exactly (no carry
+    // between bytes).
+    uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows);
+    while (zeros) {
+      const size_t byte = std::endian::native == std::endian::little ? static_cast<size_t>(std::countr_zero(zeros)) / 8
+                                                                      : static_cast<size_t>(std::countl_zero(zeros)) / 8;
+      if (!at(i + byte)) return;
+      zeros &= std::endian::native == std::endian::little ? zeros - 1 : ~(uint64_t{0x80} << (8 * (7 - byte)));
+    }
+  }
+  for (; i < text.size(); ++i)
+    if (data[i] == '<' && !at(i)) return;
+}
+
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
   constexpr std::string_view kDoctype = "<!DOCTYPE";
   PhoneMessageScan scan;
   // The character after each "<" decides which of the longer comparisons
   // can match at all.
   const char openSecond = openTag.size() > 1 ? openTag[1] : '\0';
-  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+  EachOpenAngle(text, [&](size_t at) {
     if (at + 1 >= text.size()) {
       if (text.substr(at).starts_with(openTag)) {
         scan.lastOpen = at;
         scan.elementStartsAtMost = 0;
       }
-      break;
+      return false;
     }
     const char second = text[at + 1];
     if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
@@ -176,7 +214,8 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
       scan.elementStartsAtMost = 0;
     }
     if (IsNameStart(static_cast<unsigned char>(second))) ++scan.elementStartsAtMost;
-  }
+    return true;
+  });
   return scan;
 }
 
