@@ -56,8 +56,17 @@ target_link_libraries(dwcore PUBLIC PkgConfig::SYSTEMD)
 # OpenSSL one conflicts with libmpv's dependencies) on the event loop, and XML
 # documents with XPath through pugixml.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# pugixml is linked from its static archive (the same package ships it): a
+# long message walks its nodes with many small calls, which then go straight
+# to the library's code instead of through the shared library's jump table.
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
-target_link_libraries(dwcore PUBLIC PkgConfig::CURL PkgConfig::PUGIXML)
+find_library(DW_PUGIXML_ARCHIVE NAMES libpugixml.a HINTS ${PUGIXML_LIBRARY_DIRS})
+if(DW_PUGIXML_ARCHIVE)
+  target_include_directories(dwcore PUBLIC ${PUGIXML_INCLUDE_DIRS})
+  target_link_libraries(dwcore PUBLIC PkgConfig::CURL ${DW_PUGIXML_ARCHIVE})
+else()
+  target_link_libraries(dwcore PUBLIC PkgConfig::CURL PkgConfig::PUGIXML)
+endif()
 
 # Radio: RDS blocks from Video4Linux2 tuners decoded into groups by libv4l2rds.
 pkg_check_modules(V4L2RDS REQUIRED IMPORTED_TARGET libv4l2rds)

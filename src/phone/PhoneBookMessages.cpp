@@ -5,11 +5,12 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
+#include "phone/PhoneMessageDocument.h"
 #include "phone/PhoneMessageElements.h"
 #include "phone/PhoneMessageValues.h"
 #include "phone/PhoneMessages.h"
@@ -28,10 +29,12 @@ constexpr std::string_view kCallStampSeparator = "   ";
 
 enum class EntryBook { None, Phone, Sim, Calls };
 
+// An entry's fields, pointing into the message's document or into the
+// reader's buffers: valid until the next entry is read.
 struct BookEntry {
-  std::string name;
-  std::string number;
-  std::string type;
+  std::string_view name;
+  std::string_view number;
+  std::string_view type;
 };
 
 PhoneState& BookPhone() { return app().phone; }
@@ -49,29 +52,52 @@ EntryBook BookById(const std::string& id) {
 
 // Each entry's fields from its own children only: a missing child is empty,
 // never the entry before's value (that gave a contact someone else's number).
-// One walk over the entry's children: the first child of each name counts.
-// The fields are written into read, whose buffers the next entry reuses.
-void ReadBookEntry(const pugi::xml_node& entry, BookEntry& read) {
-  read.name.clear();
-  read.number.clear();
-  read.type.clear();
-  bool name = false, number = false, type = false;
-  for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
-    const char* tag = child.name();
-    if (!name && std::strcmp(tag, "Name") == 0) {
-      XmlElementTextTo(child, read.name);
-      name = true;
-    } else if (!number && std::strcmp(tag, "Number") == 0) {
-      XmlElementTextTo(child, read.number);
-      number = true;
-    } else if (!type && std::strcmp(tag, "Type") == 0) {
-      XmlElementTextTo(child, read.type);
-      type = true;
-    }
+// The first child of each name counts. Most entries were read by the
+// document's survey; a field of more than one text node is joined here, in
+// buffers the next entry reuses.
+class BookEntryReader {
+ public:
+  BookEntry Read(const PhoneBookEntryFields& fields) {
+    if (!fields.read) return Walk(fields.entry);
+    return BookEntry{Text(fields.name, name_), Text(fields.number, number_), Text(fields.type, type_)};
   }
-}
 
-std::string Contact::*NumberFieldByType(const std::string& type) {
+ private:
+  static std::string_view Text(const PhoneEntryField& field, std::string& joined) {
+    if (!field.element) return {};
+    if (!field.joined) return field.text ? std::string_view(field.text) : std::string_view();
+    XmlElementTextTo(field.element, joined);
+    return joined;
+  }
+
+  // An entry the survey left: one walk over its children.
+  BookEntry Walk(const pugi::xml_node& entry) {
+    name_.clear();
+    number_.clear();
+    type_.clear();
+    bool name = false, number = false, type = false;
+    for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
+      const char* tag = child.name();
+      if (!name && std::strcmp(tag, "Name") == 0) {
+        XmlElementTextTo(child, name_);
+        name = true;
+      } else if (!number && std::strcmp(tag, "Number") == 0) {
+        XmlElementTextTo(child, number_);
+        number = true;
+      } else if (!type && std::strcmp(tag, "Type") == 0) {
+        XmlElementTextTo(child, type_);
+        type = true;
+      }
+    }
+    return BookEntry{name_, number_, type_};
+  }
+
+  std::string name_;
+  std::string number_;
+  std::string type_;
+};
+
+std::string Contact::*NumberFieldByType(std::string_view type) {
   if (type == "/W") return &Contact::PhoneWork;
   if (type == "/M") return &Contact::PhoneMobil;
   if (type == "/F") return &Contact::Fax;
@@ -79,19 +105,89 @@ std::string Contact::*NumberFieldByType(const std::string& type) {
   return &Contact::PhoneHome;
 }
 
-// Names compared as FindContactIndexByName compares them (ASCII letters
-// without regard to case), looked up without a folded copy of each name.
-struct FoldedNameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(text::ToLowerAscii(c))) * 1099511628211ull;
-    return static_cast<size_t>(h);
+// The places of a staging buffer's contacts by name, compared as
+// FindContactIndexByName compares them (ASCII letters without regard to
+// case): open addressing over places, the names themselves read from the
+// buffer, so a name costs no copy and no allocation of its own.
+class StagedNameIndex {
+ public:
+  explicit StagedNameIndex(const std::vector<Contact>& staging) : staging_(staging) {}
+
+  // The place recorded first for that name; when there is none, place is
+  // recorded for it (its record must hold the name before the next call).
+  size_t FindOrAdd(std::string_view name, size_t place) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = Hash(name);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.place == 0) {
+        slot = Slot{hash, static_cast<uint32_t>(place + 1)};
+        ++count_;
+        return place;
+      }
+      if (slot.hash == hash && SameFolded(staging_[slot.place - 1].Name, name)) return slot.place - 1;
+    }
   }
-};
-struct FoldedNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return text::IEquals(a, b); }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t place = 0;  // the record's place + 1; 0 for a free slot
+  };
+
+  // Eight bytes at a time, 'A'..'Z' folded to lower case in the word.
+  static uint64_t FoldedWord(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t low = w & kLows;
+    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
+    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
+    const uint64_t upper = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
+    return w | (upper >> 2);
+  }
+
+  static uint32_t Hash(std::string_view name) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, name.data() + i, 8);
+      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 29;
+    }
+    if (i < name.size()) {
+      uint64_t w = 0;
+      std::memcpy(&w, name.data() + i, name.size() - i);
+      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 29;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+  static bool SameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i] && text::ToLowerAscii(a[i]) != text::ToLowerAscii(b[i])) return false;
+    return true;
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.place == 0) continue;
+      size_t at = slot.hash & mask;
+      while (slots_[at].place != 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  const std::vector<Contact>& staging_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 // Merges contacts by name into a staging buffer. Names are found through an
@@ -99,31 +195,31 @@ struct FoldedNameEqual {
 // that name), so a book of 20,000 contacts is not searched once per entry.
 class ContactMerge {
  public:
-  explicit ContactMerge(std::vector<Contact>& staging) : staging_(staging) {
+  ContactMerge(std::vector<Contact>& staging, size_t entries) : staging_(staging), index_(staging) {
     // A book spread over several messages: this one's contacts follow the
     // records staged already; the emptied buffer's one record counts as none.
     const bool emptied = staging.size() == 1 && staging.front().Name.empty();
     next_ = emptied ? 0 : staging.size();
+    staging.reserve(next_ + entries);
     for (size_t i = 0; i < next_; ++i)
-      if (!staging[i].Name.empty()) index_.try_emplace(staging[i].Name, i);
+      if (!staging[i].Name.empty()) index_.FindOrAdd(staging[i].Name, i);
   }
 
   void Add(const BookEntry& entry) {
-    auto found = index_.find(std::string_view(entry.name));
-    if (found == index_.end()) {
-      found = index_.try_emplace(entry.name, next_).first;
+    const size_t at = index_.FindOrAdd(entry.name, next_);
+    if (at == next_) {
       staging_.resize(next_ + 1);
       ++next_;
     }
-    Contact& contact = staging_[found->second];
+    Contact& contact = staging_[at];
     // The form of the name met last wins.
-    contact.Name = entry.name;
-    contact.*NumberFieldByType(entry.type) = entry.number;
+    contact.Name.assign(entry.name);
+    (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }
 
  private:
   std::vector<Contact>& staging_;
-  std::unordered_map<std::string, size_t, FoldedNameHash, FoldedNameEqual> index_;
+  StagedNameIndex index_;
   size_t next_ = 0;
 };
 
@@ -140,9 +236,9 @@ void AddCallEntry(const std::string& id, const BookEntry& entry) {
     // The date and time of the call before it, by the same name.
     if (calls.empty() || calls.back().name != entry.name) return;
     const size_t cut = entry.number.find(kCallStampSeparator);
-    calls.back().date = std::string(text::TrimSpaces(std::string_view(entry.number).substr(0, cut)));
-    if (cut != std::string::npos) {
-      const std::string_view rest = std::string_view(entry.number).substr(cut + kCallStampSeparator.size());
+    calls.back().date = std::string(text::TrimSpaces(entry.number.substr(0, cut)));
+    if (cut != std::string_view::npos) {
+      const std::string_view rest = entry.number.substr(cut + kCallStampSeparator.size());
       calls.back().time = std::string(text::TrimSpaces(rest.substr(0, rest.find(kCallStampSeparator))));
     }
     return;
@@ -150,8 +246,8 @@ void AddCallEntry(const std::string& id, const BookEntry& entry) {
   const bool emptied = calls.size() == 1 && calls.front().name.empty() && calls.front().number.empty();
   CallEntry& call = emptied ? calls.front() : calls.emplace_back();
   call = CallEntry{};
-  call.name = entry.name;
-  call.number = entry.number;
+  call.name.assign(entry.name);
+  call.number.assign(entry.number);
   call.kind = CallKindById(id);
 }
 
@@ -208,11 +304,13 @@ bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
   const std::string id = GetXmlAttr("id", m.First(PhoneElement::PhoneBook));
   const EntryBook book = BookById(id);
   if (book == EntryBook::None) return alive;
+  const std::vector<PhoneBookEntryFields>& entries = m.BookEntries();
   std::optional<ContactMerge> merge;
-  if (book != EntryBook::Calls) merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging);
-  BookEntry entry;
-  for (const pugi::xml_node& element : m.All(PhoneElement::PhoneBookEntry)) {
-    ReadBookEntry(element, entry);
+  if (book != EntryBook::Calls)
+    merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging, entries.size());
+  BookEntryReader reader;
+  for (const PhoneBookEntryFields& fields : entries) {
+    const BookEntry entry = reader.Read(fields);
     if (entry.name.empty()) continue;
     if (book == EntryBook::Calls) {
       AddCallEntry(id, entry);

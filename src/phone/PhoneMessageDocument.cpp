@@ -1,6 +1,8 @@
 #include "phone/PhoneMessageDocument.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +25,15 @@ constexpr std::array<bool, 256> kPhoneElementFirstLetters = [] {
   for (const char* name : kPhoneElementNames) first[static_cast<unsigned char>(name[0])] = true;
   return first;
 }();
+
+// An element's name against one of ours, compared in place (the names are
+// short; a call to the library's compare costs more than the compare).
+template <size_t N>
+bool SameName(const char* name, const char (&ours)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (name[i] != ours[i]) return false;
+  return true;
+}
 
 // Run for every element of a message: only the names of its length are
 // compared.
@@ -58,35 +69,92 @@ size_t ElementStartsAtMost(std::string_view text) {
 
 // The library's own walk (no stack of ours, one call a node). Depth 0 is
 // the document's top level; a node below depth 256 refuses the message.
+// Inside a PhoneBookEntry it reads the entry's fields as it passes them, so
+// the entries need no walk of their own.
 class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
  public:
   using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
-  PhoneMessageSurveyWalker(uint32_t& present, Found& found) : present_(present), found_(found) {}
+  PhoneMessageSurveyWalker(uint32_t& present, Found& found, std::vector<PhoneBookEntryFields>& entries)
+      : present_(present), found_(found), entries_(entries) {}
 
   PhoneMessageDocument::Refusal refusal = PhoneMessageDocument::Refusal::None;
 
   bool for_each(pugi::xml_node& node) override {
-    if (static_cast<uint32_t>(depth()) > kPhoneMessageMaxDepth) {
+    const int depth = this->depth();
+    if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
       refusal = PhoneMessageDocument::Refusal::TooDeep;
       return false;
     }
-    if (node.type() != pugi::node_element) return true;
+    const pugi::xml_node_type type = node.type();
+    // The walk is past the end of the entry or of the field being read.
+    if (inEntry_ && depth <= entryDepth_) {
+      inEntry_ = false;
+      field_ = nullptr;
+    }
+    if (field_ && depth <= fieldDepth_) field_ = nullptr;
+    if (field_) NoteFieldContent(node, type, depth);
+    if (type != pugi::node_element) return true;
     if (++elements_ > kPhoneMessageMaxElements) {
       refusal = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
     }
-    const int index = PhoneElementIndex(node.name());
+    const char* name = node.name();
+    if (inEntry_ && !field_ && depth == entryDepth_ + 1) StartField(node, name, depth);
+    const int index = PhoneElementIndex(name);
     if (index >= 0) {
       present_ |= 1u << index;
       found_[static_cast<size_t>(index)].push_back(node);
+      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) StartEntry(node, depth);
     }
     return true;
   }
 
  private:
+  void StartEntry(const pugi::xml_node& node, int depth) {
+    // An entry inside an entry: the outer one is read on its own later,
+    // the way a field's text is joined, since its fields may follow the
+    // inner one.
+    if (inEntry_) entries_.back().read = false;
+    entries_.emplace_back().entry = node;
+    inEntry_ = true;
+    entryDepth_ = depth;
+    field_ = nullptr;
+  }
+
+  // The first child of each field name counts.
+  void StartField(const pugi::xml_node& node, const char* name, int depth) {
+    PhoneBookEntryFields& entry = entries_.back();
+    PhoneEntryField* field = nullptr;
+    if (SameName(name, "Name")) field = &entry.name;
+    else if (SameName(name, "Number")) field = &entry.number;
+    else if (SameName(name, "Type")) field = &entry.type;
+    if (!field || field->element) return;
+    field->element = node;
+    field_ = field;
+    fieldDepth_ = depth;
+    fieldTextSeen_ = false;
+  }
+
+  // A field of one text node is that node's value; anything more is joined
+  // when the field is used.
+  void NoteFieldContent(const pugi::xml_node& node, pugi::xml_node_type type, int depth) {
+    if (!fieldTextSeen_ && depth == fieldDepth_ + 1 && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+      field_->text = node.value();
+      fieldTextSeen_ = true;
+    } else {
+      field_->joined = true;
+    }
+  }
+
   uint32_t& present_;
   Found& found_;
+  std::vector<PhoneBookEntryFields>& entries_;
   uint32_t elements_ = 0;
+  bool inEntry_ = false;
+  int entryDepth_ = 0;
+  PhoneEntryField* field_ = nullptr;
+  int fieldDepth_ = 0;
+  bool fieldTextSeen_ = false;
 };
 
 }  // namespace
@@ -95,6 +163,34 @@ void PhoneMessageDocument::Clear() {
   doc_.reset();
   present_ = 0;
   for (std::vector<pugi::xml_node>& nodes : found_) nodes.clear();
+  entries_.clear();
+}
+
+// Calls at(i) for each i where text[i] is '<', in order; stops when it
+// returns false. Eight bytes at a time: the '<' of a message are many and
+// close together, too close for a search call per '<' to pay off.
+template <class At>
+void EachOpenAngle(std::string_view text, At&& at) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  const char* data = text.data();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    const uint64_t x = word ^ (kOnes * '<');
+    // The high bit of each byte of x that is zero, exactly (no carry
+    // between bytes).
+    uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows);
+    while (zeros) {
+      const size_t byte = std::endian::native == std::endian::little ? static_cast<size_t>(std::countr_zero(zeros)) / 8
+                                                                      : static_cast<size_t>(std::countl_zero(zeros)) / 8;
+      if (!at(i + byte)) return;
+      zeros &= std::endian::native == std::endian::little ? zeros - 1 : ~(uint64_t{0x80} << (8 * (7 - byte)));
+    }
+  }
+  for (; i < text.size(); ++i)
+    if (data[i] == '<' && !at(i)) return;
 }
 
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
@@ -103,13 +199,13 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   // The character after each "<" decides which of the longer comparisons
   // can match at all.
   const char openSecond = openTag.size() > 1 ? openTag[1] : '\0';
-  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+  EachOpenAngle(text, [&](size_t at) {
     if (at + 1 >= text.size()) {
       if (text.substr(at).starts_with(openTag)) {
         scan.lastOpen = at;
         scan.elementStartsAtMost = 0;
       }
-      break;
+      return false;
     }
     const char second = text[at + 1];
     if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
@@ -118,7 +214,8 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
       scan.elementStartsAtMost = 0;
     }
     if (IsNameStart(static_cast<unsigned char>(second))) ++scan.elementStartsAtMost;
-  }
+    return true;
+  });
   return scan;
 }
 
@@ -141,7 +238,7 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, 
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Survey() {
-  PhoneMessageSurveyWalker walker(present_, found_);
+  PhoneMessageSurveyWalker walker(present_, found_, entries_);
   doc_.traverse(walker);
   return walker.refusal;
 }

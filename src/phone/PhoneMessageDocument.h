@@ -53,6 +53,27 @@ struct PhoneMessageScan {
 };
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
 
+// One of an entry's fields (its first Name, Number or Type child) as the
+// survey met it. An element holding just one text node is read right there:
+// text points at that node's value in the document. Any other shape (more
+// nodes, elements inside) is marked joined: its text is all the text below
+// element, put together when it is used.
+struct PhoneEntryField {
+  pugi::xml_node element;  // null: the entry has no child of that name
+  const char* text = nullptr;
+  bool joined = false;
+};
+
+// A PhoneBookEntry element and, when the survey could read them on its way
+// (always, but for an entry holding another entry), its three fields.
+struct PhoneBookEntryFields {
+  pugi::xml_node entry;
+  bool read = true;
+  PhoneEntryField name;
+  PhoneEntryField number;
+  PhoneEntryField type;
+};
+
 class PhoneMessageDocument {
  public:
   enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
@@ -70,17 +91,22 @@ class PhoneMessageDocument {
   const std::vector<pugi::xml_node>& All(PhoneElement element) const {
     return found_[static_cast<size_t>(element)];
   }
+  // Every PhoneBookEntry element in document order (as All), each with its
+  // fields as the survey read them.
+  const std::vector<PhoneBookEntryFields>& BookEntries() const { return entries_; }
 
  private:
-  // One walk over the whole document: counts and depth checked, and each
-  // element the handling looks for noted where it stands, so no test has
-  // to search the document again.
+  // One walk over the whole document: counts and depth checked, each
+  // element the handling looks for noted where it stands, and the book
+  // entries' fields read as they pass, so no test has to walk the document
+  // again.
   Refusal Survey();
   void Clear();
 
   pugi::xml_document doc_;
   uint32_t present_ = 0;
   std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)> found_;
+  std::vector<PhoneBookEntryFields> entries_;
 };
 
 }  // namespace dw

@@ -60,6 +60,28 @@ TEST_F(PhoneMessagesTest, AnEntryMissingAChildKeepsThatFieldEmpty) {
               ElementsAre("Anna H M111 W F O", "Bert H M W F O", "Carl H333 M W F O"));
 }
 
+// A field is all the text below its element (nested markup and CDATA
+// joined), the first child of each name counts, a Name deeper down is not
+// the entry's, and an entry inside another one's field is an entry of its
+// own while the outer one keeps the fields that follow it.
+TEST_F(PhoneMessagesTest, AnEntrysFieldsAreTheWholeTextOfItsFirstChildOfEachName) {
+  Receive(
+      "<PhoneBook id=\"tel\">"
+      "<PhoneBookEntry><Name>An<i>n</i>a</Name><Type>/M</Type><Number><![CDATA[1]]>11</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Bert</Name><Name>Xaver</Name><Number>2</Number><Number>9</Number>"
+      "<Type>/W</Type><Type>/H</Type></PhoneBookEntry>"
+      "<PhoneBookEntry><Group><Name>Nobody</Name></Group><Name>Carl</Name><Number>3</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Dora</Name><Number><PhoneBookEntry><Name>Eve</Name><Number>5</Number></PhoneBookEntry>"
+      "4</Number><Type>/M</Type></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Fritz</Name><Number/><Type>/W</Type></PhoneBookEntry>"
+      "<PhoneBookEntry><Name><![CDATA[Gus]]></Name><Type><![CDATA[/F]]></Type><Number>7<!-- x -->8</Number>"
+      "</PhoneBookEntry>"
+      "</PhoneBook>");
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
+              ElementsAre("Anna H M111 W F O", "Bert H M W2 F O", "Carl H3 M W F O", "Dora H MEve54 W F O",
+                          "Eve H5 M W F O", "Fritz H M W F O", "Gus H M W F78 O"));
+}
+
 struct BookChoiceCase {
   const char* id;
   std::vector<std::string> ids;  // the phone's directory of books

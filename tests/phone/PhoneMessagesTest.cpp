@@ -361,6 +361,30 @@ TEST_F(PhoneMessagesTest, BadMessagesChangeNothingProveNothingAndWarnOnceASecond
                                       "since the last warning)"));
 }
 
+// Every "<" counts wherever it stands in the text: each of the first
+// bytes, the middle and the last few bytes of a text of any length.
+TEST(PhoneMessageScanTest, EveryOpeningAngleIsSeenAtAnyPlace) {
+  const std::string open = "<PhoneControl.NET>";
+  for (size_t pad = 0; pad < 17; ++pad) {
+    const std::string filler(pad, 'x');
+    const std::string half = filler + open + "<Op";
+    const std::string text = half + "<!DOCTYPE a>" + filler + open + "<b/>" + filler + "<c>" + filler + "<";
+    const PhoneMessageScan scan = ScanPhoneMessage(text, open);
+    EXPECT_TRUE(scan.doctype) << pad;
+    EXPECT_EQ(scan.lastOpen, half.size() + 12 + pad) << pad;
+    // From the last opening tag: itself, b and c; the "<" at the end starts
+    // no name.
+    EXPECT_EQ(scan.elementStartsAtMost, 3u) << pad;
+    const PhoneMessageScan plain = ScanPhoneMessage(filler + "<a>" + filler + "</a><" + std::string(pad, ' '), open);
+    EXPECT_FALSE(plain.doctype) << pad;
+    EXPECT_EQ(plain.lastOpen, std::string_view::npos) << pad;
+    EXPECT_EQ(plain.elementStartsAtMost, 1u) << pad;
+    // A text ending in the opening tag's "<" alone: that "<" is where the
+    // message starts.
+    EXPECT_EQ(ScanPhoneMessage(filler + "<", "<").lastOpen, pad) << pad;
+  }
+}
+
 TEST_F(PhoneMessagesTest, AHugeTextNodeIsReadWhole) {
   const std::string big(5u << 20, 'x');
   Silent();

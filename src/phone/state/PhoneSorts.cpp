@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <cwchar>
 #include <cwctype>
 #include <utility>
@@ -38,10 +40,11 @@ locale_t Letters() {
   return loc;
 }
 
-// Case-folded wide text: a byte that is not UTF-8 counts as the Latin-1
-// character of its value; a NUL (which would end the text) as U+0001.
-std::wstring Folded(std::string_view s) {
-  std::wstring folded;
+// Case-folded wide text written into folded: a byte that is not UTF-8
+// counts as the Latin-1 character of its value; a NUL (which would end the
+// text) as U+0001.
+void FoldInto(std::string_view s, std::wstring& folded) {
+  folded.clear();
   folded.reserve(s.size());
   const locale_t letters = Letters();
   for (size_t i = 0; i < s.size();) {
@@ -59,15 +62,41 @@ std::wstring Folded(std::string_view s) {
     else if (letters) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters));
     folded += static_cast<wchar_t>(c);
   }
-  return folded;
 }
 
-// The keys are made once and sorted together with the records' places;
-// the records themselves are moved once, into their final order, at the end.
+// The key of a text appended to keys: the folded text in the user's
+// collation (the folded text itself when the collation cannot make one).
+// folded is a buffer the caller reuses from key to key.
+void AppendSortKey(std::string_view text, std::wstring& folded, std::wstring& keys) {
+  FoldInto(text, folded);
+  const locale_t collation = Collation();
+  const size_t start = keys.size();
+  if (collation) {
+    // One pass into room that a key of most collations fits; a second only
+    // when it did not.
+    keys.resize(start + folded.size() * 4 + 16);
+    size_t n = ::wcsxfrm_l(keys.data() + start, folded.c_str(), keys.size() - start, collation);
+    if (n != static_cast<size_t>(-1) && n >= keys.size() - start) {
+      keys.resize(start + n + 1);
+      n = ::wcsxfrm_l(keys.data() + start, folded.c_str(), keys.size() - start, collation);
+      if (n >= keys.size() - start) n = static_cast<size_t>(-1);
+    }
+    if (n != static_cast<size_t>(-1)) {
+      keys.resize(start + n);
+      return;
+    }
+    keys.resize(start);
+  }
+  keys += folded;
+}
+
+// The keys are made once, into one buffer, and sorted (as views of it)
+// together with the records' places; the records themselves are moved once,
+// into their final order, at the end.
 template <class Record>
 struct Keyed {
   std::vector<Record>& records;
-  std::vector<std::wstring> keys;
+  std::vector<std::wstring_view> keys;
   std::vector<size_t> places;
   void Swap(size_t a, size_t b) {
     std::swap(places[a], places[b]);
@@ -78,6 +107,10 @@ struct Keyed {
     std::vector<Record> sorted;
     sorted.reserve(last - first + 1);
     for (size_t n = first; n <= last; ++n) sorted.push_back(std::move(records[places[n]]));
+    if (first == 0 && last + 1 == records.size()) {
+      records.swap(sorted);
+      return;
+    }
     for (size_t n = first; n <= last; ++n) records[n] = std::move(sorted[n - first]);
   }
 };
@@ -92,16 +125,16 @@ void SortByLibrary(Keyed<Record>& k, size_t first, size_t last) {
   for (size_t n = 0; n < order.size(); ++n) order[n] = first + n;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return k.keys[a] < k.keys[b]; });
   std::vector<size_t> places;
-  std::vector<std::wstring> keys;
+  std::vector<std::wstring_view> keys;
   places.reserve(order.size());
   keys.reserve(order.size());
   for (size_t n : order) {
     places.push_back(k.places[n]);
-    keys.push_back(std::move(k.keys[n]));
+    keys.push_back(k.keys[n]);
   }
   for (size_t n = 0; n < order.size(); ++n) {
     k.places[first + n] = places[n];
-    k.keys[first + n] = std::move(keys[n]);
+    k.keys[first + n] = keys[n];
   }
 }
 
@@ -115,7 +148,7 @@ void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
       SortByLibrary(k, static_cast<size_t>(low), static_cast<size_t>(high));
       return;
     }
-    const std::wstring pivot = k.keys[static_cast<size_t>((low + high) / 2)];
+    const std::wstring_view pivot = k.keys[static_cast<size_t>((low + high) / 2)];
     int64_t i = low;
     int64_t j = high;
     while (i <= j) {
@@ -140,12 +173,19 @@ void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
 template <class Record, class KeyText>
 void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
   if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
-  Keyed<Record> k{list, std::vector<std::wstring>(list.size()), std::vector<size_t>(list.size())};
+  Keyed<Record> k{list, std::vector<std::wstring_view>(list.size()), std::vector<size_t>(list.size())};
+  // Where each key starts and ends in the one buffer; views are taken once
+  // the buffer is whole (growing it moves it).
+  std::wstring buffer, folded;
+  std::vector<size_t> ends(list.size());
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
-    k.keys[at] = PhoneSortKey(keyText(list[at]));
+    AppendSortKey(keyText(list[at]), folded, buffer);
+    ends[at] = buffer.size();
     k.places[at] = at;
   }
+  for (size_t at = static_cast<size_t>(low), start = 0; at <= static_cast<size_t>(high); start = ends[at++])
+    k.keys[at] = std::wstring_view(buffer).substr(start, ends[at] - start);
   // Twice the depth of an even split.
   const int depth = 2 * (std::bit_width(static_cast<size_t>(high - low) + 1) + 1);
   SortRange(k, low, high, depth);
@@ -160,20 +200,8 @@ std::string SmsKey(const SmsEntry& s) { return s.date + s.time; }
 }  // namespace
 
 std::wstring PhoneSortKey(std::string_view text) {
-  const std::wstring folded = Folded(text);
-  const locale_t collation = Collation();
-  if (!collation) return folded;
-  // One pass into a buffer that a key of most collations fits; a second
-  // only when it did not.
-  std::wstring key(folded.size() * 4 + 16, L'\0');
-  size_t n = ::wcsxfrm_l(key.data(), folded.c_str(), key.size(), collation);
-  if (n == static_cast<size_t>(-1)) return folded;
-  if (n >= key.size()) {
-    key.assign(n + 1, L'\0');
-    n = ::wcsxfrm_l(key.data(), folded.c_str(), key.size(), collation);
-    if (n == static_cast<size_t>(-1) || n >= key.size()) return folded;
-  }
-  key.resize(n);
+  std::wstring folded, key;
+  AppendSortKey(text, folded, key);
   return key;
 }
 
