@@ -60,19 +60,24 @@ RowDateText FillDateText() {
   };
 }
 
-// The contact names by number for one fill: the books are indexed at the
-// first name that needs it, so a long list looks each name up at once.
-NameByNumber FillNameLookup() {
-  return [index = NameByNumber()](const std::string& number) mutable -> const std::string& {
-    if (!index) index = IndexNamesByNumber();
-    return index(number);
-  };
-}
+// The contact names by number for one fill: the index is brought up to
+// date at the first name that needs it, and not again within the fill,
+// which changes no book.
+class FillNameLookup {
+ public:
+  const std::string& operator()(const std::string& number) {
+    if (!index_) index_ = &NamesByNumberNow();
+    return index_->Find(number);
+  }
+
+ private:
+  const ContactNumberIndex* index_ = nullptr;
+};
 
 // The first two resolution steps, shared by calls and messages: a name
 // that is the number is looked up; the unknown caller's caption then
 // gives way to the number. True when the name changed.
-bool ResolveStoredName(std::string& name, const std::string& number, const NameByNumber& lookup) {
+bool ResolveStoredName(std::string& name, const std::string& number, FillNameLookup& lookup) {
   const std::string& unknown = app().phone.UnknownCallerText;
   if (name == number) {
     const std::string& found = lookup(number);
@@ -122,7 +127,7 @@ void ContactRowText(const Contact& contact, std::string& row) {
 // The name resolution on the record itself; true when the name changed.
 // A call without a usable number ("" or "+") is named kUnknownCallerName,
 // whatever the first two steps would make of its name.
-bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
+bool ResolveCallName(CallEntry& call, FillNameLookup& lookup) {
   if (call.number == "+" || call.number.empty()) {
     if (call.name == kUnknownCallerName) return false;
     call.name = kUnknownCallerName;
@@ -131,12 +136,12 @@ bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
   return ResolveStoredName(call.name, call.number, lookup);
 }
 
-bool ResolveSmsName(SmsEntry& sms, const NameByNumber& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
+bool ResolveSmsName(SmsEntry& sms, FillNameLookup& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
 
 bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
 bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
 
-const std::vector<Contact>* ShownContactBook(int16_t list) {
+const ContactBook* ShownContactBook(int16_t list) {
   const PhoneState& p = ListPhone();
   switch (list) {
     case phonelist::kIntContacts: return &p.IntContactList;
@@ -174,7 +179,7 @@ void SetPhoneListLabel(const std::string& tag, const std::string& text) {
 // ---- Rows ----
 
 void AddContactRows(TouchList& pb, int16_t list) {
-  const std::vector<Contact>* contacts = ShownContactBook(list);
+  const ContactBook* contacts = ShownContactBook(list);
   if (!contacts) return;
   std::string row;
   for (const Contact& contact : *contacts) {
@@ -204,7 +209,7 @@ void AddCallRows(TouchList& pb, int16_t list) {
   std::vector<CallEntry>& shown = lists.ShownCalls;
   size_t count = 0;
   bool renamed = false;
-  const NameByNumber lookup = FillNameLookup();
+  FillNameLookup lookup;
   const RowDateText dates = FillDateText();
   std::string row;
   for (size_t i = p.CallList.size(); i-- > 0;) {
@@ -235,7 +240,7 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   std::vector<SmsEntry>* messages = SmsListOf(ListPhone(), list);
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
-  const NameByNumber lookup = FillNameLookup();
+  FillNameLookup lookup;
   const RowDateText dates = FillDateText();
   std::string row;
   for (size_t i = messages->size(); i-- > 0;) {
@@ -292,8 +297,8 @@ void SelectRememberedRow(TouchList& pb, int16_t list) {
 
 void SelectContact(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
-  const std::vector<Contact>* contacts = ShownContactBook(list);
-  if (const Contact* c = contacts ? PhoneRecordAt(*contacts, row) : nullptr) {
+  const ContactBook* contacts = ShownContactBook(list);
+  if (const Contact* c = contacts ? PhoneRecordAt(contacts->records(), row) : nullptr) {
     p.ContactName = c->Name;
     p.ContactPhoneHome = c->PhoneHome;
     p.ContactPhoneMobil = c->PhoneMobil;

@@ -21,25 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "phone/ContactBook.h"
+#include "phone/ContactNumberIndex.h"
 #include "phone/PhoneLinkRuntime.h"
 
 namespace dw {
-
-// One phone-book entry. The field names are also the element names of an
-// entry in the contact files ("E-Mail" for EMail).
-struct Contact {
-  std::string Name;
-  std::string PhoneHome;
-  std::string PhoneMobil;
-  std::string PhoneWork;
-  std::string Fax;
-  std::string PhoneOther;
-  std::string EMail;
-  std::string Street;
-  std::string City;
-  std::string Country;
-  std::string ZIP;
-};
 
 // One call. date is "yyyy/mm/dd", time "hh:mm" (24-hour clock); kind "in",
 // "out" or "missed". A call without a usable number is named "|-un-|".
@@ -101,14 +87,16 @@ struct PhoneListState {
   std::vector<CallEntry> ShownCalls;
   // A stored entry date as a row shows it, in the "dateformat" pattern (the
   // label values install it). Empty: the date as stored.
-  std::function<std::string(std::string_view stored)> ListDateText;
+  std::function<std::string(std::string_view stored)> ListDateText;  // The names of the books' numbers, made again after a book changed.
+  ContactNumberIndex NumberNames;
 };
 
 struct PhoneState {
   // ---- Lists and the buffers the phone program's answers collect in ----
-  std::vector<Contact> IntContactList;    // 0: kept by this system
-  std::vector<Contact> PhoneContactList;  // 1: the phone's own book
-  std::vector<Contact> SimContactList;    // 2: the SIM card's book
+  // The books change only through their own members, which restamp them.
+  ContactBook IntContactList;    // 0: kept by this system
+  ContactBook PhoneContactList;  // 1: the phone's own book
+  ContactBook SimContactList;    // 2: the SIM card's book
   std::vector<CallEntry> CallList;        // 3..6: all calls, viewed by kind
   std::vector<SmsEntry> SmsInList;        // 7
   std::vector<SmsEntry> SmsOutList;       // 8: written, not yet sent
