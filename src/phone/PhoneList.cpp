@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,21 +43,26 @@ void OneLineRow(std::string& row) {
   std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
-using RowDateText = std::function<const std::string&(const std::string& stored)>;
-
 // The dates of one fill's rows in the "dateformat" pattern; a call log
-// holds many calls of a day, so each date is formatted once.
-RowDateText FillDateText() {
-  return [shown = std::unordered_map<std::string, std::string>()](
-             const std::string& stored) mutable -> const std::string& {
-    auto [at, added] = shown.try_emplace(stored);
+// holds many calls of a day, so each date is formatted once, and a row
+// dated like the one before takes its text without a search.
+class FillDateTexts {
+ public:
+  const std::string& operator()(const std::string& stored) {
+    if (last_ && last_->first == stored) return last_->second;
+    auto [at, added] = shown_.try_emplace(stored);
     if (added) {
       const auto& format = phoneLists().ListDateText;
       at->second = format ? format(stored) : stored;
     }
+    last_ = &*at;
     return at->second;
-  };
-}
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> shown_;
+  const std::pair<const std::string, std::string>* last_ = nullptr;  // stays put while the map grows
+};
 
 // The contact names by number for one fill: the index is brought up to
 // date at the first name that needs it, and not again within the fill,
@@ -99,7 +103,7 @@ constexpr std::string_view kRowTimeDate = " - ";
 constexpr std::string_view kRowClose = ")";
 
 // The record's name and, when it has a time, " (time - date)".
-void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& row) {
+void CallRowText(const CallEntry& call, FillDateTexts& dates, std::string& row) {
   const PhoneState& phone = app().phone;
   row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
   if (!call.time.empty())
@@ -109,7 +113,7 @@ void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& r
 
 // The record's name and, when it has a time or a date, the ones it has
 // in parentheses: " (time - date)", " (time)" or " (date)".
-void SmsRowText(const SmsEntry& sms, const RowDateText& dates, std::string& row) {
+void SmsRowText(const SmsEntry& sms, FillDateTexts& dates, std::string& row) {
   row.assign(sms.name);
   if (!sms.date.empty() || !sms.time.empty()) {
     row.append(kRowOpen).append(sms.time);
@@ -198,7 +202,7 @@ bool CallPassesFilter(const CallEntry& call, int16_t list) {
   }
 }
 
-// Newest first. ShownCalls keeps each row's call as it was stored, before
+// Newest first. ShownCalls keeps each row's caller as stored, before
 // its name is resolved; the resolved name stays in the call log.
 void AddCallRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
@@ -206,23 +210,27 @@ void AddCallRows(TouchList& pb, int16_t list) {
   // The records of the last fill are written over where there are any, so
   // their text buffers are reused; the list is cut to this fill's rows at
   // the end (one blank record when no call is shown).
-  std::vector<CallEntry>& shown = lists.ShownCalls;
+  std::vector<ShownCall>& shown = lists.ShownCalls;
   size_t count = 0;
   bool renamed = false;
   FillNameLookup lookup;
-  const RowDateText dates = FillDateText();
+  FillDateTexts dates;
   std::string row;
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
-    if (count < shown.size()) shown[count] = call;
-    else shown.push_back(call);
+    if (count < shown.size()) {
+      shown[count].name = call.name;
+      shown[count].number = call.number;
+    } else {
+      shown.push_back(ShownCall{call.name, call.number});
+    }
     renamed |= ResolveCallName(call, lookup);
     CallRowText(call, dates, row);
     pb.AddItem(row);
     ++count;
   }
-  if (count == 0) shown.assign(1, CallEntry{});
+  if (count == 0) shown.assign(1, ShownCall{});
   else shown.resize(count);
   // The names reach the file with the next save, not at once.
   if (renamed) MarkPhoneListChanged(phonelist::kAllCalls);
@@ -241,7 +249,7 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
   FillNameLookup lookup;
-  const RowDateText dates = FillDateText();
+  FillDateTexts dates;
   std::string row;
   for (size_t i = messages->size(); i-- > 0;) {
     SmsEntry& sms = (*messages)[i];
@@ -322,7 +330,7 @@ void SelectContact(int16_t list, int32_t row) {
 void SelectCall(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
   ClearContactNumbers(p);
-  if (const CallEntry* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
+  if (const ShownCall* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
     p.ContactField = call->number;
     p.ContactName = call->name;
   }

@@ -48,6 +48,12 @@ struct SmsEntry {
   std::string kind;
 };
 
+// The caller of a call a call list shows: what selecting its row gives.
+struct ShownCall {
+  std::string name;
+  std::string number;
+};
+
 // The numbers of the eleven phone lists (a screen's CurInList, PhoneListNo).
 namespace phonelist {
 constexpr int16_t kNone = -1;
@@ -82,9 +88,10 @@ struct PhoneListState {
   // The row last selected in each list, by list number: a refill selects
   // it again. Kept for the whole run, never saved.
   std::array<int32_t, phonelist::kCount> ListRowMemory{};
-  // While a call list is shown, element r is a copy of the call in row r as
-  // stored when the fill began; one blank element when no row is shown.
-  std::vector<CallEntry> ShownCalls;
+  // While a call list is shown, element r is the caller of the call in row
+  // r as stored when the fill began; one blank element when no row is
+  // shown.
+  std::vector<ShownCall> ShownCalls;
   // A stored entry date as a row shows it, in the "dateformat" pattern (the
   // label values install it). Empty: the date as stored.
   std::function<std::string(std::string_view stored)> ListDateText;  // The names of the books' numbers, made again after a book changed.
