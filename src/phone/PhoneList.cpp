@@ -105,9 +105,22 @@ constexpr std::string_view kRowClose = ")";
 // The record's name and, when it has a time, " (time - date)".
 void CallRowText(const CallEntry& call, FillDateTexts& dates, std::string& row) {
   const PhoneState& phone = app().phone;
-  row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
-  if (!call.time.empty())
-    row.append(kRowOpen).append(call.time).append(kRowTimeDate).append(dates(call.date)).append(kRowClose);
+  const std::string& name = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
+  if (call.time.empty()) {
+    row.assign(name);
+  } else {
+    // Sized once and copied piece by piece: a row per call adds up.
+    const std::string& date = dates(call.date);
+    const std::string_view pieces[] = {name, kRowOpen, call.time, kRowTimeDate, date, kRowClose};
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    row.resize(size);
+    char* out = row.data();
+    for (const std::string_view piece : pieces) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
+  }
   OneLineRow(row);
 }
 
