@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "phone/ContactNumberIndex.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/state/PhoneStamps.h"
 #include "platform/Runtime.h"
@@ -17,16 +17,12 @@ namespace {
 
 // The settings' range for the calls kept per kind.
 constexpr int kMostCallLogEntries = 100;
-// How many trailing characters of two numbers must agree.
-constexpr size_t kNumberKeyChars = 7;
 constexpr std::string_view kUnusableNumberName = "|-un-|";
 
 platform::LocalDateTime CallLogNow() {
   if (app().runtime) return app().runtime->GetClock().Local();
   return platform::SystemClock().Local();
 }
-
-bool UnusableNumber(std::string_view number) { return number.empty() || number == "+"; }
 
 CallEntry NewCallEntry(const std::string& name, const std::string& number, const std::string& kind) {
   const PhoneState& phone = app().phone;
@@ -42,16 +38,6 @@ CallEntry NewCallEntry(const std::string& name, const std::string& number, const
   return entry;
 }
 
-// The last kNumberKeyChars characters (UTF-8 code points) of a number.
-std::string_view NumberKey(std::string_view number) {
-  size_t start = number.size();
-  for (size_t chars = 0; start > 0 && chars < kNumberKeyChars;) {
-    --start;
-    if ((static_cast<unsigned char>(number[start]) & 0xC0) != 0x80) ++chars;
-  }
-  return number.substr(start);
-}
-
 bool ContactHasNumber(const Contact& contact, std::string_view key) {
   for (const std::string* field :
        {&contact.PhoneHome, &contact.PhoneMobil, &contact.PhoneWork, &contact.Fax, &contact.PhoneOther})
@@ -60,7 +46,7 @@ bool ContactHasNumber(const Contact& contact, std::string_view key) {
 }
 
 // The three books in the order the setting asks them.
-std::array<const std::vector<Contact>*, 3> BooksInLookupOrder() {
+ContactNumberIndex::BooksInOrder BooksInLookupOrder() {
   const PhoneState& phone = app().phone;
   const auto* internal = &phone.IntContactList;
   const auto* own = &phone.PhoneContactList;
@@ -103,7 +89,7 @@ std::string LookupNameByNumber(const std::string& number) {
   const std::string_view key = NumberKey(number);
   std::string name = phone.UnknownCallerText;
   // A book is searched while no name is found; its first match counts.
-  for (const std::vector<Contact>* book : BooksInLookupOrder()) {
+  for (const ContactBook* book : BooksInLookupOrder()) {
     if (name != phone.UnknownCallerText) break;
     const auto match = std::find_if(book->begin(), book->end(),
                                     [&](const Contact& contact) { return ContactHasNumber(contact, key); });
@@ -112,34 +98,10 @@ std::string LookupNameByNumber(const std::string& number) {
   return name;
 }
 
-NameByNumber IndexNamesByNumber() {
-  const PhoneState& phone = app().phone;
-  struct Found {
-    const std::string* name;
-    size_t book;
-  };
-  // Each book's first contact with a key counts; a later book answers only
-  // where the earlier ones gave the unknown caption. The keys and names
-  // point into the books, which stay as they are while the look-up is used.
-  std::unordered_map<std::string_view, Found> names;
-  size_t book = 0;
-  for (const std::vector<Contact>* contacts : BooksInLookupOrder()) {
-    names.reserve(names.size() + contacts->size() * 2);
-    for (const Contact& contact : *contacts)
-      for (const std::string* field :
-           {&contact.PhoneHome, &contact.PhoneMobil, &contact.PhoneWork, &contact.Fax, &contact.PhoneOther}) {
-        if (field->empty()) continue;
-        auto [at, added] = names.try_emplace(NumberKey(*field), Found{&contact.Name, book});
-        if (!added && at->second.book < book && *at->second.name == phone.UnknownCallerText)
-          at->second = Found{&contact.Name, book};
-      }
-    ++book;
-  }
-  return [names = std::move(names), unknown = phone.UnknownCallerText](const std::string& number) -> const std::string& {
-    if (UnusableNumber(number)) return unknown;
-    const auto found = names.find(NumberKey(number));
-    return found == names.end() ? unknown : *found->second.name;
-  };
+const ContactNumberIndex& NamesByNumberNow() {
+  ContactNumberIndex& index = app().phone.Lists.NumberNames;
+  index.Update(BooksInLookupOrder(), app().phone.UnknownCallerText);
+  return index;
 }
 
 }  // namespace dw

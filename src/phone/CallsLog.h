@@ -1,7 +1,8 @@
 #pragma once
 // The call log the phone screens show, and the name a number belongs to.
-#include <functional>
 #include <string>
+
+#include "phone/ContactNumberIndex.h"
 
 namespace dw {
 
@@ -22,12 +23,11 @@ void AddCallLogEntry(const std::string& name, const std::string& number, const s
 // (a withheld caller) and a contact's empty number never match.
 std::string LookupNameByNumber(const std::string& number);
 
-// LookupNameByNumber for many numbers in a row (a list's fill): the books
-// are indexed once, when the look-up is made, and it answers as
-// LookupNameByNumber would. The look-up refers to the books' records: use
-// it only while no book changes (within one fill).
-// The name answered stays valid as long as the look-up and the books do.
-using NameByNumber = std::function<const std::string&(const std::string& number)>;
-NameByNumber IndexNamesByNumber();
+// The index of the books' numbers the list fills look names up in, brought
+// up to date: made again when a book, the order `standardphonebook` gives
+// or the unknown caller's caption changed since it was made, else as it
+// was. It answers as LookupNameByNumber; its answers stay valid until a
+// book changes.
+const ContactNumberIndex& NamesByNumberNow();
 
 }  // namespace dw

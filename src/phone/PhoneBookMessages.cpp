@@ -256,7 +256,7 @@ void AddCallEntry(const std::string& id, const BookEntry& entry) {
 // to them), so the shown list is a copy.
 struct StagedBook {
   std::vector<Contact> PhoneState::*staging;
-  std::vector<Contact> PhoneState::*shown;
+  ContactBook PhoneState::*shown;
   bool PhoneState::*loaded;
   int32_t PhoneState::*refreshState;
   int16_t list;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,35 +43,45 @@ void OneLineRow(std::string& row) {
   std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 }
 
-using RowDateText = std::function<const std::string&(const std::string& stored)>;
-
 // The dates of one fill's rows in the "dateformat" pattern; a call log
-// holds many calls of a day, so each date is formatted once.
-RowDateText FillDateText() {
-  return [shown = std::unordered_map<std::string, std::string>()](
-             const std::string& stored) mutable -> const std::string& {
-    auto [at, added] = shown.try_emplace(stored);
+// holds many calls of a day, so each date is formatted once, and a row
+// dated like the one before takes its text without a search.
+class FillDateTexts {
+ public:
+  const std::string& operator()(const std::string& stored) {
+    if (last_ && last_->first == stored) return last_->second;
+    auto [at, added] = shown_.try_emplace(stored);
     if (added) {
       const auto& format = phoneLists().ListDateText;
       at->second = format ? format(stored) : stored;
     }
+    last_ = &*at;
     return at->second;
-  };
-}
+  }
 
-// The contact names by number for one fill: the books are indexed at the
-// first name that needs it, so a long list looks each name up at once.
-NameByNumber FillNameLookup() {
-  return [index = NameByNumber()](const std::string& number) mutable -> const std::string& {
-    if (!index) index = IndexNamesByNumber();
-    return index(number);
-  };
-}
+ private:
+  std::unordered_map<std::string, std::string> shown_;
+  const std::pair<const std::string, std::string>* last_ = nullptr;  // stays put while the map grows
+};
+
+// The contact names by number for one fill: the index is brought up to
+// date at the first name that needs it, and not again within the fill,
+// which changes no book.
+class FillNameLookup {
+ public:
+  const std::string& operator()(const std::string& number) {
+    if (!index_) index_ = &NamesByNumberNow();
+    return index_->Find(number);
+  }
+
+ private:
+  const ContactNumberIndex* index_ = nullptr;
+};
 
 // The first two resolution steps, shared by calls and messages: a name
 // that is the number is looked up; the unknown caller's caption then
 // gives way to the number. True when the name changed.
-bool ResolveStoredName(std::string& name, const std::string& number, const NameByNumber& lookup) {
+bool ResolveStoredName(std::string& name, const std::string& number, FillNameLookup& lookup) {
   const std::string& unknown = app().phone.UnknownCallerText;
   if (name == number) {
     const std::string& found = lookup(number);
@@ -94,17 +103,30 @@ constexpr std::string_view kRowTimeDate = " - ";
 constexpr std::string_view kRowClose = ")";
 
 // The record's name and, when it has a time, " (time - date)".
-void CallRowText(const CallEntry& call, const RowDateText& dates, std::string& row) {
+void CallRowText(const CallEntry& call, FillDateTexts& dates, std::string& row) {
   const PhoneState& phone = app().phone;
-  row.assign(call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name);
-  if (!call.time.empty())
-    row.append(kRowOpen).append(call.time).append(kRowTimeDate).append(dates(call.date)).append(kRowClose);
+  const std::string& name = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
+  if (call.time.empty()) {
+    row.assign(name);
+  } else {
+    // Sized once and copied piece by piece: a row per call adds up.
+    const std::string& date = dates(call.date);
+    const std::string_view pieces[] = {name, kRowOpen, call.time, kRowTimeDate, date, kRowClose};
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    row.resize(size);
+    char* out = row.data();
+    for (const std::string_view piece : pieces) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
+  }
   OneLineRow(row);
 }
 
 // The record's name and, when it has a time or a date, the ones it has
 // in parentheses: " (time - date)", " (time)" or " (date)".
-void SmsRowText(const SmsEntry& sms, const RowDateText& dates, std::string& row) {
+void SmsRowText(const SmsEntry& sms, FillDateTexts& dates, std::string& row) {
   row.assign(sms.name);
   if (!sms.date.empty() || !sms.time.empty()) {
     row.append(kRowOpen).append(sms.time);
@@ -122,7 +144,7 @@ void ContactRowText(const Contact& contact, std::string& row) {
 // The name resolution on the record itself; true when the name changed.
 // A call without a usable number ("" or "+") is named kUnknownCallerName,
 // whatever the first two steps would make of its name.
-bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
+bool ResolveCallName(CallEntry& call, FillNameLookup& lookup) {
   if (call.number == "+" || call.number.empty()) {
     if (call.name == kUnknownCallerName) return false;
     call.name = kUnknownCallerName;
@@ -131,12 +153,12 @@ bool ResolveCallName(CallEntry& call, const NameByNumber& lookup) {
   return ResolveStoredName(call.name, call.number, lookup);
 }
 
-bool ResolveSmsName(SmsEntry& sms, const NameByNumber& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
+bool ResolveSmsName(SmsEntry& sms, FillNameLookup& lookup) { return ResolveStoredName(sms.name, sms.number, lookup); }
 
 bool IsPhoneList(int32_t list) { return list >= phonelist::kIntContacts && list <= phonelist::kSmsArchive; }
 bool IsSmsList(int32_t list) { return list >= phonelist::kSmsIn && list <= phonelist::kSmsArchive; }
 
-const std::vector<Contact>* ShownContactBook(int16_t list) {
+const ContactBook* ShownContactBook(int16_t list) {
   const PhoneState& p = ListPhone();
   switch (list) {
     case phonelist::kIntContacts: return &p.IntContactList;
@@ -174,7 +196,7 @@ void SetPhoneListLabel(const std::string& tag, const std::string& text) {
 // ---- Rows ----
 
 void AddContactRows(TouchList& pb, int16_t list) {
-  const std::vector<Contact>* contacts = ShownContactBook(list);
+  const ContactBook* contacts = ShownContactBook(list);
   if (!contacts) return;
   std::string row;
   for (const Contact& contact : *contacts) {
@@ -193,7 +215,7 @@ bool CallPassesFilter(const CallEntry& call, int16_t list) {
   }
 }
 
-// Newest first. ShownCalls keeps each row's call as it was stored, before
+// Newest first. ShownCalls keeps each row's caller as stored, before
 // its name is resolved; the resolved name stays in the call log.
 void AddCallRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
@@ -201,23 +223,27 @@ void AddCallRows(TouchList& pb, int16_t list) {
   // The records of the last fill are written over where there are any, so
   // their text buffers are reused; the list is cut to this fill's rows at
   // the end (one blank record when no call is shown).
-  std::vector<CallEntry>& shown = lists.ShownCalls;
+  std::vector<ShownCall>& shown = lists.ShownCalls;
   size_t count = 0;
   bool renamed = false;
-  const NameByNumber lookup = FillNameLookup();
-  const RowDateText dates = FillDateText();
+  FillNameLookup lookup;
+  FillDateTexts dates;
   std::string row;
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
-    if (count < shown.size()) shown[count] = call;
-    else shown.push_back(call);
+    if (count < shown.size()) {
+      shown[count].name = call.name;
+      shown[count].number = call.number;
+    } else {
+      shown.push_back(ShownCall{call.name, call.number});
+    }
     renamed |= ResolveCallName(call, lookup);
     CallRowText(call, dates, row);
     pb.AddItem(row);
     ++count;
   }
-  if (count == 0) shown.assign(1, CallEntry{});
+  if (count == 0) shown.assign(1, ShownCall{});
   else shown.resize(count);
   // The names reach the file with the next save, not at once.
   if (renamed) MarkPhoneListChanged(phonelist::kAllCalls);
@@ -235,8 +261,8 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   std::vector<SmsEntry>* messages = SmsListOf(ListPhone(), list);
   if (!messages || !HoldsMessages(*messages)) return;
   bool renamed = false;
-  const NameByNumber lookup = FillNameLookup();
-  const RowDateText dates = FillDateText();
+  FillNameLookup lookup;
+  FillDateTexts dates;
   std::string row;
   for (size_t i = messages->size(); i-- > 0;) {
     SmsEntry& sms = (*messages)[i];
@@ -292,8 +318,8 @@ void SelectRememberedRow(TouchList& pb, int16_t list) {
 
 void SelectContact(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
-  const std::vector<Contact>* contacts = ShownContactBook(list);
-  if (const Contact* c = contacts ? PhoneRecordAt(*contacts, row) : nullptr) {
+  const ContactBook* contacts = ShownContactBook(list);
+  if (const Contact* c = contacts ? PhoneRecordAt(contacts->records(), row) : nullptr) {
     p.ContactName = c->Name;
     p.ContactPhoneHome = c->PhoneHome;
     p.ContactPhoneMobil = c->PhoneMobil;
@@ -317,7 +343,7 @@ void SelectContact(int16_t list, int32_t row) {
 void SelectCall(int16_t list, int32_t row) {
   PhoneState& p = ListPhone();
   ClearContactNumbers(p);
-  if (const CallEntry* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
+  if (const ShownCall* call = PhoneRecordAt(phoneLists().ShownCalls, row)) {
     p.ContactField = call->number;
     p.ContactName = call->name;
   }

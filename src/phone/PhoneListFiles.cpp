@@ -467,16 +467,16 @@ bool SaveRecordFile(const std::string& path, bool loaded, const std::string& enc
 
 bool WriteIntContactFile(const PhoneState& p, const std::string& encoding) {
   return SaveRecordFile(p.IntContactFile, p.IntListLoaded, encoding, "AddressBook", "AddressBookEntry",
-                        p.IntContactList, kContactFileFields);
+                        p.IntContactList.records(), kContactFileFields);
 }
 bool WritePhoneContactFile(const PhoneState& p, const std::string& encoding) {
   return SaveRecordFile(p.PhoneContactFile, p.PhoneBookLoaded, encoding, "AddressBook", "AddressBookEntry",
-                        p.PhoneContactList, kContactFileFields);
+                        p.PhoneContactList.records(), kContactFileFields);
 }
 // The SIM book is UTF-8 whatever the setting says.
 bool WriteSimContactFile(const PhoneState& p, const std::string&) {
   return SaveRecordFile(p.SimContactFile, p.SimBookLoaded, "utf-8", "AddressBook", "AddressBookEntry",
-                        p.SimContactList, kContactFileFields);
+                        p.SimContactList.records(), kContactFileFields);
 }
 bool WriteCallListFile(const PhoneState& p, const std::string& encoding) {
   return SaveRecordFile(p.CallListFile, p.CallsLoaded, encoding, "AllCalls", "Call", p.CallList, kCallFileFields);
@@ -560,7 +560,7 @@ void LoadContactsXml(int16_t list) {
   PhoneState& phone = PhoneOfFiles();
   struct ContactFile {
     std::string PhoneState::*path;
-    std::vector<Contact> PhoneState::*list;
+    ContactBook PhoneState::*list;
     bool PhoneState::*loaded;
   };
   static constexpr ContactFile kContactFiles[] = {
@@ -570,7 +570,7 @@ void LoadContactsXml(int16_t list) {
   };
   if (list < 0 || list > 2) return;
   const ContactFile& which = kContactFiles[list];
-  if (LoadRecordFile(phone.*which.path, "AddressBookEntry", phone.*which.list, kContactFileFields))
+  if (LoadRecordFile(phone.*which.path, "AddressBookEntry", (phone.*which.list).Edit(), kContactFileFields))
     phone.*which.loaded = true;
 }
 

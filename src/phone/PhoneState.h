@@ -21,25 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "phone/ContactBook.h"
+#include "phone/ContactNumberIndex.h"
 #include "phone/PhoneLinkRuntime.h"
 
 namespace dw {
-
-// One phone-book entry. The field names are also the element names of an
-// entry in the contact files ("E-Mail" for EMail).
-struct Contact {
-  std::string Name;
-  std::string PhoneHome;
-  std::string PhoneMobil;
-  std::string PhoneWork;
-  std::string Fax;
-  std::string PhoneOther;
-  std::string EMail;
-  std::string Street;
-  std::string City;
-  std::string Country;
-  std::string ZIP;
-};
 
 // One call. date is "yyyy/mm/dd", time "hh:mm" (24-hour clock); kind "in",
 // "out" or "missed". A call without a usable number is named "|-un-|".
@@ -60,6 +46,12 @@ struct SmsEntry {
   std::string date;
   std::string time;
   std::string kind;
+};
+
+// The caller of a call a call list shows: what selecting its row gives.
+struct ShownCall {
+  std::string name;
+  std::string number;
 };
 
 // The numbers of the eleven phone lists (a screen's CurInList, PhoneListNo).
@@ -96,19 +88,22 @@ struct PhoneListState {
   // The row last selected in each list, by list number: a refill selects
   // it again. Kept for the whole run, never saved.
   std::array<int32_t, phonelist::kCount> ListRowMemory{};
-  // While a call list is shown, element r is a copy of the call in row r as
-  // stored when the fill began; one blank element when no row is shown.
-  std::vector<CallEntry> ShownCalls;
+  // While a call list is shown, element r is the caller of the call in row
+  // r as stored when the fill began; one blank element when no row is
+  // shown.
+  std::vector<ShownCall> ShownCalls;
   // A stored entry date as a row shows it, in the "dateformat" pattern (the
   // label values install it). Empty: the date as stored.
-  std::function<std::string(std::string_view stored)> ListDateText;
+  std::function<std::string(std::string_view stored)> ListDateText;  // The names of the books' numbers, made again after a book changed.
+  ContactNumberIndex NumberNames;
 };
 
 struct PhoneState {
   // ---- Lists and the buffers the phone program's answers collect in ----
-  std::vector<Contact> IntContactList;    // 0: kept by this system
-  std::vector<Contact> PhoneContactList;  // 1: the phone's own book
-  std::vector<Contact> SimContactList;    // 2: the SIM card's book
+  // The books change only through their own members, which restamp them.
+  ContactBook IntContactList;    // 0: kept by this system
+  ContactBook PhoneContactList;  // 1: the phone's own book
+  ContactBook SimContactList;    // 2: the SIM card's book
   std::vector<CallEntry> CallList;        // 3..6: all calls, viewed by kind
   std::vector<SmsEntry> SmsInList;        // 7
   std::vector<SmsEntry> SmsOutList;       // 8: written, not yet sent

@@ -130,19 +130,19 @@ TEST_F(NumberLookupTest, TheLastSevenCharactersFindTheContactInTheBooksOrder) {
     app().shell.standardphonebook = c.book;
     EXPECT_EQ(LookupNameByNumber(c.number), c.name);
     // The index a list's fill looks names up in answers the same.
-    EXPECT_EQ(IndexNamesByNumber()(c.number), c.name);
+    EXPECT_EQ(NamesByNumberNow().Find(c.number), c.name);
   }
 }
 
 TEST_F(NumberLookupTest, ANameLikeTheUnknownCaptionLetsTheNextBookAnswer) {
   app().phone.IntContactList[1].Name = "Unknown";
   EXPECT_EQ(LookupNameByNumber("1234567"), "Ada (phone)");
-  EXPECT_EQ(IndexNamesByNumber()("1234567"), "Ada (phone)");
+  EXPECT_EQ(NamesByNumberNow().Find("1234567"), "Ada (phone)");
   // Unknown in every book: the caption.
   app().phone.PhoneContactList[0].Name = "Unknown";
   app().phone.SimContactList[0].Name = "Unknown";
   EXPECT_EQ(LookupNameByNumber("1234567"), "Unknown");
-  EXPECT_EQ(IndexNamesByNumber()("1234567"), "Unknown");
+  EXPECT_EQ(NamesByNumberNow().Find("1234567"), "Unknown");
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(PhoneMessagesTest, TheBookIsChosenByItsIdInAnyCase) {
   for (const BookChoiceCase& c : cases) {
     PhoneState& p = phone();
     p.PhoneBookIds = c.ids;
-    for (auto* list : {&p.PhoneBookStaging, &p.SimBookStaging, &p.PhoneContactList, &p.SimContactList})
-      EmptyPhoneList(*list);
+    for (auto* list : {&p.PhoneBookStaging, &p.SimBookStaging}) EmptyPhoneList(*list);
+    for (auto* book : {&p.PhoneContactList, &p.SimContactList}) EmptyPhoneList(*book);
     EmptyPhoneList(p.CallStaging);
     EmptyPhoneList(p.CallList);
     Receive(BookMessage(c.id, {{"Anna", "/H", "111"}}));

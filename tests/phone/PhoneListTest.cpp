@@ -405,7 +405,7 @@ TEST_F(PhoneListTest, AListNumberOutsideTheElevenShowsNothing) {
 }
 
 TEST_F(PhoneListTest, ALongBookSelectsAnyRowExactly) {
-  std::vector<Contact>& book = phone().IntContactList;
+  ContactBook& book = phone().IntContactList;
   book.clear();
   for (int i = 0; i < 50000; ++i) book.push_back(Person("Contact " + std::to_string(i), std::to_string(i)));
   PhoneScreen("contacts.skin");

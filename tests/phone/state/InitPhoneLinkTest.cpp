@@ -157,8 +157,10 @@ TEST_F(InitPhoneLinkTest, StatusIsClearedListsEmptiedAndTheEntryAndContactKept) 
   EXPECT_EQ(p.PhoneSilentTicks, 0);
   EXPECT_EQ(p.PhoneListNo, -1);
 
-  for (const auto* list : {&p.IntContactList, &p.PhoneContactList, &p.PhoneBookStaging, &p.SimContactList,
-                           &p.SimBookStaging}) {
+  for (const std::vector<Contact>* list :
+       std::initializer_list<const std::vector<Contact>*>{&p.IntContactList.records(), &p.PhoneContactList.records(),
+                                                          &p.PhoneBookStaging, &p.SimContactList.records(),
+                                                          &p.SimBookStaging}) {
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().Name + list->front().PhoneHome + list->front().ZIP, "");
   }
