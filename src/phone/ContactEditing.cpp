@@ -131,7 +131,8 @@ void ChooseOrSaveNumber(const std::string& field) {
 void SaveContactDetails() {
   PhoneState& p = EditedPhone();
   EnsureInternalBookLoaded();
-  std::vector<Contact>& book = p.IntContactList;
+  // One change of the book: the form stored, the list sorted again.
+  std::vector<Contact>& book = p.IntContactList.Edit();
   const ScreenHandle form = CurrentScreenHandle();
   Step("SaveContactDetails", [&] { StoreContactFormInto(ContactRecordSavedInto(book), form.Get()); });
   Step("SortContacts", [&] { SortContacts(book); });
@@ -143,7 +144,7 @@ void SaveContactDetails() {
 void DeleteInternalContact() {
   PhoneState& p = EditedPhone();
   // A book not loaded shows no rows, so nothing of it can be selected.
-  std::vector<Contact>& book = p.IntContactList;
+  ContactBook& book = p.IntContactList;
   const int32_t index = p.SelectedEntryIndex;
   if (!p.IntListLoaded || index < 0 || static_cast<size_t>(index) >= book.size()) return;
   book.erase(book.begin() + index);
