@@ -382,6 +382,10 @@ TEST_F(SimulatedPhoneSystemTest, AContactAddedWhileThePhoneProgramIsDownIsStillT
   ASSERT_EQ(p.Send({"save"}), 0);
 
   const size_t starts = std::ranges::count(PhoneLog(), std::string("<PhoneControl.NET><ReInit/></PhoneControl.NET>\\r"));
+  // The phone's book as the phone sends it (on each connection, unasked).
+  const std::string phoneBook = "sent: <PhoneBook id=\"" + std::string(dwphone::kPhoneBookId) + "\">";
+  const size_t booksSent =
+      std::ranges::count_if(PhoneLog(), [&](const std::string& l) { return l.starts_with(phoneBook); });
   std::vector<std::string> env = p.Environment();
   env.push_back("DW_PHONE_PORT=" + port);
   env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
@@ -391,7 +395,7 @@ TEST_F(SimulatedPhoneSystemTest, AContactAddedWhileThePhoneProgramIsDownIsStillT
   EXPECT_TRUE(WaitPhoneLogCount("<ReInit/>", starts + 1));
   ASSERT_TRUE(WaitProbe("operator_rozed", "Simulated", seconds(10)));
   // The phone's book came again; the internal book keeps the new contact.
-  ASSERT_TRUE(WaitPhoneLogCount("<RefreshPhoneBook", 1));
+  ASSERT_TRUE(WaitPhoneLogCount(phoneBook, booksSent + 1));
   std::this_thread::sleep_for(seconds(1));
   ASSERT_EQ(p.Send({"close_rozed"}), 0);
   std::string book;
