@@ -80,6 +80,31 @@ class DefaultSkinSystemTest : public ::testing::Test {
     return done;
   }
 
+  void TapItem(const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; }
+
+  // From the dial pad: a new message, its recipient typed on the recipient's key pad.
+  void StartAMessageTo(const std::string& number) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"rozed.skin", "B_NEWSMS"}, {"smsoutdetails.skin", "B_RECIPIENT"}, {"smsnumber.skin", "B_KEYPAD"}};
+    const char* shown[] = {"smsout", "smsnumber", "smsnumber2"};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      ASSERT_NO_FATAL_FAILURE(TapItem(steps[i].first, steps[i].second));
+      ASSERT_TRUE(Shows(shown[i])) << p.LogText();
+    }
+    for (const char digit : number)
+      ASSERT_NO_FATAL_FAILURE(TapItem("smsnumber2.skin", (std::string("K_") + digit).c_str()));
+    ASSERT_NO_FATAL_FAILURE(TapItem("smsnumber2.skin", "B_USE"));
+    ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  }
+
+  // On the message editor: "Hi" written on the keyboard.
+  void WriteHi() {
+    ASSERT_NO_FATAL_FAILURE(TapItem("smsoutdetails.skin", "B_EDIT"));
+    ASSERT_TRUE(Shows("osk")) << p.LogText();
+    for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) ASSERT_NO_FATAL_FAILURE(TapItem("osk.skin", key));
+    ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  }
+
   ProgramLauncher p;
 };
 
@@ -162,24 +187,12 @@ TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlon
   EXPECT_EQ(tile->y, ShippedSkinItem("menu.skin", "B_MUSIC")->y);
   Tap(tile->x + tile->w / 2, tile->y + tile->h / 2);
   ASSERT_TRUE(Shows("phone")) << p.LogText();
-  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
-  tap("rozed.skin", "B_NEWSMS");
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
-  tap("smsoutdetails.skin", "B_RECIPIENT");
-  ASSERT_TRUE(Shows("smsnumber")) << p.LogText();
-  tap("smsnumber.skin", "B_KEYPAD");
-  ASSERT_TRUE(Shows("smsnumber2")) << p.LogText();
-  for (const char digit : std::string("0170111222")) tap("smsnumber2.skin", (std::string("K_") + digit).c_str());
-  tap("smsnumber2.skin", "B_USE");
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(StartAMessageTo("0170111222"));
   EXPECT_TRUE(ValueBecomes("sms_number_rozed", "0170111222"));
   // No contact has the number: the number names the recipient.
   EXPECT_TRUE(ValueBecomes("sms_name_rozed", "0170111222"));
-  tap("smsoutdetails.skin", "B_EDIT");
-  ASSERT_TRUE(Shows("osk")) << p.LogText();
-  for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) tap("osk.skin", key);
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
-  tap("smsoutdetails.skin", "B_SEND");
+  ASSERT_NO_FATAL_FAILURE(WriteHi());
+  TapItem("smsoutdetails.skin", "B_SEND");
   const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
   ASSERT_TRUE(status);
   // The top of the disc, above the cross in its middle.
@@ -233,8 +246,7 @@ TEST_F(DefaultSkinSystemTest, TheSimulatedPhoneFillsTheScreensAndCallsAreMadeAnd
   ASSERT_TRUE(tile);
   Tap(tile->x + tile->w / 2, tile->y + tile->h / 2);
   ASSERT_TRUE(Shows("phone")) << p.LogText();
-  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
-  tap("rozed.skin", "B_CONTACTS");
+  TapItem("rozed.skin", "B_CONTACTS");
   ASSERT_TRUE(Shows("contacts")) << p.LogText();
   EXPECT_TRUE(ValueBecomes("active_contact_rozed", "Alma Berger"));
   // Eight rows: seven in the list's text colour and the first on the amber bar.
@@ -252,26 +264,26 @@ TEST_F(DefaultSkinSystemTest, TheSimulatedPhoneFillsTheScreensAndCallsAreMadeAnd
   EXPECT_GT(PixelsNear(*frame, platform::Rect{list->x, list->y, list->w, 24}, kAccentRgb, 8), list->w * 10);
 
   // The SIM's book, two lists on: its first contact has one number.
-  tap("contacts.skin", "B_NEXTLIST");
-  tap("contacts.skin", "B_NEXTLIST");
+  TapItem("contacts.skin", "B_NEXTLIST");
+  TapItem("contacts.skin", "B_NEXTLIST");
   EXPECT_TRUE(ValueBecomes("active_contact_rozed", "Ines Kowalski"));
-  tap("contacts.skin", "B_DIAL");
+  TapItem("contacts.skin", "B_DIAL");
   ASSERT_TRUE(Shows("callout")) << p.LogText();
   EXPECT_TRUE(PhoneLogHolds(p, "<Dial number=\"01631212343\"/>"));
-  tap("call_out.skin", "B_HANGUP");
+  TapItem("call_out.skin", "B_HANGUP");
   ASSERT_TRUE(Shows("contacts")) << p.LogText();
 
   ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
   ASSERT_TRUE(Shows("callin")) << p.LogText();
   EXPECT_TRUE(ValueBecomes("call_name_rozed", "Bruno Falk"));
-  tap("call_in.skin", "B_ACCEPT");
+  TapItem("call_in.skin", "B_ACCEPT");
   ASSERT_TRUE(Shows("callout")) << p.LogText();
   EXPECT_TRUE(PhoneLogHolds(p, "<Accept/>"));
-  tap("call_out.skin", "B_HANGUP");
+  TapItem("call_out.skin", "B_HANGUP");
   ASSERT_TRUE(Shows("contacts")) << p.LogText();
   ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
   ASSERT_TRUE(Shows("callin")) << p.LogText();
-  tap("call_in.skin", "B_IGNORE");
+  TapItem("call_in.skin", "B_IGNORE");
   ASSERT_TRUE(Shows("contacts")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
@@ -285,24 +297,12 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByT
   const std::vector<std::string> env = ScriptedPhone(p, setup, "");
   Start(setup, env);
   EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
-  auto tap = [&](const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; };
-  tap("menu.skin", "B_PHONE");
+  TapItem("menu.skin", "B_PHONE");
   ASSERT_TRUE(Shows("phone")) << p.LogText();
-  tap("rozed.skin", "B_NEWSMS");
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
-  tap("smsoutdetails.skin", "B_RECIPIENT");
-  ASSERT_TRUE(Shows("smsnumber")) << p.LogText();
-  tap("smsnumber.skin", "B_KEYPAD");
-  ASSERT_TRUE(Shows("smsnumber2")) << p.LogText();
-  for (const char digit : std::string("0170111222")) tap("smsnumber2.skin", (std::string("K_") + digit).c_str());
-  tap("smsnumber2.skin", "B_USE");
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(StartAMessageTo("0170111222"));
   EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
-  tap("smsoutdetails.skin", "B_EDIT");
-  ASSERT_TRUE(Shows("osk")) << p.LogText();
-  for (const char* key : {"B_SHIFT", "K_H", "K_I", "B_ENTER"}) tap("osk.skin", key);
-  ASSERT_TRUE(Shows("smsout")) << p.LogText();
-  tap("smsoutdetails.skin", "B_SEND");
+  ASSERT_NO_FATAL_FAILURE(WriteHi());
+  TapItem("smsoutdetails.skin", "B_SEND");
   EXPECT_TRUE(PhoneLogHolds(p, "<SendSMS number=\"0170111222\">Hi</SendSMS>"));
   // The sent picture where the sending state shows.
   const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
@@ -319,9 +319,9 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByT
   EXPECT_TRUE(showsSent(*frame));
 
   // A message comes in while the dial pad shows: Messages lights up.
-  tap("smsoutdetails.skin", "B_HOME");
+  TapItem("smsoutdetails.skin", "B_HOME");
   ASSERT_TRUE(Shows("menu")) << p.LogText();
-  tap("menu.skin", "B_PHONE");
+  TapItem("menu.skin", "B_PHONE");
   ASSERT_TRUE(Shows("phone")) << p.LogText();
   ASSERT_EQ(SimulatedPhoneControl(p, {"--sms", "0170111222", "Hallo"}), 0);
   const auto messages = ShippedSkinItem("rozed.skin", "B_SMS");
@@ -331,13 +331,13 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByT
   frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, edge, kAccentRgb, 16) > edge.w; });
   ASSERT_TRUE(frame);
   EXPECT_GT(PixelsNear(*frame, edge, kAccentRgb, 16), edge.w) << p.LogText();
-  tap("rozed.skin", "B_SMS");
+  TapItem("rozed.skin", "B_SMS");
   ASSERT_TRUE(Shows("sms")) << p.LogText();
   // The newest message first, named by its sender's contact.
   EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
-  tap("sms.skin", "B_OPEN");
+  TapItem("sms.skin", "B_OPEN");
   ASSERT_TRUE(Shows("smsin")) << p.LogText();
-  tap("smsindetails.skin", "B_SPEAK");
+  TapItem("smsindetails.skin", "B_SPEAK");
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

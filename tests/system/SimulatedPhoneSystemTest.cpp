@@ -192,6 +192,16 @@ class SimulatedPhoneSystemTest : public ::testing::Test {
   }
 
   std::vector<std::string> PhoneLog() const { return text::SplitLines(p.dir.Read("phone.log")); }
+  // A phone list file as written once it holds `text` (the lists are written when the
+  // link closes; at most 10 s).
+  std::string ListFileOnceItHolds(const std::string& name, const std::string& text) const {
+    std::string content;
+    for (int i = 0; i < 500 && content.find(text) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(milliseconds(20));
+      content = p.dir.Read("lists/" + name);
+    }
+    return content;
+  }
   bool WaitPhoneLogCount(const std::string& text, size_t n, std::chrono::milliseconds limit = seconds(20)) const {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
@@ -314,11 +324,7 @@ TEST_F(SimulatedPhoneSystemTest, MessagesComeInAndAFailedSendStaysInTheOutbox) {
       << Probe("INDICATOR;smsstatus");
 
   ASSERT_EQ(p.Send({"close_rozed"}), 0);
-  std::string sms;
-  for (int i = 0; i < 500 && sms.find("will fail") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(milliseconds(20));
-    sms = p.dir.Read("lists/SMS.XML");
-  }
+  const std::string sms = ListFileOnceItHolds("SMS.XML", "will fail");
   EXPECT_THAT(sms, HasSubstr("<Text>Hallo</Text>"));
   EXPECT_THAT(sms, HasSubstr("<Text>will fail</Text><Type>Outbox</Type>"));
   EXPECT_EQ(p.Stop(), 0);
@@ -398,11 +404,7 @@ TEST_F(SimulatedPhoneSystemTest, AContactAddedWhileThePhoneProgramIsDownIsStillT
   ASSERT_TRUE(WaitPhoneLogCount(phoneBook, booksSent + 1));
   std::this_thread::sleep_for(seconds(1));
   ASSERT_EQ(p.Send({"close_rozed"}), 0);
-  std::string book;
-  for (int i = 0; i < 500 && book.find("<Name>abby</Name>") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(milliseconds(20));
-    book = p.dir.Read("lists/INTERNALPB.XML");
-  }
+  const std::string book = ListFileOnceItHolds("INTERNALPB.XML", "<Name>abby</Name>");
   EXPECT_THAT(book, HasSubstr("<Name>abby</Name>"));
 }
 
