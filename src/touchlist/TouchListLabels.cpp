@@ -238,10 +238,10 @@ void TouchList::RefreshLabels() {
     }
   }
   const bool scrolled = View.TopIndex != View.LastTopIndex;
-  if (scrolled) {
-    View.ScrollText.clear();
-    View.ScrollPos = 0;
-  }
+  // Every row holds its whole caption again: no caption cut by paging is left to
+  // give back, and the old one would overwrite the row's new text.
+  View.ScrollText.clear();
+  if (scrolled) View.ScrollPos = 0;
   HighlightLabel(value_ - View.TopIndex);
   if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag.assign(1, '0');  // the highlighted row
   if (scrolled) QueueEvent("SCRL");

@@ -40,11 +40,12 @@ bool IsPicture(const std::string& name) {
   return ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".JPG";
 }
 
-// Runs a generator into out; its exit status (-1 when it did not end).
+// Runs a generator into out; its exit status (-1 when it did not end). The shipped
+// skin takes half a minute alone and several times that beside a full parallel test run.
 int Generate(const std::string& script, const std::string& out, const std::string& log) {
   const pid_t pid = Spawn({"/usr/bin/python3", std::string(DW_SOURCE_DIR) + "/tools/skin/" + script, out},
                           {"PATH=/usr/bin:/bin", "HOME=" + out, "LANG=C.UTF-8"}, log, log);
-  return pid > 0 ? WaitExit(pid, std::chrono::seconds(240)) : -1;
+  return pid > 0 ? WaitExit(pid, std::chrono::seconds(290)) : -1;
 }
 
 // The generated folder against the committed one; `handWritten` are

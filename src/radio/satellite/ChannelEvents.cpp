@@ -81,8 +81,9 @@ void ShowNewChannel(const ChannelSide& side, int32_t index) {
   const std::optional<std::string> item = ChannelListItemText(side, index);
   if (!item) return;
   list->AddItem(*item);
-  list->CenterList();
+  // Sorted first: the shown rows are refreshed after the new channel has its place.
   list->SortList();
+  list->CenterList();
 }
 
 // XM: the first channel data after the control stops fetching completes

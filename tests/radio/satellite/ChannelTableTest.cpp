@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "radio/Radio.h"
+#include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/SatelliteChannels.h"
 #include "support/SatelliteChannelFixture.h"
 
@@ -111,6 +112,31 @@ TEST_F(ChannelTableTest, NewChannelsJoinOnlyTheServicesOwnShownListInOrder) {
     else
       EXPECT_THAT(ItemsOf(list), IsEmpty());
   }
+}
+
+// The rows on the screen show the sorted list after each new channel, not the
+// order the list had before the new channel was sorted in.
+TEST_F(ChannelTableTest, TheShownRowsFollowTheSortAsChannelsArrive) {
+  Table(false) = {ChannelInfo{}};
+  TouchList& list = ShowScreenWithList("xm.skin");
+  list.SetBounds(0, 0, 400, 400);
+  // Shown as the screen shows it: the rows laid out as labels.
+  list.MakeTransparent(0, 0);
+  list.SetVisible(true);
+  CurrentScreenForm()->Window().Show();
+  ASSERT_TRUE(list.View.LaidOut);
+  ASSERT_GE(list.View.LastRow, 3);
+  for (const int channel : {7, 2, 12, 1}) {
+    const std::string n = std::to_string(channel);
+    Data(false, channel, n + "|Name " + n + "|" + n + "|Pop");
+  }
+  ASSERT_THAT(ItemsOf(list), ElementsAre("001.Name 1", "002.Name 2", "007.Name 7", "012.Name 12"));
+  for (int32_t row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(list.RowLabel(row));
+    EXPECT_EQ(list.RowLabel(row)->Caption(), list.GetDesc(list.View.TopIndex + row));
+  }
+  EXPECT_EQ(list.RowLabel(0)->Caption().substr(0, 4), "001.");
 }
 
 TEST_F(ChannelTableTest, TheSelectedFavouritesListDecidesWhichNewChannelsShow) {
