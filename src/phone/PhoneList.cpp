@@ -40,7 +40,7 @@ constexpr std::string_view kUnknownCallerName = "|-un-|";
 // holds many calls of a day, so each date is formatted once. The first
 // dates of a fill are kept in a small table of its own, searched from the
 // date's hash with no call; a fill with more dates keeps the rest in a
-// map. A text given is good until the next date is asked.
+// map. A text given stays where it is for the whole fill.
 class FillDateTexts {
  public:
   const std::string& operator()(const std::string& stored) {
