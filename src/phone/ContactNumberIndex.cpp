@@ -26,23 +26,30 @@ std::string_view NumberKey(std::string_view number) {
 
 bool UnusableNumber(std::string_view number) { return number.empty() || number == "+"; }
 
+std::pair<ContactNumberIndex::Found*, bool> ContactNumberIndex::Add(std::string_view key) {
+  const ShortTextKey words = ShortTextKey::Of(key);
+  if (words.Fits()) return names_.Add(words);
+  auto [at, added] = longNames_.try_emplace(key);
+  return {&at->second, added};
+}
+
 void ContactNumberIndex::Update(const BooksInOrder& books, const std::string& unknownCaption) {
   if (SameIndexedBooks(books, stamps_) && unknown_ == unknownCaption) return;
   stamps_ = {};
-  names_.clear();
+  names_.Clear();
+  longNames_.clear();
   unknown_ = unknownCaption;
   // Each book's first contact with a key counts; a later book answers only
   // where the earlier ones gave the unknown caption.
   size_t book = 0;
   for (const ContactBook* contacts : books) {
-    names_.reserve(names_.size() + contacts->size() * 2);
+    names_.Reserve(names_.Size() + contacts->size() * 2);
     for (const Contact& contact : *contacts)
       for (const std::string* field :
            {&contact.PhoneHome, &contact.PhoneMobil, &contact.PhoneWork, &contact.Fax, &contact.PhoneOther}) {
         if (field->empty()) continue;
-        auto [at, added] = names_.try_emplace(NumberKey(*field), Found{&contact.Name, book});
-        if (!added && at->second.book < book && *at->second.name == unknown_)
-          at->second = Found{&contact.Name, book};
+        auto [found, added] = Add(NumberKey(*field));
+        if (added || (found->book < book && *found->name == unknown_)) *found = Found{&contact.Name, book};
       }
     ++book;
   }

@@ -14,6 +14,7 @@
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListState.h"
 #include "phone/PhoneListWords.h"
+#include "phone/ShortTextKey.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/forms/TextBox.h"
 #include "screen/ScreenTextBox.h"
@@ -35,33 +36,51 @@ PhoneState& ListPhone() { return app().phone; }
 // The name the phone link gives a call without a usable number.
 constexpr std::string_view kUnknownCallerName = "|-un-|";
 
-// A row is one line: a line break inside a stored name would otherwise
-// split the row into a value and a display text.
-void OneLineRow(std::string& row) {
-  // Rows without a line break are the rule: two quick searches tell.
-  if (!std::memchr(row.data(), '\n', row.size()) && !std::memchr(row.data(), '\r', row.size())) return;
-  std::replace_if(row.begin(), row.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-}
-
 // The dates of one fill's rows in the "dateformat" pattern; a call log
-// holds many calls of a day, so each date is formatted once, and a row
-// dated like the one before takes its text without a search.
+// holds many calls of a day, so each date is formatted once. The first
+// dates of a fill are kept in a small table of its own, searched from the
+// date's hash with no call; a fill with more dates keeps the rest in a
+// map. A text given stays where it is for the whole fill.
 class FillDateTexts {
  public:
   const std::string& operator()(const std::string& stored) {
-    if (last_ && last_->first == stored) return last_->second;
-    auto [at, added] = shown_.try_emplace(stored);
-    if (added) {
-      const auto& format = phoneLists().ListDateText;
-      at->second = format ? format(stored) : stored;
+    const ShortTextKey key = ShortTextKey::Of(stored);
+    if (key.Fits()) {
+      size_t i = key.Hash() % kSlots;
+      for (; first_[i].used; i = (i + 1) % kSlots)
+        if (first_[i].key == key) return first_[i].text;
+      // A date not in the table goes there while it is at most half full;
+      // after that the table no longer changes, so a date is always
+      // found where it was put.
+      if (used_ < kSlots / 2) {
+        Slot& slot = first_[i];
+        slot.used = true;
+        slot.key = key;
+        slot.text = Formatted(stored);
+        ++used_;
+        return slot.text;
+      }
     }
-    last_ = &*at;
+    auto [at, added] = more_.try_emplace(stored);
+    if (added) at->second = Formatted(stored);
     return at->second;
   }
 
  private:
-  std::unordered_map<std::string, std::string> shown_;
-  const std::pair<const std::string, std::string>* last_ = nullptr;  // stays put while the map grows
+  static std::string Formatted(const std::string& stored) {
+    const auto& format = phoneLists().ListDateText;
+    return format ? format(stored) : stored;
+  }
+
+  static constexpr size_t kSlots = 64;
+  struct Slot {
+    ShortTextKey key;
+    std::string text;
+    bool used = false;
+  };
+  std::array<Slot, kSlots> first_{};  // on the stack: a fill asks the heap for nothing
+  size_t used_ = 0;
+  std::unordered_map<std::string, std::string> more_;
 };
 
 // The contact names by number for one fill: the index is brought up to
@@ -95,50 +114,80 @@ bool ResolveStoredName(std::string& name, const std::string& number, FillNameLoo
   return true;
 }
 
-// The rows are written into one buffer that the fill reuses, so a long
-// list costs no memory per row beyond the list's own copy.
+// A row's text, written piece by piece into one buffer that the fill
+// reuses, so a long list costs no memory per row beyond the list's own copy.
+class RowText {
+ public:
+  // The row made of the pieces, on one line.
+  template <size_t N>
+  std::string_view Join(const std::array<std::string_view, N>& pieces) {
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    if (size > buffer_.size()) buffer_.resize(std::max(size, 2 * buffer_.size()));
+    char* out = buffer_.data();
+    for (const std::string_view piece : pieces) out = PutPiece(out, piece);
+    OneLine(size);
+    return {buffer_.data(), size};
+  }
+
+ private:
+  // The pieces are short: most are moved as two overlapping words or
+  // bytes rather than by a call.
+  static char* PutPiece(char* out, std::string_view piece) {
+    const char* in = piece.data();
+    const size_t n = piece.size();
+    if (n > 16) {
+      std::memcpy(out, in, n);
+    } else if (n >= 8) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(out, in, 4);
+      std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
+    return out + n;
+  }
+
+  // A row is one line: a line break inside a stored name would otherwise
+  // split the row into a value and a display text. Rows without one are
+  // the rule, so the whole row is looked at once before anything changes.
+  void OneLine(size_t size) {
+    char* row = buffer_.data();
+    unsigned char breaks = 0;  // a byte, so the compiler tests many characters at a time
+    for (size_t i = 0; i < size; ++i) breaks |= (row[i] == '\n') | (row[i] == '\r');
+    if (breaks) std::replace_if(row, row + size, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  }
+
+  std::string buffer_;
+};
 
 constexpr std::string_view kRowOpen = " (";
 constexpr std::string_view kRowTimeDate = " - ";
 constexpr std::string_view kRowClose = ")";
 
 // The record's name and, when it has a time, " (time - date)".
-void CallRowText(const CallEntry& call, FillDateTexts& dates, std::string& row) {
+std::string_view CallRowText(const CallEntry& call, FillDateTexts& dates, RowText& row) {
   const PhoneState& phone = app().phone;
   const std::string& name = call.name == kUnknownCallerName ? phone.UnknownCallerText : call.name;
-  if (call.time.empty()) {
-    row.assign(name);
-  } else {
-    // Sized once and copied piece by piece: a row per call adds up.
-    const std::string& date = dates(call.date);
-    const std::string_view pieces[] = {name, kRowOpen, call.time, kRowTimeDate, date, kRowClose};
-    size_t size = 0;
-    for (const std::string_view piece : pieces) size += piece.size();
-    row.resize(size);
-    char* out = row.data();
-    for (const std::string_view piece : pieces) {
-      std::memcpy(out, piece.data(), piece.size());
-      out += piece.size();
-    }
-  }
-  OneLineRow(row);
+  if (call.time.empty()) return row.Join(std::array<std::string_view, 1>{name});
+  return row.Join(std::array<std::string_view, 6>{name, kRowOpen, call.time, kRowTimeDate, dates(call.date), kRowClose});
 }
 
 // The record's name and, when it has a time or a date, the ones it has
 // in parentheses: " (time - date)", " (time)" or " (date)".
-void SmsRowText(const SmsEntry& sms, FillDateTexts& dates, std::string& row) {
-  row.assign(sms.name);
-  if (!sms.date.empty() || !sms.time.empty()) {
-    row.append(kRowOpen).append(sms.time);
-    if (!sms.date.empty()) row.append(sms.time.empty() ? std::string_view() : kRowTimeDate).append(dates(sms.date));
-    row.append(kRowClose);
-  }
-  OneLineRow(row);
+std::string_view SmsRowText(const SmsEntry& sms, FillDateTexts& dates, RowText& row) {
+  if (sms.date.empty() && sms.time.empty()) return row.Join(std::array<std::string_view, 1>{sms.name});
+  const std::string_view date = sms.date.empty() ? std::string_view() : std::string_view(dates(sms.date));
+  const std::string_view between = sms.date.empty() || sms.time.empty() ? std::string_view() : kRowTimeDate;
+  return row.Join(std::array<std::string_view, 6>{sms.name, kRowOpen, sms.time, between, date, kRowClose});
 }
 
-void ContactRowText(const Contact& contact, std::string& row) {
-  row.assign(contact.Name);
-  OneLineRow(row);
+std::string_view ContactRowText(const Contact& contact, RowText& row) {
+  return row.Join(std::array<std::string_view, 1>{contact.Name});
 }
 
 // The name resolution on the record itself; true when the name changed.
@@ -198,11 +247,8 @@ void SetPhoneListLabel(const std::string& tag, const std::string& text) {
 void AddContactRows(TouchList& pb, int16_t list) {
   const ContactBook* contacts = ShownContactBook(list);
   if (!contacts) return;
-  std::string row;
-  for (const Contact& contact : *contacts) {
-    ContactRowText(contact, row);
-    pb.AddItem(row);
-  }
+  RowText row;
+  for (const Contact& contact : *contacts) pb.AddItem(ContactRowText(contact, row));
 }
 
 bool CallPassesFilter(const CallEntry& call, int16_t list) {
@@ -228,7 +274,7 @@ void AddCallRows(TouchList& pb, int16_t list) {
   bool renamed = false;
   FillNameLookup lookup;
   FillDateTexts dates;
-  std::string row;
+  RowText row;
   for (size_t i = p.CallList.size(); i-- > 0;) {
     CallEntry& call = p.CallList[i];
     if (!CallPassesFilter(call, list)) continue;
@@ -239,8 +285,7 @@ void AddCallRows(TouchList& pb, int16_t list) {
       shown.push_back(ShownCall{call.name, call.number});
     }
     renamed |= ResolveCallName(call, lookup);
-    CallRowText(call, dates, row);
-    pb.AddItem(row);
+    pb.AddItem(CallRowText(call, dates, row));
     ++count;
   }
   if (count == 0) shown.assign(1, ShownCall{});
@@ -263,12 +308,11 @@ void AddSmsRows(TouchList& pb, int16_t list) {
   bool renamed = false;
   FillNameLookup lookup;
   FillDateTexts dates;
-  std::string row;
+  RowText row;
   for (size_t i = messages->size(); i-- > 0;) {
     SmsEntry& sms = (*messages)[i];
     renamed |= ResolveSmsName(sms, lookup);
-    SmsRowText(sms, dates, row);
-    pb.AddItem(row);
+    pb.AddItem(SmsRowText(sms, dates, row));
   }
   if (renamed) MarkPhoneListChanged(list);
 }

@@ -102,7 +102,11 @@ class NumberLookupTest : public CallsLogTest {
                         ContactWithNumber("Work", &Contact::PhoneWork, "030-999 88 77")};
     p.PhoneContactList = {ContactWithNumber("Ada (phone)", &Contact::Fax, "+49 170 1234567"),
                           ContactWithNumber("Short", &Contact::PhoneOther, "112")};
-    p.SimContactList = {ContactWithNumber("Ada (SIM)", &Contact::PhoneHome, "1234567")};
+    // Numbers ending in characters of more than one byte: seven of them
+    // make a long key; one among ASCII digits a short one.
+    p.SimContactList = {ContactWithNumber("Ada (SIM)", &Contact::PhoneHome, "1234567"),
+                        ContactWithNumber("Mei", &Contact::PhoneMobil, "030 \uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17"),
+                        ContactWithNumber("Mixed", &Contact::PhoneWork, "+49 30 765432\uFF17")};
   }
 };
 
@@ -125,6 +129,13 @@ TEST_F(NumberLookupTest, TheLastSevenCharactersFindTheContactInTheBooksOrder) {
            Case{0, "7112", "Unknown"},
            Case{0, "", "Unknown"},
            Case{0, "+", "Unknown"},
+           Case{0, "+81 \uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17", "Mei"},
+           Case{0, "\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17", "Mei"},
+           Case{0, "\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17", "Unknown"},
+           Case{0, "0 765432\uFF17", "Mixed"},
+           Case{0, "765432\uFF17", "Mixed"},
+           Case{0, "0 7654327", "Unknown"},
+           Case{0, "0 \uFF17654327", "Unknown"},
        }) {
     SCOPED_TRACE(std::to_string(c.book) + " " + c.number);
     app().shell.standardphonebook = c.book;
@@ -143,6 +154,27 @@ TEST_F(NumberLookupTest, ANameLikeTheUnknownCaptionLetsTheNextBookAnswer) {
   app().phone.SimContactList[0].Name = "Unknown";
   EXPECT_EQ(LookupNameByNumber("1234567"), "Unknown");
   EXPECT_EQ(NamesByNumberNow().Find("1234567"), "Unknown");
+}
+
+// Books of thousands of numbers: the index grows while it is made, book
+// after book, and must still find each number's own contact.
+TEST_F(NumberLookupTest, EveryNumberOfLargeBooksFindsItsOwnContact) {
+  PhoneState& p = app().phone;
+  const auto number = [](int i) { return "+49 170 " + std::to_string(1000000 + i * 7919 % 9000000); };
+  std::vector<Contact> internal, own;
+  for (int i = 0; i < 3000; ++i) {
+    (i % 2 ? internal : own).push_back(ContactWithNumber("C" + std::to_string(i), &Contact::PhoneMobil, number(i)));
+    (i % 2 ? internal : own).back().PhoneHome = "030-" + std::to_string(200000 + i);  // key "-2....."
+  }
+  p.IntContactList = internal;
+  p.PhoneContactList = own;
+  app().shell.standardphonebook = 0;
+  for (int i = 0; i < 3000; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(NamesByNumberNow().Find(number(i)), "C" + std::to_string(i));
+    ASSERT_EQ(NamesByNumberNow().Find("0049 30-" + std::to_string(200000 + i)), "C" + std::to_string(i));
+  }
+  EXPECT_EQ(NamesByNumberNow().Find("+49 170 9999999"), "Unknown");
 }
 
 }  // namespace

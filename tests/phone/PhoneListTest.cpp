@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListFixture.h"
 
@@ -40,6 +43,39 @@ TEST_F(PhoneListTest, CallRowsShowTheResolvedNameAndTheTimeWithTheDate) {
     EXPECT_EQ(phone().CallList[0].name, c.storedName);
     UnloadScreen(CurrentScreenHandle());
   }
+}
+
+std::string CallDateTwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A call log spans many days: every row shows its own call's date, also in
+// a fill of more dates than are kept at hand and with dates too long to
+// read; a later fill follows the date setting and a date changed in place.
+TEST_F(PhoneListTest, EachCallRowShowsItsOwnDateAndALaterFillFollowsItsChanges) {
+  std::vector<CallEntry> calls;
+  std::vector<std::string> rows;  // oldest first, as stored
+  for (int i = 0; i < 100; ++i) {
+    const int day = i % 45;  // 45 dates, most shown on more than one row
+    const std::string month = CallDateTwoDigits(1 + day % 12), date = CallDateTwoDigits(10 + day / 12);
+    calls.push_back({"A", "1", "2009/" + month + "/" + date, "12:30", "in"});
+    rows.push_back("A (12:30 - " + date + "." + month + ".2009)");
+  }
+  for (const char* unread : {"sometime last spring", "soon", "2009/04/20 or so, late"}) {
+    calls.push_back({"A", "1", unread, "12:30", "in"});
+    rows.push_back(std::string("A (12:30 - ") + unread + ")");
+  }
+  phone().CallList = calls;
+  PhoneScreen("calls.skin");
+  FillPhoneList(phonelist::kAllCalls);
+  EXPECT_THAT(Rows(), ::testing::ElementsAreArray(rows.rbegin(), rows.rend()));
+
+  app().shell.dateformat = "yyyy-mm-dd";
+  phone().CallList[1].date = "2010/12/31";
+  FillPhoneList(phonelist::kAllCalls);
+  const std::vector<std::string> shown = Rows();
+  ASSERT_EQ(shown.size(), rows.size());
+  EXPECT_EQ(shown[shown.size() - 1], "A (12:30 - 2009-01-10)");
+  EXPECT_EQ(shown[shown.size() - 2], "A (12:30 - 2010-12-31)");
+  EXPECT_EQ(shown[shown.size() - 3], "A (12:30 - 2009-03-10)");
 }
 
 struct SmsRowCase {
