@@ -194,3 +194,53 @@ TEST_F(ScreenCommandsEndToEndTest, AMenuRebuiltWhileOpenIsPlacedAsAMenu) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// A screen loaded while a menu is up comes to the front, even when the
+// screen the menu was shown over is newer than it and stays shown: what the
+// frame shows is the screen the program counts as current, which takes the
+// touches. Both ways a menu leads back to the (older) main menu: "main" on
+// it, and "exit" on a menu opened again from a screen that was loaded from
+// that same menu (the history then unwinds to the menu, below the screen).
+TEST_F(ScreenCommandsEndToEndTest, AScreenLoadedFromAMenuComesOverTheScreenTheMenuWasShownOver) {
+  skins.Write("small.bmp", Bmp24(std::vector<uint32_t>(40 * 24, kThirdRgb), 40, 24));
+  WriteSkin("small.skin", "small.bmp", "B,0,0,10,10,\"exit\"\r\n");
+  struct Case {
+    const char* name;
+    bool fromTheMenu;      // second.skin is loaded from the menu (else from the main menu)
+    const char* backHome;  // run on the menu opened over second.skin
+  };
+  const Case cases[] = {
+      {"main on the menu", false, "\"main\""},
+      {"exit on the menu opened again", true, "\"exit\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run("\"main\"", app().screen.Screens[static_cast<size_t>(FindScreen(app().screen.CurScreen))]);
+    ASSERT_EQ(app().screen.CurScreen, "menu.skin");
+    if (c.fromTheMenu) {
+      Run("\"menu;small.skin\"");
+      Run("\"load;second.skin\"", app().screen.Screens[static_cast<size_t>(FindScreen("small.skin"))]);
+    } else {
+      Run("\"load;second.skin\"");
+    }
+    ScreenHandle second = app().screen.Screens[static_cast<size_t>(FindScreen("second.skin"))];
+    ASSERT_EQ(app().screen.CurScreen, "second.skin");
+    Run("\"menu;small.skin\"", second);
+    ScreenHandle small = app().screen.Screens[static_cast<size_t>(FindScreen("small.skin"))];
+    ASSERT_EQ(app().screen.CurScreen, "small.skin");
+    platform.Loop().RunFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(platform.FrameRgb(5, 5), kSecondRgb) << "the menu over the second screen";
+
+    Run(c.backHome, small);
+    platform.Loop().RunFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(app().screen.CurScreen, "menu.skin");
+    EXPECT_EQ(platform.FrameRgb(5, 5), kMenuRgb);
+    EXPECT_EQ(platform.FrameRgb(40, 24), kMenuRgb) << "the menu is closed";
+  }
+}
+
+}  // namespace
+}  // namespace dw::test

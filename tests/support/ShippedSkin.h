@@ -42,6 +42,8 @@ struct ShippedSkinSetup {
   bool resume = false;
   // More dw.ini lines, each ending in CR LF.
   std::string ini{};
+  // More mpv.conf lines, each ending in LF, after the launcher's null output.
+  std::string mpvConf{};
 };
 
 // Writes the program folder for setup; the tones' play list is "tones.m3u".
@@ -75,6 +77,7 @@ inline void PrepareShippedSkin(ProgramLauncher& p, const ShippedSkinSetup& setup
     }
   }
   p.dir.Write("tones.m3u", list);
+  if (!setup.mpvConf.empty()) std::ofstream(p.ConfigFolder() + "/mpv.conf", std::ios::binary | std::ios::app) << setup.mpvConf;
   if (setup.resume) {
     p.dir.Write("winamp.m3u", list);
     p.dir.Write("resume.ini", "0\r\n0\r\n");

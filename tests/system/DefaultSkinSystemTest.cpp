@@ -17,6 +17,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
+#include "support/HeardSound.h"
 #include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
 #include "support/PhoneListRows.h"
@@ -289,11 +290,24 @@ TEST_F(DefaultSkinSystemTest, TheSimulatedPhoneFillsTheScreensAndCallsAreMadeAnd
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// A message by touches on the simulated phone goes out and is confirmed:
-// the editor shows the "sent" picture. A message coming in lights Messages
-// on the dial pad, and the inbox shows its sender by name.
-TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByTouches) {
-  ShippedSkinSetup setup;
+// Whether the frame shows a picture of the shipped skin where the message
+// editor shows the sending state.
+bool ShowsSmsStatePicture(const platform::Surface& frame, const platform::Surface& picture) {
+  const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
+  if (!status || picture.Width() != status->w || picture.Height() != status->h) return false;
+  for (int y = 0; y < status->h; ++y)
+    for (int x = 0; x < status->w; ++x)
+      if ((frame.Pixel(status->x + x, status->y + y) & 0xFFFFFFu) != (picture.Pixel(x, y) & 0xFFFFFFu)) return false;
+  return true;
+}
+
+// A message by touches on the simulated phone goes out: the editor shows the
+// "sending" picture for as long as the phone holds its answer, then the
+// "sent" one. A message coming in lights Messages on the dial pad, the inbox
+// shows its sender by name, and "speak" on it says its text: the sound heard
+// is that of the same text spoken by "talk".
+TEST_F(DefaultSkinSystemTest, AMessageIsSentReceivedAndSpokenOnTheSimulatedPhoneByTouches) {
+  ShippedSkinSetup setup{.tones = false, .ini = "voice=true\r\n", .mpvConf = HeardSoundConf(p.File("heard.wav"))};
   const std::vector<std::string> env = ScriptedPhone(p, setup, "");
   Start(setup, env);
   EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
@@ -302,28 +316,30 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByT
   ASSERT_NO_FATAL_FAILURE(StartAMessageTo("0170111222"));
   EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
   ASSERT_NO_FATAL_FAILURE(WriteHi());
+  const auto load = [](const char* name) {
+    return platform::LoadPicture(ShippedSkinSource() + name, platform::PictureMode::Alpha);
+  };
+  const auto sending = load("smssending.gif"), sent = load("smssent.gif");
+  ASSERT_TRUE(sending.Ok() && sent.Ok());
+  // The phone answers only when told: the sending state stays on screen.
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--hold-sms"}), 0);
   TapItem("smsoutdetails.skin", "B_SEND");
   EXPECT_TRUE(PhoneLogHolds(p, "<SendSMS number=\"0170111222\">Hi</SendSMS>"));
-  // The sent picture where the sending state shows.
-  const auto status = ShippedSkinItem("smsoutdetails.skin", "I_SMSSTATUS");
-  const auto sent = platform::LoadPicture(ShippedSkinSource() + "smssent.gif", platform::PictureMode::Alpha);
-  ASSERT_TRUE(status && sent.Ok());
-  auto showsSent = [&](const platform::Surface& f) {
-    for (int y = 0; y < status->h; ++y)
-      for (int x = 0; x < status->w; ++x)
-        if ((f.Pixel(status->x + x, status->y + y) & 0xFFFFFFu) != (sent.picture.Pixel(x, y) & 0xFFFFFFu)) return false;
-    return true;
-  };
-  auto frame = p.FrameWhen(showsSent);
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return ShowsSmsStatePicture(f, sending.picture); });
   ASSERT_TRUE(frame);
-  EXPECT_TRUE(showsSent(*frame));
+  EXPECT_TRUE(ShowsSmsStatePicture(*frame, sending.picture)) << p.LogText();
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--release-sms"}), 0);
+  frame = p.FrameWhen([&](const platform::Surface& f) { return ShowsSmsStatePicture(f, sent.picture); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsSmsStatePicture(*frame, sent.picture)) << p.LogText();
 
   // A message comes in while the dial pad shows: Messages lights up.
   TapItem("smsoutdetails.skin", "B_HOME");
   ASSERT_TRUE(Shows("menu")) << p.LogText();
   TapItem("menu.skin", "B_PHONE");
   ASSERT_TRUE(Shows("phone")) << p.LogText();
-  ASSERT_EQ(SimulatedPhoneControl(p, {"--sms", "0170111222", "Hallo"}), 0);
+  const std::string text = "Hallo, wir sehen uns um acht am Bahnhof";
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--sms", "0170111222", text}), 0);
   const auto messages = ShippedSkinItem("rozed.skin", "B_SMS");
   ASSERT_TRUE(messages);
   // The lit look: an amber edge along the button's top.
@@ -337,7 +353,22 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentAndOneReceivedOnTheSimulatedPhoneByT
   EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
   TapItem("sms.skin", "B_OPEN");
   ASSERT_TRUE(Shows("smsin")) << p.LogText();
+
+  // What speech said before (a title, a word the program did not know) is
+  // put aside; then "speak".
+  if (std::filesystem::exists(p.File("heard.wav"))) {
+    ASSERT_TRUE(FinishedHeardSound(p.File("heard.wav")));
+    std::filesystem::remove(p.File("heard.wav"));
+  }
   TapItem("smsindetails.skin", "B_SPEAK");
+  const std::optional<HeardSound> spoken = FinishedHeardSound(p.File("heard.wav"));
+  ASSERT_TRUE(spoken) << "nothing was spoken " << p.LogText();
+  std::filesystem::rename(p.File("heard.wav"), p.File("spoken.wav"));
+  ASSERT_EQ(p.Send({"talk;" + text}), 0);
+  const std::optional<HeardSound> talked = FinishedHeardSound(p.File("heard.wav"));
+  ASSERT_TRUE(talked) << p.LogText();
+  EXPECT_TRUE(SoundsAlike(*spoken, *talked)) << "heard " << spoken->samples.size() << " samples, the text takes "
+                                              << talked->samples.size();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

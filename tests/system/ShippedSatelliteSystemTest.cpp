@@ -248,11 +248,11 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
-  // Every button but the way out; what one opens (a keyboard, the lists or
-  // the sources menu) is closed again as a user closes it.
+  // Every button but the ways out; what one opens (a keyboard or the lists)
+  // is closed again as a user closes it.
   int n = 0;
   for (const char* button : {"B_TUNE", "B_RECALL", "B_NEWLIST", "B_DELLIST", "B_PREV", "B_MUTE", "B_NEXT", "B_FAV",
-                             "B_ADD", "B_REMOVE", "B_SOURCES"}) {
+                             "B_ADD", "B_REMOVE"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(TapShippedItem(p, "xm.skin", button));
     ASSERT_TRUE(Answers(++n)) << p.LogText();
@@ -260,11 +260,25 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
     ASSERT_TRUE(frame);
     const std::string shown = ShownShippedScreen(*frame);
     if (shown == "osk" || shown == "numosk") ASSERT_EQ(p.Send({"cancel"}), 0);
-    if (shown == "satlists" || shown == "sources") ASSERT_EQ(p.Send({"exit"}), 0);
+    if (shown == "satlists") ASSERT_EQ(p.Send({"exit"}), 0);
     ASSERT_TRUE(Answers(++n)) << p.LogText();
     ASSERT_TRUE(ShippedScreenShown(p, "xm")) << shown << "\n" << p.LogText();
   }
-  ASSERT_EQ(p.Send({"main"}), 0);
+  // Sources, then its Close: the sources menu was opened on the way here,
+  // so the screen history goes back past it to the main menu. The menu
+  // shows, and it is the screen that takes the touches: Radio opens the
+  // sources menu over it. (The main menu once stayed behind the XM screen,
+  // which then showed without taking a touch.)
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_SOURCES"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
+  ASSERT_TRUE(TapShippedItem(p, "menu.skin", "B_RADIO"));
+  EXPECT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  // XM again, and its Home button.
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_XM"));
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_HOME"));
   EXPECT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.LogStarting("WARNING! "), std::vector<std::string>{});

@@ -182,6 +182,28 @@ TEST_F(SimulatedPhoneProgramTest, CallsAndMessagesAreAnsweredAsAPhoneAnswersThem
   }
 }
 
+// Held answers let a user (and a test) see a message that is still on its
+// way: nothing answers until the release, then every held answer comes in
+// the order the messages were sent, and the next message is answered as ever.
+TEST_F(SimulatedPhoneProgramTest, HeldMessageAnswersWaitForTheReleaseAndComeInTurn) {
+  ASSERT_TRUE(phone.Initialise());
+  ASSERT_EQ(phone.Control({"--hold-sms"}), 0);
+  phone.Send("<SendSMS number=\"0301234\">First</SendSMS>");
+  phone.Send("<SendSMS number=\"0301234\">This will fail</SendSMS>");
+  phone.Send("<SendSMS number=\"0301234\">Third</SendSMS>");
+  // Well past the second an answer takes.
+  for (const std::string& body : phone.During(milliseconds(2500))) EXPECT_THAT(body, Not(HasSubstr("<SMSSent"))) << body;
+  ASSERT_EQ(phone.Control({"--release-sms"}), 0);
+  EXPECT_EQ(phone.NextWith("<SMSSent", milliseconds(500)), "<SMSSent>True</SMSSent>") << "at once on the release";
+  EXPECT_EQ(phone.NextWith("<SMSSent"), "<SMSSent>False</SMSSent>");
+  EXPECT_EQ(phone.NextWith("<SMSSent"), "<SMSSent>True</SMSSent>");
+  // Released: the next one is answered a second later without a word.
+  phone.Send("<SendSMS number=\"0301234\">Fourth</SendSMS>");
+  EXPECT_EQ(phone.NextWith("<SMSSent"), "<SMSSent>True</SMSSent>");
+  EXPECT_EQ(phone.Control({"--release-sms"}), 0) << "nothing held: nothing to do, and no refusal";
+  EXPECT_EQ(phone.Control({"--hold-sms", "now"}), 2);
+}
+
 TEST_F(SimulatedPhoneProgramTest, ARingLeftAloneEndsAfterTwentySecondsAsAMissedCall) {
   ASSERT_TRUE(phone.Initialise());
   const auto rang = std::chrono::steady_clock::now();
@@ -260,6 +282,7 @@ TEST_F(SimulatedPhoneProgramTest, BadControlLinesAreRefusedAndThePhoneGoesOn) {
       {"a text that is not UTF-8", std::string("sms 0301234 \xc3\x28\n")},
       {"a text with a control character", std::string("sms 0301234 a\x1b[2Jb\n")},
       {"a word with arguments it does not take", "drop now\n"},
+      {"holding with an argument", "holdsms 5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

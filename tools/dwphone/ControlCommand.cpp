@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace dwphone {
 namespace {
@@ -56,11 +57,14 @@ std::optional<ControlCommand> ParseControlLine(std::string_view line, std::strin
   const std::string_view word = line.substr(0, blank);
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
   ControlCommand command;
-  if (word == "hangup" || word == "drop" || word == "recover") {
+  static constexpr std::pair<std::string_view, ControlCommand::Kind> kBareWords[] = {
+      {"hangup", ControlCommand::Kind::Hangup},   {"drop", ControlCommand::Kind::Drop},
+      {"recover", ControlCommand::Kind::Recover}, {"holdsms", ControlCommand::Kind::HoldSms},
+      {"releasesms", ControlCommand::Kind::ReleaseSms}};
+  for (const auto& [bare, kind] : kBareWords) {
+    if (word != bare) continue;
     if (blank != std::string_view::npos) return Refuse(why, "the command takes no arguments");
-    command.kind = word == "hangup" ? ControlCommand::Kind::Hangup
-                   : word == "drop" ? ControlCommand::Kind::Drop
-                                    : ControlCommand::Kind::Recover;
+    command.kind = kind;
     return command;
   }
   if (word == "ring") {
@@ -90,6 +94,8 @@ std::string ControlLine(const ControlCommand& command) {
     case ControlCommand::Kind::Hangup: return "hangup\n";
     case ControlCommand::Kind::Drop: return "drop\n";
     case ControlCommand::Kind::Recover: return "recover\n";
+    case ControlCommand::Kind::HoldSms: return "holdsms\n";
+    case ControlCommand::Kind::ReleaseSms: return "releasesms\n";
   }
   return "\n";
 }

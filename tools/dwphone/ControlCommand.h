@@ -6,6 +6,8 @@
 //   hangup             the other side ends the call
 //   drop               the phone's connection is lost
 //   recover            the phone's connection is back
+//   holdsms            the answers to messages sent wait from now on
+//   releasesms         the waiting answers go out, later ones come as ever
 // A number is 1 to 32 of "0"-"9", "+", "*", "#" with at least one digit; a
 // text is UTF-8 without control characters.
 #include <cstddef>
@@ -18,7 +20,7 @@ namespace dwphone {
 inline constexpr size_t kMaxControlLine = 4096;
 
 struct ControlCommand {
-  enum class Kind { Ring, Sms, Hangup, Drop, Recover };
+  enum class Kind { Ring, Sms, Hangup, Drop, Recover, HoldSms, ReleaseSms };
   Kind kind = Kind::Hangup;
   std::string number;
   std::string text;

@@ -21,6 +21,7 @@ constexpr auto kMessageResultAfter = seconds(1);
 // The phone's lists stay small however long it runs.
 constexpr size_t kMaxCallsPerList = 100;
 constexpr size_t kMaxInbox = 500;
+constexpr size_t kMaxHeldMessageResults = 100;
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -113,6 +114,14 @@ std::string SimulatedPhone::Control(const ControlCommand& command, Clock::time_p
       log_.Note("control: recover");
       Recover();
       return "";
+    case ControlCommand::Kind::HoldSms:
+      log_.Note("control: holdsms");
+      holdMessageResults_ = true;
+      return "";
+    case ControlCommand::Kind::ReleaseSms:
+      log_.Note("control: releasesms");
+      ReleaseMessageResults(now);
+      return "";
   }
   return "not a command";
 }
@@ -198,7 +207,17 @@ void SimulatedPhone::EndCall() {
 }
 
 void SimulatedPhone::SendMessageResult(std::string_view text, Clock::time_point now) {
-  Schedule(Step::MessageResult, now + kMessageResultAfter, !lost_ && !HoldsFail(text));
+  const bool ok = !lost_ && !HoldsFail(text);
+  if (holdMessageResults_ && heldMessageResults_.size() < kMaxHeldMessageResults) heldMessageResults_.push_back(ok);
+  else Schedule(Step::MessageResult, now + kMessageResultAfter, ok);
+}
+
+// The answers held so far go out now, oldest first; later messages are
+// answered after their second again.
+void SimulatedPhone::ReleaseMessageResults(Clock::time_point now) {
+  holdMessageResults_ = false;
+  for (const bool ok : heldMessageResults_) Schedule(Step::MessageResult, now, ok);
+  heldMessageResults_.clear();
 }
 
 // The phone's connection is gone: no call goes on, no sign of life comes

@@ -18,7 +18,10 @@
 //   Accept          InCall "True" for a ringing call
 //   Hangup          InCall "False" twice: the link swallows the first
 //   SendSMS         SMSSent 1 s later: "False" for a text holding "fail"
-//                   or while the phone is lost, else "True"
+//                   or while the phone is lost, else "True"; while the
+//                   control "holdsms" holds them, the answers wait until
+//                   "releasesms" sends them, in turn (at most 100 wait; a
+//                   further one is answered as ever)
 //   BTConnectHSP    the headset profile's new state
 //   ForceDisconnect ConnectionLost
 //   Quit            the program ends
@@ -73,6 +76,7 @@ class SimulatedPhone {
   void SendMessageResult(std::string_view text, Clock::time_point now);
   void Drop();
   void Recover();
+  void ReleaseMessageResults(Clock::time_point now);
   std::string Ring(const std::string& number, Clock::time_point now);
   void TakeMessage(const std::string& number, const std::string& text);
   void RunStep(const Pending& pending, Clock::time_point now);
@@ -88,6 +92,8 @@ class SimulatedPhone {
   CallStage call_ = CallStage::Idle;
   std::string callNumber_;
   bool lost_ = false;
+  bool holdMessageResults_ = false;
+  std::vector<bool> heldMessageResults_;  // whether each held message went, oldest first
   bool quit_ = false;
   std::vector<SampleCall> dialled_;
   std::vector<SampleCall> received_;

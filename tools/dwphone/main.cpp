@@ -4,6 +4,7 @@
 //
 //   dwphone [-remote | -remoteNoDesign] [--port N] [--log FILE] [--script FILE]
 //   dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover
+//           | --hold-sms | --release-sms
 //
 // It listens on 127.0.0.1 at --port, else $DW_PHONE_PORT, else 17015. The
 // link starts it with "-remote" or "-remoteNoDesign" alone, so the other
@@ -45,7 +46,8 @@ const char* Env(const char* name) {
 
 int Usage() {
   std::cerr << "usage: dwphone [-remote | -remoteNoDesign] [--port N] [--log FILE] [--script FILE]\n"
-               "       dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover\n";
+               "       dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover\n"
+               "               | --hold-sms | --release-sms\n";
   return 2;
 }
 
@@ -62,6 +64,8 @@ std::optional<dwphone::ControlCommand> ControlFrom(int argc, char** argv, bool* 
   else if (option == "--hangup") command.kind = Kind::Hangup;
   else if (option == "--drop") command.kind = Kind::Drop;
   else if (option == "--recover") command.kind = Kind::Recover;
+  else if (option == "--hold-sms") command.kind = Kind::HoldSms;
+  else if (option == "--release-sms") command.kind = Kind::ReleaseSms;
   else return std::nullopt;
   if (argc != wanted) {
     *bad = true;

@@ -980,7 +980,8 @@ class Screen:
 # The bottom bar of every screen but the keyboards: what plays, from where, and the volume.
 BOTTOM_BAR = Include("bottom_bar.inc", "the bottom bar: the playing source and track and the volume", [
     Deco(rect(0, 408, W, 72, BAR) + rect(0, 408, W, 1, PANEL_EDGE)),
-    Label("L_SOURCE", (16, 424, 112, 40), L_ACCENT, 16, "activesource", bold=True),
+    # 14 pt: the longest source name, "Sirius Radio", fits the width.
+    Label("L_SOURCE", (16, 424, 112, 40), L_ACCENT, 14, "activesource", bold=True),
     Label("L_NOWPLAYING", (136, 420, 376, 48), L_TEXT, 18, "trackname||= \u2013 ||tagartist", "scroll-left"),
     Button("B_VOLDOWN", (520, 412, 64, 64), "vol-", "volminus", icon_size=30),
     Slider("S_VOLUME", (592, 430, 120, TRACK_H), (592, 412, 120, 64), "master", "fill_volume.png"),

@@ -108,7 +108,8 @@ run_env=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
   LANG=C.UTF-8 DW_DISPLAY=headless DW_BUS_INPUT=1
   DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
 start_run() {  # what runs, for the error line
-  "${run_env[@]}" DW_FRAME_FILE="$work/frame.png" timeout 60 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
+  # The phone run alone takes most of a minute: room for a busy machine.
+  "${run_env[@]}" DW_FRAME_FILE="$work/frame.png" timeout 300 "$folder/dashwright" /Q >"$work/stdout.txt" 2>&1 &
   run_pid=$!
   local tries=0
   until "${run_env[@]}" "$build/dwsend" "setvar;shot;ready" >/dev/null 2>&1; do
@@ -283,8 +284,8 @@ shoot_phone() {
   take_frame contactdetails
   send "load;calls.skin"
   take_frame calls
-  # The save menu as "add" opens it for the call chosen (its number shown).
-  send "menu;choose_save_number.skin"
+  # "add" opens the save menu for the call chosen (its number shown).
+  send add
   take_frame choose_save_number
   send exit
   send "load;sms.skin"

@@ -90,6 +90,10 @@ void SwitchScreens(const ScreenHandle& next, const ScreenHandle& issuing) {
   app().screen.ScreenChanging = true;
   if (const frmSkin* old = issuing.Get(); old && old->Effect >= 0) CopyCat();
   Step("Exec", [&] { next->ShowForm(nullptr, true); });
+  // The screen shown comes to the front, as a window shown anew does: a
+  // screen loaded from a menu must not stay behind the screen the menu was
+  // shown over, which only the menu's own hiding would not uncover.
+  Step("Exec", [&] { next->Window().ZOrder(); });
   Step("Exec", [&] { next->Window().Refresh(); });
   PumpOnce();
   // The video screen entered anew is the issuing screen: it stays shown.
