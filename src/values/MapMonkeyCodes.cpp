@@ -5,12 +5,12 @@
 #include <iterator>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
-#include "shell/Text.h"
 #include "values/IndicatorValues.h"
 #include "values/NumberPattern.h"
 
@@ -29,8 +29,12 @@ void ToMonkeyArrivalText(std::string& text) {
     text = kMonkeyNoData;
     return;
   }
-  const std::string_view trimmed = text::TrimSpaces(text);
-  if (!trimmed.empty() && trimmed[0] == '$') text.clear();
+  // Only the first character that is not a space counts.
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (c == '$') text.clear();
+    return;
+  }
 }
 
 // The arrival text from one of the link's members (ETA, ETR).
@@ -40,25 +44,28 @@ std::string MonkeyArrivalText(frmMM& link, std::string (frmMM::*member)()) {
   return text;
 }
 
-// A failing call leaves "N/A". Labels ask on every refresh: a plain guard.
+// The text read, or fallback when the call fails. Labels ask on every
+// refresh: a plain guard.
 template <class F>
-std::string MonkeyValue(F&& read) {
+std::string MonkeyValueOr(const char* fallback, F&& read) {
   try {
     return read();
   } catch (...) {
-    return kMonkeyNoData;
+    return fallback;
   }
+}
+
+// A failing call leaves "N/A".
+template <class F>
+std::string MonkeyValue(F&& read) {
+  return MonkeyValueOr(kMonkeyNoData, std::forward<F>(read));
 }
 
 // The answer to the key as a request: unchanged for empty quotes, else the
 // number it begins with in the format without its quotes, cut before ">>".
 std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
-  std::string answer;
-  try {
-    answer = link.Request(request);
-  } catch (...) {
-    // A failed request counts as an empty answer.
-  }
+  // Built where it is kept: a failed request counts as an empty answer.
+  std::string answer = MonkeyValueOr("", [&] { return link.Request(request); });
   if (format.size() == 2) return answer;
   std::string_view bare = format.size() < 2 ? format : format.substr(1, format.size() - 2);
   if (const size_t cut = bare.find(">>"); cut != std::string_view::npos) bare = bare.substr(0, cut);
