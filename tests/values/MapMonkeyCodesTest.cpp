@@ -105,6 +105,8 @@ TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
       {"mm_xatellitecount", "asked"}, {"mm_satellitecoun", "asked"}, {"mm_satellitecountx", "asked"},
       {"mm_satellitecountsatellite", "asked"}, {"mm_distanc", "asked"}, {"mm_direction2", "asked"},
       {"mm_nextroaD_", "asked"},  {"mm_Remaining", "asked"},
+      // The size and last letter of a key, another letter before it.
+      {"mm_xta", "asked"},        {"mm_nextroae", "asked"},     {"mm_ZIR", "asked"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.code);
