@@ -61,17 +61,24 @@ std::string MonkeyValue(F&& read) {
   return MonkeyValueOr(kMonkeyNoData, std::forward<F>(read));
 }
 
-// The answer to the key as a request: unchanged for empty quotes, else the
-// number it begins with in the format without its quotes, cut before ">>".
-std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
-  // Built where it is kept: a failed request counts as an empty answer.
-  std::string answer = MonkeyValueOr("", [&] { return link.Request(request); });
-  if (format.size() == 2) return answer;
+// The number an answer begins with, in the format without its quotes, cut
+// before ">>".
+std::string MonkeyRequestNumberText(const std::string& answer, std::string_view format) {
   std::string_view bare = format.size() < 2 ? format : format.substr(1, format.size() - 2);
   if (const size_t cut = bare.find(">>"); cut != std::string_view::npos) bare = bare.substr(0, cut);
   const double value = num::LeadingNumber(answer);
   if (bare.empty()) return GeneralNumberText(value, UserNumberSymbols());
   return FormatNumberPattern(value, bare, UserNumberSymbols());
+}
+
+// The answer to the key as a request: unchanged for empty quotes, else as a
+// number. One text returned on every path, so it is built in the label's
+// place and never moved.
+std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
+  // A failed request counts as an empty answer.
+  std::string answer = MonkeyValueOr("", [&] { return link.Request(request); });
+  if (format.size() != 2) answer = MonkeyRequestNumberText(answer, format);
+  return answer;
 }
 
 enum class MonkeyKey { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
