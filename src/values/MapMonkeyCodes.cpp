@@ -156,7 +156,6 @@ constexpr MonkeyKeyRow MonkeyRow(std::string_view lower, MonkeyKey key) {
   return {lower.size(), MonkeyRowWords(lower), key};
 }
 
-// By size, shortest first (MonkeyRowsOfSize relies on it).
 constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
     MonkeyRow("zip", MonkeyKey::Zip),
     MonkeyRow("eta", MonkeyKey::Eta),
@@ -170,39 +169,49 @@ constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
 };
 constexpr size_t kMonkeyKeyRowCount = std::size(kMonkeyKeyRows);
 
-constexpr bool MonkeyRowsShortestFirst() {
-  for (size_t row = 1; row < kMonkeyKeyRowCount; ++row)
-    if (kMonkeyKeyRows[row].size < kMonkeyKeyRows[row - 1].size) return false;
-  return kMonkeyKeyRows[kMonkeyKeyRowCount - 1].size <= kMonkeyKeyMaxSize;
+// A key's slot: its size and its last byte's low five bits (the same for a
+// letter in either case). Each row has a slot of its own, so one row at most
+// is compared.
+constexpr size_t MonkeyKeySlot(size_t size, char last) {
+  return size << 5 | (static_cast<unsigned char>(last) & 0x1F);
 }
-static_assert(MonkeyRowsShortestFirst(), "the key rows go by size, shortest first, none over 16");
+constexpr size_t kMonkeyKeySlotCount = (kMonkeyKeyMaxSize + 1) << 5;
+constexpr uint8_t kNoMonkeyRow = 0xFF;
 
-// For each size, the first row of that size or more: the rows of one size
-// are those from its entry to the next size's.
-constexpr std::array<uint8_t, kMonkeyKeyMaxSize + 2> MonkeyRowsOfSize() {
-  std::array<uint8_t, kMonkeyKeyMaxSize + 2> first{};
-  for (size_t size = 0; size < first.size(); ++size) {
-    size_t row = 0;
-    while (row < kMonkeyKeyRowCount && kMonkeyKeyRows[row].size < size) ++row;
-    first[size] = static_cast<uint8_t>(row);
+constexpr std::array<uint8_t, kMonkeyKeySlotCount> MonkeyRowsBySlot() {
+  std::array<uint8_t, kMonkeyKeySlotCount> rows{};
+  for (uint8_t& row : rows) row = kNoMonkeyRow;
+  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
+    const MonkeyKeyRow& r = kMonkeyKeyRows[row];
+    // The row's last letter, from its words.
+    const uint64_t word = r.size > 8 ? r.words.hi : r.words.lo;
+    const char last = static_cast<char>(word >> (8 * ((r.size - 1) % 8)));
+    rows[MonkeyKeySlot(r.size, last)] = static_cast<uint8_t>(row);
   }
-  return first;
+  return rows;
 }
-constexpr auto kMonkeyRowsOfSize = MonkeyRowsOfSize();
+constexpr auto kMonkeyRowsBySlot = MonkeyRowsBySlot();
+
+constexpr bool MonkeyRowsHaveSlotsOfTheirOwn() {
+  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
+    if (kMonkeyKeyRows[row].size == 0 || kMonkeyKeyRows[row].size > kMonkeyKeyMaxSize) return false;
+    size_t found = 0;
+    for (const uint8_t r : kMonkeyRowsBySlot) found += r == row;
+    if (found != 1) return false;
+  }
+  return true;
+}
+static_assert(MonkeyRowsHaveSlotsOfTheirOwn(), "every key row has 1 to 16 letters and a slot no other row has");
 
 // The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare: only the rows of its size are looked at,
-// and two words decide each.
+// so nothing is copied to compare: its slot names the one row it can be,
+// and two words decide.
 MonkeyKey MonkeyKeyOf(std::string_view written) {
   const size_t n = written.size();
   if (n == 0 || n > kMonkeyKeyMaxSize) return MonkeyKey::Request;
-  const size_t from = kMonkeyRowsOfSize[n];
-  const size_t to = kMonkeyRowsOfSize[n + 1];
-  if (from == to) return MonkeyKey::Request;
-  const MonkeyKeyWords words = MonkeyWrittenWords(written);
-  for (size_t row = from; row < to; ++row)
-    if (kMonkeyKeyRows[row].words == words) return kMonkeyKeyRows[row].key;
-  return MonkeyKey::Request;
+  const uint8_t row = kMonkeyRowsBySlot[MonkeyKeySlot(n, written[n - 1])];
+  if (row == kNoMonkeyRow || kMonkeyKeyRows[row].words != MonkeyWrittenWords(written)) return MonkeyKey::Request;
+  return kMonkeyKeyRows[row].key;
 }
 
 // The text of a code for the link whose state is monkey.
