@@ -5,12 +5,12 @@
 #include <iterator>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/mapmonkey/frmMM.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
-#include "shell/Text.h"
 #include "values/IndicatorValues.h"
 #include "values/NumberPattern.h"
 
@@ -29,8 +29,12 @@ void ToMonkeyArrivalText(std::string& text) {
     text = kMonkeyNoData;
     return;
   }
-  const std::string_view trimmed = text::TrimSpaces(text);
-  if (!trimmed.empty() && trimmed[0] == '$') text.clear();
+  // Only the first character that is not a space counts.
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (c == '$') text.clear();
+    return;
+  }
 }
 
 // The arrival text from one of the link's members (ETA, ETR).
@@ -40,31 +44,41 @@ std::string MonkeyArrivalText(frmMM& link, std::string (frmMM::*member)()) {
   return text;
 }
 
-// A failing call leaves "N/A". Labels ask on every refresh: a plain guard.
+// The text read, or fallback when the call fails. Labels ask on every
+// refresh: a plain guard.
 template <class F>
-std::string MonkeyValue(F&& read) {
+std::string MonkeyValueOr(const char* fallback, F&& read) {
   try {
     return read();
   } catch (...) {
-    return kMonkeyNoData;
+    return fallback;
   }
 }
 
-// The answer to the key as a request: unchanged for empty quotes, else the
-// number it begins with in the format without its quotes, cut before ">>".
-std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
-  std::string answer;
-  try {
-    answer = link.Request(request);
-  } catch (...) {
-    // A failed request counts as an empty answer.
-  }
-  if (format.size() == 2) return answer;
+// A failing call leaves "N/A".
+template <class F>
+std::string MonkeyValue(F&& read) {
+  return MonkeyValueOr(kMonkeyNoData, std::forward<F>(read));
+}
+
+// The number an answer begins with, in the format without its quotes, cut
+// before ">>".
+std::string MonkeyRequestNumberText(const std::string& answer, std::string_view format) {
   std::string_view bare = format.size() < 2 ? format : format.substr(1, format.size() - 2);
   if (const size_t cut = bare.find(">>"); cut != std::string_view::npos) bare = bare.substr(0, cut);
   const double value = num::LeadingNumber(answer);
   if (bare.empty()) return GeneralNumberText(value, UserNumberSymbols());
   return FormatNumberPattern(value, bare, UserNumberSymbols());
+}
+
+// The answer to the key as a request: unchanged for empty quotes, else as a
+// number. One text returned on every path, so it is built in the label's
+// place and never moved.
+std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
+  // A failed request counts as an empty answer.
+  std::string answer = MonkeyValueOr("", [&] { return link.Request(request); });
+  if (format.size() != 2) answer = MonkeyRequestNumberText(answer, format);
+  return answer;
 }
 
 enum class MonkeyKey { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
@@ -142,7 +156,6 @@ constexpr MonkeyKeyRow MonkeyRow(std::string_view lower, MonkeyKey key) {
   return {lower.size(), MonkeyRowWords(lower), key};
 }
 
-// By size, shortest first (MonkeyRowsOfSize relies on it).
 constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
     MonkeyRow("zip", MonkeyKey::Zip),
     MonkeyRow("eta", MonkeyKey::Eta),
@@ -156,39 +169,49 @@ constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
 };
 constexpr size_t kMonkeyKeyRowCount = std::size(kMonkeyKeyRows);
 
-constexpr bool MonkeyRowsShortestFirst() {
-  for (size_t row = 1; row < kMonkeyKeyRowCount; ++row)
-    if (kMonkeyKeyRows[row].size < kMonkeyKeyRows[row - 1].size) return false;
-  return kMonkeyKeyRows[kMonkeyKeyRowCount - 1].size <= kMonkeyKeyMaxSize;
+// A key's slot: its size and its last byte's low five bits (the same for a
+// letter in either case). Each row has a slot of its own, so one row at most
+// is compared.
+constexpr size_t MonkeyKeySlot(size_t size, char last) {
+  return size << 5 | (static_cast<unsigned char>(last) & 0x1F);
 }
-static_assert(MonkeyRowsShortestFirst(), "the key rows go by size, shortest first, none over 16");
+constexpr size_t kMonkeyKeySlotCount = (kMonkeyKeyMaxSize + 1) << 5;
+constexpr uint8_t kNoMonkeyRow = 0xFF;
 
-// For each size, the first row of that size or more: the rows of one size
-// are those from its entry to the next size's.
-constexpr std::array<uint8_t, kMonkeyKeyMaxSize + 2> MonkeyRowsOfSize() {
-  std::array<uint8_t, kMonkeyKeyMaxSize + 2> first{};
-  for (size_t size = 0; size < first.size(); ++size) {
-    size_t row = 0;
-    while (row < kMonkeyKeyRowCount && kMonkeyKeyRows[row].size < size) ++row;
-    first[size] = static_cast<uint8_t>(row);
+constexpr std::array<uint8_t, kMonkeyKeySlotCount> MonkeyRowsBySlot() {
+  std::array<uint8_t, kMonkeyKeySlotCount> rows{};
+  for (uint8_t& row : rows) row = kNoMonkeyRow;
+  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
+    const MonkeyKeyRow& r = kMonkeyKeyRows[row];
+    // The row's last letter, from its words.
+    const uint64_t word = r.size > 8 ? r.words.hi : r.words.lo;
+    const char last = static_cast<char>(word >> (8 * ((r.size - 1) % 8)));
+    rows[MonkeyKeySlot(r.size, last)] = static_cast<uint8_t>(row);
   }
-  return first;
+  return rows;
 }
-constexpr auto kMonkeyRowsOfSize = MonkeyRowsOfSize();
+constexpr auto kMonkeyRowsBySlot = MonkeyRowsBySlot();
+
+constexpr bool MonkeyRowsHaveSlotsOfTheirOwn() {
+  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
+    if (kMonkeyKeyRows[row].size == 0 || kMonkeyKeyRows[row].size > kMonkeyKeyMaxSize) return false;
+    size_t found = 0;
+    for (const uint8_t r : kMonkeyRowsBySlot) found += r == row;
+    if (found != 1) return false;
+  }
+  return true;
+}
+static_assert(MonkeyRowsHaveSlotsOfTheirOwn(), "every key row has 1 to 16 letters and a slot no other row has");
 
 // The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare: only the rows of its size are looked at,
-// and two words decide each.
+// so nothing is copied to compare: its slot names the one row it can be,
+// and two words decide.
 MonkeyKey MonkeyKeyOf(std::string_view written) {
   const size_t n = written.size();
   if (n == 0 || n > kMonkeyKeyMaxSize) return MonkeyKey::Request;
-  const size_t from = kMonkeyRowsOfSize[n];
-  const size_t to = kMonkeyRowsOfSize[n + 1];
-  if (from == to) return MonkeyKey::Request;
-  const MonkeyKeyWords words = MonkeyWrittenWords(written);
-  for (size_t row = from; row < to; ++row)
-    if (kMonkeyKeyRows[row].words == words) return kMonkeyKeyRows[row].key;
-  return MonkeyKey::Request;
+  const uint8_t row = kMonkeyRowsBySlot[MonkeyKeySlot(n, written[n - 1])];
+  if (row == kNoMonkeyRow || kMonkeyKeyRows[row].words != MonkeyWrittenWords(written)) return MonkeyKey::Request;
+  return kMonkeyKeyRows[row].key;
 }
 
 // The text of a code for the link whose state is monkey.

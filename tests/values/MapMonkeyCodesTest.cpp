@@ -54,8 +54,9 @@ struct ArrivalCase {
 
 TEST_F(MapMonkeyCodesTest, ArrivalTextsShowNotKnownAsNAAndADollarTextAsNothing) {
   MapMonkeyForm().Form_Load();
-  const ArrivalCase cases[] = {{"?", "N/A"}, {"$12", ""}, {"  $12", ""}, {"12:30", "12:30"},
-                               {"1$", "1$"}, {"", ""},    {" ? ", " ? "}};
+  // Only spaces come before the "$" that counts: a tab is a character.
+  const ArrivalCase cases[] = {{"?", "N/A"}, {"$12", ""}, {"  $12", ""}, {"12:30", "12:30"}, {"1$", "1$"},
+                               {"", ""},     {" ? ", " ? "}, {"   ", "   "}, {"\t$12", "\t$12"}, {" 1 $", " 1 $"}};
   for (const ArrivalCase& c : cases) {
     SCOPED_TRACE(c.answer);
     program->eta = program->etr = c.answer;
@@ -104,6 +105,8 @@ TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
       {"mm_xatellitecount", "asked"}, {"mm_satellitecoun", "asked"}, {"mm_satellitecountx", "asked"},
       {"mm_satellitecountsatellite", "asked"}, {"mm_distanc", "asked"}, {"mm_direction2", "asked"},
       {"mm_nextroaD_", "asked"},  {"mm_Remaining", "asked"},
+      // The size and last letter of a key, another letter before it.
+      {"mm_xta", "asked"},        {"mm_nextroae", "asked"},     {"mm_ZIR", "asked"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.code);

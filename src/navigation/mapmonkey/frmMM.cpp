@@ -40,38 +40,20 @@ void PumpForMonkeyUnload() {
   if (app().runtime) MonkeyLinkStep([] { app().runtime->Loop().DoEvents(); });
 }
 
-// Whether a word of 8 (or 4) bytes holds a 0 byte: exact, no false alarms.
-bool MonkeyWordHasNul(uint64_t w) { return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0; }
-bool MonkeyHalfWordHasNul(uint32_t w) { return ((w - 0x01010101U) & ~w & 0x80808080U) != 0; }
-
-template <class Word>
-Word LoadMonkeyWord(const char* at) {
-  Word w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
-// Labels read the link on every refresh and a usual answer is clean: it is
-// looked over a word at a time, the last word overlapping the one before,
-// so a short answer costs a load or two and no library call.
+// A long answer is looked over a word at a time, the last word overlapping
+// the one before: no library call.
 bool LinkTextHasNul(std::string_view text) {
   const char* p = text.data();
   const size_t n = text.size();
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 <= n; i += 8)
-      if (MonkeyWordHasNul(LoadMonkeyWord<uint64_t>(p + i))) return true;
-    return MonkeyWordHasNul(LoadMonkeyWord<uint64_t>(p + n - 8));
-  }
-  if (n >= 4)
-    return MonkeyHalfWordHasNul(LoadMonkeyWord<uint32_t>(p)) || MonkeyHalfWordHasNul(LoadMonkeyWord<uint32_t>(p + n - 4));
-  bool hasNul = false;
-  for (size_t i = 0; i < n; ++i) hasNul |= p[i] == '\0';
-  return hasNul;
+  if (n <= kShortLinkText) return ShortLinkTextHasNul(p, n);
+  for (size_t i = 0; i + 8 <= n; i += 8)
+    if (LinkWordHasNul(LoadLinkWord<uint64_t>(p + i))) return true;
+  return LinkWordHasNul(LoadLinkWord<uint64_t>(p + n - 8));
 }
 
 }  // namespace
 
-void KeepLinkText(std::string& text) {
+void CleanLinkText(std::string& text) {
   if (LinkTextHasNul(text)) std::erase(text, '\0');
   if (text.size() <= kMaxLinkText) return;
   size_t cut = kMaxLinkText;
@@ -121,7 +103,9 @@ bool frmMM::Form_LoadWithProgram() {
 
 void frmMM::StartLink(std::unique_ptr<MonkeyTalk> link) {
   loaded_ = true;
-  address_ = {};
+  addresses_[0].emplace();
+  addresses_[1].reset();
+  address_ = 0;
   if (app().runtime) {
     TimerConnect = std::make_unique<platform::Timer>(app().runtime->Loop(), kConnectTickMs, false);
     TimerConnect->SetOnTimer([this] { TimerConnect_Timer(); });
@@ -186,29 +170,46 @@ void frmMM::GiveBackGpsPort() {
   MonkeyLinkStep([&] { CommSetLine(port, kCommLineDtr, true); });
 }
 
+namespace {
+
+// The link's record, taken where it is built (the fresh record slot) rather
+// than moved there after.
+struct FreshMonkeyLocation {
+  MonkeyTalk& link;
+  operator MonkeyLocation() const { return link.GetLocation(); }
+};
+
+}  // namespace
+
 // The record is kept as the link gave it; each field is cleaned when it is
 // handed out (cleaning twice changes nothing), so a label asking for the
 // city does not look over the street and the zip as well.
-void frmMM::FetchLocation() {
-  MonkeyLinkStep([&] { address_ = Link().GetLocation(); });
+MonkeyLocation& frmMM::FetchLocation() {
+  std::optional<MonkeyLocation>& fresh = addresses_[address_ ^ 1];
+  // A fetch that fails leaves the fresh slot empty and the last in use.
+  MonkeyLinkStep([&] {
+    fresh.emplace(FreshMonkeyLocation{Link()});
+    address_ ^= 1;
+  });
+  return *addresses_[address_];
 }
 
 const std::string& frmMM::GetCity() {
-  FetchLocation();
-  KeepLinkText(address_.City);
-  return address_.City;
+  MonkeyLocation& address = FetchLocation();
+  KeepLinkText(address.City);
+  return address.City;
 }
 
 const std::string& frmMM::GetZip() {
-  FetchLocation();
-  KeepLinkText(address_.Zip);
-  return address_.Zip;
+  MonkeyLocation& address = FetchLocation();
+  KeepLinkText(address.Zip);
+  return address.Zip;
 }
 
 const std::string& frmMM::GetStreet() {
-  FetchLocation();
-  KeepLinkText(address_.Street);
-  return address_.Street;
+  MonkeyLocation& address = FetchLocation();
+  KeepLinkText(address.Street);
+  return address.Street;
 }
 
 std::string frmMM::NextManeuverName() {

@@ -8,8 +8,11 @@
 // have set as it was and the procedure goes on. Texts from the link are cut
 // at kMaxLinkText bytes and lose their NUL bytes, so a program answering
 // garbage cannot flood a label or the GPS poll.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "navigation/mapmonkey/MonkeyTalk.h"
@@ -28,8 +31,39 @@ inline constexpr size_t kMaxLinkText = 4096;
 // A text from the link as the front end keeps it: NUL bytes dropped, cut at
 // kMaxLinkText bytes on a character boundary.
 std::string LinkText(std::string text);
-// The same, in place.
-void KeepLinkText(std::string& text);
+// The same, in place, for any text.
+void CleanLinkText(std::string& text);
+
+// Texts up to this size are looked over where they are kept.
+inline constexpr size_t kShortLinkText = 16;
+
+// Whether a word of 8 (or 4) bytes holds a 0 byte: exact, no false alarms.
+inline bool LinkWordHasNul(uint64_t w) { return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0; }
+inline bool LinkWordHasNul(uint32_t w) { return ((w - 0x01010101U) & ~w & 0x80808080U) != 0; }
+
+template <class Word>
+Word LoadLinkWord(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// Whether the n (at most kShortLinkText) bytes at p hold a 0 byte: a load
+// or two, the second overlapping the first; under 4 bytes the first, middle
+// and last are all of them.
+inline bool ShortLinkTextHasNul(const char* p, size_t n) {
+  if (n >= 8) return LinkWordHasNul(LoadLinkWord<uint64_t>(p)) || LinkWordHasNul(LoadLinkWord<uint64_t>(p + n - 8));
+  if (n >= 4) return LinkWordHasNul(LoadLinkWord<uint32_t>(p)) || LinkWordHasNul(LoadLinkWord<uint32_t>(p + n - 4));
+  return n > 0 && (p[0] == '\0' || p[n / 2] == '\0' || p[n - 1] == '\0');
+}
+
+// LinkText in place. The labels keep a text from the link on every refresh
+// and a usual one is short and clean: it is looked over here, with no call;
+// one that may have something to drop or cut goes the long way.
+inline void KeepLinkText(std::string& text) {
+  if (text.size() <= kShortLinkText && !ShortLinkTextHasNul(text.data(), text.size())) return;
+  CleanLinkText(text);
+}
 
 class frmMM final : public MonkeyTalkEvents {
  public:
@@ -89,13 +123,18 @@ class frmMM final : public MonkeyTalkEvents {
   // The factory's link object; none without the program.
   std::unique_ptr<MonkeyTalk> MakeLinkObject();
   void StartLink(std::unique_ptr<MonkeyTalk> link);
-  void FetchLocation();
+  // The record in use after a fetch: the fresh one, else the last.
+  MonkeyLocation& FetchLocation();
   std::string NextManeuverName();
   void CloseProgramWindow();
   void GiveBackGpsPort();
 
   std::unique_ptr<platform::Timer> TimerConnect;
-  MonkeyLocation address_;
+  // Two records: a fetch builds the fresh one in place of the older and
+  // only then turns to it, so the labels' fetch on every refresh moves no
+  // text and a failed fetch leaves the last record in use.
+  std::array<std::optional<MonkeyLocation>, 2> addresses_{MonkeyLocation{}, std::nullopt};
+  size_t address_ = 0;
   bool loaded_ = false;
   bool unloading_ = false;
 };

@@ -152,6 +152,39 @@ TEST_F(MapMonkeyLinkTest, TheAddressIsFetchedEachTimeAndKeptWhenAFetchFails) {
   EXPECT_EQ(Count("GetLocation"), 4);
 }
 
+// A fetch builds the fresh record over the older of two and only then turns
+// to it: after any run of good fetches, odd or even, and after failed ones in
+// a row, a failed fetch shows the last record the link gave, every field from
+// that one record; a new load starts with no address.
+struct AddressFetchStep {
+  const char* city;
+  bool fails;
+  const char* shown;
+};
+
+TEST_F(MapMonkeyLinkTest, AFailedFetchShowsTheLastRecordAfterAnyRunOfGoodOnes) {
+  Link().Form_Load();
+  const AddressFetchStep steps[] = {
+      {"Ames", true, ""},         {"Berlin", false, "Berlin"}, {"Cairo", true, "Berlin"},  {"Delft", true, "Berlin"},
+      {"Essen", false, "Essen"},  {"Fargo", false, "Fargo"},   {"Genoa", true, "Fargo"},   {"Hilo", false, "Hilo"},
+      {"Irvine", false, "Irvine"}, {"Jena", false, "Jena"},    {"Kiel", true, "Jena"},     {"Lima", false, "Lima"},
+  };
+  for (const AddressFetchStep& step : steps) {
+    SCOPED_TRACE(step.city);
+    program->location = {std::string(step.city) + " Road", step.city, std::string(step.city) + " 1"};
+    program->failing.clear();
+    if (step.fails) program->failing.insert("GetLocation");
+    const std::string shown = step.shown;
+    EXPECT_EQ(Link().GetCity(), shown);
+    EXPECT_EQ(Link().GetStreet(), shown.empty() ? "" : shown + " Road");
+    EXPECT_EQ(Link().GetZip(), shown.empty() ? "" : shown + " 1");
+  }
+  Link().Form_Unload();
+  program->failing = {"GetLocation"};
+  Link().Form_Load();
+  EXPECT_EQ(Link().GetCity(), "") << "a new load keeps nothing from the last one";
+}
+
 // Each address field comes out clean, the one asked for and, after a failed
 // fetch, the others kept from the last record.
 TEST_F(MapMonkeyLinkTest, AddressFieldsLoseTheirNulBytesAlsoWhenKeptFromTheLastRecord) {
