@@ -199,6 +199,9 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   // The character after each "<" decides which of the longer comparisons
   // can match at all.
   const char openSecond = openTag.size() > 1 ? openTag[1] : '\0';
+  // And the tag's last character, before a compare of the whole: the
+  // names of a book ("<PhoneBookEntry>") share the tag's second one.
+  const char openLast = openTag.empty() ? '\0' : openTag.back();
   EachOpenAngle(text, [&](size_t at) {
     if (at + 1 >= text.size()) {
       if (text.substr(at).starts_with(openTag)) {
@@ -209,7 +212,9 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
     }
     const char second = text[at + 1];
     if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
-    if ((openTag.size() < 2 || second == openSecond) && text.substr(at).starts_with(openTag)) {
+    if ((openTag.size() < 2 || (second == openSecond && at + openTag.size() <= text.size() &&
+                                text[at + openTag.size() - 1] == openLast)) &&
+        text.substr(at).starts_with(openTag)) {
       scan.lastOpen = at;
       scan.elementStartsAtMost = 0;
     }
