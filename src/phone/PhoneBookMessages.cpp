@@ -2,6 +2,7 @@
 // contact name into the book's staging buffer, or added to the calls, which
 // then replace the shown list.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -170,7 +171,8 @@ class StagedNameIndex {
     }
     if (i < name.size()) {
       uint64_t w = 0;
-      std::memcpy(&w, name.data() + i, name.size() - i);
+      for (size_t k = i; k < name.size(); ++k)
+        w |= uint64_t{static_cast<unsigned char>(name[k])} << (std::endian::native == std::endian::little ? 8 * (k - i) : 8 * (7 - (k - i)));
       h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
       h ^= h >> 29;
     }
@@ -180,6 +182,8 @@ class StagedNameIndex {
 
   static bool SameFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly the same name in the same form.
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i)
       if (a[i] != b[i] && text::ToLowerAscii(a[i]) != text::ToLowerAscii(b[i])) return false;
     return true;
@@ -224,7 +228,7 @@ class ContactMerge {
     const size_t at = index_.FindOrAdd(entry.name, next_);
     const bool added = at == next_;
     if (added) {
-      staging_.resize(next_ + 1);
+      if (next_ == staging_.size()) staging_.emplace_back();
       ++next_;
     }
     Contact& contact = staging_[at];
