@@ -16,8 +16,6 @@ constexpr std::array<const char*, static_cast<size_t>(PhoneElement::Count)> kPho
     "ConnectionLost", "ConnectionRecovered", "PhoneBooks", "PhoneBook",           "PhoneBookEntry",
 };
 
-constexpr size_t kLongestPhoneElementName = 19;
-
 // The first letters of the names above: most elements of a message (a
 // book's Name, Number and Type) are ruled out by their first letter.
 constexpr std::array<bool, 256> kPhoneElementFirstLetters = [] {
@@ -35,20 +33,18 @@ bool SameName(const char* name, const char (&ours)[N]) {
   return true;
 }
 
-// Run for every element of a message: only the names of its length are
-// compared.
+// Run for every element of a message: compared in place, character by
+// character, only with the names of the same first letter (a call to the
+// library's length and compare costs more than the compare).
 int PhoneElementIndex(const char* name) {
-  static const auto byLength = [] {
-    std::array<std::vector<int>, kLongestPhoneElementName + 1> table;
-    for (size_t i = 0; i < kPhoneElementNames.size(); ++i)
-      table[std::strlen(kPhoneElementNames[i])].push_back(static_cast<int>(i));
-    return table;
-  }();
   if (!kPhoneElementFirstLetters[static_cast<unsigned char>(name[0])]) return -1;
-  const size_t length = ::strnlen(name, kLongestPhoneElementName + 1);
-  if (length > kLongestPhoneElementName) return -1;
-  for (const int i : byLength[length])
-    if (std::memcmp(name, kPhoneElementNames[static_cast<size_t>(i)], length) == 0) return i;
+  for (size_t i = 0; i < kPhoneElementNames.size(); ++i) {
+    const char* ours = kPhoneElementNames[i];
+    if (ours[0] != name[0]) continue;
+    size_t k = 1;
+    while (ours[k] != '\0' && ours[k] == name[k]) ++k;
+    if (ours[k] == '\0' && name[k] == '\0') return static_cast<int>(i);
+  }
   return -1;
 }
 

@@ -95,10 +95,22 @@ bool CollationByCharacterValue() {
 // The key of a text for a collation by character value, appended to keys:
 // its folded characters in UTF-8.
 void AppendValueKey(std::string_view text, std::string& keys) {
+  // Room for the longest folding (no character takes more than four bytes)
+  // made once, and cut to what was written: no check of room per byte.
+  const size_t start = keys.size();
+  keys.resize(start + 4 * text.size());
+  char* out = keys.data() + start;
+  std::string wide;
   FoldEach(text, [&](char32_t c) {
-    if (c < 0x80) keys += static_cast<char>(c);
-    else text::AppendUtf8(keys, c);
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+      return;
+    }
+    wide.clear();
+    text::AppendUtf8(wide, c);
+    out = std::copy(wide.begin(), wide.end(), out);
   });
+  keys.resize(static_cast<size_t>(out - keys.data()));
 }
 
 // The key of a text appended to keys: the folded text in the user's
