@@ -37,8 +37,19 @@ bool SameName(const char* name, const char (&ours)[N]) {
 // character, only with the names of the same first letter (a call to the
 // library's length and compare costs more than the compare).
 int PhoneElementIndex(const char* name) {
+  // The elements a message holds many of first: a book's entries, a list's
+  // text messages.
+  static constexpr std::array<size_t, static_cast<size_t>(PhoneElement::Count)> kLookUpOrder = [] {
+    std::array<size_t, static_cast<size_t>(PhoneElement::Count)> order{};
+    const size_t first[] = {static_cast<size_t>(PhoneElement::PhoneBookEntry), static_cast<size_t>(PhoneElement::SMS)};
+    size_t n = 0;
+    for (const size_t i : first) order[n++] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (i != first[0] && i != first[1]) order[n++] = i;
+    return order;
+  }();
   if (!kPhoneElementFirstLetters[static_cast<unsigned char>(name[0])]) return -1;
-  for (size_t i = 0; i < kPhoneElementNames.size(); ++i) {
+  for (const size_t i : kLookUpOrder) {
     const char* ours = kPhoneElementNames[i];
     if (ours[0] != name[0]) continue;
     size_t k = 1;
