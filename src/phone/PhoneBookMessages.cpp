@@ -1,6 +1,8 @@
 // The entries of a book or a call list the phone program sends: merged by
 // contact name into the book's staging buffer, or added to the calls, which
 // then replace the shown list.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -30,11 +32,13 @@ constexpr std::string_view kCallStampSeparator = "   ";
 enum class EntryBook { None, Phone, Sim, Calls };
 
 // An entry's fields, pointing into the message's document or into the
-// reader's buffers: valid until the next entry is read.
+// reader's buffers: valid until the next entry is read. nameInDocument: the
+// name points into the document (valid as long as the message).
 struct BookEntry {
   std::string_view name;
   std::string_view number;
   std::string_view type;
+  bool nameInDocument = false;
 };
 
 PhoneState& BookPhone() { return app().phone; }
@@ -59,7 +63,8 @@ class BookEntryReader {
  public:
   BookEntry Read(const PhoneBookEntryFields& fields) {
     if (!fields.read) return Walk(fields.entry);
-    return BookEntry{Text(fields.name, name_), Text(fields.number, number_), Text(fields.type, type_)};
+    return BookEntry{Text(fields.name, name_), Text(fields.number, number_), Text(fields.type, type_),
+                     !fields.name.joined};
   }
 
  private:
@@ -107,14 +112,15 @@ std::string Contact::*NumberFieldByType(std::string_view type) {
 
 // The places of a staging buffer's contacts by name, compared as
 // FindContactIndexByName compares them (ASCII letters without regard to
-// case): open addressing over places, the names themselves read from the
-// buffer, so a name costs no copy and no allocation of its own.
+// case): open addressing over places. Each slot keeps a view of its name's
+// characters (in the message's document, or in the staged record), so a
+// name costs no copy and no allocation of its own, and a look-up reads no
+// record.
 class StagedNameIndex {
  public:
-  explicit StagedNameIndex(const std::vector<Contact>& staging) : staging_(staging) {}
-
   // The place recorded first for that name; when there is none, place is
-  // recorded for it (its record must hold the name before the next call).
+  // recorded for it with name as its view, which must stay valid and equal
+  // (without regard to case) as long as the index (see KeepLastAddedIn).
   size_t FindOrAdd(std::string_view name, size_t place) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(name);
@@ -122,16 +128,23 @@ class StagedNameIndex {
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.place == 0) {
-        slot = Slot{hash, static_cast<uint32_t>(place + 1)};
+        slot = Slot{name.data(), static_cast<uint32_t>(name.size()), hash, static_cast<uint32_t>(place + 1)};
         ++count_;
+        lastAdded_ = at;
         return place;
       }
-      if (slot.hash == hash && SameFolded(staging_[slot.place - 1].Name, name)) return slot.place - 1;
+      if (slot.hash == hash && SameFolded(std::string_view(slot.chars, slot.size), name)) return slot.place - 1;
     }
   }
 
+  // The name added last is now read from stored (the same name, kept
+  // elsewhere), when the view given to FindOrAdd does not last.
+  void KeepLastAddedIn(std::string_view stored) { slots_[lastAdded_].chars = stored.data(); }
+
  private:
   struct Slot {
+    const char* chars = nullptr;
+    uint32_t size = 0;
     uint32_t hash = 0;
     uint32_t place = 0;  // the record's place + 1; 0 for a free slot
   };
@@ -158,7 +171,8 @@ class StagedNameIndex {
     }
     if (i < name.size()) {
       uint64_t w = 0;
-      std::memcpy(&w, name.data() + i, name.size() - i);
+      for (size_t k = i; k < name.size(); ++k)
+        w |= uint64_t{static_cast<unsigned char>(name[k])} << (std::endian::native == std::endian::little ? 8 * (k - i) : 8 * (7 - (k - i)));
       h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
       h ^= h >> 29;
     }
@@ -168,6 +182,8 @@ class StagedNameIndex {
 
   static bool SameFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly the same name in the same form.
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i)
       if (a[i] != b[i] && text::ToLowerAscii(a[i]) != text::ToLowerAscii(b[i])) return false;
     return true;
@@ -185,9 +201,9 @@ class StagedNameIndex {
     }
   }
 
-  const std::vector<Contact>& staging_;
   std::vector<Slot> slots_;
   size_t count_ = 0;
+  size_t lastAdded_ = 0;
 };
 
 // Merges contacts by name into a staging buffer. Names are found through an
@@ -195,25 +211,30 @@ class StagedNameIndex {
 // that name), so a book of 20,000 contacts is not searched once per entry.
 class ContactMerge {
  public:
-  ContactMerge(std::vector<Contact>& staging, size_t entries) : staging_(staging), index_(staging) {
+  ContactMerge(std::vector<Contact>& staging, size_t entries) : staging_(staging) {
     // A book spread over several messages: this one's contacts follow the
     // records staged already; the emptied buffer's one record counts as none.
     const bool emptied = staging.size() == 1 && staging.front().Name.empty();
     next_ = emptied ? 0 : staging.size();
-    staging.reserve(next_ + entries);
+    // Reserved before the index takes views of the staged names: the
+    // records never move while it is in use (a name rewritten in another
+    // case keeps its length, so its characters stay where they are).
+    staging.reserve(std::max<size_t>(next_ + entries, 1));
     for (size_t i = 0; i < next_; ++i)
       if (!staging[i].Name.empty()) index_.FindOrAdd(staging[i].Name, i);
   }
 
   void Add(const BookEntry& entry) {
     const size_t at = index_.FindOrAdd(entry.name, next_);
-    if (at == next_) {
-      staging_.resize(next_ + 1);
+    const bool added = at == next_;
+    if (added) {
+      if (next_ == staging_.size()) staging_.emplace_back();
       ++next_;
     }
     Contact& contact = staging_[at];
     // The form of the name met last wins.
     contact.Name.assign(entry.name);
+    if (added && !entry.nameInDocument) index_.KeepLastAddedIn(contact.Name);
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }
 

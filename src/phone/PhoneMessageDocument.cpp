@@ -16,8 +16,6 @@ constexpr std::array<const char*, static_cast<size_t>(PhoneElement::Count)> kPho
     "ConnectionLost", "ConnectionRecovered", "PhoneBooks", "PhoneBook",           "PhoneBookEntry",
 };
 
-constexpr size_t kLongestPhoneElementName = 19;
-
 // The first letters of the names above: most elements of a message (a
 // book's Name, Number and Type) are ruled out by their first letter.
 constexpr std::array<bool, 256> kPhoneElementFirstLetters = [] {
@@ -35,24 +33,33 @@ bool SameName(const char* name, const char (&ours)[N]) {
   return true;
 }
 
-// Run for every element of a message: only the names of its length are
-// compared.
+// Run for every element of a message: compared in place, character by
+// character, only with the names of the same first letter (a call to the
+// library's length and compare costs more than the compare).
 int PhoneElementIndex(const char* name) {
-  static const auto byLength = [] {
-    std::array<std::vector<int>, kLongestPhoneElementName + 1> table;
-    for (size_t i = 0; i < kPhoneElementNames.size(); ++i)
-      table[std::strlen(kPhoneElementNames[i])].push_back(static_cast<int>(i));
-    return table;
+  // The elements a message holds many of first: a book's entries, a list's
+  // text messages.
+  static constexpr std::array<size_t, static_cast<size_t>(PhoneElement::Count)> kLookUpOrder = [] {
+    std::array<size_t, static_cast<size_t>(PhoneElement::Count)> order{};
+    const size_t first[] = {static_cast<size_t>(PhoneElement::PhoneBookEntry), static_cast<size_t>(PhoneElement::SMS)};
+    size_t n = 0;
+    for (const size_t i : first) order[n++] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (i != first[0] && i != first[1]) order[n++] = i;
+    return order;
   }();
   if (!kPhoneElementFirstLetters[static_cast<unsigned char>(name[0])]) return -1;
-  const size_t length = ::strnlen(name, kLongestPhoneElementName + 1);
-  if (length > kLongestPhoneElementName) return -1;
-  for (const int i : byLength[length])
-    if (std::memcmp(name, kPhoneElementNames[static_cast<size_t>(i)], length) == 0) return i;
+  for (const size_t i : kLookUpOrder) {
+    const char* ours = kPhoneElementNames[i];
+    if (ours[0] != name[0]) continue;
+    size_t k = 1;
+    while (ours[k] != '\0' && ours[k] == name[k]) ++k;
+    if (ours[k] == '\0' && name[k] == '\0') return static_cast<int>(i);
+  }
   return -1;
 }
 
-bool IsNameStart(unsigned char c) {
+constexpr bool IsNameStart(unsigned char c) {
   const unsigned char lower = c | 0x20;
   return (lower >= 'a' && lower <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
@@ -166,16 +173,54 @@ void PhoneMessageDocument::Clear() {
   entries_.clear();
 }
 
-// Calls at(i) for each i where text[i] is '<', in order; stops when it
-// returns false. Eight bytes at a time: the '<' of a message are many and
-// close together, too close for a search call per '<' to pay off.
-template <class At>
-void EachOpenAngle(std::string_view text, At&& at) {
+// The bytes that may start an element's name, for the count of element
+// starts.
+constexpr std::array<bool, 256> kPhoneNameStarts = [] {
+  std::array<bool, 256> starts{};
+  for (int c = 0; c < 256; ++c) starts[static_cast<size_t>(c)] = IsNameStart(static_cast<unsigned char>(c));
+  return starts;
+}();
+
+// What the scan learns from one "<" at text[at], not the last byte.
+struct PhoneScanStep {
+  std::string_view text;
+  std::string_view openTag;
+  char openSecond;
+  char openLast;
+  PhoneMessageScan& scan;
+
+  [[gnu::always_inline]] void At(size_t at) const {
+    constexpr std::string_view kDoctype = "<!DOCTYPE";
+    const char second = text[at + 1];
+    if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
+    // The character after "<" and the tag's last one decide whether the
+    // whole tag is compared at all: the names of a book ("<PhoneBookEntry>")
+    // share the tag's second one.
+    if ((openTag.size() < 2 || (second == openSecond && at + openTag.size() <= text.size() &&
+                                text[at + openTag.size() - 1] == openLast)) &&
+        text.substr(at).starts_with(openTag)) {
+      scan.lastOpen = at;
+      scan.elementStartsAtMost = 0;
+    }
+    scan.elementStartsAtMost += kPhoneNameStarts[static_cast<unsigned char>(second)];
+  }
+};
+
+// Every "<" of the text, found eight bytes at a time: the "<" of a message
+// are many and close together, too close for a search call per "<" to pay
+// off.
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
+  PhoneMessageScan scan;
+  if (text.empty()) return scan;
+  const PhoneScanStep step{text, openTag, openTag.size() > 1 ? openTag[1] : '\0',
+                           openTag.empty() ? '\0' : openTag.back(), scan};
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
   const char* data = text.data();
+  // The last byte is looked at on its own: a "<" there has no next one.
+  const size_t last = text.size() - 1;
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  for (; i + 8 <= last; i += 8) {
     uint64_t word;
     std::memcpy(&word, data + i, 8);
     const uint64_t x = word ^ (kOnes * '<');
@@ -185,37 +230,16 @@ void EachOpenAngle(std::string_view text, At&& at) {
     while (zeros) {
       const size_t byte = std::endian::native == std::endian::little ? static_cast<size_t>(std::countr_zero(zeros)) / 8
                                                                       : static_cast<size_t>(std::countl_zero(zeros)) / 8;
-      if (!at(i + byte)) return;
+      step.At(i + byte);
       zeros &= std::endian::native == std::endian::little ? zeros - 1 : ~(uint64_t{0x80} << (8 * (7 - byte)));
     }
   }
-  for (; i < text.size(); ++i)
-    if (data[i] == '<' && !at(i)) return;
-}
-
-PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
-  constexpr std::string_view kDoctype = "<!DOCTYPE";
-  PhoneMessageScan scan;
-  // The character after each "<" decides which of the longer comparisons
-  // can match at all.
-  const char openSecond = openTag.size() > 1 ? openTag[1] : '\0';
-  EachOpenAngle(text, [&](size_t at) {
-    if (at + 1 >= text.size()) {
-      if (text.substr(at).starts_with(openTag)) {
-        scan.lastOpen = at;
-        scan.elementStartsAtMost = 0;
-      }
-      return false;
-    }
-    const char second = text[at + 1];
-    if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
-    if ((openTag.size() < 2 || second == openSecond) && text.substr(at).starts_with(openTag)) {
-      scan.lastOpen = at;
-      scan.elementStartsAtMost = 0;
-    }
-    if (IsNameStart(static_cast<unsigned char>(second))) ++scan.elementStartsAtMost;
-    return true;
-  });
+  for (; i < last; ++i)
+    if (data[i] == '<') step.At(i);
+  if (data[last] == '<' && text.substr(last).starts_with(openTag)) {
+    scan.lastOpen = last;
+    scan.elementStartsAtMost = 0;
+  }
   return scan;
 }
 

@@ -143,6 +143,37 @@ TEST_F(PhoneMessagesTest, ABookOverTwoMessagesKeepsBothParts) {
   EXPECT_EQ(phone().SimBookRefreshState, 3);
 }
 
+// A name is found again however its first entry's text was read: joined
+// from several pieces (read into a buffer the next entry reuses), as one
+// piece of the message, or staged by an earlier message; short names and
+// names longer than a string keeps in place.
+TEST_F(PhoneMessagesTest, ANameMetAgainInAnotherFormFindsItsContactWhereverItsTextWasRead) {
+  Receive(
+      "<PhoneBook id=\"tel\">"
+      "<PhoneBookEntry><Name>An<i>n</i>a</Name><Type>/H</Type><Number>1</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Be<i>r</i>t</Name><Type>/H</Type><Number>2</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Maximilian <b>Longname-Meyer</b></Name><Type>/H</Type><Number>3</Number>"
+      "</PhoneBookEntry>"
+      "<PhoneBookEntry><Name><![CDATA[Wilhelmina Longname-Schulz]]></Name><Type>/H</Type><Number>4</Number>"
+      "</PhoneBookEntry>"
+      "<PhoneBookEntry><Name>Ca<i>r</i>l</Name><Type>/H</Type><Number>5</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>ANNA</Name><Type>/M</Type><Number>11</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>bert</Name><Type>/M</Type><Number>22</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>MAXIMILIAN LONGNAME-MEYER</Name><Type>/M</Type><Number>33</Number></PhoneBookEntry>"
+      "<PhoneBookEntry><Name>wilhelmina <i>longname-schulz</i></Name><Type>/M</Type><Number>44</Number>"
+      "</PhoneBookEntry>"
+      "</PhoneBook>");
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
+              ElementsAre("ANNA H1 M11 W F O", "bert H2 M22 W F O", "Carl H5 M W F O",
+                          "MAXIMILIAN LONGNAME-MEYER H3 M33 W F O", "wilhelmina longname-schulz H4 M44 W F O"));
+  // The next message of the book finds them as staged.
+  Receive(BookMessage("tel", {{"anna", "/W", "111"}, {"Wilhelmina Longname-Schulz", "/W", "444"},
+                              {"maximilian longname-meyer", "/W", "333"}, {"CARL", "/W", "555"}}));
+  EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
+              ElementsAre("anna H1 M11 W111 F O", "bert H2 M22 W F O", "CARL H5 M W555 F O",
+                          "maximilian longname-meyer H3 M33 W333 F O", "Wilhelmina Longname-Schulz H4 M44 W444 F O"));
+}
+
 TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {
   const std::vector<Contact> list = {MessageContact("Bert"), MessageContact(""), MessageContact("Carl"), MessageContact("anna"),
                                      MessageContact("Dora"), MessageContact("Anna")};

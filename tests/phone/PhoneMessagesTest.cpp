@@ -393,5 +393,42 @@ TEST_F(PhoneMessagesTest, AHugeTextNodeIsReadWhole) {
   EXPECT_TRUE(SignOfLife());
 }
 
+// An element counts only by its exact name: another case, a name cut short
+// or running on, or a name another one starts with is none of them.
+TEST(PhoneMessageDocumentTest, ElementsAreKnownByTheirExactNamesOnly) {
+  struct NameCase {
+    const char* name;
+    int element;  // -1: none of the elements looked for
+  };
+  const NameCase cases[] = {
+      {"Error", static_cast<int>(PhoneElement::Error)},
+      {"PhoneControl.NET", static_cast<int>(PhoneElement::Root)},
+      {"Operator", static_cast<int>(PhoneElement::Operator)},
+      {"BTDevices", static_cast<int>(PhoneElement::BTDevices)},
+      {"BTDevice", static_cast<int>(PhoneElement::BTDevice)},
+      {"SMSSent", static_cast<int>(PhoneElement::SMSSent)},
+      {"SMS", static_cast<int>(PhoneElement::SMS)},
+      {"PhoneBooks", static_cast<int>(PhoneElement::PhoneBooks)},
+      {"PhoneBook", static_cast<int>(PhoneElement::PhoneBook)},
+      {"PhoneBookEntry", static_cast<int>(PhoneElement::PhoneBookEntry)},
+      {"ConnectionRecovered", static_cast<int>(PhoneElement::ConnectionRecovered)},
+      {"operator", -1},         {"OPERATOR", -1},       {"Operato", -1},          {"Operators", -1},
+      {"BTDevicex", -1},        {"BTDevic", -1},        {"SMSSen", -1},           {"SMSx", -1},
+      {"PhoneBookEntr", -1},    {"PhoneBookEntryX", -1}, {"PhoneBookE", -1},      {"Phone", -1},
+      {"PhoneControl.NETX", -1}, {"PhoneControl", -1},  {"ConnectionRecoveredX", -1}, {"E", -1},
+      {"Err", -1},              {"Name", -1},
+  };
+  for (const NameCase& c : cases) {
+    PhoneMessageDocument document;
+    const std::string text = std::string("<") + c.name + "/>";
+    ASSERT_EQ(document.Load(text), PhoneMessageDocument::Refusal::None) << c.name;
+    for (int e = 0; e < static_cast<int>(PhoneElement::Count); ++e) {
+      const auto element = static_cast<PhoneElement>(e);
+      EXPECT_EQ(document.Has(element), e == c.element) << c.name << " as element " << e;
+      EXPECT_EQ(document.All(element).size(), e == c.element ? 1u : 0u) << c.name << " as element " << e;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dw::test

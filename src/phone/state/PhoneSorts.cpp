@@ -1,5 +1,6 @@
 #include "phone/state/PhoneSorts.h"
 
+#include <langinfo.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -40,17 +41,16 @@ locale_t Letters() {
   return loc;
 }
 
-// Case-folded wide text written into folded: a byte that is not UTF-8
-// counts as the Latin-1 character of its value; a NUL (which would end the
-// text) as U+0001.
-void FoldInto(std::string_view s, std::wstring& folded) {
-  folded.clear();
-  folded.reserve(s.size());
+// Each character of s case-folded, handed to emit in order: a byte that is
+// not UTF-8 counts as the Latin-1 character of its value; a NUL (which
+// would end the text) as U+0001.
+template <class Emit>
+void FoldEach(std::string_view s, Emit&& emit) {
   const locale_t letters = Letters();
   for (size_t i = 0; i < s.size();) {
     const auto byte = static_cast<unsigned char>(s[i]);
     if (byte < 0x80) {
-      folded += static_cast<wchar_t>(byte == 0 ? 1 : text::ToLowerAscii(static_cast<char>(byte)));
+      emit(static_cast<char32_t>(byte == 0 ? 1 : text::ToLowerAscii(static_cast<char>(byte))));
       ++i;
       continue;
     }
@@ -60,8 +60,57 @@ void FoldInto(std::string_view s, std::wstring& folded) {
     if (c == 0) c = 1;
     if (c < 0x80) c = static_cast<char32_t>(text::ToLowerAscii(static_cast<char>(c)));
     else if (letters) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters));
-    folded += static_cast<wchar_t>(c);
+    emit(c);
   }
+}
+
+// Case-folded wide text written into folded.
+void FoldInto(std::string_view s, std::wstring& folded) {
+  folded.clear();
+  folded.reserve(s.size());
+  FoldEach(s, [&](char32_t c) { folded += static_cast<wchar_t>(c); });
+}
+
+// Whether the collation orders texts by their characters' values alone (C,
+// POSIX, C.UTF-8): its key of a text is then the text itself, unchanged.
+// The folded text in UTF-8 orders the same, byte by byte (the encoding
+// keeps the order of the values), in a quarter of the room and without the
+// collation's call per key.
+bool CollationByCharacterValue() {
+  static const bool byValue = [] {
+    const locale_t collation = Collation();
+    if (!collation) return true;
+#ifdef __GLIBC__
+    // The number of weighting rules; with none, the library's transform is
+    // a plain copy and its compare the characters' values.
+    const char* rules = ::nl_langinfo_l(_NL_COLLATE_NRULES, collation);
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(rules)) == 0;
+#else
+    return false;
+#endif
+  }();
+  return byValue;
+}
+
+// The key of a text for a collation by character value, appended to keys:
+// its folded characters in UTF-8.
+void AppendValueKey(std::string_view text, std::string& keys) {
+  // Room for the longest folding (no character takes more than four bytes)
+  // made once, and cut to what was written: no check of room per byte.
+  const size_t start = keys.size();
+  keys.resize(start + 4 * text.size());
+  char* out = keys.data() + start;
+  std::string wide;
+  FoldEach(text, [&](char32_t c) {
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+      return;
+    }
+    wide.clear();
+    text::AppendUtf8(wide, c);
+    out = std::copy(wide.begin(), wide.end(), out);
+  });
+  keys.resize(static_cast<size_t>(out - keys.data()));
 }
 
 // The key of a text appended to keys: the folded text in the user's
@@ -93,10 +142,10 @@ void AppendSortKey(std::string_view text, std::wstring& folded, std::wstring& ke
 // The keys are made once, into one buffer, and sorted (as views of it)
 // together with the records' places; the records themselves are moved once,
 // into their final order, at the end.
-template <class Record>
+template <class Record, class Key>
 struct Keyed {
   std::vector<Record>& records;
-  std::vector<std::wstring_view> keys;
+  std::vector<Key> keys;
   std::vector<size_t> places;
   void Swap(size_t a, size_t b) {
     std::swap(places[a], places[b]);
@@ -119,13 +168,13 @@ struct Keyed {
 // middle pivot has split it badly too often (an input shaped against it
 // would otherwise take quadratic time); equal keys may end in any order
 // either way.
-template <class Record>
-void SortByLibrary(Keyed<Record>& k, size_t first, size_t last) {
+template <class Record, class Key>
+void SortByLibrary(Keyed<Record, Key>& k, size_t first, size_t last) {
   std::vector<size_t> order(last - first + 1);
   for (size_t n = 0; n < order.size(); ++n) order[n] = first + n;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return k.keys[a] < k.keys[b]; });
   std::vector<size_t> places;
-  std::vector<std::wstring_view> keys;
+  std::vector<Key> keys;
   places.reserve(order.size());
   keys.reserve(order.size());
   for (size_t n : order) {
@@ -141,14 +190,14 @@ void SortByLibrary(Keyed<Record>& k, size_t first, size_t last) {
 // i walks up past keys below the pivot, j down past keys above it; the two
 // records they stop at are swapped. The smaller side is sorted by a call
 // and the larger by the loop, so the stack stays shallow.
-template <class Record>
-void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
+template <class Record, class Key>
+void SortRange(Keyed<Record, Key>& k, int64_t low, int64_t high, int depthLeft) {
   while (low < high) {
     if (depthLeft-- <= 0) {
       SortByLibrary(k, static_cast<size_t>(low), static_cast<size_t>(high));
       return;
     }
-    const std::wstring_view pivot = k.keys[static_cast<size_t>((low + high) / 2)];
+    const Key pivot = k.keys[static_cast<size_t>((low + high) / 2)];
     int64_t i = low;
     int64_t j = high;
     while (i <= j) {
@@ -170,26 +219,41 @@ void SortRange(Keyed<Record>& k, int64_t low, int64_t high, int depthLeft) {
   }
 }
 
-template <class Record, class KeyText>
-void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
-  if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
-  Keyed<Record> k{list, std::vector<std::wstring_view>(list.size()), std::vector<size_t>(list.size())};
+// The keys of list[low..high] made into one buffer (appendKey(text, buffer)
+// for each), then sorted (as views of it) and the records moved.
+template <class Record, class KeyText, class Buffer, class AppendKey>
+void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText, Buffer& buffer,
+                   AppendKey appendKey) {
+  using Key = std::basic_string_view<typename Buffer::value_type>;
+  Keyed<Record, Key> k{list, std::vector<Key>(list.size()), std::vector<size_t>(list.size())};
   // Where each key starts and ends in the one buffer; views are taken once
   // the buffer is whole (growing it moves it).
-  std::wstring buffer, folded;
   std::vector<size_t> ends(list.size());
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
-    AppendSortKey(keyText(list[at]), folded, buffer);
+    appendKey(keyText(list[at]), buffer);
     ends[at] = buffer.size();
     k.places[at] = at;
   }
   for (size_t at = static_cast<size_t>(low), start = 0; at <= static_cast<size_t>(high); start = ends[at++])
-    k.keys[at] = std::wstring_view(buffer).substr(start, ends[at] - start);
+    k.keys[at] = Key(buffer).substr(start, ends[at] - start);
   // Twice the depth of an even split.
   const int depth = 2 * (std::bit_width(static_cast<size_t>(high - low) + 1) + 1);
   SortRange(k, low, high, depth);
   k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
+}
+
+template <class Record, class KeyText>
+void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
+  if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
+  if (CollationByCharacterValue()) {
+    std::string buffer;
+    SortRecordsBy(list, low, high, keyText, buffer, AppendValueKey);
+    return;
+  }
+  std::wstring buffer, folded;
+  SortRecordsBy(list, low, high, keyText, buffer,
+                [&](std::string_view text, std::wstring& keys) { AppendSortKey(text, folded, keys); });
 }
 
 int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }

@@ -67,6 +67,34 @@ TEST_F(PhoneSortsTest, ContactsSortByNameWithoutRegardToCaseAndMoveWhole) {
   EXPECT_TRUE(InKeyOrder(list));
 }
 
+TEST_F(PhoneSortsTest, ContactsSortInTheOrderOfTheirCollationKeysWhateverTheirCharacters) {
+  // Any two names end in the order of their keys (equal keys either way):
+  // case, letters beyond ASCII (two and three bytes), punctuation, digits,
+  // blanks, bytes that are not UTF-8 (read as Latin-1), a NUL, prefixes.
+  const std::vector<std::string> names = {"anna", "Anna", "ANNA", "anna ", "annA b", "Ann", "ann-a", "ann.a",
+                                          "Ann 2", "Ann 10", "10 Ann", "2", "Élise", "élise", "Elise", "Eliše",
+                                          "Ölf", "ölf", "Olf", "Zoë", "zoe", "Æsa", "ßa", "Straße", "STRASSE",
+                                          "€uro", "euro", "\xE9lise", "\xEAtre", "\xC3\xAAtre", "\xFF",
+                                          std::string("a\0b", 3), "a\x01b", "", " ", "_x", "~x", "\xE2\x82"};
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      std::vector<Contact> pair = {ContactNamed(a), ContactNamed(b)};
+      SortContacts(pair);
+      const std::wstring first = PhoneSortKey(pair[0].Name), second = PhoneSortKey(pair[1].Name);
+      EXPECT_LE(first.compare(second), 0) << "\"" << a << "\" and \"" << b << "\"";
+    }
+  }
+  std::vector<Contact> all;
+  for (const std::string& name : names) all.push_back(ContactNamed(name));
+  std::mt19937 random(11);
+  for (int round = 0; round < 5; ++round) {
+    std::shuffle(all.begin(), all.end(), random);
+    SortContacts(all);
+    EXPECT_TRUE(InKeyOrder(all));
+    for (const Contact& c : all) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+  }
+}
+
 TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
   PhoneState& p = app().phone;
   p.CallStaging = {CallEntry{"b", "222", "2010/01/01", "00:00", "in"},
