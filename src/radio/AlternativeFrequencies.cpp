@@ -309,6 +309,10 @@ void PollRDS() {
   if (r.SeekBusy) return;
   if (r.RadioFreq != s.ListFreq) {
     r.RadioPI = 0;
+    // The decoder's code was read on the frequency left: a station where
+    // nothing decodes must not take it for its own (its preset would learn
+    // it). The decoder is read again below.
+    r.RDSPI = 0;
     s.Count = 0;
     s.Candidates.clear();
     r.AFWaitTicks = kAfFirstTestTicks;

@@ -292,6 +292,21 @@ TEST_F(AlternativeFrequenciesTest, TheDecodersCodeAndAlternativesAreLearnedAndSa
   EXPECT_THAT(dir.Read("rcache.ini"), HasSubstr("10110,Alpha,&HD3A,10450\r\n"));
 }
 
+// A station without RDS never learns the code of the station tuned before
+// it: the decoder's code belongs to the frequency it was read on.
+TEST_F(AlternativeFrequenciesTest, AStationWithoutRdsLearnsNoCodeFromTheStationBefore) {
+  ShowRadio("8790|80|1\n10110|90|1|0D3A|ALPHA|Alpha|10|1|0||0\n",
+            "8790,Quiet,&H0000\r\n10110,Alpha,&H0000\r\n");
+  Tune(10110);
+  Ticks(20);
+  ASSERT_EQ(radio().PresetPICodes[2], "&HD3A") << "the station with RDS learns its own code";
+  Tune(8790);
+  Ticks(20);
+  EXPECT_EQ(radio().PresetIndex, 1);
+  EXPECT_EQ(radio().PresetPICodes[1], "&H0000") << "no code heard on 87.90";
+  EXPECT_EQ(radio().RadioPI, 0);
+}
+
 TEST_F(AlternativeFrequenciesTest, AStationHeardOnAnotherFrequencyFindsItsPresetByCode) {
   ShowRadio("10450|90|1|0D3A|ALPHA|Alpha|10|1|0||0\n", "9990,Other,&H1111\r\n10110,Alpha,&HD3A\r\n");
   Tune(10450);

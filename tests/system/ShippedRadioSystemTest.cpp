@@ -191,14 +191,18 @@ TEST_F(ShippedRadioSystemTest, ThePresetsMenuAddsDeletesAndSearches) {
       << RadioFileText(Cache());
   EXPECT_TRUE(ShippedScreenShown(p, "radio"));
 
-  // Search: the band to its top, every station found becomes a preset.
+  // Search: the band to its top, every station found becomes a preset. The
+  // station at 101.10 may have learned its code by then (on a slow machine
+  // its data comes while the search stands on it); 87.90 sends none, so it
+  // never holds one.
   Tap(kRadioScreen, "B_FUNCTION");
   ASSERT_TRUE(ShippedScreenShown(p, "radiomenu")) << p.LogText();
   TapMenu("B_SEARCH");
   EXPECT_TRUE(CacheBecomes(
       [](const std::string& c) {
         return c.find("8790,Preset 1,&H0000") != std::string::npos &&
-               c.find("10110,Preset 2,&H0000") != std::string::npos;
+               (c.find("10110,Preset 2,&H0000") != std::string::npos ||
+                c.find("10110,Preset 2,&HD303") != std::string::npos);
       },
       60s))
       << RadioFileText(Cache());
