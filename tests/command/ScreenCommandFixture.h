@@ -5,6 +5,7 @@
 // text. The skin loader builds a screen by name (its effects "none given")
 // unless the name is in `missing`.
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class ScreenCommandTest : public CommandTest {
       if (missing.contains(file)) return false;
       s.Tag = file;
       NoEffects(s);
+      if (buildLoadedScreen) buildLoadedScreen(s);
       return true;
     };
     h.CopyCat = [this] { Record("CopyCat"); };
@@ -65,6 +67,8 @@ class ScreenCommandTest : public CommandTest {
     return std::to_string(w);
   }
   void Record(const std::string& call) { calls.push_back(call); }
+  // Adds a loaded screen's items (by its tag) before the program sees it.
+  std::function<void(frmSkin&)> buildLoadedScreen;
   std::vector<std::string> CallsStarting(const std::string& prefix) const {
     std::vector<std::string> out;
     for (const std::string& c : calls)

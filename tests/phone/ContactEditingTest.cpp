@@ -57,13 +57,7 @@ class ContactEditingTest : public PhoneMessagesTest {
  protected:
   void SetUp() override {
     PhoneMessagesTest::SetUp();
-    Hooks().LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& s, bool) {
-      Record("LoadSkin " + folder + " " + file);
-      s.Tag = file;
-      NoEffects(s);
-      BuildScreen(s);
-      return true;
-    };
+    buildLoadedScreen = BuildScreen;
     InstallScreenChange();
     InstallPhoneList();
     InstallTextMessages();

@@ -40,12 +40,8 @@ class TextMessagesTest : public PhoneMessagesTest {
   void SetUp() override {
     PhoneMessagesTest::SetUp();
     // The message screens are built with their text box 0.
-    Hooks().LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& s, bool) {
-      Record("LoadSkin " + folder + " " + file);
-      s.Tag = file;
-      NoEffects(s);
-      if (file == "smsoutdetails.skin" || file == "smsindetails.skin") s.AddTextbox("T,1,1,100,20");
-      return true;
+    buildLoadedScreen = [](frmSkin& s) {
+      if (s.Tag == "smsoutdetails.skin" || s.Tag == "smsindetails.skin") s.AddTextbox("T,1,1,100,20");
     };
     InstallScreenChange();
     InstallTextMessages();
