@@ -121,10 +121,12 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
 
     FormatPieces pieces(format);
     std::string_view rest = code;
-    // A literal between a shown value and another value waits for that
-    // value: a value that shows nothing takes its separator with it
-    // ("Title – " never shows), as an empty first field does in a title
-    // format. A run of literals is plain text and always stays.
+    // A literal between a value and another value waits for that value:
+    // a value that shows nothing takes its separator with it ("Title – "
+    // never shows, nor a lone " – " while nothing plays), as an empty first
+    // field does in a title format; after an empty first value it still
+    // leads a shown one (" – Title"). A run of literals is plain text and
+    // always stays.
     std::optional<std::string> separator;
     bool afterValue = false;
     for (;;) {
@@ -133,7 +135,7 @@ std::string GetLabelText(const std::string& codeIn, const std::string& formatIn)
       if (IsLiteral(part)) {
         const std::string_view literal = std::string_view(part).substr(1);
         const bool valueFollows = bar != std::string_view::npos && !IsLiteral(rest.substr(bar + 2));
-        if (!result.empty() && afterValue && valueFollows)
+        if (afterValue && valueFollows)
           separator = std::string(literal);
         else
           AppendLiteral(literal, result);

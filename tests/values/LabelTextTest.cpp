@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"SeparatorOnceBetweenEmptyValue", "a||= / ||e||= / ||z", "", "A / Z"},
         TextCase{"SeparatorAfterEmptyFirstValue", "e||= - ||z", "", " - Z"},
+        TextCase{"SeparatorBetweenTwoEmptyValuesDropped", "e||= – ||e", "", ""},
+        TextCase{"SeparatorsAmongEmptyValuesDroppedBeforeALiteral", "e||= / ||e||= / ||e||=]", "", "]"},
+        TextCase{"SeparatorAfterEmptyValuesLeadsTheFirstShown", "e||= / ||e||= / ||z", "", " / Z"},
         TextCase{"SeparatorBeforeEmptyLastValueDropped", "a||= – ||e", "", "A"},
         TextCase{"SeparatorBeforeEmptyValueDroppedMidway", "a||= / ||z||= / ||e||=]", "", "A / Z]"},
         TextCase{"SeparatorBeforeShownValueKept", "a||= – ||z", "", "A – Z"},
