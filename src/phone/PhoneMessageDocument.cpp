@@ -74,22 +74,139 @@ size_t ElementStartsAtMost(std::string_view text) {
   return n;
 }
 
-// The library's own walk (no stack of ours, one call a node). Depth 0 is
-// the document's top level; a node below depth 256 refuses the message.
-// Inside a PhoneBookEntry it reads the entry's fields as it passes them, so
-// the entries need no walk of their own.
-class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
+// What the parser keeps of a message's text, for the entries read straight
+// from it. Only entries whose text the parser keeps byte for byte are read
+// there: an opening tag without attributes; children Name, Number or Type
+// alone, each holding nothing or a text free of "&" (entities and character
+// references are decoded), of "\r" (line ends are rewritten) and of "<"
+// (comments, CDATA, instructions, elements); nothing but blanks between
+// them (blanks alone make no node, nor does a field of blanks alone, which
+// is left to the walk). Anything else is read from the document.
+class PhonePlainEntryReader {
+ public:
+  // The entry whose name starts at text[at] ("PhoneBookEntry"), into fields;
+  // elements: how many elements it holds, itself included. False (fields
+  // untouched) when it is not plain.
+  static bool Read(std::string_view text, size_t at, PhoneBookEntryFields& fields, uint32_t& elements) {
+    constexpr std::string_view kOpen = "<PhoneBookEntry>";
+    constexpr std::string_view kClose = "</PhoneBookEntry>";
+    if (at == 0 || text.substr(at - 1, kOpen.size()) != kOpen) return false;
+    const char* p = text.data() + at - 1 + kOpen.size();
+    const char* const end = text.data() + text.size();
+    PhoneEntryField name, number, type;
+    uint32_t count = 1;
+    for (;;) {
+      while (p < end && IsBlank(*p)) ++p;
+      if (static_cast<size_t>(end - p) >= kClose.size() && std::string_view(p, kClose.size()) == kClose) break;
+      PhoneEntryField* field = nullptr;
+      std::string_view tag;
+      if (Starts(p, end, "<Name")) {
+        field = &name;
+        tag = "Name";
+      } else if (Starts(p, end, "<Number")) {
+        field = &number;
+        tag = "Number";
+      } else if (Starts(p, end, "<Type")) {
+        field = &type;
+        tag = "Type";
+      } else {
+        return false;
+      }
+      p += 1 + tag.size();
+      std::string_view value;
+      if (Starts(p, end, "/>")) {
+        p += 2;
+      } else {
+        if (p == end || *p != '>') return false;
+        const char* const from = ++p;
+        while (p < end && !kPhoneTextStops[static_cast<unsigned char>(*p)]) ++p;
+        // Ends in the field's own closing tag, or it is not plain.
+        if (p == end || *p != '<' || !Starts(p + 1, end, "/") || !Starts(p + 2, end, tag) ||
+            !Starts(p + 2 + tag.size(), end, ">"))
+          return false;
+        value = std::string_view(from, static_cast<size_t>(p - from));
+        if (!value.empty() && AllBlank(value)) return false;
+        p += 3 + tag.size();
+      }
+      ++count;
+      if (!field->present) {
+        field->present = true;
+        field->text = value;
+      }
+    }
+    fields.name = name;
+    fields.number = number;
+    fields.type = type;
+    elements = count;
+    return true;
+  }
+
+ private:
+  // The bytes where a text stops being read byte for byte: the parser
+  // decodes "&" and "\r", stops at "<", and ends the text at a NUL.
+  static constexpr std::array<bool, 256> kPhoneTextStops = [] {
+    std::array<bool, 256> stops{};
+    stops['<'] = stops['&'] = stops['\r'] = stops[0] = true;
+    return stops;
+  }();
+
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  static bool AllBlank(std::string_view s) {
+    for (const char c : s)
+      if (!IsBlank(c)) return false;
+    return true;
+  }
+  static bool Starts(const char* p, const char* end, std::string_view what) {
+    return static_cast<size_t>(end - p) >= what.size() && std::memcmp(p, what.data(), what.size()) == 0;
+  }
+};
+
+// One walk over the document in document order (depth 0 is the document's
+// top level; a node below depth 256 refuses the message). Inside a
+// PhoneBookEntry it reads the entry's fields as it passes them, so the
+// entries need no walk of their own; a plain entry is read from the text
+// and its nodes are not visited at all.
+class PhoneMessageSurveyWalk {
  public:
   using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
-  PhoneMessageSurveyWalker(uint32_t& present, Found& found, std::vector<PhoneBookEntryFields>& entries)
-      : present_(present), found_(found), entries_(entries) {}
+  PhoneMessageSurveyWalk(std::string_view text, uint32_t& present, Found& found,
+                         std::vector<PhoneBookEntryFields>& entries)
+      : text_(text), present_(present), found_(found), entries_(entries) {}
 
-  PhoneMessageDocument::Refusal refusal = PhoneMessageDocument::Refusal::None;
+  PhoneMessageDocument::Refusal Run(const pugi::xml_document& doc) {
+    pugi::xml_node node = doc.first_child();
+    int depth = 0;
+    while (node) {
+      bool readWhole = false;
+      if (!Visit(node, depth, readWhole)) break;
+      if (!readWhole) {
+        if (const pugi::xml_node child = node.first_child()) {
+          node = child;
+          ++depth;
+          continue;
+        }
+      }
+      for (;;) {
+        if (const pugi::xml_node sibling = node.next_sibling()) {
+          node = sibling;
+          break;
+        }
+        if (depth == 0) {
+          node = pugi::xml_node();
+          break;
+        }
+        node = node.parent();
+        --depth;
+      }
+    }
+    return refusal_;
+  }
 
-  bool for_each(pugi::xml_node& node) override {
-    const int depth = this->depth();
+ private:
+  // False stops the walk (refused); readWhole: the node's subtree is read.
+  bool Visit(const pugi::xml_node& node, int depth, bool& readWhole) {
     if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
-      refusal = PhoneMessageDocument::Refusal::TooDeep;
+      refusal_ = PhoneMessageDocument::Refusal::TooDeep;
       return false;
     }
     const pugi::xml_node_type type = node.type();
@@ -102,7 +219,7 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     if (field_) NoteFieldContent(node, type, depth);
     if (type != pugi::node_element) return true;
     if (++elements_ > kPhoneMessageMaxElements) {
-      refusal = PhoneMessageDocument::Refusal::TooManyElements;
+      refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
     }
     const char* name = node.name();
@@ -111,12 +228,18 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     if (index >= 0) {
       present_ |= 1u << index;
       found_[static_cast<size_t>(index)].push_back(node);
-      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) StartEntry(node, depth);
+      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) {
+        StartEntry(node, depth);
+        readWhole = ReadPlainEntry(node, depth);
+        if (readWhole && elements_ > kPhoneMessageMaxElements) {
+          refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
+          return false;
+        }
+      }
     }
     return true;
   }
 
- private:
   void StartEntry(const pugi::xml_node& node, int depth) {
     // An entry inside an entry: the outer one is read on its own later,
     // the way a field's text is joined, since its fields may follow the
@@ -128,6 +251,18 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     field_ = nullptr;
   }
 
+  // The entry just started, from the text, when it is plain and its text
+  // nodes stand within the depth allowed.
+  bool ReadPlainEntry(const pugi::xml_node& node, int depth) {
+    if (static_cast<uint32_t>(depth) + 2 > kPhoneMessageMaxDepth) return false;
+    const ptrdiff_t at = node.offset_debug();
+    uint32_t elements = 0;
+    if (at <= 0 || !PhonePlainEntryReader::Read(text_, static_cast<size_t>(at), entries_.back(), elements))
+      return false;
+    elements_ += elements - 1;
+    return true;
+  }
+
   // The first child of each field name counts.
   void StartField(const pugi::xml_node& node, const char* name, int depth) {
     PhoneBookEntryFields& entry = entries_.back();
@@ -135,7 +270,8 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     if (SameName(name, "Name")) field = &entry.name;
     else if (SameName(name, "Number")) field = &entry.number;
     else if (SameName(name, "Type")) field = &entry.type;
-    if (!field || field->element) return;
+    if (!field || field->present) return;
+    field->present = true;
     field->element = node;
     field_ = field;
     fieldDepth_ = depth;
@@ -153,9 +289,11 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     }
   }
 
+  std::string_view text_;
   uint32_t& present_;
   Found& found_;
   std::vector<PhoneBookEntryFields>& entries_;
+  PhoneMessageDocument::Refusal refusal_ = PhoneMessageDocument::Refusal::None;
   uint32_t elements_ = 0;
   bool inEntry_ = false;
   int entryDepth_ = 0;
@@ -256,15 +394,13 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, 
   if (!result) refusal = Refusal::NotWellFormed;
   for (pugi::xml_node child = doc_.first_child(); refusal == Refusal::None && child; child = child.next_sibling())
     if (child.type() == pugi::node_doctype) refusal = Refusal::Doctype;
-  if (refusal == Refusal::None) refusal = Survey();
+  if (refusal == Refusal::None) refusal = Survey(text);
   if (refusal != Refusal::None) Clear();
   return refusal;
 }
 
-PhoneMessageDocument::Refusal PhoneMessageDocument::Survey() {
-  PhoneMessageSurveyWalker walker(present_, found_, entries_);
-  doc_.traverse(walker);
-  return walker.refusal;
+PhoneMessageDocument::Refusal PhoneMessageDocument::Survey(std::string_view text) {
+  return PhoneMessageSurveyWalk(text, present_, found_, entries_).Run(doc_);
 }
 
 pugi::xml_node PhoneMessageDocument::First(PhoneElement element) const {

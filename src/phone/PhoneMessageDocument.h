@@ -54,13 +54,14 @@ struct PhoneMessageScan {
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
 
 // One of an entry's fields (its first Name, Number or Type child) as the
-// survey met it. An element holding just one text node is read right there:
-// text points at that node's value in the document. Any other shape (more
-// nodes, elements inside) is marked joined: its text is all the text below
-// element, put together when it is used.
+// survey met it. A field of plain text is read right there: text is that
+// text, in the document or in the message's own text (the same characters).
+// Any other shape (more nodes, elements inside) is marked joined: its text
+// is all the text below element, put together when it is used.
 struct PhoneEntryField {
-  pugi::xml_node element;  // null: the entry has no child of that name
-  const char* text = nullptr;
+  bool present = false;    // false: the entry has no child of that name
+  pugi::xml_node element;  // set for a joined field
+  std::string_view text;
   bool joined = false;
 };
 
@@ -79,6 +80,8 @@ class PhoneMessageDocument {
   enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
 
   // Parses the text (UTF-8). Anything but None leaves the document empty.
+  // The entries' fields may point into the text: it must stay as long as
+  // they are used.
   Refusal Load(std::string_view text);
   // The same, with the element starts of the text already counted.
   Refusal Load(std::string_view text, size_t elementStartsAtMost);
@@ -99,8 +102,9 @@ class PhoneMessageDocument {
   // One walk over the whole document: counts and depth checked, each
   // element the handling looks for noted where it stands, and the book
   // entries' fields read as they pass, so no test has to walk the document
-  // again.
-  Refusal Survey();
+  // again. An entry of plain fields is read from the text instead, and the
+  // walk passes over its nodes.
+  Refusal Survey(std::string_view text);
   void Clear();
 
   pugi::xml_document doc_;
