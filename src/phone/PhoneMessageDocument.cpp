@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dw {
 namespace {
 
@@ -88,62 +92,91 @@ class PhonePlainEntryReader {
   // elements: how many elements it holds, itself included. False (fields
   // untouched) when it is not plain.
   static bool Read(std::string_view text, size_t at, PhoneBookEntryFields& fields, uint32_t& elements) {
-    constexpr std::string_view kOpen = "<PhoneBookEntry>";
-    constexpr std::string_view kClose = "</PhoneBookEntry>";
-    if (at == 0 || text.substr(at - 1, kOpen.size()) != kOpen) return false;
-    const char* p = text.data() + at - 1 + kOpen.size();
+    if (at == 0) return false;
+    const char* p = text.data() + at - 1;
     const char* const end = text.data() + text.size();
+    if (!Is(p, end, "<PhoneBookEntry>")) return false;
+    p += sizeof("<PhoneBookEntry>") - 1;
     PhoneEntryField name, number, type;
     uint32_t count = 1;
     for (;;) {
       while (p < end && IsBlank(*p)) ++p;
-      if (static_cast<size_t>(end - p) >= kClose.size() && std::string_view(p, kClose.size()) == kClose) break;
-      PhoneEntryField* field = nullptr;
-      std::string_view tag;
-      if (Starts(p, end, "<Name")) {
-        field = &name;
-        tag = "Name";
-      } else if (Starts(p, end, "<Number")) {
-        field = &number;
-        tag = "Number";
-      } else if (Starts(p, end, "<Type")) {
-        field = &type;
-        tag = "Type";
-      } else {
-        return false;
+      if (p + 1 >= end || *p != '<') return false;
+      bool plain = false;
+      switch (p[1]) {
+        case '/':
+          if (!Is(p, end, "</PhoneBookEntry>")) return false;
+          fields.name = name;
+          fields.number = number;
+          fields.type = type;
+          elements = count;
+          return true;
+        case 'N':
+          plain = Is(p, end, "<Name") ? ReadField(p, end, "<Name>", "<Name/>", "</Name>", name)
+                                      : ReadField(p, end, "<Number>", "<Number/>", "</Number>", number);
+          break;
+        case 'T':
+          plain = ReadField(p, end, "<Type>", "<Type/>", "</Type>", type);
+          break;
+        default:
+          break;
       }
-      p += 1 + tag.size();
-      std::string_view value;
-      if (Starts(p, end, "/>")) {
-        p += 2;
-      } else {
-        if (p == end || *p != '>') return false;
-        const char* const from = ++p;
-        while (p < end && !kPhoneTextStops[static_cast<unsigned char>(*p)]) ++p;
-        // Ends in the field's own closing tag, or it is not plain.
-        if (p == end || *p != '<' || !Starts(p + 1, end, "/") || !Starts(p + 2, end, tag) ||
-            !Starts(p + 2 + tag.size(), end, ">"))
-          return false;
-        value = std::string_view(from, static_cast<size_t>(p - from));
-        if (!value.empty() && AllBlank(value)) return false;
-        p += 3 + tag.size();
-      }
+      if (!plain) return false;
       ++count;
-      if (!field->present) {
-        field->present = true;
-        field->text = value;
-      }
     }
-    fields.name = name;
-    fields.number = number;
-    fields.type = type;
-    elements = count;
-    return true;
   }
 
  private:
-  // The bytes where a text stops being read byte for byte: the parser
-  // decodes "&" and "\r", stops at "<", and ends the text at a NUL.
+  template <size_t N>
+  static bool Is(const char* p, const char* end, const char (&literal)[N]) {
+    return static_cast<size_t>(end - p) >= N - 1 && std::memcmp(p, literal, N - 1) == 0;
+  }
+
+  // One field at p, past it when plain; the first of each name counts.
+  template <size_t O, size_t E, size_t C>
+  static bool ReadField(const char*& p, const char* end, const char (&open)[O], const char (&empty)[E],
+                        const char (&close)[C], PhoneEntryField& field) {
+    std::string_view value;
+    if (Is(p, end, open)) {
+      const char* const from = p + (O - 1);
+      const char* const stop = TextStop(from, end);
+      // Ends in the field's own closing tag, or it is not plain.
+      if (stop == end || *stop != '<' || !Is(stop, end, close)) return false;
+      value = std::string_view(from, static_cast<size_t>(stop - from));
+      if (!value.empty() && IsBlank(value.front()) && AllBlank(value)) return false;
+      p = stop + (C - 1);
+    } else if (Is(p, end, empty)) {
+      p += E - 1;
+    } else {
+      return false;
+    }
+    if (!field.present) {
+      field.present = true;
+      field.text = value;
+    }
+    return true;
+  }
+
+  // The first byte from p on where the text stops being kept byte for byte:
+  // the parser decodes "&" and "\r", stops at "<", and ends the text at a
+  // NUL. end when there is none.
+  static const char* TextStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+      if (const int bits = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(bits));
+    }
+#endif
+    while (p < end && !kPhoneTextStops[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+
   static constexpr std::array<bool, 256> kPhoneTextStops = [] {
     std::array<bool, 256> stops{};
     stops['<'] = stops['&'] = stops['\r'] = stops[0] = true;
@@ -155,9 +188,6 @@ class PhonePlainEntryReader {
     for (const char c : s)
       if (!IsBlank(c)) return false;
     return true;
-  }
-  static bool Starts(const char* p, const char* end, std::string_view what) {
-    return static_cast<size_t>(end - p) >= what.size() && std::memcmp(p, what.data(), what.size()) == 0;
   }
 };
 
@@ -358,6 +388,15 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   // The last byte is looked at on its own: a "<" there has no next one.
   const size_t last = text.size() - 1;
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step where the machine compares them at once.
+  const __m128i lt = _mm_set1_epi8('<');
+  for (; i + 16 <= last; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))); bits != 0; bits &= bits - 1)
+      step.At(i + static_cast<size_t>(std::countr_zero(bits)));
+  }
+#endif
   for (; i + 8 <= last; i += 8) {
     uint64_t word;
     std::memcpy(&word, data + i, 8);

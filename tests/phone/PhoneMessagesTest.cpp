@@ -367,7 +367,7 @@ TEST_F(PhoneMessagesTest, BadMessagesChangeNothingProveNothingAndWarnOnceASecond
 // bytes, the middle and the last few bytes of a text of any length.
 TEST(PhoneMessageScanTest, EveryOpeningAngleIsSeenAtAnyPlace) {
   const std::string open = "<PhoneControl.NET>";
-  for (size_t pad = 0; pad < 17; ++pad) {
+  for (size_t pad = 0; pad < 34; ++pad) {
     const std::string filler(pad, 'x');
     const std::string half = filler + open + "<Op";
     const std::string text = half + "<!DOCTYPE a>" + filler + open + "<b/>" + filler + "<c>" + filler + "<";
