@@ -88,10 +88,14 @@ size_t ElementStartsAtMost(std::string_view text) {
 // is left to the walk). Anything else is read from the document.
 class PhonePlainEntryReader {
  public:
+  // What the parser skips between elements, and a text of nothing else.
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
   // The entry whose name starts at text[at] ("PhoneBookEntry"), into fields;
-  // elements: how many elements it holds, itself included. False (fields
-  // untouched) when it is not plain.
-  static bool Read(std::string_view text, size_t at, PhoneBookEntryFields& fields, uint32_t& elements) {
+  // elements: how many elements it holds, itself included; after: where its
+  // text ends. False (fields untouched) when it is not plain.
+  static bool Read(std::string_view text, size_t at, PhoneBookEntryFields& fields, uint32_t& elements,
+                   size_t& after) {
     if (at == 0) return false;
     const char* p = text.data() + at - 1;
     const char* const end = text.data() + text.size();
@@ -110,6 +114,7 @@ class PhonePlainEntryReader {
           fields.number = number;
           fields.type = type;
           elements = count;
+          after = static_cast<size_t>(p - text.data()) + sizeof("</PhoneBookEntry>") - 1;
           return true;
         case 'N':
           plain = Is(p, end, "<Name") ? ReadField(p, end, "<Name>", "<Name/>", "</Name>", name)
@@ -183,7 +188,6 @@ class PhonePlainEntryReader {
     return stops;
   }();
 
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   static bool AllBlank(std::string_view s) {
     for (const char c : s)
       if (!IsBlank(c)) return false;
@@ -206,13 +210,24 @@ class PhoneMessageSurveyWalk {
   PhoneMessageDocument::Refusal Run(const pugi::xml_document& doc) {
     pugi::xml_node node = doc.first_child();
     int depth = 0;
+    size_t knownEntryAt = std::string_view::npos;
     while (node) {
       bool readWhole = false;
-      if (!Visit(node, depth, readWhole)) break;
+      if (!Visit(node, depth, readWhole, knownEntryAt)) break;
+      knownEntryAt = std::string_view::npos;
       if (!readWhole) {
         if (const pugi::xml_node child = node.first_child()) {
           node = child;
           ++depth;
+          continue;
+        }
+      }
+      // An entry the text shows to follow the plain one just read (blanks
+      // between make no node) is known by where its name stands.
+      if (readWhole && nextEntryAt_ != std::string_view::npos) {
+        if (const pugi::xml_node sibling = node.next_sibling(); sibling && sibling.name() == nameBase_ + nextEntryAt_) {
+          knownEntryAt = nextEntryAt_;
+          node = sibling;
           continue;
         }
       }
@@ -234,12 +249,15 @@ class PhoneMessageSurveyWalk {
 
  private:
   // False stops the walk (refused); readWhole: the node's subtree is read.
-  bool Visit(const pugi::xml_node& node, int depth, bool& readWhole) {
+  // knownEntryAt: the node is the PhoneBookEntry element whose name stands
+  // there in the text (npos: nothing known of it).
+  bool Visit(const pugi::xml_node& node, int depth, bool& readWhole, size_t knownEntryAt) {
     if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
       refusal_ = PhoneMessageDocument::Refusal::TooDeep;
       return false;
     }
-    const pugi::xml_node_type type = node.type();
+    const bool known = knownEntryAt != std::string_view::npos;
+    const pugi::xml_node_type type = known ? pugi::node_element : node.type();
     // The walk is past the end of the entry or of the field being read.
     if (inEntry_ && depth <= entryDepth_) {
       inEntry_ = false;
@@ -252,15 +270,15 @@ class PhoneMessageSurveyWalk {
       refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
     }
-    const char* name = node.name();
+    const char* name = known ? kPhoneElementNames[static_cast<size_t>(PhoneElement::PhoneBookEntry)] : node.name();
     if (inEntry_ && !field_ && depth == entryDepth_ + 1) StartField(node, name, depth);
-    const int index = PhoneElementIndex(name);
+    const int index = known ? static_cast<int>(PhoneElement::PhoneBookEntry) : PhoneElementIndex(name);
     if (index >= 0) {
       present_ |= 1u << index;
       found_[static_cast<size_t>(index)].push_back(node);
       if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) {
         StartEntry(node, depth);
-        readWhole = ReadPlainEntry(node, depth);
+        readWhole = ReadPlainEntry(node, depth, knownEntryAt);
         if (readWhole && elements_ > kPhoneMessageMaxElements) {
           refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
           return false;
@@ -283,13 +301,23 @@ class PhoneMessageSurveyWalk {
 
   // The entry just started, from the text, when it is plain and its text
   // nodes stand within the depth allowed.
-  bool ReadPlainEntry(const pugi::xml_node& node, int depth) {
+  // at: where its name stands in the text, when known. Notes where the
+  // name of an entry right after it would stand.
+  bool ReadPlainEntry(const pugi::xml_node& node, int depth, size_t at) {
+    nextEntryAt_ = std::string_view::npos;
     if (static_cast<uint32_t>(depth) + 2 > kPhoneMessageMaxDepth) return false;
-    const ptrdiff_t at = node.offset_debug();
+    if (at == std::string_view::npos) {
+      const ptrdiff_t offset = node.offset_debug();
+      if (offset <= 0) return false;
+      at = static_cast<size_t>(offset);
+      nameBase_ = node.name() - at;
+    }
     uint32_t elements = 0;
-    if (at <= 0 || !PhonePlainEntryReader::Read(text_, static_cast<size_t>(at), entries_.back(), elements))
-      return false;
+    size_t after = 0;
+    if (!PhonePlainEntryReader::Read(text_, at, entries_.back(), elements, after)) return false;
     elements_ += elements - 1;
+    while (after < text_.size() && PhonePlainEntryReader::IsBlank(text_[after])) ++after;
+    if (text_.substr(after).starts_with("<PhoneBookEntry>")) nextEntryAt_ = after + 1;
     return true;
   }
 
@@ -320,6 +348,11 @@ class PhoneMessageSurveyWalk {
   }
 
   std::string_view text_;
+  // Where the document's copy of the text starts (a name's place there is
+  // its place in the text), and where the name of an entry right after the
+  // plain one read last stands (npos: none).
+  const char* nameBase_ = nullptr;
+  size_t nextEntryAt_ = std::string_view::npos;
   uint32_t& present_;
   Found& found_;
   std::vector<PhoneBookEntryFields>& entries_;
