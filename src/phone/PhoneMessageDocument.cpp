@@ -392,6 +392,7 @@ struct PhoneScanStep {
 
   [[gnu::always_inline]] void At(size_t at) const {
     constexpr std::string_view kDoctype = "<!DOCTYPE";
+    constexpr std::string_view kEntryStart = "<PhoneBookEntry";
     const char second = text[at + 1];
     if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
     // The character after "<" and the tag's last one decide whether the
@@ -402,8 +403,10 @@ struct PhoneScanStep {
         text.substr(at).starts_with(openTag)) {
       scan.lastOpen = at;
       scan.elementStartsAtMost = 0;
+      scan.bookEntriesAtMost = 0;
     }
     scan.elementStartsAtMost += kPhoneNameStarts[static_cast<unsigned char>(second)];
+    if (second == 'P' && text.substr(at).starts_with(kEntryStart)) ++scan.bookEntriesAtMost;
   }
 };
 
@@ -449,17 +452,23 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   if (data[last] == '<' && text.substr(last).starts_with(openTag)) {
     scan.lastOpen = last;
     scan.elementStartsAtMost = 0;
+    scan.bookEntriesAtMost = 0;
   }
   return scan;
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {
-  return Load(text, ElementStartsAtMost(text));
+  PhoneMessageScan counted;
+  counted.elementStartsAtMost = ElementStartsAtMost(text);
+  return Load(text, counted);
 }
 
-PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, size_t elementStartsAtMost) {
+PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, const PhoneMessageScan& counted) {
   Clear();
-  if (elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
+  if (counted.elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
+  // Room for a book's entries made once (the count is at most the elements').
+  entries_.reserve(counted.bookEntriesAtMost);
+  found_[static_cast<size_t>(PhoneElement::PhoneBookEntry)].reserve(counted.bookEntriesAtMost);
   const pugi::xml_parse_result result =
       doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;

@@ -45,11 +45,13 @@ enum class PhoneElement : uint8_t {
 
 // What one forward pass over a message's text (from one "<" to the next)
 // tells before parsing: whether a DOCTYPE stands anywhere in it, where the
-// last opening tag starts, and at most how many elements follow from there.
+// last opening tag starts, and at most how many elements, and how many of
+// them book entries, follow from there.
 struct PhoneMessageScan {
   bool doctype = false;
   size_t lastOpen = std::string_view::npos;
   size_t elementStartsAtMost = 0;
+  size_t bookEntriesAtMost = 0;
 };
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
 
@@ -84,7 +86,7 @@ class PhoneMessageDocument {
   // they are used.
   Refusal Load(std::string_view text);
   // The same, with the element starts of the text already counted.
-  Refusal Load(std::string_view text, size_t elementStartsAtMost);
+  Refusal Load(std::string_view text, const PhoneMessageScan& counted);
 
   bool Has(PhoneElement element) const { return (present_ >> static_cast<unsigned>(element)) & 1u; }
   // The first element of that name anywhere in the document, in document

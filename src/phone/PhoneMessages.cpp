@@ -303,7 +303,7 @@ void HandleOneMessage(std::string_view raw) {
   std::string decoded;
   auto refusal = PhoneMessageDocument::Refusal::Doctype;
   if (!scan.doctype && IsValidUtf8(raw)) {
-    refusal = message.Load(raw, scan.elementStartsAtMost);
+    refusal = message.Load(raw, scan);
   } else if (!scan.doctype) {
     decoded = text::DecodeBytes(raw);
     refusal = message.Load(decoded);
