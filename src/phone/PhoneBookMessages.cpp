@@ -232,8 +232,8 @@ class ContactMerge {
       ++next_;
     }
     Contact& contact = staging_[at];
-    // The form of the name met last wins.
-    contact.Name.assign(entry.name);
+    // The form of the name met last wins (mostly the same form again).
+    if (contact.Name != entry.name) contact.Name.assign(entry.name);
     if (added && !entry.nameInDocument) index_.KeepLastAddedIn(contact.Name);
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }

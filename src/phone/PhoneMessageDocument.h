@@ -60,10 +60,11 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
 // text, in the document or in the message's own text (the same characters).
 // Any other shape (more nodes, elements inside) is marked joined: its text
 // is all the text below element, put together when it is used.
+// (Members in this order: a book has thousands of these, written once each.)
 struct PhoneEntryField {
-  bool present = false;    // false: the entry has no child of that name
-  pugi::xml_node element;  // set for a joined field
   std::string_view text;
+  pugi::xml_node element;  // set for a joined field
+  bool present = false;    // false: the entry has no child of that name
   bool joined = false;
 };
 
@@ -71,10 +72,10 @@ struct PhoneEntryField {
 // (always, but for an entry holding another entry), its three fields.
 struct PhoneBookEntryFields {
   pugi::xml_node entry;
-  bool read = true;
   PhoneEntryField name;
   PhoneEntryField number;
   PhoneEntryField type;
+  bool read = true;
 };
 
 class PhoneMessageDocument {
