@@ -1,5 +1,6 @@
 #include "phone/PhoneMessageDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -466,16 +467,21 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, const PhoneMessageScan& counted) {
   Clear();
   if (counted.elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
-  // Room for a book's entries made once (the count is at most the elements').
-  entries_.reserve(counted.bookEntriesAtMost);
-  found_[static_cast<size_t>(PhoneElement::PhoneBookEntry)].reserve(counted.bookEntriesAtMost);
   const pugi::xml_parse_result result =
       doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;
   if (!result) refusal = Refusal::NotWellFormed;
   for (pugi::xml_node child = doc_.first_child(); refusal == Refusal::None && child; child = child.next_sibling())
     if (child.type() == pugi::node_doctype) refusal = Refusal::Doctype;
-  if (refusal == Refusal::None) refusal = Survey(text);
+  if (refusal == Refusal::None) {
+    // Room for a book's entries made once, when the text has parsed; the
+    // count may take in tags inside comments or CDATA, so no more than a
+    // real book needs (20,000 contacts of three numbers) is made ahead.
+    const size_t room = std::min<size_t>(counted.bookEntriesAtMost, 65'536);
+    entries_.reserve(room);
+    found_[static_cast<size_t>(PhoneElement::PhoneBookEntry)].reserve(room);
+    refusal = Survey(text);
+  }
   if (refusal != Refusal::None) Clear();
   return refusal;
 }
