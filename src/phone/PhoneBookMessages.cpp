@@ -31,9 +31,9 @@ constexpr std::string_view kCallStampSeparator = "   ";
 
 enum class EntryBook { None, Phone, Sim, Calls };
 
-// An entry's fields, pointing into the message's document or into the
-// reader's buffers: valid until the next entry is read. nameInDocument: the
-// name points into the document (valid as long as the message).
+// An entry's fields, pointing into the message (its document or its text)
+// or into the reader's buffers: valid until the next entry is read.
+// nameInDocument: the name points into the message (valid as long as it).
 struct BookEntry {
   std::string_view name;
   std::string_view number;
@@ -69,8 +69,8 @@ class BookEntryReader {
 
  private:
   static std::string_view Text(const PhoneEntryField& field, std::string& joined) {
-    if (!field.element) return {};
-    if (!field.joined) return field.text ? std::string_view(field.text) : std::string_view();
+    if (!field.present) return {};
+    if (!field.joined) return field.text;
     XmlElementTextTo(field.element, joined);
     return joined;
   }
@@ -232,8 +232,8 @@ class ContactMerge {
       ++next_;
     }
     Contact& contact = staging_[at];
-    // The form of the name met last wins.
-    contact.Name.assign(entry.name);
+    // The form of the name met last wins (mostly the same form again).
+    if (contact.Name != entry.name) contact.Name.assign(entry.name);
     if (added && !entry.nameInDocument) index_.KeepLastAddedIn(contact.Name);
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }

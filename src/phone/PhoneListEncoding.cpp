@@ -176,8 +176,16 @@ bool IsValidUtf8(std::string_view bytes) {
       i += 8;
     }
     if (i >= bytes.size()) break;
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
       ++i;
+      continue;
+    }
+    // Two bytes (Latin letters with accents, most of what is not ASCII):
+    // a lead of C2..DF is never too long, nor a surrogate.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < bytes.size() &&
+        (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
       continue;
     }
     const size_t len = Utf8SequenceAt(bytes, i, cp);

@@ -1,10 +1,15 @@
 #include "phone/PhoneMessageDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dw {
 namespace {
@@ -74,25 +79,186 @@ size_t ElementStartsAtMost(std::string_view text) {
   return n;
 }
 
-// The library's own walk (no stack of ours, one call a node). Depth 0 is
-// the document's top level; a node below depth 256 refuses the message.
-// Inside a PhoneBookEntry it reads the entry's fields as it passes them, so
-// the entries need no walk of their own.
-class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
+// What the parser keeps of a message's text, for the entries read straight
+// from it. Only entries whose text the parser keeps byte for byte are read
+// there: an opening tag without attributes; children Name, Number or Type
+// alone, each holding nothing or a text free of "&" (entities and character
+// references are decoded), of "\r" (line ends are rewritten) and of "<"
+// (comments, CDATA, instructions, elements); nothing but blanks between
+// them (blanks alone make no node, nor does a field of blanks alone, which
+// is left to the walk). Anything else is read from the document.
+class PhonePlainEntryReader {
  public:
-  using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
-  PhoneMessageSurveyWalker(uint32_t& present, Found& found, std::vector<PhoneBookEntryFields>& entries)
-      : present_(present), found_(found), entries_(entries) {}
+  // What the parser skips between elements, and a text of nothing else.
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-  PhoneMessageDocument::Refusal refusal = PhoneMessageDocument::Refusal::None;
+  // The entry whose name starts at text[at] ("PhoneBookEntry"), into fields;
+  // elements: how many elements it holds, itself included; after: where its
+  // text ends. False (fields untouched) when it is not plain.
+  static bool Read(std::string_view text, size_t at, PhoneBookEntryFields& fields, uint32_t& elements,
+                   size_t& after) {
+    if (at == 0) return false;
+    const char* p = text.data() + at - 1;
+    const char* const end = text.data() + text.size();
+    if (!Is(p, end, "<PhoneBookEntry>")) return false;
+    p += sizeof("<PhoneBookEntry>") - 1;
+    PhoneEntryField name, number, type;
+    uint32_t count = 1;
+    for (;;) {
+      while (p < end && IsBlank(*p)) ++p;
+      if (p + 1 >= end || *p != '<') return false;
+      bool plain = false;
+      switch (p[1]) {
+        case '/':
+          if (!Is(p, end, "</PhoneBookEntry>")) return false;
+          fields.name = name;
+          fields.number = number;
+          fields.type = type;
+          elements = count;
+          after = static_cast<size_t>(p - text.data()) + sizeof("</PhoneBookEntry>") - 1;
+          return true;
+        case 'N':
+          plain = Is(p, end, "<Name") ? ReadField(p, end, "<Name>", "<Name/>", "</Name>", name)
+                                      : ReadField(p, end, "<Number>", "<Number/>", "</Number>", number);
+          break;
+        case 'T':
+          plain = ReadField(p, end, "<Type>", "<Type/>", "</Type>", type);
+          break;
+        default:
+          break;
+      }
+      if (!plain) return false;
+      ++count;
+    }
+  }
 
-  bool for_each(pugi::xml_node& node) override {
-    const int depth = this->depth();
-    if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
-      refusal = PhoneMessageDocument::Refusal::TooDeep;
+ private:
+  template <size_t N>
+  static bool Is(const char* p, const char* end, const char (&literal)[N]) {
+    return static_cast<size_t>(end - p) >= N - 1 && std::memcmp(p, literal, N - 1) == 0;
+  }
+
+  // One field at p, past it when plain; the first of each name counts.
+  template <size_t O, size_t E, size_t C>
+  static bool ReadField(const char*& p, const char* end, const char (&open)[O], const char (&empty)[E],
+                        const char (&close)[C], PhoneEntryField& field) {
+    std::string_view value;
+    if (Is(p, end, open)) {
+      const char* const from = p + (O - 1);
+      const char* const stop = TextStop(from, end);
+      // Ends in the field's own closing tag, or it is not plain.
+      if (stop == end || *stop != '<' || !Is(stop, end, close)) return false;
+      value = std::string_view(from, static_cast<size_t>(stop - from));
+      if (!value.empty() && IsBlank(value.front()) && AllBlank(value)) return false;
+      p = stop + (C - 1);
+    } else if (Is(p, end, empty)) {
+      p += E - 1;
+    } else {
       return false;
     }
-    const pugi::xml_node_type type = node.type();
+    if (!field.present) {
+      field.present = true;
+      field.text = value;
+    }
+    return true;
+  }
+
+  // The first byte from p on where the text stops being kept byte for byte:
+  // the parser decodes "&" and "\r", stops at "<", and ends the text at a
+  // NUL. end when there is none.
+  static const char* TextStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+      if (const int bits = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(bits));
+    }
+#endif
+    while (p < end && !kPhoneTextStops[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+
+  static constexpr std::array<bool, 256> kPhoneTextStops = [] {
+    std::array<bool, 256> stops{};
+    stops['<'] = stops['&'] = stops['\r'] = stops[0] = true;
+    return stops;
+  }();
+
+  static bool AllBlank(std::string_view s) {
+    for (const char c : s)
+      if (!IsBlank(c)) return false;
+    return true;
+  }
+};
+
+// One walk over the document in document order (depth 0 is the document's
+// top level; a node below depth 256 refuses the message). Inside a
+// PhoneBookEntry it reads the entry's fields as it passes them, so the
+// entries need no walk of their own; a plain entry is read from the text
+// and its nodes are not visited at all.
+class PhoneMessageSurveyWalk {
+ public:
+  using Found = std::array<std::vector<pugi::xml_node>, static_cast<size_t>(PhoneElement::Count)>;
+  PhoneMessageSurveyWalk(std::string_view text, uint32_t& present, Found& found,
+                         std::vector<PhoneBookEntryFields>& entries)
+      : text_(text), present_(present), found_(found), entries_(entries) {}
+
+  PhoneMessageDocument::Refusal Run(const pugi::xml_document& doc) {
+    pugi::xml_node node = doc.first_child();
+    int depth = 0;
+    size_t knownEntryAt = std::string_view::npos;
+    while (node) {
+      bool readWhole = false;
+      if (!Visit(node, depth, readWhole, knownEntryAt)) break;
+      knownEntryAt = std::string_view::npos;
+      if (!readWhole) {
+        if (const pugi::xml_node child = node.first_child()) {
+          node = child;
+          ++depth;
+          continue;
+        }
+      }
+      // An entry the text shows to follow the plain one just read (blanks
+      // between make no node) is known by where its name stands.
+      if (readWhole && nextEntryAt_ != std::string_view::npos) {
+        if (const pugi::xml_node sibling = node.next_sibling(); sibling && sibling.name() == nameBase_ + nextEntryAt_) {
+          knownEntryAt = nextEntryAt_;
+          node = sibling;
+          continue;
+        }
+      }
+      for (;;) {
+        if (const pugi::xml_node sibling = node.next_sibling()) {
+          node = sibling;
+          break;
+        }
+        if (depth == 0) {
+          node = pugi::xml_node();
+          break;
+        }
+        node = node.parent();
+        --depth;
+      }
+    }
+    return refusal_;
+  }
+
+ private:
+  // False stops the walk (refused); readWhole: the node's subtree is read.
+  // knownEntryAt: the node is the PhoneBookEntry element whose name stands
+  // there in the text (npos: nothing known of it).
+  bool Visit(const pugi::xml_node& node, int depth, bool& readWhole, size_t knownEntryAt) {
+    if (static_cast<uint32_t>(depth) > kPhoneMessageMaxDepth) {
+      refusal_ = PhoneMessageDocument::Refusal::TooDeep;
+      return false;
+    }
+    const bool known = knownEntryAt != std::string_view::npos;
+    const pugi::xml_node_type type = known ? pugi::node_element : node.type();
     // The walk is past the end of the entry or of the field being read.
     if (inEntry_ && depth <= entryDepth_) {
       inEntry_ = false;
@@ -102,21 +268,27 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     if (field_) NoteFieldContent(node, type, depth);
     if (type != pugi::node_element) return true;
     if (++elements_ > kPhoneMessageMaxElements) {
-      refusal = PhoneMessageDocument::Refusal::TooManyElements;
+      refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
     }
-    const char* name = node.name();
+    const char* name = known ? kPhoneElementNames[static_cast<size_t>(PhoneElement::PhoneBookEntry)] : node.name();
     if (inEntry_ && !field_ && depth == entryDepth_ + 1) StartField(node, name, depth);
-    const int index = PhoneElementIndex(name);
+    const int index = known ? static_cast<int>(PhoneElement::PhoneBookEntry) : PhoneElementIndex(name);
     if (index >= 0) {
       present_ |= 1u << index;
       found_[static_cast<size_t>(index)].push_back(node);
-      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) StartEntry(node, depth);
+      if (index == static_cast<int>(PhoneElement::PhoneBookEntry)) {
+        StartEntry(node, depth);
+        readWhole = ReadPlainEntry(node, depth, knownEntryAt);
+        if (readWhole && elements_ > kPhoneMessageMaxElements) {
+          refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
+          return false;
+        }
+      }
     }
     return true;
   }
 
- private:
   void StartEntry(const pugi::xml_node& node, int depth) {
     // An entry inside an entry: the outer one is read on its own later,
     // the way a field's text is joined, since its fields may follow the
@@ -128,6 +300,28 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     field_ = nullptr;
   }
 
+  // The entry just started, from the text, when it is plain and its text
+  // nodes stand within the depth allowed.
+  // at: where its name stands in the text, when known. Notes where the
+  // name of an entry right after it would stand.
+  bool ReadPlainEntry(const pugi::xml_node& node, int depth, size_t at) {
+    nextEntryAt_ = std::string_view::npos;
+    if (static_cast<uint32_t>(depth) + 2 > kPhoneMessageMaxDepth) return false;
+    if (at == std::string_view::npos) {
+      const ptrdiff_t offset = node.offset_debug();
+      if (offset <= 0) return false;
+      at = static_cast<size_t>(offset);
+      nameBase_ = node.name() - at;
+    }
+    uint32_t elements = 0;
+    size_t after = 0;
+    if (!PhonePlainEntryReader::Read(text_, at, entries_.back(), elements, after)) return false;
+    elements_ += elements - 1;
+    while (after < text_.size() && PhonePlainEntryReader::IsBlank(text_[after])) ++after;
+    if (text_.substr(after).starts_with("<PhoneBookEntry>")) nextEntryAt_ = after + 1;
+    return true;
+  }
+
   // The first child of each field name counts.
   void StartField(const pugi::xml_node& node, const char* name, int depth) {
     PhoneBookEntryFields& entry = entries_.back();
@@ -135,7 +329,8 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     if (SameName(name, "Name")) field = &entry.name;
     else if (SameName(name, "Number")) field = &entry.number;
     else if (SameName(name, "Type")) field = &entry.type;
-    if (!field || field->element) return;
+    if (!field || field->present) return;
+    field->present = true;
     field->element = node;
     field_ = field;
     fieldDepth_ = depth;
@@ -153,9 +348,16 @@ class PhoneMessageSurveyWalker : public pugi::xml_tree_walker {
     }
   }
 
+  std::string_view text_;
+  // Where the document's copy of the text starts (a name's place there is
+  // its place in the text), and where the name of an entry right after the
+  // plain one read last stands (npos: none).
+  const char* nameBase_ = nullptr;
+  size_t nextEntryAt_ = std::string_view::npos;
   uint32_t& present_;
   Found& found_;
   std::vector<PhoneBookEntryFields>& entries_;
+  PhoneMessageDocument::Refusal refusal_ = PhoneMessageDocument::Refusal::None;
   uint32_t elements_ = 0;
   bool inEntry_ = false;
   int entryDepth_ = 0;
@@ -191,6 +393,7 @@ struct PhoneScanStep {
 
   [[gnu::always_inline]] void At(size_t at) const {
     constexpr std::string_view kDoctype = "<!DOCTYPE";
+    constexpr std::string_view kEntryStart = "<PhoneBookEntry";
     const char second = text[at + 1];
     if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
     // The character after "<" and the tag's last one decide whether the
@@ -201,8 +404,10 @@ struct PhoneScanStep {
         text.substr(at).starts_with(openTag)) {
       scan.lastOpen = at;
       scan.elementStartsAtMost = 0;
+      scan.bookEntriesAtMost = 0;
     }
     scan.elementStartsAtMost += kPhoneNameStarts[static_cast<unsigned char>(second)];
+    if (second == 'P' && text.substr(at).starts_with(kEntryStart)) ++scan.bookEntriesAtMost;
   }
 };
 
@@ -220,6 +425,15 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   // The last byte is looked at on its own: a "<" there has no next one.
   const size_t last = text.size() - 1;
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step where the machine compares them at once.
+  const __m128i lt = _mm_set1_epi8('<');
+  for (; i + 16 <= last; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))); bits != 0; bits &= bits - 1)
+      step.At(i + static_cast<size_t>(std::countr_zero(bits)));
+  }
+#endif
   for (; i + 8 <= last; i += 8) {
     uint64_t word;
     std::memcpy(&word, data + i, 8);
@@ -239,32 +453,41 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
   if (data[last] == '<' && text.substr(last).starts_with(openTag)) {
     scan.lastOpen = last;
     scan.elementStartsAtMost = 0;
+    scan.bookEntriesAtMost = 0;
   }
   return scan;
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {
-  return Load(text, ElementStartsAtMost(text));
+  PhoneMessageScan counted;
+  counted.elementStartsAtMost = ElementStartsAtMost(text);
+  return Load(text, counted);
 }
 
-PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, size_t elementStartsAtMost) {
+PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, const PhoneMessageScan& counted) {
   Clear();
-  if (elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
+  if (counted.elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
   const pugi::xml_parse_result result =
       doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;
   if (!result) refusal = Refusal::NotWellFormed;
   for (pugi::xml_node child = doc_.first_child(); refusal == Refusal::None && child; child = child.next_sibling())
     if (child.type() == pugi::node_doctype) refusal = Refusal::Doctype;
-  if (refusal == Refusal::None) refusal = Survey();
+  if (refusal == Refusal::None) {
+    // Room for a book's entries made once, when the text has parsed; the
+    // count may take in tags inside comments or CDATA, so no more than a
+    // real book needs (20,000 contacts of three numbers) is made ahead.
+    const size_t room = std::min<size_t>(counted.bookEntriesAtMost, 65'536);
+    entries_.reserve(room);
+    found_[static_cast<size_t>(PhoneElement::PhoneBookEntry)].reserve(room);
+    refusal = Survey(text);
+  }
   if (refusal != Refusal::None) Clear();
   return refusal;
 }
 
-PhoneMessageDocument::Refusal PhoneMessageDocument::Survey() {
-  PhoneMessageSurveyWalker walker(present_, found_, entries_);
-  doc_.traverse(walker);
-  return walker.refusal;
+PhoneMessageDocument::Refusal PhoneMessageDocument::Survey(std::string_view text) {
+  return PhoneMessageSurveyWalk(text, present_, found_, entries_).Run(doc_);
 }
 
 pugi::xml_node PhoneMessageDocument::First(PhoneElement element) const {

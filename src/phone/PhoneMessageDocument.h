@@ -45,22 +45,26 @@ enum class PhoneElement : uint8_t {
 
 // What one forward pass over a message's text (from one "<" to the next)
 // tells before parsing: whether a DOCTYPE stands anywhere in it, where the
-// last opening tag starts, and at most how many elements follow from there.
+// last opening tag starts, and at most how many elements, and how many of
+// them book entries, follow from there.
 struct PhoneMessageScan {
   bool doctype = false;
   size_t lastOpen = std::string_view::npos;
   size_t elementStartsAtMost = 0;
+  size_t bookEntriesAtMost = 0;
 };
 PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag);
 
 // One of an entry's fields (its first Name, Number or Type child) as the
-// survey met it. An element holding just one text node is read right there:
-// text points at that node's value in the document. Any other shape (more
-// nodes, elements inside) is marked joined: its text is all the text below
-// element, put together when it is used.
+// survey met it. A field of plain text is read right there: text is that
+// text, in the document or in the message's own text (the same characters).
+// Any other shape (more nodes, elements inside) is marked joined: its text
+// is all the text below element, put together when it is used.
+// (Members in this order: a book has thousands of these, written once each.)
 struct PhoneEntryField {
-  pugi::xml_node element;  // null: the entry has no child of that name
-  const char* text = nullptr;
+  std::string_view text;
+  pugi::xml_node element;  // set for a joined field
+  bool present = false;    // false: the entry has no child of that name
   bool joined = false;
 };
 
@@ -68,10 +72,10 @@ struct PhoneEntryField {
 // (always, but for an entry holding another entry), its three fields.
 struct PhoneBookEntryFields {
   pugi::xml_node entry;
-  bool read = true;
   PhoneEntryField name;
   PhoneEntryField number;
   PhoneEntryField type;
+  bool read = true;
 };
 
 class PhoneMessageDocument {
@@ -79,9 +83,11 @@ class PhoneMessageDocument {
   enum class Refusal { None, NotWellFormed, Doctype, TooManyElements, TooDeep };
 
   // Parses the text (UTF-8). Anything but None leaves the document empty.
+  // The entries' fields may point into the text: it must stay as long as
+  // they are used.
   Refusal Load(std::string_view text);
   // The same, with the element starts of the text already counted.
-  Refusal Load(std::string_view text, size_t elementStartsAtMost);
+  Refusal Load(std::string_view text, const PhoneMessageScan& counted);
 
   bool Has(PhoneElement element) const { return (present_ >> static_cast<unsigned>(element)) & 1u; }
   // The first element of that name anywhere in the document, in document
@@ -99,8 +105,9 @@ class PhoneMessageDocument {
   // One walk over the whole document: counts and depth checked, each
   // element the handling looks for noted where it stands, and the book
   // entries' fields read as they pass, so no test has to walk the document
-  // again.
-  Refusal Survey();
+  // again. An entry of plain fields is read from the text instead, and the
+  // walk passes over its nodes.
+  Refusal Survey(std::string_view text);
   void Clear();
 
   pugi::xml_document doc_;

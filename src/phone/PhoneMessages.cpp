@@ -298,9 +298,16 @@ void HandleOneMessage(std::string_view raw) {
   if (scan.lastOpen != std::string_view::npos) raw.remove_prefix(scan.lastOpen);
   PhoneMessageDocument message;
   // The link hands on UTF-8; a text from elsewhere is read as the link reads.
+  // The document's entries may read from the text: it stays as long as
+  // the message is handled.
+  std::string decoded;
   auto refusal = PhoneMessageDocument::Refusal::Doctype;
-  if (!scan.doctype)
-    refusal = IsValidUtf8(raw) ? message.Load(raw, scan.elementStartsAtMost) : message.Load(text::DecodeBytes(raw));
+  if (!scan.doctype && IsValidUtf8(raw)) {
+    refusal = message.Load(raw, scan);
+  } else if (!scan.doctype) {
+    decoded = text::DecodeBytes(raw);
+    refusal = message.Load(decoded);
+  }
   if (refusal != PhoneMessageDocument::Refusal::None) {
     WarnRefused(std::string(RefusalReason(refusal)) + " (" + std::to_string(raw.size()) + " bytes)");
     return;

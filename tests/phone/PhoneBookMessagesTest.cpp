@@ -82,6 +82,22 @@ TEST_F(PhoneMessagesTest, AnEntrysFieldsAreTheWholeTextOfItsFirstChildOfEachName
                           "Eve H5 M W F O", "Fritz H M W F O", "Gus H M W F78 O"));
 }
 
+// A message not in UTF-8 is read as Windows-1252, whole: its entries' fields
+// are those of the decoded text, which lasts while they are merged (many
+// entries, so a field read from a text gone would show).
+TEST_F(PhoneMessagesTest, ABookNotInUtf8IsReadAsWindows1252) {
+  std::string body = "<PhoneBook id=\"tel\">";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(100 + i);
+    body += "<PhoneBookEntry><Name>M\xFCller " + n + " \x80</Name><Type>/M</Type><Number>0" + n +
+            "</Number></PhoneBookEntry>";
+    expected.push_back("M\xC3\xBCller " + n + " \xE2\x82\xAC H M0" + n + " W F O");
+  }
+  Receive(body + "</PhoneBook>");
+  EXPECT_EQ(MessageContactLines(phone().PhoneContactList), expected);
+}
+
 struct BookChoiceCase {
   const char* id;
   std::vector<std::string> ids;  // the phone's directory of books

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "phone/PhoneMessagesFixture.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageDocument.h"
+#include "phone/PhoneMessageValues.h"
 #include "phone/PhoneSend.h"
 #include "phone/state/InitPhoneLink.h"
 
@@ -365,7 +367,7 @@ TEST_F(PhoneMessagesTest, BadMessagesChangeNothingProveNothingAndWarnOnceASecond
 // bytes, the middle and the last few bytes of a text of any length.
 TEST(PhoneMessageScanTest, EveryOpeningAngleIsSeenAtAnyPlace) {
   const std::string open = "<PhoneControl.NET>";
-  for (size_t pad = 0; pad < 17; ++pad) {
+  for (size_t pad = 0; pad < 34; ++pad) {
     const std::string filler(pad, 'x');
     const std::string half = filler + open + "<Op";
     const std::string text = half + "<!DOCTYPE a>" + filler + open + "<b/>" + filler + "<c>" + filler + "<";
@@ -426,6 +428,116 @@ TEST(PhoneMessageDocumentTest, ElementsAreKnownByTheirExactNamesOnly) {
       const auto element = static_cast<PhoneElement>(e);
       EXPECT_EQ(document.Has(element), e == c.element) << c.name << " as element " << e;
       EXPECT_EQ(document.All(element).size(), e == c.element ? 1u : 0u) << c.name << " as element " << e;
+    }
+  }
+}
+
+// The elements looked for, in the order of PhoneElement.
+const char* const kPhoneElementTestNames[] = {
+    "Error",         "PhoneControl.NET", "Operator",       "BTDevices",   "BTDevice",
+    "BTService",     "InitDone",         "IncomingCall",   "SMSSent",     "IncomingSMS",
+    "AllSMS",        "SMS",              "InCall",         "SignalQuality", "BatteryStatus",
+    "ConnectionLost", "ConnectionRecovered", "PhoneBooks", "PhoneBook",   "PhoneBookEntry",
+};
+static_assert(std::size(kPhoneElementTestNames) == static_cast<size_t>(PhoneElement::Count));
+
+// The text of an entry's field as the book's handling reads it: a joined
+// field is all the text below its element.
+std::string SurveyedFieldText(const PhoneEntryField& field) {
+  if (!field.present) return "<none>";
+  if (!field.joined) return std::string(field.text);
+  std::string joined;
+  XmlElementTextTo(field.element, joined);
+  return joined;
+}
+
+// The same field straight from the parsed document: the entry's first child
+// of that name, all the text below it.
+std::string DocumentFieldText(const pugi::xml_node& entry, const char* name) {
+  const pugi::xml_node child = entry.child(name);
+  if (!child) return "<none>";
+  std::string text;
+  XmlElementTextTo(child, text);
+  return text;
+}
+
+// An entry's fields are the document's whether the survey took them from
+// the message's text or from the document: each entry of the table, between
+// two plain ones, read in a message and compared field by field; the
+// elements looked for are found wherever they stand, inside entries too.
+TEST(PhoneMessageDocumentTest, EntryFieldsReadFromTheTextAreTheDocumentsOwn) {
+  struct EntryCase {
+    const char* entry;
+    bool fromText;  // plain: read from the message's text
+  };
+  const EntryCase cases[] = {
+      {"<PhoneBookEntry><Name>Anna Berg</Name><Type>/M</Type><Number>+49 1</Number></PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Name>J\xC3\xB6rg \xE4\xB8\xAD\xF0\x9F\x98\x80</Name></PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Name> Anna </Name><Number>\t1 2\n</Number></PhoneBookEntry>", true},
+      {"<PhoneBookEntry>\n  <Name>Anna</Name>\n\t<Type>/W</Type>\n</PhoneBookEntry>", true},
+      {"<PhoneBookEntry>\r\n<Name>Anna</Name>\r\n</PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Name>a>b]]>c\"d'e</Name></PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Name/><Number></Number><Type>/H</Type></PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Number>1</Number></PhoneBookEntry>", true},
+      {"<PhoneBookEntry><Name>Anna</Name><Name>Bert</Name><Number>1</Number><Number>2</Number></PhoneBookEntry>",
+       true},
+      {"<PhoneBookEntry><Name>Anna</Name><Name><i>x</i></Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry></PhoneBookEntry>", false},  // nothing to read either way
+      {"<PhoneBookEntry/>", false},
+      {"<PhoneBookEntry><Name>M&amp;M &lt;1&gt; &quot;&apos;</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>&#252;&#xE4;&#x4E2D;&#128512;</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>A\r\nB\rC\n</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>   </Name><Number>\n</Number><Type> \t</Type></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>\r\n</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name><![CDATA[A<b>&amp;]]></Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>A<![CDATA[B]]>C</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>A<!-- B -->C</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name><?pi B?>A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><!-- x --><Name>A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><?pi x?><Name>A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry id=\"1\"><Name>A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name lang=\"de\">A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry ><Name >A</Name ><Type\n>/W</Type></PhoneBookEntry >", false},
+      {"<PhoneBookEntry><Name>A<b>B</b>C</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry>x<Name>A</Name>y</PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Group><Name>Nobody</Name></Group><Name>A</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Names>N</Names><Nam>M</Nam><Name>A</Name><NumberX>9</NumberX></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>A</Name><SMS><Number>5</Number></SMS></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name>A</Name><PhoneBookEntry><Name>B</Name><Number>2</Number></PhoneBookEntry>"
+       "<Number>1</Number></PhoneBookEntry>",
+       true},  // the inner one
+  };
+  const std::string plain = "<PhoneBookEntry><Name>Zed</Name><Number>9</Number></PhoneBookEntry>";
+  for (const EntryCase& c : cases) {
+    const std::string text =
+        "<PhoneControl.NET><PhoneBook id=\"tel\">" + plain + c.entry + plain + "</PhoneBook></PhoneControl.NET>";
+    PhoneMessageDocument document;
+    ASSERT_EQ(document.Load(text), PhoneMessageDocument::Refusal::None) << c.entry;
+    const std::vector<pugi::xml_node>& nodes = document.All(PhoneElement::PhoneBookEntry);
+    const std::vector<PhoneBookEntryFields>& entries = document.BookEntries();
+    ASSERT_EQ(entries.size(), nodes.size()) << c.entry;
+    bool fromText = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const PhoneBookEntryFields& fields = entries[i];
+      EXPECT_EQ(fields.entry, nodes[i]) << c.entry;
+      if (!fields.read) continue;
+      EXPECT_EQ(SurveyedFieldText(fields.name), DocumentFieldText(fields.entry, "Name")) << c.entry;
+      EXPECT_EQ(SurveyedFieldText(fields.number), DocumentFieldText(fields.entry, "Number")) << c.entry;
+      EXPECT_EQ(SurveyedFieldText(fields.type), DocumentFieldText(fields.entry, "Type")) << c.entry;
+      if (i == 0 || i + 1 == entries.size()) continue;
+      for (const PhoneEntryField* field : {&fields.name, &fields.number, &fields.type})
+        if (!field->text.empty() && field->text.data() >= text.data() && field->text.data() < text.data() + text.size())
+          fromText = true;
+    }
+    EXPECT_EQ(fromText, c.fromText) << c.entry;
+    // Every element looked for, found as a search of the whole document finds it.
+    const pugi::xml_node root = document.First(PhoneElement::Root).root();
+    for (int e = 0; e < static_cast<int>(PhoneElement::Count); ++e) {
+      const std::string name = kPhoneElementTestNames[e];
+      const pugi::xpath_node_set all = root.select_nodes(("//*[name()='" + name + "']").c_str());
+      ASSERT_EQ(document.All(static_cast<PhoneElement>(e)).size(), all.size()) << c.entry << " " << name;
+      for (size_t n = 0; n < all.size(); ++n)
+        EXPECT_EQ(document.All(static_cast<PhoneElement>(e))[n], all[n].node()) << c.entry << " " << name;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -41,27 +42,29 @@ locale_t Letters() {
   return loc;
 }
 
-// Each character of s case-folded, handed to emit in order: a byte that is
-// not UTF-8 counts as the Latin-1 character of its value; a NUL (which
-// would end the text) as U+0001.
+// The character of s at i case-folded, i moved past it: a byte that is not
+// UTF-8 counts as the Latin-1 character of its value; a NUL (which would end
+// the text) as U+0001.
+char32_t FoldAt(std::string_view s, size_t& i, locale_t letters) {
+  const auto byte = static_cast<unsigned char>(s[i]);
+  if (byte < 0x80) {
+    ++i;
+    return static_cast<char32_t>(byte == 0 ? 1 : text::ToLowerAscii(static_cast<char>(byte)));
+  }
+  const size_t start = i;
+  const std::optional<char32_t> cp = text::DecodeUtf8At(s, i);
+  char32_t c = cp ? *cp : static_cast<unsigned char>(s[start]);
+  if (c == 0) c = 1;
+  if (c < 0x80) c = static_cast<char32_t>(text::ToLowerAscii(static_cast<char>(c)));
+  else if (letters) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters));
+  return c;
+}
+
+// Each character of s case-folded, handed to emit in order.
 template <class Emit>
 void FoldEach(std::string_view s, Emit&& emit) {
   const locale_t letters = Letters();
-  for (size_t i = 0; i < s.size();) {
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if (byte < 0x80) {
-      emit(static_cast<char32_t>(byte == 0 ? 1 : text::ToLowerAscii(static_cast<char>(byte))));
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    const std::optional<char32_t> cp = text::DecodeUtf8At(s, i);
-    char32_t c = cp ? *cp : static_cast<unsigned char>(s[start]);
-    if (c == 0) c = 1;
-    if (c < 0x80) c = static_cast<char32_t>(text::ToLowerAscii(static_cast<char>(c)));
-    else if (letters) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters));
-    emit(c);
-  }
+  for (size_t i = 0; i < s.size();) emit(FoldAt(s, i, letters));
 }
 
 // Case-folded wide text written into folded.
@@ -92,6 +95,39 @@ bool CollationByCharacterValue() {
   return byValue;
 }
 
+// The folded form of each character of two bytes in UTF-8 (U+0080 to
+// U+07FF: the letters with accents of most names), looked up once.
+const std::array<char32_t, 0x780>& TwoByteFolds() {
+  static const std::array<char32_t, 0x780> folds = [] {
+    std::array<char32_t, 0x780> f{};
+    const locale_t letters = Letters();
+    for (char32_t c = 0x80; c < 0x800; ++c)
+      f[c - 0x80] = letters ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), letters)) : c;
+    return f;
+  }();
+  return folds;
+}
+
+// c in UTF-8 at out; past it returned.
+char* PutUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
 // The key of a text for a collation by character value, appended to keys:
 // its folded characters in UTF-8.
 void AppendValueKey(std::string_view text, std::string& keys) {
@@ -100,16 +136,26 @@ void AppendValueKey(std::string_view text, std::string& keys) {
   const size_t start = keys.size();
   keys.resize(start + 4 * text.size());
   char* out = keys.data() + start;
-  std::string wide;
-  FoldEach(text, [&](char32_t c) {
-    if (c < 0x80) {
-      *out++ = static_cast<char>(c);
-      return;
+  const std::array<char32_t, 0x780>& twoByteFolds = TwoByteFolds();
+  const locale_t letters = Letters();
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      *out++ = lead == 0 ? '\x01' : text::ToLowerAscii(static_cast<char>(lead));
+      ++i;
+      continue;
     }
-    wide.clear();
-    text::AppendUtf8(wide, c);
-    out = std::copy(wide.begin(), wide.end(), out);
-  });
+    // Two bytes of UTF-8 (a lead of C2..DF is never too long): their
+    // folding looked up.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      const unsigned c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      out = PutUtf8(out, twoByteFolds[c - 0x80]);
+      i += 2;
+      continue;
+    }
+    out = PutUtf8(out, FoldAt(text, i, letters));
+  }
   keys.resize(static_cast<size_t>(out - keys.data()));
 }
 
