@@ -73,10 +73,7 @@ frmMM::~frmMM() {
   if (MM) Step("MapMonkey", [&] { MM->Advise(nullptr); });
 }
 
-MonkeyTalk& frmMM::Link() {
-  if (!MM) throw MonkeyTalkError("no navigation program link");
-  return *MM;
-}
+void frmMM::NoLinkObject() { throw MonkeyTalkError("no navigation program link"); }
 
 bool frmMM::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
 
@@ -255,30 +252,10 @@ std::string frmMM::ManeuverStreet() {
   return next != GetStreet() ? next : std::string();
 }
 
-std::string frmMM::ETA() {
-  std::string text = Link().ETA();
-  KeepLinkText(text);
-  return text;
-}
-
-std::string frmMM::ETR() {
-  std::string text = Link().ETR();
-  KeepLinkText(text);
-  return text;
-}
-
-int16_t frmMM::SatelliteCount() { return Link().SatelliteCount(); }
-
 std::string frmMM::Request(const std::string& request) {
   // Made once: the labels send a request on every refresh.
   static const std::string kind = kMonkeyRequestKind;
   return Request(request, kind);
-}
-
-std::string frmMM::Request(const std::string& request, const std::string& kind) {
-  std::string text = Link().Request(request, kind);
-  KeepLinkText(text);
-  return text;
 }
 
 void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }
