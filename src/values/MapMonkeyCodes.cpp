@@ -23,9 +23,9 @@ constexpr const char* kMonkeyNoData = "N/A";
 // The kept address field: copied once, into the label's text.
 std::string MonkeyOrNoData(const std::string& text) { return text.empty() ? std::string(kMonkeyNoData) : text; }
 
-// The arrival texts, in place: "?" is not known, a first non-blank "$" an
-// empty text. In place, so the answer is built once and handed out as it is.
-void ToMonkeyArrivalText(std::string& text) {
+// The arrival texts that are not plain, in place: "?" is not known, a
+// first non-blank "$" an empty text.
+[[gnu::noinline]] void ToMonkeyArrivalTextSlow(std::string& text) {
   if (text.size() == 1 && text[0] == '?') {
     text = kMonkeyNoData;
     return;
@@ -36,6 +36,15 @@ void ToMonkeyArrivalText(std::string& text) {
     if (c == '$') text.clear();
     return;
   }
+}
+
+// The arrival texts, in place. A usual one (a time, a number) is kept as it
+// is by its first character alone, with no call.
+void ToMonkeyArrivalText(std::string& text) {
+  if (text.empty()) return;
+  const char first = text[0];
+  if (first != ' ' && first != '$' && first != '?') return;
+  ToMonkeyArrivalTextSlow(text);
 }
 
 // The arrival text from one of the link's members (ETA, ETR).
@@ -197,8 +206,9 @@ template <std::string (frmMM::*Member)()>
 
 // The text of a code for the link whose state is monkey. Labels ask on
 // every refresh: the key as written is compared in place with the one key
-// its slot names, and its text comes from that key's function.
-std::string MonkeyCodeTextOf(MapMonkeyState& monkey, std::string_view code, std::string_view format) {
+// its slot names, and its text comes from that key's function. Built into
+// its callers (the labels' hook), so a code costs one call before its key's.
+[[gnu::always_inline]] inline std::string MonkeyCodeTextOf(MapMonkeyState& monkey, std::string_view code, std::string_view format) {
   // Not up (not loaded, or on its way out while the unload pumps the
   // loop): the program is not asked.
   if (!monkey.MapMonkeyOn) return MonkeyOffText();

@@ -56,7 +56,8 @@ TEST_F(MapMonkeyCodesTest, ArrivalTextsShowNotKnownAsNAAndADollarTextAsNothing) 
   MapMonkeyForm().Form_Load();
   // Only spaces come before the "$" that counts: a tab is a character.
   const ArrivalCase cases[] = {{"?", "N/A"}, {"$12", ""}, {"  $12", ""}, {"12:30", "12:30"}, {"1$", "1$"},
-                               {"", ""},     {" ? ", " ? "}, {"   ", "   "}, {"\t$12", "\t$12"}, {" 1 $", " 1 $"}};
+                               {"", ""},     {" ? ", " ? "}, {"   ", "   "}, {"\t$12", "\t$12"}, {" 1 $", " 1 $"},
+                               {"??", "??"}, {"?$1", "?$1"}, {"$", ""},  {" ", " "}};
   for (const ArrivalCase& c : cases) {
     SCOPED_TRACE(c.answer);
     program->eta = program->etr = c.answer;
