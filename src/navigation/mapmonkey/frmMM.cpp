@@ -27,9 +27,10 @@ constexpr int kConnectTickMs = 100;
 MapMonkeyState& MonkeyLinkState() { return app().navigation.mapmonkey; }
 
 // One call to the link: a failure leaves what it would have set as it was.
-// The labels call the link on every refresh: a plain guard, no log.
+// The labels call the link on every refresh: a plain guard, no log, built
+// into the caller.
 template <class F>
-void MonkeyLinkStep(F&& call) {
+[[gnu::always_inline]] inline void MonkeyLinkStep(F&& call) {
   try {
     call();
   } catch (...) {
@@ -72,6 +73,8 @@ frmMM::~frmMM() {
   // Events still queued on the loop must find no one.
   if (MM) Step("MapMonkey", [&] { MM->Advise(nullptr); });
 }
+
+const std::string frmMM::kRequestKind = kMonkeyRequestKind;
 
 void frmMM::NoLinkObject() { throw MonkeyTalkError("no navigation program link"); }
 
@@ -250,12 +253,6 @@ std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(Monkey
 std::string frmMM::ManeuverStreet() {
   const std::string& next = MonkeyLinkState().NextManeuverStreet;
   return next != GetStreet() ? next : std::string();
-}
-
-std::string frmMM::Request(const std::string& request) {
-  // Made once: the labels send a request on every refresh.
-  static const std::string kind = kMonkeyRequestKind;
-  return Request(request, kind);
 }
 
 void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }

@@ -101,21 +101,21 @@ class frmMM final : public MonkeyTalkEvents {
   std::string ManeuverStreet();
 
   // The link's values for the labels; each throws MonkeyTalkError when the
-  // call fails. The labels ask on every refresh: inline.
-  std::string ETA() {
+  // call fails. The labels ask on every refresh: built into the caller.
+  [[gnu::always_inline]] std::string ETA() {
     std::string text = Link().ETA();
     KeepLinkText(text);
     return text;
   }
-  std::string ETR() {
+  [[gnu::always_inline]] std::string ETR() {
     std::string text = Link().ETR();
     KeepLinkText(text);
     return text;
   }
   int16_t SatelliteCount() { return Link().SatelliteCount(); }
   // A request of the kind the front end sends (kMonkeyRequestKind).
-  std::string Request(const std::string& request);
-  std::string Request(const std::string& request, const std::string& kind) {
+  std::string Request(const std::string& request) { return Request(request, kRequestKind); }
+  [[gnu::always_inline]] std::string Request(const std::string& request, const std::string& kind) {
     std::string text = Link().Request(request, kind);
     KeepLinkText(text);
     return text;
@@ -138,6 +138,9 @@ class frmMM final : public MonkeyTalkEvents {
     return *MM;
   }
   [[noreturn]] static void NoLinkObject();
+  // kMonkeyRequestKind as a text, made once: the labels send a request on
+  // every refresh.
+  static const std::string kRequestKind;
   // The factory's link object; none without the program.
   std::unique_ptr<MonkeyTalk> MakeLinkObject();
   void StartLink(std::unique_ptr<MonkeyTalk> link);
