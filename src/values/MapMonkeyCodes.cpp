@@ -47,13 +47,6 @@ void ToMonkeyArrivalText(std::string& text) {
   ToMonkeyArrivalTextSlow(text);
 }
 
-// The arrival text from one of the link's members (ETA, ETR).
-std::string MonkeyArrivalText(frmMM& link, std::string (frmMM::*member)()) {
-  std::string text = (link.*member)();
-  ToMonkeyArrivalText(text);
-  return text;
-}
-
 // The text read, or fallback when the call fails. Labels ask on every
 // refresh: a plain guard.
 template <class F>
@@ -186,9 +179,14 @@ template <const std::string& (frmMM::*Field)()>
   return MonkeyOrNoData((link.*Field)());
 }
 
-template <std::string (frmMM::*Member)()>
+template <MonkeyKey Key>
 [[gnu::noinline]] std::string MonkeyArrivalCodeText(frmMM& link) {
-  return MonkeyValue([&] { return MonkeyArrivalText(link, Member); });
+  return MonkeyValue([&] {
+    // Called by name, not through a member pointer, so the member is built in.
+    std::string text = Key == MonkeyKey::Eta ? link.ETA() : link.ETR();
+    ToMonkeyArrivalText(text);
+    return text;
+  });
 }
 
 [[gnu::noinline]] std::string MonkeySatelliteText(frmMM& link) {
@@ -226,10 +224,10 @@ template <std::string (frmMM::*Member)()>
       if (IsMonkeyKey<MonkeyKey::Zip>(p)) return MonkeyAddressText<&frmMM::GetZip>(link);
       break;
     case MonkeyKey::Eta:
-      if (IsMonkeyKey<MonkeyKey::Eta>(p)) return MonkeyArrivalCodeText<&frmMM::ETA>(link);
+      if (IsMonkeyKey<MonkeyKey::Eta>(p)) return MonkeyArrivalCodeText<MonkeyKey::Eta>(link);
       break;
     case MonkeyKey::Etr:
-      if (IsMonkeyKey<MonkeyKey::Etr>(p)) return MonkeyArrivalCodeText<&frmMM::ETR>(link);
+      if (IsMonkeyKey<MonkeyKey::Etr>(p)) return MonkeyArrivalCodeText<MonkeyKey::Etr>(link);
       break;
     case MonkeyKey::SatelliteCount:
       if (IsMonkeyKey<MonkeyKey::SatelliteCount>(p)) return MonkeySatelliteText(link);
