@@ -118,6 +118,34 @@ TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
   EXPECT_EQ(MapMonkeyCodeText(std::string_view("mm_city\0", 8), "\"\""), "asked");
 }
 
+// Every letter of an own key counts, wherever it stands: each one may be
+// written in either case, and any other letter in its place (same size,
+// same last letter) makes the key a request.
+TEST_F(MapMonkeyCodesTest, EveryLetterOfAnOwnKeyIsComparedInEitherCase) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
+  program->answer = "asked";
+  program->eta = "12:05";
+  program->etr = "25";
+  const KeyCase keys[] = {
+      {"city", "Springfield"}, {"street", "Main Street"}, {"zip", "62701"},         {"eta", "12:05"},
+      {"etr", "25"},           {"satellitecount", "7"},   {"direction", "Keep Left"}, {"distance", "1.2 KM"},
+      {"nextroad", "Oak Avenue"},
+  };
+  for (const KeyCase& k : keys) {
+    const std::string key = k.code;
+    for (size_t i = 0; i < key.size(); ++i) {
+      std::string upper = key;
+      upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
+      EXPECT_EQ(Label("mm_" + upper, "\"\""), k.shown) << upper;
+      if (i + 1 == key.size()) continue;
+      std::string other = key;
+      other[i] = other[i] == 'z' ? 'a' : static_cast<char>(other[i] + 1);
+      EXPECT_EQ(Label("mm_" + other, "\"\""), "asked") << other;
+    }
+  }
+}
+
 TEST_F(MapMonkeyCodesTest, TheNextRoadIsEmptyWhileItIsThePresentStreet) {
   MapMonkeyForm().Form_Load();
   MapMonkeyForm().ManeuverUpdate(400, "Turn Left", "Main Street");
