@@ -5,6 +5,7 @@
 #include <iterator>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
@@ -22,9 +23,9 @@ constexpr const char* kMonkeyNoData = "N/A";
 // The kept address field: copied once, into the label's text.
 std::string MonkeyOrNoData(const std::string& text) { return text.empty() ? std::string(kMonkeyNoData) : text; }
 
-// The arrival texts, in place: "?" is not known, a first non-blank "$" an
-// empty text. In place, so the answer is built once and handed out as it is.
-void ToMonkeyArrivalText(std::string& text) {
+// The arrival texts that are not plain, in place: "?" is not known, a
+// first non-blank "$" an empty text.
+[[gnu::noinline]] void ToMonkeyArrivalTextSlow(std::string& text) {
   if (text.size() == 1 && text[0] == '?') {
     text = kMonkeyNoData;
     return;
@@ -37,11 +38,13 @@ void ToMonkeyArrivalText(std::string& text) {
   }
 }
 
-// The arrival text from one of the link's members (ETA, ETR).
-std::string MonkeyArrivalText(frmMM& link, std::string (frmMM::*member)()) {
-  std::string text = (link.*member)();
-  ToMonkeyArrivalText(text);
-  return text;
+// The arrival texts, in place. A usual one (a time, a number) is kept as it
+// is by its first character alone, with no call.
+void ToMonkeyArrivalText(std::string& text) {
+  if (text.empty()) return;
+  const char first = text[0];
+  if (first != ' ' && first != '$' && first != '?') return;
+  ToMonkeyArrivalTextSlow(text);
 }
 
 // The text read, or fallback when the call fails. Labels ask on every
@@ -81,159 +84,166 @@ std::string MonkeyRequestText(frmMM& link, const std::string& request, std::stri
   return answer;
 }
 
-enum class MonkeyKey { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
+// The link's own keys, in the order of kMonkeyKeyNames; Request is any
+// other key.
+enum class MonkeyKey : uint8_t { City, Street, Zip, Eta, Etr, SatelliteCount, Direction, Distance, NextRoad, Request };
 
-// A key of up to 16 characters as two little-endian words, every byte with
-// bit 0x20 set (bytes past the end stay 0). The table's keys hold only the
-// letters a to z, and a byte with bit 0x20 set equals one of them exactly
-// when it was that letter in either case: a key matches a row when its size
-// and both words are the row's.
-struct MonkeyKeyWords {
-  uint64_t lo = 0;
-  uint64_t hi = 0;
-  bool operator==(const MonkeyKeyWords&) const = default;
-};
+// Each key in lower case, at its MonkeyKey's place: only the letters a to z.
+constexpr std::string_view kMonkeyKeyNames[] = {"city", "street", "zip", "eta", "etr", "satellitecount",
+                                                "direction", "distance", "nextroad"};
+constexpr size_t kMonkeyKeyCount = std::size(kMonkeyKeyNames);
+static_assert(kMonkeyKeyCount == static_cast<size_t>(MonkeyKey::Request), "a name for every own key");
 
 constexpr size_t kMonkeyKeyMaxSize = 16;
 
-// Bit 0x20 in each of the first n (at most 8) bytes of a word.
-constexpr uint64_t MonkeyFoldBits(size_t n) {
-  return n >= 8 ? 0x2020202020202020ULL : 0x2020202020202020ULL & ((uint64_t{1} << (8 * n)) - 1);
-}
-
-constexpr MonkeyKeyWords MonkeyRowWords(std::string_view lower) {
-  MonkeyKeyWords w;
-  for (size_t i = 0; i < lower.size() && i < kMonkeyKeyMaxSize; ++i)
-    (i < 8 ? w.lo : w.hi) |= uint64_t{static_cast<unsigned char>(lower[i])} << (8 * (i % 8));
-  return w;
-}
-
-uint64_t LoadMonkeyKeyWord(const char* at) {
-  uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
-uint32_t LoadMonkeyKeyHalf(const char* at) {
-  uint32_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
-// The first n (1 to 8) bytes at p as a word, in a few loads: the second
-// load overlaps the first where n is not a whole 4 or 8.
-uint64_t MonkeyKeyPart(const char* p, size_t n) {
-  if (n == 8) return LoadMonkeyKeyWord(p);
-  if (n >= 4) return LoadMonkeyKeyHalf(p) | uint64_t{LoadMonkeyKeyHalf(p + n - 4)} << (8 * (n - 4));
-  const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
-  return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
-}
-
-// The key as written, folded as the rows are (size 1 to 16).
-MonkeyKeyWords MonkeyWrittenWords(std::string_view written) {
-  const char* p = written.data();
-  const size_t n = written.size();
-  MonkeyKeyWords w;
-  if (n > 8) {
-    w.lo = LoadMonkeyKeyWord(p);
-    // The last 8 bytes, their first 16 - n (already in lo) shifted out.
-    w.hi = n == 16 ? LoadMonkeyKeyWord(p + 8) : LoadMonkeyKeyWord(p + n - 8) >> (8 * (16 - n));
-    w.lo |= MonkeyFoldBits(8);
-    w.hi |= MonkeyFoldBits(n - 8);
-  } else {
-    w.lo = MonkeyKeyPart(p, n) | MonkeyFoldBits(n);
-  }
-  return w;
-}
-
-struct MonkeyKeyRow {
-  size_t size;
-  MonkeyKeyWords words;
-  MonkeyKey key;
-};
-
-constexpr MonkeyKeyRow MonkeyRow(std::string_view lower, MonkeyKey key) {
-  return {lower.size(), MonkeyRowWords(lower), key};
-}
-
-constexpr MonkeyKeyRow kMonkeyKeyRows[] = {
-    MonkeyRow("zip", MonkeyKey::Zip),
-    MonkeyRow("eta", MonkeyKey::Eta),
-    MonkeyRow("etr", MonkeyKey::Etr),
-    MonkeyRow("city", MonkeyKey::City),
-    MonkeyRow("street", MonkeyKey::Street),
-    MonkeyRow("distance", MonkeyKey::Distance),
-    MonkeyRow("nextroad", MonkeyKey::NextRoad),
-    MonkeyRow("direction", MonkeyKey::Direction),
-    MonkeyRow("satellitecount", MonkeyKey::SatelliteCount),
-};
-constexpr size_t kMonkeyKeyRowCount = std::size(kMonkeyKeyRows);
-
 // A key's slot: its size and its last byte's low five bits (the same for a
-// letter in either case). Each row has a slot of its own, so one row at most
-// is compared.
+// letter in either case). Each key has a slot of its own, so a key as
+// written can be one key at most, and only that one is compared.
 constexpr size_t MonkeyKeySlot(size_t size, char last) {
   return size << 5 | (static_cast<unsigned char>(last) & 0x1F);
 }
 constexpr size_t kMonkeyKeySlotCount = (kMonkeyKeyMaxSize + 1) << 5;
-constexpr uint8_t kNoMonkeyRow = 0xFF;
 
-constexpr std::array<uint8_t, kMonkeyKeySlotCount> MonkeyRowsBySlot() {
-  std::array<uint8_t, kMonkeyKeySlotCount> rows{};
-  for (uint8_t& row : rows) row = kNoMonkeyRow;
-  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
-    const MonkeyKeyRow& r = kMonkeyKeyRows[row];
-    // The row's last letter, from its words.
-    const uint64_t word = r.size > 8 ? r.words.hi : r.words.lo;
-    const char last = static_cast<char>(word >> (8 * ((r.size - 1) % 8)));
-    rows[MonkeyKeySlot(r.size, last)] = static_cast<uint8_t>(row);
-  }
-  return rows;
+constexpr std::array<MonkeyKey, kMonkeyKeySlotCount> MonkeyKeysBySlot() {
+  std::array<MonkeyKey, kMonkeyKeySlotCount> keys{};
+  for (MonkeyKey& key : keys) key = MonkeyKey::Request;
+  for (size_t k = 0; k < kMonkeyKeyCount; ++k)
+    keys[MonkeyKeySlot(kMonkeyKeyNames[k].size(), kMonkeyKeyNames[k].back())] = static_cast<MonkeyKey>(k);
+  return keys;
 }
-constexpr auto kMonkeyRowsBySlot = MonkeyRowsBySlot();
+constexpr auto kMonkeyKeysBySlot = MonkeyKeysBySlot();
 
-constexpr bool MonkeyRowsHaveSlotsOfTheirOwn() {
-  for (size_t row = 0; row < kMonkeyKeyRowCount; ++row) {
-    if (kMonkeyKeyRows[row].size == 0 || kMonkeyKeyRows[row].size > kMonkeyKeyMaxSize) return false;
+constexpr bool MonkeyKeysHaveSlotsOfTheirOwn() {
+  for (size_t k = 0; k < kMonkeyKeyCount; ++k) {
+    const std::string_view name = kMonkeyKeyNames[k];
+    if (name.empty() || name.size() > kMonkeyKeyMaxSize) return false;
+    for (const char c : name)
+      if (c < 'a' || c > 'z') return false;
     size_t found = 0;
-    for (const uint8_t r : kMonkeyRowsBySlot) found += r == row;
+    for (const MonkeyKey key : kMonkeyKeysBySlot) found += key == static_cast<MonkeyKey>(k);
     if (found != 1) return false;
   }
   return true;
 }
-static_assert(MonkeyRowsHaveSlotsOfTheirOwn(), "every key row has 1 to 16 letters and a slot no other row has");
+static_assert(MonkeyKeysHaveSlotsOfTheirOwn(), "every key has 1 to 16 letters a-z and a slot no other key has");
 
-// The key as written, compared in lower case; labels ask on every refresh,
-// so nothing is copied to compare: its slot names the one row it can be,
-// and two words decide.
-MonkeyKey MonkeyKeyOf(std::string_view written) {
-  const size_t n = written.size();
-  if (n == 0 || n > kMonkeyKeyMaxSize) return MonkeyKey::Request;
-  const uint8_t row = kMonkeyRowsBySlot[MonkeyKeySlot(n, written[n - 1])];
-  if (row == kNoMonkeyRow || kMonkeyKeyRows[row].words != MonkeyWrittenWords(written)) return MonkeyKey::Request;
-  return kMonkeyKeyRows[row].key;
+// The Width bytes at p as a little-endian word.
+template <size_t Width>
+auto LoadMonkeyKeyBytes(const char* p) {
+  using Word = std::conditional_t<Width == 8, uint64_t, std::conditional_t<Width == 4, uint32_t, uint16_t>>;
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
-// The text of a code for the link whose state is monkey.
-std::string MonkeyCodeTextOf(MapMonkeyState& monkey, std::string_view code, std::string_view format) {
+// The same for a key's name, at compile time.
+constexpr uint64_t MonkeyNameBytes(std::string_view name, size_t at, size_t width) {
+  uint64_t w = 0;
+  for (size_t i = 0; i < width; ++i) w |= uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+  return w;
+}
+
+// Whether the key as written at p, of the key's own size, is the key in
+// either case. Two loads of the widest word that fits, the second ending at
+// the last byte (they overlap where the size is not twice the width), each
+// with bit 0x20 set in every byte: a byte with that bit set equals one of
+// the letters a to z exactly when it was that letter in either case.
+template <MonkeyKey Key>
+bool IsMonkeyKey(const char* p) {
+  constexpr std::string_view name = kMonkeyKeyNames[static_cast<size_t>(Key)];
+  constexpr size_t n = name.size();
+  if constexpr (n == 1) {
+    return (static_cast<unsigned char>(p[0]) | 0x20) == static_cast<unsigned char>(name[0]);
+  } else {
+    constexpr size_t width = n >= 8 ? 8 : n >= 4 ? 4 : 2;
+    constexpr uint64_t fold = MonkeyNameBytes("                ", 0, width);
+    constexpr auto first = MonkeyNameBytes(name, 0, width);
+    constexpr auto last = MonkeyNameBytes(name, n - width, width);
+    return ((LoadMonkeyKeyBytes<width>(p) | fold) == first) & ((LoadMonkeyKeyBytes<width>(p + n - width) | fold) == last);
+  }
+}
+
+// The key's slot names the one key the written key can be.
+MonkeyKey MonkeyKeyCandidate(std::string_view written) {
+  const size_t n = written.size();
+  if (n == 0 || n > kMonkeyKeyMaxSize) return MonkeyKey::Request;
+  return kMonkeyKeysBySlot[MonkeyKeySlot(n, written[n - 1])];
+}
+
+// Each key's text in a function of its own, out of line, so that the
+// dispatch below keeps no frame and hands each one on with a jump.
+
+// A kept address field: copied once, into the label's text.
+template <const std::string& (frmMM::*Field)()>
+[[gnu::noinline]] std::string MonkeyAddressText(frmMM& link) {
+  return MonkeyOrNoData((link.*Field)());
+}
+
+template <MonkeyKey Key>
+[[gnu::noinline]] std::string MonkeyArrivalCodeText(frmMM& link) {
+  return MonkeyValue([&] {
+    // Called by name, not through a member pointer, so the member is built in.
+    std::string text = Key == MonkeyKey::Eta ? link.ETA() : link.ETR();
+    ToMonkeyArrivalText(text);
+    return text;
+  });
+}
+
+[[gnu::noinline]] std::string MonkeySatelliteText(frmMM& link) {
+  return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
+}
+
+[[gnu::noinline]] std::string MonkeyDirectionText(const MapMonkeyState& monkey) { return monkey.NextManeuverType; }
+
+// Any other key as a request: the link takes it as a text of its own.
+[[gnu::noinline]] std::string MonkeyRequestCodeText(frmMM& link, std::string_view written, std::string_view format) {
+  return MonkeyRequestText(link, std::string(written), format);
+}
+
+[[gnu::noinline]] std::string MonkeyOffText() { return kMonkeyNoData; }
+
+// The text of a code for the link whose state is monkey. Labels ask on
+// every refresh: the key as written is compared in place with the one key
+// its slot names, and its text comes from that key's function. Built into
+// its callers (the labels' hook), so a code costs one call before its key's.
+[[gnu::always_inline]] inline std::string MonkeyCodeTextOf(MapMonkeyState& monkey, std::string_view code, std::string_view format) {
   // Not up (not loaded, or on its way out while the unload pumps the
   // loop): the program is not asked.
-  if (!monkey.MapMonkeyOn) return kMonkeyNoData;
+  if (!monkey.MapMonkeyOn) return MonkeyOffText();
   frmMM& link = monkey.form;
   const std::string_view written = code.size() > 3 ? code.substr(3) : std::string_view();
-  switch (MonkeyKeyOf(written)) {
-    case MonkeyKey::City: return MonkeyOrNoData(link.GetCity());
-    case MonkeyKey::Street: return MonkeyOrNoData(link.GetStreet());
-    case MonkeyKey::Zip: return MonkeyOrNoData(link.GetZip());
-    case MonkeyKey::Eta: return MonkeyValue([&] { return MonkeyArrivalText(link, &frmMM::ETA); });
-    case MonkeyKey::Etr: return MonkeyValue([&] { return MonkeyArrivalText(link, &frmMM::ETR); });
-    case MonkeyKey::SatelliteCount: return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
-    case MonkeyKey::Direction: return monkey.NextManeuverType;
-    case MonkeyKey::Distance: return link.ManeuverDistance();
-    case MonkeyKey::NextRoad: return link.ManeuverStreet();
+  const char* p = written.data();
+  switch (MonkeyKeyCandidate(written)) {
+    case MonkeyKey::City:
+      if (IsMonkeyKey<MonkeyKey::City>(p)) return MonkeyAddressText<&frmMM::GetCity>(link);
+      break;
+    case MonkeyKey::Street:
+      if (IsMonkeyKey<MonkeyKey::Street>(p)) return MonkeyAddressText<&frmMM::GetStreet>(link);
+      break;
+    case MonkeyKey::Zip:
+      if (IsMonkeyKey<MonkeyKey::Zip>(p)) return MonkeyAddressText<&frmMM::GetZip>(link);
+      break;
+    case MonkeyKey::Eta:
+      if (IsMonkeyKey<MonkeyKey::Eta>(p)) return MonkeyArrivalCodeText<MonkeyKey::Eta>(link);
+      break;
+    case MonkeyKey::Etr:
+      if (IsMonkeyKey<MonkeyKey::Etr>(p)) return MonkeyArrivalCodeText<MonkeyKey::Etr>(link);
+      break;
+    case MonkeyKey::SatelliteCount:
+      if (IsMonkeyKey<MonkeyKey::SatelliteCount>(p)) return MonkeySatelliteText(link);
+      break;
+    case MonkeyKey::Direction:
+      if (IsMonkeyKey<MonkeyKey::Direction>(p)) return MonkeyDirectionText(monkey);
+      break;
+    case MonkeyKey::Distance:
+      if (IsMonkeyKey<MonkeyKey::Distance>(p)) return link.ManeuverDistance();
+      break;
+    case MonkeyKey::NextRoad:
+      if (IsMonkeyKey<MonkeyKey::NextRoad>(p)) return link.ManeuverStreet();
+      break;
     case MonkeyKey::Request: break;
   }
-  return MonkeyRequestText(link, std::string(written), format);
+  return MonkeyRequestCodeText(link, written, format);
 }
 
 }  // namespace

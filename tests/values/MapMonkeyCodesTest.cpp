@@ -56,7 +56,8 @@ TEST_F(MapMonkeyCodesTest, ArrivalTextsShowNotKnownAsNAAndADollarTextAsNothing) 
   MapMonkeyForm().Form_Load();
   // Only spaces come before the "$" that counts: a tab is a character.
   const ArrivalCase cases[] = {{"?", "N/A"}, {"$12", ""}, {"  $12", ""}, {"12:30", "12:30"}, {"1$", "1$"},
-                               {"", ""},     {" ? ", " ? "}, {"   ", "   "}, {"\t$12", "\t$12"}, {" 1 $", " 1 $"}};
+                               {"", ""},     {" ? ", " ? "}, {"   ", "   "}, {"\t$12", "\t$12"}, {" 1 $", " 1 $"},
+                               {"??", "??"}, {"?$1", "?$1"}, {"$", ""},  {" ", " "}};
   for (const ArrivalCase& c : cases) {
     SCOPED_TRACE(c.answer);
     program->eta = program->etr = c.answer;
@@ -115,6 +116,34 @@ TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
   // A NUL byte inside a key is no letter either.
   EXPECT_EQ(MapMonkeyCodeText(std::string_view("mm_ci\0y", 7), "\"\""), "asked");
   EXPECT_EQ(MapMonkeyCodeText(std::string_view("mm_city\0", 8), "\"\""), "asked");
+}
+
+// Every letter of an own key counts, wherever it stands: each one may be
+// written in either case, and any other letter in its place (same size,
+// same last letter) makes the key a request.
+TEST_F(MapMonkeyCodesTest, EveryLetterOfAnOwnKeyIsComparedInEitherCase) {
+  MapMonkeyForm().Form_Load();
+  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
+  program->answer = "asked";
+  program->eta = "12:05";
+  program->etr = "25";
+  const KeyCase keys[] = {
+      {"city", "Springfield"}, {"street", "Main Street"}, {"zip", "62701"},         {"eta", "12:05"},
+      {"etr", "25"},           {"satellitecount", "7"},   {"direction", "Keep Left"}, {"distance", "1.2 KM"},
+      {"nextroad", "Oak Avenue"},
+  };
+  for (const KeyCase& k : keys) {
+    const std::string key = k.code;
+    for (size_t i = 0; i < key.size(); ++i) {
+      std::string upper = key;
+      upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
+      EXPECT_EQ(Label("mm_" + upper, "\"\""), k.shown) << upper;
+      if (i + 1 == key.size()) continue;
+      std::string other = key;
+      other[i] = other[i] == 'z' ? 'a' : static_cast<char>(other[i] + 1);
+      EXPECT_EQ(Label("mm_" + other, "\"\""), "asked") << other;
+    }
+  }
 }
 
 TEST_F(MapMonkeyCodesTest, TheNextRoadIsEmptyWhileItIsThePresentStreet) {

@@ -27,9 +27,10 @@ constexpr int kConnectTickMs = 100;
 MapMonkeyState& MonkeyLinkState() { return app().navigation.mapmonkey; }
 
 // One call to the link: a failure leaves what it would have set as it was.
-// The labels call the link on every refresh: a plain guard, no log.
+// The labels call the link on every refresh: a plain guard, no log, built
+// into the caller.
 template <class F>
-void MonkeyLinkStep(F&& call) {
+[[gnu::always_inline]] inline void MonkeyLinkStep(F&& call) {
   try {
     call();
   } catch (...) {
@@ -73,10 +74,9 @@ frmMM::~frmMM() {
   if (MM) Step("MapMonkey", [&] { MM->Advise(nullptr); });
 }
 
-MonkeyTalk& frmMM::Link() {
-  if (!MM) throw MonkeyTalkError("no navigation program link");
-  return *MM;
-}
+const std::string frmMM::kRequestKind = kMonkeyRequestKind;
+
+void frmMM::NoLinkObject() { throw MonkeyTalkError("no navigation program link"); }
 
 bool frmMM::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
 
@@ -253,32 +253,6 @@ std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(Monkey
 std::string frmMM::ManeuverStreet() {
   const std::string& next = MonkeyLinkState().NextManeuverStreet;
   return next != GetStreet() ? next : std::string();
-}
-
-std::string frmMM::ETA() {
-  std::string text = Link().ETA();
-  KeepLinkText(text);
-  return text;
-}
-
-std::string frmMM::ETR() {
-  std::string text = Link().ETR();
-  KeepLinkText(text);
-  return text;
-}
-
-int16_t frmMM::SatelliteCount() { return Link().SatelliteCount(); }
-
-std::string frmMM::Request(const std::string& request) {
-  // Made once: the labels send a request on every refresh.
-  static const std::string kind = kMonkeyRequestKind;
-  return Request(request, kind);
-}
-
-std::string frmMM::Request(const std::string& request, const std::string& kind) {
-  std::string text = Link().Request(request, kind);
-  KeepLinkText(text);
-  return text;
 }
 
 void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }

@@ -101,13 +101,25 @@ class frmMM final : public MonkeyTalkEvents {
   std::string ManeuverStreet();
 
   // The link's values for the labels; each throws MonkeyTalkError when the
-  // call fails.
-  std::string ETA();
-  std::string ETR();
-  int16_t SatelliteCount();
+  // call fails. The labels ask on every refresh: built into the caller.
+  [[gnu::always_inline]] std::string ETA() {
+    std::string text = Link().ETA();
+    KeepLinkText(text);
+    return text;
+  }
+  [[gnu::always_inline]] std::string ETR() {
+    std::string text = Link().ETR();
+    KeepLinkText(text);
+    return text;
+  }
+  int16_t SatelliteCount() { return Link().SatelliteCount(); }
   // A request of the kind the front end sends (kMonkeyRequestKind).
-  std::string Request(const std::string& request);
-  std::string Request(const std::string& request, const std::string& kind);
+  std::string Request(const std::string& request) { return Request(request, kRequestKind); }
+  [[gnu::always_inline]] std::string Request(const std::string& request, const std::string& kind) {
+    std::string text = Link().Request(request, kind);
+    KeepLinkText(text);
+    return text;
+  }
   // Places the program's window in `window` (detach false) or takes it out
   // (0, true).
   void SetParentWindow(uint64_t window, bool detach);
@@ -119,7 +131,16 @@ class frmMM final : public MonkeyTalkEvents {
   std::unique_ptr<MonkeyTalk> MM;
 
  private:
-  MonkeyTalk& Link();
+  // The link object; throws MonkeyTalkError without one.
+  MonkeyTalk& Link() {
+    if (!MM) [[unlikely]]
+      NoLinkObject();
+    return *MM;
+  }
+  [[noreturn]] static void NoLinkObject();
+  // kMonkeyRequestKind as a text, made once: the labels send a request on
+  // every refresh.
+  static const std::string kRequestKind;
   // The factory's link object; none without the program.
   std::unique_ptr<MonkeyTalk> MakeLinkObject();
   void StartLink(std::unique_ptr<MonkeyTalk> link);
