@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <cwchar>
 #include <cwctype>
 #include <utility>
@@ -265,6 +266,46 @@ void SortRange(Keyed<Record, Key>& k, int64_t low, int64_t high, int depthLeft) 
   }
 }
 
+// A key of bytes that orders exactly as its view does, most often without a
+// call to compare memory: head holds the eight bytes that follow what all
+// keys of the range begin with (names of one family share a long start),
+// high byte first, padded with zero bytes. A key that ends inside them pads
+// with the smallest byte, as a shorter key sorts first; equal heads leave it
+// to the bytes from there on.
+struct HeadedByteKey {
+  uint64_t head = 0;
+  std::string_view bytes;
+  uint32_t restAt = 0;  // where the bytes past the head start (at most their size)
+
+  friend bool operator<(const HeadedByteKey& a, const HeadedByteKey& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.bytes.substr(a.restAt) < b.bytes.substr(b.restAt);
+  }
+};
+
+// How many bytes every key of keys[first..last] begins with alike.
+size_t SharedStart(const std::vector<std::string_view>& keys, size_t first, size_t last) {
+  std::string_view shared = keys[first];
+  for (size_t n = first + 1; n <= last && !shared.empty(); ++n) {
+    const std::string_view key = keys[n];
+    size_t same = 0;
+    const size_t most = std::min(shared.size(), key.size());
+    while (same < most && shared[same] == key[same]) ++same;
+    shared = shared.substr(0, same);
+  }
+  return shared.size();
+}
+
+HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {
+  HeadedByteKey key;
+  key.bytes = bytes;
+  const size_t end = std::min(bytes.size(), shared + 8);
+  for (size_t at = shared; at < shared + 8; ++at)
+    key.head = (key.head << 8) | (at < end ? static_cast<unsigned char>(bytes[at]) : 0u);
+  key.restAt = static_cast<uint32_t>(end);
+  return key;
+}
+
 // The keys of list[low..high] made into one buffer (appendKey(text, buffer)
 // for each), then sorted (as views of it) and the records moved.
 template <class Record, class KeyText, class Buffer, class AppendKey>
@@ -285,8 +326,19 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
     k.keys[at] = Key(buffer).substr(start, ends[at] - start);
   // Twice the depth of an even split.
   const int depth = 2 * (std::bit_width(static_cast<size_t>(high - low) + 1) + 1);
-  SortRange(k, low, high, depth);
-  k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
+  if constexpr (std::is_same_v<Key, std::string_view>) {
+    // Keys of bytes are compared by their heads first: the same order, the
+    // same steps of the sort.
+    Keyed<Record, HeadedByteKey> headed{list, std::vector<HeadedByteKey>(list.size()), std::move(k.places)};
+    const size_t shared = SharedStart(k.keys, static_cast<size_t>(low), static_cast<size_t>(high));
+    for (size_t at = static_cast<size_t>(low); at <= static_cast<size_t>(high); ++at)
+      headed.keys[at] = HeadedKey(k.keys[at], shared);
+    SortRange(headed, low, high, depth);
+    headed.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
+  } else {
+    SortRange(k, low, high, depth);
+    k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
+  }
 }
 
 template <class Record, class KeyText>
