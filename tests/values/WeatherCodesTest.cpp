@@ -115,7 +115,7 @@ TEST_F(WeatherCodesTest, NothingBeforeAnAnswerOrWhileTheLastSearchFoundNoPlace) 
   // The mark without a record shows nothing either.
   app().weather.WeatherLocCount = -1;
   app().weather.WeatherData.clear();
-  EXPECT_EQ(Text("w_dnam||=x||w_hmid"), "x");
+  EXPECT_EQ(Text("=[||w_dnam||w_hmid||=]"), "[]");
   // The loaded flag is not what decides.
   LoadNumberedRecord();
   app().weather.WeatherLoaded = false;
