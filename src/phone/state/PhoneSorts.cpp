@@ -17,6 +17,7 @@
 
 #include "shell/App.h"
 #include "shell/Text.h"
+#include "shell/Utf8Encode.h"
 
 namespace dw {
 
@@ -109,26 +110,6 @@ const std::array<char32_t, 0x780>& TwoByteFolds() {
   return folds;
 }
 
-// c in UTF-8 at out; past it returned.
-char* PutUtf8(char* out, char32_t c) {
-  if (c < 0x80) {
-    *out++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (c >> 12));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // The key of a text for a collation by character value, appended to keys:
 // its folded characters in UTF-8.
 void AppendValueKey(std::string_view text, std::string& keys) {
@@ -151,11 +132,11 @@ void AppendValueKey(std::string_view text, std::string& keys) {
     if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size() &&
         (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       const unsigned c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      out = PutUtf8(out, twoByteFolds[c - 0x80]);
+      out = text::PutUtf8(out, twoByteFolds[c - 0x80]);
       i += 2;
       continue;
     }
-    out = PutUtf8(out, FoldAt(text, i, letters));
+    out = text::PutUtf8(out, FoldAt(text, i, letters));
   }
   keys.resize(static_cast<size_t>(out - keys.data()));
 }
