@@ -37,6 +37,15 @@ class MapMonkeyCodesTest : public AppTest {
   static std::string Label(const std::string& code, const std::string& format = "") {
     return GetLabelText(code, format);
   }
+  // The link loaded with a known answer for each own key and "asked" for
+  // any request.
+  void LoadWithKnownAnswers() {
+    MapMonkeyForm().Form_Load();
+    MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
+    program->answer = "asked";
+    program->eta = "12:05";
+    program->etr = "25";
+  }
   std::vector<std::string> Requests() const {
     std::vector<std::string> out;
     for (const std::string& c : program->calls)
@@ -90,11 +99,7 @@ struct KeyCase {
 // off in the first or the second eight, one short, one long, a character
 // that is a letter's neighbour in the code table) as requests.
 TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
-  MapMonkeyForm().Form_Load();
-  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
-  program->answer = "asked";
-  program->eta = "12:05";
-  program->etr = "25";
+  LoadWithKnownAnswers();
   const KeyCase cases[] = {
       {"mm_CiTy", "Springfield"}, {"mm_STREET", "Main Street"}, {"mm_zIP", "62701"},
       {"mm_Eta", "12:05"},        {"mm_eTR", "25"},             {"mm_SATELLITEcount", "7"},
@@ -122,11 +127,7 @@ TEST_F(MapMonkeyCodesTest, OwnKeysMatchInAnyCaseAndNearMissesAreRequests) {
 // written in either case, and any other letter in its place (same size,
 // same last letter) makes the key a request.
 TEST_F(MapMonkeyCodesTest, EveryLetterOfAnOwnKeyIsComparedInEitherCase) {
-  MapMonkeyForm().Form_Load();
-  MapMonkeyForm().ManeuverUpdate(1234, "Keep Left", "Oak Avenue");
-  program->answer = "asked";
-  program->eta = "12:05";
-  program->etr = "25";
+  LoadWithKnownAnswers();
   const KeyCase keys[] = {
       {"city", "Springfield"}, {"street", "Main Street"}, {"zip", "62701"},         {"eta", "12:05"},
       {"etr", "25"},           {"satellitecount", "7"},   {"direction", "Keep Left"}, {"distance", "1.2 KM"},
