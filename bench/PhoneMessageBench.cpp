@@ -2,9 +2,9 @@
 // each, in random order) handled by OnPhoneMessage: parsed, merged by name
 // into the staging buffer, sorted and copied to the phone's book. Set
 // against pugixml alone parsing the same text, in the same iteration:
-// counter "ratio" = ours / pugixml's (goal: 3 or less). The staging buffer
-// is emptied before each message as the book's request empties it (not
-// timed).
+// counter "ratio" = ours / pugixml's (goal: 3 or less), with the times of
+// both per message. The staging buffer is emptied before each message as
+// the book's request empties it (not timed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +68,10 @@ void BM_PhoneBookMessage_2000Entries(benchmark::State& state) {
     if (p.PhoneContactList.size() != (kBookEntries + 2) / 3) state.SkipWithError("the book did not load whole");
   }
   state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+  // The two sides' times per message, in microseconds.
+  const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["ours_us"] = ours / iterations * 1e6;
+  state.counters["pugixml_us"] = baseline / iterations * 1e6;
   dw::ResetApp();
 }
 BENCHMARK(BM_PhoneBookMessage_2000Entries)->Unit(benchmark::kMillisecond);

@@ -267,6 +267,11 @@ class PhoneMessageSurveyWalk {
     if (field_ && depth <= fieldDepth_) field_ = nullptr;
     if (field_) NoteFieldContent(node, type, depth);
     if (type != pugi::node_element) return true;
+    // The text an element keeps as its own value stands one level below it.
+    if (static_cast<uint32_t>(depth) == kPhoneMessageMaxDepth && node.value()[0] != '\0') {
+      refusal_ = PhoneMessageDocument::Refusal::TooDeep;
+      return false;
+    }
     if (++elements_ > kPhoneMessageMaxElements) {
       refusal_ = PhoneMessageDocument::Refusal::TooManyElements;
       return false;
@@ -334,11 +339,14 @@ class PhoneMessageSurveyWalk {
     field->element = node;
     field_ = field;
     fieldDepth_ = depth;
-    fieldTextSeen_ = false;
+    // The text before the field's first child is kept in the element.
+    const char* own = node.value();
+    fieldTextSeen_ = own[0] != '\0';
+    if (fieldTextSeen_) field->text = own;
   }
 
-  // A field of one text node is that node's value; anything more is joined
-  // when the field is used.
+  // A field of one text (kept in the element, or its one text or CDATA
+  // node) is that text; anything more is joined when the field is used.
   void NoteFieldContent(const pugi::xml_node& node, pugi::xml_node_type type, int depth) {
     if (!fieldTextSeen_ && depth == fieldDepth_ + 1 && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
       field_->text = node.value();
@@ -468,7 +476,7 @@ PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text, 
   Clear();
   if (counted.elementStartsAtMost > kPhoneMessageMaxElements) return Refusal::TooManyElements;
   const pugi::xml_parse_result result =
-      doc_.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+      doc_.load_buffer(text.data(), text.size(), kPhoneMessageParseOptions, pugi::encoding_utf8);
   Refusal refusal = Refusal::None;
   if (!result) refusal = Refusal::NotWellFormed;
   for (pugi::xml_node child = doc_.first_child(); refusal == Refusal::None && child; child = child.next_sibling())

@@ -18,6 +18,13 @@ namespace dw {
 inline constexpr uint32_t kPhoneMessageMaxElements = 2'000'000;
 inline constexpr uint32_t kPhoneMessageMaxDepth = 256;
 
+// How a message is parsed: DOCTYPE nodes kept (to refuse the message, no
+// entity expanded); the text an element holds before any child kept as the
+// element's own value rather than a node of its own (most elements of a
+// message hold one text: a book has a third as many nodes to build).
+inline constexpr unsigned kPhoneMessageParseOptions =
+    pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
+
 // The elements the handling looks for, by their exact names.
 enum class PhoneElement : uint8_t {
   Error,
@@ -58,8 +65,8 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
 // One of an entry's fields (its first Name, Number or Type child) as the
 // survey met it. A field of plain text is read right there: text is that
 // text, in the document or in the message's own text (the same characters).
-// Any other shape (more nodes, elements inside) is marked joined: its text
-// is all the text below element, put together when it is used.
+// Any other shape (a text and nodes, elements inside) is marked joined: its
+// text is all the text below element, put together when it is used.
 // (Members in this order: a book has thousands of these, written once each.)
 struct PhoneEntryField {
   std::string_view text;

@@ -103,18 +103,28 @@ std::string XmlElementText(const pugi::xml_node& element) {
   return text;
 }
 
+namespace {
+
+// The text a node adds to its element's text: a text or CDATA node's, or
+// the text an element holds as its own value.
+const char* PhoneNodeOwnText(const pugi::xml_node& node) {
+  switch (node.type()) {
+    case pugi::node_element:
+    case pugi::node_pcdata:
+    case pugi::node_cdata: return node.value();
+    default: return "";
+  }
+}
+
+}  // namespace
+
 void XmlElementTextTo(const pugi::xml_node& element, std::string& out) {
   out.clear();
   if (!element) return;
-  const pugi::xml_node first = element.first_child();
-  // The usual case: one text node.
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
-    out.assign(first.value());
-    return;
-  }
-  pugi::xml_node node = first;
+  out.assign(PhoneNodeOwnText(element));
+  pugi::xml_node node = element.first_child();
   while (node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
+    out += PhoneNodeOwnText(node);
     if (node.first_child()) {
       node = node.first_child();
       continue;

@@ -17,8 +17,11 @@ namespace dw {
 std::string GetXmlAttr(const std::string& name, const pugi::xml_node& element);
 
 // All the text below an element, its text and CDATA nodes joined in
-// document order; "" for no element. A walk that keeps no stack, however
-// deep the element nests.
+// document order; "" for no element. A text an element keeps as its own
+// value (a document parsed with pugi::parse_embed_pcdata keeps there the
+// text that comes before its first child) counts where it stands, before
+// the element's children. A walk that keeps no stack, however deep the
+// element nests.
 std::string XmlElementText(const pugi::xml_node& element);
 // The same text written into out (replacing what it held), so a loop over
 // many elements reuses one buffer.

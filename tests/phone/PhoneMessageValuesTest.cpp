@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "phone/PhoneMessageDocument.h"
+
 namespace dw::test {
 namespace {
 
@@ -40,6 +42,8 @@ TEST(PhoneMessageValuesTest, AttributesTurnThePhonesHexadecimalIntoTheNumberMark
   }
 }
 
+// Parsed as any document is, and as a message is (a text before an
+// element's first child kept in the element itself): the same text.
 TEST(PhoneMessageValuesTest, AnElementsTextIsAllTheTextBelowItJoined) {
   const std::pair<const char*, const char*> cases[] = {
       {"<E>plain</E>", "plain"},
@@ -47,10 +51,18 @@ TEST(PhoneMessageValuesTest, AnElementsTextIsAllTheTextBelowItJoined) {
       {"<E><x/></E>", ""},
       {"<E/>", ""},
       {"<E>one<x/>two</E>", "onetwo"},
+      {"<E><![CDATA[c]]>t<x>u</x></E>", "ctu"},
+      {"<E><x>u</x>t<y/>v</E>", "utv"},
+      {"<E>t<!-- c -->u</E>", "tu"},
+      {"<E>t<?pi c?>u</E>", "tu"},
+      {"<E><x>one</x><x>two</x></E>", "onetwo"},
   };
-  for (const auto& [xml, expected] : cases) {
-    pugi::xml_document doc;
-    EXPECT_EQ(XmlElementText(ParsedMessageRoot(doc, xml)), expected) << xml;
+  for (const unsigned options : {pugi::parse_default, kPhoneMessageParseOptions}) {
+    for (const auto& [xml, expected] : cases) {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(xml, options)) << xml;
+      EXPECT_EQ(XmlElementText(doc.document_element()), expected) << xml << " options " << options;
+    }
   }
   EXPECT_EQ(XmlElementText(pugi::xml_node()), "");
 }
@@ -59,9 +71,11 @@ TEST(PhoneMessageValuesTest, ATextDeeperThanAnyStackReadsWhole) {
   std::string xml;
   for (int i = 0; i < 100000; ++i) xml += "<a>x";
   for (int i = 0; i < 100000; ++i) xml += "</a>";
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(xml.c_str()));
-  EXPECT_EQ(XmlElementText(doc.document_element()), std::string(100000, 'x'));
+  for (const unsigned options : {pugi::parse_default, kPhoneMessageParseOptions}) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str(), options));
+    EXPECT_EQ(XmlElementText(doc.document_element()), std::string(100000, 'x'));
+  }
 }
 
 TEST(PhoneMessageValuesTest, NumbersRoundHalvesToEvenAndRefuseWhatDoesNotFitSixteenBits) {

@@ -451,20 +451,46 @@ std::string SurveyedFieldText(const PhoneEntryField& field) {
   return joined;
 }
 
-// The same field straight from the parsed document: the entry's first child
-// of that name, all the text below it.
+// The same field from the text parsed as any document is: the entry's first
+// child of that name, all the text below it (its string value).
 std::string DocumentFieldText(const pugi::xml_node& entry, const char* name) {
   const pugi::xml_node child = entry.child(name);
   if (!child) return "<none>";
-  std::string text;
-  XmlElementTextTo(child, text);
-  return text;
+  return pugi::xpath_query("string(.)").evaluate_string(child);
 }
 
 // An entry's fields are the document's whether the survey took them from
 // the message's text or from the document: each entry of the table, between
 // two plain ones, read in a message and compared field by field; the
 // elements looked for are found wherever they stand, inside entries too.
+// The root stands at depth 0; a node below depth 256 refuses the message,
+// a text too, whether it is a node of its own or kept in its element.
+TEST(PhoneMessageDocumentTest, NothingStandsBelowTheDeepestLevel) {
+  struct DepthCase {
+    const char* what;
+    size_t levels;  // elements between the root and the innermost one
+    const char* innermost;
+    PhoneMessageDocument::Refusal expected;
+  };
+  const auto kNone = PhoneMessageDocument::Refusal::None;
+  const auto kTooDeep = PhoneMessageDocument::Refusal::TooDeep;
+  const DepthCase cases[] = {
+      {"text one level above the deepest", 254, "<Operator>x</Operator>", kNone},
+      {"an empty element at the deepest level", 255, "<Operator/>", kNone},
+      {"text below the deepest level", 255, "<Operator>x</Operator>", kTooDeep},
+      {"CDATA below the deepest level", 255, "<Operator><![CDATA[x]]></Operator>", kTooDeep},
+      {"an element below the deepest level", 256, "<Operator/>", kTooDeep},
+      {"an entry whose fields reach the deepest level", 254, "<PhoneBookEntry><Name/></PhoneBookEntry>", kNone},
+      {"an entry whose text goes below it", 254, "<PhoneBookEntry><Name>A</Name></PhoneBookEntry>", kTooDeep},
+  };
+  for (const DepthCase& c : cases) {
+    const std::string text = "<PhoneControl.NET>" + RepeatedMessagePiece("<a>", c.levels) + c.innermost +
+                             RepeatedMessagePiece("</a>", c.levels) + "</PhoneControl.NET>";
+    PhoneMessageDocument document;
+    EXPECT_EQ(document.Load(text), c.expected) << c.what;
+  }
+}
+
 TEST(PhoneMessageDocumentTest, EntryFieldsReadFromTheTextAreTheDocumentsOwn) {
   struct EntryCase {
     const char* entry;
@@ -491,6 +517,7 @@ TEST(PhoneMessageDocumentTest, EntryFieldsReadFromTheTextAreTheDocumentsOwn) {
       {"<PhoneBookEntry><Name>\r\n</Name></PhoneBookEntry>", false},
       {"<PhoneBookEntry><Name><![CDATA[A<b>&amp;]]></Name></PhoneBookEntry>", false},
       {"<PhoneBookEntry><Name>A<![CDATA[B]]>C</Name></PhoneBookEntry>", false},
+      {"<PhoneBookEntry><Name><![CDATA[A]]>B</Name><Number><b/>1</Number></PhoneBookEntry>", false},
       {"<PhoneBookEntry><Name>A<!-- B -->C</Name></PhoneBookEntry>", false},
       {"<PhoneBookEntry><Name><?pi B?>A</Name></PhoneBookEntry>", false},
       {"<PhoneBookEntry><!-- x --><Name>A</Name></PhoneBookEntry>", false},
@@ -516,14 +543,19 @@ TEST(PhoneMessageDocumentTest, EntryFieldsReadFromTheTextAreTheDocumentsOwn) {
     const std::vector<pugi::xml_node>& nodes = document.All(PhoneElement::PhoneBookEntry);
     const std::vector<PhoneBookEntryFields>& entries = document.BookEntries();
     ASSERT_EQ(entries.size(), nodes.size()) << c.entry;
+    pugi::xml_document reference;
+    ASSERT_TRUE(reference.load_string(text.c_str())) << c.entry;
+    const pugi::xpath_node_set referenceEntries = reference.select_nodes("//PhoneBookEntry");
+    ASSERT_EQ(referenceEntries.size(), entries.size()) << c.entry;
     bool fromText = false;
     for (size_t i = 0; i < entries.size(); ++i) {
       const PhoneBookEntryFields& fields = entries[i];
       EXPECT_EQ(fields.entry, nodes[i]) << c.entry;
       if (!fields.read) continue;
-      EXPECT_EQ(SurveyedFieldText(fields.name), DocumentFieldText(fields.entry, "Name")) << c.entry;
-      EXPECT_EQ(SurveyedFieldText(fields.number), DocumentFieldText(fields.entry, "Number")) << c.entry;
-      EXPECT_EQ(SurveyedFieldText(fields.type), DocumentFieldText(fields.entry, "Type")) << c.entry;
+      const pugi::xml_node expected = referenceEntries[i].node();
+      EXPECT_EQ(SurveyedFieldText(fields.name), DocumentFieldText(expected, "Name")) << c.entry;
+      EXPECT_EQ(SurveyedFieldText(fields.number), DocumentFieldText(expected, "Number")) << c.entry;
+      EXPECT_EQ(SurveyedFieldText(fields.type), DocumentFieldText(expected, "Type")) << c.entry;
       if (i == 0 || i + 1 == entries.size()) continue;
       for (const PhoneEntryField* field : {&fields.name, &fields.number, &fields.type})
         if (!field->text.empty() && field->text.data() >= text.data() && field->text.data() < text.data() + text.size())
