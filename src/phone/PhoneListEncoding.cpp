@@ -1,5 +1,6 @@
 #include "phone/PhoneListEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <bit>
@@ -193,6 +194,25 @@ bool IsValidUtf8(std::string_view bytes) {
     i += len;
   }
   return true;
+}
+
+size_t CheckUtf8Run(std::string_view bytes, size_t at, size_t to, size_t& lastBad) {
+  uint32_t cp;
+  to = std::min(to, bytes.size());
+  while (at < to) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+    } else if (lead >= 0xC2 && lead <= 0xDF && at + 1 < bytes.size() &&
+               (static_cast<unsigned char>(bytes[at + 1]) & 0xC0) == 0x80) {
+      at += 2;
+    } else if (const size_t len = Utf8SequenceAt(bytes, at, cp)) {
+      at += len;
+    } else {
+      lastBad = at++;
+    }
+  }
+  return at;
 }
 
 bool IsUtf8EncodingName(std::string_view name) {

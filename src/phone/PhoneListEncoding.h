@@ -44,4 +44,12 @@ void AppendXmlText(std::string& out, std::string_view value, XmlTextUse use = Xm
 // code points above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// Checks the characters of bytes from `at` on, one after another, until
+// the check stands at or past `to` (at most three bytes past it, at the end
+// of a character) and returns where it stands. A byte that starts no
+// well-formed character is noted in `lastBad` and stepped over alone, so a
+// check from the start reaches every ASCII byte: the text from there is
+// UTF-8 when no bad byte was noted at or after it.
+size_t CheckUtf8Run(std::string_view bytes, size_t at, size_t to, size_t& lastBad);
+
 }  // namespace dw

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "phone/PhoneListEncoding.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -383,87 +385,163 @@ void PhoneMessageDocument::Clear() {
   entries_.clear();
 }
 
-// The bytes that may start an element's name, for the count of element
-// starts.
-constexpr std::array<bool, 256> kPhoneNameStarts = [] {
-  std::array<bool, 256> starts{};
-  for (int c = 0; c < 256; ++c) starts[static_cast<size_t>(c)] = IsNameStart(static_cast<unsigned char>(c));
-  return starts;
-}();
+namespace {
 
-// What the scan learns from one "<" at text[at], not the last byte.
-struct PhoneScanStep {
-  std::string_view text;
-  std::string_view openTag;
-  char openSecond;
-  char openLast;
-  PhoneMessageScan& scan;
+// One forward pass over a message's text: every "<" counted, the few that
+// may open a DOCTYPE, the message or a book entry looked at, and the
+// characters checked for UTF-8 in the same pass (each byte read once).
+class PhoneMessageScanner {
+ public:
+  PhoneMessageScanner(std::string_view text, std::string_view openTag) : text_(text), openTag_(openTag) {}
 
-  [[gnu::always_inline]] void At(size_t at) const {
+  PhoneMessageScan Run() {
+    if (text_.empty()) return scan_;
+    const char* data = text_.data();
+    // The last byte is looked at on its own: a "<" there has no next one.
+    const size_t last = text_.size() - 1;
+    size_t i = 0;
+#if defined(__SSE2__)
+    i = RunBlocks();
+#endif
+    CheckUtf8From(i, text_.size());
+    for (; i < last; ++i) {
+      if (data[i] != '<') continue;
+      const char second = data[i + 1];
+      if (MayMatter(second) && At(i)) anglesBeforeOpen_ = angles_;
+      ++angles_;
+    }
+    if (data[last] == '<') {
+      if (text_.substr(last).starts_with(openTag_)) Opened(last, angles_);
+      ++angles_;
+    }
+    Finish();
+    return scan_;
+  }
+
+ private:
+  // The byte after a "<" that may start one of the tags looked for.
+  bool MayMatter(char second) const {
+    return second == '!' || second == 'P' || openTag_.size() < 2 || second == openTag_[1];
+  }
+
+  // The "<" at text[at] (not the last byte) looked at; true when it opens
+  // the message.
+  [[gnu::always_inline]] bool At(size_t at) {
     constexpr std::string_view kDoctype = "<!DOCTYPE";
     constexpr std::string_view kEntryStart = "<PhoneBookEntry";
-    const char second = text[at + 1];
-    if (second == '!' && text.substr(at).starts_with(kDoctype)) scan.doctype = true;
-    // The character after "<" and the tag's last one decide whether the
-    // whole tag is compared at all: the names of a book ("<PhoneBookEntry>")
-    // share the tag's second one.
-    if ((openTag.size() < 2 || (second == openSecond && at + openTag.size() <= text.size() &&
-                                text[at + openTag.size() - 1] == openLast)) &&
-        text.substr(at).starts_with(openTag)) {
-      scan.lastOpen = at;
-      scan.elementStartsAtMost = 0;
-      scan.bookEntriesAtMost = 0;
-    }
-    scan.elementStartsAtMost += kPhoneNameStarts[static_cast<unsigned char>(second)];
-    if (second == 'P' && text.substr(at).starts_with(kEntryStart)) ++scan.bookEntriesAtMost;
+    const std::string_view from = text_.substr(at);
+    const char second = from[1];
+    if (second == '!' && from.starts_with(kDoctype)) scan_.doctype = true;
+    if (second == 'P' && from.size() >= kEntryStart.size() && SameWords(from.data(), kEntryStart))
+      ++scan_.bookEntriesAtMost;
+    // The tag's last character is compared first: the names of a book
+    // share its second one.
+    if (openTag_.size() >= 2 && (from.size() < openTag_.size() || from[openTag_.size() - 1] != openTag_.back()))
+      return false;
+    if (!from.starts_with(openTag_)) return false;
+    Opened(at, 0);
+    return true;
   }
-};
 
-// Every "<" of the text, found eight bytes at a time: the "<" of a message
-// are many and close together, too close for a search call per "<" to pay
-// off.
-PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
-  PhoneMessageScan scan;
-  if (text.empty()) return scan;
-  const PhoneScanStep step{text, openTag, openTag.size() > 1 ? openTag[1] : '\0',
-                           openTag.empty() ? '\0' : openTag.back(), scan};
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-  const char* data = text.data();
-  // The last byte is looked at on its own: a "<" there has no next one.
-  const size_t last = text.size() - 1;
-  size_t i = 0;
+  // The message starts again at `at`: what was counted before is of the
+  // part cut off.
+  void Opened(size_t at, size_t anglesBefore) {
+    scan_.lastOpen = at;
+    scan_.bookEntriesAtMost = 0;
+    anglesBeforeOpen_ = anglesBefore;
+  }
+
+  // Bytes compared eight at a time (the length is known where it is
+  // called; both sides have it).
+  static bool SameWords(const char* p, std::string_view literal) {
+    size_t k = 0;
+    for (; k + 8 <= literal.size(); k += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, p + k, 8);
+      std::memcpy(&b, literal.data() + k, 8);
+      if (a != b) return false;
+    }
+    for (; k < literal.size(); ++k)
+      if (p[k] != literal[k]) return false;
+    return true;
+  }
+
+  void CheckUtf8From(size_t from, size_t to) {
+    // Every byte before from and past the check is ASCII.
+    checked_ = CheckUtf8Run(text_, std::max(checked_, from), to, lastBad_);
+  }
+
+  // From the last opening tag on (or from the start): how many "<" stand
+  // there, which bounds the elements (counted exactly only when the bound
+  // is passed), and whether the text is UTF-8.
+  void Finish() {
+    const size_t from = scan_.lastOpen == std::string_view::npos ? 0 : scan_.lastOpen;
+    const size_t angles = angles_ - anglesBeforeOpen_;
+    scan_.elementStartsAtMost = angles <= kPhoneMessageMaxElements ? angles : ElementStartsAtMost(text_.substr(from));
+    scan_.utf8 = lastBad_ == std::string_view::npos || (from > 0 && lastBad_ < from);
+  }
+
 #if defined(__SSE2__)
-  // Sixteen bytes a step where the machine compares them at once.
-  const __m128i lt = _mm_set1_epi8('<');
-  for (; i + 16 <= last; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))); bits != 0; bits &= bits - 1)
-      step.At(i + static_cast<size_t>(std::countr_zero(bits)));
+  // Sixteen bytes a step, while the byte after them is in the text; where
+  // the blocks stop.
+  size_t RunBlocks() {
+    const char* data = text_.data();
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i bang = _mm_set1_epi8('!');
+    const __m128i pee = _mm_set1_epi8('P');
+    const __m128i openSecond = _mm_set1_epi8(openTag_.size() >= 2 ? openTag_[1] : 'P');
+    const bool everyAngle = openTag_.size() < 2;
+    // "<" counted per byte lane, summed up before a lane can overflow.
+    __m128i laneCounts = _mm_setzero_si128();
+    size_t summed = 0;
+    int blocksInLanes = 0;
+    auto countSoFar = [&] { return summed + LaneSum(laneCounts); };
+    size_t i = 0;
+    for (; i + 17 <= text_.size(); i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      if (const int high = _mm_movemask_epi8(v)) CheckUtf8From(i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(high))), i + 16);
+      const __m128i angles = _mm_cmpeq_epi8(v, lt);
+      const auto angleBits = static_cast<unsigned>(_mm_movemask_epi8(angles));
+      if (angleBits == 0) continue;
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+      const __m128i matters =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, bang), _mm_cmpeq_epi8(next, pee)), _mm_cmpeq_epi8(next, openSecond));
+      unsigned look = everyAngle ? angleBits : angleBits & static_cast<unsigned>(_mm_movemask_epi8(matters));
+      for (; look != 0; look &= look - 1) {
+        const unsigned bit = static_cast<unsigned>(std::countr_zero(look));
+        if (At(i + bit)) anglesBeforeOpen_ = countSoFar() + static_cast<size_t>(std::popcount(angleBits & ((1u << bit) - 1)));
+      }
+      laneCounts = _mm_sub_epi8(laneCounts, angles);
+      if (++blocksInLanes == 255) {
+        summed += LaneSum(laneCounts);
+        laneCounts = _mm_setzero_si128();
+        blocksInLanes = 0;
+      }
+    }
+    angles_ = countSoFar();
+    return i;
+  }
+
+  static size_t LaneSum(__m128i counts) {
+    // Two sums of eight lanes, each far below 2^16.
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
 #endif
-  for (; i + 8 <= last; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    const uint64_t x = word ^ (kOnes * '<');
-    // The high bit of each byte of x that is zero, exactly (no carry
-    // between bytes).
-    uint64_t zeros = ~(((x & kLows) + kLows) | x | kLows);
-    while (zeros) {
-      const size_t byte = std::endian::native == std::endian::little ? static_cast<size_t>(std::countr_zero(zeros)) / 8
-                                                                      : static_cast<size_t>(std::countl_zero(zeros)) / 8;
-      step.At(i + byte);
-      zeros &= std::endian::native == std::endian::little ? zeros - 1 : ~(uint64_t{0x80} << (8 * (7 - byte)));
-    }
-  }
-  for (; i < last; ++i)
-    if (data[i] == '<') step.At(i);
-  if (data[last] == '<' && text.substr(last).starts_with(openTag)) {
-    scan.lastOpen = last;
-    scan.elementStartsAtMost = 0;
-    scan.bookEntriesAtMost = 0;
-  }
-  return scan;
+
+  std::string_view text_;
+  std::string_view openTag_;
+  PhoneMessageScan scan_;
+  size_t angles_ = 0;            // "<" counted so far
+  size_t anglesBeforeOpen_ = 0;  // of them, before the last opening tag
+  size_t checked_ = 0;           // the UTF-8 check stands here
+  size_t lastBad_ = std::string_view::npos;
+};
+
+}  // namespace
+
+PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTag) {
+  return PhoneMessageScanner(text, openTag).Run();
 }
 
 PhoneMessageDocument::Refusal PhoneMessageDocument::Load(std::string_view text) {

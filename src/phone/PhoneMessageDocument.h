@@ -50,12 +50,15 @@ enum class PhoneElement : uint8_t {
   Count
 };
 
-// What one forward pass over a message's text (from one "<" to the next)
-// tells before parsing: whether a DOCTYPE stands anywhere in it, where the
-// last opening tag starts, and at most how many elements, and how many of
-// them book entries, follow from there.
+// What one forward pass over a message's text tells before parsing:
+// whether a DOCTYPE stands anywhere in it, where the last opening tag
+// starts, and from there (or from the start without one): at most how many
+// elements and how many book entries follow (the count of "<" bounds the
+// elements; they are counted exactly only when it passes
+// kPhoneMessageMaxElements), and whether the text is UTF-8.
 struct PhoneMessageScan {
   bool doctype = false;
+  bool utf8 = true;
   size_t lastOpen = std::string_view::npos;
   size_t elementStartsAtMost = 0;
   size_t bookEntriesAtMost = 0;

@@ -9,7 +9,6 @@
 #include "phone/PhoneLink.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneListFiles.h"
-#include "phone/PhoneListEncoding.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageFramer.h"
 #include "phone/PhoneMessageDocument.h"
@@ -302,7 +301,7 @@ void HandleOneMessage(std::string_view raw) {
   // the message is handled.
   std::string decoded;
   auto refusal = PhoneMessageDocument::Refusal::Doctype;
-  if (!scan.doctype && IsValidUtf8(raw)) {
+  if (!scan.doctype && scan.utf8) {
     refusal = message.Load(raw, scan);
   } else if (!scan.doctype) {
     decoded = text::DecodeBytes(raw);

@@ -13,6 +13,7 @@
 
 #include "phone/PhoneMessagesFixture.h"
 #include "phone/PhoneListReload.h"
+#include "phone/PhoneListEncoding.h"
 #include "phone/PhoneMessageDocument.h"
 #include "phone/PhoneMessageValues.h"
 #include "phone/PhoneSend.h"
@@ -374,16 +375,59 @@ TEST(PhoneMessageScanTest, EveryOpeningAngleIsSeenAtAnyPlace) {
     const PhoneMessageScan scan = ScanPhoneMessage(text, open);
     EXPECT_TRUE(scan.doctype) << pad;
     EXPECT_EQ(scan.lastOpen, half.size() + 12 + pad) << pad;
-    // From the last opening tag: itself, b and c; the "<" at the end starts
-    // no name.
-    EXPECT_EQ(scan.elementStartsAtMost, 3u) << pad;
+    // From the last opening tag: itself, b, c and the "<" at the end (the
+    // count of "<" bounds the elements).
+    EXPECT_EQ(scan.elementStartsAtMost, 4u) << pad;
     const PhoneMessageScan plain = ScanPhoneMessage(filler + "<a>" + filler + "</a><" + std::string(pad, ' '), open);
     EXPECT_FALSE(plain.doctype) << pad;
     EXPECT_EQ(plain.lastOpen, std::string_view::npos) << pad;
-    EXPECT_EQ(plain.elementStartsAtMost, 1u) << pad;
+    EXPECT_EQ(plain.elementStartsAtMost, 3u) << pad;
     // A text ending in the opening tag's "<" alone: that "<" is where the
     // message starts.
     EXPECT_EQ(ScanPhoneMessage(filler + "<", "<").lastOpen, pad) << pad;
+  }
+}
+
+// The count of "<" bounds the elements; past the bound the element starts
+// are counted exactly, so closing tags never refuse a message that holds
+// no more elements than allowed.
+TEST(PhoneMessageScanTest, ElementsAreCountedExactlyPastTheBound) {
+  const std::string open = "<PhoneControl.NET>", close = "</PhoneControl.NET>";
+  const size_t half = kPhoneMessageMaxElements / 2;
+  const std::string closedText = open + RepeatedMessagePiece("<b></b>", half) + "<Operator>x</Operator>" + close;
+  const PhoneMessageScan closed = ScanPhoneMessage(closedText, open);
+  EXPECT_EQ(closed.elementStartsAtMost, half + 2);
+  // Such a message parses and is used.
+  PhoneMessageDocument document;
+  EXPECT_EQ(document.Load(closedText, closed), PhoneMessageDocument::Refusal::None);
+  EXPECT_TRUE(document.Has(PhoneElement::Operator));
+  const PhoneMessageScan tooMany =
+      ScanPhoneMessage("<x/>" + open + RepeatedMessagePiece("<b/>", kPhoneMessageMaxElements) + "< <1" + close, open);
+  EXPECT_EQ(tooMany.elementStartsAtMost, kPhoneMessageMaxElements + 1);
+}
+
+// The scan's UTF-8 answer is the check of the text from the last opening
+// tag on (of all of it without one), whatever stands in front: each of a
+// table of well-formed and broken characters at every place of a block,
+// before and after the opening tag.
+TEST(PhoneMessageScanTest, TheTextFromTheLastOpeningTagIsCheckedForUtf8) {
+  const std::string open = "<PhoneControl.NET>";
+  const char* const characters[] = {
+      "\xC3\xBC",         "\xE4\xB8\xAD",     "\xF0\x9F\x98\x80", "\x80",         "\xC3",
+      "\xC0\xAF",         "\xE0\x80\xAF",     "\xED\xA0\x80",     "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
+      "\xE4\xB8",         "\xC3<",             "\xFF",             "\xE4\xB8\xAD\xC3\xBC\xF0\x9F\x98\x80",
+  };
+  for (const char* c : characters) {
+    for (size_t pad = 0; pad < 34; ++pad) {
+      const std::string filler(pad, 'x');
+      const std::string before = filler + c + "<a>" + open + filler + "\xC3\xA4<b>" + filler + "</b>";
+      const std::string after = "\xC3\xA4" + open + filler + "<b>" + c + filler + "</b>" + c;
+      for (const std::string& text : {before, after, filler + c, filler + c + "<" + c + "<P" + c}) {
+        const PhoneMessageScan scan = ScanPhoneMessage(text, open);
+        const size_t from = scan.lastOpen == std::string_view::npos ? 0 : scan.lastOpen;
+        EXPECT_EQ(scan.utf8, IsValidUtf8(std::string_view(text).substr(from))) << pad << " " << text;
+      }
+    }
   }
 }
 
