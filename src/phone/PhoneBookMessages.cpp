@@ -71,7 +71,7 @@ class BookEntryReader {
   static std::string_view Text(const PhoneEntryField& field, std::string& joined) {
     if (!field.present) return {};
     if (!field.joined) return field.text;
-    XmlElementTextTo(field.element, joined);
+    XmlElementTextTo(field.element(), joined);
     return joined;
   }
 

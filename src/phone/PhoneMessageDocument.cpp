@@ -66,6 +66,30 @@ int PhoneElementIndex(const char* name) {
   return -1;
 }
 
+// n bytes at p against a literal's, a word at a time: n is known where
+// this is used, so it becomes a few compares of words, not a call.
+[[gnu::always_inline]] inline bool SameBytes(const char* p, const char* literal, size_t n) {
+  const auto word = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  const auto half = [](const char* at) {
+    uint32_t w;
+    std::memcpy(&w, at, 4);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t k = 0; k + 8 < n; k += 8)
+      if (word(p + k) != word(literal + k)) return false;
+    return word(p + n - 8) == word(literal + n - 8);
+  }
+  if (n >= 4) return half(p) == half(literal) && half(p + n - 4) == half(literal + n - 4);
+  for (size_t k = 0; k < n; ++k)
+    if (p[k] != literal[k]) return false;
+  return true;
+}
+
 constexpr bool IsNameStart(unsigned char c) {
   const unsigned char lower = c | 0x20;
   return (lower >= 'a' && lower <= 'z') || c == '_' || c == ':' || c >= 0x80;
@@ -137,7 +161,7 @@ class PhonePlainEntryReader {
  private:
   template <size_t N>
   static bool Is(const char* p, const char* end, const char (&literal)[N]) {
-    return static_cast<size_t>(end - p) >= N - 1 && std::memcmp(p, literal, N - 1) == 0;
+    return static_cast<size_t>(end - p) >= N - 1 && SameBytes(p, literal, N - 1);
   }
 
   // One field at p, past it when plain; the first of each name counts.
@@ -301,7 +325,7 @@ class PhoneMessageSurveyWalk {
     // the way a field's text is joined, since its fields may follow the
     // inner one.
     if (inEntry_) entries_.back().read = false;
-    entries_.emplace_back().entry = node;
+    entries_.emplace_back(node);
     inEntry_ = true;
     entryDepth_ = depth;
     field_ = nullptr;
@@ -325,7 +349,9 @@ class PhoneMessageSurveyWalk {
     if (!PhonePlainEntryReader::Read(text_, at, entries_.back(), elements, after)) return false;
     elements_ += elements - 1;
     while (after < text_.size() && PhonePlainEntryReader::IsBlank(text_[after])) ++after;
-    if (text_.substr(after).starts_with("<PhoneBookEntry>")) nextEntryAt_ = after + 1;
+    constexpr std::string_view kEntryTag = "<PhoneBookEntry>";
+    if (text_.size() - after >= kEntryTag.size() && SameBytes(text_.data() + after, kEntryTag.data(), kEntryTag.size()))
+      nextEntryAt_ = after + 1;
     return true;
   }
 
@@ -338,7 +364,7 @@ class PhoneMessageSurveyWalk {
     else if (SameName(name, "Type")) field = &entry.type;
     if (!field || field->present) return;
     field->present = true;
-    field->element = node;
+    field->node = node.internal_object();
     field_ = field;
     fieldDepth_ = depth;
     // The text before the field's first child is kept in the element.
@@ -432,7 +458,7 @@ class PhoneMessageScanner {
     const std::string_view from = text_.substr(at);
     const char second = from[1];
     if (second == '!' && from.starts_with(kDoctype)) scan_.doctype = true;
-    if (second == 'P' && from.size() >= kEntryStart.size() && SameWords(from.data(), kEntryStart))
+    if (second == 'P' && from.size() >= kEntryStart.size() && SameBytes(from.data(), kEntryStart.data(), kEntryStart.size()))
       ++scan_.bookEntriesAtMost;
     // The tag's last character is compared first: the names of a book
     // share its second one.
@@ -449,21 +475,6 @@ class PhoneMessageScanner {
     scan_.lastOpen = at;
     scan_.bookEntriesAtMost = 0;
     anglesBeforeOpen_ = anglesBefore;
-  }
-
-  // Bytes compared eight at a time (the length is known where it is
-  // called; both sides have it).
-  static bool SameWords(const char* p, std::string_view literal) {
-    size_t k = 0;
-    for (; k + 8 <= literal.size(); k += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, p + k, 8);
-      std::memcpy(&b, literal.data() + k, 8);
-      if (a != b) return false;
-    }
-    for (; k < literal.size(); ++k)
-      if (p[k] != literal[k]) return false;
-    return true;
   }
 
   void CheckUtf8From(size_t from, size_t to) {

@@ -70,12 +70,15 @@ PhoneMessageScan ScanPhoneMessage(std::string_view text, std::string_view openTa
 // text, in the document or in the message's own text (the same characters).
 // Any other shape (a text and nodes, elements inside) is marked joined: its
 // text is all the text below element, put together when it is used.
-// (Members in this order: a book has thousands of these, written once each.)
+// (Plain members, in this order: a book has thousands of these, written
+// once each.)
 struct PhoneEntryField {
   std::string_view text;
-  pugi::xml_node element;  // set for a joined field
-  bool present = false;    // false: the entry has no child of that name
+  pugi::xml_node_struct* node = nullptr;  // the element, set for a joined field
+  bool present = false;                   // false: the entry has no child of that name
   bool joined = false;
+
+  pugi::xml_node element() const { return pugi::xml_node(node); }
 };
 
 // A PhoneBookEntry element and, when the survey could read them on its way
@@ -86,6 +89,8 @@ struct PhoneBookEntryFields {
   PhoneEntryField number;
   PhoneEntryField type;
   bool read = true;
+
+  explicit PhoneBookEntryFields(pugi::xml_node e) : entry(e) {}
 };
 
 class PhoneMessageDocument {

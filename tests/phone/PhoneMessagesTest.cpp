@@ -491,7 +491,7 @@ std::string SurveyedFieldText(const PhoneEntryField& field) {
   if (!field.present) return "<none>";
   if (!field.joined) return std::string(field.text);
   std::string joined;
-  XmlElementTextTo(field.element, joined);
+  XmlElementTextTo(field.element(), joined);
   return joined;
 }
 
