@@ -493,44 +493,82 @@ class PhoneMessageScanner {
   }
 
 #if defined(__SSE2__)
-  // Sixteen bytes a step, while the byte after them is in the text; where
-  // the blocks stop.
+  // Sixty-four bytes a step (four blocks of sixteen, their marks gathered
+  // into one word each, so a step takes one branch for what is rare),
+  // while the byte after them is in the text; where the steps stop.
   size_t RunBlocks() {
     const char* data = text_.data();
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i bang = _mm_set1_epi8('!');
     const __m128i pee = _mm_set1_epi8('P');
-    const __m128i openSecond = _mm_set1_epi8(openTag_.size() >= 2 ? openTag_[1] : 'P');
+    const char second = openTag_.size() >= 2 ? openTag_[1] : 'P';
+    const __m128i openSecond = _mm_set1_epi8(second);
     const bool everyAngle = openTag_.size() < 2;
-    // "<" counted per byte lane, summed up before a lane can overflow.
+    const bool ownSecond = second != 'P' && second != '!';
+    // "<" counted per byte lane (at most four a step), summed up before a
+    // lane can overflow.
     __m128i laneCounts = _mm_setzero_si128();
     size_t summed = 0;
-    int blocksInLanes = 0;
+    int stepsInLanes = 0;
     auto countSoFar = [&] { return summed + LaneSum(laneCounts); };
     size_t i = 0;
-    for (; i + 17 <= text_.size(); i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      if (const int high = _mm_movemask_epi8(v)) CheckUtf8From(i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(high))), i + 16);
-      const __m128i angles = _mm_cmpeq_epi8(v, lt);
-      const auto angleBits = static_cast<unsigned>(_mm_movemask_epi8(angles));
-      if (angleBits == 0) continue;
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-      const __m128i matters =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, bang), _mm_cmpeq_epi8(next, pee)), _mm_cmpeq_epi8(next, openSecond));
-      unsigned look = everyAngle ? angleBits : angleBits & static_cast<unsigned>(_mm_movemask_epi8(matters));
-      for (; look != 0; look &= look - 1) {
-        const unsigned bit = static_cast<unsigned>(std::countr_zero(look));
-        if (At(i + bit)) anglesBeforeOpen_ = countSoFar() + static_cast<size_t>(std::popcount(angleBits & ((1u << bit) - 1)));
+    for (; i + 65 <= text_.size(); i += 64) {
+      // Per byte of the step: a "<"; not ASCII; one of the bytes that may
+      // follow the "<" of a tag looked at.
+      uint64_t angles = 0, high = 0, follows = 0;
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
+        const __m128i a = _mm_cmpeq_epi8(v, lt);
+        laneCounts = _mm_sub_epi8(laneCounts, a);
+        __m128i f = _mm_or_si128(_mm_cmpeq_epi8(v, bang), _mm_cmpeq_epi8(v, pee));
+        if (ownSecond) f = _mm_or_si128(f, _mm_cmpeq_epi8(v, openSecond));
+        angles |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(a))} << (16 * k);
+        high |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(v))} << (16 * k);
+        follows |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(f))} << (16 * k);
       }
-      laneCounts = _mm_sub_epi8(laneCounts, angles);
-      if (++blocksInLanes == 255) {
+      if (++stepsInLanes == 63) {
         summed += LaneSum(laneCounts);
         laneCounts = _mm_setzero_si128();
-        blocksInLanes = 0;
+        stepsInLanes = 0;
+      }
+      if (high != 0 && !TwoByteCharactersOnly(data + i, high))
+        CheckUtf8From(i + static_cast<size_t>(std::countr_zero(high)), i + 64);
+      // A "<" is looked at when the byte after it may matter.
+      const char after = data[i + 64];
+      const bool afterMatters = after == '!' || after == 'P' || (ownSecond && after == second);
+      follows = (follows >> 1) | (uint64_t{afterMatters} << 63);
+      for (uint64_t look = everyAngle ? angles : angles & follows; look != 0; look &= look - 1) {
+        const int bit = std::countr_zero(look);
+        // The "<" of this step from that one on are counted already.
+        if (At(i + static_cast<size_t>(bit)))
+          anglesBeforeOpen_ = countSoFar() - static_cast<size_t>(std::popcount(angles >> bit));
       }
     }
     angles_ = countSoFar();
     return i;
+  }
+
+  // Whether the bytes of a step that are not ASCII (high) are all
+  // characters of two bytes wholly inside it, each a lead of C2..DF (never
+  // too long, never a surrogate) right before a continuation byte: the
+  // accented letters of most names, checked without a walk. (A character
+  // the step before began leaves continuation bytes at the start, which
+  // are not after a lead: the walk goes on with them.)
+  static bool TwoByteCharactersOnly(const char* p, uint64_t high) {
+    const __m128i topTwo = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i continuation = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i belowLeads = _mm_set1_epi8(static_cast<char>(0xC1));
+    const __m128i pastLeads = _mm_set1_epi8(static_cast<char>(0xE0));
+    uint64_t leads = 0, continuations = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      // Compared as signed bytes: C2..DF lie between C1 and E0.
+      const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(v, belowLeads), _mm_cmplt_epi8(v, pastLeads));
+      const __m128i follow = _mm_cmpeq_epi8(_mm_and_si128(v, topTwo), continuation);
+      leads |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(lead))} << (16 * k);
+      continuations |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(follow))} << (16 * k);
+    }
+    return (leads | continuations) == high && (leads >> 63) == 0 && continuations == leads << 1;
   }
 
   static size_t LaneSum(__m128i counts) {

@@ -408,8 +408,8 @@ TEST(PhoneMessageScanTest, ElementsAreCountedExactlyPastTheBound) {
 
 // The scan's UTF-8 answer is the check of the text from the last opening
 // tag on (of all of it without one), whatever stands in front: each of a
-// table of well-formed and broken characters at every place of a block,
-// before and after the opening tag.
+// table of well-formed and broken characters at every place of the scan's
+// steps, before and after the opening tag, among accented letters.
 TEST(PhoneMessageScanTest, TheTextFromTheLastOpeningTagIsCheckedForUtf8) {
   const std::string open = "<PhoneControl.NET>";
   const char* const characters[] = {
@@ -418,11 +418,14 @@ TEST(PhoneMessageScanTest, TheTextFromTheLastOpeningTagIsCheckedForUtf8) {
       "\xE4\xB8",         "\xC3<",             "\xFF",             "\xE4\xB8\xAD\xC3\xBC\xF0\x9F\x98\x80",
   };
   for (const char* c : characters) {
-    for (size_t pad = 0; pad < 34; ++pad) {
+    // Up to past the end of the scan's second step of 64 bytes.
+    for (size_t pad = 0; pad < 140; ++pad) {
       const std::string filler(pad, 'x');
       const std::string before = filler + c + "<a>" + open + filler + "\xC3\xA4<b>" + filler + "</b>";
       const std::string after = "\xC3\xA4" + open + filler + "<b>" + c + filler + "</b>" + c;
-      for (const std::string& text : {before, after, filler + c, filler + c + "<" + c + "<P" + c}) {
+      const std::string accented = RepeatedMessagePiece("\xC3\xA4", pad / 2) + std::string(pad % 2, 'x') + c +
+                                   RepeatedMessagePiece("\xC3\xA4", 40);
+      for (const std::string& text : {before, after, accented, filler + c, filler + c + "<" + c + "<P" + c}) {
         const PhoneMessageScan scan = ScanPhoneMessage(text, open);
         const size_t from = scan.lastOpen == std::string_view::npos ? 0 : scan.lastOpen;
         EXPECT_EQ(scan.utf8, IsValidUtf8(std::string_view(text).substr(from))) << pad << " " << text;
