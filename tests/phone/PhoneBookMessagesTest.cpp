@@ -190,6 +190,48 @@ TEST_F(PhoneMessagesTest, ANameMetAgainInAnotherFormFindsItsContactWhereverItsTe
                           "maximilian longname-meyer H3 M33 W333 F O", "Wilhelmina Longname-Schulz H4 M44 W444 F O"));
 }
 
+// The form met last wins also when it is a form met before: a name going
+// back to how it was first spelled is spelled so again, within a message
+// and across the two messages of one book, short or long, read as one
+// piece or joined.
+TEST_F(PhoneMessagesTest, ANameGoingBackToAFormMetBeforeTakesItAgain) {
+  struct Case {
+    const char* first;   // the name's first entry, as the message has it
+    const char* second;  // another form
+    const char* third;   // the first form again, as the message has it
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Anna", "ANNA", "Anna", "Anna"},
+      {"Wilhelmina Longname-Schulz", "WILHELMINA LONGNAME-SCHULZ", "Wilhelmina Longname-Schulz",
+       "Wilhelmina Longname-Schulz"},
+      {"An<i>n</i>a", "ANNA", "An<i>n</i>a", "Anna"},
+      {"An<i>n</i>a", "ANNA", "Anna", "Anna"},
+      {"Wilhelmina <i>Longname-Schulz</i>", "wilhelmina longname-schulz", "Wilhelmina Longname-Schulz",
+       "Wilhelmina Longname-Schulz"},
+  };
+  auto entry = [](const char* name, const char* type, const char* number) {
+    return std::string("<PhoneBookEntry><Name>") + name + "</Name><Type>" + type + "</Type><Number>" + number +
+           "</Number></PhoneBookEntry>";
+  };
+  for (const Case& c : cases) {
+    const std::string shown = std::string(c.shown) + " H1 M2 W3 F O";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + entry(c.second, "/M", "2") +
+            entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown)) << c.first << ", one message";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + "</PhoneBook>");
+    Receive("<PhoneBook id=\"tel\">" + entry(c.second, "/M", "2") + entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown)) << c.first << ", two messages";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + entry(c.second, "/M", "2") + "</PhoneBook>");
+    Receive("<PhoneBook id=\"tel\">" + entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown))
+        << c.first << ", the first form again in the second message";
+  }
+}
+
 TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {
   const std::vector<Contact> list = {MessageContact("Bert"), MessageContact(""), MessageContact("Carl"), MessageContact("anna"),
                                      MessageContact("Dora"), MessageContact("Anna")};

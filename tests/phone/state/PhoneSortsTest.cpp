@@ -125,6 +125,65 @@ TEST_F(PhoneSortsTest, NamesOfOneLongStartSortByWhatFollowsIt) {
   }
 }
 
+// Records of distinct names in an order made of cycles of every length
+// from one to nine (the record at each place belongs at the next place of
+// its cycle), inside a list whose records before and after the sorted range
+// must not move: each record ends at its place, whole.
+TEST_F(PhoneSortsTest, RecordsInCyclesOfEveryLengthEndWholeAtTheirPlaces) {
+  constexpr int kLongestCycle = 9;
+  std::vector<std::string> sortedNames;
+  for (int n = 0; n < kLongestCycle * (kLongestCycle + 1) / 2; ++n)
+    sortedNames.push_back("n" + std::to_string(100 + n));
+  // place -> the place in sortedNames of the record put there
+  std::vector<size_t> from(sortedNames.size());
+  for (size_t start = 0, length = 1; length <= kLongestCycle; start += length, ++length)
+    for (size_t k = 0; k < length; ++k) from[start + k] = start + (k + 1) % length;
+  for (const auto& [before, after] : {std::pair{0, 0}, {3, 0}, {0, 2}, {4, 5}}) {
+    std::vector<Contact> list;
+    for (int n = 0; n < before; ++n) list.push_back(ContactNamed("z-before " + std::to_string(n)));
+    for (size_t at : from) list.push_back(ContactNamed(sortedNames[at]));
+    for (int n = 0; n < after; ++n) list.push_back(ContactNamed("a-after " + std::to_string(n)));
+    SortContacts(list, before, static_cast<int32_t>(before + sortedNames.size()) - 1);
+    std::vector<std::string> expected;
+    for (int n = 0; n < before; ++n) expected.push_back("z-before " + std::to_string(n));
+    expected.insert(expected.end(), sortedNames.begin(), sortedNames.end());
+    for (int n = 0; n < after; ++n) expected.push_back("a-after " + std::to_string(n));
+    EXPECT_EQ(ContactNamesInOrder(list), expected) << before << " before, " << after << " after";
+    for (const Contact& c : list) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+  }
+}
+
+// Equal keys (one name in several forms of case) end where the sort has
+// always put them: a book shown in one order keeps showing it.
+TEST_F(PhoneSortsTest, EqualNamesEndInTheSamePlacesAsEver) {
+  auto numbered = [](std::initializer_list<const char*> names) {
+    std::vector<Contact> list;
+    int n = 0;
+    for (const char* name : names) {
+      Contact c;
+      c.Name = name;
+      c.PhoneHome = std::to_string(n++);
+      list.push_back(c);
+    }
+    return list;
+  };
+  auto order = [](const std::vector<Contact>& list) {
+    std::vector<std::string> out;
+    for (const Contact& c : list) out.push_back(c.Name + "#" + c.PhoneHome);
+    return out;
+  };
+  std::vector<Contact> list = numbered({"anna", "Bert", "ANNA", "bert", "Anna", "Carl", "BERT", "anna", "carl",
+                                        "Anna", "Bert", "ANNA", "bert", "anna", "Carl", "Anna"});
+  SortContacts(list);
+  EXPECT_THAT(order(list), ElementsAre("Anna#9", "anna#7", "ANNA#11", "Anna#15", "anna#13", "Anna#4", "ANNA#2", "anna#0",
+                                       "bert#12", "Bert#1", "Bert#10", "BERT#6", "bert#3", "Carl#5", "Carl#14",
+                                       "carl#8"));
+  list = numbered({"Dora", "anna", "Bert", "ANNA", "bert", "Anna", "Carl", "BERT", "anna", "carl", "Anna", "aaron"});
+  SortContacts(list, 1, 9);
+  EXPECT_THAT(order(list), ElementsAre("Dora#0", "Anna#5", "anna#8", "ANNA#3", "anna#1", "BERT#7", "bert#4", "Bert#2",
+                                       "carl#9", "Carl#6", "Anna#10", "aaron#11"));
+}
+
 TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
   PhoneState& p = app().phone;
   p.CallStaging = {CallEntry{"b", "222", "2010/01/01", "00:00", "in"},
