@@ -118,11 +118,24 @@ std::string Contact::*NumberFieldByType(std::string_view type) {
 // record.
 class StagedNameIndex {
  public:
+  // What FindOrAdd found: the record's place, and whether the name kept for
+  // it has the very bytes looked for (not only the same letters).
+  struct Found {
+    size_t place;
+    bool sameBytes;
+  };
+
+  // Room for names without growing on the way.
+  void Reserve(size_t names) {
+    const size_t wanted = std::bit_ceil(std::max<size_t>(64, 2 * (names + 1)));
+    if (wanted > slots_.size()) Rehash(wanted);
+  }
+
   // The place recorded first for that name; when there is none, place is
   // recorded for it with name as its view, which must stay valid and equal
-  // (without regard to case) as long as the index (see KeepLastAddedIn).
-  size_t FindOrAdd(std::string_view name, size_t place) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+  // to the record's name as long as the index (see KeepLastIn).
+  Found FindOrAdd(std::string_view name, size_t place) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const uint32_t hash = Hash(name);
     const size_t mask = slots_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -130,16 +143,24 @@ class StagedNameIndex {
       if (slot.place == 0) {
         slot = Slot{name.data(), static_cast<uint32_t>(name.size()), hash, static_cast<uint32_t>(place + 1)};
         ++count_;
-        lastAdded_ = at;
-        return place;
+        last_ = at;
+        return Found{place, true};
       }
-      if (slot.hash == hash && SameFolded(std::string_view(slot.chars, slot.size), name)) return slot.place - 1;
+      if (slot.hash != hash || slot.size != name.size()) continue;
+      // Mostly the same name in the same form.
+      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return w; }))
+        return Found{slot.place - 1, true};
+      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return FoldedWord(w); })) {
+        last_ = at;
+        return Found{slot.place - 1, false};
+      }
     }
   }
 
-  // The name added last is now read from stored (the same name, kept
-  // elsewhere), when the view given to FindOrAdd does not last.
-  void KeepLastAddedIn(std::string_view stored) { slots_[lastAdded_].chars = stored.data(); }
+  // The name added last, or found last in another form and then rewritten
+  // in the record, is now read from stored: the record's own name, so the
+  // index's view always has the bytes the record has.
+  void KeepLastIn(std::string_view stored) { slots_[last_].chars = stored.data(); }
 
  private:
   struct Slot {
@@ -158,6 +179,30 @@ class StagedNameIndex {
     const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
     const uint64_t upper = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
     return w | (upper >> 2);
+  }
+
+  // Eight bytes from a as one word.
+  static uint64_t Word(const char* a) {
+    uint64_t w;
+    std::memcpy(&w, a, 8);
+    return w;
+  }
+
+  // Whether a and b (size bytes each) are alike word by word once each word
+  // is passed through fold: whole words, the last one overlapping the one
+  // before (a byte compared twice changes nothing); a text shorter than a
+  // word padded with zero bytes.
+  template <class Fold>
+  static bool SameWords(const char* a, const char* b, size_t size, Fold fold) {
+    if (size < 8) {
+      uint64_t wa = 0, wb = 0;
+      std::memcpy(&wa, a, size);
+      std::memcpy(&wb, b, size);
+      return fold(wa) == fold(wb);
+    }
+    for (size_t i = 0; i + 8 < size; i += 8)
+      if (fold(Word(a + i)) != fold(Word(b + i))) return false;
+    return fold(Word(a + size - 8)) == fold(Word(b + size - 8));
   }
 
   static uint32_t Hash(std::string_view name) {
@@ -180,18 +225,9 @@ class StagedNameIndex {
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
-  static bool SameFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    // Mostly the same name in the same form.
-    if (a == b) return true;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i] && text::ToLowerAscii(a[i]) != text::ToLowerAscii(b[i])) return false;
-    return true;
-  }
-
-  void Grow() {
+  void Rehash(size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.place == 0) continue;
@@ -203,7 +239,7 @@ class StagedNameIndex {
 
   std::vector<Slot> slots_;
   size_t count_ = 0;
-  size_t lastAdded_ = 0;
+  size_t last_ = 0;
 };
 
 // Merges contacts by name into a staging buffer. Names are found through an
@@ -220,21 +256,25 @@ class ContactMerge {
     // records never move while it is in use (a name rewritten in another
     // case keeps its length, so its characters stay where they are).
     staging.reserve(std::max<size_t>(next_ + entries, 1));
+    index_.Reserve(next_ + entries);
     for (size_t i = 0; i < next_; ++i)
       if (!staging[i].Name.empty()) index_.FindOrAdd(staging[i].Name, i);
   }
 
   void Add(const BookEntry& entry) {
-    const size_t at = index_.FindOrAdd(entry.name, next_);
-    const bool added = at == next_;
+    const StagedNameIndex::Found found = index_.FindOrAdd(entry.name, next_);
+    const bool added = found.place == next_;
     if (added) {
       if (next_ == staging_.size()) staging_.emplace_back();
       ++next_;
     }
-    Contact& contact = staging_[at];
-    // The form of the name met last wins (mostly the same form again).
-    if (contact.Name != entry.name) contact.Name.assign(entry.name);
-    if (added && !entry.nameInDocument) index_.KeepLastAddedIn(contact.Name);
+    Contact& contact = staging_[found.place];
+    // The form of the name met last wins (mostly the same form again, which
+    // the index has already told).
+    if (added || !found.sameBytes) {
+      contact.Name.assign(entry.name);
+      if (!(added && entry.nameInDocument)) index_.KeepLastIn(contact.Name);
+    }
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }
 
