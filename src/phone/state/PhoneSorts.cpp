@@ -173,22 +173,30 @@ void AppendSortKey(std::string_view text, std::wstring& folded, std::wstring& ke
 template <class Record, class Key>
 struct Keyed {
   std::vector<Record>& records;
-  std::vector<Key> keys;
-  std::vector<size_t> places;
+  std::vector<Key>& keys;
+  std::vector<size_t>& places;
   void Swap(size_t a, size_t b) {
     std::swap(places[a], places[b]);
     std::swap(keys[a], keys[b]);
   }
-  // Each record of first..last to the place its key was sorted to.
+  // Each record of first..last to the place its key was sorted to, in the
+  // list itself: along each cycle of the order every record moves one step,
+  // the first held aside meanwhile, so the list keeps its room (a staging
+  // buffer filled again by the next message needs no new one). A place done
+  // is marked as its own.
   void MoveRecords(size_t first, size_t last) {
-    std::vector<Record> sorted;
-    sorted.reserve(last - first + 1);
-    for (size_t n = first; n <= last; ++n) sorted.push_back(std::move(records[places[n]]));
-    if (first == 0 && last + 1 == records.size()) {
-      records.swap(sorted);
-      return;
+    for (size_t start = first; start <= last; ++start) {
+      if (places[start] == start) continue;
+      Record held = std::move(records[start]);
+      size_t to = start;
+      for (size_t from = places[to]; from != start; from = places[to]) {
+        records[to] = std::move(records[from]);
+        places[to] = to;
+        to = from;
+      }
+      records[to] = std::move(held);
+      places[to] = to;
     }
-    for (size_t n = first; n <= last; ++n) records[n] = std::move(sorted[n - first]);
   }
 };
 
@@ -287,16 +295,41 @@ HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {
   return key;
 }
 
+// What a sort works in, kept from sort to sort on each thread so that a
+// list sorted again (each message of a book) allocates nothing; a list far
+// above the usual size gives its room back when done.
+template <class Char>
+struct SortScratch {
+  std::basic_string<Char> buffer;
+  std::vector<size_t> ends;
+  std::vector<size_t> places;
+  std::vector<std::basic_string_view<Char>> keys;
+  std::vector<HeadedByteKey> headed;
+};
+
+constexpr size_t kScratchKeptUpTo = 20'000;
+
+template <class Char>
+SortScratch<Char>& ScratchOfThisThread() {
+  static thread_local SortScratch<Char> scratch;
+  return scratch;
+}
+
 // The keys of list[low..high] made into one buffer (appendKey(text, buffer)
 // for each), then sorted (as views of it) and the records moved.
-template <class Record, class KeyText, class Buffer, class AppendKey>
-void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText, Buffer& buffer,
-                   AppendKey appendKey) {
-  using Key = std::basic_string_view<typename Buffer::value_type>;
-  Keyed<Record, Key> k{list, std::vector<Key>(list.size()), std::vector<size_t>(list.size())};
+template <class Record, class KeyText, class Char, class AppendKey>
+void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText,
+                   SortScratch<Char>& scratch, AppendKey appendKey) {
+  using Key = std::basic_string_view<Char>;
+  std::basic_string<Char>& buffer = scratch.buffer;
+  buffer.clear();
+  scratch.ends.resize(list.size());
+  scratch.places.resize(list.size());
+  scratch.keys.resize(list.size());
+  Keyed<Record, Key> k{list, scratch.keys, scratch.places};
   // Where each key starts and ends in the one buffer; views are taken once
   // the buffer is whole (growing it moves it).
-  std::vector<size_t> ends(list.size());
+  std::vector<size_t>& ends = scratch.ends;
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
     appendKey(keyText(list[at]), buffer);
@@ -310,7 +343,8 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
   if constexpr (std::is_same_v<Key, std::string_view>) {
     // Keys of bytes are compared by their heads first: the same order, the
     // same steps of the sort.
-    Keyed<Record, HeadedByteKey> headed{list, std::vector<HeadedByteKey>(list.size()), std::move(k.places)};
+    scratch.headed.resize(list.size());
+    Keyed<Record, HeadedByteKey> headed{list, scratch.headed, k.places};
     const size_t shared = SharedStart(k.keys, static_cast<size_t>(low), static_cast<size_t>(high));
     for (size_t at = static_cast<size_t>(low); at <= static_cast<size_t>(high); ++at)
       headed.keys[at] = HeadedKey(k.keys[at], shared);
@@ -320,18 +354,18 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
     SortRange(k, low, high, depth);
     k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
   }
+  if (list.size() > kScratchKeptUpTo) scratch = SortScratch<Char>{};
 }
 
 template <class Record, class KeyText>
 void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
   if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
   if (CollationByCharacterValue()) {
-    std::string buffer;
-    SortRecordsBy(list, low, high, keyText, buffer, AppendValueKey);
+    SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<char>(), AppendValueKey);
     return;
   }
-  std::wstring buffer, folded;
-  SortRecordsBy(list, low, high, keyText, buffer,
+  std::wstring folded;
+  SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<wchar_t>(),
                 [&](std::string_view text, std::wstring& keys) { AppendSortKey(text, folded, keys); });
 }
 
