@@ -102,11 +102,18 @@ class BookEntryReader {
   std::string type_;
 };
 
+// "/W", "/M", "/F" and "/O" exactly (upper case); anything else is a home
+// number. Told by its two characters, as this runs once per entry.
 std::string Contact::*NumberFieldByType(std::string_view type) {
-  if (type == "/W") return &Contact::PhoneWork;
-  if (type == "/M") return &Contact::PhoneMobil;
-  if (type == "/F") return &Contact::Fax;
-  if (type == "/O") return &Contact::PhoneOther;
+  if (type.size() == 2 && type[0] == '/') {
+    switch (type[1]) {
+      case 'W': return &Contact::PhoneWork;
+      case 'M': return &Contact::PhoneMobil;
+      case 'F': return &Contact::Fax;
+      case 'O': return &Contact::PhoneOther;
+      default: break;
+    }
+  }
   return &Contact::PhoneHome;
 }
 

@@ -48,6 +48,23 @@ TEST_F(PhoneMessagesTest, EntriesOfOneNameMergeIntoOneContactNumberedByType) {
   EXPECT_TRUE(SignOfLife());
 }
 
+TEST_F(PhoneMessagesTest, ANumberOfAnyOtherTypeIsAHomeNumber) {
+  // Only the four types exactly as written file elsewhere.
+  const struct {
+    const char* type;
+    const char* shown;
+  } cases[] = {{"/W", "Anna H M W1 F O"}, {"/M", "Anna H M1 W F O"}, {"/F", "Anna H M W F1 O"},
+               {"/O", "Anna H M W F O1"}, {"/w", "Anna H1 M W F O"}, {"/m", "Anna H1 M W F O"},
+               {"/WW", "Anna H1 M W F O"}, {"W", "Anna H1 M W F O"},  {"W/", "Anna H1 M W F O"},
+               {"/", "Anna H1 M W F O"},  {"", "Anna H1 M W F O"},   {"//", "Anna H1 M W F O"},
+               {"/H", "Anna H1 M W F O"}, {" /W", "Anna H1 M W F O"}, {"\\W", "Anna H1 M W F O"}};
+  for (const auto& c : cases) {
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive(BookMessage("tel", {{"Anna", c.type, "1"}}));
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(c.shown)) << "\"" << c.type << "\"";
+  }
+}
+
 TEST_F(PhoneMessagesTest, AnEntryMissingAChildKeepsThatFieldEmpty) {
   Receive(
       "<PhoneBook id=\"tel\">"
