@@ -3,9 +3,11 @@
 // then replace the shown list.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <utility>
@@ -337,11 +339,41 @@ constexpr StagedBook kSimBookStaged{&PhoneState::SimBookStaging, &PhoneState::Si
                                     &PhoneState::SimBookLoaded, &PhoneState::SimBookRefreshState,
                                     phonelist::kSimContacts};
 
+// One field copied over another, which keeps its room; a field empty in
+// both (most of a contact's are) is left alone.
+void CopyFieldOver(const std::string& from, std::string& to) {
+  if (!from.empty() || !to.empty()) to = from;
+}
+
+void CopyContactOver(const Contact& from, Contact& to) {
+  static_assert(sizeof(Contact) == 11 * sizeof(std::string), "every field of a contact is copied below");
+  CopyFieldOver(from.Name, to.Name);
+  CopyFieldOver(from.PhoneHome, to.PhoneHome);
+  CopyFieldOver(from.PhoneMobil, to.PhoneMobil);
+  CopyFieldOver(from.PhoneWork, to.PhoneWork);
+  CopyFieldOver(from.Fax, to.Fax);
+  CopyFieldOver(from.PhoneOther, to.PhoneOther);
+  CopyFieldOver(from.EMail, to.EMail);
+  CopyFieldOver(from.Street, to.Street);
+  CopyFieldOver(from.City, to.City);
+  CopyFieldOver(from.Country, to.Country);
+  CopyFieldOver(from.ZIP, to.ZIP);
+}
+
+// The staged records copied over the shown ones (a book shown again has
+// mostly as many records): the shown records keep the room of their texts.
+void CopyContactsOver(const std::vector<Contact>& from, std::vector<Contact>& to) {
+  if (to.size() > from.size()) to.resize(from.size());
+  for (size_t i = 0; i < to.size(); ++i) CopyContactOver(from[i], to[i]);
+  to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(to.size()), from.end());
+}
+
 void BookStaged(const StagedBook& book) {
   PhoneState& phone = BookPhone();
   std::vector<Contact>& staging = phone.*book.staging;
   SortContacts(staging);
-  phone.*book.shown = staging;
+  // Edit gives the shown book a new stamp, as any change of it does.
+  CopyContactsOver(staging, (phone.*book.shown).Edit());
   phone.*book.loaded = true;
   phone.*book.refreshState = kBookReceived;
   MarkPhoneListChanged(book.list);

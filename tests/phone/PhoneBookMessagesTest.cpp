@@ -249,6 +249,36 @@ TEST_F(PhoneMessagesTest, ANameGoingBackToAFormMetBeforeTakesItAgain) {
   }
 }
 
+// Each book the phone sends again replaces the shown one whole: fewer
+// contacts, more, a number gone (its field empty again), a longer name, and
+// the shown book's stamp changes each time (the list screens' index of its
+// numbers is then made again).
+TEST_F(PhoneMessagesTest, EachBookSentAgainReplacesTheShownOneWhole) {
+  const struct {
+    std::initializer_list<BookLine> lines;
+    std::vector<std::string> shown;
+  } books[] = {
+      {{{"Anna", "/H", "1"}, {"Anna", "/M", "2"}, {"Bert", "/W", "3"}, {"Carl", "/F", "4"}},
+       {"Anna H1 M2 W F O", "Bert H M W3 F O", "Carl H M W F4 O"}},
+      {{{"Anna", "/M", "22"}, {"Bertram Longname-Schulz", "/O", "33"}},
+       {"Anna H M22 W F O", "Bertram Longname-Schulz H M W F O33"}},
+      {{{"Dora", "/H", "5"}, {"anna", "/W", "6"}, {"Carl", "/H", "7"}, {"Bert", "/H", "8"}, {"Emil", "/F", "9"}},
+       {"anna H M W6 F O", "Bert H8 M W F O", "Carl H7 M W F O", "Dora H5 M W F O", "Emil H M W F9 O"}},
+      {{{"Bert", "/H", ""}}, {"Bert H M W F O"}},
+  };
+  for (const auto& book : books) {
+    if (phone().PhoneContactList.empty()) EmptyPhoneList(phone().PhoneContactList);
+    phone().PhoneContactList.Edit()[0].EMail = "not from the phone";
+    const uint64_t before = phone().PhoneContactList.Stamp();
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive(BookMessage("tel", book.lines));
+    EXPECT_EQ(MessageContactLines(phone().PhoneContactList), book.shown);
+    EXPECT_NE(phone().PhoneContactList.Stamp(), before);
+    for (const Contact& c : phone().PhoneContactList.records())
+      EXPECT_TRUE(c.EMail.empty() && c.Street.empty() && c.City.empty() && c.Country.empty() && c.ZIP.empty());
+  }
+}
+
 TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {
   const std::vector<Contact> list = {MessageContact("Bert"), MessageContact(""), MessageContact("Carl"), MessageContact("anna"),
                                      MessageContact("Dora"), MessageContact("Anna")};
