@@ -214,21 +214,23 @@ class StagedNameIndex {
     return fold(Word(a + size - 8)) == fold(Word(b + size - 8));
   }
 
+  // Over the folded words of the name: whole words, then the last eight
+  // bytes (overlapping the word before) or, for a name shorter than a word,
+  // its bytes padded with zero bytes; names alike but for case hash alike.
   static uint32_t Hash(std::string_view name) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-    size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-      uint64_t w;
-      std::memcpy(&w, name.data() + i, 8);
+    const size_t size = name.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+    auto mix = [&h](uint64_t w) {
       h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
       h ^= h >> 29;
-    }
-    if (i < name.size()) {
+    };
+    if (size < 8) {
       uint64_t w = 0;
-      for (size_t k = i; k < name.size(); ++k)
-        w |= uint64_t{static_cast<unsigned char>(name[k])} << (std::endian::native == std::endian::little ? 8 * (k - i) : 8 * (7 - (k - i)));
-      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 29;
+      std::memcpy(&w, name.data(), size);
+      mix(w);
+    } else {
+      for (size_t i = 0; i + 8 < size; i += 8) mix(Word(name.data() + i));
+      mix(Word(name.data() + size - 8));
     }
     h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 32));

@@ -110,14 +110,16 @@ const std::array<char32_t, 0x780>& TwoByteFolds() {
   return folds;
 }
 
-// The key of a text for a collation by character value, appended to keys:
-// its folded characters in UTF-8.
-void AppendValueKey(std::string_view text, std::string& keys) {
-  // Room for the longest folding (no character takes more than four bytes)
-  // made once, and cut to what was written: no check of room per byte.
-  const size_t start = keys.size();
-  keys.resize(start + 4 * text.size());
-  char* out = keys.data() + start;
+// The key of a text for a collation by character value, written into keys
+// from used on: its folded characters in UTF-8. Returns where it ends.
+// keys is only ever grown (and so filled once): what lies past the keys
+// written is room, not text.
+size_t AppendValueKey(std::string_view text, std::string& keys, size_t used) {
+  // Room for the longest folding (no character takes more than four bytes):
+  // no check of room per byte.
+  if (keys.size() < used + 4 * text.size()) keys.resize(std::max(2 * keys.size(), used + 4 * text.size()));
+  char* const begin = keys.data();
+  char* out = begin + used;
   const std::array<char32_t, 0x780>& twoByteFolds = TwoByteFolds();
   const locale_t letters = Letters();
   for (size_t i = 0; i < text.size();) {
@@ -138,7 +140,7 @@ void AppendValueKey(std::string_view text, std::string& keys) {
     }
     out = text::PutUtf8(out, FoldAt(text, i, letters));
   }
-  keys.resize(static_cast<size_t>(out - keys.data()));
+  return static_cast<size_t>(out - begin);
 }
 
 // The key of a text appended to keys: the folded text in the user's
@@ -315,14 +317,15 @@ SortScratch<Char>& ScratchOfThisThread() {
   return scratch;
 }
 
-// The keys of list[low..high] made into one buffer (appendKey(text, buffer)
-// for each), then sorted (as views of it) and the records moved.
+// The keys of list[low..high] made into one buffer (used =
+// appendKey(text, buffer, used) for each, the buffer's size perhaps beyond
+// the keys), then sorted (as views of it) and the records moved.
 template <class Record, class KeyText, class Char, class AppendKey>
 void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText,
                    SortScratch<Char>& scratch, AppendKey appendKey) {
   using Key = std::basic_string_view<Char>;
   std::basic_string<Char>& buffer = scratch.buffer;
-  buffer.clear();
+  size_t used = 0;
   scratch.ends.resize(list.size());
   scratch.places.resize(list.size());
   scratch.keys.resize(list.size());
@@ -332,8 +335,8 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
   std::vector<size_t>& ends = scratch.ends;
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
-    appendKey(keyText(list[at]), buffer);
-    ends[at] = buffer.size();
+    used = appendKey(keyText(list[at]), buffer, used);
+    ends[at] = used;
     k.places[at] = at;
   }
   for (size_t at = static_cast<size_t>(low), start = 0; at <= static_cast<size_t>(high); start = ends[at++])
@@ -366,7 +369,11 @@ void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText k
   }
   std::wstring folded;
   SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<wchar_t>(),
-                [&](std::string_view text, std::wstring& keys) { AppendSortKey(text, folded, keys); });
+                [&](std::string_view text, std::wstring& keys, size_t used) {
+                  keys.resize(used);
+                  AppendSortKey(text, folded, keys);
+                  return keys.size();
+                });
 }
 
 int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }
