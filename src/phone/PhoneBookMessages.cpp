@@ -12,6 +12,7 @@
 #include <vector>
 #include <utility>
 
+#include "phone/FoldedAsciiWord.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageDocument.h"
@@ -179,16 +180,7 @@ class StagedNameIndex {
     uint32_t place = 0;  // the record's place + 1; 0 for a free slot
   };
 
-  // Eight bytes at a time, 'A'..'Z' folded to lower case in the word.
-  static uint64_t FoldedWord(uint64_t w) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t low = w & kLows;
-    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
-    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
-    const uint64_t upper = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
-    return w | (upper >> 2);
-  }
+  static uint64_t FoldedWord(uint64_t w) { return FoldedAsciiWord(w); }
 
   // Eight bytes from a as one word.
   static uint64_t Word(const char* a) {

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <type_traits>
 #include <cwchar>
+#include <cstring>
 #include <cwctype>
 #include <utility>
 
+#include "phone/FoldedAsciiWord.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "shell/Utf8Encode.h"
@@ -123,6 +125,20 @@ size_t AppendValueKey(std::string_view text, std::string& keys, size_t used) {
   const std::array<char32_t, 0x780>& twoByteFolds = TwoByteFolds();
   const locale_t letters = Letters();
   for (size_t i = 0; i < text.size();) {
+    // Eight bytes of ASCII without a NUL fold as one word.
+    if (i + 8 <= text.size()) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHighs = kOnes * 0x80;
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if ((w & kHighs) == 0 && ((w - kOnes) & ~w & kHighs) == 0) {
+        w = FoldedAsciiWord(w);
+        std::memcpy(out, &w, 8);
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       *out++ = lead == 0 ? '\x01' : text::ToLowerAscii(static_cast<char>(lead));

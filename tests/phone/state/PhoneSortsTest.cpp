@@ -75,7 +75,9 @@ TEST_F(PhoneSortsTest, ContactsSortInTheOrderOfTheirCollationKeysWhateverTheirCh
                                           "Ann 2", "Ann 10", "10 Ann", "2", "Élise", "élise", "Elise", "Eliše",
                                           "Ölf", "ölf", "Olf", "Zoë", "zoe", "Æsa", "ßa", "Straße", "STRASSE",
                                           "€uro", "euro", "\xE9lise", "\xEAtre", "\xC3\xAAtre", "\xFF",
-                                          std::string("a\0b", 3), "a\x01b", "", " ", "_x", "~x", "\xE2\x82"};
+                                          std::string("a\0b", 3), "a\x01b", "", " ", "_x", "~x", "\xE2\x82",
+                                          std::string("ANNA\0ZED MARIA", 14), "Anna\x01" "abc maria",
+                                          "ANNA MARIA LUISE", "anna maria luisa"};
   for (const std::string& a : names) {
     for (const std::string& b : names) {
       std::vector<Contact> pair = {ContactNamed(a), ContactNamed(b)};
