@@ -128,6 +128,15 @@ std::string Contact::*NumberFieldByType(std::string_view type) {
 // record.
 class StagedNameIndex {
  public:
+  // The slots' room is kept on the thread from index to index (one per
+  // message of a book), unless a book far above the usual size made it.
+  StagedNameIndex() : slots_(std::move(KeptSlots())) { slots_.clear(); }
+  ~StagedNameIndex() {
+    if (slots_.capacity() <= kSlotsKeptUpTo) KeptSlots() = std::move(slots_);
+  }
+  StagedNameIndex(const StagedNameIndex&) = delete;
+  StagedNameIndex& operator=(const StagedNameIndex&) = delete;
+
   // What FindOrAdd found: the record's place, and whether the name kept for
   // it has the very bytes looked for (not only the same letters).
   struct Found {
@@ -228,7 +237,18 @@ class StagedNameIndex {
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
+  static constexpr size_t kSlotsKeptUpTo = size_t{1} << 14;
+
+  static std::vector<Slot>& KeptSlots() {
+    static thread_local std::vector<Slot> kept;
+    return kept;
+  }
+
   void Rehash(size_t size) {
+    if (count_ == 0) {
+      slots_.assign(size, Slot{});  // in the room kept, when it fits
+      return;
+    }
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
