@@ -290,17 +290,33 @@ struct HeadedByteKey {
   }
 };
 
-// How many bytes every key of keys[first..last] begins with alike.
+// How many bytes every key of keys[first..last] begins with alike: each key
+// held against the first, eight bytes at a time, up to the start shared so
+// far.
 size_t SharedStart(const std::vector<std::string_view>& keys, size_t first, size_t last) {
-  std::string_view shared = keys[first];
-  for (size_t n = first + 1; n <= last && !shared.empty(); ++n) {
+  const std::string_view base = keys[first];
+  size_t shared = base.size();
+  for (size_t n = first + 1; n <= last && shared > 0; ++n) {
     const std::string_view key = keys[n];
+    const size_t most = std::min(shared, key.size());
     size_t same = 0;
-    const size_t most = std::min(shared.size(), key.size());
-    while (same < most && shared[same] == key[same]) ++same;
-    shared = shared.substr(0, same);
+    for (; same + 8 <= most; same += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, base.data() + same, 8);
+      std::memcpy(&b, key.data() + same, 8);
+      if (a == b) continue;
+      // The first byte that differs, in the order of the text.
+      const uint64_t differ = a ^ b;
+      same += static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                              : std::countl_zero(differ)) /
+              8;
+      break;
+    }
+    if (same + 8 > most)
+      while (same < most && base[same] == key[same]) ++same;
+    shared = same;
   }
-  return shared.size();
+  return shared;
 }
 
 HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {

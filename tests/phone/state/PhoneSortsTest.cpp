@@ -98,31 +98,34 @@ TEST_F(PhoneSortsTest, ContactsSortInTheOrderOfTheirCollationKeysWhateverTheirCh
 }
 
 TEST_F(PhoneSortsTest, NamesOfOneLongStartSortByWhatFollowsIt) {
-  // A family of names alike for their first twenty-odd bytes: they differ
-  // right after the shared start, a few bytes on, only past the next eight
-  // bytes, or not at all but in length (one ends where another goes on),
-  // in case, and in letters beyond ASCII.
-  const std::string start = "M\xC3\xBCller-L\xC3\xBCdenscheidt, ";
+  // A family of names alike for their first twenty-odd bytes (or exactly
+  // sixteen, a whole number of words): they differ right after the shared
+  // start, a few bytes on, only past the next eight bytes, in one byte of a
+  // word alone, or not at all but in length (one ends where another goes
+  // on), in case, and in letters beyond ASCII.
   const std::vector<std::string> tails = {"",          "a",          "A",           "ab",          "abcdefgh",
                                           "abcdefgh ", "abcdefghi",  "abcdefghij",  "abcdefgh\x01", "abcdefgz",
                                           "abcdefgH",  "abcdefghIJ", "abcdefghija", "\xC3\xA9",   "\xC3\x89mil",
                                           "Zed",       "z",          "0",           " ",           "abcdefghijklmnopq",
-                                          "abcdefghijklmnopQ",       "abcdefghijklmnop"};
-  std::vector<Contact> family;
-  for (const std::string& tail : tails) family.push_back(ContactNamed(start + tail));
-  std::mt19937 random(23);
-  for (int round = 0; round < 20; ++round) {
-    std::shuffle(family.begin(), family.end(), random);
-    SortContacts(family);
-    EXPECT_TRUE(InKeyOrder(family)) << "round " << round;
-    for (const Contact& c : family) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
-  }
-  // Two of the family alone: their shared start then is longer still.
-  for (const std::string& a : tails) {
-    for (const std::string& b : tails) {
-      std::vector<Contact> pair = {ContactNamed(start + a), ContactNamed(start + b)};
-      SortContacts(pair);
-      EXPECT_TRUE(InKeyOrder(pair)) << "\"" << a << "\" and \"" << b << "\"";
+                                          "abcdefghijklmnopQ",       "abcdefghijklmnop",         "zbcdefgh",
+                                          "abcdefgh12345678",        "abcdefgh92345678",         "bbcdefgh"};
+  for (const std::string start : {"M\xC3\xBCller-L\xC3\xBCdenscheidt, ", "Schmidt-Schulze,"}) {
+    std::vector<Contact> family;
+    for (const std::string& tail : tails) family.push_back(ContactNamed(start + tail));
+    std::mt19937 random(23);
+    for (int round = 0; round < 20; ++round) {
+      std::shuffle(family.begin(), family.end(), random);
+      SortContacts(family);
+      EXPECT_TRUE(InKeyOrder(family)) << start << ", round " << round;
+      for (const Contact& c : family) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+    }
+    // Two of the family alone: their shared start then is longer still.
+    for (const std::string& a : tails) {
+      for (const std::string& b : tails) {
+        std::vector<Contact> pair = {ContactNamed(start + a), ContactNamed(start + b)};
+        SortContacts(pair);
+        EXPECT_TRUE(InKeyOrder(pair)) << "\"" << start + a << "\" and \"" << start + b << "\"";
+      }
     }
   }
 }
