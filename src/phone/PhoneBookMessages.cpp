@@ -3,13 +3,16 @@
 // then replace the shown list.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <utility>
 
+#include "phone/FoldedAsciiWord.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageDocument.h"
@@ -102,11 +105,18 @@ class BookEntryReader {
   std::string type_;
 };
 
+// "/W", "/M", "/F" and "/O" exactly (upper case); anything else is a home
+// number. Told by its two characters, as this runs once per entry.
 std::string Contact::*NumberFieldByType(std::string_view type) {
-  if (type == "/W") return &Contact::PhoneWork;
-  if (type == "/M") return &Contact::PhoneMobil;
-  if (type == "/F") return &Contact::Fax;
-  if (type == "/O") return &Contact::PhoneOther;
+  if (type.size() == 2 && type[0] == '/') {
+    switch (type[1]) {
+      case 'W': return &Contact::PhoneWork;
+      case 'M': return &Contact::PhoneMobil;
+      case 'F': return &Contact::Fax;
+      case 'O': return &Contact::PhoneOther;
+      default: break;
+    }
+  }
   return &Contact::PhoneHome;
 }
 
@@ -118,11 +128,33 @@ std::string Contact::*NumberFieldByType(std::string_view type) {
 // record.
 class StagedNameIndex {
  public:
+  // The slots' room is kept on the thread from index to index (one per
+  // message of a book), unless a book far above the usual size made it.
+  StagedNameIndex() : slots_(std::move(KeptSlots())) { slots_.clear(); }
+  ~StagedNameIndex() {
+    if (slots_.capacity() <= kSlotsKeptUpTo) KeptSlots() = std::move(slots_);
+  }
+  StagedNameIndex(const StagedNameIndex&) = delete;
+  StagedNameIndex& operator=(const StagedNameIndex&) = delete;
+
+  // What FindOrAdd found: the record's place, and whether the name kept for
+  // it has the very bytes looked for (not only the same letters).
+  struct Found {
+    size_t place;
+    bool sameBytes;
+  };
+
+  // Room for names without growing on the way.
+  void Reserve(size_t names) {
+    const size_t wanted = std::bit_ceil(std::max<size_t>(64, 2 * (names + 1)));
+    if (wanted > slots_.size()) Rehash(wanted);
+  }
+
   // The place recorded first for that name; when there is none, place is
   // recorded for it with name as its view, which must stay valid and equal
-  // (without regard to case) as long as the index (see KeepLastAddedIn).
-  size_t FindOrAdd(std::string_view name, size_t place) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+  // to the record's name as long as the index (see KeepLastIn).
+  Found FindOrAdd(std::string_view name, size_t place) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const uint32_t hash = Hash(name);
     const size_t mask = slots_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -130,16 +162,24 @@ class StagedNameIndex {
       if (slot.place == 0) {
         slot = Slot{name.data(), static_cast<uint32_t>(name.size()), hash, static_cast<uint32_t>(place + 1)};
         ++count_;
-        lastAdded_ = at;
-        return place;
+        last_ = at;
+        return Found{place, true};
       }
-      if (slot.hash == hash && SameFolded(std::string_view(slot.chars, slot.size), name)) return slot.place - 1;
+      if (slot.hash != hash || slot.size != name.size()) continue;
+      // Mostly the same name in the same form.
+      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return w; }))
+        return Found{slot.place - 1, true};
+      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return FoldedWord(w); })) {
+        last_ = at;
+        return Found{slot.place - 1, false};
+      }
     }
   }
 
-  // The name added last is now read from stored (the same name, kept
-  // elsewhere), when the view given to FindOrAdd does not last.
-  void KeepLastAddedIn(std::string_view stored) { slots_[lastAdded_].chars = stored.data(); }
+  // The name added last, or found last in another form and then rewritten
+  // in the record, is now read from stored: the record's own name, so the
+  // index's view always has the bytes the record has.
+  void KeepLastIn(std::string_view stored) { slots_[last_].chars = stored.data(); }
 
  private:
   struct Slot {
@@ -149,49 +189,68 @@ class StagedNameIndex {
     uint32_t place = 0;  // the record's place + 1; 0 for a free slot
   };
 
-  // Eight bytes at a time, 'A'..'Z' folded to lower case in the word.
-  static uint64_t FoldedWord(uint64_t w) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t low = w & kLows;
-    const uint64_t fromA = low + kOnes * (0x80 - 'A');      // high bit: byte >= 'A'
-    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);  // high bit: byte > 'Z'
-    const uint64_t upper = (fromA ^ pastZ) & ~w & (kOnes * 0x80);
-    return w | (upper >> 2);
+  static uint64_t FoldedWord(uint64_t w) { return FoldedAsciiWord(w); }
+
+  // Eight bytes from a as one word.
+  static uint64_t Word(const char* a) {
+    uint64_t w;
+    std::memcpy(&w, a, 8);
+    return w;
   }
 
-  static uint32_t Hash(std::string_view name) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-    size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-      uint64_t w;
-      std::memcpy(&w, name.data() + i, 8);
-      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 29;
+  // Whether a and b (size bytes each) are alike word by word once each word
+  // is passed through fold: whole words, the last one overlapping the one
+  // before (a byte compared twice changes nothing); a text shorter than a
+  // word padded with zero bytes.
+  template <class Fold>
+  static bool SameWords(const char* a, const char* b, size_t size, Fold fold) {
+    if (size < 8) {
+      uint64_t wa = 0, wb = 0;
+      std::memcpy(&wa, a, size);
+      std::memcpy(&wb, b, size);
+      return fold(wa) == fold(wb);
     }
-    if (i < name.size()) {
-      uint64_t w = 0;
-      for (size_t k = i; k < name.size(); ++k)
-        w |= uint64_t{static_cast<unsigned char>(name[k])} << (std::endian::native == std::endian::little ? 8 * (k - i) : 8 * (7 - (k - i)));
+    for (size_t i = 0; i + 8 < size; i += 8)
+      if (fold(Word(a + i)) != fold(Word(b + i))) return false;
+    return fold(Word(a + size - 8)) == fold(Word(b + size - 8));
+  }
+
+  // Over the folded words of the name: whole words, then the last eight
+  // bytes (overlapping the word before) or, for a name shorter than a word,
+  // its bytes padded with zero bytes; names alike but for case hash alike.
+  static uint32_t Hash(std::string_view name) {
+    const size_t size = name.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+    auto mix = [&h](uint64_t w) {
       h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
       h ^= h >> 29;
+    };
+    if (size < 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, name.data(), size);
+      mix(w);
+    } else {
+      for (size_t i = 0; i + 8 < size; i += 8) mix(Word(name.data() + i));
+      mix(Word(name.data() + size - 8));
     }
     h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
-  static bool SameFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    // Mostly the same name in the same form.
-    if (a == b) return true;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i] && text::ToLowerAscii(a[i]) != text::ToLowerAscii(b[i])) return false;
-    return true;
+  static constexpr size_t kSlotsKeptUpTo = size_t{1} << 14;
+
+  static std::vector<Slot>& KeptSlots() {
+    static thread_local std::vector<Slot> kept;
+    return kept;
   }
 
-  void Grow() {
+  void Rehash(size_t size) {
+    if (count_ == 0) {
+      slots_.assign(size, Slot{});  // in the room kept, when it fits
+      return;
+    }
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.place == 0) continue;
@@ -203,7 +262,7 @@ class StagedNameIndex {
 
   std::vector<Slot> slots_;
   size_t count_ = 0;
-  size_t lastAdded_ = 0;
+  size_t last_ = 0;
 };
 
 // Merges contacts by name into a staging buffer. Names are found through an
@@ -220,21 +279,25 @@ class ContactMerge {
     // records never move while it is in use (a name rewritten in another
     // case keeps its length, so its characters stay where they are).
     staging.reserve(std::max<size_t>(next_ + entries, 1));
+    index_.Reserve(next_ + entries);
     for (size_t i = 0; i < next_; ++i)
       if (!staging[i].Name.empty()) index_.FindOrAdd(staging[i].Name, i);
   }
 
   void Add(const BookEntry& entry) {
-    const size_t at = index_.FindOrAdd(entry.name, next_);
-    const bool added = at == next_;
+    const StagedNameIndex::Found found = index_.FindOrAdd(entry.name, next_);
+    const bool added = found.place == next_;
     if (added) {
       if (next_ == staging_.size()) staging_.emplace_back();
       ++next_;
     }
-    Contact& contact = staging_[at];
-    // The form of the name met last wins (mostly the same form again).
-    if (contact.Name != entry.name) contact.Name.assign(entry.name);
-    if (added && !entry.nameInDocument) index_.KeepLastAddedIn(contact.Name);
+    Contact& contact = staging_[found.place];
+    // The form of the name met last wins (mostly the same form again, which
+    // the index has already told).
+    if (added || !found.sameBytes) {
+      contact.Name.assign(entry.name);
+      if (!(added && entry.nameInDocument)) index_.KeepLastIn(contact.Name);
+    }
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }
 
@@ -290,11 +353,41 @@ constexpr StagedBook kSimBookStaged{&PhoneState::SimBookStaging, &PhoneState::Si
                                     &PhoneState::SimBookLoaded, &PhoneState::SimBookRefreshState,
                                     phonelist::kSimContacts};
 
+// One field copied over another, which keeps its room; a field empty in
+// both (most of a contact's are) is left alone.
+void CopyFieldOver(const std::string& from, std::string& to) {
+  if (!from.empty() || !to.empty()) to = from;
+}
+
+void CopyContactOver(const Contact& from, Contact& to) {
+  static_assert(sizeof(Contact) == 11 * sizeof(std::string), "every field of a contact is copied below");
+  CopyFieldOver(from.Name, to.Name);
+  CopyFieldOver(from.PhoneHome, to.PhoneHome);
+  CopyFieldOver(from.PhoneMobil, to.PhoneMobil);
+  CopyFieldOver(from.PhoneWork, to.PhoneWork);
+  CopyFieldOver(from.Fax, to.Fax);
+  CopyFieldOver(from.PhoneOther, to.PhoneOther);
+  CopyFieldOver(from.EMail, to.EMail);
+  CopyFieldOver(from.Street, to.Street);
+  CopyFieldOver(from.City, to.City);
+  CopyFieldOver(from.Country, to.Country);
+  CopyFieldOver(from.ZIP, to.ZIP);
+}
+
+// The staged records copied over the shown ones (a book shown again has
+// mostly as many records): the shown records keep the room of their texts.
+void CopyContactsOver(const std::vector<Contact>& from, std::vector<Contact>& to) {
+  if (to.size() > from.size()) to.resize(from.size());
+  for (size_t i = 0; i < to.size(); ++i) CopyContactOver(from[i], to[i]);
+  to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(to.size()), from.end());
+}
+
 void BookStaged(const StagedBook& book) {
   PhoneState& phone = BookPhone();
   std::vector<Contact>& staging = phone.*book.staging;
   SortContacts(staging);
-  phone.*book.shown = staging;
+  // Edit gives the shown book a new stamp, as any change of it does.
+  CopyContactsOver(staging, (phone.*book.shown).Edit());
   phone.*book.loaded = true;
   phone.*book.refreshState = kBookReceived;
   MarkPhoneListChanged(book.list);

@@ -48,6 +48,23 @@ TEST_F(PhoneMessagesTest, EntriesOfOneNameMergeIntoOneContactNumberedByType) {
   EXPECT_TRUE(SignOfLife());
 }
 
+TEST_F(PhoneMessagesTest, ANumberOfAnyOtherTypeIsAHomeNumber) {
+  // Only the four types exactly as written file elsewhere.
+  const struct {
+    const char* type;
+    const char* shown;
+  } cases[] = {{"/W", "Anna H M W1 F O"}, {"/M", "Anna H M1 W F O"}, {"/F", "Anna H M W F1 O"},
+               {"/O", "Anna H M W F O1"}, {"/w", "Anna H1 M W F O"}, {"/m", "Anna H1 M W F O"},
+               {"/WW", "Anna H1 M W F O"}, {"W", "Anna H1 M W F O"},  {"W/", "Anna H1 M W F O"},
+               {"/", "Anna H1 M W F O"},  {"", "Anna H1 M W F O"},   {"//", "Anna H1 M W F O"},
+               {"/H", "Anna H1 M W F O"}, {" /W", "Anna H1 M W F O"}, {"\\W", "Anna H1 M W F O"}};
+  for (const auto& c : cases) {
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive(BookMessage("tel", {{"Anna", c.type, "1"}}));
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(c.shown)) << "\"" << c.type << "\"";
+  }
+}
+
 TEST_F(PhoneMessagesTest, AnEntryMissingAChildKeepsThatFieldEmpty) {
   Receive(
       "<PhoneBook id=\"tel\">"
@@ -188,6 +205,78 @@ TEST_F(PhoneMessagesTest, ANameMetAgainInAnotherFormFindsItsContactWhereverItsTe
   EXPECT_THAT(MessageContactLines(phone().PhoneContactList),
               ElementsAre("anna H1 M11 W111 F O", "bert H2 M22 W F O", "CARL H5 M W555 F O",
                           "maximilian longname-meyer H3 M33 W333 F O", "Wilhelmina Longname-Schulz H4 M44 W444 F O"));
+}
+
+// The form met last wins also when it is a form met before: a name going
+// back to how it was first spelled is spelled so again, within a message
+// and across the two messages of one book, short or long, read as one
+// piece or joined.
+TEST_F(PhoneMessagesTest, ANameGoingBackToAFormMetBeforeTakesItAgain) {
+  struct Case {
+    const char* first;   // the name's first entry, as the message has it
+    const char* second;  // another form
+    const char* third;   // the first form again, as the message has it
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Anna", "ANNA", "Anna", "Anna"},
+      {"Wilhelmina Longname-Schulz", "WILHELMINA LONGNAME-SCHULZ", "Wilhelmina Longname-Schulz",
+       "Wilhelmina Longname-Schulz"},
+      {"An<i>n</i>a", "ANNA", "An<i>n</i>a", "Anna"},
+      {"An<i>n</i>a", "ANNA", "Anna", "Anna"},
+      {"Wilhelmina <i>Longname-Schulz</i>", "wilhelmina longname-schulz", "Wilhelmina Longname-Schulz",
+       "Wilhelmina Longname-Schulz"},
+  };
+  auto entry = [](const char* name, const char* type, const char* number) {
+    return std::string("<PhoneBookEntry><Name>") + name + "</Name><Type>" + type + "</Type><Number>" + number +
+           "</Number></PhoneBookEntry>";
+  };
+  for (const Case& c : cases) {
+    const std::string shown = std::string(c.shown) + " H1 M2 W3 F O";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + entry(c.second, "/M", "2") +
+            entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown)) << c.first << ", one message";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + "</PhoneBook>");
+    Receive("<PhoneBook id=\"tel\">" + entry(c.second, "/M", "2") + entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown)) << c.first << ", two messages";
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive("<PhoneBook id=\"tel\">" + entry(c.first, "/H", "1") + entry(c.second, "/M", "2") + "</PhoneBook>");
+    Receive("<PhoneBook id=\"tel\">" + entry(c.third, "/W", "3") + "</PhoneBook>");
+    EXPECT_THAT(MessageContactLines(phone().PhoneContactList), ElementsAre(shown))
+        << c.first << ", the first form again in the second message";
+  }
+}
+
+// Each book the phone sends again replaces the shown one whole: fewer
+// contacts, more, a number gone (its field empty again), a longer name, and
+// the shown book's stamp changes each time (the list screens' index of its
+// numbers is then made again).
+TEST_F(PhoneMessagesTest, EachBookSentAgainReplacesTheShownOneWhole) {
+  const struct {
+    std::initializer_list<BookLine> lines;
+    std::vector<std::string> shown;
+  } books[] = {
+      {{{"Anna", "/H", "1"}, {"Anna", "/M", "2"}, {"Bert", "/W", "3"}, {"Carl", "/F", "4"}},
+       {"Anna H1 M2 W F O", "Bert H M W3 F O", "Carl H M W F4 O"}},
+      {{{"Anna", "/M", "22"}, {"Bertram Longname-Schulz", "/O", "33"}},
+       {"Anna H M22 W F O", "Bertram Longname-Schulz H M W F O33"}},
+      {{{"Dora", "/H", "5"}, {"anna", "/W", "6"}, {"Carl", "/H", "7"}, {"Bert", "/H", "8"}, {"Emil", "/F", "9"}},
+       {"anna H M W6 F O", "Bert H8 M W F O", "Carl H7 M W F O", "Dora H5 M W F O", "Emil H M W F9 O"}},
+      {{{"Bert", "/H", ""}}, {"Bert H M W F O"}},
+  };
+  for (const auto& book : books) {
+    if (phone().PhoneContactList.empty()) EmptyPhoneList(phone().PhoneContactList);
+    phone().PhoneContactList.Edit()[0].EMail = "not from the phone";
+    const uint64_t before = phone().PhoneContactList.Stamp();
+    EmptyPhoneList(phone().PhoneBookStaging);
+    Receive(BookMessage("tel", book.lines));
+    EXPECT_EQ(MessageContactLines(phone().PhoneContactList), book.shown);
+    EXPECT_NE(phone().PhoneContactList.Stamp(), before);
+    for (const Contact& c : phone().PhoneContactList.records())
+      EXPECT_TRUE(c.EMail.empty() && c.Street.empty() && c.City.empty() && c.Country.empty() && c.ZIP.empty());
+  }
 }
 
 TEST_F(PhoneMessagesTest, TheFirstContactOfANameIsFoundWhateverItsCase) {

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <type_traits>
 #include <cwchar>
+#include <cstring>
 #include <cwctype>
 #include <utility>
 
+#include "phone/FoldedAsciiWord.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "shell/Utf8Encode.h"
@@ -110,17 +112,33 @@ const std::array<char32_t, 0x780>& TwoByteFolds() {
   return folds;
 }
 
-// The key of a text for a collation by character value, appended to keys:
-// its folded characters in UTF-8.
-void AppendValueKey(std::string_view text, std::string& keys) {
-  // Room for the longest folding (no character takes more than four bytes)
-  // made once, and cut to what was written: no check of room per byte.
-  const size_t start = keys.size();
-  keys.resize(start + 4 * text.size());
-  char* out = keys.data() + start;
+// The key of a text for a collation by character value, written into keys
+// from used on: its folded characters in UTF-8. Returns where it ends.
+// keys is only ever grown (and so filled once): what lies past the keys
+// written is room, not text.
+size_t AppendValueKey(std::string_view text, std::string& keys, size_t used) {
+  // Room for the longest folding (no character takes more than four bytes):
+  // no check of room per byte.
+  if (keys.size() < used + 4 * text.size()) keys.resize(std::max(2 * keys.size(), used + 4 * text.size()));
+  char* const begin = keys.data();
+  char* out = begin + used;
   const std::array<char32_t, 0x780>& twoByteFolds = TwoByteFolds();
   const locale_t letters = Letters();
   for (size_t i = 0; i < text.size();) {
+    // Eight bytes of ASCII without a NUL fold as one word.
+    if (i + 8 <= text.size()) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHighs = kOnes * 0x80;
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if ((w & kHighs) == 0 && ((w - kOnes) & ~w & kHighs) == 0) {
+        w = FoldedAsciiWord(w);
+        std::memcpy(out, &w, 8);
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       *out++ = lead == 0 ? '\x01' : text::ToLowerAscii(static_cast<char>(lead));
@@ -138,7 +156,7 @@ void AppendValueKey(std::string_view text, std::string& keys) {
     }
     out = text::PutUtf8(out, FoldAt(text, i, letters));
   }
-  keys.resize(static_cast<size_t>(out - keys.data()));
+  return static_cast<size_t>(out - begin);
 }
 
 // The key of a text appended to keys: the folded text in the user's
@@ -173,22 +191,30 @@ void AppendSortKey(std::string_view text, std::wstring& folded, std::wstring& ke
 template <class Record, class Key>
 struct Keyed {
   std::vector<Record>& records;
-  std::vector<Key> keys;
-  std::vector<size_t> places;
+  std::vector<Key>& keys;
+  std::vector<size_t>& places;
   void Swap(size_t a, size_t b) {
     std::swap(places[a], places[b]);
     std::swap(keys[a], keys[b]);
   }
-  // Each record of first..last to the place its key was sorted to.
+  // Each record of first..last to the place its key was sorted to, in the
+  // list itself: along each cycle of the order every record moves one step,
+  // the first held aside meanwhile, so the list keeps its room (a staging
+  // buffer filled again by the next message needs no new one). A place done
+  // is marked as its own.
   void MoveRecords(size_t first, size_t last) {
-    std::vector<Record> sorted;
-    sorted.reserve(last - first + 1);
-    for (size_t n = first; n <= last; ++n) sorted.push_back(std::move(records[places[n]]));
-    if (first == 0 && last + 1 == records.size()) {
-      records.swap(sorted);
-      return;
+    for (size_t start = first; start <= last; ++start) {
+      if (places[start] == start) continue;
+      Record held = std::move(records[start]);
+      size_t to = start;
+      for (size_t from = places[to]; from != start; from = places[to]) {
+        records[to] = std::move(records[from]);
+        places[to] = to;
+        to = from;
+      }
+      records[to] = std::move(held);
+      places[to] = to;
     }
-    for (size_t n = first; n <= last; ++n) records[n] = std::move(sorted[n - first]);
   }
 };
 
@@ -264,17 +290,33 @@ struct HeadedByteKey {
   }
 };
 
-// How many bytes every key of keys[first..last] begins with alike.
+// How many bytes every key of keys[first..last] begins with alike: each key
+// held against the first, eight bytes at a time, up to the start shared so
+// far.
 size_t SharedStart(const std::vector<std::string_view>& keys, size_t first, size_t last) {
-  std::string_view shared = keys[first];
-  for (size_t n = first + 1; n <= last && !shared.empty(); ++n) {
+  const std::string_view base = keys[first];
+  size_t shared = base.size();
+  for (size_t n = first + 1; n <= last && shared > 0; ++n) {
     const std::string_view key = keys[n];
+    const size_t most = std::min(shared, key.size());
     size_t same = 0;
-    const size_t most = std::min(shared.size(), key.size());
-    while (same < most && shared[same] == key[same]) ++same;
-    shared = shared.substr(0, same);
+    for (; same + 8 <= most; same += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, base.data() + same, 8);
+      std::memcpy(&b, key.data() + same, 8);
+      if (a == b) continue;
+      // The first byte that differs, in the order of the text.
+      const uint64_t differ = a ^ b;
+      same += static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                              : std::countl_zero(differ)) /
+              8;
+      break;
+    }
+    if (same + 8 > most)
+      while (same < most && base[same] == key[same]) ++same;
+    shared = same;
   }
-  return shared.size();
+  return shared;
 }
 
 HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {
@@ -287,20 +329,46 @@ HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {
   return key;
 }
 
-// The keys of list[low..high] made into one buffer (appendKey(text, buffer)
-// for each), then sorted (as views of it) and the records moved.
-template <class Record, class KeyText, class Buffer, class AppendKey>
-void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText, Buffer& buffer,
-                   AppendKey appendKey) {
-  using Key = std::basic_string_view<typename Buffer::value_type>;
-  Keyed<Record, Key> k{list, std::vector<Key>(list.size()), std::vector<size_t>(list.size())};
+// What a sort works in, kept from sort to sort on each thread so that a
+// list sorted again (each message of a book) allocates nothing; a list far
+// above the usual size gives its room back when done.
+template <class Char>
+struct SortScratch {
+  std::basic_string<Char> buffer;
+  std::vector<size_t> ends;
+  std::vector<size_t> places;
+  std::vector<std::basic_string_view<Char>> keys;
+  std::vector<HeadedByteKey> headed;
+};
+
+constexpr size_t kScratchKeptUpTo = 20'000;
+
+template <class Char>
+SortScratch<Char>& ScratchOfThisThread() {
+  static thread_local SortScratch<Char> scratch;
+  return scratch;
+}
+
+// The keys of list[low..high] made into one buffer (used =
+// appendKey(text, buffer, used) for each, the buffer's size perhaps beyond
+// the keys), then sorted (as views of it) and the records moved.
+template <class Record, class KeyText, class Char, class AppendKey>
+void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText,
+                   SortScratch<Char>& scratch, AppendKey appendKey) {
+  using Key = std::basic_string_view<Char>;
+  std::basic_string<Char>& buffer = scratch.buffer;
+  size_t used = 0;
+  scratch.ends.resize(list.size());
+  scratch.places.resize(list.size());
+  scratch.keys.resize(list.size());
+  Keyed<Record, Key> k{list, scratch.keys, scratch.places};
   // Where each key starts and ends in the one buffer; views are taken once
   // the buffer is whole (growing it moves it).
-  std::vector<size_t> ends(list.size());
+  std::vector<size_t>& ends = scratch.ends;
   for (int32_t n = low; n <= high; ++n) {
     const size_t at = static_cast<size_t>(n);
-    appendKey(keyText(list[at]), buffer);
-    ends[at] = buffer.size();
+    used = appendKey(keyText(list[at]), buffer, used);
+    ends[at] = used;
     k.places[at] = at;
   }
   for (size_t at = static_cast<size_t>(low), start = 0; at <= static_cast<size_t>(high); start = ends[at++])
@@ -310,7 +378,8 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
   if constexpr (std::is_same_v<Key, std::string_view>) {
     // Keys of bytes are compared by their heads first: the same order, the
     // same steps of the sort.
-    Keyed<Record, HeadedByteKey> headed{list, std::vector<HeadedByteKey>(list.size()), std::move(k.places)};
+    scratch.headed.resize(list.size());
+    Keyed<Record, HeadedByteKey> headed{list, scratch.headed, k.places};
     const size_t shared = SharedStart(k.keys, static_cast<size_t>(low), static_cast<size_t>(high));
     for (size_t at = static_cast<size_t>(low); at <= static_cast<size_t>(high); ++at)
       headed.keys[at] = HeadedKey(k.keys[at], shared);
@@ -320,19 +389,23 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
     SortRange(k, low, high, depth);
     k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
   }
+  if (list.size() > kScratchKeptUpTo) scratch = SortScratch<Char>{};
 }
 
 template <class Record, class KeyText>
 void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
   if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
   if (CollationByCharacterValue()) {
-    std::string buffer;
-    SortRecordsBy(list, low, high, keyText, buffer, AppendValueKey);
+    SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<char>(), AppendValueKey);
     return;
   }
-  std::wstring buffer, folded;
-  SortRecordsBy(list, low, high, keyText, buffer,
-                [&](std::string_view text, std::wstring& keys) { AppendSortKey(text, folded, keys); });
+  std::wstring folded;
+  SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<wchar_t>(),
+                [&](std::string_view text, std::wstring& keys, size_t used) {
+                  keys.resize(used);
+                  AppendSortKey(text, folded, keys);
+                  return keys.size();
+                });
 }
 
 int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }

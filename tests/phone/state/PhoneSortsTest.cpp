@@ -75,7 +75,9 @@ TEST_F(PhoneSortsTest, ContactsSortInTheOrderOfTheirCollationKeysWhateverTheirCh
                                           "Ann 2", "Ann 10", "10 Ann", "2", "Élise", "élise", "Elise", "Eliše",
                                           "Ölf", "ölf", "Olf", "Zoë", "zoe", "Æsa", "ßa", "Straße", "STRASSE",
                                           "€uro", "euro", "\xE9lise", "\xEAtre", "\xC3\xAAtre", "\xFF",
-                                          std::string("a\0b", 3), "a\x01b", "", " ", "_x", "~x", "\xE2\x82"};
+                                          std::string("a\0b", 3), "a\x01b", "", " ", "_x", "~x", "\xE2\x82",
+                                          std::string("ANNA\0ZED MARIA", 14), "Anna\x01" "abc maria",
+                                          "ANNA MARIA LUISE", "anna maria luisa"};
   for (const std::string& a : names) {
     for (const std::string& b : names) {
       std::vector<Contact> pair = {ContactNamed(a), ContactNamed(b)};
@@ -96,33 +98,95 @@ TEST_F(PhoneSortsTest, ContactsSortInTheOrderOfTheirCollationKeysWhateverTheirCh
 }
 
 TEST_F(PhoneSortsTest, NamesOfOneLongStartSortByWhatFollowsIt) {
-  // A family of names alike for their first twenty-odd bytes: they differ
-  // right after the shared start, a few bytes on, only past the next eight
-  // bytes, or not at all but in length (one ends where another goes on),
-  // in case, and in letters beyond ASCII.
-  const std::string start = "M\xC3\xBCller-L\xC3\xBCdenscheidt, ";
+  // A family of names alike for their first twenty-odd bytes (or exactly
+  // sixteen, a whole number of words): they differ right after the shared
+  // start, a few bytes on, only past the next eight bytes, in one byte of a
+  // word alone, or not at all but in length (one ends where another goes
+  // on), in case, and in letters beyond ASCII.
   const std::vector<std::string> tails = {"",          "a",          "A",           "ab",          "abcdefgh",
                                           "abcdefgh ", "abcdefghi",  "abcdefghij",  "abcdefgh\x01", "abcdefgz",
                                           "abcdefgH",  "abcdefghIJ", "abcdefghija", "\xC3\xA9",   "\xC3\x89mil",
                                           "Zed",       "z",          "0",           " ",           "abcdefghijklmnopq",
-                                          "abcdefghijklmnopQ",       "abcdefghijklmnop"};
-  std::vector<Contact> family;
-  for (const std::string& tail : tails) family.push_back(ContactNamed(start + tail));
-  std::mt19937 random(23);
-  for (int round = 0; round < 20; ++round) {
-    std::shuffle(family.begin(), family.end(), random);
-    SortContacts(family);
-    EXPECT_TRUE(InKeyOrder(family)) << "round " << round;
-    for (const Contact& c : family) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
-  }
-  // Two of the family alone: their shared start then is longer still.
-  for (const std::string& a : tails) {
-    for (const std::string& b : tails) {
-      std::vector<Contact> pair = {ContactNamed(start + a), ContactNamed(start + b)};
-      SortContacts(pair);
-      EXPECT_TRUE(InKeyOrder(pair)) << "\"" << a << "\" and \"" << b << "\"";
+                                          "abcdefghijklmnopQ",       "abcdefghijklmnop",         "zbcdefgh",
+                                          "abcdefgh12345678",        "abcdefgh92345678",         "bbcdefgh"};
+  for (const std::string start : {"M\xC3\xBCller-L\xC3\xBCdenscheidt, ", "Schmidt-Schulze,"}) {
+    std::vector<Contact> family;
+    for (const std::string& tail : tails) family.push_back(ContactNamed(start + tail));
+    std::mt19937 random(23);
+    for (int round = 0; round < 20; ++round) {
+      std::shuffle(family.begin(), family.end(), random);
+      SortContacts(family);
+      EXPECT_TRUE(InKeyOrder(family)) << start << ", round " << round;
+      for (const Contact& c : family) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+    }
+    // Two of the family alone: their shared start then is longer still.
+    for (const std::string& a : tails) {
+      for (const std::string& b : tails) {
+        std::vector<Contact> pair = {ContactNamed(start + a), ContactNamed(start + b)};
+        SortContacts(pair);
+        EXPECT_TRUE(InKeyOrder(pair)) << "\"" << start + a << "\" and \"" << start + b << "\"";
+      }
     }
   }
+}
+
+// Records of distinct names in an order made of cycles of every length
+// from one to nine (the record at each place belongs at the next place of
+// its cycle), inside a list whose records before and after the sorted range
+// must not move: each record ends at its place, whole.
+TEST_F(PhoneSortsTest, RecordsInCyclesOfEveryLengthEndWholeAtTheirPlaces) {
+  constexpr int kLongestCycle = 9;
+  std::vector<std::string> sortedNames;
+  for (int n = 0; n < kLongestCycle * (kLongestCycle + 1) / 2; ++n)
+    sortedNames.push_back("n" + std::to_string(100 + n));
+  // place -> the place in sortedNames of the record put there
+  std::vector<size_t> from(sortedNames.size());
+  for (size_t start = 0, length = 1; length <= kLongestCycle; start += length, ++length)
+    for (size_t k = 0; k < length; ++k) from[start + k] = start + (k + 1) % length;
+  for (const auto& [before, after] : {std::pair{0, 0}, {3, 0}, {0, 2}, {4, 5}}) {
+    std::vector<Contact> list;
+    for (int n = 0; n < before; ++n) list.push_back(ContactNamed("z-before " + std::to_string(n)));
+    for (size_t at : from) list.push_back(ContactNamed(sortedNames[at]));
+    for (int n = 0; n < after; ++n) list.push_back(ContactNamed("a-after " + std::to_string(n)));
+    SortContacts(list, before, static_cast<int32_t>(before + sortedNames.size()) - 1);
+    std::vector<std::string> expected;
+    for (int n = 0; n < before; ++n) expected.push_back("z-before " + std::to_string(n));
+    expected.insert(expected.end(), sortedNames.begin(), sortedNames.end());
+    for (int n = 0; n < after; ++n) expected.push_back("a-after " + std::to_string(n));
+    EXPECT_EQ(ContactNamesInOrder(list), expected) << before << " before, " << after << " after";
+    for (const Contact& c : list) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+  }
+}
+
+// Equal keys (one name in several forms of case) end where the sort has
+// always put them: a book shown in one order keeps showing it.
+TEST_F(PhoneSortsTest, EqualNamesEndInTheSamePlacesAsEver) {
+  auto numbered = [](std::initializer_list<const char*> names) {
+    std::vector<Contact> list;
+    int n = 0;
+    for (const char* name : names) {
+      Contact c;
+      c.Name = name;
+      c.PhoneHome = std::to_string(n++);
+      list.push_back(c);
+    }
+    return list;
+  };
+  auto order = [](const std::vector<Contact>& list) {
+    std::vector<std::string> out;
+    for (const Contact& c : list) out.push_back(c.Name + "#" + c.PhoneHome);
+    return out;
+  };
+  std::vector<Contact> list = numbered({"anna", "Bert", "ANNA", "bert", "Anna", "Carl", "BERT", "anna", "carl",
+                                        "Anna", "Bert", "ANNA", "bert", "anna", "Carl", "Anna"});
+  SortContacts(list);
+  EXPECT_THAT(order(list), ElementsAre("Anna#9", "anna#7", "ANNA#11", "Anna#15", "anna#13", "Anna#4", "ANNA#2", "anna#0",
+                                       "bert#12", "Bert#1", "Bert#10", "BERT#6", "bert#3", "Carl#5", "Carl#14",
+                                       "carl#8"));
+  list = numbered({"Dora", "anna", "Bert", "ANNA", "bert", "Anna", "Carl", "BERT", "anna", "carl", "Anna", "aaron"});
+  SortContacts(list, 1, 9);
+  EXPECT_THAT(order(list), ElementsAre("Dora#0", "Anna#5", "anna#8", "ANNA#3", "anna#1", "BERT#7", "bert#4", "Bert#2",
+                                       "carl#9", "Carl#6", "Anna#10", "aaron#11"));
 }
 
 TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
