@@ -109,7 +109,7 @@ TEST_F(PhoneSortsTest, NamesOfOneLongStartSortByWhatFollowsIt) {
                                           "Zed",       "z",          "0",           " ",           "abcdefghijklmnopq",
                                           "abcdefghijklmnopQ",       "abcdefghijklmnop",         "zbcdefgh",
                                           "abcdefgh12345678",        "abcdefgh92345678",         "bbcdefgh"};
-  for (const std::string start : {"M\xC3\xBCller-L\xC3\xBCdenscheidt, ", "Schmidt-Schulze,"}) {
+  for (const std::string start : {"M\xC3\xBCller-L\xC3\xBC" "denscheidt, ", "Schmidt-Schulze,"}) {
     std::vector<Contact> family;
     for (const std::string& tail : tails) family.push_back(ContactNamed(start + tail));
     std::mt19937 random(23);
