@@ -161,50 +161,35 @@ bool ConvertToUtf8(std::string& bytes, size_t skip, const std::string& from, std
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-  uint32_t cp;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    // Runs of ASCII are the bulk of every file: eight bytes at a time, and
-    // on to the first byte that is not ASCII.
-    while (i + 8 <= bytes.size()) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      const uint64_t high = word & 0x8080808080808080ull;
-      if (high) {
-        if constexpr (std::endian::native == std::endian::little) i += static_cast<size_t>(std::countr_zero(high)) / 8;
-        break;
-      }
-      i += 8;
-    }
-    if (i >= bytes.size()) break;
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    // Two bytes (Latin letters with accents, most of what is not ASCII):
-    // a lead of C2..DF is never too long, nor a surrogate.
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < bytes.size() &&
-        (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
-      i += 2;
-      continue;
-    }
-    const size_t len = Utf8SequenceAt(bytes, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
+  size_t lastBad = std::string_view::npos;
+  CheckUtf8Run(bytes, 0, bytes.size(), lastBad);
+  return lastBad == std::string_view::npos;
 }
 
 size_t CheckUtf8Run(std::string_view bytes, size_t at, size_t to, size_t& lastBad) {
   uint32_t cp;
   to = std::min(to, bytes.size());
   while (at < to) {
+    // Runs of ASCII are the bulk of every text: eight bytes at a time, on
+    // to the first byte that is not ASCII.
+    while (at + 8 <= to) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      const uint64_t high = word & 0x8080808080808080ull;
+      if (high) {
+        if constexpr (std::endian::native == std::endian::little) at += static_cast<size_t>(std::countr_zero(high)) / 8;
+        break;
+      }
+      at += 8;
+    }
+    if (at >= to) break;
     const auto lead = static_cast<unsigned char>(bytes[at]);
     if (lead < 0x80) {
       ++at;
     } else if (lead >= 0xC2 && lead <= 0xDF && at + 1 < bytes.size() &&
                (static_cast<unsigned char>(bytes[at + 1]) & 0xC0) == 0x80) {
+      // Two bytes (Latin letters with accents, most of what is not ASCII):
+      // a lead of C2..DF is never too long, nor a surrogate.
       at += 2;
     } else if (const size_t len = Utf8SequenceAt(bytes, at, cp)) {
       at += len;
