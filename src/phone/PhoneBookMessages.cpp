@@ -12,7 +12,7 @@
 #include <vector>
 #include <utility>
 
-#include "phone/FoldedAsciiWord.h"
+#include "phone/TextWords.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneMessageDocument.h"
@@ -167,9 +167,9 @@ class StagedNameIndex {
       }
       if (slot.hash != hash || slot.size != name.size()) continue;
       // Mostly the same name in the same form.
-      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return w; }))
+      if (SameWords(slot.chars, name.data(), name.size(), SameWord{}))
         return Found{slot.place - 1, true};
-      if (SameWords(slot.chars, name.data(), name.size(), [](uint64_t w) { return FoldedWord(w); })) {
+      if (SameWords(slot.chars, name.data(), name.size(), FoldedAsciiWord)) {
         last_ = at;
         return Found{slot.place - 1, false};
       }
@@ -189,32 +189,6 @@ class StagedNameIndex {
     uint32_t place = 0;  // the record's place + 1; 0 for a free slot
   };
 
-  static uint64_t FoldedWord(uint64_t w) { return FoldedAsciiWord(w); }
-
-  // Eight bytes from a as one word.
-  static uint64_t Word(const char* a) {
-    uint64_t w;
-    std::memcpy(&w, a, 8);
-    return w;
-  }
-
-  // Whether a and b (size bytes each) are alike word by word once each word
-  // is passed through fold: whole words, the last one overlapping the one
-  // before (a byte compared twice changes nothing); a text shorter than a
-  // word padded with zero bytes.
-  template <class Fold>
-  static bool SameWords(const char* a, const char* b, size_t size, Fold fold) {
-    if (size < 8) {
-      uint64_t wa = 0, wb = 0;
-      std::memcpy(&wa, a, size);
-      std::memcpy(&wb, b, size);
-      return fold(wa) == fold(wb);
-    }
-    for (size_t i = 0; i + 8 < size; i += 8)
-      if (fold(Word(a + i)) != fold(Word(b + i))) return false;
-    return fold(Word(a + size - 8)) == fold(Word(b + size - 8));
-  }
-
   // Over the folded words of the name: whole words, then the last eight
   // bytes (overlapping the word before) or, for a name shorter than a word,
   // its bytes padded with zero bytes; names alike but for case hash alike.
@@ -222,7 +196,7 @@ class StagedNameIndex {
     const size_t size = name.size();
     uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
     auto mix = [&h](uint64_t w) {
-      h = (h ^ FoldedWord(w)) * 0xFF51AFD7ED558CCDull;
+      h = (h ^ FoldedAsciiWord(w)) * 0xFF51AFD7ED558CCDull;
       h ^= h >> 29;
     };
     if (size < 8) {
@@ -230,8 +204,8 @@ class StagedNameIndex {
       std::memcpy(&w, name.data(), size);
       mix(w);
     } else {
-      for (size_t i = 0; i + 8 < size; i += 8) mix(Word(name.data() + i));
-      mix(Word(name.data() + size - 8));
+      for (size_t i = 0; i + 8 < size; i += 8) mix(LoadWord(name.data() + i));
+      mix(LoadWord(name.data() + size - 8));
     }
     h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 32));

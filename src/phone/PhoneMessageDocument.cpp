@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phone/PhoneListEncoding.h"
+#include "phone/TextWords.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,30 +65,6 @@ int PhoneElementIndex(const char* name) {
     if (ours[k] == '\0' && name[k] == '\0') return static_cast<int>(i);
   }
   return -1;
-}
-
-// n bytes at p against a literal's, a word at a time: n is known where
-// this is used, so it becomes a few compares of words, not a call.
-[[gnu::always_inline]] inline bool SameBytes(const char* p, const char* literal, size_t n) {
-  const auto word = [](const char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return w;
-  };
-  const auto half = [](const char* at) {
-    uint32_t w;
-    std::memcpy(&w, at, 4);
-    return w;
-  };
-  if (n >= 8) {
-    for (size_t k = 0; k + 8 < n; k += 8)
-      if (word(p + k) != word(literal + k)) return false;
-    return word(p + n - 8) == word(literal + n - 8);
-  }
-  if (n >= 4) return half(p) == half(literal) && half(p + n - 4) == half(literal + n - 4);
-  for (size_t k = 0; k < n; ++k)
-    if (p[k] != literal[k]) return false;
-  return true;
 }
 
 constexpr bool IsNameStart(unsigned char c) {
@@ -161,7 +138,7 @@ class PhonePlainEntryReader {
  private:
   template <size_t N>
   static bool Is(const char* p, const char* end, const char (&literal)[N]) {
-    return static_cast<size_t>(end - p) >= N - 1 && SameBytes(p, literal, N - 1);
+    return static_cast<size_t>(end - p) >= N - 1 && SameWords(p, literal, N - 1, SameWord{});
   }
 
   // One field at p, past it when plain; the first of each name counts.
@@ -350,7 +327,7 @@ class PhoneMessageSurveyWalk {
     elements_ += elements - 1;
     while (after < text_.size() && PhonePlainEntryReader::IsBlank(text_[after])) ++after;
     constexpr std::string_view kEntryTag = "<PhoneBookEntry>";
-    if (text_.size() - after >= kEntryTag.size() && SameBytes(text_.data() + after, kEntryTag.data(), kEntryTag.size()))
+    if (text_.size() - after >= kEntryTag.size() && SameWords(text_.data() + after, kEntryTag.data(), kEntryTag.size(), SameWord{}))
       nextEntryAt_ = after + 1;
     return true;
   }
@@ -458,7 +435,7 @@ class PhoneMessageScanner {
     const std::string_view from = text_.substr(at);
     const char second = from[1];
     if (second == '!' && from.starts_with(kDoctype)) scan_.doctype = true;
-    if (second == 'P' && from.size() >= kEntryStart.size() && SameBytes(from.data(), kEntryStart.data(), kEntryStart.size()))
+    if (second == 'P' && from.size() >= kEntryStart.size() && SameWords(from.data(), kEntryStart.data(), kEntryStart.size(), SameWord{}))
       ++scan_.bookEntriesAtMost;
     // The tag's last character is compared first: the names of a book
     // share its second one.

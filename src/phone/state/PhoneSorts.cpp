@@ -16,7 +16,7 @@
 #include <cwctype>
 #include <utility>
 
-#include "phone/FoldedAsciiWord.h"
+#include "phone/TextWords.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "shell/Utf8Encode.h"
@@ -129,8 +129,7 @@ size_t AppendValueKey(std::string_view text, std::string& keys, size_t used) {
     if (i + 8 <= text.size()) {
       constexpr uint64_t kOnes = 0x0101010101010101ull;
       constexpr uint64_t kHighs = kOnes * 0x80;
-      uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
+      uint64_t w = LoadWord(text.data() + i);
       if ((w & kHighs) == 0 && ((w - kOnes) & ~w & kHighs) == 0) {
         w = FoldedAsciiWord(w);
         std::memcpy(out, &w, 8);
@@ -301,9 +300,8 @@ size_t SharedStart(const std::vector<std::string_view>& keys, size_t first, size
     const size_t most = std::min(shared, key.size());
     size_t same = 0;
     for (; same + 8 <= most; same += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, base.data() + same, 8);
-      std::memcpy(&b, key.data() + same, 8);
+      const uint64_t a = LoadWord(base.data() + same);
+      const uint64_t b = LoadWord(key.data() + same);
       if (a == b) continue;
       // The first byte that differs, in the order of the text.
       const uint64_t differ = a ^ b;
