@@ -1,9 +1,10 @@
-// 1 MB of NMEA from a receiver through PollGPS, 1024 bytes a poll as the
-// serial port hands them over, set against a plain loop that splits the
-// same bytes, in the same chunks, at their line feeds, in the same run.
+// 1 MB of NMEA from a receiver through PollGPS, all that waits (at most
+// kGpsReadBytes, 64 KiB) a poll as the serial port hands it over, set
+// against a plain loop that splits the same bytes, in the same chunks, at
+// their line feeds, in the same run.
 // Counter "speed_ratio" = the plain loop's time / PollGPS's time (goal:
 // 0.25 or more). Two streams: a receiver's usual second (GGA, GSA, three
-// GSV, RMC, VTG) and one of RMC and GGA alone, the two the fix reads.
+// GSV, RMC, VTG) and one of RMC and GGA alone.
 // Both are timed on this thread's CPU clock, so that other work on a
 // shared machine does not land in one side only.
 //

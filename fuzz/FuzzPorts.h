@@ -37,7 +37,7 @@ inline void CheckCap(size_t size, size_t cap) {
 
 // Polls while the feeds hand out pieces and 12 polls more, one second of the
 // fake clock each, so that a device gone silent is reopened after its 10 s
-// too. Each poll takes a piece or 1 KiB of one: a run past 65,536 polls means
+// too. Each poll takes a piece or 64 KiB of one: a run past 65,536 polls means
 // a poll that took nothing, a fault of its own.
 template <typename AllDone, typename PollOnce>
 void PollUntilSilent(FuzzApp& fuzz, AllDone allDone, PollOnce pollOnce) {

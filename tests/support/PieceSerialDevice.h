@@ -1,7 +1,8 @@
 #pragma once
 // A serial device that hands out bytes queued in pieces: each piece is what
 // the driver holds at one read (a read may take less and leave the rest
-// for the next), and an empty piece is one read that finds nothing. The
+// for the next; asked again within the same read, the driver shows nothing
+// more), and an empty piece is one read that finds nothing. The
 // queue is shared by every device made from one maker, so a port closed
 // and opened again goes on where it stopped. Registered under a prefix
 // with AddSerialDeviceKind, it plugs in behind the port calls as a real
@@ -47,6 +48,10 @@ class PieceSerialDevice final : public SerialDevice {
   int Queued(int32_t& bytes) override {
     if (!open_) return EBADF;
     bytes = 0;
+    if (justRead_) {
+      justRead_ = false;
+      return 0;
+    }
     if (feed_->pieces.empty()) return 0;
     if (feed_->pieces.front().empty()) {
       feed_->pieces.pop_front();
@@ -66,6 +71,7 @@ class PieceSerialDevice final : public SerialDevice {
     piece.erase(0, n);
     if (piece.empty()) feed_->pieces.pop_front();
     got = static_cast<int32_t>(n);
+    justRead_ = true;
     return 0;
   }
   int Close() override {
@@ -80,6 +86,8 @@ class PieceSerialDevice final : public SerialDevice {
   std::shared_ptr<PieceFeed> feed_;
   LineSettings line_{4800, SerialParity::None, 8, SerialStopBits::One};
   bool open_ = false;
+  // A piece was just read: the queue shows nothing until it is asked again.
+  bool justRead_ = false;
 };
 
 inline SerialDeviceMaker PieceDeviceMaker(std::shared_ptr<PieceFeed> feed) {

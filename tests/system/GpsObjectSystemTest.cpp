@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -95,6 +97,57 @@ TEST_F(GpsObjectSystem, RefusedTextsAreLoggedOnceEachAndNotAnswered) {
   EXPECT_THAT(Ask("Lat"), StartsWith("Lat||")) << "the program still answers";
   EXPECT_EQ(program.Stop(), 0);
 }
+
+// A receiver that sends GGA alone, replayed from a capture: the fix is
+// GGA's position while GGA has a fix, and never a valid 0/0 without one.
+struct GgaCapture {
+  const char* name;
+  const char* lines;
+  const char* valid;
+  double lat, lon;
+};
+inline void PrintTo(const GgaCapture& c, std::ostream* out) { *out << c.name; }
+
+class GgaOnlyReceiverSystem : public ::testing::TestWithParam<GgaCapture> {
+ protected:
+  std::string Ask(const std::string& member) {
+    std::string out;
+    program.Send({"--as", "P", "--class", "Trailhound.GPS", "--wait", "1", "--to", "Trailhound.GPS", member}, &out);
+    return out;
+  }
+  ProgramLauncher program;
+};
+
+TEST_P(GgaOnlyReceiverSystem, TheFixIsGgasOwn) {
+  const GgaCapture& c = GetParam();
+  ProgramLauncher::Options options;
+  options.ini = "gpsport=1\r\ncomdevice1=sim:gga.nmea\r\n";
+  program.Prepare(options);
+  std::ofstream(program.ConfigFolder() + "/gga.nmea", std::ios::binary) << c.lines;
+  ASSERT_TRUE(program.Start(options)) << program.LogText();
+  // Two lines read: the fix has weighed the receiver's word twice.
+  ASSERT_TRUE(WaitFor([&] { return Ask("nmea;$gpgga").find(",123502,") != std::string::npos; }, 20s))
+      << program.LogText();
+  EXPECT_EQ(Ask("Valid"), std::string("Valid||") + c.valid + "\n");
+  const std::string lat = Ask("Lat"), lon = Ask("Lon");
+  ASSERT_THAT(lat, StartsWith("Lat||"));
+  ASSERT_THAT(lon, StartsWith("Lon||"));
+  EXPECT_NEAR(std::stod(lat.substr(5)), c.lat, 1e-4) << lat;
+  EXPECT_NEAR(std::stod(lon.substr(5)), c.lon, 1e-4) << lon;
+  EXPECT_EQ(program.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, GgaOnlyReceiverSystem,
+    ::testing::Values(GgaCapture{"WithAFix",
+                                 "$GPGGA,123501,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4E\r\n"
+                                 "$GPGGA,123502,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D\r\n",
+                                 "True", 48.1173, 11.516667},
+                      GgaCapture{"WithoutAFix",
+                                 "$GPGGA,123501,,,,,0,00,,,M,,M,,*62\r\n"
+                                 "$GPGGA,123502,,,,,0,00,,,M,,M,,*61\r\n",
+                                 "False", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace gps_object_system
 }  // namespace dw::test

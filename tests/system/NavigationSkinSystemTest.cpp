@@ -275,8 +275,8 @@ TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
 struct BadDemo {
   const char* name;
   std::string line;     // in place of the demo's line of the same key
-  const char* logged;   // what its log lines name
-  int lines;            // how many: a port that cannot be opened is named by the port too
+  const char* logged;   // what its one log line names
+  const char* says;     // and how it says what is wrong
   friend void PrintTo(const BadDemo& d, std::ostream* os) { *os << d.name; }
 };
 
@@ -305,19 +305,23 @@ TEST_P(NavigationSkinBadDemoTest, EveryScreenStillShowsWithOneLogLine) {
       },
       std::chrono::seconds(10)))
       << p.LogText();
-  int said = 0;
-  for (const std::string& line : p.Log()) said += line.find(GetParam().logged) != std::string::npos;
-  EXPECT_EQ(said, GetParam().lines) << p.LogText();
-  // No screen complains: an error line is only the port's own.
-  for (const std::string& line : p.LogStarting("ERROR: ")) EXPECT_EQ(line.rfind("ERROR: OpenComPorts: port 1 (", 0), 0u) << line;
+  std::vector<std::string> said;
+  for (const std::string& line : p.Log())
+    if (line.find(GetParam().logged) != std::string::npos) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u) << p.LogText();
+  EXPECT_THAT(said[0], HasSubstr(GetParam().says));
+  // Nothing else complains: neither a screen nor the port that opened nothing.
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty()) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavigationSkinBadDemoTest,
-    ::testing::Values(BadDemo{"TrackMissing", "comdevice1=sim:data/tracks/gone.nmea", "gone.nmea", 2},
-                      BadDemo{"TrackNamingNothing", "comdevice1=sim:nothing.nmea", "nothing.nmea", 2},
-                      BadDemo{"PlaceTableNamingNothing", "mapsimdata=data/maps/none.csv", "none.csv", 1}),
+    ::testing::Values(BadDemo{"TrackMissing", "comdevice1=sim:data/tracks/gone.nmea", "gone.nmea",
+                              "gone.nmea does not exist, so the port"},
+                      BadDemo{"TrackNamingNothing", "comdevice1=sim:nothing.nmea", "nothing.nmea",
+                              "nothing.nmea does not exist"},
+                      BadDemo{"PlaceTableNamingNothing", "mapsimdata=data/maps/none.csv", "none.csv", "none.csv"}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
 }  // namespace navigation_skin_system

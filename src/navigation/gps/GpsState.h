@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@
 #include "platform/system/SystemClockSetter.h"
 
 namespace dw {
+
+// What the receiver's sentences said lately, for the rules that weigh one
+// kind against another. Forgotten when the port opens a device afresh.
+struct NmeaRecent {
+  // When each kind last came, on the steady clock.
+  std::optional<platform::SteadyTime> Gga, Rmc, Gsa;
+  bool GgaFix = false;  // the last GGA's quality was a fix (1 to 6)
+  bool RmcFix = false;  // the last RMC's status was "A"
+  // A latitude and longitude were read: until then no fix is valid.
+  bool PositionRead = false;
+  // Counts the receiver's seconds: each RMC begins one, or each GGA of a
+  // receiver that sends no RMC.
+  uint32_t Second = 0;
+  // The satellites in use the GSA sentences of second GsaSecond listed so far.
+  uint32_t GsaSecond = 0;
+  int GsaInUse = 0;
+};
 
 // What the poll keeps between calls.
 struct GpsPollState {
@@ -26,7 +44,11 @@ struct GpsPollState {
   bool GPSTimerSet = false;
   // The receiver stays silent since the last restart was logged.
   bool SilenceLogged = false;
+  NmeaRecent Recent;
+  // The port's count of opens when Recent was last started afresh.
+  uint32_t PortOpens = 0;
   DeviceWarning BadChecksum{"GPS"};
+  DeviceWarning CutShort{"GPS"};
   DeviceWarning Overflow{"GPS"};
   DeviceWarning TooManyKinds{"GPS"};
   // The clock could not be set: written once a run.

@@ -135,6 +135,12 @@ void PollGPS() {
       return;
     }
     poll.SilenceLogged = false;
+    // A device opened afresh (a restart, a receiver plugged in again) owes
+    // its own position before its fix counts.
+    if (const uint32_t opens = CommPort(port).Opens; opens != poll.PortOpens) {
+      poll.PortOpens = opens;
+      poll.Recent = NmeaRecent{};
+    }
   }
   HandleLines(now);
   BoundBuffer(now);

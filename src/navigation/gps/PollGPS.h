@@ -11,8 +11,10 @@ namespace dw {
 // Unfinished text longer than this is no NMEA (a sentence is at most 82
 // characters): the receiver runs at another speed. It is dropped.
 inline constexpr size_t kMaxGpsBuffer = 4096;
-// At most this much is read in one poll.
-inline constexpr int kGpsReadBytes = 1024;
+// At most this much is read in one poll: all a receiver sends between two
+// polls (several satellite systems come to 4.4 KB a second), while a flood
+// cannot hold the loop.
+inline constexpr int kGpsReadBytes = 64 * 1024;
 
 void PollGPS();
 

@@ -107,11 +107,14 @@ int32_t CommOpen(int32_t port, const std::string& device, const std::string& set
     std::unique_ptr<SerialDevice> opened = MakeDevice(path);
     if (const int code = opened->Open(path)) {
       p.Handle = -1;
-      return SetCommError("CommOpen (CreateFile)", code);
+      SetCommError("CommOpen (CreateFile)", code);
+      CommLastError().Logged = opened->LogsOpenFailures();
+      return code;
     }
     p.Device = std::move(opened);
     p.Handle = p.Device->Handle();
     p.PortIsOpen = true;
+    ++p.Opens;
     // From here a failing step leaves the port open until CommClose. The
     // driver's queues have their own size, and no time-outs are set: the
     // device never blocks and a read takes only what waits.
@@ -147,26 +150,36 @@ int32_t ReadOnto(int32_t port, Buffer& buffer, int32_t maxCount) {
       LoseDevice(port);
       return -1;
     }
-    const int32_t count = std::min(queued, maxCount);
-    if (count <= 0) {
+    if (std::min(queued, maxCount) <= 0) {
       if (!p.Device->HungUp()) return 0;
       SetCommErrorEx("CommRead (ReadFile)", EIO, p);
       LoseDevice(port);
       return -1;
     }
-    buffer.resize(before + static_cast<size_t>(count));
-    int32_t got = 0;
-    const int code = p.Device->Read(reinterpret_cast<uint8_t*>(buffer.data() + before), count, got);
-    if (code == 0 && got > 0) {
-      buffer.resize(before + static_cast<size_t>(got));
-      return got;
+    // A terminal counts only what its line discipline holds (4 KiB); the
+    // rest waits in the port's own buffer and moves up as room is made.
+    // Asking again after each read takes all of it, up to maxCount.
+    int32_t total = 0;
+    while (queued > 0 && total < maxCount) {
+      const int32_t count = std::min(queued, maxCount - total);
+      const size_t at = before + static_cast<size_t>(total);
+      buffer.resize(at + static_cast<size_t>(count));
+      int32_t got = 0;
+      const int code = p.Device->Read(reinterpret_cast<uint8_t*>(buffer.data() + at), count, got);
+      if (code != 0 || got <= 0) {
+        buffer.resize(at);
+        if (total > 0) break;  // what was read stands; trouble shows on the next read
+        // Gone again before the read: nothing waits after all.
+        if (code == EAGAIN || code == EINTR) return 0;
+        SetCommErrorEx("CommRead (ReadFile)", code == 0 ? EIO : code, p);
+        if (DeviceGone(code)) LoseDevice(port);
+        return -1;
+      }
+      buffer.resize(at + static_cast<size_t>(got));
+      total += got;
+      if (p.Device->Queued(queued) != 0) break;
     }
-    buffer.resize(before);
-    // Gone again before the read: nothing waits after all.
-    if (code == EAGAIN || code == EINTR) return 0;
-    SetCommErrorEx("CommRead (ReadFile)", code == 0 ? EIO : code, p);
-    if (DeviceGone(code)) LoseDevice(port);
-    return -1;
+    return total;
   });
   // A read that failed part-way adds no bytes.
   if (result <= 0) buffer.resize(before);

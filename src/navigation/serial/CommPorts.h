@@ -30,7 +30,8 @@ std::string CommPortName(int32_t port);
 
 int32_t CommOpen(int32_t port, const std::string& device, const std::string& settings);
 // Reads at most maxCount of the bytes waiting into buffer, which then holds
-// exactly the bytes read: their count, 0 when none wait, or -1. A port given
+// exactly the bytes read: their count, 0 when none wait, or -1. Bytes that
+// come up from the port's buffer while it reads are taken too. A port given
 // settings that is not open is opened first. A device that is gone (a
 // USB adapter pulled, the far end of a pseudo-terminal closed) is closed
 // and the port marked not open, its settings kept, so the next read tries

@@ -16,7 +16,7 @@ namespace {
 void OpenDevicePort(int16_t port, const char* settings) {
   if (port <= 0) return;
   const std::string name = CommPortName(port);
-  if (CommOpen(port, name, settings) != 0) {
+  if (CommOpen(port, name, settings) != 0 && !CommLastError().Logged) {
     const CommErrorRecord& why = CommLastError();
     WriteDebugLog("ERROR: OpenComPorts: port " + std::to_string(port) + " (" + ComDevicePath(name) +
                   "): " + why.Source + ": " + why.ErrorText);

@@ -74,24 +74,24 @@ int ReadReplayFile(const std::string& path, std::string& content, std::string& w
     return ENOENT;
   }
   if (!paths::FileExists(path)) {
-    why = paths::FolderExists(path) ? "it is a folder" : "it does not exist";
+    why = paths::FolderExists(path) ? path + " is a folder, not a file" : "the file " + path + " does not exist";
     return ENOENT;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    why = "it cannot be opened (" + std::string(std::strerror(errno)) + ")";
+    why = "the file " + path + " cannot be opened (" + std::string(std::strerror(errno)) + ")";
     return EACCES;
   }
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0 || static_cast<unsigned long long>(size) > kMaxReplayFileBytes) {
-    why = "it is larger than " + std::to_string(kMaxReplayFileBytes >> 20) + " MB";
+    why = "the file " + path + " is larger than " + std::to_string(kMaxReplayFileBytes >> 20) + " MB";
     return EFBIG;
   }
   in.seekg(0);
   content.resize(static_cast<size_t>(size));
   if (!in.read(content.data(), size)) {
-    why = "it cannot be read";
+    why = "the file " + path + " cannot be read";
     return EIO;
   }
   return 0;
@@ -106,12 +106,14 @@ class ReplayDevice final : public SerialDevice {
     std::optional<std::vector<std::string>> seconds;
     if (code == 0) {
       seconds = ReplaySeconds(content, why);
-      if (!seconds) code = ENODATA;
+      if (!seconds) {
+        why = "the file " + path + " " + why;
+        code = ENODATA;
+      }
     }
     if (code != 0) {
       LogReplayFileOnce(path, why,
-                        "WARNING! Simulated device: \"" + name + "\" gives no data: the file " + path + " " + why +
-                            "; the port stays without a device");
+                        "WARNING! Simulated device: " + why + ", so the port of \"" + name + "\" gives no data");
       return code;
     }
     LogReplayFileOnce(path, "replay",
@@ -168,6 +170,7 @@ class ReplayDevice final : public SerialDevice {
   int SetLine(SerialLine, bool) override { return 0; }
   uint32_t TakeErrorFlags() override { return 0; }
   int Handle() const override { return -1; }
+  bool LogsOpenFailures() const override { return true; }
 
  private:
   // Queues every second that is due by now: the first at the open, then

@@ -56,6 +56,10 @@ class SerialDevice {
   virtual uint32_t TakeErrorFlags() = 0;
   // The open descriptor; -1 when there is none.
   virtual int Handle() const = 0;
+  // Whether the device writes its own log line when it cannot open (a
+  // replayed file that is missing says so in its own words); whoever opened
+  // the port then writes none.
+  virtual bool LogsOpenFailures() const { return false; }
 };
 
 // Makes the device for a device name of a registered kind.

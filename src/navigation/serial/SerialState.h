@@ -28,6 +28,9 @@ struct CommPortState {
   std::string Settings;
   // The device behind the port while it is open.
   std::unique_ptr<SerialDevice> Device;
+  // How often a device was opened behind the port: a reader that keeps
+  // what the device said tells a fresh device by a change here.
+  uint32_t Opens = 0;
 };
 
 // The last failure of a port operation, overwritten by every failure.
@@ -35,6 +38,8 @@ struct CommErrorRecord {
   int32_t Code = 0;
   std::string Source;
   std::string ErrorText;
+  // The device wrote its own log line about this failure.
+  bool Logged = false;
 };
 
 struct SerialState {

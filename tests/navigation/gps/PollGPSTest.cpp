@@ -140,9 +140,9 @@ TEST_F(PollGPSTest, ALineCutBetweenPollsWaitsForItsEnd) {
   EXPECT_THAT(Buffer(), IsEmpty());
 }
 
-TEST_F(PollGPSTest, LinesNotStartingWithDollarAndOtherKinds) {
+TEST_F(PollGPSTest, LinesWithoutDollarAndOtherKinds) {
   SendAndPoll("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
-              " $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n\r\n\n");
+              "!GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n\r\n\n");
   EXPECT_EQ(Gps().NMEASentences.Kinds(), 0u);
   EXPECT_FALSE(Gps().GPSValid);
   EXPECT_EQ(Gps().GPSSpeed, 0);

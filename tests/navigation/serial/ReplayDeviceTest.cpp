@@ -143,7 +143,8 @@ inline void PrintTo(const BadReplayFile& c, std::ostream* out) { *out << c.name;
 class ReplayFileTroubleTest : public ReplayDeviceTest, public ::testing::WithParamInterface<BadReplayFile> {};
 
 // The port behaves as an absent device: no fix, one line about the file
-// however often the poll opens it again, and the silent receiver's restart.
+// however often the poll opens it again (the start-up's open of the port
+// adds none of its own), and the silent receiver's restart.
 TEST_P(ReplayFileTroubleTest, NoFixOneLineAndTheSilenceRestart) {
   const BadReplayFile& c = GetParam();
   if (c.write) dir.Write("bad.nmea", c.content);
@@ -159,6 +160,8 @@ TEST_P(ReplayFileTroubleTest, NoFixOneLineAndTheSilenceRestart) {
   const auto lines = Log("WARNING! Simulated device:");
   ASSERT_THAT(lines, SizeIs(1));
   EXPECT_THAT(lines[0], HasSubstr(c.why));
+  EXPECT_THAT(lines[0], HasSubstr("the port of \"" + std::string(c.device) + "\" gives no data"));
+  EXPECT_THAT(Log("ERROR:"), IsEmpty());
   EXPECT_THAT(Log("GPS: nothing from port 1"), SizeIs(1));
 }
 
