@@ -177,7 +177,8 @@ int32_t ReadOnto(int32_t port, Buffer& buffer, int32_t maxCount) {
       }
       buffer.resize(at + static_cast<size_t>(got));
       total += got;
-      if (p.Device->Queued(queued) != 0) break;
+      // Less than the driver counted: nothing more waits after all.
+      if (got < count || p.Device->Queued(queued) != 0) break;
     }
     return total;
   });

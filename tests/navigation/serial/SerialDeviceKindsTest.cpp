@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -29,7 +31,8 @@ struct Script {
   int queued = 0;
   int read = 0;
   int close = 0;
-  int32_t waiting = 0;    // bytes Queued reports
+  int32_t waiting = 0;    // bytes waiting; each read takes what it gives
+  int32_t shows = INT32_MAX;  // at most this many are reported at once (a terminal's 4 KiB)
   int32_t readGives = -1;  // bytes a read gives; -1: as many as asked
   bool hungUp = false;
   bool throwOnOpen = false;
@@ -54,14 +57,15 @@ class ScriptedDevice final : public SerialDevice {
     return s_.setState;
   }
   int Queued(int32_t& bytes) override {
-    bytes = s_.waiting;
+    bytes = std::min(s_.waiting, s_.shows);
     return s_.queued;
   }
   bool HungUp() override { return s_.hungUp; }
   int Read(uint8_t* into, int32_t count, int32_t& got) override {
     if (s_.throwOnRead) throw std::runtime_error("driver fault");
-    got = s_.read ? 0 : s_.readGives < 0 ? count : s_.readGives;
+    got = s_.read ? 0 : s_.readGives < 0 ? count : std::min(s_.readGives, count);
     for (int32_t i = 0; i < got; ++i) into[i] = static_cast<uint8_t>('a' + i % 26);
+    s_.waiting -= std::min(got, s_.waiting);
     return s_.read;
   }
   int Close() override {
@@ -150,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SomeWaiting", {.waiting = 5}, 5, 0, "", true},
         ReadCase{"MoreThanTheMaximum", {.waiting = 5000}, 1024, 0, "", true},
         ReadCase{"FewerThanReported", {.waiting = 50, .readGives = 20}, 20, 0, "", true},
+        ReadCase{"MoreComesUpAsItIsRead", {.waiting = 900, .shows = 400}, 900, 0, "", true},
+        ReadCase{"MoreComesUpBeyondTheMaximum", {.waiting = 5000, .shows = 400}, 1024, 0, "", true},
         ReadCase{"QueueUnreadable", {.queued = EIO}, -1, EIO, "CommRead (ClearCommError)", false},
         ReadCase{"HungUp", {.hungUp = true}, -1, EIO, "CommRead (ReadFile)", false},
         ReadCase{"EndOfData", {.waiting = 5, .readGives = 0}, -1, EIO, "CommRead (ReadFile)", false},
