@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
@@ -17,6 +18,7 @@
 #include "phone/PhoneState.h"
 #include "platform/system/AsciiCase.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/PrivateFolder.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -446,7 +448,8 @@ bool SaveListFile(const std::string& path, bool loaded, const std::string& encod
     ok = Utf8ToEncoding(text, encoding, encoded, &why);
     text.swap(encoded);
   }
-  if (ok) ok = platform::WriteFileAtomic(path, text, &why);
+  // Contacts, calls and messages are the driver's own: nobody else reads them.
+  if (ok) ok = platform::WriteFileAtomic(path, text, &why, platform::FileAccess::OwnerOnly);
   if (!ok) WriteDebugLog("ERROR: Phone lists: cannot write " + path + ": " + why);
   return ok;
 }
@@ -681,6 +684,11 @@ void SaveChangedPhoneLists() {
 
 void StartPhoneListFiles(const std::string& folder) {
   PhoneState& phone = PhoneOfFiles();
+  // The lists' folder is made when missing, for their owner alone; without
+  // it every change would live in memory only.
+  const std::string listFolder = std::filesystem::path(folder + kPhoneListFileSlots[0].fileName).parent_path().string();
+  std::string why;
+  if (!platform::MakePrivateFolders(listFolder, &why)) WriteDebugLog("ERROR: Phone lists: " + why);
   const std::vector<std::string> unread = std::move(phone.UnreadListFiles);
   phone.UnreadListFiles.clear();
   for (const PhoneListFileSlot& slot : kPhoneListFileSlots) {

@@ -276,6 +276,29 @@ TEST_F(SimulatedPhoneSystemTest, CallsComeInAreNamedAndEndAndADialledCallConnect
   EXPECT_EQ(Probe("callstate_rozed"), "");
 }
 
+// With no "maxcalllistentries" in dw.ini the log keeps a hundred calls of a
+// kind: three dials join the phone's own dialled calls, none pushed out.
+TEST_F(SimulatedPhoneSystemTest, TheCallLogKeepsEveryDialAndThePhonesOwnCalls) {
+  ASSERT_TRUE(StartReady()) << p.LogText();
+  ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
+  ASSERT_EQ(p.Send({"showdialedcalls"}), 0);
+  const std::vector<dwphone::SampleCall> own = dwphone::SampleCalls("DC");
+  ASSERT_EQ(ListRows(own.size()).size(), own.size()) << "the phone's dialled calls";
+  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+  const std::vector<std::string> dialled = {"0301111111", "0302222222", "0303333333"};
+  for (const std::string& number : dialled) {
+    ASSERT_EQ(p.Send({"dial_rozed;" + number}), 0);
+    ASSERT_TRUE(WaitProbe("callstate_rozed", "Dialing:", seconds(5))) << number;
+    ASSERT_EQ(p.Send({"hangup_call_rozed"}), 0);
+    ASSERT_TRUE(WaitProbe("callstate_rozed", "", seconds(5))) << number;
+  }
+  ASSERT_EQ(p.Send({"close_rozed"}), 0);
+  const std::string calls = ListFileOnceItHolds("CALLS.XML", dialled.back());
+  for (const std::string& number : dialled) EXPECT_THAT(calls, HasSubstr(">" + number + "<")) << number;
+  for (const dwphone::SampleCall& call : own) EXPECT_THAT(calls, HasSubstr(">" + call.number + "<")) << call.name;
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST_F(SimulatedPhoneSystemTest, ARingLeftAloneIsAMissedCall) {
   ASSERT_TRUE(StartReady()) << p.LogText();
   ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);

@@ -95,6 +95,10 @@ void LeaveOldScreen(ScreenHandle& oldScreen, const std::string& newName) {
     Guard([&] { KeepBrowseFolder(*old, "musicbrowse"); });
   } else if (tag == "smsoutdetails.skin") {
     Guard(LeaveSmsEditor);
+  } else if (tag == "radio_player.skin" && newName != tag) {
+    // A station search the driver can no longer see would go on behind the
+    // next screen and put a part of the band over the presets.
+    Call(app().player.Sources.EndPresetSearch);
   }
 }
 
