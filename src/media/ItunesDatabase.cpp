@@ -275,7 +275,7 @@ std::vector<std::string> ItunesDatabase::ListPaths(const std::string& text, bool
   return paths.Take();
 }
 
-std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format) const {
+std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format, const std::string& untitled) const {
   if (index < 0) throw ItunesReadError("iPod track index " + std::to_string(index) + " is below 0");
   if (static_cast<size_t>(index) >= set_.size()) return {};
   const auto track = ReadHeader(set_[static_cast<size_t>(index)]);
@@ -284,7 +284,7 @@ std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format
   ForEachObject(*track, [&](uint8_t objectType, const Chunk& object) {
     if (objectType < 6) fields[objectType] = ObjectText(object);
   });
-  std::string out = ReplaceIgnoringCase(format, "%title%", fields[kTitle]);
+  std::string out = ReplaceIgnoringCase(format, "%title%", fields[kTitle].empty() ? untitled : fields[kTitle]);
   out = ReplaceIgnoringCase(out, "%artist%", fields[kArtist]);
   out = ReplaceIgnoringCase(out, "%album%", fields[kAlbum]);
   return ReplaceIgnoringCase(out, "%genre%", fields[kGenre]);

@@ -59,9 +59,10 @@ class ItunesDatabase {
   // ignored; each location once, in track order.
   std::vector<std::string> ListPaths(const std::string& text, bool refine) const;
   // The template with "%title%", "%artist%", "%album%" and "%genre%" filled
-  // from entry index of the set; "" past its end. Throws ItunesReadError
-  // for index < 0 or a track that cannot be read.
-  std::string FormatTrack(int32_t index, const std::string& format) const;
+  // from entry index of the set; "" past its end; a track without a title
+  // has untitled for "%title%". Throws ItunesReadError for index < 0 or a
+  // track that cannot be read.
+  std::string FormatTrack(int32_t index, const std::string& format, const std::string& untitled = "") const;
   // Every playlist's name (name empty), or the drive-qualified paths of the
   // tracks of the playlists of exactly that name, which then become the
   // track set (an empty list and an empty set when none has tracks).

@@ -168,7 +168,8 @@ std::vector<std::string> LibraryDatabase::SearchRecords(const std::string& text,
   return paths;
 }
 
-std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string& format) const {
+std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string& format,
+                                               const std::string& untitled) const {
   if (index < 0) throw LibraryRecordError("record index " + std::to_string(index) + " is below 0");
   if (static_cast<size_t>(index) >= current_.size()) return {};
   const uint32_t first = current_[static_cast<size_t>(index)];
@@ -188,7 +189,7 @@ std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string&
     }
     return true;
   });
-  std::string out = ReplaceIgnoringCase(format, "%title%", title);
+  std::string out = ReplaceIgnoringCase(format, "%title%", title.empty() ? untitled : title);
   out = ReplaceIgnoringCase(out, "%artist%", artist);
   out = ReplaceIgnoringCase(out, "%album%", album);
   out = ReplaceIgnoringCase(out, "%genre%", genre);

@@ -52,8 +52,9 @@ class LibraryDatabase {
   std::vector<std::string> SearchRecords(const std::string& text, bool& refine) const;
   // The template with "%title%", "%artist%", "%album%", "%genre%" and
   // "%tracknumber%" filled from entry index of the current set; "" past the
-  // set's end. Throws LibraryRecordError for index < 0 or an unreadable record.
-  std::string FormatRecordTitle(int32_t index, const std::string& format) const;
+  // set's end; a record without a title has untitled for "%title%". Throws
+  // LibraryRecordError for index < 0 or an unreadable record.
+  std::string FormatRecordTitle(int32_t index, const std::string& format, const std::string& untitled = "") const;
 
   // N as main.idx gives it (below 0 reads 0): how many records the library
   // says it has. The other parts show the library only above 2.

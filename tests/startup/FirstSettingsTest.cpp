@@ -115,6 +115,9 @@ TEST_F(FirstSettingsTest, FilmsPlayBuiltInFromTheVideoFolderWhenThereIsOne) {
   LoadLikeTheProgram();
   EXPECT_TRUE(app().shell.builtinvideo);
   EXPECT_EQ(app().shell.videopath, dir / "home/Videos/");
+  // A film keeps its own shape; the program's own default still stretches it.
+  EXPECT_TRUE(app().shell.nozoom);
+  EXPECT_FALSE(defaults.nozoom);
   // Common films play; every kind the program plays by default still does.
   const ShellState& s = app().shell;
   for (std::string_view kind : {".MP4", ".MKV", ".WEBM"})

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/pictures/Picture.h"
+#include "shell/Text.h"
+#include "support/AudioFiles.h"
 #include "support/ChildState.h"
 #include "support/HeardSound.h"
 #include "support/PluginFolder.h"
@@ -856,6 +858,44 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenWithoutPlugInsCountsNoneAndSwitches
   ASSERT_TRUE(Shows("menu"));
   EXPECT_EQ(p.LogStarting("Plugin Manager: Plugin "), std::vector<std::string>{});
   EXPECT_EQ(p.LogStarting("Plugin Manager: Invalid"), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The Now Playing screen's folder buttons on the real player: the next (and
+// then the previous) folder's songs become the player's list and its first
+// song plays. The player writes its list file at every change of its list,
+// so the list the step writes must not be emptied before the player reads it.
+TEST_F(DefaultSkinSystemTest, TheFolderButtonsPlayTheNextAndThePreviousFolder) {
+  const std::string songs = p.File("songs/");
+  for (const char* name : {"One/01 Alpha.wav", "One/02 Beta.wav", "Two/01 Gamma.wav", "Two/02 Delta.wav"}) {
+    std::filesystem::create_directories(std::filesystem::path(songs + name).parent_path());
+    p.dir.Write(std::string("songs/") + name, WavBytes(60000));
+  }
+  p.dir.Write("one.m3u", songs + "One/01 Alpha.wav\r\n" + songs + "One/02 Beta.wav\r\n");
+  Start({.musicpath = songs, .tones = false, .ini = "startcommand=loadlist;" + p.File("one.m3u") + "\r\n"});
+  ASSERT_TRUE(ValueBecomes("trackname", "01 Alpha.wav")) << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("audio")) << p.LogText();
+
+  // Next goes from One to Two, previous back to One.
+  struct Case {
+    const char* button;
+    const char* folder;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{"B_NEXTDIR", "Two", "01 Gamma.wav", "02 Delta.wav"},
+                        Case{"B_PREVDIR", "One", "01 Alpha.wav", "02 Beta.wav"}}) {
+    SCOPED_TRACE(c.button);
+    TapItem("audio_player.skin", c.button);
+    EXPECT_TRUE(ValueBecomes("trackname", c.first)) << p.LogText();
+    EXPECT_TRUE(ValueBecomes("status", "PLAY"));
+    std::vector<std::string> listed;
+    for (const std::string& line : text::SplitLines(p.dir.Read("winamp.m3u")))
+      if (!line.empty() && line[0] != '#') listed.push_back(line);
+    const std::string folder = songs + c.folder + "/";
+    EXPECT_EQ(listed, (std::vector<std::string>{folder + c.first, folder + c.second}));
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 

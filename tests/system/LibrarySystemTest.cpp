@@ -62,6 +62,18 @@ class LibrarySystemTest : public ::testing::Test {
     return paths;
   }
 
+  // dwlibsample's library of the three songs in songs/ as the player's,
+  // and the program started on it.
+  void StartOnSampleLibrary() {
+    ASSERT_EQ(RunLibSample({"--library", p.File("wa"), p.File("songs")}, p.File("libsample.txt")), 0)
+        << p.dir.Read("libsample.txt.err");
+    EXPECT_EQ(p.dir.Read("libsample.txt"), "dwlibsample: 3 records in " + p.File("wa") + "/plugins/ml\n");
+    std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "winamppath=" + p.File("wa/") + "\r\n";
+    ProgramLauncher::Options options;
+    options.skin.clear();
+    ASSERT_TRUE(p.Start(options)) << p.LogText();
+  }
+
   ProgramLauncher p;
 };
 
@@ -78,14 +90,7 @@ TEST_F(LibrarySystemTest, ArtistsFromASampleLibraryAndSelectingOne) {
         << "sox cannot write MP3 files";
     tones.push_back(file);
   }
-  ASSERT_EQ(RunLibSample({"--library", p.File("wa"), p.File("songs")}, p.File("libsample.txt")), 0)
-      << p.dir.Read("libsample.txt.err");
-  EXPECT_EQ(p.dir.Read("libsample.txt"), "dwlibsample: 3 records in " + p.File("wa") + "/plugins/ml\n");
-  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "winamppath=" + p.File("wa/") + "\r\n";
-
-  ProgramLauncher::Options options;
-  options.skin.clear();
-  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleLibrary());
   Run("load;audio_browser.skin");
   Run("gotofirst");
   Run("down");
@@ -131,6 +136,52 @@ TEST_F(LibrarySystemTest, PlaylistOfASampleIpodPlays) {
   const std::string copies = p.File("ipod") + "/iPod_Control/Music/F00/";
   EXPECT_THAT(listed, UnorderedElementsAre(copies + "T001.mp3", copies + "T002.mp3", copies + "T003.mp3"));
   EXPECT_EQ(Answer("status", "status||PLAY\n"), "status||PLAY\n");
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The shipped browser list's rows (56 pixels high from 116) right of their
+// icons, and its heading above the list.
+platform::Rect SongRowText(int row) { return {84, 116 + 56 * row + 4, 496, 48}; }
+constexpr platform::Rect kListHeading{24, 84, 560, 28};
+constexpr uint32_t kRowTextRgb = 0xE6EAF0;
+constexpr uint32_t kHeadingRgb = 0x8D97A5;
+
+// Songs without tags in the library, with the song format left empty as a
+// first dw.ini leaves it: every song row shows text (the song's file name),
+// and the heading names the album entered, where no folder is shown.
+TEST_F(LibrarySystemTest, UntaggedSongsShowTheirNamesInTheLibrary) {
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  PrepareShippedSkin(p, setup);
+  std::filesystem::create_directories(p.File("songs"));
+  for (const char* name : {"Morning", "Noon", "Evening"}) {
+    const std::string file = p.File(std::string("songs/") + name + ".mp3");
+    ASSERT_EQ(SoxTone(file, {}, "30"), file) << "sox cannot write MP3 files";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleLibrary());
+  Run("load;audio_browser.skin");
+  Run("gotofirst");
+  ASSERT_EQ(Answer("dltext", "dltext||-- Albums --\n"), "dltext||-- Albums --\n");
+  Run("dlexec");
+  Run("gotofirst");
+  Run("dlexec");
+  ASSERT_EQ(Answer("dltext", "dltext||" + p.File("songs/Evening.mp3") + "\n"),
+            "dltext||" + p.File("songs/Evening.mp3") + "\n");
+  // The selected row is lit; the others show their text in the rows' colour.
+  const auto rowsHaveText = [](const platform::Surface& f, int selected) {
+    for (int row = 0; row < 3; ++row)
+      if (row != selected && PixelsNear(f, SongRowText(row), kRowTextRgb, 40) < 30) return false;
+    return PixelsNear(f, kListHeading, kHeadingRgb, 30) > 30;
+  };
+  for (int selected : {0, 1}) {
+    SCOPED_TRACE(selected);
+    if (selected == 1) Run("down");
+    auto frame = p.FrameWhen([&](const platform::Surface& f) { return rowsHaveText(f, selected); });
+    ASSERT_TRUE(frame);
+    for (int row = 0; row < 3; ++row)
+      if (row != selected) EXPECT_GE(PixelsNear(*frame, SongRowText(row), kRowTextRgb, 40), 30) << "row " << row;
+    EXPECT_GT(PixelsNear(*frame, kListHeading, kHeadingRgb, 30), 30) << "the heading";
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 

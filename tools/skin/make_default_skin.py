@@ -1150,7 +1150,8 @@ def browser_screen():
     items = sub_screen_frame("Browse", title_button("B_PLAYER", "load;audio_player.skin", "music", "Player")) + [
         Idle(60),
         Deco(rrect(20, 112, 568, 288, 10, WELL)),
-        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
+        # The folder shown, or inside the library the category entered.
+        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlheading", "scroll-left"),
         # The fast mode: the rows follow the finger, a throw glides on, five rows of 56
         # pixels show at a time.
         BrowserList((24, 116, 560, 280), mode=3, icon_size=52),
@@ -1366,6 +1367,8 @@ def osk_screen():
 
     items = [Deco(rect(0, 0, W, 80, BAR) + rect(0, 80, W, 1, PANEL_EDGE)),
              TextBox((14, 16, 548, 48), 20, "osk"),
+             # What the keyboard asks for, under the input box.
+             Label("L_PROMPT", (14, 64, 548, 16), L_DIM, 11, "oskprompt", "left"),
              Button("B_CLEAR", (580, 8, 106, 64), "cleartext", "clear", "Clear", icon_size=18,
                     caption_size=15),
              Button("B_CANCEL", (692, 8, 106, 64), "cancel", None, "Cancel", caption_size=17)]
@@ -2446,7 +2449,7 @@ def write_settings_files(out):
 SAMPLE = {
     "time": "14:27", "date": "Sat 14 December", "trackname": "Driving Through the Night",
     "tagartist": "The Night Shift", "currenttracktime": "01:42", "tracktime": "04:05",
-    "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/",
+    "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/", "dlheading": "/home/car/Music/", "oskprompt": "Name of the new list",
     "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
     "rdstext": "Traffic news every half hour", "preset": "4", "pty": "Pop Music", "station": "101.1 - City FM",
     "byind;ta;=Off<<=On": "On", "byind;af;=Off<<=On": "Off", "byind;presetmode;=Off<<=On": "Off", "dwver": "14/12/2025",
