@@ -193,8 +193,7 @@ TEST_F(RdsValuesTest, TheRdsCardsDecoderFillsTheValuesFromTheStationsGroups) {
   Receive(*sim, 16);
   ReadRDSDecoder();
   EXPECT_EQ(radio().RDSName, "ALPHA FM");
-  EXPECT_EQ(radio().RDSText.substr(0, 10), "Hello road");
-  EXPECT_EQ(text::CharCount(radio().RDSText), 64u) << "all 64 characters, untrimmed";
+  EXPECT_EQ(radio().RDSText, "Hello road") << "the 64 characters' padding trimmed, as other tuners give it";
   EXPECT_EQ(radio().RadioPTYText, "Pop music");
   EXPECT_TRUE(radio().RDSTP);
   EXPECT_FALSE(radio().RDSTAOn);
@@ -246,7 +245,15 @@ TEST_F(RdsValuesTest, ARecordEndsAtAnImpossibleTypeOrTooManyAlternatives) {
   EXPECT_EQ(radio().RadioPTYText, "Sport") << "the fields before the count are taken";
   EXPECT_EQ(radio().RDSAFCount, 1);
   EXPECT_EQ(radio().RDSPI, static_cast<int16_t>(0x9000));
-  EXPECT_EQ(radio().RDSName, "NEWS    ");
+  EXPECT_EQ(radio().RDSName, "NEWS");
+
+  // Right after a tune the code is known before any letter of the name or
+  // the text: both read "", not blanks.
+  RdsDecoderRecord codeOnly;
+  codeOnly.PI = 0x3333;
+  TakeRdsRecord(codeOnly);
+  EXPECT_EQ(radio().RDSName, "");
+  EXPECT_EQ(radio().RDSText, "");
 }
 
 TEST_F(RdsValuesTest, TheUsbRadiosNameAndTextAreTrimmedAndEmptyBeforeAnyData) {

@@ -57,7 +57,7 @@ void AddSkinCommand(const std::string& chain, std::set<std::string>& words) {
 }
 
 void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
-  // A value of two alternatives ("xmfav>>=All channels", swapped by
+  // A value of two alternatives ("code>>=fixed text", swapped by
   // "switchlabel"): each is read in its turn.
   if (const size_t swap = value.find(">>"); swap != std::string::npos) {
     AddSkinLabelValue(value.substr(0, swap), codes);

@@ -102,6 +102,18 @@ TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
     EXPECT_EQ(ini[at - 1], '\r') << ini;
 }
 
+// A single tap tunes a satellite channel, as on the FM screen; the
+// program's own defaults ask for two.
+TEST_F(FirstSettingsTest, ASingleTapTunesASatelliteChannel) {
+  const ShellState defaults;
+  EXPECT_FALSE(defaults.singleclickxm);
+  EXPECT_FALSE(defaults.singleclicksr);
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  EXPECT_TRUE(app().shell.singleclickxm);
+  EXPECT_TRUE(app().shell.singleclicksr);
+}
+
 // Films play in the program's own video screen, from the user's video
 // folder when there is one; without one the video path stays unset.
 TEST_F(FirstSettingsTest, FilmsPlayBuiltInFromTheVideoFolderWhenThereIsOne) {

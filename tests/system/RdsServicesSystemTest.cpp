@@ -2,7 +2,8 @@
 // headless, on the shipped skin with the simulated tuner as the card family
 // with RDS: what the poll learns reaches rcache.ini, a station with poor
 // reception is followed to its alternative and the radio screen shows it,
-// and an announcement interrupts the music and gives it back.
+// and an announcement interrupts the music and gives it back: the music is
+// the source again, on the screen the driver was on or went to meanwhile.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,33 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
   EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
+  EXPECT_TRUE(ShippedScreenShown(p, "audio")) << "the screen the announcement took the driver from\n" << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(RdsServicesSystem, AScreenChosenDuringTheAnnouncementStaysShownAfterIt) {
+  ProgramLauncher p;
+  StartWithStations(p, "traffic=14,6\r\n10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0||0\r\n", " 10110 \r\n", true);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  ASSERT_EQ(p.Send({"ta"}), 0);
+  ASSERT_EQ(p.Send({"exit"}), 0);
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
+  ASSERT_EQ(p.Send({"play"}), 0);
+  ASSERT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
+  ASSERT_TRUE(ShippedScreenShown(p, "radio")) << p.LogText();
+  // The driver goes to the More screen while the announcement lasts.
+  ASSERT_EQ(p.Send({"load;more.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
+  EXPECT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("Executing: load;audio_player.skin").size(), 1u) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -1792,7 +1792,7 @@ def satellite_favourites_button(side, rect_):
         return text(x + w / 2.0, y + 18, "Lists", 16, col)
     button.draw = draw
     return [button, Label("L_FAV", (x + 4, y + 34, w - 8, 24), L_ACCENT, 14,
-                          side.word("fav") + ">>=All channels", "scroll-center")]
+                          side.word("listname"), "scroll-center")]
 
 
 def satellite_screen(side):
