@@ -35,6 +35,7 @@ constexpr const char* kOpenSmsEditor = "-load;smsoutdetails.skin-";
 constexpr const char* kOpenSmsChooser = "-menu;choose_dial_number.skin-";
 // The name the phone link gives a call without a usable number.
 constexpr std::string_view kNamelessCaller = "|-un-|";
+constexpr int16_t kSmsNotSendingYet = 0;
 constexpr int16_t kSmsSending = 1;
 constexpr int16_t kSmsNotSentState = 3;
 
@@ -57,11 +58,13 @@ bool IsSmsRecipientNumber(const std::string& number) { return !number.empty() &&
 
 // A message the editor starts afresh comes from no list: sending it adds
 // it to the outbox, keeping it never writes over the message selected in a
-// list shown beside it.
+// list shown beside it. Nothing of it was sent yet, so the editor shows no
+// sending state of the message before.
 void StartNewSmsEntry() {
   PhoneState& p = SmsWriter();
   p.EntryKind = "out";
   p.PhoneListNo = phonelist::kNone;
+  p.SmsSendState = kSmsNotSendingYet;
 }
 
 // ---- The message lists ----

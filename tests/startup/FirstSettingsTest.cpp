@@ -93,6 +93,27 @@ TEST_F(FirstSettingsTest, TheNavigationDemoNamesFilesOfTheProjectsDataFolder) {
   }
 }
 
+// The demo's files go beside dw.ini with the demo town's ZIP table; a table
+// of the user's own, in any case of its name, is kept.
+TEST_F(FirstSettingsTest, TheDemoDataAndTheZipTableGoBesideTheSettings) {
+  auto copyData = [&] {
+    const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", "--data-for",
+                             dir / "prog/dw.ini", DW_SOURCE_DIR},
+                            {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"});
+    return pid > 0 && WaitExit(pid, std::chrono::seconds(60)) == 0;
+  };
+  dir.Write("prog/dw.ini", "");
+  ASSERT_TRUE(copyData());
+  EXPECT_TRUE(std::filesystem::exists(dir / "prog/data/tracks/demo.nmea"));
+  EXPECT_EQ(dir.Read("prog/zips.dat"), dir.Read(std::string(DW_SOURCE_DIR) + "/data/zips/zips.dat"));
+
+  std::filesystem::remove(dir / "prog/zips.dat");
+  dir.Write("prog/ZIPS.DAT", "mine\r\n");
+  ASSERT_TRUE(copyData());
+  EXPECT_FALSE(std::filesystem::exists(dir / "prog/zips.dat"));
+  EXPECT_EQ(dir.Read("prog/ZIPS.DAT"), "mine\r\n");
+}
+
 TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
   ASSERT_TRUE(WriteFirstSettings(false));
   EXPECT_EQ(dir.Read("prog/dw.ini").find("musicpath="), std::string::npos) << dir.Read("prog/dw.ini");

@@ -335,6 +335,20 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentReceivedAndSpokenOnTheSimulatedPhone
   ASSERT_TRUE(frame);
   EXPECT_TRUE(ShowsSmsStatePicture(*frame, sent.picture)) << p.LogText();
 
+  // A new message after it starts with no sending state: the empty letter,
+  // not the tick of the message before.
+  TapItem("smsoutdetails.skin", "B_HOME");
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
+  TapItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  TapItem("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  const auto empty = load("smsempty.gif");
+  ASSERT_TRUE(empty.Ok());
+  frame = p.FrameWhen([&](const platform::Surface& f) { return ShowsSmsStatePicture(f, empty.picture); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsSmsStatePicture(*frame, empty.picture)) << p.LogText();
+
   // A message comes in while the dial pad shows: Messages lights up.
   TapItem("smsoutdetails.skin", "B_HOME");
   ASSERT_TRUE(Shows("menu")) << p.LogText();
@@ -815,7 +829,7 @@ TEST_F(DefaultSkinSystemTest, TheSettingsSwitchTextFollowsTheSwitchAndTheDimmerD
 }
 
 // More, then Plug-ins: the example plug-in is listed; a tap on its row
-// chooses it, Disable and Enable switch it.
+// chooses it, Disable and Enable switch it, and so does its on/off switch.
 TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   PrepareShippedSkin(p, {});
   PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
@@ -840,6 +854,15 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Disabled: hello"));
   Tap(712, 120);  // Enable
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
+  // The on/off switch beside the details switches it too, each tap to the
+  // other state.
+  auto times = [&](const char* line) { return p.LogStarting(line).size(); };
+  Tap(76, 370);
+  EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Disabled: hello") == 2; }, std::chrono::seconds(10)))
+      << p.LogText();
+  Tap(76, 370);
+  EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Enabled: hello") == 2; }, std::chrono::seconds(10)))
+      << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
