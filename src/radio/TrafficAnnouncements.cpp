@@ -41,6 +41,10 @@ void RunTrafficCommand(const std::string& command) {
   Step(kTrafficStep, [&] { Exec("-" + command + "-", CurrentScreenHandle()); });
 }
 
+// The current screen's own close, left out when another screen is shown by
+// the time it runs.
+void CloseTrafficScreen() { Step(kTrafficStep, [] { ExecOnlyOn("-EXIT-", CurrentScreenHandle()); }); }
+
 // What plays is stopped and remembered: the player's place in resume.ini,
 // a satellite receiver handed back.
 void InterruptSource() {
@@ -88,7 +92,7 @@ void SwitchToAnnouncement() {
   WriteDebugLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown");
   s.SavedWasRadio = app().startup.WasRadio;
   InterruptSource();
-  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") RunTrafficCommand("EXIT");
+  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") CloseTrafficScreen();
   ApplyTrafficPreset();
   RunTrafficCommand("RADIO");
   s.TASwitched = true;
@@ -138,8 +142,8 @@ void LeaveAnnouncement() {
   RadioRDSState& s = r.RDSState;
   WriteDebugLog("CheckTrafficAnnouncement: the announcement is over: back to what played");
   s.TASwitched = false;
-  if (TrafficCurrentScreen() == "radio_menu_function.skin") RunTrafficCommand("EXIT");
-  if (TrafficCurrentScreen() == "radio_player.skin") RunTrafficCommand("EXIT");
+  if (TrafficCurrentScreen() == "radio_menu_function.skin") CloseTrafficScreen();
+  if (TrafficCurrentScreen() == "radio_player.skin") CloseTrafficScreen();
   if (r.RadioIsActive) SendRadioToTheBackground();
   RestoreMixerAfterTraffic();
   app().startup.WasRadio = s.SavedWasRadio;
