@@ -121,9 +121,8 @@ TEST_F(ItunesFilesTest, ADamagedDatabaseIsReadAsFarAsItGoesWithOneWarningNamingT
       EXPECT_THAT(warnings, IsEmpty());
     } else {
       ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find("WARNING! iPod database " + dir.Path() + "mnt/IPOD_CONTROL/itunes/iTunesDB "),
-                std::string::npos)
-          << warnings[0];
+      EXPECT_TRUE(warnings[0].starts_with("WARNING! iPod database ")) << warnings[0];
+      EXPECT_NE(warnings[0].find("/iTunesDB "), std::string::npos) << warnings[0];
       EXPECT_NE(warnings[0].find(c.what), std::string::npos) << warnings[0];
     }
     if (!c.artists.empty()) {

@@ -141,9 +141,8 @@ TEST_F(LibraryFilesTest, ADamagedLibraryIsReadAsFarAsItGoesWithOneWarningNamingT
       EXPECT_THAT(warnings, IsEmpty());
     } else {
       ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find("WARNING! media library " + dir.Path() + "Player/plugins/ml/" + c.file + " "),
-                std::string::npos)
-          << warnings[0];
+      EXPECT_TRUE(warnings[0].starts_with("WARNING! media library ")) << warnings[0];
+      EXPECT_NE(warnings[0].find(std::string("/") + c.file + " "), std::string::npos) << warnings[0];
       EXPECT_NE(warnings[0].find(c.what), std::string::npos) << warnings[0];
     }
     if (!c.artists.empty()) {

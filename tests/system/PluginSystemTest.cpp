@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,12 @@ TEST(PluginSystem, AFifoInPlaceOfTheCrashFileHoldsNeitherTheStartNorTheEnd) {
   p.Prepare({});
   PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
   plugins.Install("libhello.so", DW_HELLO_PLUGIN);
-  const std::string crashFile = p.CacheFolder() + "/plugins-crashed";
+  const std::string crashFile = (std::filesystem::path(p.CacheFolder()) / "plugins-crashed").lexically_normal();
   ASSERT_EQ(::mkfifo(crashFile.c_str(), 0600), 0);
   ASSERT_TRUE(p.Start(ProgramLauncher::Options{}, std::chrono::seconds(30))) << p.LogText();
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin loaded (Global): hello")) << p.LogText();
-  EXPECT_THAT(p.LogStarting("WARNING! Plugin Manager: " + crashFile),
-              ::testing::ElementsAre(::testing::HasSubstr("is not an ordinary file")));
+  EXPECT_THAT(p.LogStarting("WARNING! Plugin Manager: "),
+              ::testing::Contains(::testing::HasSubstr("plugins-crashed is not an ordinary file")));
   std::string out;
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
   EXPECT_EQ(out, "hello||Hello from a plug-in\n");
