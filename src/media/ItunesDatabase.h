@@ -68,6 +68,10 @@ class ItunesDatabase {
   // track set (an empty list and an empty set when none has tracks).
   std::vector<std::string> ListPlaylists(const std::string& name);
 
+  // What the last Load found wrong, the first thing only ("is cut short:
+  // ..."), to follow the file's name; nullopt when it reads whole.
+  const std::optional<std::string>& LoadDamage() const { return damage_; }
+
   const std::vector<uint32_t>& TrackSet() const { return set_; }
   bool Loaded() const { return !data_.empty(); }
 
@@ -107,8 +111,11 @@ class ItunesDatabase {
   std::string DrivePrefix() const;
   void ToDrivePath(std::string& prefixedLocation) const;
 
+  std::optional<std::string> FindDamage() const;
+
   std::string data_;
   std::string drive_;
+  std::optional<std::string> damage_;
   std::vector<uint32_t> set_;  // "mhit" offsets; empty when cleared
 };
 

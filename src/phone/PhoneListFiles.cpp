@@ -19,6 +19,7 @@
 #include "platform/system/AsciiCase.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/PrivateFolder.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -210,19 +211,22 @@ bool WalkEntries(ListFileDocument& file, const char* entryName, std::string& why
 // large.
 bool ReadListFileBytes(const std::string& path, std::string& bytes, bool& tooLarge, std::string& why) {
   tooLarge = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    why = std::strerror(errno);
+  const platform::RegularFile file(path);
+  if (file.GetStatus() == platform::RegularFile::Status::NotRegular) {
+    why = "not an ordinary file";
     return false;
   }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) why = "not an ordinary file";
-  if (ok && static_cast<uint64_t>(st.st_size) > PhoneListFileCap) ok = false, tooLarge = true;
+  if (!file.IsOpen()) {
+    why = std::strerror(file.OpenErrno());
+    return false;
+  }
+  const int fd = file.Fd();
+  bool ok = true;
+  if (file.Size() > PhoneListFileCap) ok = false, tooLarge = true;
   if (ok) {
     // One byte of room beyond the size, so the read that finds the end
     // needs no larger buffer.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    bytes.resize(static_cast<size_t>(file.Size()) + 1);
     size_t have = 0;
     // A file that grows while it is read is taken up to the cap and no
     // further.
@@ -247,7 +251,6 @@ bool ReadListFileBytes(const std::string& path, std::string& bytes, bool& tooLar
     }
     bytes.resize(have);
   }
-  ::close(fd);
   return ok;
 }
 

@@ -202,7 +202,7 @@ void SendFromContactScreen(frmSkin* screen, bool details) {
   }
   StartNewSmsEntry();
   const bool one = TakeOnlyContactNumber(false);
-  if (details) IssueCallCommand("-exit-");
+  if (details) IssueCloseOfCurrentScreen();
   if (one) {
     IssueCallCommand(kOpenSmsEditor);
     return;
@@ -219,13 +219,13 @@ void TakeRecipientOnNumberScreen(frmSkin* screen) {
     p.EntryNumber = typed;
     if (!IsSmsRecipientNumber(typed)) return;
     TakeNamedNumber(typed);
-    IssueCallCommand("-exit-");
+    IssueCloseOfCurrentScreen();
     return;
   }
   if (screen->CurInList >= phonelist::kAllCalls) return;
   p.ContactField = typed;
   const bool one = TakeOnlyContactNumber(true);
-  IssueCallCommand("-exit-");
+  IssueCloseOfCurrentScreen();
   if (!one) OpenSmsRecipientChooser();
 }
 
@@ -353,8 +353,8 @@ StageResult RecipientWord(std::string& Cmd, ScreenHandle, bool&) {
     Cmd = "load;smsnumber.skin";
     return StageResult::Rerun;
   }
-  if (screen == "smsnumber.skin") IssueCallCommand("-cancel||load;smsnumber2.skin-");
-  else if (screen == "smsnumber2.skin") IssueCallCommand("-cancel||load;smsnumber.skin-");
+  if (screen == "smsnumber.skin") IssueCloseOfCurrentScreen("-cancel||load;smsnumber2.skin-");
+  else if (screen == "smsnumber2.skin") IssueCloseOfCurrentScreen("-cancel||load;smsnumber.skin-");
   return StageResult::Done;
 }
 

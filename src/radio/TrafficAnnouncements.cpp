@@ -50,6 +50,10 @@ void RunTrafficCommand(const std::string& command) {
   Step(kTrafficStep, [&] { Exec("-" + command + "-", CurrentScreenHandle()); });
 }
 
+// The current screen's own close, left out when another screen is shown by
+// the time it runs.
+void CloseTrafficScreen() { Step(kTrafficStep, [] { ExecOnlyOn("-EXIT-", CurrentScreenHandle()); }); }
+
 // What plays is stopped and remembered: the player's place in resume.ini,
 // a satellite receiver handed back.
 void InterruptSource() {
@@ -98,7 +102,7 @@ void SwitchToAnnouncement() {
   s.SavedWasRadio = app().startup.WasRadio;
   ScreenBeforeTraffic() = app().screen.CurScreen;
   InterruptSource();
-  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") RunTrafficCommand("EXIT");
+  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") CloseTrafficScreen();
   ApplyTrafficPreset();
   RunTrafficCommand("RADIO");
   s.TASwitched = true;
@@ -163,7 +167,7 @@ void LeaveAnnouncement() {
   bool leftTheRadio = false;
   for (const char* radioScreen : {"radio_menu_function.skin", "radio_player.skin"}) {
     if (TrafficCurrentScreen() != radioScreen) continue;
-    RunTrafficCommand("EXIT");
+    CloseTrafficScreen();
     leftTheRadio = true;
   }
   if (r.RadioIsActive) SendRadioToTheBackground();

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/system/RegularFile.h"
+
 namespace dw {
 
 void DebugLogFile::Close() {
@@ -16,14 +18,9 @@ void DebugLogFile::Close() {
 
 bool DebugLogFile::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
+  platform::RegularFile file(path, platform::RegularFile::Access::AppendCreate);
+  if (!file.IsOpen()) return false;
+  fd_ = file.Release();
   path_ = path;
   checked_ = std::chrono::steady_clock::now();
   return true;

@@ -430,6 +430,89 @@ TEST_F(DefaultSkinSystemTest, CallsAreAnsweredEndedAndIgnoredOnTheCallScreensByT
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// How a call screen's close meets a change to the main menu queued before
+// it runs.
+enum class CloseAfterHome {
+  TapsDuringAWait,     // a "wait;" runs; Hang up and Home are tapped meanwhile
+  ChainedText,         // "hangup_call_rozed||load;menu.skin" as one text
+  PhoneHangsUpLater,   // Home is tapped during a wait, then the other side hangs up
+};
+
+class CallScreenCloseSystemTest : public DefaultSkinSystemTest,
+                                  public ::testing::WithParamInterface<CloseAfterHome> {
+ protected:
+  // Sends "wait;seconds" without waiting for it; answers once it runs.
+  pid_t StartWaiting(const std::string& seconds) {
+    const pid_t sender = Spawn({std::string(DW_BINARY_DIR) + "/dwsend", "wait;" + seconds}, p.Environment(),
+                               p.File("wait.out"), p.File("wait.err"));
+    EXPECT_TRUE(p.WaitForLog("Executing: wait;" + seconds)) << p.LogText();
+    return sender;
+  }
+};
+
+// A call under way on the shipped skin and the simulated phone: the call
+// screen's close issued after a change to the main menu was queued does not
+// run on the main menu (where "exit" ends the program). The program keeps
+// running and shows the main menu.
+TEST_P(CallScreenCloseSystemTest, TheCallScreensCloseIsLeftOutOnceTheMainMenuIsShown) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup, "");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  TapItem("call_in.skin", "B_ACCEPT");
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  ASSERT_TRUE(PhoneLogHolds(p, "<Accept/>"));
+
+  pid_t sender = -1;
+  switch (GetParam()) {
+    case CloseAfterHome::TapsDuringAWait:
+      // Long enough for both taps on a busy machine.
+      sender = StartWaiting("5");
+      TapItem("call_out.skin", "B_HANGUP");
+      TapItem("call_out.skin", "B_HOME");
+      break;
+    case CloseAfterHome::ChainedText:
+      ASSERT_EQ(p.Send({"hangup_call_rozed||load;menu.skin"}), 0);
+      break;
+    case CloseAfterHome::PhoneHangsUpLater:
+      // Long enough for the phone's report to come in while Home waits.
+      sender = StartWaiting("8");
+      TapItem("call_out.skin", "B_HOME");
+      ASSERT_EQ(SimulatedPhoneControl(p, {"--hangup"}), 0);
+      break;
+  }
+  if (sender > 0) {
+    EXPECT_EQ(WaitExit(sender, std::chrono::seconds(20)), 0);
+  }
+  // The close came after the main menu and was left out, once.
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").empty(); },
+                      std::chrono::seconds(20)))
+      << p.LogText();
+  EXPECT_EQ(p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").size(), 1u);
+  EXPECT_FALSE(p.Ended());
+  EXPECT_TRUE(Shows("menu")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  if (GetParam() != CloseAfterHome::PhoneHangsUpLater) {
+    EXPECT_TRUE(PhoneLogHolds(p, "<Hangup/>"));
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CallScreenCloseSystemTest,
+                         ::testing::Values(CloseAfterHome::TapsDuringAWait, CloseAfterHome::ChainedText,
+                                           CloseAfterHome::PhoneHangsUpLater),
+                         [](const ::testing::TestParamInfo<CloseAfterHome>& info) {
+                           switch (info.param) {
+                             case CloseAfterHome::TapsDuringAWait: return std::string("TapsDuringAWait");
+                             case CloseAfterHome::ChainedText: return std::string("ChainedText");
+                             case CloseAfterHome::PhoneHangsUpLater: return std::string("PhoneHangsUpLater");
+                           }
+                           return std::string("Unknown");
+                         });
+
 // The accent pixels along the song position's track: its fill.
 int FillLength(const platform::Surface& frame) {
   return PixelsNear(frame, platform::Rect{kSongTrack.x, kSongTrack.y + kSongTrack.h / 2, kSongTrack.w, 1}, kAccentRgb);
