@@ -90,7 +90,18 @@ std::string GetRadioArtPath(int32_t frequency) {
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(pi));
     name = std::string("&H") + hex;
   }
-  return paths::Resolve(AppFilePath("RadioArt/" + name + ".gif")).value_or("");
+  // The heartbeat asks on every refresh: the disk is searched again only
+  // for another station (another file asked for).
+  static struct {
+    std::string asked;
+    std::string found;
+  } art;
+  std::string asked = AppFilePath("RadioArt/" + name + ".gif");
+  if (asked != art.asked) {
+    art.found = paths::Resolve(asked).value_or("");
+    art.asked = std::move(asked);
+  }
+  return art.found;
 }
 
 void InstallRds() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,22 @@ TEST_F(RdsValuesTest, TheLogoIsTheProgrammeCodesElseTheFrequencys) {
     radio().RadioPI = static_cast<int16_t>(c.pi);
     EXPECT_EQ(GetRadioArtPath(c.frequency), c.path) << c.pi << " " << c.frequency;
   }
+}
+
+TEST_F(RdsValuesTest, TheLogoIsLookedUpOncePerStation) {
+  dir.Write("RadioArt/10110.gif", "GIF89a");
+  radio().RadioPI = 0;
+  ASSERT_EQ(GetRadioArtPath(10110), dir / "RadioArt/10110.gif");
+  // The same station again is not searched for on the disk.
+  std::filesystem::remove(dir / "RadioArt/10110.gif");
+  EXPECT_EQ(GetRadioArtPath(10110), dir / "RadioArt/10110.gif");
+  // Another station is, and so is the first one when it comes back.
+  dir.Write("RadioArt/9470.gif", "GIF89a");
+  EXPECT_EQ(GetRadioArtPath(9470), dir / "RadioArt/9470.gif");
+  EXPECT_EQ(GetRadioArtPath(10110), "");
+  radio().RadioPI = 0x0D3A;
+  dir.Write("RadioArt/&HD3A.gif", "GIF89a");
+  EXPECT_EQ(GetRadioArtPath(10110), dir / "RadioArt/&HD3A.gif");
 }
 
 }  // namespace rdsvalues

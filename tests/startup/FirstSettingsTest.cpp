@@ -159,6 +159,17 @@ TEST_F(FirstSettingsTest, FilmsPlayBuiltInFromTheVideoFolderWhenThereIsOne) {
     EXPECT_NE(("," + s.videofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
 }
 
+TEST_F(FirstSettingsTest, TheLoadedScreensAreBounded) {
+  const ShellState defaults;
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  // A bound (the program's default keeps every screen ever shown), and one
+  // the shipped skin's screens stay quick under: the menu and a few more.
+  EXPECT_EQ(defaults.screenlimit, 0);
+  EXPECT_GE(app().shell.screenlimit, 5);
+  EXPECT_LE(app().shell.screenlimit, 12);
+}
+
 // Runs "first-settings --radio-for" on the program folder's dw.ini, with
 // devDir standing for /dev; its standard output, or "failed".
 std::string AddRadioLines(TempDir& dir, const std::string& devDir) {
