@@ -16,7 +16,11 @@ void DebugLogFile::Close() {
 
 bool DebugLogFile::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // Read access only to see how the file ends; a file we may only write to
+  // is written all the same.
+  int fd = ::open(path.c_str(), O_RDWR | kFlags, 0666);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags, 0666);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -26,6 +30,28 @@ bool DebugLogFile::Open(const std::string& path) {
   fd_ = fd;
   path_ = path;
   checked_ = std::chrono::steady_clock::now();
+  // A line an earlier write left unfinished (the disk was full) gets its
+  // line end first, so the next entry starts a line of its own.
+  char last = '\n';
+  endsMidLine_ = st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+  return true;
+}
+
+bool DebugLogFile::WriteAll(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A full disk or a broken file: drop the entry, try afresh next time
+      // (the next open sees a line left unfinished).
+      Close();
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
   return true;
 }
 
@@ -44,19 +70,15 @@ void DebugLogFile::Append(const std::string& path, std::string_view line) {
   if (fd_ < 0 || path != path_ || !StillNamed()) {
     if (!Open(path)) return;
   }
-  const char* p = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A full disk or a broken file: drop the entry, try afresh next time.
-      Close();
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (!endsMidLine_) {
+    WriteAll(line);
+    return;
   }
+  std::string ended;
+  ended.reserve(line.size() + 1);
+  ended += '\n';
+  ended += line;
+  if (WriteAll(ended)) endsMidLine_ = false;
 }
 
 }  // namespace dw
