@@ -210,7 +210,7 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
     if (handled && kSkinWaitingWords.count(word)) waitingButHandled.push_back(word);
   }
   EXPECT_THAT(unhandled, ::testing::IsEmpty()) << "commands without a handler";
-  // A word that got its handler leaves the list (and the README's).
+  // A word that got its handler leaves the list (and the manual's).
   EXPECT_THAT(waitingButHandled, ::testing::IsEmpty());
   for (const std::string& word : kSkinWaitingWords) EXPECT_TRUE(codes.commands.count(word)) << word;
 
