@@ -175,8 +175,8 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
               ::testing::IsSupersetOf({"menu", "xm", "sirius", "recall", "xmnewlist", "xmdellist", "xmmute", "xmfav",
                                        "xmadd1", "xmminus1", "srnewlist", "srdellist", "srmute", "srfav", "sradd1",
                                        "srminus1"}));
-  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmfav", "srstation",
-                                                     "srgenre", "srfav", "srantenna", "tagtitle"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmlistname", "srstation",
+                                                     "srgenre", "srlistname", "srantenna", "tagtitle"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"xmmute", "srmute"}));
   // The phone screens.
   EXPECT_THAT(codes.commands,

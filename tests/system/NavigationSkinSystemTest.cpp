@@ -41,7 +41,8 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
                                   "comdevice2=sim:data/sensors/demo_temp.txt", "vcomport=3",
                                   "comdevice3=sim:data/sensors/demo_volt.txt", "mapcontrol=simulated",
                                   "mapsimdata=data/maps/demo.csv", "mappointmap=2",
-                                  "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon", "gammamode=4"};
+                                  "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon",
+                                  "localdatacaptureinterval=5", "gammamode=4"};
 
 class NavigationSkinSystemTest : public ::testing::Test {
  protected:
@@ -331,7 +332,7 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
   const platform::Rect pane{4, 130, 240, 200};
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_VIEW"));
   ASSERT_TRUE(ShippedScreenShown(p, "mapview")) << p.LogText();
-  ASSERT_TRUE(Tap("mappoint_menu_view.skin", "B_ROUTELIST"));
+  ASSERT_TRUE(TapShippedMenuItem(p, "mappoint_menu_view.skin", "B_ROUTELIST"));
   // The pane is white on the day map, which has no white area that large.
   const auto shown = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, pane, 0xFFFFFF, 2) > pane.w * pane.h / 2; });
   ASSERT_TRUE(shown);
@@ -342,15 +343,15 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
     p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;mapautozoom"}, &out);
     return out;
   };
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||True\n");
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||ON\n");
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||False\n");
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n");
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMOUT"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom-")) << p.LogText();
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||False\n") << "a second zoom does not switch it back on";
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n") << "a second zoom does not switch it back on";
   ASSERT_TRUE(Tap("mappoint_gps.skin", "I_AUTOZOOM"));
-  EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||True\n"; }, std::chrono::seconds(5)));
+  EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||ON\n"; }, std::chrono::seconds(5)));
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
