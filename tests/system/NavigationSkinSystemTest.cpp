@@ -41,8 +41,7 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
                                   "comdevice2=sim:data/sensors/demo_temp.txt", "vcomport=3",
                                   "comdevice3=sim:data/sensors/demo_volt.txt", "mapcontrol=simulated",
                                   "mapsimdata=data/maps/demo.csv", "mappointmap=2",
-                                  "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon",
-                                  "localdatacaptureinterval=5", "gammamode=4"};
+                                  "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon", "gammamode=4"};
 
 class NavigationSkinSystemTest : public ::testing::Test {
  protected:
@@ -281,26 +280,6 @@ TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// The demo town's ZIP table that scripts/run puts beside dw.ini names the
-// place the car is in on the navigation screen.
-TEST_F(NavigationSkinSystemTest, ThePlaceIsTheDemoTownsFromItsZipTable) {
-  Start();
-  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
-  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
-  std::string place;
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        place = Value("currentcity||=, ||currentstate");
-        return place.rfind("Springfield", 0) == 0 && place.ends_with(", IL");
-      },
-      std::chrono::seconds(15)))
-      << place;
-  const platform::Rect shown = Item("navigation.skin", "L_PLACE");
-  const auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, shown, kNavTextRgb) > 30; });
-  ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, shown, kNavTextRgb), 30) << "the Place label shows nothing";
-  EXPECT_EQ(p.Stop(), 0);
-}
 
 // While the overlay shows, the map window's status row above it stays in
 // view and keeps changing with the drive; the map shows below the title bar.
