@@ -208,7 +208,7 @@ TEST_F(CallsTest, TheChooserOpenedForAMessageGivesItsNumberToTheMessage) {
   EXPECT_THAT(Sent(), IsEmpty());
   EXPECT_EQ(phone().CallState, 0);
   EXPECT_THAT(phone().CallList, IsEmpty());
-  EXPECT_THAT(Executed(), ElementsAre("number_mobil_rozed", "EXIT", "load;smsoutdetails.skin"));
+  EXPECT_THAT(Executed(), ElementsAre("number_mobil_rozed", "exit", "load;smsoutdetails.skin"));
   EXPECT_EQ(app().screen.CurScreen, "smsoutdetails.skin");
 }
 

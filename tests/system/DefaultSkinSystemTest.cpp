@@ -487,10 +487,10 @@ TEST_P(CallScreenCloseSystemTest, TheCallScreensCloseIsLeftOutOnceTheMainMenuIsS
     EXPECT_EQ(WaitExit(sender, std::chrono::seconds(20)), 0);
   }
   // The close came after the main menu and was left out, once.
-  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").empty(); },
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: -EXIT- was given by call_out.skin").empty(); },
                       std::chrono::seconds(20)))
       << p.LogText();
-  EXPECT_EQ(p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").size(), 1u);
+  EXPECT_EQ(p.LogStarting("Exec: -EXIT- was given by call_out.skin").size(), 1u);
   EXPECT_FALSE(p.Ended());
   EXPECT_TRUE(Shows("menu")) << p.LogText();
   EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
