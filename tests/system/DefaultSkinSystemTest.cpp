@@ -938,11 +938,13 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   Tap(712, 120);  // Enable
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
   // The on/off switch beside the details switches it too, each tap to the
-  // other state.
+  // other state. A second press within the double-click time would be a
+  // double click, not a tap, so the taps are spaced as a user's would be.
   auto times = [&](const char* line) { return p.LogStarting(line).size(); };
   Tap(76, 370);
   EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Disabled: hello") == 2; }, std::chrono::seconds(10)))
       << p.LogText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   Tap(76, 370);
   EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Enabled: hello") == 2; }, std::chrono::seconds(10)))
       << p.LogText();
