@@ -12,6 +12,51 @@
 
 namespace dw::platform {
 
+namespace {
+
+// Mesa's rasterisers that run on the processor: OpenGL drawn by the CPU.
+bool SoftwareGlName(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The name of the OpenGL renderer behind an SDL renderer, "" when it is
+// not OpenGL (the renderer's context is current after its creation).
+std::string GlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (OpenedSdl().GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+  if (!std::string(info.name).starts_with("opengl")) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(OpenedSdl().GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// SDL's first choice is OpenGL. Where the only OpenGL is a software
+// rasteriser, drawing the frame as a textured quad through it costs far
+// more than SDL's own software renderer, which copies the pixels to the
+// window (shared memory on X): that one is taken instead. An SDL_RENDER_DRIVER
+// named in the environment is left to decide.
+SDL_Renderer* CheapestRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = OpenedSdl().CreateRenderer(window, -1, 0);
+  if (!renderer || std::getenv("SDL_RENDER_DRIVER")) return renderer;
+  const std::string gl = GlRendererName(renderer);
+  if (!SoftwareGlName(gl)) return renderer;
+  OpenedSdl().DestroyRenderer(renderer);
+  // SDL would otherwise hand the software renderer's window surface to an
+  // OpenGL texture again on X11.
+  OpenedSdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Renderer* software = OpenedSdl().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    WritePlatformLog("SdlDisplay: the only OpenGL is the software " + gl + ": frames go through SDL's software renderer");
+    return software;
+  }
+  return OpenedSdl().CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen, std::string* why) {
   if (!Sdl()) {
     if (why) *why = SdlLibraryError();
@@ -53,7 +98,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   const int x = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   d->window_ = OpenedSdl().CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);
-  if (d->window_) d->renderer_ = OpenedSdl().CreateRenderer(d->window_, -1, 0);
+  if (d->window_) d->renderer_ = CheapestRenderer(d->window_);
   if (d->renderer_) {
     OpenedSdl().RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
     // Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888.
@@ -129,7 +174,10 @@ void SdlDisplay::Render() {
 }
 
 void SdlDisplay::Draw() {
-  OpenedSdl().RenderClear(renderer_);
+  // The frame covers the window when both have one size: nothing to clear.
+  int w = 0, h = 0;
+  if (window_) OpenedSdl().GetWindowSize(window_, &w, &h);
+  if (w != width_ || h != height_) OpenedSdl().RenderClear(renderer_);
   OpenedSdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
   if (layerShown_) {
     const SDL_Rect place{layerPlace_.x, layerPlace_.y, layerPlace_.w, layerPlace_.h};

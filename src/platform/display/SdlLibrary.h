@@ -18,7 +18,7 @@ namespace dw::platform {
   X(RaiseWindow) X(MinimizeWindow) X(RestoreWindow) X(WarpMouseInWindow) X(ShowCursor)        \
   X(CreateRenderer) X(DestroyRenderer) X(RenderSetLogicalSize) X(RenderClear) X(RenderCopy) X(RenderPresent)     \
   X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetTextureBlendMode) X(RenderReadPixels)              \
-  X(PollEvent) X(GetModState)
+  X(PollEvent) X(GetModState) X(GetRendererInfo) X(GL_GetProcAddress)
 
 struct SdlLibrary {
 #define DW_SDL_MEMBER(name) decltype(&::SDL_##name) name;

@@ -69,6 +69,11 @@ int MpvMovie::CloseDevice() {
     closeAfterOpen_ = true;
     return 0;
   }
+  if (movie_ && movie_->FramesDrawn() > 0)
+    // What the film cost the screen: a slow machine shows here as frames
+    // the player dropped.
+    WriteDebugLog("Video: the film drew " + std::to_string(movie_->FramesDrawn()) + " frames, " +
+                  std::to_string(movie_->FramesDropped()) + " dropped by the player");
   const int r = movie_ ? movie_->Stop() : 0;
   DropMovie();
   return r;

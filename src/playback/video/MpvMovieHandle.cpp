@@ -149,6 +149,16 @@ double MpvMovieHandle::DoubleProperty(const char* name) const {
   return value;
 }
 
+int64_t MpvMovieHandle::FramesDropped() const {
+  int64_t total = 0;
+  for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
+    int64_t value = 0;
+    if (IsOpen() && mpv_.mpv->get_property(mpv_.handle, name, MPV_FORMAT_INT64, &value) >= 0 && value > 0)
+      total += value;
+  }
+  return total;
+}
+
 bool MpvMovieHandle::FlagProperty(const char* name) const {
   int flag = 0;
   return mpv_.mpv->get_property(mpv_.handle, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag != 0;

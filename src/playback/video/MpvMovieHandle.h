@@ -69,6 +69,9 @@ class MpvMovieHandle {
   std::chrono::nanoseconds RenderTime() const { return renderTime_; }
   int64_t FramesDrawn() const { return framesDrawn_; }
   int64_t FramesSkipped() const { return framesSkipped_; }
+  // Frames mpv dropped (its decoder and its timing together), 0 when it
+  // does not say.
+  int64_t FramesDropped() const;
 
  private:
   void Drain();
