@@ -87,6 +87,10 @@ struct Malformed {
   const char* name;
   std::string bytes;
   const char* why;
+  // That many 'x' after the bytes, made when the case runs: every test
+  // process registers the cases, and most never run them.
+  size_t xs = 0;
+  std::string Packet() const { return bytes + std::string(xs, 'x'); }
   friend void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -94,7 +98,7 @@ class BusPacketRefused : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(BusPacketRefused, WithItsReason) {
   std::string why;
-  EXPECT_FALSE(DecodeBusPacket(GetParam().bytes, &why));
+  EXPECT_FALSE(DecodeBusPacket(GetParam().Packet(), &why));
   EXPECT_NE(why.find(GetParam().why), std::string::npos) << why;
 }
 
@@ -123,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x05" + Le(4) + Le(1) + Le(4) + Le(1) + Le(4) + Le(0) + Le(4) + Le(0) + Le(4) + Le(0) + Le(1) +
                       "a" + Le(0),
                   "7 fields for input action 1"},
-        Malformed{"OverTheLimit", "\x01" + std::string(kBusMaxPacket, 'x'), "a packet over 65536 bytes"}),
+        Malformed{"OverTheLimit", "\x01", "a packet over 65536 bytes", kBusMaxPacket}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Quoted {

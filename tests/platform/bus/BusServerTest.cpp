@@ -117,6 +117,10 @@ struct BadInput {
   const char* name;
   std::string bytes;
   const char* line;
+  // That many 'x' after the bytes, made when the case runs: every test
+  // process registers the cases, and most never run them.
+  size_t xs = 0;
+  std::string Packet() const { return bytes + std::string(xs, 'x'); }
   friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -126,7 +130,7 @@ TEST_P(BusBadInput, ClosesThatPeerWithOneLineAndRunsNothing) {
   Open();
   auto good = Connect();
   auto bad = Connect();
-  ASSERT_TRUE(bad->SendRaw(GetParam().bytes));
+  ASSERT_TRUE(bad->SendRaw(GetParam().Packet()));
   EXPECT_TRUE(ClosedByServer(*bad));
   EXPECT_TRUE(texts.empty());
   EXPECT_TRUE(inputs.empty());
@@ -144,9 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BusBadInput,
     ::testing::Values(BadInput{"TruncatedHeader", std::string("\x01\x05\x00", 3), "truncated field header"},
                       BadInput{"LengthPastTheEnd", "\x01" + Le(100) + "Dash", "field length past the end"},
-                      BadInput{"OneByteOverTheLimit", "\x01" + std::string(platform::kBusMaxPacket, 'x'),
-                               "a packet over 65536 bytes"},
-                      BadInput{"FarOverTheLimit", "\x01" + std::string(200000, 'x'), "a packet over 65536 bytes"},
+                      BadInput{"OneByteOverTheLimit", "\x01", "a packet over 65536 bytes", platform::kBusMaxPacket},
+                      BadInput{"FarOverTheLimit", "\x01", "a packet over 65536 bytes", 200000},
                       BadInput{"ZeroBytes", "", "an empty packet"},
                       BadInput{"UnknownKind", "\x09" + Le(0), "unknown kind 9"},
                       BadInput{"InputNotAllowed",

@@ -191,6 +191,10 @@ struct ChannelFileCase {
   std::optional<std::string> bytes;  // none: no channels.ini
   int32_t handedOver;                // what the player is given
   size_t warnings;
+  // A file this many bytes long, all '7', made when the case runs: every
+  // test process registers the cases, and most never run this one.
+  size_t sevens = 0;
+  std::optional<std::string> File() const { return sevens ? std::string(sevens, '7') : bytes; }
 };
 
 void PrintTo(const ChannelFileCase& c, std::ostream* os) { *os << c.name; }
@@ -199,7 +203,7 @@ class TvChannelFileTest : public TvModeTest, public ::testing::WithParamInterfac
 
 TEST_P(TvChannelFileTest, StartsAtTheChannelItNames) {
   const ChannelFileCase& c = GetParam();
-  if (c.bytes) Folder().Write("tv/channels.ini", *c.bytes);
+  if (const auto bytes = c.File()) Folder().Write("tv/channels.ini", *bytes);
   TVEnter(*screen);
   EXPECT_TRUE(InOrder(tv->calls, {"ClearPlaylist", "SetPlaylistPos " + std::to_string(c.handedOver), "Play"}));
   // An index outside the list leaves the first channel selected.
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelFileCase{"negative", "-5\r\n", -5, 0},
                       ChannelFileCase{"past_the_list", "7\r\n", 7, 0},
                       ChannelFileCase{"too_big_for_32_bits", "99999999999\r\n", 0, 1},
-                      ChannelFileCase{"ten_megabytes", std::string(10 << 20, '7'), 0, 1},
+                      ChannelFileCase{"ten_megabytes", "", 0, 1, 10 << 20},
                       ChannelFileCase{"binary", std::string("\x00\xff\r\n", 4), 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
