@@ -51,10 +51,14 @@ void HandleError(const PhoneMessageDocument& m) {
   if (m.Has(PhoneElement::Error) && MessagePhone().SmsAwaitingResult) OnPhoneMessage("<SMSSent>False</SMSSent>");
 }
 
+// The version is kept for as long as the program runs: a first message of
+// megabytes of text must not stay with it.
+constexpr size_t kVersionBytes = 256;
+
 void HandleRoot(const PhoneMessageDocument& m) {
   PhoneState& phone = MessagePhone();
   if (!phone.PhoneProgramVersion.empty() || !m.Has(PhoneElement::Root)) return;
-  std::string text = XmlElementText(m.First(PhoneElement::Root));
+  std::string text = XmlElementTextUpTo(m.First(PhoneElement::Root), kVersionBytes);
   if (!text.empty()) phone.PhoneProgramVersion = std::move(text);
 }
 

@@ -92,6 +92,18 @@ TEST_F(PhoneMessagesTest, JunkBeforeTheMessageIsDroppedAndItsTextNamesOperatorAn
   EXPECT_EQ(phone().PhoneProgramVersion, "Net");
 }
 
+// The version stays as long as the program runs: a first message of
+// megabytes of text leaves its first 256 bytes, cut before a character.
+TEST_F(PhoneMessagesTest, TheVersionKeepsTheFirst256BytesOfAHugeText) {
+  const std::string big = std::string(255, 'v') + "\xC3\xA4" + std::string(8u << 20, 'x');
+  Receive("<Operator>" + big + "</Operator>");
+  EXPECT_EQ(phone().PhoneOperator.size(), big.size()) << "the operator is the phone's now, and goes with the next";
+  const std::string& version = phone().PhoneProgramVersion;
+  ASSERT_LE(version.size(), 256u);
+  EXPECT_EQ(version, std::string(255, 'v'));
+  EXPECT_LE(version.capacity(), 1024u) << "no room of the whole text kept";
+}
+
 TEST_F(PhoneMessagesTest, AHalfMessageBeforeAWholeOneLeavesTheWholeOneToApply) {
   OnPhoneMessage("<PhoneControl.NET><Operator>Half<PhoneControl.NET><Operator>Whole</Operator></PhoneControl.NET>");
   EXPECT_EQ(phone().PhoneOperator, "Whole");
