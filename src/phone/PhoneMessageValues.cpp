@@ -103,6 +103,16 @@ std::string XmlElementText(const pugi::xml_node& element) {
   return text;
 }
 
+std::string XmlElementTextUpTo(const pugi::xml_node& element, size_t maxBytes) {
+  std::string text;
+  XmlElementTextTo(element, text);
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  // A copy of the part kept: the whole text's room goes with it.
+  return text.substr(0, cut);
+}
+
 namespace {
 
 // The text a node adds to its element's text: a text or CDATA node's, or

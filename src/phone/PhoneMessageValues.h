@@ -26,6 +26,10 @@ std::string XmlElementText(const pugi::xml_node& element);
 // The same text written into out (replacing what it held), so a loop over
 // many elements reuses one buffer.
 void XmlElementTextTo(const pugi::xml_node& element, std::string& out);
+// The element's text cut to its first maxBytes at most, at the start of a
+// character: for a value kept as long as the program runs, which a peer's
+// huge text must not make as large.
+std::string XmlElementTextUpTo(const pugi::xml_node& element, size_t maxBytes);
 
 // A 16-bit number from the start of a text (blanks skipped, "&H" for
 // hexadecimal, no number reads 0), rounded with halves to the even

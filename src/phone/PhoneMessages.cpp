@@ -51,10 +51,15 @@ void HandleError(const PhoneMessageDocument& m) {
   if (m.Has(PhoneElement::Error) && MessagePhone().SmsAwaitingResult) OnPhoneMessage("<SMSSent>False</SMSSent>");
 }
 
+// The version is kept for as long as the program runs, the device's name
+// for as long as the link is up: a message of megabytes of text must not
+// stay with them.
+constexpr size_t kKeptNameBytes = 256;
+
 void HandleRoot(const PhoneMessageDocument& m) {
   PhoneState& phone = MessagePhone();
   if (!phone.PhoneProgramVersion.empty() || !m.Has(PhoneElement::Root)) return;
-  std::string text = XmlElementText(m.First(PhoneElement::Root));
+  std::string text = XmlElementTextUpTo(m.First(PhoneElement::Root), kKeptNameBytes);
   if (!text.empty()) phone.PhoneProgramVersion = std::move(text);
 }
 
@@ -71,7 +76,7 @@ bool HandleBtDevices(const PhoneMessageDocument& m) {
   for (const pugi::xml_node& device : m.All(PhoneElement::BTDevice)) {
     const bool paired = ReadPhoneSwitch(GetXmlAttr("isPaired", device)).value_or(false);
     if (paired && text::ToLower(GetXmlAttr("class", device)) == "cellular-phone") {
-      phone.PhoneDeviceName = XmlElementText(device);
+      phone.PhoneDeviceName = XmlElementTextUpTo(device, kKeptNameBytes);
       break;
     }
   }

@@ -121,6 +121,9 @@ class PhoneLinkTest : public PhoneStateTest {
     ASSERT_TRUE(timer.Enabled());
     platform.Loop().RunFor(milliseconds(timer.Interval()));
   }
+  // The link's first step, run at once as the start-up runs it (the timer's
+  // first tick comes 10 s later).
+  static void StartLink() { PhoneLinkTick(); }
   int32_t State() const { return app().phone.PhoneLinkState; }
   int Interval() const { return app().com.PhoneTimeOut->Interval(); }
   bool TimerOn() const { return app().com.PhoneTimeOut->Enabled(); }
@@ -157,6 +160,10 @@ class PhoneLinkTest : public PhoneStateTest {
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     port = std::to_string(ntohs(a.sin_port));
     portEnv = std::make_unique<ScopedEnv>("DW_PHONE_PORT", port.c_str());
+    // The link takes its port at its start; a look for the program before
+    // it (FindPhoneProgram) must see this one, not the default port, which
+    // another program on this machine may hold.
+    app().phone.Link.Port = ntohs(a.sin_port);
   }
 
   // The link running against a phone program that is already there, on a

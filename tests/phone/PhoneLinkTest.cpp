@@ -131,6 +131,37 @@ TEST_F(PhoneLinkTest, AProgramOfOursListeningOnThePortIsFoundAndNotStarted) {
   EXPECT_TRUE(LogTexts("Phone link: started").empty());
 }
 
+// Ending the phone program reaches a program the link did not start only
+// when it runs the very file "phocopath" names: one of the same name from
+// another folder (another copy's, a test's) is left alone.
+TEST_F(PhoneLinkTest, EndingTheProgramReachesOnlyItsOwnCopyOrOurChild) {
+  const std::string phoneFile = SleeperCopy("prog/" + progName);
+  ListenOnLinkPort();
+  const pid_t stranger = RunOwn(SleeperCopy("elsewhere/" + progName), listener);
+  app().shell.phocopath = phoneFile;
+  StartLink();
+  const auto found = [&](pid_t pid) {
+    // The child holds the socket once it runs (looked for every 10 ms).
+    for (int i = 0; i < 500 && app().phone.PhoneProcessId != pid; ++i) {
+      ::usleep(10000);
+      FindPhoneProgram();
+    }
+    return app().phone.PhoneProcessId == pid;
+  };
+  // The program on the port runs another file of the same name.
+  ASSERT_TRUE(found(stranger));
+  EXPECT_FALSE(EndPhoneProgram());
+  EXPECT_EQ(WaitExit(stranger, milliseconds(200)), -1);
+  EXPECT_FALSE(IsZombie(stranger)) << "still running";
+  ::kill(stranger, SIGKILL);
+  WaitExit(stranger, milliseconds(5000));
+  std::erase(ownSpawns, stranger);
+
+  const pid_t same = RunOwn(phoneFile, listener);
+  ASSERT_TRUE(found(same));
+  EXPECT_TRUE(EndPhoneProgram());
+  EXPECT_EQ(WaitExit(same, milliseconds(5000)), -1) << "ended by its signal";
+}
 
 // ---- connecting
 
@@ -199,6 +230,28 @@ TEST_F(PhoneLinkTest, AListenerOfAnotherUserOnThePortGetsNoConnectionAndOneError
   EXPECT_TRUE(LogTexts("WARNING! Phone link: ").empty()) << "the error line said why";
 }
 
+// Trying without a link from the start on: one line at ten seconds says
+// why, none before, and no second one however long it goes on.
+TEST_F(PhoneLinkTest, NoLinkForTenSecondsGetsOneLineSayingWhy) {
+  const int port = ClosedLoopbackPort();
+  ScopedEnv portEnv("DW_PHONE_PORT", std::to_string(port).c_str());
+  app().shell.phocopath = Script("prog/" + progName, "exec sleep 60\n");
+  const platform::SteadyTime start = platform.Loop().Now();
+  StartLink();
+  std::vector<std::string> lines;
+  platform::SteadyTime said{};
+  while (platform.Loop().Now() - start < std::chrono::seconds(30)) {
+    Tick();
+    if (lines.empty() && !(lines = LogTexts("WARNING! Phone link: ")).empty()) said = platform.Loop().Now();
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(LogTexts("WARNING! Phone link: ").size(), 1u);
+  EXPECT_GE(said - start, std::chrono::seconds(10));
+  EXPECT_LE(said - start, std::chrono::seconds(11));
+  EXPECT_EQ(lines[0], "WARNING! Phone link: no link to the phone program after 10 seconds: nothing listens on port " +
+                          std::to_string(port) + ", though the phone program " + app().shell.phocopath +
+                          " runs (pid " + std::to_string(app().phone.PhoneProcessId) + ")");
+}
 
 // The phone program another copy of the program started takes one link at
 // a time: it dropped ours at once for the other copy's. The link says so

@@ -92,6 +92,21 @@ TEST_F(PhoneMessagesTest, JunkBeforeTheMessageIsDroppedAndItsTextNamesOperatorAn
   EXPECT_EQ(phone().PhoneProgramVersion, "Net");
 }
 
+// The version stays as long as the program runs, the device's name as long
+// as the link is up: of megabytes of text each keeps its first 256 bytes,
+// cut before a character.
+TEST_F(PhoneMessagesTest, TheVersionAndTheDeviceKeepTheFirst256BytesOfAHugeText) {
+  const std::string big = std::string(255, 'v') + "\xC3\xA4" + std::string(8u << 20, 'x');
+  Receive("<Operator>" + big + "</Operator>");
+  Receive("<BTDevices><BTDevice class=\"cellular-phone\" isPaired=\"True\">" + big + "</BTDevice></BTDevices>");
+  EXPECT_EQ(phone().PhoneOperator.size(), big.size()) << "the operator is the phone's now, and goes with the next";
+  for (const std::string* kept : {&phone().PhoneProgramVersion, &phone().PhoneDeviceName}) {
+    ASSERT_LE(kept->size(), 256u);
+    EXPECT_EQ(*kept, std::string(255, 'v'));
+    EXPECT_LE(kept->capacity(), 1024u) << "no room of the whole text kept";
+  }
+}
+
 TEST_F(PhoneMessagesTest, AHalfMessageBeforeAWholeOneLeavesTheWholeOneToApply) {
   OnPhoneMessage("<PhoneControl.NET><Operator>Half<PhoneControl.NET><Operator>Whole</Operator></PhoneControl.NET>");
   EXPECT_EQ(phone().PhoneOperator, "Whole");

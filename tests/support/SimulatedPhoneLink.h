@@ -1,9 +1,10 @@
 #pragma once
 // The link's end of a conversation with dwphone acting as a phone, for
 // tests: dwphone started in a scratch folder of its own (runtime folder
-// 0700, its own port and log), a TCP connection as the program's link
-// makes, the phone's messages collected in order, and its control options
-// run as a user runs them.
+// 0700, its own port and log) from a file of its own there, so no copy of
+// the program another test runs takes it for its phone program; a TCP
+// connection as the program's link makes, the phone's messages collected
+// in order, and its control options run as a user runs them.
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,6 +33,9 @@ class SimulatedPhoneLink {
     std::filesystem::create_directories(dir / "run");
     std::filesystem::create_directories(dir / "tmp");
     ::chmod((dir / "run").c_str(), 0700);
+    std::error_code ec;
+    std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", program, ec);
+    if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", program);
     port = ClosedLoopbackPort();
   }
   ~SimulatedPhoneLink() {
@@ -49,14 +53,22 @@ class SimulatedPhoneLink {
 
   // Starts dwphone as the link starts a phone program and waits (5 s) until
   // it takes connections and control commands (its socket at socketPath,
-  // by default in the runtime folder).
+  // by default in the runtime folder). The port was free when it was
+  // chosen; one another program took meanwhile makes dwphone end at once,
+  // and it is started again on another.
   bool Start(const std::string& socketPath = "") {
     const std::string socket = socketPath.empty() ? SocketPath() : socketPath;
-    pid = Spawn({std::string(DW_BINARY_DIR) + "/dwphone", "-remote"}, Environment(), dir / "phone.out",
-                dir / "phone.err");
-    for (int i = 0; i < 500 && pid > 0; ++i) {
-      if (Answers(socket)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      pid = Spawn({program, "-remote"}, Environment(), dir / "phone.out", dir / "phone.err");
+      bool ended = false;
+      for (int i = 0; i < 500 && pid > 0 && !ended; ++i) {
+        if (Answers(socket)) return true;
+        WaitExit(pid, std::chrono::milliseconds(10), &ended);
+      }
+      if (ended) pid = -1;  // reaped
+      Kill();
+      if (dir.Read("phone.err").find("cannot listen") == std::string::npos) return false;
+      port = ClosedLoopbackPort();
     }
     return false;
   }
@@ -146,7 +158,7 @@ class SimulatedPhoneLink {
   // Runs "dwphone" with args as a user does: its exit status; its stderr to
   // *err when given.
   int Control(const std::vector<std::string>& args, std::string* err = nullptr, std::string* out = nullptr) {
-    std::vector<std::string> a = {std::string(DW_BINARY_DIR) + "/dwphone"};
+    std::vector<std::string> a = {program};
     a.insert(a.end(), args.begin(), args.end());
     const pid_t child = Spawn(a, Environment(), dir / "control.out", dir / "control.err");
     const int status = WaitExit(child, std::chrono::seconds(20));
@@ -179,6 +191,8 @@ class SimulatedPhoneLink {
   }
 
   TempDir dir;
+  // dwphone under a name of this run's own.
+  const std::string program = dir / ("dwphone-" + std::to_string(::getpid()));
   int port = 0;
   pid_t pid = -1;
   int fd = -1;

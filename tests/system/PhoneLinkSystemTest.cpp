@@ -3,16 +3,22 @@
 // the program finds the phone program running; a phone program that drops
 // every connection leaves the program answering and its descriptors flat;
 // the keypad on the call screen, and closing the link, which ends the phone
-// program.
+// program; a listener of another user on the port gets no byte; a message
+// far larger than a phone sends leaves no memory behind.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +26,7 @@
 
 #include "shell/Text.h"
 #include "support/ChildState.h"
+#include "support/ForeignListener.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
@@ -99,9 +106,21 @@ class PhoneLinkSystemTest : public ::testing::Test {
     return pid;
   }
 
-  // Whether the process has ended (gone, or a zombie not reaped yet) within limit.
-  static long RssKilobytes(pid_t pid) { return std::atol(ProcStatus(pid, "VmRSS").c_str()); }
+  // The operator the program shows once it reads wanted (asked for at most
+  // limit); what it read last otherwise.
+  std::string OperatorOnceItIs(const std::string& wanted, milliseconds limit = milliseconds(20000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::string out;
+    do {
+      out.clear();
+      p.Send({"--as", "Probe", "--wait", "2", "request;Probe;operator_rozed"}, &out);
+      if (out.find("operator_rozed||" + wanted) != std::string::npos) return wanted;
+      std::this_thread::sleep_for(milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return out;
+  }
 
+  // Whether the process has ended (gone, or a zombie not reaped yet) within limit.
   static bool EndsWithin(pid_t pid, milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -284,6 +303,133 @@ TEST_F(PhoneLinkSystemTest, TheCountOfABurstOfBadMessagesIsWrittenWithoutALaterB
   EXPECT_EQ(p.Stop(), 0);
 }
 
+
+// A program of another user listening on the link's port gets no
+// connection and no byte: the program says why in one line within 10 s,
+// starts no phone program that could not take the port, and answers on.
+TEST_F(PhoneLinkSystemTest, AListenerOfAnotherUserOnThePortGetsNoByte) {
+  if (!ForeignListener::Usable()) GTEST_SKIP() << "only root can listen as another user";
+  ForeignListener foreign;
+  ASSERT_GT(foreign.Port(), 0);
+  ProgramLauncher::Options options = Options();
+  port = std::to_string(foreign.Port());
+  options.env.push_back("DW_PHONE_PORT=" + port);  // in place of the one Options chose
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(p.Start(options));
+  const std::string why = "ERROR: Phone link: port " + port +
+                          " is served by a program of another user (user id 65534); the link connects to it and "
+                          "sends it nothing";
+  ASSERT_TRUE(p.WaitForLog(why, std::chrono::seconds(20))) << p.LogText();
+  EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // Attempts go on every half second: after some more of them, still
+  // nothing reached it, and the one line stays the only one.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_EQ(p.Send({"debugon"}), 0);
+  EXPECT_EQ(foreign.Seen(), "");
+  EXPECT_EQ(p.LogStarting("ERROR: Phone link: ").size(), 1u);
+  EXPECT_TRUE(p.LogStarting("WARNING! Phone link: ").empty()) << "the error said why";
+  EXPECT_TRUE(PhonePids().empty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// ---- a peer that sends far more than a message holds
+
+long ResidentKilobytes(pid_t pid) { return std::atol(ProcStatus(pid, "VmRSS").c_str()); }
+
+// What the program holds once it has stopped growing: read until two reads
+// 300 ms apart differ by less than 1 MB (at most 10 s).
+long SettledResidentKilobytes(pid_t pid) {
+  long last = ResidentKilobytes(pid);
+  for (int i = 0; i < 33; ++i) {
+    std::this_thread::sleep_for(milliseconds(300));
+    const long now = ResidentKilobytes(pid);
+    if (std::labs(now - last) < 1024) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Sends all of bytes to a non-blocking peer, waiting while the reader is
+// behind (at most 60 s in all); whether all went.
+bool SendWithin60s(int fd, std::string_view bytes) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!bytes.empty() && std::chrono::steady_clock::now() < end) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    pollfd wait{fd, POLLOUT, 0};
+    ::poll(&wait, 1, 1000);
+  }
+  return bytes.empty();
+}
+
+struct LargeMessage {
+  const char* name;
+  size_t bytes;
+  // Whether its closing tag comes.
+  bool whole;
+  // The line the program writes about it; "" for none.
+  const char* line;
+
+  friend void PrintTo(const LargeMessage& m, std::ostream* out) { *out << m.name; }
+  std::string Text() const {
+    return whole ? "<PhoneControl.NET><Nothing>" + std::string(bytes, 'x') + "</Nothing></PhoneControl.NET>\r"
+                 : "<PhoneControl.NET><PhoneBook>" + std::string(bytes, 'x');
+  }
+};
+
+class PhoneLinkMemoryTest : public PhoneLinkSystemTest, public ::testing::WithParamInterface<LargeMessage> {};
+
+// The test is the phone program (a program of the user listening on the
+// link's port): a message far larger than any phone sends goes through
+// the link, a small one after it applies, and 5 s later the program holds
+// no more than 10 MB above what it held before.
+TEST_P(PhoneLinkMemoryTest, ALargeMessageLeavesNoMemoryBehind) {
+  LoopbackListener phone;
+  ProgramLauncher::Options options = Options();
+  port = std::to_string(phone.Port());
+  options.env.push_back("DW_PHONE_PORT=" + port);  // in place of the one Options chose
+  ASSERT_TRUE(p.Start(options));
+  int link = -1;
+  for (int i = 0; i < 20 && link < 0; ++i) link = phone.Accept();
+  ASSERT_GE(link, 0) << p.LogText();
+  const std::unique_ptr<int, void (*)(int*)> closed(&link, [](int* fd) { ::close(*fd); });
+  std::string received;
+  for (int i = 0; i < 500 && received.find("<ReInit/>") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(milliseconds(20));
+    received += ReadAvailable(link);
+  }
+  ASSERT_NE(received.find("<ReInit/>"), std::string::npos) << received;
+  EXPECT_TRUE(PhonePids().empty()) << "the test's listener is the phone program";
+  // A message through the whole path first, so that "before" holds what
+  // handling one takes.
+  ASSERT_TRUE(SendWithin60s(link, "<PhoneControl.NET><Operator>Before</Operator></PhoneControl.NET>\r"));
+  ASSERT_EQ(OperatorOnceItIs("Before"), "Before");
+  const long before = SettledResidentKilobytes(p.Pid());
+  ASSERT_GT(before, 0);
+
+  ASSERT_TRUE(SendWithin60s(link, GetParam().Text()));
+  ASSERT_TRUE(SendWithin60s(link, "<PhoneControl.NET><Operator>After</Operator></PhoneControl.NET>\r"));
+  if (*GetParam().line) ASSERT_TRUE(p.WaitForLog(GetParam().line, std::chrono::seconds(60))) << p.LogText();
+  ASSERT_EQ(OperatorOnceItIs("After", std::chrono::seconds(60)), "After");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  long after = ResidentKilobytes(p.Pid());
+  while (after - before > 10 * 1024 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(milliseconds(100));
+    after = ResidentKilobytes(p.Pid());
+  }
+  EXPECT_LE(after - before, 10 * 1024) << "kB kept: before " << before << " kB, after " << after << " kB";
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peer, PhoneLinkMemoryTest,
+                         ::testing::Values(LargeMessage{"UnterminatedOverTheCap", size_t{70} << 20, false,
+                                                        "WARNING! Phone link: message over 64 MiB dropped"},
+                                           LargeMessage{"WholeUnderTheCap", size_t{40} << 20, true, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dw::test

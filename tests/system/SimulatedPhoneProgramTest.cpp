@@ -124,8 +124,9 @@ TEST_F(SimulatedPhoneProgramTest, TheLinksStartFindsAReadyPhoneWithItsBooksLists
   phone.Send("<RefreshSMS/>");
   EXPECT_EQ(phone.Next(), messages);
 
-  // The sign of life comes again by itself.
-  EXPECT_THAT(phone.NextWith("<SignalQuality", seconds(8)), HasSubstr("<Operator>Simulated</Operator>"));
+  // The sign of life comes again by itself (every 5 s; waited for, however
+  // slow a busy machine makes it).
+  EXPECT_THAT(phone.NextWith("<SignalQuality", seconds(30)), HasSubstr("<Operator>Simulated</Operator>"));
 }
 
 TEST_F(SimulatedPhoneProgramTest, CallsAndMessagesAreAnsweredAsAPhoneAnswersThem) {

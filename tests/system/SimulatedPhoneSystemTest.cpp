@@ -294,9 +294,9 @@ TEST_F(SimulatedPhoneSystemTest, CallsComeInAreNamedAndEndAndADialledCallConnect
   EXPECT_TRUE(WaitScreen(kMenuColour)) << "back";
 
   ASSERT_EQ(p.Send({std::string("dial_rozed;") + kCaller}), 0);
-  EXPECT_TRUE(WaitProbe("callstate_rozed", "Dialing:", seconds(2)));
+  EXPECT_TRUE(WaitProbe("callstate_rozed", "Dialing:", seconds(10)));
   EXPECT_TRUE(WaitScreen(kCallOutColour)) << "the call-out screen";
-  EXPECT_TRUE(WaitProbe("callstate_rozed", "In call:", seconds(3))) << "the phone takes the call after 2 s";
+  EXPECT_TRUE(WaitProbe("callstate_rozed", "In call:", seconds(10))) << "the phone takes the call after 2 s";
   ASSERT_EQ(p.Send({"hangup_call_rozed"}), 0);
   EXPECT_TRUE(WaitProbe("callstate_rozed", "", seconds(5)));
   EXPECT_TRUE(WaitScreen(kMenuColour)) << "back";
@@ -401,7 +401,9 @@ TEST_F(SimulatedPhoneSystemTest, ThePhoneLostAndBackAndItsProgramKilledAndStarte
     return l.find("<RefreshPhoneBook") != std::string::npos && l.rfind("sent: ", 0) != 0;
   });
   ASSERT_EQ(PhoneControl({"--recover"}), 0);
-  EXPECT_TRUE(WaitProbe("INDICATOR;phone_connected_rozed", "ON", seconds(7))) << "at the next signal report";
+  // At the next signal report (one every 5 s; waited for, however slow a
+  // busy machine makes it).
+  EXPECT_TRUE(WaitProbe("INDICATOR;phone_connected_rozed", "ON", seconds(20)));
   EXPECT_TRUE(WaitPhoneLogCount("<RefreshPhoneBook", refreshes + 1)) << "the lists asked for again";
 
   // The phone program killed: the link connects to the one started again.

@@ -12,8 +12,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system/SpareRoom.h"
+
 namespace dw::platform {
 namespace {
+
+// What the packets a peer sent while a text waited for its answer take.
+std::size_t HeldBytes(const std::deque<BusPacket>& held) {
+  std::size_t bytes = 0;
+  for (const BusPacket& packet : held) bytes += packet.title.size() + packet.caption.size() + packet.bytes.size();
+  return bytes;
+}
 
 constexpr const char* kError = "ERROR: Bus: ";
 // Connections taken per wake of the listening socket.
@@ -210,9 +219,11 @@ void BusServer::ClosePeer(uint64_t id, const std::string& error) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
   std::string who = it->second.announced ? " (window \"" + QuotedForLog(it->second.caption) + "\")" : "";
+  const bool manyHeld = HeldBytes(it->second.held) > kKeptBufferRoom;
   loop_.Unwatch(it->second.watch);
   ::close(it->second.fd);
   peers_.erase(it);
+  if (manyHeld) GiveFreedMemoryBack();
   if (!error.empty()) Log(std::string(kError) + error + who + "; the program's connection is closed");
 }
 
@@ -273,15 +284,27 @@ int BusServer::ReceiveOne(uint64_t id, BusPacket& packet, short revents) {
 
 void BusServer::ReadPeer(uint64_t id, short revents) {
   const auto alive = alive_;
+  const auto peer = peers_.find(id);
+  const bool manyHeld = peer != peers_.end() && HeldBytes(peer->second.held) > kKeptBufferRoom;
   // Packets held while a text waited for its answer go first, all of them.
+  bool goOn = true;
   for (;;) {
     auto it = peers_.find(id);
-    if (it == peers_.end()) return;
-    if (it->second.held.empty()) break;
+    if (it == peers_.end() || it->second.held.empty()) {
+      goOn = it != peers_.end();
+      break;
+    }
     BusPacket packet = std::move(it->second.held.front());
     it->second.held.pop_front();
-    if (!HandlePacket(id, packet) || !*alive) return;
+    if (!HandlePacket(id, packet) || !*alive) {
+      goOn = false;
+      break;
+    }
   }
+  // Up to 1024 packets of 64 KiB waited: once they ran, their memory goes
+  // back to the system, not only to the allocator.
+  if (manyHeld && *alive) GiveFreedMemoryBack();
+  if (!goOn) return;
   for (int i = 0; i < kPacketsPerWake; ++i) {
     BusPacket packet;
     if (ReceiveOne(id, packet, i == 0 ? revents : 0) <= 0) return;

@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/loop/FakeClock.h"
+#include "platform/pictures/PictureMemory.h"
 #include "support/BusFixture.h"
 
 namespace dw::test {
@@ -380,6 +383,44 @@ TEST_F(BusTest, TextsThatComeWhileAnAnswerIsAwaitedRunAfterIt) {
   EXPECT_EQ(texts[0].bytes, "a");
   EXPECT_EQ(texts[1].bytes, "b");
   EXPECT_TRUE(lines.empty());
+}
+
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// A peer may send up to 1024 packets of 64 KiB while a text waits for its
+// answer; they wait in memory. Once they went with a peer that went away,
+// the memory they took goes back to the system, also under the
+// program's own allocator settings, which keep up to 128 MB of freed memory
+// otherwise.
+TEST_F(BusTest, ThePacketsHeldForAPeerThatWentGiveTheirMemoryBack) {
+  platform::KeepFreedPictureMemory();
+  constexpr int kPackets = 1000;
+  Open();
+  auto probe = Connect();
+  ASSERT_TRUE(Ask(*probe, platform::MakeAnnounce("", "Probe")));
+  const BusPacket packet = platform::MakeCopyData("Dashwright", 1, std::string(60 * 1024, 'x'));
+  const long before = ResidentKilobytes();
+  std::thread peer([&] {
+    auto p = probe->Receive(std::chrono::milliseconds(3000));
+    // Each packet, whenever the server has room for it again.
+    for (int i = 0, tries = 0; i < kPackets && tries < 100000; ++tries) {
+      if (probe->Send(packet)) ++i;
+      else std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (p && p->kind == BusKind::CopyData) probe->Send(platform::MakeAck(1));
+    probe->Disconnect();
+  });
+  const auto result = server->SendCopyData(server->FindWindow("Probe"), "Probe", 1, "x");
+  peer.join();
+  EXPECT_EQ(result, platform::BusServer::SendResult::Acked);
+  EXPECT_GT(ResidentKilobytes() - before, 15 * 1024) << "the held packets take their room";
+  EXPECT_TRUE(PumpUntil([&] { return server->PeerCount() == 0; }));
+  EXPECT_LE(ResidentKilobytes() - before, 10 * 1024) << "kB kept";
 }
 
 TEST_F(BusTest, APeerThatNeverAnswersIsClosedAfterTwoSeconds) {
