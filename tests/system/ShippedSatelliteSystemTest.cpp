@@ -29,7 +29,6 @@ namespace {
 constexpr uint32_t kSatTextRgb = 0xE6EAF0;
 constexpr uint32_t kSatAccentRgb = 0xF0A020;
 constexpr uint32_t kSatDimRgb = 0x8D97A5;
-constexpr uint32_t kSatSelectedRgb = 0xFFD27A;
 constexpr const char* kBothReceivers = "xmport=1\r\nxmsimulated=true\r\nxmdebug=true\r\n"
                                        "srport=2\r\nsrsimulated=true\r\nsrdebug=true\r\n";
 
@@ -124,6 +123,13 @@ int TextLines(const platform::Surface& frame, platform::Rect r, uint32_t rgb) {
     inLine = text;
   }
   return lines;
+}
+
+// The pixels of a list row that differ from the list's background, which
+// is taken at the foot of the list (below the rows shown).
+int PixelsOffTheBackground(const platform::Surface& frame, platform::Rect list, platform::Rect row) {
+  const uint32_t background = frame.Pixel(list.x + list.w / 2, list.y + list.h - 4);
+  return row.w * row.h - PixelsNear(frame, row, background, 24);
 }
 
 // The amber pixels along the middle of a meter's track: its fill.
@@ -307,6 +313,18 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   Start("xmport=-1\r\n");
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  // The one row is drawn as the list shows, before anything selects it:
+  // its pixels differ from the list's background, as the empty row below
+  // it does not.
+  const platform::Rect list = Item("xm.skin", "S_PL");
+  const platform::Rect firstRow{list.x, list.y, list.w, 32}, secondRow{list.x, list.y + 32, list.w, 32};
+  auto drawn = [&](const platform::Surface& f) {
+    return ShownShippedScreen(f) == "xm" && PixelsOffTheBackground(f, list, firstRow) > 200;
+  };
+  auto rowFrame = p.FrameWhen(drawn);
+  ASSERT_TRUE(rowFrame);
+  EXPECT_GT(PixelsOffTheBackground(*rowFrame, list, firstRow), 200) << "the row differs from the list's background";
+  EXPECT_LT(PixelsOffTheBackground(*rowFrame, list, secondRow), 20) << "the empty row is the background";
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
   // Every button but the ways out; what one opens (a keyboard or the lists)
   // is closed again as a user closes it.
