@@ -178,7 +178,8 @@ int32_t LibraryDatabase::FilterRecords(const std::string& column, const std::str
   if (!id) return 0;
   std::vector<uint32_t> matched;
   ForEachRecord(refine, [&](uint32_t first) {
-    if (text::IEquals(ColumnText(first, *id).value_or(std::string(kUnknownValue)), value)) matched.push_back(first);
+    const std::optional<std::string> text = ColumnText(first, *id);
+    if (text::IEquals(text ? std::string_view(*text) : kUnknownValue, value)) matched.push_back(first);
   });
   const size_t count = matched.size();
   if (count > 0) current_ = std::move(matched);

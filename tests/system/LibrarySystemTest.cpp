@@ -1,7 +1,8 @@
 // The media library and the iPod as a user meets them: dwlibsample writes a
 // library (or an iPod) from three tagged tones, the real program (headless,
 // shipped skin) shows its categories at the music root, and "select" on an
-// artist or a playlist puts exactly its songs in the player's list.
+// artist or a playlist puts exactly its songs in the player's list; songs
+// without tags are reached too, and their rows have text.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
