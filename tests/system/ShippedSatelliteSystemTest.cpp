@@ -46,6 +46,13 @@ std::string FirstSettingsLines(const std::string& prefix) {
   return lines;
 }
 
+// The pixels of a list row that differ from the list's background, which
+// is taken at the foot of the list (below the rows shown).
+int PixelsOffTheBackground(const platform::Surface& frame, platform::Rect list, platform::Rect row) {
+  const uint32_t background = frame.Pixel(list.x + list.w / 2, list.y + list.h - 4);
+  return row.w * row.h - PixelsNear(frame, row, background, 24);
+}
+
 class ShippedSatelliteSystemTest : public ::testing::Test {
  protected:
   // The program on the shipped skin with these dw.ini lines, its main menu shown.
@@ -110,6 +117,22 @@ class ShippedSatelliteSystemTest : public ::testing::Test {
     ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", tile)) << tile;
   }
 
+  // The skin test setting's one row is drawn as the screen's list shows,
+  // before anything selects it: its pixels differ from the list's
+  // background, as the empty row below it does not.
+  void ExpectTheOneRowDrawn(const std::string& screen) {
+    const platform::Rect list = Item(screen + ".skin", "S_PL");
+    const platform::Rect firstRow{list.x, list.y, list.w, 32}, secondRow{list.x, list.y + 32, list.w, 32};
+    auto drawn = [&](const platform::Surface& f) {
+      return ShownShippedScreen(f) == screen && PixelsOffTheBackground(f, list, firstRow) > 200;
+    };
+    auto frame = p.FrameWhen(drawn);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(ShownShippedScreen(*frame), screen);
+    EXPECT_GT(PixelsOffTheBackground(*frame, list, firstRow), 200) << "the row differs from the list's background";
+    EXPECT_LT(PixelsOffTheBackground(*frame, list, secondRow), 20) << "the empty row is the background";
+  }
+
   ProgramLauncher p;
 };
 
@@ -123,13 +146,6 @@ int TextLines(const platform::Surface& frame, platform::Rect r, uint32_t rgb) {
     inLine = text;
   }
   return lines;
-}
-
-// The pixels of a list row that differ from the list's background, which
-// is taken at the foot of the list (below the rows shown).
-int PixelsOffTheBackground(const platform::Surface& frame, platform::Rect list, platform::Rect row) {
-  const uint32_t background = frame.Pixel(list.x + list.w / 2, list.y + list.h - 4);
-  return row.w * row.h - PixelsNear(frame, row, background, 24);
 }
 
 // The amber pixels along the middle of a meter's track: its fill.
@@ -313,18 +329,7 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   Start("xmport=-1\r\n");
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
-  // The one row is drawn as the list shows, before anything selects it:
-  // its pixels differ from the list's background, as the empty row below
-  // it does not.
-  const platform::Rect list = Item("xm.skin", "S_PL");
-  const platform::Rect firstRow{list.x, list.y, list.w, 32}, secondRow{list.x, list.y + 32, list.w, 32};
-  auto drawn = [&](const platform::Surface& f) {
-    return ShownShippedScreen(f) == "xm" && PixelsOffTheBackground(f, list, firstRow) > 200;
-  };
-  auto rowFrame = p.FrameWhen(drawn);
-  ASSERT_TRUE(rowFrame);
-  EXPECT_GT(PixelsOffTheBackground(*rowFrame, list, firstRow), 200) << "the row differs from the list's background";
-  EXPECT_LT(PixelsOffTheBackground(*rowFrame, list, secondRow), 20) << "the empty row is the background";
+  ExpectTheOneRowDrawn("xm");
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
   // Every button but the ways out; what one opens (a keyboard or the lists)
   // is closed again as a user closes it.
@@ -367,6 +372,22 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   EXPECT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.LogStarting("WARNING! "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// Sirius fills its list the same way: the one row is drawn there too, and
+// Sources then Close come back to it.
+TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingDrawsSiriusItsOneRow) {
+  Start("srport=-1\r\n");
+  OpenFromTheRadioTile("B_SIRIUS");
+  ASSERT_TRUE(ShippedScreenShown(p, "sirius")) << p.LogText();
+  ExpectTheOneRowDrawn("sirius");
+  EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
+  ASSERT_TRUE(TapShippedItem(p, "sirius.skin", "B_SOURCES"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  EXPECT_TRUE(ShippedScreenShown(p, "sirius")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
 
