@@ -49,7 +49,11 @@ void LibraryDatabase::ForEachRecord(bool refine, Each&& each) const {
     return;
   }
   const size_t last = std::min<size_t>(static_cast<size_t>(NDERecordCount), index_.empty() ? 0 : index_.size() - 1);
-  for (size_t k = 2; k <= last; ++k) each(index_[k]);
+  // An entry outside main.dat is no record (not one without fields, which
+  // the value lists give as "Unknown").
+  const ByteReader bytes(data_);
+  for (size_t k = 2; k <= last; ++k)
+    if (index_[k] > kLastNonFieldOffset && bytes.Has(index_[k], kFieldHeaderBytes)) each(index_[k]);
 }
 
 std::string LibraryDatabase::FieldText(uint32_t at) const {
@@ -68,6 +72,16 @@ std::string LibraryDatabase::FieldText(uint32_t at) const {
   }
   const std::string_view trimmed = text::TrimSpaces(decoded);
   return trimmed.empty() ? std::string(kUnknownValue) : std::string(trimmed);
+}
+
+std::optional<std::string> LibraryDatabase::ColumnText(uint32_t first, uint8_t column) const {
+  std::optional<std::string> text;
+  WalkFields(first, [&](const Field& field) {
+    if (field.column != column) return true;
+    text = FieldText(field.at);
+    return false;
+  });
+  return text;
 }
 
 std::optional<uint8_t> LibraryDatabase::ColumnId(std::string_view name) const {
@@ -164,11 +178,8 @@ int32_t LibraryDatabase::FilterRecords(const std::string& column, const std::str
   if (!id) return 0;
   std::vector<uint32_t> matched;
   ForEachRecord(refine, [&](uint32_t first) {
-    WalkFields(first, [&](const Field& field) {
-      if (field.column != *id) return true;
-      if (text::IEquals(FieldText(field.at), value)) matched.push_back(first);
-      return false;
-    });
+    const std::optional<std::string> text = ColumnText(first, *id);
+    if (text::IEquals(text ? std::string_view(*text) : kUnknownValue, value)) matched.push_back(first);
   });
   const size_t count = matched.size();
   if (count > 0) current_ = std::move(matched);
@@ -183,15 +194,12 @@ std::vector<std::string> LibraryDatabase::ListValues(const std::string& column, 
   if (!id) return items;
   std::unordered_set<std::string> keys;
   ForEachRecord(refine, [&](uint32_t first) {
-    std::optional<std::string> path;
-    WalkFields(first, [&](const Field& field) {
-      if (albums && field.column == 0 && field.column != *id) path = FieldText(field.at);
-      if (field.column != *id) return true;
-      std::string value = FieldText(field.at);
-      if (keys.insert(LibraryValueKey(value, *id != 0)).second)
-        items.push_back(path ? *path + "\n" + value : std::move(value));
-      return false;
-    });
+    // A song written without the field (an untagged one) lists as "Unknown",
+    // as an empty field does, so that its songs can be reached.
+    std::string value = ColumnText(first, *id).value_or(std::string(kUnknownValue));
+    if (!keys.insert(LibraryValueKey(value, *id != 0)).second) return;
+    const std::optional<std::string> path = albums && *id != 0 ? ColumnText(first, 0) : std::nullopt;
+    items.push_back(path ? *path + "\n" + value : std::move(value));
   });
   return items;
 }

@@ -85,6 +85,9 @@ class LibraryDatabase {
   template <typename Visit>
   void WalkFields(uint32_t first, Visit&& visit) const;
   std::string FieldText(uint32_t at) const;
+  // The text of the record's field of that column; nothing when the record
+  // was written without one.
+  std::optional<std::string> ColumnText(uint32_t first, uint8_t column) const;
   std::optional<uint8_t> ColumnId(std::string_view name) const;
   // Calls each(first-field offset) for the records to work on: the current
   // set, or entries 2 to N of the index (entries main.idx does not hold

@@ -138,6 +138,11 @@ TEST(LibraryDatabase, FiltersNarrowReplaceAndKeepTheSet) {
   refine = false;
   EXPECT_EQ(db.FilterRecords("genre", "rock", refine), 2);
   EXPECT_THAT(db.ListValues("title", true), ElementsAre("Alpha", "Beta ü"));
+  // A record written without the field (the fifth has no album) counts
+  // as "Unknown", as an empty one does: untagged songs can be reached.
+  EXPECT_EQ(db.FilterRecords("album", "unknown", refine), 2);
+  EXPECT_THAT(db.ListValues("title", true), ElementsAre("Gamma", "Epsilon"));
+  EXPECT_THAT(db.ListValues("album", true), ElementsAre("-- All Albums --", "/m/3.mp3\nUnknown"));
   // An unmatched unrefined filter, or a column no one has, empties it.
   EXPECT_EQ(db.FilterRecords("genre", "Polka", refine), 0);
   EXPECT_THAT(db.CurrentSet(), IsEmpty());

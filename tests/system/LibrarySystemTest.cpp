@@ -1,7 +1,8 @@
 // The media library and the iPod as a user meets them: dwlibsample writes a
 // library (or an iPod) from three tagged tones, the real program (headless,
 // shipped skin) shows its categories at the music root, and "select" on an
-// artist or a playlist puts exactly its songs in the player's list.
+// artist or a playlist puts exactly its songs in the player's list; songs
+// without tags are reached too, and their rows have text.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "support/ChildState.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
+#include "support/ShippedScreenTour.h"
 #include "support/ShippedSkin.h"
 #include "support/SoxFiles.h"
 
@@ -44,6 +46,12 @@ class LibrarySystemTest : public ::testing::Test {
       if (out == wanted) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
+    return out;
+  }
+  // A value the program answers to one request, as it reads now.
+  std::string Read(const std::string& code) {
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "2", "request;Probe;" + code}, &out);
     return out;
   }
   void Run(const std::string& command) {
@@ -139,6 +147,58 @@ TEST_F(LibrarySystemTest, PlaylistOfASampleIpodPlays) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// Songs without any tag, in a library as dwlibsample writes it, on a
+// newcomer's settings (the first dw.ini leaves the songs' format empty):
+// the artist category offers them as "Unknown", and every song row of the
+// list it opens has text. The rows are read one by one through the
+// selection, in whatever order the list shows them.
+TEST_F(LibrarySystemTest, UntaggedSongsShowTheirNamesInTheLibrary) {
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  EXPECT_EQ(FirstSettingsLine("id3browseformat"), "") << "the first dw.ini leaves the songs' format empty";
+  for (const char* key : {"useid3", "showid3playlist", "audiofiles"}) {
+    const std::string line = FirstSettingsLine(key);
+    ASSERT_FALSE(line.empty()) << key;
+    setup.ini += line.substr(0, line.find_first_of("\r\n")) + "\r\n";
+  }
+  PrepareShippedSkin(p, setup);
+  std::filesystem::create_directories(p.File("songs"));
+  const std::vector<std::string> names = {"Morning", "Noon", "Evening"};
+  for (const std::string& name : names) {
+    const std::string file = p.File("songs/" + name + ".wav");
+    ASSERT_EQ(SoxTone(file, {}, "30"), file) << "sox cannot write WAV files";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleLibrary());
+  Run("load;audio_browser.skin");
+  Run("gotofirst");
+  // The categories lead the music root, in an order this test does not fix.
+  std::string row;
+  for (int n = 1; n <= 8; ++n) {
+    if (n > 1) Run("down");
+    const std::string at = "dlpos||" + std::to_string(n) + "\n";
+    ASSERT_EQ(Answer("dlpos", at), at);
+    if ((row = Read("dltext")) == "dltext||-- Artists --\n") break;
+  }
+  ASSERT_EQ(row, "dltext||-- Artists --\n");
+  Run("dlexec");
+  ASSERT_EQ(Answer("dltext", "dltext||Unknown\n"), "dltext||Unknown\n") << "the untagged songs' artist";
+  // One artist with one album: the list goes on by itself to the songs.
+  Run("dlexec");
+  // dlcount answers the last row's index, counted from 0.
+  ASSERT_EQ(Answer("dlcount", "dlcount||2\n"), "dlcount||2\n") << p.LogText();
+  std::vector<std::string> rows;
+  Run("gotofirst");
+  for (int n = 1; n <= 3; ++n) {
+    if (n > 1) Run("down");
+    const std::string at = "dlpos||" + std::to_string(n) + "\n";
+    ASSERT_EQ(Answer("dlpos", at), at);
+    const std::string text = Read("dltext");
+    ASSERT_TRUE(text.starts_with("dltext||") && text.ends_with("\n")) << text;
+    rows.push_back(text.substr(8, text.size() - 9));
+  }
+  EXPECT_THAT(rows, UnorderedElementsAre("Morning", "Noon", "Evening"));
+  EXPECT_EQ(p.Stop(), 0);
+}
 
 // dwlibsample's usage and folders it cannot use.
 TEST(DwLibSample, RefusesWhatItCannotUse) {

@@ -29,7 +29,6 @@ namespace {
 constexpr uint32_t kSatTextRgb = 0xE6EAF0;
 constexpr uint32_t kSatAccentRgb = 0xF0A020;
 constexpr uint32_t kSatDimRgb = 0x8D97A5;
-constexpr uint32_t kSatSelectedRgb = 0xFFD27A;
 constexpr const char* kBothReceivers = "xmport=1\r\nxmsimulated=true\r\nxmdebug=true\r\n"
                                        "srport=2\r\nsrsimulated=true\r\nsrdebug=true\r\n";
 
@@ -45,6 +44,13 @@ std::string FirstSettingsLines(const std::string& prefix) {
   while (std::getline(in, line))
     if (line.starts_with(prefix)) lines += line + "\n";
   return lines;
+}
+
+// The pixels of a list row that differ from the list's background, which
+// is taken at the foot of the list (below the rows shown).
+int PixelsOffTheBackground(const platform::Surface& frame, platform::Rect list, platform::Rect row) {
+  const uint32_t background = frame.Pixel(list.x + list.w / 2, list.y + list.h - 4);
+  return row.w * row.h - PixelsNear(frame, row, background, 24);
 }
 
 class ShippedSatelliteSystemTest : public ::testing::Test {
@@ -109,6 +115,22 @@ class ShippedSatelliteSystemTest : public ::testing::Test {
     ASSERT_TRUE(TapShippedItem(p, "menu.skin", "B_RADIO"));
     ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
     ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", tile)) << tile;
+  }
+
+  // The skin test setting's one row is drawn as the screen's list shows,
+  // before anything selects it: its pixels differ from the list's
+  // background, as the empty row below it does not.
+  void ExpectTheOneRowDrawn(const std::string& screen) {
+    const platform::Rect list = Item(screen + ".skin", "S_PL");
+    const platform::Rect firstRow{list.x, list.y, list.w, 32}, secondRow{list.x, list.y + 32, list.w, 32};
+    auto drawn = [&](const platform::Surface& f) {
+      return ShownShippedScreen(f) == screen && PixelsOffTheBackground(f, list, firstRow) > 200;
+    };
+    auto frame = p.FrameWhen(drawn);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(ShownShippedScreen(*frame), screen);
+    EXPECT_GT(PixelsOffTheBackground(*frame, list, firstRow), 200) << "the row differs from the list's background";
+    EXPECT_LT(PixelsOffTheBackground(*frame, list, secondRow), 20) << "the empty row is the background";
   }
 
   ProgramLauncher p;
@@ -307,6 +329,7 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   Start("xmport=-1\r\n");
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  ExpectTheOneRowDrawn("xm");
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
   // Every button but the ways out; what one opens (a keyboard or the lists)
   // is closed again as a user closes it.
@@ -349,6 +372,22 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   EXPECT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.LogStarting("WARNING! "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// Sirius fills its list the same way: the one row is drawn there too, and
+// Sources then Close come back to it.
+TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingDrawsSiriusItsOneRow) {
+  Start("srport=-1\r\n");
+  OpenFromTheRadioTile("B_SIRIUS");
+  ASSERT_TRUE(ShippedScreenShown(p, "sirius")) << p.LogText();
+  ExpectTheOneRowDrawn("sirius");
+  EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
+  ASSERT_TRUE(TapShippedItem(p, "sirius.skin", "B_SOURCES"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  EXPECT_TRUE(ShippedScreenShown(p, "sirius")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
 
