@@ -418,11 +418,22 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
   ASSERT_TRUE(before);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
+  // The new scale shows at once; the drive alone slides the map too little
+  // in two seconds to count as one.
+  // The frames are taken first and compared afterwards, which takes long.
   constexpr int kReach = 16;
-  const auto zoomed = p.FrameWhen([&](const platform::Surface& f) { return SlidMismatch(*before, f, kMapArea, kReach) > 0.02; });
-  ASSERT_TRUE(zoomed);
-  const double rescaled = SlidMismatch(*before, *zoomed, kMapArea, kReach);
-  ASSERT_GT(rescaled, 0.02) << "the zoom changed nothing";
+  std::vector<platform::Surface> frames;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       std::chrono::steady_clock::now() < end;) {
+    auto frame = p.Frame();
+    ASSERT_TRUE(frame);
+    frames.push_back(std::move(*frame));
+  }
+  std::optional<platform::Surface> zoomed;
+  double rescaled = 0;
+  for (size_t i = 0; i < frames.size() && !zoomed; ++i)
+    if ((rescaled = SlidMismatch(*before, frames[i], kMapArea, kReach)) > 0.02) zoomed = frames[i];
+  ASSERT_TRUE(zoomed) << "the zoom shows no other scale: " << rescaled;
   platform::Surface last = *zoomed;
   // Six frames a second apart, past the moment the overlay hides.
   for (int second = 1; second <= 6; ++second) {
@@ -433,6 +444,7 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
     EXPECT_LT(slid, rescaled / 4) << "after " << second << " s the map is at another scale";
     last = *later;
   }
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
 
