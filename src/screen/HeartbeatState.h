@@ -27,6 +27,9 @@ struct HeartbeatState {
   bool IGuidanceActive = false;
   // Grows by 0.1 per tick while the GPS fix is valid; paces the ZIP lookup.
   double ZipLookupTimer = 0;
+  // The place has been looked up once since the start: until then the first
+  // valid fix looks it up at once rather than a whole interval later.
+  bool ZipLookedUp = false;
   // The playing track's number as last sent to the car display program.
   int32_t TrackNumber = 0;
   // The wave-out volume (left channel) read on the last iGuidance tick.

@@ -516,9 +516,12 @@ class Heartbeat {
     if (!gps.GPSValid) return;
     HeartbeatState& shared = Shared();
     const int interval = app().shell.localdatacaptureinterval;
-    if (shared.ZipLookupTimer > interval && interval > 0) {
+    // dw.ini's intervals are minutes: the place shows with the first fix,
+    // not a whole interval after it.
+    if ((shared.ZipLookupTimer > interval || !shared.ZipLookedUp) && interval > 0) {
       StepCall(kFrmSkinHeartbeatStep, nav.FindNearestZip, gps.GPSLat, gps.GPSLon);
       shared.ZipLookupTimer = 0;
+      shared.ZipLookedUp = true;
     } else {
       shared.ZipLookupTimer += 0.1;
     }

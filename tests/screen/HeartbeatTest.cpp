@@ -534,7 +534,8 @@ TEST_F(NavigationTest, NothingWithoutTheSwitchOrTheWindow) {
   EXPECT_FALSE(app().screen.Heartbeat.IGuidanceActive);
 }
 
-TEST_F(HeartbeatTest, AValidFixLooksUpTheNearestZipAtTheCaptureInterval) {
+// The first fix is looked up at once, the later ones at the interval.
+TEST_F(HeartbeatTest, AValidFixLooksUpTheNearestZipAtOnceThenAtTheCaptureInterval) {
   auto& nav = app().screen.Services.navigation;
   int lookups = 0;
   nav.FindNearestZip = [&](double lat, double lon) {
@@ -544,17 +545,25 @@ TEST_F(HeartbeatTest, AValidFixLooksUpTheNearestZipAtTheCaptureInterval) {
   };
   app().navigation.gps.GPSLat = 38.0;
   app().navigation.gps.GPSLon = -84.5;
+  app().navigation.gps.GPSValid = true;
+  Ticks(30);
+  EXPECT_EQ(lookups, 0);  // no interval set: not even the first fix
+  app().navigation.gps.GPSValid = false;
   app().shell.localdatacaptureinterval = 1;
   Ticks(30);
   EXPECT_EQ(lookups, 0);  // no fix
   app().navigation.gps.GPSValid = true;
-  Ticks(12);
+  Ticks(1);
   EXPECT_EQ(lookups, 1);
-  Ticks(12);
+  Ticks(10);
+  EXPECT_EQ(lookups, 1);
+  Ticks(2);
   EXPECT_EQ(lookups, 2);
+  Ticks(12);
+  EXPECT_EQ(lookups, 3);
   app().shell.localdatacaptureinterval = 0;
   Ticks(30);
-  EXPECT_EQ(lookups, 2);
+  EXPECT_EQ(lookups, 3);
 }
 
 TEST_F(HeartbeatTest, TheFadeInStepsOnlyWhileNothingIsSpoken) {

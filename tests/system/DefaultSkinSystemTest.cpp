@@ -207,6 +207,54 @@ TEST_F(DefaultSkinSystemTest, ThePhoneTileLeadsToANewMessageWrittenByTouchesAlon
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// Keys typed on a keyboard (or sent as keys over the bus) go into the text
+// box a screen shows with its focus border from the moment it shows, with
+// no touch on the box first: the dial pad's number, the message editor's
+// text and the on-screen keyboard's line, each reached by touches.
+TEST_F(DefaultSkinSystemTest, KeysTypeIntoTheShownTextBoxWithoutATouchOnIt) {
+  Start();
+  // The first text box of the screen that takes the keys, as the dial
+  // pad's "typed number" indicator reads it for the dialling.
+  auto boxText = [&] {
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "1",
+            "request;Probe;INDICATOR;inumber_manual_rozed||request;Probe;number_manual_rozed"},
+           &out);
+    const std::string key = "\nnumber_manual_rozed||";
+    const size_t at = out.find(key);
+    if (at == std::string::npos) return std::string();
+    std::string text = out.substr(at + key.size());
+    return text.substr(0, text.find('\n'));
+  };
+  auto typeKeys = [&](const std::string& keys) {
+    for (const unsigned char c : keys) ASSERT_EQ(p.Send({"--input", "keypress " + std::to_string(c)}), 0);
+  };
+
+  TapItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(typeKeys("000"));
+  std::string text;
+  EXPECT_TRUE(WaitFor([&] { return (text = boxText()) == "000"; }, std::chrono::seconds(10)))
+      << "the dial pad's box holds \"" << text << "\"";
+
+  TapItem("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(typeKeys("Hi"));
+  EXPECT_TRUE(WaitFor([&] { return (text = boxText()) == "Hi"; }, std::chrono::seconds(10)))
+      << "the message editor's box holds \"" << text << "\"";
+
+  // The keyboard opens on the message's text; Enter brings its line back.
+  TapItem("smsoutdetails.skin", "B_EDIT");
+  ASSERT_TRUE(Shows("osk")) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(typeKeys("!"));
+  TapItem("osk.skin", "B_ENTER");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  EXPECT_TRUE(WaitFor([&] { return (text = boxText()) == "Hi!"; }, std::chrono::seconds(10)))
+      << "the keyboard's line was \"" << text << "\"";
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 // A phone program for the shipped skin: dwphone under a name of this run's
 // own, on a port of its own, playing script, or acting as a phone without
 // one; its log is "phone.log".

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
+#include "support/TempDir.h"
 
 namespace dw::test {
 namespace navigation_skin_system {
@@ -43,10 +45,37 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
                                   "mapsimdata=data/maps/demo.csv", "mappointmap=2",
                                   "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon", "gammamode=4"};
 
+// The lines of the first dw.ini (scripts/first-settings) but its comments
+// and those naming the user's folders and programs, which the launcher's
+// scratch folder sets or leaves out; empty when the script fails.
+std::vector<std::string> FirstIniLines() {
+  TempDir home;
+  const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", DW_SOURCE_DIR},
+                          {"HOME=" + home / "home", "PATH=/usr/bin:/bin"}, home / "dw.ini");
+  if (pid <= 0 || WaitExit(pid, std::chrono::seconds(20)) != 0) return {};
+  std::ifstream in(home / "dw.ini", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string key = line.substr(0, line.find('='));
+    if (line.empty() || line[0] == '#' || key == "skinpath" || key == "musicpath" || key == "videopath" ||
+        key == "browserpath" || key == "browsertype")
+      continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 class NavigationSkinSystemTest : public ::testing::Test {
  protected:
   // The shipped skin and the demo; `replace` swaps demo lines by key.
   void Start(const std::vector<std::string>& replace = {}) {
+    StartWith({std::begin(kDemoLines), std::end(kDemoLines)}, replace);
+  }
+
+  // The shipped skin and these dw.ini lines beside the demo's files.
+  void StartWith(const std::vector<std::string>& lines, const std::vector<std::string>& replace = {}) {
+    ASSERT_FALSE(lines.empty());
     PrepareShippedSkin(p, {.tones = false});
     const std::string src = DW_SOURCE_DIR;
     // The demo's files as scripts/run puts them beside dw.ini.
@@ -55,7 +84,7 @@ class NavigationSkinSystemTest : public ::testing::Test {
     ASSERT_EQ(WaitExit(copy, std::chrono::seconds(60)), 0);
     fs::copy(src + "/data/MAPPOINTERS", p.File("MAPPOINTERS"), fs::copy_options::recursive);
     std::ofstream ini(p.IniFile(), std::ios::binary | std::ios::app);
-    for (std::string line : kDemoLines) {
+    for (std::string line : lines) {
       const std::string key = line.substr(0, line.find('=') + 1);
       for (const std::string& other : replace)
         if (other.rfind(key, 0) == 0) line = other;
@@ -280,6 +309,30 @@ TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// A newcomer's first run: on the first dw.ini the navigation screen names
+// the part of the demo town the drive starts in within seconds, from the
+// town's ZIP table that scripts/run puts beside dw.ini.
+TEST_F(NavigationSkinSystemTest, OnTheFirstDwIniThePlaceShowsTheDemoTownWithinSeconds) {
+  StartWith(FirstIniLines());
+  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
+  auto ask = [&](const std::string& code) {
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "2", "request;Probe;" + code}, &out);
+    return out;
+  };
+  std::string place;
+  EXPECT_TRUE(WaitFor([&] { return (place = ask("currentcity")).starts_with("currentcity||Springfield"); },
+                      std::chrono::seconds(10)))
+      << place << p.LogText();
+  EXPECT_EQ(ask("currentstate"), "currentstate||IL\n");
+  const platform::Rect shown = Item("navigation.skin", "L_PLACE");
+  const auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, shown, kNavTextRgb) > 30; });
+  ASSERT_TRUE(frame);
+  EXPECT_GT(PixelsNear(*frame, shown, kNavTextRgb), 30) << "the Place label shows nothing";
+  EXPECT_THAT(p.LogStarting("WARNING! FindNearestZip"), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
 
 // While the overlay shows, the map window's status row above it stays in
 // view and keeps changing with the drive; the map shows below the title bar.
@@ -292,8 +345,9 @@ TEST_F(NavigationSkinSystemTest, TheStatusRowStaysInViewUnderTheOverlay) {
   });
   ASSERT_TRUE(first);
   ASSERT_GT(PixelsNear(*first, zoom, kNavTextRgb), 20) << "the overlay is not shown";
-  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*first, f, kStatusRow); },
-                                 std::chrono::milliseconds(500));
+  // Two seconds on, with the overlay still shown.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const auto later = p.Frame();
   ASSERT_TRUE(later);
   EXPECT_FALSE(SameIn(*first, *later, kStatusRow)) << "the status row does not follow the drive";
   EXPECT_GT(PixelsNear(*later, zoom, kNavTextRgb), 20) << "the overlay hid meanwhile";
@@ -331,6 +385,65 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
   EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n") << "a second zoom does not switch it back on";
   ASSERT_TRUE(Tap("mappoint_gps.skin", "I_AUTOZOOM"));
   EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||ON\n"; }, std::chrono::seconds(5)));
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The share of sampled pixels of the area that differ between a and b
+// moved by the offset (up to `reach` pixels each way) that fits best: the
+// map slides under the car, and at one scale a slide is all that changes.
+double SlidMismatch(const platform::Surface& a, const platform::Surface& b, platform::Rect area, int reach) {
+  double best = 1;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      int differ = 0, all = 0;
+      for (int y = area.y + reach; y < area.y + area.h - reach; y += 3)
+        for (int x = area.x + reach; x < area.x + area.w - reach; x += 3, ++all)
+          differ += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x + dx, y + dy) & 0xFFFFFF);
+      best = std::min(best, static_cast<double>(differ) / all);
+    }
+  return best;
+}
+
+// A zoom by hand holds its scale while the car drives on: each frame, a
+// second after the one before, is that map slid along, never the map at
+// another scale, which the zoom by speed would set again.
+TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
+  Start();
+  ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
+  const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  const auto before = p.FrameWhen([&](const platform::Surface& f) {
+    return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000;
+  });
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
+  // The new scale shows at once; the drive alone slides the map too little
+  // in two seconds to count as one.
+  // The frames are taken first and compared afterwards, which takes long.
+  constexpr int kReach = 16;
+  std::vector<platform::Surface> frames;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+       std::chrono::steady_clock::now() < end;) {
+    auto frame = p.Frame();
+    ASSERT_TRUE(frame);
+    frames.push_back(std::move(*frame));
+  }
+  std::optional<platform::Surface> zoomed;
+  double rescaled = 0;
+  for (size_t i = 0; i < frames.size() && !zoomed; ++i)
+    if ((rescaled = SlidMismatch(*before, frames[i], kMapArea, kReach)) > 0.02) zoomed = frames[i];
+  ASSERT_TRUE(zoomed) << "the zoom shows no other scale: " << rescaled;
+  platform::Surface last = *zoomed;
+  // Six frames a second apart, past the moment the overlay hides.
+  for (int second = 1; second <= 6; ++second) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto later = p.Frame();
+    ASSERT_TRUE(later);
+    const double slid = SlidMismatch(last, *later, kMapArea, kReach);
+    EXPECT_LT(slid, rescaled / 4) << "after " << second << " s the map is at another scale";
+    last = *later;
+  }
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }

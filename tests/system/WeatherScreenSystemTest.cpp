@@ -6,10 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/pictures/Picture.h"
@@ -95,6 +98,91 @@ TEST_F(WeatherScreenSystemTest, TheOfflineSampleShowsTheTemperatureTheSkyAndFive
                               ";w_4day_ppcp",
                           "w.txt", 3, "Sample Town (offline sample) 7 C 0 %"),
             "Sample Town (offline sample) 7 C 0 %");
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The columns of r in which the frame shows text of the label colour where
+// the screen's rest picture has none.
+std::vector<int> TextColumns(const platform::Surface& frame, platform::Rect r) {
+  static const platform::Surface rest =
+      platform::LoadPicture(ShippedSkinSource() + "weather_off.png", platform::PictureMode::Alpha).picture;
+  std::vector<int> columns;
+  for (int x = r.x; x < r.x + r.w; ++x)
+    if (PixelsNear(frame, {x, r.y, 1, r.h}, kTextRgb, 60) > PixelsNear(rest, {x, r.y, 1, r.h}, kTextRgb, 60))
+      columns.push_back(x);
+  return columns;
+}
+
+// The caption of a title-bar button: the light ink right of its icon (the
+// first run of columns, 10 pixels before the caption), as the bounding box.
+platform::Rect Caption(const platform::Surface& frame, platform::Rect button) {
+  const platform::Rect inside{button.x + 3, button.y + 3, button.w - 6, button.h - 6};
+  std::vector<int> ink;
+  for (int x = inside.x; x < inside.x + inside.w; ++x)
+    if (PixelsNear(frame, {x, inside.y, 1, inside.h}, kTextRgb, 60) > 0) ink.push_back(x);
+  size_t first = 0;
+  while (first + 1 < ink.size() && ink[first + 1] - ink[first] < 6) ++first;
+  if (first + 1 >= ink.size()) return {};
+  const int left = ink[first + 1], right = ink.back();
+  int top = inside.y + inside.h, bottom = inside.y;
+  for (int y = inside.y; y < inside.y + inside.h; ++y)
+    if (PixelsNear(frame, {left, y, right - left + 1, 1}, kTextRgb, 60) > 0) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Opened from the More tile with the offline sample: the place and the five
+// day names fit their labels (none is clipped at an edge, none scrolls over
+// five seconds, which a label does when its text is wider than itself), and
+// the title bar's home-town button beside Home has a caption of another
+// shape (its width to its height) than Home's.
+TEST_F(WeatherScreenSystemTest, FromTheMoreTileTheLabelsFitAndOneTitleButtonReadsHome) {
+  Start("weatherbase=file://" + p.File("skins/default/weather-sample") + "\r\n");
+  Tap("menu.skin", "B_MORE");
+  ASSERT_TRUE(Shows("more")) << p.LogText();
+  Tap("more.skin", "B_WEATHER");
+  const auto first = p.FrameWhen([](const platform::Surface& f) {
+    return ShownShippedScreen(f) == "weather" && TextIn(f, "L_PLACE") > 40 && ForecastShown(f);
+  });
+  ASSERT_TRUE(first) << p.LogText();
+  ASSERT_TRUE(ForecastShown(*first)) << p.LogText();
+  std::vector<std::string> labels = {"L_PLACE"};
+  for (int d = 0; d < 5; ++d) labels.push_back("L_DAY" + std::to_string(d));
+  for (const std::string& label : labels) {
+    SCOPED_TRACE(label);
+    const platform::Rect r = ShippedSkinItem("weather.skin", label).value_or(platform::Rect{});
+    const std::vector<int> text = TextColumns(*first, r);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LT(text.back(), r.x + r.w - 2) << "the text reaches the label's right edge";
+    if (label != "L_PLACE") {
+      EXPECT_GT(text.front(), r.x + 1) << "the text reaches the label's left edge";
+    }
+  }
+  // A scrolling label rests two seconds at each end and moves in between.
+  std::set<std::string> moved;
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(500ms);
+    const auto later = p.Frame();
+    ASSERT_TRUE(later);
+    for (const std::string& label : labels) {
+      const platform::Rect r = ShippedSkinItem("weather.skin", label).value_or(platform::Rect{});
+      if (TextColumns(*first, r) != TextColumns(*later, r)) moved.insert(label);
+    }
+  }
+  EXPECT_THAT(moved, IsEmpty()) << "these labels scroll";
+
+  const platform::Rect home = Caption(*first, ShippedSkinItem("weather.skin", "B_HOME").value_or(platform::Rect{}));
+  ASSERT_GT(home.h, 0);
+  const double homeShape = static_cast<double>(home.w) / home.h;
+  const platform::Rect town =
+      Caption(*first, ShippedSkinItem("weather.skin", "B_HOMEWEATHER").value_or(platform::Rect{}));
+  ASSERT_GT(town.h, 0);
+  const double shape = static_cast<double>(town.w) / town.h;
+  EXPECT_GT(std::abs(shape / homeShape - 1), 0.1) << "the home-town button's caption has Home's shape: " << town.w
+                                                  << " x " << town.h << " against " << home.w << " x " << home.h;
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }
