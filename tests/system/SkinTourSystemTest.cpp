@@ -234,6 +234,12 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
                                   "mapsimdata=data/maps/demo.csv", "mappointmap=2",
                                   "mapmonkeysim=data/tracks/demo.mm", "hwmonroot=data/sensors/hwmon"};
 
+// Whether the table holds the screen, or the screen on its way that was not
+// shown (a failure of Reach names it first), as not recognised on the way in.
+bool ReachAllowed(const std::string& screen, const std::string& failed) {
+  return AllowedFor(screen, "(reach)") || AllowedFor(failed.substr(0, failed.find(' ')), "(reach)");
+}
+
 class SkinTour {
  public:
   // The program on the shipped skin (copied from `skin` when not empty),
@@ -327,7 +333,7 @@ class SkinTour {
   std::vector<std::string> Tour(const std::string& screen) {
     std::vector<std::string> failures;
     if (auto failed = Reach(screen); !failed.empty()) {
-      if (AllowedFor(screen, "(reach)")) return {};  // see the table
+      if (ReachAllowed(screen, failed)) return {};  // see the table
       return {failed};
     }
     const std::vector<TourItem> items = TourItems(folder, screen);
@@ -345,7 +351,7 @@ class SkinTour {
       if (allowed && !allowed->touch) continue;
       if (!shown) {
         if (auto failed = Reach(screen); !failed.empty()) {
-          if (!AllowedFor(screen, "(reach)")) failures.push_back(failed + " (after " + item.code + ")");
+          if (!ReachAllowed(screen, failed)) failures.push_back(failed + " (after " + item.code + ")");
           return failures;
         }
       }
