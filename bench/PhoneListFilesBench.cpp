@@ -5,9 +5,10 @@
 // ours / pugixml's (goal: 2 or less). Ours builds the documents from the
 // lists, writes each through the atomic writer (flushed to disk before the
 // rename) and, after the lists are emptied as the link's start empties them
-// (not timed), fills them back. The baseline flushes nothing, so on a disk
-// the flush alone can outweigh it: DW_BENCH_FOLDER chooses the folder
-// (default: the temporary folder; /dev/shm shows the work without the disk).
+// (not timed), fills them back. The baseline saves as ours does: into a
+// file beside the target, flushed to disk, renamed over it, the folder
+// flushed. DW_BENCH_FOLDER chooses the folder (default: the temporary
+// folder; /dev/shm shows the work without the disk).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <pugixml.hpp>
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "phone/PhoneListFiles.h"
@@ -65,6 +67,25 @@ void FillLists(dw::PhoneState& p) {
   p.IntListLoaded = p.SmsLoaded = true;
 }
 
+// pugixml's save as a careful program makes it: a file beside the target,
+// flushed to disk and renamed over it, then the folder flushed so that the
+// rename lasts too.
+void SaveFlushed(const pugi::xml_document& doc, const std::string& target) {
+  const std::string temp = target + ".new";
+  doc.save_file(temp.c_str(), "", pugi::format_raw);
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  ::rename(temp.c_str(), target.c_str());
+  const int dir = ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
@@ -104,8 +125,8 @@ void BM_PhoneListFiles_5000Contacts_2000Sms(benchmark::State& state) {
       pugi::xml_document a, b;
       a.load_file(p.IntContactFile.c_str());
       b.load_file(p.SmsFile.c_str());
-      a.save_file(copyContacts.c_str(), "", pugi::format_raw);
-      b.save_file(copySms.c_str(), "", pugi::format_raw);
+      SaveFlushed(a, copyContacts);
+      SaveFlushed(b, copySms);
       baseline += Seconds(t0, std::chrono::steady_clock::now());
     };
     turns.Run(timeOurs, timeBaseline);

@@ -1,5 +1,5 @@
-// One phone-book message of 2,000 entries (667 contacts, three numbers
-// each, in random order) handled by OnPhoneMessage: parsed, merged by name
+// One phone-book message of n contacts (three numbers each, an entry per
+// number, in random order; 667 to 10,000 contacts) handled by OnPhoneMessage: parsed, merged by name
 // into the staging buffer, sorted and copied to the phone's book. Set
 // against pugixml alone parsing the same text, in the same iteration:
 // counter "ratio" = ours / pugixml's (goal: 3 or less), with the times of
@@ -20,21 +20,19 @@
 
 namespace {
 
-constexpr int kBookEntries = 2'000;
-
-std::string PhoneBookText() {
+std::string PhoneBookText(int entries) {
   std::mt19937 random(2009);
   static const char* const kTypes[] = {"/H", "/M", "/W"};
-  std::vector<std::string> entries;
-  for (int i = 0; i < kBookEntries; ++i) {
+  std::vector<std::string> list;
+  for (int i = 0; i < entries; ++i) {
     const int contact = i / 3;
-    entries.push_back("<PhoneBookEntry><Name>Müller, Jörg " + std::to_string(contact * 7919 % 100000) +
+    list.push_back("<PhoneBookEntry><Name>Müller, Jörg " + std::to_string(contact * 7919 % 100000) +
                       "</Name><Type>" + kTypes[i % 3] + "</Type><Number>+49 170 " +
                       std::to_string(1000000 + random() % 9000000) + "</Number></PhoneBookEntry>");
   }
-  std::shuffle(entries.begin(), entries.end(), random);
+  std::shuffle(list.begin(), list.end(), random);
   std::string text = "<PhoneControl.NET><PhoneBook id=\"ME\">";
-  for (const std::string& e : entries) text += e;
+  for (const std::string& e : list) text += e;
   return text + "</PhoneBook></PhoneControl.NET>";
 }
 
@@ -42,12 +40,15 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
   return std::chrono::duration<double>(b - a).count();
 }
 
-void BM_PhoneBookMessage_2000Entries(benchmark::State& state) {
+// The argument: contacts in the book.
+void BM_PhoneBookMessage(benchmark::State& state) {
+  const int contacts = static_cast<int>(state.range(0));
+  const int entries = contacts * 3;
   dw::ResetApp();
   dw::PhoneState& p = dw::app().phone;
   p.PhoneBookIds = {"ME"};
   p.PhoneLinkUp = true;
-  const std::string text = PhoneBookText();
+  const std::string text = PhoneBookText(entries);
   double ours = 0, baseline = 0;
   dw::bench::TakeTurns turns;
   for (auto _ : state) {
@@ -65,7 +66,7 @@ void BM_PhoneBookMessage_2000Entries(benchmark::State& state) {
       baseline += Seconds(t0, std::chrono::steady_clock::now());
     };
     turns.Run(timeOurs, timeBaseline);
-    if (p.PhoneContactList.size() != (kBookEntries + 2) / 3) state.SkipWithError("the book did not load whole");
+    if (p.PhoneContactList.size() != static_cast<size_t>(contacts)) state.SkipWithError("the book did not load whole");
   }
   state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
   // The two sides' times per message, in microseconds.
@@ -74,6 +75,6 @@ void BM_PhoneBookMessage_2000Entries(benchmark::State& state) {
   state.counters["pugixml_us"] = baseline / iterations * 1e6;
   dw::ResetApp();
 }
-BENCHMARK(BM_PhoneBookMessage_2000Entries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneBookMessage)->Arg(667)->Arg(3'334)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

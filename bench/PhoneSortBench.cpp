@@ -1,11 +1,14 @@
 // SortContacts of 5,000 contacts with mixed-case names in random order, set
-// against std::sort ordering the same records by the same keys (made the
-// same way, in the same iteration): counter "ratio" = SortContacts time /
-// std::sort time (goal: 2 or less).
+// against a fair sort of the same records by the same keys, made the same
+// way in the same iteration: std::sort of the records' indices by their
+// keys, then one move per record into its place. Counter "ratio" =
+// SortContacts time / that sort's time (goal: 2 or less).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -37,13 +40,19 @@ std::vector<dw::Contact> Phonebook() {
   return book;
 }
 
-// The baseline: the same keys, then the library's sort of key and record.
+// The baseline, a fair sort: the same keys, the library's sort of the
+// records' indices by them, then each record moved once into its place.
 void LibrarySort(std::vector<dw::Contact>& list) {
-  std::vector<std::pair<std::wstring, dw::Contact>> keyed;
-  keyed.reserve(list.size());
-  for (dw::Contact& c : list) keyed.emplace_back(dw::PhoneSortKey(c.Name), std::move(c));
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < list.size(); ++i) list[i] = std::move(keyed[i].second);
+  std::vector<std::wstring> keys;
+  keys.reserve(list.size());
+  for (const dw::Contact& c : list) keys.push_back(dw::PhoneSortKey(c.Name));
+  std::vector<uint32_t> order(list.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  std::vector<dw::Contact> sorted;
+  sorted.reserve(list.size());
+  for (const uint32_t i : order) sorted.push_back(std::move(list[i]));
+  list = std::move(sorted);
 }
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {

@@ -3,15 +3,21 @@
 //
 //   dwtag FILE                       print each stored tag, one a line: "ID text"
 //   dwtag FILE [--strip] [--set ID=TEXT ...] [--remove ID ...]
-//                                    --strip cuts the tag off the file first;
+//                                    --strip cuts the tag that starts the file
+//                                    off it first ("ID3" further in may be
+//                                    audio and stays);
 //                                    --set gives frame ID this one text (the
 //                                    named value for the ids the tag has one
 //                                    for, such as TIT2, TPE1, COMM), --remove
 //                                    takes the frame away; then the tag is
 //                                    written once, in the order given
 //
+// A tag that cannot be read whole or carried whole into the version 2.3 tag
+// written here (compressed or encrypted frames, version 2.2 tags and the
+// like) is not written: the file stays as it was and stderr says why.
+//
 // Exit status: 0 done, 1 the file could not be opened or written (it is then
-// as it was), 2 usage.
+// as it was), 2 usage, 3 --strip alone found no tag at the file's start.
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -130,6 +136,10 @@ int main(int argc, char** argv) {
   if (strip) {
     tag.RemoveID3Tag();
     if (!Written(tag, path, "not stripped")) return 1;
+    if (!tag.TagRemoved()) {
+      std::cerr << "dwtag: " << path << " not stripped: it does not start with an ID3v2 tag\n";
+      if (edits.empty()) return 3;
+    }
   }
   if (edits.empty()) return 0;
   for (const Edit& e : edits) {

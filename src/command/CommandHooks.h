@@ -143,6 +143,9 @@ struct CommandHooks {
   // browser remote).
   std::function<void()> CloseBrowser;
   std::function<void(const std::string& address)> LaunchBrowser;
+  // Whether the browser may be started at an address; a refused one gets
+  // one WARNING line.
+  std::function<bool(const std::string& address)> BrowserAddressAllowed;
   // Brings the browser forward and types one operation's keys into it.
   std::function<void(BrowserKey key)> BrowserKeys;
 

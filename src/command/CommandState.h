@@ -4,6 +4,7 @@
 // registration tables of the handler stages and the plug-ins.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ struct CommandState {
   ControlsHooks Controls;
   // The loaded plug-ins; none until the plug-in manager installs them.
   std::unique_ptr<PluginTable> Plugins;
+  // While a plug-in handles a command (its processcommand on the stack):
+  // its name, the command, and what is behind the command (the running
+  // call's own record, which the texts the plug-in gives share).
+  struct PluginHandling {
+    std::string plugin;
+    std::string command;
+    RewriteCount* behind = nullptr;
+  };
+  std::optional<PluginHandling> HandledByPlugin;
   // The plug-in manager's entry points for the loader and the command words.
   PluginManagerHooks PluginManager;
 

@@ -26,13 +26,16 @@ constexpr std::string_view kDialVerbs[] = {"dial_rozed", "rozed_dial"};
 bool IsCommandLead(char c) { return c == '"' || c == '-' || c == '!' || c == ' ' || c == '\t'; }
 
 // Where the number of a dialling verb begins in a part (just behind its
-// ";"), or npos when the part is no dialling command.
+// ";"), or npos when the part is no dialling command. Blanks before the ";"
+// do not hide the verb.
 size_t DialNumberStart(std::string_view part) {
   size_t verb = 0;
   while (verb < part.size() && IsCommandLead(part[verb])) ++verb;
   const size_t semicolon = part.find(';', verb);
   if (semicolon == std::string_view::npos) return std::string_view::npos;
-  const std::string_view word = part.substr(verb, semicolon - verb);
+  std::string_view word = part.substr(verb, semicolon - verb);
+  // "dial_rozed ;N" is a mistyped verb, yet its N is still a number.
+  while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.remove_suffix(1);
   for (std::string_view dial : kDialVerbs)
     if (text::IEquals(word, dial)) return semicolon + 1;
   return std::string_view::npos;

@@ -28,6 +28,7 @@ namespace {
 // themselves, end at these bounds instead of holding the program.
 constexpr int kMaxRestarts = 100;
 constexpr int kMaxDrained = 10000;
+constexpr int kMaxPluginFeeds = 100;
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -48,6 +49,19 @@ const std::string& TagOf(const ScreenHandle& screen) {
   return f ? f->Tag : kNone;
 }
 
+// Whether a text given for onlyOn alone may run now: always for a text
+// given for no screen in particular.
+bool ShownNow(const ScreenHandle& onlyOn, std::string_view text) {
+  if (!onlyOn) return true;
+  const ScreenHandle shown = CurrentScreenHandle();
+  if (shown == onlyOn) return true;
+  const frmSkin* meant = onlyOn.Get();
+  WriteDebugLog("Exec: " + cmdtext::MaskWrapped(text) + " was given by " + (meant ? meant->Tag : "a closed screen") +
+                " for itself; " + (shown ? shown.Get()->Tag : std::string("no screen")) +
+                " is shown now, so it is left out");
+  return false;
+}
+
 // A command holds its screen's heartbeat off while it runs. The heartbeat
 // then goes on at its old rhythm: commands that come faster than it beats
 // (a script on the bus, a serial device) must not hold it off for good.
@@ -59,6 +73,22 @@ void SetHeartbeat(const ScreenHandle& screen, bool on) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
 }
+
+// Notes which plug-in handles which command for as long as it runs; a
+// handling inside another (a nested call) restores the outer one after.
+class PluginHandlingScope {
+ public:
+  PluginHandlingScope(CommandState& cs, std::string plugin, const std::string& command, RewriteCount& behind)
+      : cs_(cs),
+        outer_(std::exchange(cs.HandledByPlugin, CommandState::PluginHandling{std::move(plugin), command, &behind})) {}
+  ~PluginHandlingScope() { cs_.HandledByPlugin = std::move(outer_); }
+  PluginHandlingScope(const PluginHandlingScope&) = delete;
+  PluginHandlingScope& operator=(const PluginHandlingScope&) = delete;
+
+ private:
+  CommandState& cs_;
+  std::optional<CommandState::PluginHandling> outer_;
+};
 
 // Where one command goes next.
 enum class Next { CommandStart, ExitTest, SemicolonTest, ExitPath, Drain, Leave };
@@ -137,6 +167,11 @@ class ExecCall {
       WriteDebugLog(TraceLine("Que Exec: ", cs_.Busy, TagOf(screen_), cmdtext::MaskWrapped(text_), repeat_));
     cmdtext::StripWrapper(text_);
     cmdtext::SplitChain(text_, cs_.CommandQueue, rewrites_);
+    if (rewrites_.pluginFeeds) {
+      // A chain that fed itself too long is over: what is left of it too.
+      if (rewrites_.pluginFeeds->dropped) return Next::Drain;
+      ++rewrites_.pluginFeeds->runs;
+    }
     NoteKeyboardCommand();
     Step("Exec", [&] { ExpandVariables(text_); });
     EventTest();
@@ -177,7 +212,10 @@ class ExecCall {
     PluginTable* plugins = cs_.Plugins.get();
     for (int i = 1; plugins && i <= plugins->Count(); ++i) {
       if (!PluginActive(*plugins, i)) continue;
-      Step("Exec", [&] { plugins->processcommand(i, text_, screen_); });
+      Step("Exec", [&] {
+        const PluginHandlingScope handling(cs_, plugins->Name(i), text_, rewrites_);
+        plugins->processcommand(i, text_, screen_);
+      });
       ResolveScreen();
     }
   }
@@ -189,7 +227,11 @@ class ExecCall {
       if (!PluginActive(*plugins, i)) continue;
       int answer = 0;
       // A plug-in that fails has answered nothing.
-      if (!Step("Exec", [&] { answer = plugins->processcommand(i, text_, screen_); })) answer = 0;
+      if (!Step("Exec", [&] {
+            const PluginHandlingScope handling(cs_, plugins->Name(i), text_, rewrites_);
+            answer = plugins->processcommand(i, text_, screen_);
+          }))
+        answer = 0;
       ResolveScreen();
       switch (answer) {
         case 1: return Next::ExitPath;
@@ -289,6 +331,7 @@ class ExecCall {
       return Next::Leave;
     }
     CommandQueue::Entry next = cs_.CommandQueue.TakeFirstEntry();
+    if (!ShownNow(next.onlyOn, next.text)) return Next::Drain;
     text_ = std::move(next.text);
     rewrites_ = std::move(next.rewrites);
     repeat_ = false;
@@ -361,6 +404,35 @@ void Exec(std::string Command, ScreenHandle Screen, bool& Repeat) {
 void Exec(std::string Command, ScreenHandle Screen) {
   bool repeat = false;
   Exec(std::move(Command), Screen, repeat);
+}
+
+bool QueueFromPluginHandling(const std::string& Command) {
+  CommandState& cs = app().command;
+  if (!cs.HandledByPlugin || !cs.HandledByPlugin->behind) return false;
+  RewriteCount& handled = *cs.HandledByPlugin->behind;
+  if (!handled.pluginFeeds) handled.pluginFeeds = std::make_shared<PluginFeedFamily>();
+  PluginFeedFamily& feeds = *handled.pluginFeeds;
+  if (feeds.runs >= kMaxPluginFeeds) {
+    if (!std::exchange(feeds.dropped, true))
+      WriteDebugLog("ERROR: Exec: plug-in " + cs.HandledByPlugin->plugin + " runs \"" + cmdtext::MaskBare(Command) +
+                    "\" from its handling of \"" + cmdtext::MaskBare(cs.HandledByPlugin->command) + "\", run " +
+                    std::to_string(feeds.runs) + " of commands that feed themselves; it ends here");
+    return true;
+  }
+  std::string quoted = cmdtext::Quoted(Command);
+  if (DebugLogOn()) WriteDebugLog("Queued: " + cmdtext::MaskWrapped(quoted));
+  cs.CommandQueue.Add(std::move(quoted), handled);
+  return true;
+}
+
+void ExecOnlyOn(std::string Command, ScreenHandle Screen) {
+  CommandState& cs = app().command;
+  if (!cs.Busy) {
+    if (ShownNow(Screen, Command)) Exec(std::move(Command), Screen);
+    return;
+  }
+  if (DebugLogOn()) WriteDebugLog("Queued for " + TagOf(Screen) + " alone: " + cmdtext::MaskWrapped(Command));
+  cs.CommandQueue.AddOnlyOn(std::move(Command), Screen);
 }
 
 }  // namespace dw

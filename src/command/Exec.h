@@ -21,4 +21,19 @@ void Exec(std::string Command, ScreenHandle Screen, bool& Repeat);
 // The same with the repeat flag False (its final value is not wanted).
 void Exec(std::string Command, ScreenHandle Screen);
 
+// Runs a text a screen gives for itself alone (its own close, "-EXIT-"):
+// at once while Screen is shown and the dispatcher idle; queued behind a
+// running command, only if Screen is still the one shown when its turn
+// comes. Otherwise it is left out with one log line: a close meant for a
+// call screen that ran on the main menu would end the program.
+void ExecOnlyOn(std::string Command, ScreenHandle Screen);
+
+// A text a plug-in runs ("execute", unwrapped) from inside its handling of
+// a command joins that command's chain of such texts and is queued behind
+// the command. Once a chain has run 100 times its next text is dropped with
+// one ERROR line naming the plug-in and the text: a plug-in that runs the
+// command it handles again ends there. False when no plug-in is handling a
+// command: the text is then the caller's to run.
+bool QueueFromPluginHandling(const std::string& Command);
+
 }  // namespace dw

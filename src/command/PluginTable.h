@@ -17,6 +17,8 @@ class PluginTable {
   virtual int Count() const = 0;
   // The plug-in's active flag.
   virtual bool IsActive(int index) const = 0;
+  // The plug-in's name, for the log; "" when it has none.
+  virtual std::string Name(int /*index*/) const { return {}; }
   // Offers a command (or an event) to plug-in index. It may rewrite the text
   // and replace the screen; the dispatcher goes on with both as it leaves
   // them. Answers 1 (exit path), 2 (done), 3 (run the text again from the

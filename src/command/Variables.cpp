@@ -20,10 +20,13 @@ namespace {
 constexpr size_t kMaxExpandedBytes = size_t{4} << 20;
 
 // The file replaced whole, so that a failure leaves the old one as it was.
+// The settings file may hold a service key: it is kept for its owner alone.
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error) {
   std::string bytes;
   for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return platform::WriteFileAtomic(path.string(), bytes, error);
+  const bool settings = text::IEquals(path.filename().string(), "dw.ini");
+  return platform::WriteFileAtomic(path.string(), bytes, error,
+                                   settings ? platform::FileAccess::OwnerOnly : platform::FileAccess::Kept);
 }
 
 // A line's key matches when its text up to and including its first "="

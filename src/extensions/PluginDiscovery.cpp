@@ -143,6 +143,7 @@ struct DescribedPluginLibrary {
   std::optional<PluginDescription> description;
   std::string refused;
   std::string loadError;
+  bool aboutAnsweredNothing = false;  // its dw_plugin_info answered NULL
 };
 
 DescribedPluginLibrary OpenAndDescribePlugin(const std::string& file) {
@@ -156,6 +157,7 @@ DescribedPluginLibrary OpenAndDescribePlugin(const std::string& file) {
     opened = OpenPluginLibrary(file);
     if (opened.handle) out.description = DescribeFromLibrary(opened.handle);
   }
+  out.aboutAnsweredNothing = opened.handle && !out.description && PluginLibraryHasAbout(opened.handle);
   out.handle = opened.handle;
   out.refused = opened.refused;
   out.loadError = opened.loadError;
@@ -219,7 +221,12 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
     PluginWarning(file + " is not a library that can be loaded (" + opened.loadError + ").");
     return;
   }
-  if (!opened.description) return;
+  if (!opened.description) {
+    // Without dw_plugin_info it is no plug-in; with one that says nothing
+    // it is a broken one.
+    if (opened.aboutAnsweredNothing) PluginWarning(file + " answers no description (dw_plugin_info gives NULL); not loaded.");
+    return;
+  }
   const PluginDescription& d = *opened.description;
   if (!ValidPluginName(d.library)) {
     PluginWarning(file + " names its library \"" + d.library +
@@ -245,6 +252,38 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
   }
 }
 
+std::optional<std::string> RealFolder(const std::string& path);
+
+// Whether path lies below folder (both real, without a trailing "/").
+bool LiesBelow(const std::string& path, const std::string& folder) {
+  if (folder == "/") return path != "/";
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// A library reached through a symbolic link is held to the folder rule
+// where it really lies: its own folder, and each folder above it up to the
+// plug-ins folder or to the first one that holds the plug-ins folder. Why
+// it is not safe, or nullopt.
+std::optional<std::string> LinkedLibraryUnsafe(const std::string& link, const std::string& root) {
+  const std::optional<std::string> target = RealFolder(link);  // realpath: a file's too
+  if (!target) return std::string("a link that leads nowhere");
+  const std::string realRoot = RealFolder(root).value_or(root);
+  const std::string own = ParentFolder(*target);
+  for (std::string folder = own;; folder = ParentFolder(folder)) {
+    const bool holdsRoot = LiesBelow(realRoot, folder);
+    if (holdsRoot && folder != own) break;
+    if (auto unsafe = PluginPathUnsafe(folder))
+      return "a link to " + *target + ", whose folder " + folder + " is " + *unsafe;
+    if (holdsRoot || folder == realRoot || folder == "/") break;
+  }
+  return std::nullopt;
+}
+
 void ScanPluginFolder(const PluginScan& scan, const std::string& folder, int depth) {
   const std::vector<std::string> names = SortedFolderEntries(folder);
   std::vector<std::string> subfolders;
@@ -259,7 +298,13 @@ void ScanPluginFolder(const PluginScan& scan, const std::string& folder, int dep
       continue;
     }
     if (!HasPluginExtension(name, scan.extension)) continue;
-    if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
+    if (S_ISLNK(st.st_mode)) {
+      if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (auto unsafe = LinkedLibraryUnsafe(path, scan.root)) {
+        PluginWarning(path + " is " + *unsafe + "; not loaded.");
+        continue;
+      }
+    }
     ScanPluginLibrary(scan, path);
   }
   for (const std::string& sub : subfolders) {
@@ -400,6 +445,13 @@ std::unique_ptr<PluginObject> CreateSinglePlugin(const std::string& name, std::s
       return nullptr;
     }
   }
+  struct stat st{};
+  if (lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (auto unsafe = LinkedLibraryUnsafe(file, *root)) {
+      why = file + " is " + *unsafe;
+      return nullptr;
+    }
+  }
   if (FormerPluginCrashes().files.count(file)) {
     why = CrashedWhileLoading(file);
     return nullptr;
@@ -414,7 +466,8 @@ std::unique_ptr<PluginObject> CreateSinglePlugin(const std::string& name, std::s
     return nullptr;
   }
   if (!opened.description) {
-    why = file + " describes no plug-in";
+    why = file + (opened.aboutAnsweredNothing ? " answers no description (dw_plugin_info gives NULL)"
+                                              : " describes no plug-in");
     return nullptr;
   }
   const std::vector<std::string> classes = UsablePluginClasses(*opened.description);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
 
@@ -76,9 +79,13 @@ void GuardWriteAll(int fd, const GuardLine& line) {
 
 void GuardAppendToDebugLog(const GuardLine& line) {
   if (!gGuardDebugPath[0]) return;
-  const int fd = ::open(gGuardDebugPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Only calls safe in a signal handler here; O_NONBLOCK keeps a FIFO put
+  // in the log's place from holding the dying program, and a FIFO that
+  // opens is not written.
+  const int fd = ::open(gGuardDebugPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return;
-  GuardWriteAll(fd, line);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) GuardWriteAll(fd, line);
   ::close(fd);
 }
 
@@ -167,7 +174,30 @@ void CopyGuardText(char* to, size_t size, const std::string& from) {
 }
 
 constexpr size_t kMaxCrashMarkLine = 4096;
+// One line a crash: far more than any run leaves behind.
+constexpr size_t kMaxCrashFileBytes = size_t{4} << 20;
 const char* const kGuardWarning = "WARNING! Plugin Manager: ";
+
+// The crash file opened for appending, an ordinary file only (a FIFO in its
+// place would hold the start-up): its descriptor, or -1 with why.
+int OpenCrashFileForAppend(const std::string& path, std::string& why) {
+  platform::RegularFile file(path, platform::RegularFile::Access::AppendCreate);
+  if (!file.IsOpen())
+    why = file.GetStatus() == platform::RegularFile::Status::NotRegular ? "it is not an ordinary file"
+                                                                        : std::strerror(file.OpenErrno());
+  return file.Release();
+}
+
+// The crash file's bytes: none for a missing file, and none with one
+// WARNING for anything but an ordinary file of at most kMaxCrashFileBytes.
+std::optional<std::string> ReadCrashFile(const std::string& path) {
+  platform::RegularFileRead read = platform::ReadRegularFile(path, kMaxCrashFileBytes);
+  if (read.outcome == platform::RegularFileRead::Outcome::Read) return std::move(read.bytes);
+  if (read.outcome == platform::RegularFileRead::Outcome::Refused)
+    WriteDebugLog(std::string(kGuardWarning) + path + " is not an ordinary file of at most " +
+                  std::to_string(kMaxCrashFileBytes >> 20) + " MB that can be read; it is ignored.");
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -193,11 +223,10 @@ void StartPluginGuard(const PluginGuardSettings& settings) {
   CopyGuardText(gGuardDebugPath, sizeof gGuardDebugPath, settings.debugFile);
   gGuardWarnSeconds = settings.hangWarnSeconds;
   gGuardLimitSeconds = settings.hangLimitSeconds;
-  const int crashFd = settings.crashFile.empty()
-                          ? -1
-                          : ::open(settings.crashFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  std::string why;
+  const int crashFd = settings.crashFile.empty() ? -1 : OpenCrashFileForAppend(settings.crashFile, why);
   if (!settings.crashFile.empty() && crashFd < 0)
-    WriteDebugLog(std::string(kGuardWarning) + "cannot open " + settings.crashFile + ": " + std::strerror(errno) +
+    WriteDebugLog(std::string(kGuardWarning) + "cannot open " + settings.crashFile + ": " + why +
                   "; a plug-in that crashes is not remembered.");
   if (const int old = gGuardCrashFd.exchange(crashFd); old >= 0) ::close(old);
   InstallPluginCrashHandlers();
@@ -321,8 +350,8 @@ void CheckPluginCall(int64_t nowNs) {
 
 PluginCrashMarks ReadPluginCrashMarks(const std::string& path) {
   PluginCrashMarks marks;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return marks;
+  const std::optional<std::string> bytes = ReadCrashFile(path);
+  if (!bytes) return marks;
   size_t malformed = 0;
   std::string line;
   bool overlong = false, hasNul = false;
@@ -343,17 +372,16 @@ PluginCrashMarks ReadPluginCrashMarks(const std::string& path) {
     line.clear();
     overlong = hasNul = false;
   };
-  for (int c; (c = std::getc(file)) != EOF;) {
+  for (const char c : *bytes) {
     if (c == '\n') {
       takeLine();
       continue;
     }
     if (c == '\0') hasNul = true;
-    if (line.size() < kMaxCrashMarkLine) line.push_back(static_cast<char>(c));
+    if (line.size() < kMaxCrashMarkLine) line.push_back(c);
     else overlong = true;
   }
   if (!line.empty() || overlong) takeLine();
-  std::fclose(file);
   if (malformed > 0)
     WriteDebugLog(std::string(kGuardWarning) + path + " has " + std::to_string(malformed) +
                   " line(s) that are not \"<file>\\t<name>\\t<member>\"; they are ignored.");
@@ -361,8 +389,8 @@ PluginCrashMarks ReadPluginCrashMarks(const std::string& path) {
 }
 
 bool ForgetPluginCrash(const std::string& path, const std::string& name) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return true;
+  const std::optional<std::string> bytes = ReadCrashFile(path);
+  if (!bytes) return true;
   const std::string lower = text::ToLower(name);
   std::string kept, line;
   bool dropped = false;
@@ -375,18 +403,18 @@ bool ForgetPluginCrash(const std::string& path, const std::string& name) {
     else dropped = true;
     line.clear();
   };
-  for (int c; (c = std::getc(file)) != EOF;) {
+  for (const char c : *bytes) {
     if (c == '\n') keepLine();
-    else if (line.size() <= kMaxCrashMarkLine) line.push_back(static_cast<char>(c));
+    else if (line.size() <= kMaxCrashMarkLine) line.push_back(c);
   }
   if (!line.empty()) keepLine();
-  std::fclose(file);
   if (!dropped) return true;
   std::string error;
   if (platform::WriteFileAtomic(path, kept, &error)) {
     // The file under the name is a new one: crashes from now on go to it.
     if (gGuardCrashFd.load() < 0) return true;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    const int fd = OpenCrashFileForAppend(path, why);
     if (const int old = gGuardCrashFd.exchange(fd); old >= 0) ::close(old);
     return true;
   }

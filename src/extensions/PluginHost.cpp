@@ -150,6 +150,11 @@ bool PluginHost::IsActive(int index) const {
   return state && state->Active;
 }
 
+std::string PluginHost::Name(int index) const {
+  const PluginState* state = State(index);
+  return state ? state->Name : std::string();
+}
+
 PluginCall PluginHost::Enabled(int index, bool flag) {
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), Enabled) : nullptr;

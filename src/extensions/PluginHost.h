@@ -88,6 +88,7 @@ class PluginHost final : public PluginTable {
 
   int Count() const override;
   bool IsActive(int index) const override;
+  std::string Name(int index) const override;
   int processcommand(int index, std::string& command, ScreenHandle& screen) override;
   void IndicatorClick(int index, std::string& code) override;
   std::string returnlabel(int index, std::string& code, std::string& format) override;

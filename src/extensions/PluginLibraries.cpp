@@ -13,6 +13,8 @@
 
 #include <dashwright/dw_plugin.h>
 
+#include "platform/system/RegularFile.h"
+
 namespace dw {
 
 namespace {
@@ -61,13 +63,20 @@ std::optional<std::string> PluginPathUnsafe(const std::string& path) {
 
 PluginLibraryOpen OpenPluginLibrary(const std::string& path) {
   PluginLibraryOpen result;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.refused = std::string("cannot be read: ") + std::strerror(errno);
+  // Opened as the other readers of the user's folders open a file: a FIFO
+  // in a plug-in's place must not hold the start-up.
+  platform::RegularFile file(path);
+  if (file.GetStatus() == platform::RegularFile::Status::NotRegular) {
+    result.refused = "not a file";
     return result;
   }
+  if (!file.IsOpen()) {
+    result.refused = std::string("cannot be read: ") + std::strerror(file.OpenErrno());
+    return result;
+  }
+  const int fd = file.Release();
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     close(fd);
     result.refused = "not a file";
     return result;
@@ -102,6 +111,8 @@ const dw_plugin_about* PluginLibraryAbout(void* handle) {
   auto info = reinterpret_cast<dw_plugin_info_fn>(dlsym(handle, "dw_plugin_info"));
   return info ? info() : nullptr;
 }
+
+bool PluginLibraryHasAbout(void* handle) { return dlsym(handle, "dw_plugin_info") != nullptr; }
 
 void* PluginLibraryCreate(void* handle) { return dlsym(handle, "dw_plugin_create"); }
 

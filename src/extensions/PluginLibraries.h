@@ -30,6 +30,8 @@ PluginLibraryOpen OpenPluginLibrary(const std::string& path);
 
 // The library's own description, when it exports one.
 const dw_plugin_about* PluginLibraryAbout(void* handle);
+// Whether it exports dw_plugin_info at all (which is not called).
+bool PluginLibraryHasAbout(void* handle);
 // Its creation function, or nullptr.
 void* PluginLibraryCreate(void* handle);
 

@@ -50,6 +50,13 @@ void DisablePlugin(const std::string& name) {
     WriteDebugLog("Plugin Manager: Plugin Disabled: " + name);
 }
 
+void TogglePlugin(const std::string& name) {
+  const int index = plgmgr_FindPlugin(name);
+  if (index < 0) return;
+  if (ThePluginHost().State(index)->Active) DisablePlugin(name);
+  else EnablePlugin(name);
+}
+
 }  // namespace
 
 void plgmgr_Command(const std::string& Text, ScreenHandle Screen) {
@@ -62,6 +69,9 @@ void plgmgr_Command(const std::string& Text, ScreenHandle Screen) {
     if (f.size() >= 2) EnablePlugin(std::string(f[1]));
   } else if (subcommand == "disable") {
     if (f.size() >= 2) DisablePlugin(std::string(f[1]));
+  } else if (subcommand == "toggle") {
+    // The on/off switch: the plug-in goes to the other state.
+    if (f.size() >= 2) TogglePlugin(std::string(f[1]));
   } else {
     WriteDebugLog("Plugin Manager: Invalid Command.");
   }

@@ -54,6 +54,9 @@ std::string AutomationErrorText(int32_t number) {
 void SDK::DWlog(const std::string& Message) { Step("DWlog", [&] { WriteDebugLog(Message); }); }
 
 void SDK::Execute(const std::string& CMD, bool Wait) {
+  // Given from inside a plug-in's handling of a command: queued behind it,
+  // and counted, so that a plug-in cannot feed itself for ever.
+  if (QueueFromPluginHandling(CMD)) return;
   // The dispatcher takes the first and the last character off.
   std::string quoted = "\"" + CMD + "\"";
   if (!Wait) {

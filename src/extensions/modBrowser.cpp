@@ -68,12 +68,7 @@ std::string LoggableAddress(const std::string& address) {
 bool StartBrowser(const std::string& address) {
   const std::string& path = app().shell.browserpath;
   if (path.empty()) return false;
-  if (!address.empty()) {
-    if (const std::string why = BrowserAddressRefusal(address); !why.empty()) {
-      WriteDebugLog("WARNING! Browser: address not opened (" + why + "): \"" + LoggableAddress(address) + "\"");
-      return false;
-    }
-  }
+  if (!BrowserAddressAllowed(address)) return false;
   ProgramLine line = ProgramFile(path);
   if (!address.empty()) line.argv.push_back(address);
   std::string why;
@@ -145,6 +140,13 @@ std::string BrowserAddressRefusal(const std::string& address) {
   return {};
 }
 
+bool BrowserAddressAllowed(const std::string& address) {
+  const std::string why = BrowserAddressRefusal(address);
+  if (why.empty()) return true;
+  WriteDebugLog("WARNING! Browser: address not opened (" + why + "): \"" + LoggableAddress(address) + "\"");
+  return false;
+}
+
 void LaunchBrowser(const std::string& address) {
   BrowserState& browser = app().browser;
   if (auto name = BrowserWindowNameFor(app().shell.browsertype, app().shell.browserwindow)) browser.BrowserWindowName = *name;
@@ -207,6 +209,7 @@ void InstallBrowser() {
   CommandHooks& hooks = app().command.Hooks;
   hooks.LaunchBrowser = LaunchBrowser;
   hooks.CloseBrowser = CloseBrowser;
+  hooks.BrowserAddressAllowed = BrowserAddressAllowed;
   hooks.BrowserKeys = SendBrowserKeys;
 }
 

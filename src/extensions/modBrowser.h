@@ -20,6 +20,9 @@ std::optional<std::string> BrowserWindowNameFor(int16_t browsertype, const std::
 // character, naming a scheme other than http, https or file, or a script or
 // data address.
 std::string BrowserAddressRefusal(const std::string& address);
+// Whether the browser may be started at the address; a refused one gets one
+// WARNING line naming it and why.
+bool BrowserAddressAllowed(const std::string& address);
 
 // Starts the browser (unless its window is there and no address is given),
 // waits up to 15 s for its window, then lays it over the current screen's

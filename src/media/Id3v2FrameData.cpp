@@ -184,6 +184,52 @@ std::optional<std::string> Version3Data(std::string_view id, std::string_view da
   return Build(f);
 }
 
+std::string Version3Flags(std::string_view version4Flags, bool grouped) {
+  const auto status = static_cast<uint8_t>(version4Flags.size() > 0 ? version4Flags[0] : 0);
+  // Version 4 keeps tag-alter, file-alter and read-only one place lower.
+  const auto kept = static_cast<char>((status & 0x70) << 1);
+  return std::string{kept, grouped ? '\x20' : '\0'};
+}
+
+std::string EmbeddedFramesUnfitForVersion3(std::string_view id, std::string_view data) {
+  // CHAP: an element id and four 32-bit times and offsets; CTOC: an element
+  // id, a flag byte, a count and that many child ids. Then the frames.
+  size_t at = data.find('\0');
+  if (at == std::string_view::npos) return "has no element id";
+  ++at;
+  if (id == "CHAP") {
+    at += 16;
+  } else {
+    if (at + 2 > data.size()) return "is cut short";
+    size_t children = static_cast<uint8_t>(data[at + 1]);
+    at += 2;
+    for (; children > 0; --children) {
+      const size_t end = data.find('\0', at);
+      if (end == std::string_view::npos) return "is cut short";
+      at = end + 1;
+    }
+  }
+  if (at > data.size()) return "is cut short";
+  while (at + 10 <= data.size() && data[at] != '\0') {
+    const std::string_view header = data.substr(at, 10);
+    uint32_t size = 0;
+    for (size_t k = 4; k < 8; ++k) {
+      const auto b = static_cast<uint8_t>(header[k]);
+      if (b & 0x80) return "holds a frame whose size is not a version 4 size";
+      size = size << 7 | b;
+    }
+    // Below 128 a syncsafe size reads the same as a plain one.
+    if (size >= 0x80) return "holds a frame of " + std::to_string(size) + " bytes, whose size reads otherwise in version 3";
+    if (header[8] != '\0' || header[9] != '\0') return "holds a frame with version 4 flags";
+    const std::string_view body = data.substr(at + 10, size);
+    if (body.size() < size) return "holds a frame cut short";
+    if (IsRewritableTextFrame(header.substr(0, 4)) && !body.empty() && (body[0] == '\x02' || body[0] == '\x03'))
+      return "holds a text in an encoding version 3 does not know";
+    at += 10 + size;
+  }
+  return {};
+}
+
 std::string FrameHeader(std::string_view id, uint32_t size, std::string_view flags) {
   std::string out(id);
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(size >> shift & 0xFF);

@@ -22,6 +22,16 @@ std::string DataFromText(std::string_view id, std::string_view text);
 // when its encoding byte is 2 or 3; nullopt when it can be written as it is.
 std::optional<std::string> Version3Data(std::string_view id, std::string_view data);
 
+// A version 4 frame's two flag bytes in their version 3 places: the
+// preservation and read-only flags, and grouping when it keeps a group byte.
+// The format flags undone on reading (unsynchronisation, data length) go.
+std::string Version3Flags(std::string_view version4Flags, bool grouped);
+
+// Why a version 4 chapter or table-of-contents frame (data already plain)
+// cannot stand in a version 3 tag unchanged: its embedded frames' sizes,
+// flags or text encodings would read otherwise there. "" when it can.
+std::string EmbeddedFramesUnfitForVersion3(std::string_view id, std::string_view data);
+
 // The ten-byte frame header: id, size as a plain 32-bit big-endian number,
 // the two flag bytes.
 std::string FrameHeader(std::string_view id, uint32_t size, std::string_view flags = std::string_view("\0\0", 2));

@@ -112,6 +112,31 @@ std::vector<uint32_t> ReadTrackIds(std::string_view list, size_t limit) {
 void ItunesDatabase::Load(std::string data, std::string drive) {
   data_ = std::move(data);
   drive_ = std::move(drive);
+  damage_ = FindDamage();
+}
+
+std::optional<std::string> ItunesDatabase::FindDamage() const {
+  const auto head = ReadHeader(0);
+  if (!head || head->tag != "mhbd") return std::string("does not begin as an iPod database does");
+  const std::string size = " (" + std::to_string(data_.size()) + " bytes)";
+  if (head->totalLength > data_.size())
+    return "is cut short: it says it holds " + std::to_string(head->totalLength) + " bytes" + size;
+  for (auto list = ReadHeader(head->FirstChild()); list; list = NextSibling(*list))
+    if (list->at + list->totalLength > data_.size())
+      return "has a list at offset " + std::to_string(list->at) + " that runs past the end of the data" + size;
+  const auto tracks = FindList("mhlt");
+  if (!tracks) return std::string("holds no track list");
+  // A track list's third number is its track count.
+  const uint32_t counted = tracks->totalLength;
+  uint32_t walked = 0;
+  for (auto track = ReadHeader(tracks->FirstChild()); track && track->tag == "mhit"; track = NextSibling(*track)) {
+    if (track->at + track->totalLength > data_.size())
+      return "has a track at offset " + std::to_string(track->at) + " that runs past the end of the data" + size;
+    if (++walked == counted) break;
+  }
+  if (walked < counted)
+    return "counts " + std::to_string(counted) + " tracks and holds " + std::to_string(walked) + " that can be read";
+  return std::nullopt;
 }
 
 // Inline: every walk reads tens of thousands of headers.
@@ -275,7 +300,7 @@ std::vector<std::string> ItunesDatabase::ListPaths(const std::string& text, bool
   return paths.Take();
 }
 
-std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format) const {
+std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format, const std::string& untitled) const {
   if (index < 0) throw ItunesReadError("iPod track index " + std::to_string(index) + " is below 0");
   if (static_cast<size_t>(index) >= set_.size()) return {};
   const auto track = ReadHeader(set_[static_cast<size_t>(index)]);
@@ -284,7 +309,7 @@ std::string ItunesDatabase::FormatTrack(int32_t index, const std::string& format
   ForEachObject(*track, [&](uint8_t objectType, const Chunk& object) {
     if (objectType < 6) fields[objectType] = ObjectText(object);
   });
-  std::string out = ReplaceIgnoringCase(format, "%title%", fields[kTitle]);
+  std::string out = ReplaceIgnoringCase(format, "%title%", fields[kTitle].empty() ? untitled : fields[kTitle]);
   out = ReplaceIgnoringCase(out, "%artist%", fields[kArtist]);
   out = ReplaceIgnoringCase(out, "%album%", fields[kAlbum]);
   return ReplaceIgnoringCase(out, "%genre%", fields[kGenre]);

@@ -59,13 +59,18 @@ class ItunesDatabase {
   // ignored; each location once, in track order.
   std::vector<std::string> ListPaths(const std::string& text, bool refine) const;
   // The template with "%title%", "%artist%", "%album%" and "%genre%" filled
-  // from entry index of the set; "" past its end. Throws ItunesReadError
-  // for index < 0 or a track that cannot be read.
-  std::string FormatTrack(int32_t index, const std::string& format) const;
+  // from entry index of the set; "" past its end; a track without a title
+  // has untitled for "%title%". Throws ItunesReadError for index < 0 or a
+  // track that cannot be read.
+  std::string FormatTrack(int32_t index, const std::string& format, const std::string& untitled = "") const;
   // Every playlist's name (name empty), or the drive-qualified paths of the
   // tracks of the playlists of exactly that name, which then become the
   // track set (an empty list and an empty set when none has tracks).
   std::vector<std::string> ListPlaylists(const std::string& name);
+
+  // What the last Load found wrong, the first thing only ("is cut short:
+  // ..."), to follow the file's name; nullopt when it reads whole.
+  const std::optional<std::string>& LoadDamage() const { return damage_; }
 
   const std::vector<uint32_t>& TrackSet() const { return set_; }
   bool Loaded() const { return !data_.empty(); }
@@ -106,8 +111,11 @@ class ItunesDatabase {
   std::string DrivePrefix() const;
   void ToDrivePath(std::string& prefixedLocation) const;
 
+  std::optional<std::string> FindDamage() const;
+
   std::string data_;
   std::string drive_;
+  std::optional<std::string> damage_;
   std::vector<uint32_t> set_;  // "mhit" offsets; empty when cleared
 };
 

@@ -1,9 +1,9 @@
 #include "media/ItunesFiles.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "media/ItunesDatabase.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"
@@ -30,19 +30,20 @@ void LoadItunesDB() {
                   " bytes, more than the 512 MiB it may: it stays as it was");
     return;
   }
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return;
-  // Read up to one byte past the limit, so a file that grows while read is
-  // noticed rather than held in part.
-  std::string bytes(static_cast<size_t>(size) + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return;
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (bytes.size() > ItunesDatabase::kMaxDataBytes) {
-    WriteDebugLog("WARNING! iPod database " + *file + " grew past 512 MiB while read: it stays as it was");
+  // A file that grows past the limit while read is refused, never held in
+  // part.
+  platform::RegularFileRead read = platform::ReadRegularFile(*file, ItunesDatabase::kMaxDataBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) {
+    if (read.outcome == platform::RegularFileRead::Outcome::Refused)
+      WriteDebugLog("WARNING! iPod database " + *file +
+                    " is no ordinary file of at most 512 MiB that can be read: it stays as it was");
     return;
   }
-  app().library.iPod.Load(std::move(bytes), app().shell.ipoddrive);
+  ItunesDatabase& ipod = app().library.iPod;
+  ipod.Load(std::move(read.bytes), app().shell.ipoddrive);
+  // Read as far as it goes; the log says why rows may lack their titles.
+  if (const auto& damage = ipod.LoadDamage())
+    WriteDebugLog("WARNING! iPod database " + *file + " " + *damage + "; it is read as far as it goes");
 }
 
 std::optional<std::filesystem::file_time_type> ItunesDBTime() {

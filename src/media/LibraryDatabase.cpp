@@ -25,6 +25,9 @@ constexpr std::string_view kUnknownValue = "Unknown";
 constexpr std::string_view kAllAlbumsItem = "-- All Albums --";
 constexpr std::string_view kTitleColumns = "artist, title, genre, album, trackno";
 constexpr uint8_t kHighestTrackNumberShown = 30;
+constexpr size_t kFieldSizeAt = 2;
+constexpr std::string_view kDatSignature = "NDETABLE";
+constexpr std::string_view kIdxSignature = "NDEINDEX";
 
 }  // namespace
 
@@ -80,6 +83,50 @@ void LibraryDatabase::Load(std::string dat, const std::optional<std::string>& id
   NDERecordCount = 0;
   if (idx) ReadIndex(*idx);
   current_.clear();
+  damage_ = FindDamage(idx);
+}
+
+std::optional<std::string> LibraryDatabase::ChainDamage(uint32_t first) const {
+  const ByteReader bytes(data_);
+  uint32_t at = first;
+  for (int n = 0; n < kMaxFieldsPerRecord; ++n) {
+    if (at <= kLastNonFieldOffset) return std::nullopt;
+    const std::optional<uint32_t> size = bytes.U32LE(at + kFieldSizeAt);
+    if (!bytes.Has(at, kFieldHeaderBytes) || !size || !bytes.Has(at + kFieldHeaderBytes, *size))
+      return "runs past the end of the data (" + std::to_string(data_.size()) + " bytes) at offset " +
+             std::to_string(at);
+    at = *bytes.U32LE(at + kFieldNextAt);
+  }
+  if (at <= kLastNonFieldOffset) return std::nullopt;
+  return std::string("runs in a circle");
+}
+
+std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(const std::optional<std::string>& idx) const {
+  if (!data_.starts_with(kDatSignature)) return Damage{false, "does not begin as a library table does"};
+  if (auto why = ChainDamage(kFirstColumnField)) return Damage{false, "has a column table that " + *why};
+  if (!idx) return std::nullopt;
+  if (!idx->starts_with(kIdxSignature)) return Damage{true, "does not begin as a library index does"};
+  const size_t held = index_.empty() ? 0 : index_.size() - 1;
+  if (held < static_cast<size_t>(NDERecordCount))
+    return Damage{true, "is cut short: it counts " + std::to_string(NDERecordCount) + " entries and holds " +
+                            std::to_string(held)};
+  size_t outside = 0, broken = 0;
+  std::string firstBroken;
+  for (size_t k = 2; k <= held; ++k) {
+    if (index_[k] <= kLastNonFieldOffset || !ByteReader(data_).Has(index_[k], kFieldHeaderBytes)) {
+      ++outside;
+    } else if (auto why = ChainDamage(index_[k])) {
+      if (broken++ == 0) firstBroken = *why;
+    }
+  }
+  if (outside > 0)
+    return Damage{true, "places " + std::to_string(outside) + " of its " + std::to_string(held > 1 ? held - 1 : 0) +
+                            " records past the end of main.dat (" + std::to_string(data_.size()) +
+                            " bytes), which is cut short or not its own"};
+  if (broken > 0)
+    return Damage{false, "has " + std::to_string(broken) + " records whose fields are damaged; the first " +
+                             firstBroken};
+  return std::nullopt;
 }
 
 void LibraryDatabase::ReadColumns() {
@@ -168,7 +215,8 @@ std::vector<std::string> LibraryDatabase::SearchRecords(const std::string& text,
   return paths;
 }
 
-std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string& format) const {
+std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string& format,
+                                               const std::string& untitled) const {
   if (index < 0) throw LibraryRecordError("record index " + std::to_string(index) + " is below 0");
   if (static_cast<size_t>(index) >= current_.size()) return {};
   const uint32_t first = current_[static_cast<size_t>(index)];
@@ -188,7 +236,7 @@ std::string LibraryDatabase::FormatRecordTitle(int32_t index, const std::string&
     }
     return true;
   });
-  std::string out = ReplaceIgnoringCase(format, "%title%", title);
+  std::string out = ReplaceIgnoringCase(format, "%title%", title.empty() ? untitled : title);
   out = ReplaceIgnoringCase(out, "%artist%", artist);
   out = ReplaceIgnoringCase(out, "%album%", album);
   out = ReplaceIgnoringCase(out, "%genre%", genre);

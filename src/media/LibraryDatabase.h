@@ -52,12 +52,22 @@ class LibraryDatabase {
   std::vector<std::string> SearchRecords(const std::string& text, bool& refine) const;
   // The template with "%title%", "%artist%", "%album%", "%genre%" and
   // "%tracknumber%" filled from entry index of the current set; "" past the
-  // set's end. Throws LibraryRecordError for index < 0 or an unreadable record.
-  std::string FormatRecordTitle(int32_t index, const std::string& format) const;
+  // set's end; a record without a title has untitled for "%title%". Throws
+  // LibraryRecordError for index < 0 or an unreadable record.
+  std::string FormatRecordTitle(int32_t index, const std::string& format, const std::string& untitled = "") const;
 
   // N as main.idx gives it (below 0 reads 0): how many records the library
   // says it has. The other parts show the library only above 2.
   int32_t NDERecordCount = 0;
+
+  // What the last Load found wrong, the first thing only: in main.idx
+  // (inIndex) or main.dat, and what ("is cut short: ..."), to follow the
+  // file's name. nullopt when both read whole.
+  struct Damage {
+    bool inIndex = false;
+    std::string what;
+  };
+  const std::optional<Damage>& LoadDamage() const { return damage_; }
 
   const std::vector<std::string>& Columns() const { return columns_; }
   const std::vector<uint32_t>& CurrentSet() const { return current_; }
@@ -83,11 +93,16 @@ class LibraryDatabase {
   void ForEachRecord(bool refine, Each&& each) const;
   void ReadColumns();
   void ReadIndex(std::string_view idx);
+  // How a chain of fields from first fails to end as it should ("runs past
+  // the end of the data", "runs in a circle"); nullopt when it ends.
+  std::optional<std::string> ChainDamage(uint32_t first) const;
+  std::optional<Damage> FindDamage(const std::optional<std::string>& idx) const;
 
   std::string data_;                  // the whole of main.dat
   std::vector<std::string> columns_;  // names by column id
   std::vector<uint32_t> index_;       // the record positions main.idx holds
   std::vector<uint32_t> current_;     // the current set; empty when cleared
+  std::optional<Damage> damage_;
 };
 
 }  // namespace dw

@@ -1,10 +1,10 @@
 #include "media/LibraryFiles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include "media/LibraryDatabase.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"
@@ -14,19 +14,15 @@ namespace {
 
 constexpr std::string_view kLibraryFolder = "plugins/ml";
 
-// A whole file's bytes, at most one past the library's limit (a file that
-// grows while read stops there); nullopt when it cannot be read.
+// A whole file's bytes, refused (one WARNING) when it is no ordinary file
+// or holds more than the library's limit, also by growing while read.
 std::optional<std::string> ReadLibraryBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  in.seekg(0);
-  std::string bytes(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size), LibraryDatabase::kMaxDataBytes + 1)), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  platform::RegularFileRead read = platform::ReadRegularFile(path, LibraryDatabase::kMaxDataBytes);
+  if (read.outcome == platform::RegularFileRead::Outcome::Read) return std::move(read.bytes);
+  if (read.outcome == platform::RegularFileRead::Outcome::Refused)
+    WriteDebugLog("WARNING! media library " + path +
+                  " is no ordinary file of at most 512 MiB that can be read: the library stays as it was");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -61,13 +57,15 @@ void LoadLibraryDB() {
   }
   auto bytes = ReadLibraryBytes(*dat);
   if (!bytes) return;
-  if (bytes->size() > LibraryDatabase::kMaxDataBytes) {
-    WriteDebugLog("WARNING! media library " + *dat + " grew past 512 MiB while read: the library stays as it was");
-    return;
-  }
   std::optional<std::string> idx;
-  if (const auto idxFile = LibraryFile("Main.idx")) idx = ReadLibraryBytes(*idxFile);
-  app().library.NDE.Load(std::move(*bytes), idx);
+  const auto idxFile = LibraryFile("Main.idx");
+  if (idxFile) idx = ReadLibraryBytes(*idxFile);
+  LibraryDatabase& library = app().library.NDE;
+  library.Load(std::move(*bytes), idx);
+  // Read as far as it goes; the log says why rows may lack their titles.
+  if (const auto& damage = library.LoadDamage())
+    WriteDebugLog("WARNING! media library " + (damage->inIndex && idxFile ? *idxFile : *dat) + " " + damage->what +
+                  "; it is read as far as it goes");
 }
 
 std::optional<std::filesystem::file_time_type> LibraryIndexTime() {

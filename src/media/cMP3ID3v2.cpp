@@ -26,6 +26,9 @@ constexpr uint64_t kSearchStep = 4093;  // blocks overlap by three bytes
 constexpr uint64_t kSearchBytes = uint64_t{1} << 20;
 // No frame is held in memory beyond this size.
 constexpr int64_t kMaxFrame = 4194304;
+// A tag unsynchronised as a whole is held in memory up to this size.
+constexpr int64_t kMaxHeldTag = 64 << 20;
+constexpr uint64_t kPaddingLook = 4096;
 
 bool IsDecodedId(std::string_view id) {
   for (std::string_view d : {"TYER", "TIT2", "TPE1", "TALB", "TRCK", "TCON"})
@@ -75,7 +78,7 @@ void cMP3ID3v2::Reset() {
   frameTagCounts_.clear();
   frameTags_.clear();
   frameBytes_.clear();
-  readIncomplete_ = false;
+  unreadable_.clear();
   commentAssigned_ = false;
   tagPosition_ = 0;
   version_ = 0;
@@ -97,9 +100,16 @@ void cMP3ID3v2::ReadID3v2Tag() {
   tagPosition_ = static_cast<int32_t>(std::min<int64_t>(start + 4, INT32_MAX));
   const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);  // whole: FindTag checked it
   version_ = static_cast<uint8_t>(header[3]);
+  if (version_ == 2) {
+    // Three-letter frames with their own picture layout: a version 3 tag
+    // written in front would hide every one of them.
+    NoteUnreadable("it is a version 2.2 tag, whose frames a version 2.3 tag cannot hold");
+    return;
+  }
   if (version_ != 3 && version_ != 4) return;
   const int32_t tagSize = SyncsafeToLong(std::string_view(header).substr(6, 4));
-  if (static_cast<uint64_t>(start) + 10 + static_cast<uint64_t>(tagSize) > file.Size()) readIncomplete_ = true;
+  if (static_cast<uint64_t>(start) + 10 + static_cast<uint64_t>(tagSize) > file.Size())
+    NoteUnreadable("its tag runs past the end of the file");
   ReadFrames(file, static_cast<uint64_t>(start), tagSize, static_cast<uint8_t>(header[5]));
 }
 
@@ -117,62 +127,156 @@ int64_t cMP3ID3v2::FindTag(const TagFile& file) {
   }
 }
 
+bool cMP3ID3v2::StartsWithTag(const TagFile& file) { return IsValidHeader(file.ReadAt(0, 10)); }
+
+namespace {
+
+// The bytes after a tag's header: read from the file where they lie, or,
+// for a version 3 tag unsynchronised as a whole, held resynchronised (the
+// frame sizes count the bytes as they were before unsynchronisation).
+class TagBody {
+ public:
+  TagBody(const TagFile& file, uint64_t at, uint64_t size) : file_(file), at_(at), end_(size) {}
+  void Hold(std::string bytes) {
+    held_ = std::move(bytes);
+    end_ = held_->size();
+  }
+  uint64_t End() const { return end_; }
+  // Up to count bytes at offset; a frame read from the file may run on past
+  // the tag's end, held bytes end with the tag.
+  std::string Read(uint64_t offset, size_t count) const {
+    if (!held_) return file_.ReadAt(at_ + offset, count);
+    return offset >= held_->size() ? std::string() : held_->substr(static_cast<size_t>(offset), count);
+  }
+
+ private:
+  const TagFile& file_;
+  uint64_t at_, end_;
+  std::optional<std::string> held_;
+};
+
+bool IsFrameIdChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A frame ending at `next` is followed by another frame, by padding to the
+// tag's end, or by the tag's end itself.
+bool EndsWell(const TagBody& body, uint64_t next) {
+  if (next == body.End()) return true;
+  if (next > body.End()) return false;
+  const std::string id = body.Read(next, 4);
+  if (id.size() == 4 && std::all_of(id.begin(), id.end(), IsFrameIdChar)) return true;
+  // Padding: zero bytes, of which the first few KiB are looked at.
+  const std::string rest = body.Read(next, static_cast<size_t>(std::min<uint64_t>(body.End() - next, kPaddingLook)));
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; });
+}
+
+// A version 3 extended header gives its size without its own four bytes, a
+// version 4 one with them.
+std::optional<uint64_t> ExtendedHeaderBytes(const TagBody& body, uint8_t version) {
+  const std::string field = body.Read(0, 4);
+  if (field.size() < 4) return std::nullopt;
+  const uint64_t bytes = version == 3 ? uint64_t{static_cast<uint32_t>(cMP3ID3v2::SwapLong(field))} + 4
+                                      : static_cast<uint64_t>(cMP3ID3v2::SyncsafeToLong(field));
+  if (bytes < 6 || bytes > body.End()) return std::nullopt;
+  return bytes;
+}
+
+// The size of the frame at `at`.
+int64_t FrameSize(const TagBody& body, uint8_t version, uint64_t at, std::string_view sizeBytes) {
+  const int64_t plain = cMP3ID3v2::SwapLong(sizeBytes);
+  if (version == 3) return plain;
+  // Some taggers write version 4 sizes as plain numbers: such a size is
+  // taken when only it leads to the next frame, padding or the tag's end.
+  const int64_t syncsafe = cMP3ID3v2::SyncsafeToLong(sizeBytes);
+  if (plain == syncsafe || plain < 0) return syncsafe;
+  const bool syncsafeValid = std::none_of(sizeBytes.begin(), sizeBytes.end(), [](char c) { return c & 0x80; });
+  if (syncsafeValid && EndsWell(body, at + 10 + static_cast<uint64_t>(syncsafe))) return syncsafe;
+  if (EndsWell(body, at + 10 + static_cast<uint64_t>(plain))) return plain;
+  return syncsafe;
+}
+
+}  // namespace
+
 void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags) {
-  int64_t counter = 10;  // bytes of the tag consumed, header included
-  uint64_t pos = tagStart + 10;
-  for (;;) {
-    const std::string header = file.ReadAt(pos, 10);
-    if (header.size() < 10) return;  // past the file's end
-    pos += 10;
-    counter += 10;
+  TagBody body(file, tagStart + 10, static_cast<uint64_t>(tagSize));
+  if (version_ == 3 && (tagFlags & 0x80)) {
+    if (tagSize > kMaxHeldTag) {
+      NoteUnreadable("its unsynchronised tag is too large to read");
+      return;
+    }
+    body.Hold(id3v2::Resynchronise(file.ReadAt(tagStart + 10, static_cast<size_t>(tagSize))));
+  }
+  uint64_t pos = 0;
+  if (tagFlags & 0x40) {
+    const std::optional<uint64_t> extended = ExtendedHeaderBytes(body, version_);
+    if (!extended) {
+      NoteUnreadable("its extended header does not fit in the tag");
+      return;
+    }
+    pos = *extended;
+  }
+  while (pos + 10 <= body.End()) {
+    const std::string header = body.Read(pos, 10);
+    if (header.size() < 10) return;  // past the file's end, already noted
     const std::string_view id = std::string_view(header).substr(0, 4);
     if (id.find('\0') != std::string_view::npos) return;  // padding
-    const std::string_view sizeBytes = std::string_view(header).substr(4, 4);
-    const int64_t size = version_ == 3 ? SwapLong(sizeBytes) : SyncsafeToLong(sizeBytes);
-    const bool lastFrame = counter + size > tagSize + 10;
-    if (size < 0 || size > kMaxFrame) readIncomplete_ = true;
-    if (size <= 0 || size > kMaxFrame) return;
-
-    // A frame running past the file keeps the bytes that are there.
-    std::string data = file.ReadAt(pos, static_cast<size_t>(size));
-    if (data.size() < static_cast<size_t>(size)) readIncomplete_ = true;
+    const int64_t size = FrameSize(body, version_, pos, std::string_view(header).substr(4, 4));
+    if (size < 0 || size > kMaxFrame) {
+      NoteUnreadable("the size of its frame " + tagtext::SingleByte(id) + " is out of range");
+      return;
+    }
+    pos += 10;
+    // A frame running past the tag or the file keeps the bytes that are there.
+    std::string data = body.Read(pos, static_cast<size_t>(size));
+    if (data.size() < static_cast<size_t>(size)) NoteUnreadable("its tag is cut short");
+    const bool pastTag = pos + static_cast<uint64_t>(size) > body.End();
+    if (pastTag) NoteUnreadable("its frame " + tagtext::SingleByte(id) + " runs past the end of the tag");
     pos += static_cast<uint64_t>(size);
-    counter += size;
-
-    // Version 4 format flags: a group byte and a data length in front of
-    // the data, unsynchronisation inside it; compressed or encrypted data
-    // cannot be read here.
-    bool flagsUndone = false, dropped = false;
-    if (version_ == 4) {
-      const auto format = static_cast<uint8_t>(header[9]);
-      dropped = (format & 0x0C) != 0;
-      if (!dropped) {
-        if (format & 0x40) data.erase(0, 1);
-        if (format & 0x01) data.erase(0, std::min<size_t>(4, data.size()));
-        if ((format & 0x02) || (tagFlags & 0x80)) data = id3v2::Resynchronise(data);
-        flagsUndone = true;
-      }
-    } else if (tagFlags & 0x80) {
-      data = id3v2::Resynchronise(data);  // the whole version 3 tag is unsynchronised
-    }
-
-    std::string textId = tagtext::SingleByte(id);
-    std::string text;
-    if (id == "TXXX" || id == "USLT") {
-      (id == "TXXX" ? iLyrics_ : lyrics_).assign(data.begin(), data.end());
-      text.assign(data.size(), '\0');
-    } else if (IsDecodedId(id)) {
-      text = DecodeText(data);
-    } else {
-      text = tagtext::SingleByte(data);
-    }
-    ApplyFrame(textId, std::move(text));
-    KeepFrameBytes(textId, header, std::move(data), flagsUndone, dropped);
-
-    // Counted from the tag's own start, so a tag behind other data keeps
-    // all its frames.
-    if (lastFrame || counter >= tagSize) return;
+    ReadFrame(header, std::move(data), tagFlags);
+    if (pastTag) return;
   }
+  // Fewer bytes than a frame header left: padding, or a frame cut off.
+  const std::string rest = body.Read(pos, static_cast<size_t>(body.End() - std::min(pos, body.End())));
+  if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; }))
+    NoteUnreadable("a frame runs past the end of the tag");
+}
+
+void cMP3ID3v2::NoteUnreadable(std::string why) {
+  if (unreadable_.empty()) unreadable_ = std::move(why);
+}
+
+void cMP3ID3v2::ReadFrame(const std::string& header, std::string data, uint8_t tagFlags) {
+  const std::string_view id = std::string_view(header).substr(0, 4);
+  // Version 4 format flags: a group byte and a data length in front of
+  // the data, unsynchronisation inside it; compressed or encrypted data
+  // cannot be read here.
+  std::string unfit, group;
+  if (version_ == 4) {
+    const auto format = static_cast<uint8_t>(header[9]);
+    if (format & 0x0C) {
+      unfit = "is compressed or encrypted";
+    } else {
+      if (format & 0x40) {
+        group = data.substr(0, 1);
+        data.erase(0, 1);
+      }
+      if (format & 0x01) data.erase(0, std::min<size_t>(4, data.size()));
+      if ((format & 0x02) || (tagFlags & 0x80)) data = id3v2::Resynchronise(data);
+      if (id == "CHAP" || id == "CTOC") unfit = id3v2::EmbeddedFramesUnfitForVersion3(id, data);
+    }
+  }
+
+  std::string textId = tagtext::SingleByte(id);
+  std::string text;
+  if (id == "TXXX" || id == "USLT") {
+    (id == "TXXX" ? iLyrics_ : lyrics_).assign(data.begin(), data.end());
+    text.assign(data.size(), '\0');
+  } else if (IsDecodedId(id)) {
+    text = DecodeText(data);
+  } else {
+    text = tagtext::SingleByte(data);
+  }
+  ApplyFrame(textId, std::move(text));
+  KeepFrameBytes(textId, header, std::move(data), std::move(group), std::move(unfit));
 }
 
 std::string cMP3ID3v2::DecodeText(std::string_view data) {
@@ -247,6 +351,13 @@ void cMP3ID3v2::ApplyGenre(const std::string& text) {
   std::optional<int32_t> number;
   if (open != std::string::npos && close != std::string::npos && close > open)
     number = ToLong(std::string_view(text).substr(open + 1, close - open - 1));
+  // Many taggers write the genre number alone, without parentheses.
+  const std::optional<int32_t> bare = ToLong(text);
+  if (!number && bare && *bare >= 0 && *bare <= 255 && !GenreName(static_cast<uint8_t>(*bare)).empty()) {
+    genre_ = std::to_string(*bare);
+    otherGenreName_ = GenreName(static_cast<uint8_t>(*bare));
+    return;
+  }
   if (!number) {
     otherGenreName_ = text;
     return;

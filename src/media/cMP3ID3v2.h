@@ -1,7 +1,8 @@
 #pragma once
 // The ID3v2 tag of an MP3 file (versions 3 and 4 read; version 2 recognised
-// without frames): found near the file's start, its frames read into named
-// values and into the frame collections the tag editor rebuilds it from.
+// without frames, and never written over): found near the file's start, its
+// frames read into named values and into the frame collections the tag
+// editor rebuilds it from.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -103,9 +104,12 @@ class cMP3ID3v2 {
   // a file that cannot be opened leaves MP3File "". The values stay as
   // they are.
   void Update();
-  // Cuts the tag out of the file (bytes before it stay) and reads the file
-  // again. No error comes out; a failure leaves the file as it was.
+  // Cuts the tag that starts the file out of it and reads the file again;
+  // an "ID3" further in may be audio and stays. No error comes out; a
+  // failure leaves the file as it was.
   void RemoveID3Tag();
+  // Whether the last RemoveID3Tag found a tag to cut.
+  bool TagRemoved() const { return tagRemoved_; }
   // Why the last Update or RemoveID3Tag changed nothing; "" after success.
   const std::string& LastWriteError() const { return writeError_; }
 
@@ -121,12 +125,19 @@ class cMP3ID3v2 {
   void ReadID3v2Tag();
   // Offset of the "I" of a valid "ID3" header, or -1.
   static int64_t FindTag(const TagFile& file);
+  // A valid "ID3" header at the file's very start: the file's own tag,
+  // the only one a removal cuts.
+  static bool StartsWithTag(const TagFile& file);
   void ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags);
+  // Keeps the first reason the tag cannot be written back whole.
+  void NoteUnreadable(std::string why);
+  // One frame: header and data as stored.
+  void ReadFrame(const std::string& header, std::string data, uint8_t tagFlags);
   void ApplyFrame(const std::string& id, std::string text);
   void ApplyGenre(const std::string& text);
   // Keeps a read frame's bytes for writing back unchanged.
-  void KeepFrameBytes(const std::string& id, const std::string& header, std::string data, bool flagsUndone,
-                      bool dropped);
+  void KeepFrameBytes(const std::string& id, const std::string& header, std::string data, std::string group,
+                      std::string unfit);
 
   // The writing side.
   void SetFrameText(std::string_view id, const std::string& text);
@@ -154,15 +165,17 @@ class cMP3ID3v2 {
   // that text is changed: such a frame is written back byte for byte.
   struct ReadFrameBytes {
     std::string flags;  // the two flag bytes to write back
+    std::string group;  // a version 4 frame's group byte, put back in front of the data
     std::string data;
     bool needsVersion3 = false;  // a version 4 text encoding: written from its decoded text
-    bool dropped = false;        // compressed or encrypted version 4 frame: not written
+    std::string unfit;           // why a version 3 tag cannot carry it whole; "" when it can
   };
   std::unordered_map<std::string, ReadFrameBytes> frameBytes_;
-  // A frame of the tag could not be read whole: writing the tag anew would
-  // lose it, so Update leaves such a file alone.
-  bool readIncomplete_ = false;
+  // Why the tag could not be read whole ("" when it was): writing it anew
+  // would lose frames, so Update leaves such a file alone.
+  std::string unreadable_;
   bool commentAssigned_ = false;
+  bool tagRemoved_ = false;
   std::string writeError_;
 };
 

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kWritingClass = "cMP3ID3v2";
 constexpr uint64_t kWritingMinFile = 1000;  // shorter files have no tag to the reader: none is written either
 constexpr uint32_t kMaxTagSize = 0x0FFFFFFF;  // what a syncsafe size field holds
+constexpr size_t kFrameHeaderBytes = 10;
 
 // The area a new or grown tag takes: the tag rounded up to the next
 // multiple of 16, a whole 16 more when it already is one.
@@ -153,14 +154,15 @@ void cMP3ID3v2::RemoveTag(std::string_view id, int32_t tagNumber) {
   --count;
 }
 
-void cMP3ID3v2::KeepFrameBytes(const std::string& id, const std::string& header, std::string data, bool flagsUndone,
-                               bool dropped) {
+void cMP3ID3v2::KeepFrameBytes(const std::string& id, const std::string& header, std::string data, std::string group,
+                               std::string unfit) {
   ReadFrameBytes kept;
-  // A version 3 frame keeps its own flags; a version 4 frame's flags mean
-  // other things in version 3 and go once its data is plain.
-  kept.flags = flagsUndone || version_ != 3 ? std::string(2, '\0') : header.substr(8, 2);
-  kept.dropped = dropped;
-  kept.needsVersion3 = version_ == 4 && !dropped && id3v2::IsRewritableTextFrame(id) && !data.empty() &&
+  // A version 3 frame keeps its own flags; a version 4 frame keeps what its
+  // flags say in their version 3 places once its data is plain.
+  kept.flags = version_ == 3 ? header.substr(8, 2) : id3v2::Version3Flags(header.substr(8, 2), !group.empty());
+  kept.group = std::move(group);
+  kept.unfit = std::move(unfit);
+  kept.needsVersion3 = version_ == 4 && kept.unfit.empty() && id3v2::IsRewritableTextFrame(id) && !data.empty() &&
                        (data[0] == '\x02' || data[0] == '\x03');
   kept.data = std::move(data);
   frameBytes_[FrameKey(id, TagsInFrame(id))] = std::move(kept);
@@ -174,17 +176,14 @@ std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std
   std::string data, flags(2, '\0');
   if (read != frameBytes_.end()) {
     const ReadFrameBytes& kept = read->second;
-    if (kept.dropped) {
-      WriteDebugLog("ID3v2 tag of " + mp3File_ + ": the compressed or encrypted frame " + id +
-                    " cannot be read here and is left out");
+    if (!kept.unfit.empty()) {
+      why = "its frame " + id + " " + kept.unfit + ", so a version 2.3 tag cannot carry it whole";
       return std::nullopt;
     }
-    if (kept.needsVersion3) {
-      data = id3v2::Version3Data(id, kept.data).value_or(kept.data);
-    } else {
-      data = kept.data;  // unchanged since it was read: byte for byte
-      flags = kept.flags;
-    }
+    // Unchanged since it was read: byte for byte, or a version 4 text in an
+    // encoding version 3 does not know made anew from the same text.
+    data = kept.group + (kept.needsVersion3 ? id3v2::Version3Data(id, kept.data).value_or(kept.data) : kept.data);
+    flags = kept.flags;
   } else {
     const std::string& text = frameTags_.at(key);
     const bool lyrics = text::IEquals(id, "USLT"), iLyrics = text::IEquals(id, "TXXX");
@@ -194,9 +193,6 @@ std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std
     else
       data = id3v2::DataFromText(id, text);
   }
-  // A frame of no bytes (an empty link, a version 4 frame that was only its
-  // data length) would end every reader's frame list there: left out.
-  if (data.empty()) return std::nullopt;
   if (data.size() > kMaxTagSize) {
     why = "the frame " + id + " is too large for a tag";
     return std::nullopt;
@@ -205,7 +201,9 @@ std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std
 }
 
 std::optional<std::string> cMP3ID3v2::BuildFrames(std::string& why) const {
-  std::string frames;
+  // A frame of no bytes (an empty copyright, an empty link) ends some
+  // readers' frame lists: such frames go after all the others.
+  std::string frames, empty;
   for (const std::string& id : frameIds_) {
     if (id.find("ID3") != std::string::npos) continue;
     if (id.size() != 4) {
@@ -214,15 +212,15 @@ std::optional<std::string> cMP3ID3v2::BuildFrames(std::string& why) const {
     }
     for (int32_t n = 1, count = TagsInFrame(id); n <= count; ++n) {
       std::optional<std::string> frame = FrameData(id, FrameKey(id, n), why);
-      if (frame) frames += *frame;
-      else if (!why.empty()) return std::nullopt;
-      if (frames.size() + 32 > kMaxTagSize) {  // room for header, zero bytes and rounding
+      if (!frame) return std::nullopt;
+      (frame->size() == kFrameHeaderBytes ? empty : frames) += *frame;
+      if (frames.size() + empty.size() + 32 > kMaxTagSize) {  // room for header, zero bytes and rounding
         why = "the frames are too large for a tag";
         return std::nullopt;
       }
     }
   }
-  return frames;
+  return frames + empty;
 }
 
 bool cMP3ID3v2::WriteFailed(const std::string& why) {
@@ -236,14 +234,15 @@ bool cMP3ID3v2::WriteFailed(const std::string& why) {
 void cMP3ID3v2::Update() {
   writeError_.clear();
   try {
+    // A tag not read whole is never written again with fewer frames.
+    if (!unreadable_.empty()) {
+      WriteFailed(unreadable_);
+      return;
+    }
     std::string why;
     std::optional<std::string> frames = BuildFrames(why);
     if (!frames) {
       WriteFailed(why);
-      return;
-    }
-    if (readIncomplete_) {
-      WriteFailed("a frame of its tag could not be read whole and would be lost");
       return;
     }
     // Header, frames and four zero bytes: T bytes in all.
@@ -307,6 +306,7 @@ void cMP3ID3v2::Update() {
 
 void cMP3ID3v2::RemoveID3Tag() {
   writeError_.clear();
+  tagRemoved_ = false;
   try {
     {
       const TagFile file(mp3File_, TagFile::Mode::ReadWrite);
@@ -315,26 +315,21 @@ void cMP3ID3v2::RemoveID3Tag() {
         mp3File_.clear();
         return;
       }
-      const int64_t start = FindTag(file);
-      if (start < 0) return;  // no tag: nothing to do
+      // Only a tag that starts the file is its own: "ID3" further in may be
+      // audio, and the update never takes it for the file's tag either.
+      if (!StartsWithTag(file)) return;
       const uint64_t length = file.Size();
-      const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);
-      const uint64_t end = static_cast<uint64_t>(start) + TagExtent(header);
+      const uint64_t end = TagExtent(file.ReadAt(0, 10));
       if (end > length) {
         WriteFailed("its tag's size runs past the end of the file");
         return;
       }
-      // The bytes before the tag stay (FindTag looks at the first MiB only).
-      const std::string before = file.ReadAt(0, static_cast<size_t>(start));
       std::string why;
-      if (before.size() != static_cast<size_t>(start)) {
-        WriteFailed("the bytes before its tag could not be read");
-        return;
-      }
-      if (!platform::WriteFileAtomicFrom(mp3File_, before, file.Fd(), end, length - end, &why)) {
+      if (!platform::WriteFileAtomicFrom(mp3File_, std::string(), file.Fd(), end, length - end, &why)) {
         WriteFailed(why);
         return;
       }
+      tagRemoved_ = true;
     }
   } catch (const std::exception& e) {
     WriteFailed(e.what());

@@ -19,4 +19,11 @@ void DeviceWarning::Raise(platform::SteadyTime now, const std::string& text) {
   heldBack_ = 0;
 }
 
+void DeviceWarning::Tick(platform::SteadyTime now) {
+  if (heldBack_ == 0 || now - last_ < std::chrono::minutes(1)) return;
+  WriteDebugLog("WARNING! " + writer_ + ": " + std::to_string(heldBack_) + " more like the last warning in the last minute");
+  last_ = now;
+  heldBack_ = 0;
+}
+
 }  // namespace dw

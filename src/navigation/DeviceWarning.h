@@ -19,6 +19,9 @@ class DeviceWarning {
   // Writes "WARNING! " + writer + ": " + text to the debug log unless one
   // was written less than a minute before now.
   void Raise(platform::SteadyTime now, const std::string& text);
+  // Writes the count held back once its minute is over, so it does not wait
+  // for the next warning like it; the device's poll calls it.
+  void Tick(platform::SteadyTime now);
   uint64_t HeldBack() const { return heldBack_; }
 
  private:

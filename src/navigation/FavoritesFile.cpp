@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <optional>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
@@ -22,12 +22,10 @@ constexpr size_t kMaxFavoritesBytes = size_t{16} << 20;
 // True when the file's last byte is not a line feed: an editor may leave
 // the last line without its end. False for an empty or missing file.
 bool EndsInsideALine(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return false;
-  in.seekg(-1, std::ios::end);
-  char last = '\n';
-  in.get(last);
-  return in && last != '\n';
+  const platform::RegularFile file(path);
+  if (file.Size() == 0) return false;
+  const std::string last = file.ReadAt(file.Size() - 1, 1);
+  return last.size() == 1 && last != "\n";
 }
 
 }  // namespace

@@ -19,14 +19,16 @@ bool CurrentCallScreenIs(std::string_view name) { return text::ToLower(app().scr
 
 // Leaves the chooser and the other call screen, then shows `wanted`.
 void MoveToCallScreen(std::string_view wanted, std::string_view other) {
-  if (CurrentCallScreenIs(kNumberChooser)) IssueCallCommand("-EXIT-");
-  if (CurrentCallScreenIs(other)) IssueCallCommand("-EXIT-");
+  if (CurrentCallScreenIs(kNumberChooser)) IssueCloseOfCurrentScreen();
+  if (CurrentCallScreenIs(other)) IssueCloseOfCurrentScreen();
   if (!CurrentCallScreenIs(wanted)) IssueCallCommand("-menu;" + std::string(wanted) + "-");
 }
 
 }  // namespace
 
 void IssueCallCommand(const std::string& command) { Exec(command, CurrentScreenHandle()); }
+
+void IssueCloseOfCurrentScreen(const std::string& close) { ExecOnlyOn(close, CurrentScreenHandle()); }
 
 void ShowCallScreen(const std::string& kind) {
   app().values.CoverArtPath = ContactPicturePath(app().phone.CallName);
@@ -35,8 +37,8 @@ void ShowCallScreen(const std::string& kind) {
 }
 
 void CloseCallScreens() {
-  if (CurrentCallScreenIs(kCallInScreen)) IssueCallCommand("-EXIT-");
-  if (CurrentCallScreenIs(kCallOutScreen)) IssueCallCommand("-EXIT-");
+  if (CurrentCallScreenIs(kCallInScreen)) IssueCloseOfCurrentScreen();
+  if (CurrentCallScreenIs(kCallOutScreen)) IssueCloseOfCurrentScreen();
 }
 
 }  // namespace dw

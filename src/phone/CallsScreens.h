@@ -11,6 +11,12 @@ namespace dw {
 // idle (a tick, a message), queued behind the word under way otherwise.
 void IssueCallCommand(const std::string& command);
 
+// Gives the current screen's own close ("-EXIT-", or a nested text that
+// begins with one) to the dispatcher for that screen alone: queued behind a
+// running command, it is left out when another screen is shown by its turn
+// (a tap on Home, a chained "load;").
+void IssueCloseOfCurrentScreen(const std::string& close = "-EXIT-");
+
 // Sets the caller's picture (CoverArtPath) for every kind; "callout" leaves
 // the number chooser and the ringing screen and shows call_out.skin unless
 // it is shown, "callin" the same with the two call screens exchanged. Each

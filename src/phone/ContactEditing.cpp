@@ -138,7 +138,7 @@ void SaveContactDetails() {
   Step("SortContacts", [&] { SortContacts(book); });
   p.IntListLoaded = true;
   Step("SavePhoneList", [] { SavePhoneList(phonelist::kIntContacts); });
-  if (text::ToLower(app().screen.CurScreen) == kContactFormScreen) IssueCallCommand("-EXIT-");
+  if (text::ToLower(app().screen.CurScreen) == kContactFormScreen) IssueCloseOfCurrentScreen();
 }
 
 void DeleteInternalContact() {

@@ -1,5 +1,8 @@
 #include "phone/PhoneLink.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,8 @@
 #include "platform/Runtime.h"
 #include "platform/system/ProcessList.h"
 #include "platform/system/ProgramStart.h"
+#include "platform/system/SocketOwners.h"
+#include "platform/system/SpareRoom.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Helpers.h"
@@ -39,6 +44,10 @@ constexpr int16_t kPhoneConnectTries = 11;
 constexpr int kPhoneStartingTickMs = 1000;
 constexpr int kPhoneConnectTickMs = 500;
 constexpr int kPhoneRunningTickMs = 1000;
+// Trying this long without a link that lasts gets one line saying why.
+constexpr auto kLinkDownWarnAfter = std::chrono::seconds(10);
+// A connection the phone program drops sooner than this was not taken.
+constexpr auto kTakenLink = std::chrono::seconds(3);
 
 PhoneLinkRuntime& Link() { return app().phone.Link; }
 
@@ -61,6 +70,115 @@ void EndAwaitedSends() {
   if (const auto& end = Link().Hooks.EndAwaitedSends) Step("EndAwaitedSends", end);
 }
 
+// ---- whose program listens on the port
+
+enum class PortHolder { None, Ours, OtherUser };
+
+struct PortListener {
+  PortHolder holder = PortHolder::None;
+  uid_t uid = 0;
+  uint64_t inode = 0;
+};
+
+// The program a connection to the link's port reaches, by its listening
+// socket's owner in the kernel's socket table.
+PortListener ListenerOnPort() {
+  PortListener out;
+  for (const platform::TcpSocketEntry& e :
+       platform::LoopbackListeners(platform::ReadTcpTables(), static_cast<uint16_t>(Link().Port))) {
+    if (e.uid != ::getuid()) return {PortHolder::OtherUser, e.uid, e.inode};
+    out = {PortHolder::Ours, e.uid, e.inode};
+  }
+  return out;
+}
+
+std::string PortText() { return std::to_string(Link().Port); }
+
+// The link is without a connection from now on.
+void StartDownTime() {
+  Link().DownSince = LinkNow();
+  Link().DownExplained = false;
+}
+
+// The one line of a time without link that says why.
+void ExplainDown(const std::string& line) {
+  if (Link().DownExplained) return;
+  WriteDebugLog(line);
+  Link().DownExplained = true;
+}
+
+void RefuseOtherUser(uid_t uid) {
+  ExplainDown("ERROR: Phone link: port " + PortText() + " is served by a program of another user (user id " +
+              std::to_string(uid) + "); the link connects to it and sends it nothing");
+}
+
+// Why no link came up, as the port and the phone program stand now.
+std::string WhyNoLink() {
+  const PortListener listener = ListenerOnPort();
+  const PhoneState& phone = app().phone;
+  if (listener.holder == PortHolder::None) {
+    if (phone.PhoneProcessId > 0 && ProgramChildren().Running(phone.PhoneProcessId))
+      return "nothing listens on port " + PortText() + ", though the phone program " + app().shell.phocopath +
+             " runs (pid " + std::to_string(phone.PhoneProcessId) + ")";
+    return "nothing listens on port " + PortText() + " and the phone program " + app().shell.phocopath +
+           " does not stay running";
+  }
+  if (Link().DroppedAtOnce > 0)
+    return "the phone program on port " + PortText() + " drops every connection at once";
+  return "the phone program on port " + PortText() + " does not take the connection";
+}
+
+// Once a tick: a link that lasts keeps the watch quiet; trying longer than
+// kLinkDownWarnAfter gets its one line.
+void WatchLinkDown() {
+  PhoneLinkRuntime& link = Link();
+  const int32_t state = app().phone.PhoneLinkState;
+  if (state < 1) return;
+  const platform::SteadyTime now = LinkNow();
+  if (state == 3 && now - link.ConnectedAt >= kTakenLink) {
+    link.DroppedAtOnce = 0;
+    StartDownTime();
+    return;
+  }
+  if (link.DownExplained || now - link.DownSince < kLinkDownWarnAfter) return;
+  ExplainDown("WARNING! Phone link: no link to the phone program after 10 seconds: " + WhyNoLink());
+}
+
+// The phone program the link did not start dropped our connection at once:
+// when it holds another link meanwhile (another copy's), it takes one at a
+// time, and the link leaves it alone while it listens.
+void YieldToOtherCopy() {
+  PhoneLinkRuntime& link = Link();
+  const std::vector<platform::TcpSocketEntry> entries = platform::ReadTcpTables();
+  const uint16_t port = static_cast<uint16_t>(link.Port);
+  bool otherLink = false;
+  for (const platform::TcpSocketEntry& e : platform::LoopbackLinksServed(entries, port))
+    otherLink = otherLink || e.remotePort != link.LocalPort;
+  const std::vector<platform::TcpSocketEntry> listeners = platform::LoopbackListeners(entries, port);
+  if (!otherLink || listeners.empty() || listeners.front().uid != ::getuid()) return;
+  link.YieldedToOther = true;
+  link.OtherListener = listeners.front().inode;
+  ExplainDown("WARNING! Phone link: port " + PortText() + " is served by another copy's phone program");
+}
+
+// Whether the link may connect now: never to a listener of another user,
+// nor to the other copy's phone program it yielded to. Once that program
+// has gone, the link starts its own.
+bool MayConnect() {
+  PhoneLinkRuntime& link = Link();
+  const PortListener listener = ListenerOnPort();
+  if (listener.holder == PortHolder::OtherUser) {
+    RefuseOtherUser(listener.uid);
+    return false;
+  }
+  if (!link.YieldedToOther) return true;
+  if (listener.holder == PortHolder::Ours && listener.inode == link.OtherListener) return false;
+  link.YieldedToOther = false;
+  app().phone.PhoneLinkTries = 0;
+  app().phone.PhoneLinkState = FindPhoneProgram() ? 2 : 1;
+  return false;
+}
+
 // ---- receiving
 
 void HandOn(const std::string& raw) {
@@ -69,6 +187,30 @@ void HandOn(const std::string& raw) {
   // Whole messages only, so a character a read cut in two is whole again.
   const std::string message = text::DecodeBytes(raw);
   Step("OnPhoneMessage", [&] { handler(message); });
+}
+
+// Moves what the socket holds into the receive buffer and hands on the
+// messages it completes. True when a large amount went through (a message
+// dropped at the cap, a large read or message), whose memory is free again
+// once this returns.
+bool TakeArrivedData(PhoneLinkRuntime& link) {
+  std::vector<std::string> messages;
+  bool dropped = false;
+  bool large = false;
+  if (const std::shared_ptr<CSocket> socket = link.winsRozEd) {
+    SocketValue data = std::string();
+    Step("GetData", [&] { socket->GetData(data); });
+    if (const auto* bytes = std::get_if<std::string>(&data)) {
+      large = bytes->size() > platform::kKeptBufferRoom;
+      dropped = link.Received.Take(*bytes, messages);
+    }
+  }
+  if (dropped) WriteDebugLog("WARNING! Phone link: message over 64 MiB dropped");
+  for (const std::string& message : messages) {
+    large = large || message.size() > platform::kKeptBufferRoom;
+    HandOn(message);
+  }
+  return dropped || large;
 }
 
 // Takes what the socket holds into the receive buffer and hands on the
@@ -83,15 +225,7 @@ void PhoneDataArrival() {
   do {
     link.ReceiveBusy = true;
     link.ReceiveAgain = false;
-    std::vector<std::string> messages;
-    bool dropped = false;
-    if (const std::shared_ptr<CSocket> socket = link.winsRozEd) {
-      SocketValue data = std::string();
-      Step("GetData", [&] { socket->GetData(data); });
-      if (const auto* bytes = std::get_if<std::string>(&data)) dropped = link.Received.Take(*bytes, messages);
-    }
-    if (dropped) WriteDebugLog("WARNING! Phone link: message over 64 MiB dropped");
-    for (const std::string& message : messages) HandOn(message);
+    if (TakeArrivedData(link)) platform::GiveFreedMemoryBack();
     link.ReceiveBusy = false;
   } while (link.ReceiveAgain);
 }
@@ -135,11 +269,18 @@ void DropSocket() {
 // lists stay as they are.
 void ConnectionLost(const CSocket* raised, const std::string& why) {
   PhoneState& phone = app().phone;
-  if (phone.PhoneLinkState != 3 || raised != Link().winsRozEd.get()) return;
+  PhoneLinkRuntime& link = Link();
+  if (phone.PhoneLinkState != 3 || raised != link.winsRozEd.get()) return;
   ClearPhoneStatus();
   phone.PhoneSilentTicks = 0;
   EndAwaitedSends();
-  Link().Log.Lost(LinkNow(), why);
+  link.Log.Lost(LinkNow(), why);
+  if (LinkNow() - link.ConnectedAt < kTakenLink) {
+    ++link.DroppedAtOnce;
+    if (link.ServedByOther) YieldToOtherCopy();
+  } else {
+    StartDownTime();
+  }
   phone.PhoneLinkState = 2;
   phone.PhoneLinkTries = 0;
   SetFreshSocket();
@@ -180,6 +321,9 @@ void StepInitialise() {
   phone.PhoneExeName = std::string(NamePart(path));
   phone.PhoneExeFolder = std::string(FolderPart(path));
   phone.PhoneLinkTries = 0;
+  link.YieldedToOther = false;
+  link.DroppedAtOnce = 0;
+  StartDownTime();
   phone.PhoneLinkState = FindPhoneProgram() ? 2 : 1;
 }
 
@@ -205,7 +349,10 @@ bool StepStartProgram() {
     DropSocket();
     return false;
   }
-  if (FindPhoneProgram()) {
+  const PortListener listener = ListenerOnPort();
+  if (FindPhoneProgram() || listener.holder == PortHolder::OtherUser) {
+    // Our own program could not take a port another user's program holds.
+    if (listener.holder == PortHolder::OtherUser) RefuseOtherUser(listener.uid);
     phone.PhoneLinkState = 2;
     phone.PhoneLinkTries = 0;
     return true;
@@ -216,8 +363,21 @@ bool StepStartProgram() {
   return false;
 }
 
+// Before the first byte: the end that took the connection is a socket of
+// our own user. Otherwise the connection is closed unused.
+bool PeerIsOurs(CSocket& socket) {
+  const std::optional<platform::TcpSocketEntry> peer = platform::LoopbackPeer(
+      platform::ReadTcpTables(), static_cast<uint16_t>(Link().Port), static_cast<uint16_t>(socket.LocalPort()));
+  if (peer && peer->uid == ::getuid()) return true;
+  if (peer) RefuseOtherUser(peer->uid);
+  socket.CloseSocket();
+  return false;
+}
+
 void LinkConnected() {
   PhoneState& phone = app().phone;
+  Link().ConnectedAt = LinkNow();
+  if (Link().winsRozEd) Link().LocalPort = static_cast<uint16_t>(Link().winsRozEd->LocalPort());
   Link().Log.Connected(LinkNow(), Link().Port);
   SendPhoneMessage(std::string(phonebody::kHide));
   SendPhoneMessage(std::string(phonebody::kReInit));
@@ -247,11 +407,11 @@ void StepConnect() {
   PhoneState& phone = app().phone;
   const std::shared_ptr<CSocket> socket = Link().winsRozEd;
   if (phone.PhoneLinkTries < kPhoneConnectTries && socket) {
-    if (socket->State() == CSocket::StateConnected) {
+    if (socket->State() == CSocket::StateConnected && PeerIsOurs(*socket)) {
       LinkConnected();
       return;
     }
-    TryConnect(*socket);
+    if (MayConnect()) TryConnect(*socket);
     ++phone.PhoneLinkTries;
   } else if (phone.PhoneSocketCreated && socket) {
     // One tick without a socket between two cycles of attempts.
@@ -298,6 +458,8 @@ void PhoneLinkTick() {
   // The close's one-second wait lets the loop run; the link waits for it.
   if (Link().Closing) return;
   Link().Log.Tick(LinkNow());
+  Link().MessageWarning.Tick(LinkNow());
+  WatchLinkDown();
   // States 0 and 1 may pass on to the next state within the same step.
   for (int pass = 0; pass < 3; ++pass) {
     switch (app().phone.PhoneLinkState) {
@@ -324,9 +486,17 @@ int32_t FindProcessByExeName(const std::string& name) { return platform::FindOwn
 
 bool FindPhoneProgram() {
   PhoneState& phone = app().phone;
+  PhoneLinkRuntime& link = Link();
+  link.ServedByOther = false;
   if (phone.PhoneProcessId > 0 && ProgramChildren().Running(phone.PhoneProcessId)) return true;
-  phone.PhoneProcessId = FindProcessByExeName(phone.PhoneExeName);
-  return phone.PhoneProcessId != 0;
+  // Any other program only by its socket on the port, owned by our user: a
+  // program of the same name may be another copy's, on another port.
+  phone.PhoneProcessId = 0;
+  const PortListener listener = ListenerOnPort();
+  if (listener.holder != PortHolder::Ours) return false;
+  phone.PhoneProcessId = platform::OwnProcessHoldingSocket(listener.inode);
+  link.ServedByOther = phone.PhoneProcessId == 0 || !ProgramChildren().Running(phone.PhoneProcessId);
+  return true;
 }
 
 bool EndPhoneProgram() {

@@ -11,6 +11,7 @@
 #include "phone/PhoneLinkLog.h"
 #include "phone/PhoneMessageFramer.h"
 #include "phone/PhoneMessageWarning.h"
+#include "platform/loop/Clock.h"
 
 namespace dw {
 
@@ -65,6 +66,24 @@ struct PhoneLinkRuntime {
   // returns at once, and the link's ticks wait for it to end.
   bool Closing = false;
   PhoneLinkLog Log;
+  // Since when the link has been trying without a connection, and whether a
+  // line said why during this time (at most one until the link is up).
+  platform::SteadyTime DownSince{};
+  bool DownExplained = false;
+  // When the current connection came up, and its port on our side.
+  platform::SteadyTime ConnectedAt{};
+  uint16_t LocalPort = 0;
+  // The phone program listening on the port is not the copy the link
+  // started: another copy of this program (or a user) started it.
+  bool ServedByOther = false;
+  // That program dropped ours at once while it held another link (another
+  // copy's): one link at a time. The link leaves it alone while its socket
+  // (this inode) listens.
+  bool YieldedToOther = false;
+  uint64_t OtherListener = 0;
+  // Connections the phone program dropped at once since the last one that
+  // lasted.
+  int DroppedAtOnce = 0;
   // The one line a second for messages refused.
   PhoneMessageWarning MessageWarning;
   PhoneLinkHooks Hooks;

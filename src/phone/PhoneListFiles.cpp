@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
@@ -17,6 +18,8 @@
 #include "phone/PhoneState.h"
 #include "platform/system/AsciiCase.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/PrivateFolder.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -208,19 +211,22 @@ bool WalkEntries(ListFileDocument& file, const char* entryName, std::string& why
 // large.
 bool ReadListFileBytes(const std::string& path, std::string& bytes, bool& tooLarge, std::string& why) {
   tooLarge = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    why = std::strerror(errno);
+  const platform::RegularFile file(path);
+  if (file.GetStatus() == platform::RegularFile::Status::NotRegular) {
+    why = "not an ordinary file";
     return false;
   }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) why = "not an ordinary file";
-  if (ok && static_cast<uint64_t>(st.st_size) > PhoneListFileCap) ok = false, tooLarge = true;
+  if (!file.IsOpen()) {
+    why = std::strerror(file.OpenErrno());
+    return false;
+  }
+  const int fd = file.Fd();
+  bool ok = true;
+  if (file.Size() > PhoneListFileCap) ok = false, tooLarge = true;
   if (ok) {
     // One byte of room beyond the size, so the read that finds the end
     // needs no larger buffer.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    bytes.resize(static_cast<size_t>(file.Size()) + 1);
     size_t have = 0;
     // A file that grows while it is read is taken up to the cap and no
     // further.
@@ -245,7 +251,6 @@ bool ReadListFileBytes(const std::string& path, std::string& bytes, bool& tooLar
     }
     bytes.resize(have);
   }
-  ::close(fd);
   return ok;
 }
 
@@ -446,7 +451,8 @@ bool SaveListFile(const std::string& path, bool loaded, const std::string& encod
     ok = Utf8ToEncoding(text, encoding, encoded, &why);
     text.swap(encoded);
   }
-  if (ok) ok = platform::WriteFileAtomic(path, text, &why);
+  // Contacts, calls and messages are the driver's own: nobody else reads them.
+  if (ok) ok = platform::WriteFileAtomic(path, text, &why, platform::FileAccess::OwnerOnly);
   if (!ok) WriteDebugLog("ERROR: Phone lists: cannot write " + path + ": " + why);
   return ok;
 }
@@ -681,6 +687,11 @@ void SaveChangedPhoneLists() {
 
 void StartPhoneListFiles(const std::string& folder) {
   PhoneState& phone = PhoneOfFiles();
+  // The lists' folder is made when missing, for their owner alone; without
+  // it every change would live in memory only.
+  const std::string listFolder = std::filesystem::path(folder + kPhoneListFileSlots[0].fileName).parent_path().string();
+  std::string why;
+  if (!platform::MakePrivateFolders(listFolder, &why)) WriteDebugLog("ERROR: Phone lists: " + why);
   const std::vector<std::string> unread = std::move(phone.UnreadListFiles);
   phone.UnreadListFiles.clear();
   for (const PhoneListFileSlot& slot : kPhoneListFileSlots) {

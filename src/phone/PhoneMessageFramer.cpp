@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system/AsciiCase.h"
+#include "platform/system/SpareRoom.h"
 
 namespace dw {
 namespace {
@@ -47,15 +48,19 @@ bool PhoneMessageFramer::Take(std::string_view bytes, std::vector<std::string>& 
   // message, and so on.
   while (HandOnUnframedError(out) || CutOneMessage(out)) {
   }
-  if (buffer_.size() <= cap_) return false;
-  buffer_.clear();
+  if (buffer_.size() <= cap_) {
+    // A large message cut off the front leaves its room behind.
+    platform::ReleaseSpareRoom(buffer_);
+    return false;
+  }
+  std::string().swap(buffer_);
   StartRest();
   skipping_ = true;
   return true;
 }
 
 void PhoneMessageFramer::Clear() {
-  buffer_.clear();
+  std::string().swap(buffer_);
   StartRest();
   skipping_ = false;
 }
@@ -77,12 +82,14 @@ bool PhoneMessageFramer::SkipDropped() {
     // Only a tag cut in two at the end can matter.
     const std::size_t keep = kPhoneCloseTag.size() - 1;
     if (buffer_.size() > keep) buffer_.erase(0, buffer_.size() - keep);
+    platform::ReleaseSpareRoom(buffer_);
     return false;
   }
   if (close != std::string::npos && (open == std::string::npos || close < open))
     buffer_.erase(0, close + kPhoneCloseTag.size());
   else
     buffer_.erase(0, open);
+  platform::ReleaseSpareRoom(buffer_);
   skipping_ = false;
   StartRest();
   return true;

@@ -11,7 +11,8 @@
 // times however the stream is split into reads. An unfinished message
 // growing beyond the cap is dropped, and the stream is then skipped up to
 // the end of that message or the start of the next one, whichever comes
-// first, so a peer that never closes its message cannot grow memory.
+// first, so a peer that never closes its message cannot grow memory; the
+// room a large message took is given back once it went on or was dropped.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class PhoneMessageFramer {
   void Clear();
   // Bytes held for a message not yet complete.
   std::size_t Held() const { return buffer_.size(); }
+  // Room the buffer has taken: beyond a small reserve, never much more than
+  // it holds once a large message went on or was dropped.
+  std::size_t Room() const { return buffer_.capacity(); }
   void SetCapForTest(std::size_t cap) { cap_ = cap; }
 
  private:

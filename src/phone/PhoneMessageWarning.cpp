@@ -19,4 +19,11 @@ void PhoneMessageWarning::Raise(platform::SteadyTime now, const std::string& wha
   heldBack_ = 0;
 }
 
+void PhoneMessageWarning::Tick(platform::SteadyTime now) {
+  if (heldBack_ == 0 || now - last_ < std::chrono::seconds(1)) return;
+  WriteDebugLog("WARNING! Phone link: " + std::to_string(heldBack_) + " more messages refused since the last warning");
+  last_ = now;
+  heldBack_ = 0;
+}
+
 }  // namespace dw

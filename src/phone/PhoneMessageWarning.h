@@ -2,7 +2,8 @@
 // The warning for messages from the phone program that are refused (not
 // well-formed, too large, too deep, one too many waiting). A broken phone
 // program can send thousands a second; the debug log gets at most one line a
-// second, the next line telling how many were refused in between. The line
+// second, the next line (or the link's next tick once the second is over)
+// telling how many were refused in between. The line
 // gives the message's size only, never its text, numbers or names.
 #include <cstdint>
 #include <string>
@@ -16,6 +17,10 @@ class PhoneMessageWarning {
   // Writes "WARNING! Phone link: " + what unless a line was written less
   // than a second before now; then only counts it.
   void Raise(platform::SteadyTime now, const std::string& what);
+  // Writes the count held back once its second is over, so a burst's count
+  // is not left waiting for the next refused message; the link's timer calls
+  // it every tick.
+  void Tick(platform::SteadyTime now);
   uint64_t HeldBack() const { return heldBack_; }
 
  private:

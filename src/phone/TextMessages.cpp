@@ -35,6 +35,7 @@ constexpr const char* kOpenSmsEditor = "-load;smsoutdetails.skin-";
 constexpr const char* kOpenSmsChooser = "-menu;choose_dial_number.skin-";
 // The name the phone link gives a call without a usable number.
 constexpr std::string_view kNamelessCaller = "|-un-|";
+constexpr int16_t kSmsNotSendingYet = 0;
 constexpr int16_t kSmsSending = 1;
 constexpr int16_t kSmsNotSentState = 3;
 
@@ -57,11 +58,13 @@ bool IsSmsRecipientNumber(const std::string& number) { return !number.empty() &&
 
 // A message the editor starts afresh comes from no list: sending it adds
 // it to the outbox, keeping it never writes over the message selected in a
-// list shown beside it.
+// list shown beside it. Nothing of it was sent yet, so the editor shows no
+// sending state of the message before.
 void StartNewSmsEntry() {
   PhoneState& p = SmsWriter();
   p.EntryKind = "out";
   p.PhoneListNo = phonelist::kNone;
+  p.SmsSendState = kSmsNotSendingYet;
 }
 
 // ---- The message lists ----
@@ -199,7 +202,7 @@ void SendFromContactScreen(frmSkin* screen, bool details) {
   }
   StartNewSmsEntry();
   const bool one = TakeOnlyContactNumber(false);
-  if (details) IssueCallCommand("-exit-");
+  if (details) IssueCloseOfCurrentScreen("-exit-");
   if (one) {
     IssueCallCommand(kOpenSmsEditor);
     return;
@@ -216,13 +219,13 @@ void TakeRecipientOnNumberScreen(frmSkin* screen) {
     p.EntryNumber = typed;
     if (!IsSmsRecipientNumber(typed)) return;
     TakeNamedNumber(typed);
-    IssueCallCommand("-exit-");
+    IssueCloseOfCurrentScreen("-exit-");
     return;
   }
   if (screen->CurInList >= phonelist::kAllCalls) return;
   p.ContactField = typed;
   const bool one = TakeOnlyContactNumber(true);
-  IssueCallCommand("-exit-");
+  IssueCloseOfCurrentScreen("-exit-");
   if (!one) OpenSmsRecipientChooser();
 }
 
@@ -350,8 +353,8 @@ StageResult RecipientWord(std::string& Cmd, ScreenHandle, bool&) {
     Cmd = "load;smsnumber.skin";
     return StageResult::Rerun;
   }
-  if (screen == "smsnumber.skin") IssueCallCommand("-cancel||load;smsnumber2.skin-");
-  else if (screen == "smsnumber2.skin") IssueCallCommand("-cancel||load;smsnumber.skin-");
+  if (screen == "smsnumber.skin") IssueCloseOfCurrentScreen("-cancel||load;smsnumber2.skin-");
+  else if (screen == "smsnumber2.skin") IssueCloseOfCurrentScreen("-cancel||load;smsnumber.skin-");
   return StageResult::Done;
 }
 

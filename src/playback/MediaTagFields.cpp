@@ -53,7 +53,7 @@ bool ReadId3v1(const std::string& path, MediaTagFields& f) {
   Fill(f.title, r.Title());
   Fill(f.artist, r.Artist());
   Fill(f.album, r.Album());
-  Fill(f.track, std::to_string(r.Track()));
+  if (r.Track() != 0) Fill(f.track, std::to_string(r.Track()));  // 0: the tag holds no track number
   Fill(f.genre, cMP3ID3v1::GenreName(r.Genre()));
   Fill(f.year, r.Year());
   return true;

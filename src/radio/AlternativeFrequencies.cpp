@@ -151,7 +151,8 @@ void TakeCandidates() {
       return;
     }
   }
-  if (r.RDSAFCount <= 0) return;
+  // Alternatives without a station's code are nobody's.
+  if (r.RDSAFCount <= 0 || r.RDSPI == 0) return;
   const std::vector<int32_t> heard = DecoderAlternatives();
   SetCandidates(heard);
   std::string* extras = AfPresetColumn(r.PresetExtras, r.PresetIndex);
@@ -313,6 +314,10 @@ void PollRDS() {
     // nothing decodes must not take it for its own (its preset would learn
     // it). The decoder is read again below.
     r.RDSPI = 0;
+    // So are the alternatives the decoder heard there: a silent frequency
+    // would learn them into its preset.
+    r.RDSAFCount = 0;
+    r.RDSAFList.clear();
     s.Count = 0;
     s.Candidates.clear();
     r.AFWaitTicks = kAfFirstTestTicks;

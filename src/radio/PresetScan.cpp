@@ -54,11 +54,14 @@ void KeepListBeforeSearch() {
   s.StillSteps = 0;
 }
 
-// A search that found nothing ends without saving: the list and the
-// frequency are those from before it.
+// A search that did not come to the band's end ends without saving: the
+// list and the frequency are those from before it. A part of the band is
+// no list to put over the user's presets.
 void EndSearchUnsaved() {
   RadioState& r = app().radio;
   PresetSearchState& s = r.Search;
+  WriteDebugLog("Radio: the station search ends without a new list: the presets and the frequency from before it "
+                "are kept");
   bool keepDriver = false;
   ResetUSBRadio(keepDriver);
   app().command.PresetSearch = false;
@@ -73,13 +76,11 @@ void EndSearchUnsaved() {
   SelectCurrentPreset();
 }
 
-// The search only goes up. True when it has to be ended: the tuner came
-// back below where the step before left it (its seek wrapped round), or
-// stood on one frequency for kSearchStillStepLimit steps in a row.
+// True when the search has to be ended: the tuner stood on one frequency
+// for kSearchStillStepLimit steps in a row.
 bool SearchGoesNowhere() {
   PresetSearchState& s = app().radio.Search;
   const int16_t now = app().radio.RadioFreq;
-  if (s.StillSteps > 0 && now < s.LastStepFrequency) return true;
   if (now == s.LastStepFrequency && s.StillSteps > 0) {
     ++s.StillSteps;
   } else {
@@ -124,8 +125,14 @@ void StartPresetSearch() {
 
 bool PresetSearchStep() {
   if (!app().command.PresetSearch) return false;
+  const PresetSearchState& s = app().radio.Search;
+  // A tuner found below the step before has come round past the band's
+  // top: the band is done.
+  if (s.StillSteps > 0 && app().radio.RadioFreq < s.LastStepFrequency) {
+    FinishPresetSearch();
+    return true;
+  }
   if (SearchGoesNowhere()) {
-    const PresetSearchState& s = app().radio.Search;
     WriteDebugLog("WARNING! Radio: the station search ends: the tuner is on " + std::to_string(app().radio.RadioFreq) +
                   " after " + std::to_string(s.StillSteps) + " step(s) on " + std::to_string(s.LastStepFrequency));
     EndPresetSearchForStop();
@@ -133,7 +140,7 @@ bool PresetSearchStep() {
   }
   StoreStationFound();
   if (app().radio.RadioFreq >= app().radio.FMMaxFreq) {
-    StopRadioScan();
+    FinishPresetSearch();
     return true;
   }
   RadioSeekUp();
@@ -141,9 +148,15 @@ bool PresetSearchStep() {
 }
 
 void StopRadioScan() {
-  RadioState& r = app().radio;
+  const RadioState& r = app().radio;
   if (!app().command.PresetSearch) return;
   if (PresetCount() == 0 && r.RadioFreq == r.FMMinFreq) return;
+  EndSearchUnsaved();
+}
+
+void FinishPresetSearch() {
+  RadioState& r = app().radio;
+  if (!app().command.PresetSearch) return;
   // A search that stored no station gives the old list back rather than
   // save an empty one over it.
   if (PresetCount() == 0) {
@@ -161,8 +174,6 @@ void StopRadioScan() {
 }
 
 void EndPresetSearchForStop() {
-  if (!app().command.PresetSearch) return;
-  StopRadioScan();
   if (app().command.PresetSearch) EndSearchUnsaved();
 }
 

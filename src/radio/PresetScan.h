@@ -8,7 +8,10 @@
 // stays on one frequency the heartbeat runs "next", and each "next" is one
 // search step: the station found is stored when it lies at least 200 kHz
 // above the last one and inside the band, then the tuner seeks on. At the
-// band's top the search ends with the first preset tuned and the list saved.
+// band's top the search ends with the first preset tuned and the list saved;
+// a search ended before that gives back the list and the frequency from
+// before it and saves nothing, so a part of the band never replaces the
+// stored presets.
 #include <cstdint>
 
 namespace dw {
@@ -24,14 +27,16 @@ void StartPresetSearch();
 // One search step ("next" while the search runs); true when the search came
 // to its end (the word then ends without refreshing the screen).
 bool PresetSearchStep();
-// Ends the search: the first preset tuned, the scan interval given back,
-// the list saved (not in local mode). A search that has found nothing and
-// not moved from the band's start goes on; one that has moved but found
-// nothing ends with the list and frequency from before it, unsaved.
+// Another command while the search runs: a search that has found nothing
+// and not moved from the band's start goes on; any other ends unsaved, with
+// the list and the frequency from before it given back.
 void StopRadioScan();
-// Ends a running search before the radio stops: as StopRadioScan, or, where
-// that would let the search go on, without saving and with the list and
-// frequency from before the search given back.
+// The search has come to the band's end (its top, or a seek that came
+// round past it): the first preset tuned, the scan interval given back, the
+// list saved (not in local mode). One that stored nothing ends unsaved.
+void FinishPresetSearch();
+// Ends a running search unsaved, the list and the frequency from before it
+// given back: before the radio stops and when the radio screen is left.
 void EndPresetSearchForStop();
 
 // The scan mode on or off ("scanmode"): PresetIndex 0, and the heartbeat's

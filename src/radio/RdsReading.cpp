@@ -46,8 +46,10 @@ void TakeRdsRecord(const RdsDecoderRecord& record) {
   r.RDSAFList.assign(size_t{record.AFCount} + 1, 0);
   for (size_t i = 0; i < record.AFCount; ++i) r.RDSAFList[i] = AlternativeUnits(record.AF[i]);
   r.RDSPI = static_cast<int16_t>(record.PI);
-  r.RDSName = RdsBytesToUtf8(record.PS);
-  r.RDSText = RdsBytesToUtf8(record.RT);
+  // Trimmed as every other tuner gives them: the broadcast pads the name to
+  // eight characters and the text to 64, and nothing decoded yet reads "".
+  r.RDSName = TrimmedRds(record.PS);
+  r.RDSText = TrimmedRds(record.RT);
 }
 
 void ReadRDSDecoder() {
@@ -88,7 +90,18 @@ std::string GetRadioArtPath(int32_t frequency) {
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(pi));
     name = std::string("&H") + hex;
   }
-  return paths::Resolve(AppFilePath("RadioArt/" + name + ".gif")).value_or("");
+  // The heartbeat asks on every refresh: the disk is searched again only
+  // for another station (another file asked for).
+  static struct {
+    std::string asked;
+    std::string found;
+  } art;
+  std::string asked = AppFilePath("RadioArt/" + name + ".gif");
+  if (asked != art.asked) {
+    art.found = paths::Resolve(asked).value_or("");
+    art.asked = std::move(asked);
+  }
+  return art.found;
 }
 
 void InstallRds() {

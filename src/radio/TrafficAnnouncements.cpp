@@ -10,6 +10,7 @@
 #include "playback/Resume.h"
 #include "playback/mixer/AudioPreset.h"
 #include "playback/mixer/PresetCommand.h"
+#include "playback/source/ActiveSource.h"
 #include "playback/source/LineInHandOver.h"
 #include "radio/RadioTuner.h"
 #include "shell/App.h"
@@ -29,6 +30,14 @@ constexpr std::string_view kTrafficPresetTmp = "TA_TMP";
 // The active source id of the music.
 constexpr int32_t kTrafficAudioSource = 5;
 
+// The screen shown when the announcement brought the radio up, shown again
+// when it ends; "" when none is to come back. One announcement is handled
+// at a time, so one is kept.
+std::string& ScreenBeforeTraffic() {
+  static std::string screen;
+  return screen;
+}
+
 std::string TrafficCurrentScreen() { return text::ToLower(app().screen.CurScreen); }
 
 bool OnPhoneCallScreen() {
@@ -40,6 +49,10 @@ bool OnPhoneCallScreen() {
 void RunTrafficCommand(const std::string& command) {
   Step(kTrafficStep, [&] { Exec("-" + command + "-", CurrentScreenHandle()); });
 }
+
+// The current screen's own close, left out when another screen is shown by
+// the time it runs.
+void CloseTrafficScreen() { Step(kTrafficStep, [] { ExecOnlyOn("-EXIT-", CurrentScreenHandle()); }); }
 
 // What plays is stopped and remembered: the player's place in resume.ini,
 // a satellite receiver handed back.
@@ -87,8 +100,9 @@ void SwitchToAnnouncement() {
   if (OnPhoneCallScreen()) return;
   WriteDebugLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown");
   s.SavedWasRadio = app().startup.WasRadio;
+  ScreenBeforeTraffic() = app().screen.CurScreen;
   InterruptSource();
-  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") RunTrafficCommand("EXIT");
+  if (app().touchlist.VideoIsActive && TrafficCurrentScreen() != "video_player.skin") CloseTrafficScreen();
   ApplyTrafficPreset();
   RunTrafficCommand("RADIO");
   s.TASwitched = true;
@@ -133,17 +147,37 @@ void ResumeInterruptedSource() {
   s.ResumeMusic = false;
 }
 
+// The screen the announcement took the driver from, when the radio's own
+// screens are still what shows: the driver did not go elsewhere meanwhile.
+// The main menu the radio screen was left for is then passed on the way.
+void ShowScreenBeforeTraffic(bool leftTheRadio) {
+  std::string& before = ScreenBeforeTraffic();
+  const std::string screen = text::ToLower(before);
+  before.clear();
+  if (!leftTheRadio || screen.empty() || OnPhoneCallScreen()) return;
+  if (screen == "menu.skin" || screen == TrafficCurrentScreen()) return;
+  RunTrafficCommand("load;" + screen);
+}
+
 void LeaveAnnouncement() {
   RadioState& r = app().radio;
   RadioRDSState& s = r.RDSState;
   WriteDebugLog("CheckTrafficAnnouncement: the announcement is over: back to what played");
   s.TASwitched = false;
-  if (TrafficCurrentScreen() == "radio_menu_function.skin") RunTrafficCommand("EXIT");
-  if (TrafficCurrentScreen() == "radio_player.skin") RunTrafficCommand("EXIT");
+  bool leftTheRadio = false;
+  for (const char* radioScreen : {"radio_menu_function.skin", "radio_player.skin"}) {
+    if (TrafficCurrentScreen() != radioScreen) continue;
+    CloseTrafficScreen();
+    leftTheRadio = true;
+  }
   if (r.RadioIsActive) SendRadioToTheBackground();
   RestoreMixerAfterTraffic();
   app().startup.WasRadio = s.SavedWasRadio;
+  ShowScreenBeforeTraffic(leftTheRadio);
   ResumeInterruptedSource();
+  // The radio's flags are down again: the source is what plays now, not
+  // the radio the last screen change found.
+  Step(kTrafficStep, [] { UpdateActiveSource(); });
 }
 
 }  // namespace

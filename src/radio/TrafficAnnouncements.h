@@ -5,7 +5,9 @@
 // audio preset's mixer part applied (the settings before kept in
 // TA_TMP.pst) and the radio screen shown. When the announcement ends the
 // radio screen is left, the tuner goes back to the background (powered and
-// muted), the mixer is put back and the music plays on from where it was.
+// muted), the mixer is put back, the screen shown before the announcement
+// comes back (unless the driver went to another one meanwhile), the music
+// plays on from where it was and is the active source again.
 // A phone call screen holds both the switch and the return.
 namespace dw {
 

@@ -6,6 +6,7 @@
 #include "radio/TuningBackEnd.h"
 #include "radio/TuningPrograms.h"
 #include "radio/TuningRaster.h"
+#include "radio/PresetScan.h"
 #include "radio/RdsDecoder.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
@@ -67,7 +68,7 @@ void SeekOnUsbRadio(bool up) {
   RdsStart();
   if (found <= 0) return;
   if (up && found < r.RadioFreq && app().command.PresetSearch) {
-    if (const auto& stop = app().command.Hooks.StopRadioScan) stop();
+    FinishPresetSearch();
     // The search's end tuned the frequency it keeps (its first preset).
     if (!app().command.PresetSearch) return;
   }

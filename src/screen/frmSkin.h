@@ -331,6 +331,9 @@ class frmSkin {
   void BindListEvents();
   // Passes a text box's GotFocus to txt_GotFocus, through the handle.
   void BindTextboxFocus(platform::TextBox& box);
+  // A shown screen with a text box takes keys into it at once: the box it
+  // had last, else its first one shown.
+  void FocusTextboxOnShow();
 
   ScreenHandle self_;
   platform::Form* window_ = nullptr;

@@ -1,5 +1,6 @@
 // The screen heartbeat: every 100 ms each shown screen's TimerUpdate fires.
-// Every screen polls the radio; the current screen's tick is the clock of
+// Every screen polls the radio while it is on (another screen's heartbeat
+// stops while the radio is off, until the screen is shown again); the current screen's tick is the clock of
 // the program's periodic work (the queue, titles, held buttons, refresh,
 // radio, idle and timer seconds, TV and navigation). Also the idle phase:
 // its start (SetIdle, "IDLE"), its end on input (HandleIdle, "IDLEEND") and
@@ -21,6 +22,7 @@
 #include "command/Exec.h"
 #include "draw/SnapshotServices.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/TimerControl.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
 #include "shell/AppWindows.h"
@@ -138,6 +140,7 @@ class Heartbeat {
   explicit Heartbeat(frmSkin& screen) : f_(screen), self_(screen.Handle()) {}
 
   void Tick() {
+    if (Resting()) return;
     RadioPoll();
     if (!IsCurrent()) return;
     Step(kFrmSkinHeartbeatStep, [&] { f_.CheckIfVisable(); });
@@ -176,6 +179,15 @@ class Heartbeat {
     if (Screens().CurScreen == "tv.skin" || !app().radio.RadioPowered || Services().shell.Hibernated) return;
     StepCall(kFrmSkinHeartbeatStep, radio.PollRDS);
     StepCall(kFrmSkinHeartbeatStep, radio.CheckTrafficAnnouncement);
+  }
+
+  // A screen that is not the current one only polls the radio: with the
+  // radio off its heartbeat has nothing to do and stops, so that screens
+  // left loaded cost nothing. Showing the screen again starts it (DoLabels).
+  bool Resting() {
+    if (f_.Tag == Screens().CurScreen || app().radio.RadioPowered) return false;
+    f_.TimerUpdate->SetEnabled(false);
+    return true;
   }
 
   bool IsCurrent() const { return f_.Tag == Screens().CurScreen && !Services().shell.Hibernated; }

@@ -172,6 +172,7 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
   // screen is shown.
   (void)Parent;
   window_->Show();
+  Step(kFrmSkinShowStep, [&] { FocusTextboxOnShow(); });
   if (app().runtime) ShowTime = app().runtime->GetClock().Now();
   HoldTicks = 0;
   HoldCommand.clear();

@@ -26,7 +26,8 @@ class DebugLogFile {
   // was found to have no name any more (someone removed or replaced it; the
   // entries of the last name check interval then went to the old file).
   // Anything but an ordinary file (a folder, a pipe) is left alone and not
-  // kept open; a failure loses the entry and nothing else. Whoever removes
+  // kept open; a failure loses the entry and nothing else. A line a full
+  // disk cut short gets its line end before the next entry. Whoever removes
   // the file on purpose calls Close, and the next entry starts the new one.
   void Append(const std::string& path, std::string_view line);
   void Close();
@@ -36,11 +37,15 @@ class DebugLogFile {
   bool Open(const std::string& path);
   // The open file is still the one its path names, asked once per interval.
   bool StillNamed();
+  // Writes all of bytes; on a failure the file is closed (false).
+  bool WriteAll(std::string_view bytes);
 
   std::chrono::milliseconds nameCheck_;
   std::chrono::steady_clock::time_point checked_;
   int fd_ = -1;
   std::string path_;
+  // The open file's last line has no line end yet.
+  bool endsMidLine_ = false;
 };
 
 }  // namespace dw

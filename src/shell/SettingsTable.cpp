@@ -285,7 +285,9 @@ constexpr SettingRow kRows[] = {
     Row("smstone", &V::smstone, K::Text, ""),
     Row("contactspicturespath", &V::contactspicturespath, K::Text, ""),
     Row("standardphonebook", &V::standardphonebook, K::Number, 0),
-    Row("maxcalllistentries", &V::maxcalllistentries, K::Number, 0),
+    // A hundred calls of each kind unless dw.ini says otherwise: 0 would keep
+    // one, and the log would lose every call but the last.
+    Row("maxcalllistentries", &V::maxcalllistentries, K::Number, 100),
     Row("phonebooksencoding", &V::phonebooksencoding, K::Text, ""),
 
     // Power, shutdown and debug.

@@ -15,6 +15,7 @@
 #include "command/words/ScreenCaching.h"
 #include "draw/GdiWrapper.h"
 #include "navigation/sensors/CpuMeter.h"
+#include "playback/speech/LazyVoice.h"
 #include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
@@ -240,17 +241,24 @@ class StartupSequence {
     s_.MediaInfoPresent = true;
   }
 
-  // The older speech engine may need up to a second to start: wait for it
-  // on the steady clock while the loop runs.
+  // The engine starts when something is first spoken, not here: the first
+  // frame does not need it. The older engine may need up to a second to
+  // start then: that wait runs the loop on the steady clock.
   void StartSpeech() {
-    s_.SpeechVoice = CreateObject<SpeechObject>(shell_.sapi5 ? kSpeechVoiceName : kOldSpeechName);
-    if (shell_.sapi5 || !s_.SpeechVoice || !app().runtime) return;
-    platform::EventLoop& loop = app().runtime->Loop();
-    const auto start = loop.Now();
-    while (loop.Now() - start < std::chrono::seconds(1) && !s_.SpeechVoice->Initialized()) {
-      loop.DoEvents();
-      loop.Sleep(std::chrono::milliseconds(100));
-    }
+    const std::string name = shell_.sapi5 ? kSpeechVoiceName : kOldSpeechName;
+    const bool waitForStart = !shell_.sapi5;
+    s_.SpeechVoice = std::make_shared<LazyVoice>([name, waitForStart]() -> std::shared_ptr<platform::Object> {
+      std::shared_ptr<SpeechObject> engine = CreateObject<SpeechObject>(name);
+      if (waitForStart && engine && app().runtime) {
+        platform::EventLoop& loop = app().runtime->Loop();
+        const auto start = loop.Now();
+        while (loop.Now() - start < std::chrono::seconds(1) && !engine->Initialized()) {
+          loop.DoEvents();
+          loop.Sleep(std::chrono::milliseconds(100));
+        }
+      }
+      return engine;
+    });
   }
 
   void PlayerRadioLibrary() {

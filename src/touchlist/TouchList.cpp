@@ -45,7 +45,8 @@ void TouchList::MakeTransparent(int32_t x, int32_t y) {
       View.LaidOut = true;
     }
   }
-  if (!unloaded_) TimerEvts.SetEnabled(true);
+  if (!unloaded_) delivering_ = true;
+  ArmEventTimer();
 }
 
 void TouchList::StartFastSelection() {
@@ -212,18 +213,32 @@ std::string TouchList::GetList() const {
   return out;
 }
 
-void TouchList::QueueEvent(std::string tag) { EventQueue.push_back(std::move(tag)); }
+void TouchList::QueueEvent(std::string tag) {
+  EventQueue.push_back(std::move(tag));
+  ArmEventTimer();
+}
+
+void TouchList::ArmEventTimer() {
+  // Enabling an armed timer keeps its count, so the step between tags stays.
+  if (delivering_ && !unloaded_ && !EventQueue.empty()) TimerEvts.SetEnabled(true);
+}
 
 void TouchList::DeliverNextEvent() {
-  if (EventQueue.empty()) return;
+  if (EventQueue.empty()) {
+    TimerEvts.SetEnabled(false);
+    return;
+  }
   const std::string tag = std::move(EventQueue.front());
   EventQueue.pop_front();
+  // Disarmed before the handler runs: a tag it queues arms the timer again.
+  if (EventQueue.empty()) TimerEvts.SetEnabled(false);
   // The handler may unload the screen: nothing of this list is touched after.
   RaiseEventTag(tag, Events);
 }
 
 void TouchList::Unloading() {
   unloaded_ = true;
+  delivering_ = false;
   TimerEvts.SetEnabled(false);
   TimerScroll.SetEnabled(false);
   TimerUpdate.SetEnabled(false);

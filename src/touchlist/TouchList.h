@@ -163,7 +163,10 @@ class TouchList : public platform::Control {
   const std::vector<std::string>& Items() const { return items_; }
   // Tags waiting for delivery, first to go first.
   const std::deque<std::string>& QueuedEvents() const { return EventQueue; }
-  bool DeliveringEvents() const { return TimerEvts.Enabled(); }
+  // Delivery has started (the list was first shown and its screen is loaded).
+  bool DeliveringEvents() const { return delivering_; }
+  // The event timer runs only while a tag waits: an idle list never wakes.
+  bool EventTimerArmed() const { return TimerEvts.Enabled(); }
 
   void Unloading() override;
   // The list's own surface (the copied background with the rows over it)
@@ -271,8 +274,11 @@ class TouchList : public platform::Control {
   int32_t value_ = 0;
   std::string path_;
   std::deque<std::string> EventQueue;
-  // Delivers one queued tag per tick; started by MakeTransparent.
+  // Delivers one queued tag per tick, 1 ms apart; armed while a tag waits
+  // once MakeTransparent has started delivery, disarmed when the queue empties.
   platform::Timer TimerEvts;
+  void ArmEventTimer();
+  bool delivering_ = false;
   bool unloaded_ = false;
   std::string folderIco_;
   std::string mediaIco_;

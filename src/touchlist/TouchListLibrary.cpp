@@ -76,6 +76,20 @@ void FilterIpodField(int16_t field, const std::string& value, bool fallBack) {
   }
 }
 
+// The name of a song's file, after the last separator of its path (an
+// iPod's paths are separated by ":").
+std::string SongFileName(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+// A song row's text, never blank: the format filled in, where a song without
+// a title has its file's name as its title; a text of blanks and dashes only
+// (the format names only what the song lacks) is the file's name alone.
+std::string SongRowText(const std::string& fileName, const std::string& filled) {
+  return filled.find_first_not_of(" \t-") != std::string::npos ? filled : fileName;
+}
+
 // The rows a list of songs shows when nothing was found.
 size_t ShownRows(const std::vector<std::string>& items) {
   return items.size() == 1 && items.front().empty() ? 0 : items.size();
@@ -128,6 +142,8 @@ bool TouchList::OpenLibraryCategory() {
     const std::string value(parts.value);
     if (parts.type == "DBE") {
       path_.clear();
+      // The heading names the category list until a value in it is entered.
+      UpText = value;
       View.SlideDir = 1;
       FillFromLibrary(value, false);
       Step(kLibraryStep, [] { app().library.NDE.ClearFilter(); });
@@ -216,7 +232,7 @@ void TouchList::FillFromLibrary(const std::string& text, bool refine) {
     Step(kLibraryStep, [&] { entries = ipod.ListPlaylists(text); });
     Source = 2;
   }
-  const std::string& format = app().shell.id3browseformat;
+  const std::string format = app().shell.id3browseformat.empty() ? std::string("%title%") : app().shell.id3browseformat;
   items_.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string row = std::string(rowType) + entries[i];
@@ -224,10 +240,11 @@ void TouchList::FillFromLibrary(const std::string& text, bool refine) {
       // A song whose title cannot be made keeps its row without one.
       std::string title;
       const auto index = static_cast<int32_t>(i);
+      const std::string name = SongFileName(entries[i]);
       if (Step(kLibraryStep, [&] {
-            title = Source == 1 ? db.FormatRecordTitle(index, format) : ipod.FormatTrack(index, format);
+            title = Source == 1 ? db.FormatRecordTitle(index, format, name) : ipod.FormatTrack(index, format, name);
           }))
-        row += "\n" + title;
+        row += "\n" + SongRowText(name, title);
     }
     items_.push_back(std::move(row));
   }

@@ -128,6 +128,9 @@ void AutoState(IndicatorQuery& q, int16_t state) {
 void GpsGamma(IndicatorQuery& q) { AutoState(q, app().shell.AutoGammaState); }
 void GpsSkin(IndicatorQuery& q) { AutoState(q, app().shell.AutoSkinState); }
 
+// On while the map's scale follows the speed.
+void MapAutoZoom(IndicatorQuery& q) { TrueWhen(q, app().shell.mapautozoom); }
+
 void Overspeed(IndicatorQuery& q) {
   double speed = Navigation().GPSSpeed;
   if (speed < 0 || speed > kTopSpeed) speed = 0;
@@ -283,6 +286,7 @@ const std::unordered_map<std::string_view, IndicatorRule>& Table() {
       {"gpsgamma", GpsGamma},
       {"gpsskin", GpsSkin},
       {"overspeed", Overspeed},
+      {"mapautozoom", MapAutoZoom},
       {"igind", IgIndicator},
 
       {"w0dayicon", WeatherIcon},

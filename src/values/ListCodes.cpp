@@ -98,6 +98,13 @@ void RegisterListCodes(LabelFamilies& f) {
     const TouchList* list = ListOf(Which::DL);
     return list ? list->path() : std::string();
   });
+  // The browser list's place for a heading: its folder, and inside the
+  // library and iPod categories (which show no folder) the one last entered.
+  f.Add(LabelRow::Lists, "dlheading", [](const LabelPart&) {
+    const TouchList* list = ListOf(Which::DL);
+    if (!list) return std::string();
+    return list->path().empty() && list->Source != 0 ? list->UpText : list->path();
+  });
   f.Add(LabelRow::Lists, "pbtext", Text<Which::PB>());
   f.Add(LabelRow::Lists, "plpos", Pos<Which::PL>());
   f.Add(LabelRow::Lists, "dlpos", Pos<Which::DL>());

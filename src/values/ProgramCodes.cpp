@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "command/words/KeyboardOpenWords.h"
 #include "navigation/sensors/CpuMeter.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
@@ -50,6 +51,7 @@ void RegisterProgramCodes(LabelFamilies& f) {
   f.Add(row, "dwver", [](const LabelPart&) { return VersionDateText(); });
   f.Add(row, "dwskin", [](const LabelPart&) { return app().shell.skinpath; });
   f.Add(row, "dwdaynight", DayNight);
+  f.Add(row, "oskprompt", [](const LabelPart&) { return KeyboardPrompt(app().command.OSKTarget); });
   f.Add(row, "screencount", [](const LabelPart&) { return std::to_string(app().screen.Screens.size()); });
   f.Add(row, "cpu", CpuLoadText);
   f.Add(row, "mem", FreeMemory);

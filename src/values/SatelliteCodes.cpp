@@ -17,6 +17,8 @@
 namespace dw {
 namespace {
 
+constexpr std::string_view kWholeLineUpName = "All channels";
+
 const ChannelSide& Side(bool xm) { return xm ? XMChannelSide() : SRChannelSide(); }
 
 // The selected list's name: its line up to the first comma, the whole line
@@ -27,6 +29,13 @@ std::string SelectedListName(bool xm) {
   if (!selected.IsList()) return {};
   const std::string& line = SideFavs(side)[selected.list];
   return line.substr(0, line.find(','));
+}
+
+// What the favourites button names: the selected list, or the whole
+// line-up while none is selected.
+std::string ShownListName(bool xm) {
+  std::string name = SelectedListName(xm);
+  return name.empty() ? std::string(kWholeLineUpName) : name;
 }
 
 // Entry 0 as stored; nothing before the favourites were ever filled.
@@ -73,6 +82,7 @@ void RegisterSatelliteCodes(LabelFamilies& f) {
     f.Add(row, p + "genre", [xm](const LabelPart&) { return TunedChannel(xm).Category; });
     f.Add(row, p + "station", [xm](const LabelPart&) { return TunedChannel(xm).Name; });
     f.Add(row, p + "fav", [xm](const LabelPart&) { return SelectedListName(xm); });
+    f.Add(row, p + "listname", [xm](const LabelPart&) { return ShownListName(xm); });
     f.Add(row, p + "favnum", [xm](const LabelPart&) { return StoredListNumber(xm); });
   }
   f.Add(row, "xmsigsat", [](const LabelPart&) { return Level(&RadioState::XMSatelliteSignal); });

@@ -133,6 +133,39 @@ LabelValue ValueOf(Pieces pieces) {
   return [pieces = std::move(pieces)](const LabelPart&) { return WeatherText(pieces); };
 }
 
+// The short forms a narrow label takes, made from the full texts.
+
+// "Tuesday,Dec 16" (the day's name, a comma, its month and day) as
+// "Tue 16"; a text of another shape stays as it is.
+std::string ShortDay(const std::string& full) {
+  const size_t comma = full.find(',');
+  const size_t blank = full.rfind(' ');
+  if (comma == std::string::npos || comma < 3 || blank == std::string::npos || blank < comma) return full;
+  return full.substr(0, 3) + full.substr(blank);
+}
+
+// "12/16/26 9:15 AM Local Time" (month/day/year, the time) as
+// "12/16 9:15 AM": the year and the words after the time go; a text of
+// another shape stays as it is.
+std::string ShortUpdate(const std::string& full) {
+  const size_t dateEnd = full.find(' ');
+  if (dateEnd == std::string::npos) return full;
+  const std::string date = full.substr(0, dateEnd);
+  const size_t yearSlash = date.rfind('/');
+  if (yearSlash == std::string::npos || date.find('/') == yearSlash) return full;
+  // The time and its AM or PM, when there is one.
+  size_t timeEnd = full.find(' ', dateEnd + 1);
+  if (timeEnd != std::string::npos) {
+    const std::string next = full.substr(timeEnd + 1, 2);
+    if (next == "AM" || next == "PM") timeEnd += 3;
+  }
+  return date.substr(0, yearSlash) + full.substr(dateEnd, timeEnd == std::string::npos ? std::string::npos : timeEnd - dateEnd);
+}
+
+LabelValue ShortOf(Pieces pieces, std::string (*shorten)(const std::string&)) {
+  return [pieces = std::move(pieces), shorten](const LabelPart&) { return shorten(WeatherText(pieces)); };
+}
+
 }  // namespace
 
 void RegisterWeatherCodes(LabelFamilies& families) {
@@ -143,6 +176,11 @@ void RegisterWeatherCodes(LabelFamilies& families) {
   for (int d = 0; d < kForecastDays; ++d)
     for (const DayCode& c : ForecastCodes())
       families.Add(row, "w_" + std::to_string(d) + c.suffix, ValueOf(ForDay(c.pieces, d)));
+  // Short forms for narrow labels: "w_0day_short" ("Tue 16") to
+  // "w_4day_short", and "w_lsup_short" ("12/16 9:15 AM").
+  for (int d = 0; d < kForecastDays; ++d)
+    families.Add(row, "w_" + std::to_string(d) + "day_short", ShortOf({F(26 + d)}, ShortDay));
+  families.Add(row, "w_lsup_short", ShortOf({F(7)}, ShortUpdate));
 }
 
 }  // namespace dw

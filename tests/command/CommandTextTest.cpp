@@ -77,6 +77,11 @@ TEST(CommandText, ANumberToDialIsMaskedInEveryPartAndWrapper) {
            Case{"\"Dial_Rozed;0123456\"", "\"Dial_Rozed;*\"", "\"Dial_Rozed;*\"", "\"Dial_Rozed;*\""},
            Case{"!dial_rozed;0123456", "!dial_rozed;*", "!dial_rozed;*", "!dial_rozed;*"},
            Case{"dial_rozed;0170;1234", "dial_rozed;*", "dial_rozed;*", "dial_rozed;*"},
+           // blanks between the verb and its ";" are a mistyped spelling of it
+           Case{"dial_rozed ;0123456", "dial_rozed ;*", "dial_rozed ;*", "dial_rozed ;*"},
+           Case{"x||rozed_dial\t \t;0123456", "x||rozed_dial\t \t;*", "*||rozed_dial\t \t;*",
+                "x||rozed_dial\t \t;*"},
+           Case{"\" Dial_Rozed ;0123456\"", "\" Dial_Rozed ;*\"", "\" Dial_Rozed ;*\"", "\" Dial_Rozed ;*\""},
            // a one-character part is still a typed key
            Case{"dial_rozed;12||7", "dial_rozed;*||7", "dial_rozed;*||*", "dial_rozed;*||7"},
            // other verbs and words are left alone

@@ -133,6 +133,48 @@ TEST_F(PluginCallsTest, ACommandRunWithWaitFromInsideAPluginRunsAfterTheCommandT
   EXPECT_THAT(LogStarting("Queued: "), ElementsAre("Queued: \"second\""));
 }
 
+// A plug-in that runs the command it handles again, with or without wait,
+// two that feed each other, one that runs it twice a time: the chain ends
+// after 100 runs with one ERROR line naming the plug-in and the command.
+TEST_F(PluginCallsTest, APluginThatFeedsItselfEndsAfterAHundredRunsWithOneError) {
+  struct Case {
+    const char* name;
+    std::string answersA, answersB;
+    const char* error;  // what the ERROR line says
+    long byA;           // of the runs, those plug-in A handled
+  };
+  const Case cases[] = {
+      {"with wait", "executewait feed=feed\nprocesscommand feed=2", "",
+       "plug-in a runs \"feed\" from its handling of \"feed\", run 100 ", 100},
+      {"without wait", "execute feed=feed\nprocesscommand feed=2", "",
+       "plug-in a runs \"feed\" from its handling of \"feed\", run 100 ", 100},
+      {"two feeding each other", "execute feed=back\nprocesscommand feed=2", "execute back=feed\nprocesscommand back=2",
+       "plug-in b runs \"feed\" from its handling of \"back\", run 100 ", 50},
+      {"twice a time", "execute feed=feed||feed\nprocesscommand feed=2", "",
+       "plug-in a runs \"feed||feed\" from its handling of \"feed\", run 100 ", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.answersA, c.answersB);
+    ClearLog();
+    Run("\"feed\"");
+    size_t runs = 0;
+    for (const std::string name : {"a", "b"})
+      for (const std::string& call : Calls(name))
+        runs += call == "processcommand|feed" || (call == "processcommand|back" && name == "b") ? 1 : 0;
+    EXPECT_EQ(runs, 100u);
+    const std::vector<std::string> errors = LogStarting("ERROR: ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    EXPECT_TRUE(app().command.CommandQueue.Empty());
+    // Given anew, the command runs again as often: the bound is the chain's.
+    folder->ClearCalls("a");
+    Run("\"feed\"");
+    const std::vector<std::string> again = Calls("a");
+    EXPECT_EQ(std::count(again.begin(), again.end(), "processcommand|feed"), c.byA);
+  }
+}
+
 TEST_F(PluginCallsTest, APluginReadsLabelTextsAndWritesTheLogThroughTheHost) {
   InstallLabelServices();
   const std::string literal = "=" + std::string(100, 'y');

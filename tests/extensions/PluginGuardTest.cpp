@@ -16,6 +16,7 @@
 #include "extensions/PluginHost.h"
 #include "extensions/PluginManager.h"
 #include "support/PluginFolder.h"
+#include "support/StuckFifo.h"
 #include "values/LabelText.h"
 
 namespace dw {
@@ -226,6 +227,25 @@ TEST_F(PluginGuardTest, ForgettingACrashKeepsTheOtherLinesAndAnOverlongOneIsDrop
   EXPECT_THAT(marks.files, ElementsAre("/p/c.so"));
   EXPECT_EQ(marks.names.size(), 1u);
   EXPECT_EQ(marks.names.at("a"), "returnlabel");
+}
+
+// A FIFO put in the crash file's place holds neither the reading at
+// start-up, nor the opening for the marks, nor forgetting a crash: each
+// refuses it at once with a line saying so. (The child ends on an alarm
+// should anything wait.)
+TEST_F(PluginGuardTest, AFifoInPlaceOfTheCrashFileIsRefusedWithoutWaiting) {
+  folder->Install("a.so");
+  const test::StuckFifo fifo(CrashFile());
+  EXPECT_EQ(SignalEndingChild([&] {
+              ::alarm(20);
+              plgmgr_LoadGlobalPlugins();
+              ForgetPluginCrash(CrashFile(), "a");
+            }),
+            0);
+  EXPECT_FALSE(fifo.ReaderWasStuck());
+  EXPECT_THAT(Warnings(), ElementsAre(HasSubstr("plugins-crashed is not an ordinary file"),
+                                      HasSubstr("cannot open " + CrashFile() + ": it is not an ordinary file"),
+                                      HasSubstr("plugins-crashed is not an ordinary file")));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "command/CommandFixture.h"
@@ -155,6 +159,23 @@ TEST_F(PluginLoadTest, LibrariesThatAreNotSafeOrNotOfThisInterfaceAreRefusedWith
          return file;
        },
        "open", " is writable by every user; nothing in it is loaded.", false, ""},
+      {"a library whose dw_plugin_info answers NULL",
+       [](test::PluginFolder& f) {
+         f.Write("z.script", "noinfo=1\n");
+         return f.Install("z.so");
+       },
+       "z.so", " answers no description (dw_plugin_info gives NULL); not loaded.", true, ""},
+      {"a link to a library in a world-writable folder",
+       [](test::PluginFolder& f) {
+         const std::string elsewhere = f.Root() + "-elsewhere";
+         test::PluginFolder::MakeFolder(elsewhere, 0777);
+         const std::string target = elsewhere + "/l.so";
+         std::filesystem::copy_file(DW_SCRIPT_PLUGIN, target);
+         ::chmod(target.c_str(), 0644);
+         std::filesystem::create_symlink(target, f.Root() + "/l.so");
+         return target;
+       },
+       "l.so", "-elsewhere is writable by every user; not loaded.", false, ""},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -174,6 +195,19 @@ TEST_F(PluginLoadTest, LibrariesThatAreNotSafeOrNotOfThisInterfaceAreRefusedWith
       EXPECT_THAT(ManagerLines(), Contains(c.managerLine));
     }
   }
+}
+
+// A link to a library whose own folder keeps to the rule loads as the
+// library itself would.
+TEST_F(PluginLoadTest, ALinkToALibraryInASafeFolderLoads) {
+  const std::string elsewhere = folder->Root() + "-elsewhere";
+  test::PluginFolder::MakeFolder(elsewhere, 0755);
+  std::filesystem::copy_file(DW_SCRIPT_PLUGIN, elsewhere + "/k.so");
+  ::chmod((elsewhere + "/k.so").c_str(), 0644);
+  std::filesystem::create_symlink(elsewhere + "/k.so", folder->Root() + "/k.so");
+  plgmgr_LoadGlobalPlugins();
+  EXPECT_THAT(Names(), ElementsAre("k"));
+  EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
  *   sleep <code>=N              processcommand of code sleeps N seconds
  *   crash Initialize=1          Initialize crashes once it has read this
  * and "crashload=1" in "<stem>.script" crashes the library as it is loaded;
+ * "noinfo=1" there makes dw_plugin_info answer NULL;
  * "marker=PATH" there makes it create that file as it is loaded.
  * Answers are looked up by the code as given, before any rewrite.
  */
@@ -59,6 +60,7 @@ static char script_without[1024];
 static unsigned script_abi = DW_PLUGIN_ABI;
 static int script_configured;
 static int script_crash_on_load;
+static int script_no_info;
 static char script_marker[1024];
 
 static void script_trim(char *s) {
@@ -98,6 +100,7 @@ static void script_configure(void) {
     if (strncmp(line, "library=", 8) == 0) snprintf(script_library, sizeof script_library, "%s", line + 8);
     else if (strncmp(line, "abi=", 4) == 0) script_abi = (unsigned)atoi(line + 4);
     else if (strncmp(line, "crashload=", 10) == 0) script_crash_on_load = atoi(line + 10);
+    else if (strncmp(line, "noinfo=", 7) == 0) script_no_info = atoi(line + 7);
     else if (strncmp(line, "marker=", 7) == 0) snprintf(script_marker, sizeof script_marker, "%s", line + 7);
     else if (strncmp(line, "without=", 8) == 0) snprintf(script_without, sizeof script_without, ",%s,", line + 8);
   }
@@ -331,6 +334,7 @@ static dw_plugin_about script_about;
 
 const dw_plugin_about *dw_plugin_info(void) {
   script_configure();
+  if (script_no_info) return NULL;
   script_about.abi = script_abi;
   script_about.library = script_library;
   script_about.class_names = script_classes;

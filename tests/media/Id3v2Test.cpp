@@ -244,10 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.Artist(), "");
                     EXPECT_EQ(t.FrameCount(), 1);
                   }},
-        FrameCase{"ZeroSizeEndsTheFrames", T("TIT2", "") + T("TPE1", Enc0("B")), 3,
+        FrameCase{"AnEmptyFrameIsTakenAndTheFramesGoOn", T("TCOP", "") + T("TPE1", Enc0("B")), 3,
                   [](auto& t) {
-                    EXPECT_EQ(t.Artist(), "");
-                    EXPECT_EQ(t.FrameCount(), 0);
+                    EXPECT_EQ(t.Artist(), "B");
+                    EXPECT_EQ(t.FrameCount(), 2);
+                    EXPECT_EQ(t.TagsInFrame("TCOP"), 1);
+                    EXPECT_EQ(t.CopyRight(), "");
+                  }},
+        FrameCase{"BareGenreNumberIsNamed", T("TCON", Enc0("13")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 13);
+                    EXPECT_EQ(t.OtherGenreName(), "Pop");
+                  }},
+        FrameCase{"BareNumberWithoutAGenreNameStaysText", T("TCON", Enc0("2000")), 3,
+                  [](auto& t) {
+                    EXPECT_EQ(t.Genre(), 255);
+                    EXPECT_EQ(t.OtherGenreName(), "2000");
                   }},
         FrameCase{"UnknownFramesAreCountedOnly", T("XYZW", ("abc"s)) + T("TIT2", Enc0("A")), 3,
                   [](auto& t) {
@@ -256,6 +268,63 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.Title(), "A");
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tags as other taggers write them: an extended header (its size counted
+// without its own four bytes in version 3, with them in version 4), a
+// version 3 tag unsynchronised as a whole, version 4 frame sizes written as
+// plain numbers.
+TEST(Id3v2Tags, WhatOtherTaggersWriteIsReadWhole) {
+  struct Case {
+    const char* name;
+    std::string tag;
+    std::string title;
+  };
+  const std::string three = T("TIT2", Enc0("Title")) + T("TPE1", Enc0("Band")) + T("TALB", Enc0("Album"));
+  const std::string four = T("TIT2", Enc0("Title"), 4) + T("TPE1", Enc0("Band"), 4) + T("TALB", Enc0("Album"), 4);
+  // A title whose UTF-16 holds FF bytes, unsynchronised: FF FE gets a 00
+  // between, so the stored frame is longer than its size says.
+  const std::string ffTitle = "\x01\xFF\xFE"s + test::Utf16("\xC3\xBFTitle\xC3\xBF");
+  auto unsynchronise = [](const std::string& b) {
+    std::string out;
+    for (size_t i = 0; i < b.size(); ++i) {
+      out += b[i];
+      if (b[i] == '\xFF' && (i + 1 == b.size() || b[i + 1] == '\0' || (static_cast<uint8_t>(b[i + 1]) & 0xE0) == 0xE0))
+        out += '\0';
+    }
+    return out;
+  };
+  const std::string unsyncFrames = T("TIT2", ffTitle) + T("TPE1", Enc0("Band")) + T("TALB", Enc0("Album"));
+  // Plain sizes: 200 (00 00 00 C8) is no syncsafe number at all, 328
+  // (00 00 01 48) read as one is 200.
+  auto plain4 = [](std::string_view id, std::string_view data) {
+    return std::string(id) + test::Be32(static_cast<uint32_t>(data.size())) + "\0\0"s + std::string(data);
+  };
+  const std::string priv = "\0"s + std::string(327, 'a');
+  const std::vector<Case> cases = {
+      {"version 3 extended header", Id3Tag(test::Be32(6) + "\0\0\0\0\0\0"s + three, 3, 30, 0x40), "Title"},
+      {"version 3 extended header with CRC",
+       Id3Tag(test::Be32(10) + "\x80\0\0\0\0\0\x12\x34\x56\x78"s + three, 3, 30, 0x40), "Title"},
+      {"version 4 extended header", Id3Tag(test::Syncsafe(6) + "\x01\0"s + four, 4, 30, 0x40), "Title"},
+      {"version 3 unsynchronised", Id3Tag(unsynchronise(unsyncFrames), 3, 30, 0x80), "\xC3\xBFTitle\xC3\xBF"},
+      {"version 4 plain sizes", Id3Tag(plain4("TIT2", Enc0("Title")) + plain4("COMM", "\0eng\0"s + std::string(195, 'c')) +
+                                           plain4("TPE1", Enc0("Band")) + plain4("TALB", Enc0("Album")),
+                                       4, 30),
+       "Title"},
+      {"version 4 plain size of the last frame before padding",
+       Id3Tag(four.substr(0, four.size() - T("TALB", Enc0("Album"), 4).size()) + plain4("TALB", Enc0("Album")) +
+                  plain4("PRIV", priv),
+              4, 300),
+       "Title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const cMP3ID3v2 t = ReadBytes(dir, c.tag + Audio(2000));
+    EXPECT_EQ(t.Title(), c.title);
+    EXPECT_EQ(t.Artist(), "Band");
+    EXPECT_EQ(t.Album(), "Album");
+  }
+}
 
 TEST(Id3v2Frames, FrameRunningPastTheTagIsReadAndEndsIt) {
   test::TempDir dir;

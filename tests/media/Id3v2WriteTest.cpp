@@ -39,29 +39,8 @@ uint32_t SyncsafeAt(const std::string& b, size_t at) {
   return v;
 }
 
-uint32_t Be32At(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[at + k]);
-  return v;
-}
-
-struct WrittenFrame {
-  std::string id, flags, data;
-};
-
-// The frames of the version 3 tag at the start of bytes, in order, up to the
-// padding.
-std::vector<WrittenFrame> FramesOf(const std::string& bytes) {
-  std::vector<WrittenFrame> out;
-  if (bytes.compare(0, 4, "ID3\x03") != 0) return out;
-  const size_t end = 10 + SyncsafeAt(bytes, 6);
-  for (size_t at = 10; at + 10 <= end && bytes[at] != '\0';) {
-    const uint32_t size = Be32At(bytes, at + 4);
-    out.push_back({bytes.substr(at, 4), bytes.substr(at + 8, 2), bytes.substr(at + 10, size)});
-    at += 10 + size;
-  }
-  return out;
-}
+using WrittenFrame = test::ListedFrame;
+constexpr auto FramesOf = test::Id3v23Frames;
 
 std::vector<std::string> DataOf(const std::string& bytes, std::string_view id) {
   std::vector<std::string> out;
@@ -336,17 +315,19 @@ TEST(Id3v2Write, FramesNotChangedAreWrittenBackByteForByte) {
 TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
   test::TempDir dir;
   // A text in UTF-8 (encoding 3), a comment too; a frame with a data-length
-  // indicator and unsynchronisation; a compressed one.
-  auto frame4 = [](std::string_view id, std::string_view data, char format) {
+  // indicator and unsynchronisation; one of a group, kept on tag changes;
+  // one that is only its data length.
+  auto frame4 = [](std::string_view id, std::string_view data, char status, char format) {
     std::string f = Id3Frame(id, data, 4);
+    f[8] = status;
     f[9] = format;
     return f;
   };
   const std::string unsynced = "\xFF\x00\xE0 bytes"s;  // FF E0 once undone
   const std::string frames =
       Id3Frame("TPE1", "\x03\xC3\x84rtist"s, 4) + Id3Frame("COMM", "\x03" "deu" "Kurz\0\xC3\x9C" "ber"s, 4) +
-      frame4("PRIV", test::Syncsafe(8) + unsynced, 0x03) + frame4("GEOB", "\0\0\0\x09zlibdata"s, 0x09) +
-      frame4("UFID", test::Syncsafe(0), 0x01);  // only its data length: nothing to write
+      frame4("PRIV", test::Syncsafe(8) + unsynced, 0, 0x03) + frame4("UFID", test::Syncsafe(0), 0, 0x01) +
+      frame4("TOWN", "\x07\x03Own\xC3\xA9r"s, 0x40, 0x40) + frame4("GRID", "\0x\0\x07"s, 0, 0);
   const std::string path = dir.Write("a.mp3", Id3Tag(frames, 4, 32) + WriteAudio(2000));
   cMP3ID3v2 tag;
   tag.SetMP3File(path);
@@ -357,10 +338,16 @@ TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
   EXPECT_EQ(DataOf(bytes, "TPE1"), std::vector<std::string>{"\0\xC4rtist"s});
   EXPECT_EQ(DataOf(bytes, "COMM"), std::vector<std::string>{"\0deuKurz\0\xDC" "ber"s});
   EXPECT_EQ(DataOf(bytes, "PRIV"), std::vector<std::string>{"\xFF\xE0 bytes"s});
-  EXPECT_TRUE(DataOf(bytes, "GEOB").empty());
-  EXPECT_TRUE(DataOf(bytes, "UFID").empty());
   EXPECT_EQ(DataOf(bytes, "TIT2"), std::vector<std::string>{"\0x"s});
-  for (const WrittenFrame& f : FramesOf(bytes)) EXPECT_EQ(f.flags, "\0\0"s) << f.id;
+  // The group byte stays in front of the text, tag-alter and grouping move
+  // to their version 3 places.
+  EXPECT_EQ(DataOf(bytes, "TOWN"), std::vector<std::string>{"\x07\0Own\xE9r"s});
+  const std::vector<WrittenFrame> written = FramesOf(bytes);
+  ASSERT_FALSE(written.empty());
+  // The frame of no bytes comes last, where it ends no reader's list early.
+  EXPECT_EQ(written.back().id, "UFID");
+  EXPECT_EQ(written.back().data, "");
+  for (const WrittenFrame& f : written) EXPECT_EQ(f.flags, f.id == "TOWN" ? "\x80\x20"s : "\0\0"s) << f.id;
 
   TagLib::MPEG::File read(path.c_str());
   ASSERT_TRUE(read.hasID3v2Tag());
@@ -417,8 +404,7 @@ TEST(Id3v2Remove, CutsTheTagAndKeepsWhatStandsBeforeIt) {
     std::string before;
     size_t tagBytes;  // 0: no tag
   };
-  for (const Case& c : {Case{"tag at the start", "", 1000}, Case{"junk before", WriteAudio(100), 200},
-                        Case{"untagged", "", 0}}) {
+  for (const Case& c : {Case{"tag at the start", "", 1000}, Case{"untagged", "", 0}}) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const std::string audio = WriteAudio(4000);
@@ -430,6 +416,7 @@ TEST(Id3v2Remove, CutsTheTagAndKeepsWhatStandsBeforeIt) {
     tag.SetMP3File(path);
     tag.RemoveID3Tag();
     EXPECT_EQ(tag.LastWriteError(), "");
+    EXPECT_EQ(tag.TagRemoved(), c.tagBytes > 0);
     EXPECT_EQ(dir.Read("a.mp3"), c.before + audio);
     if (c.tagBytes) {
       EXPECT_EQ(dir.Read("a.mp3").size() + c.tagBytes + 10, (c.before + tagBytes + audio).size());
@@ -438,6 +425,34 @@ TEST(Id3v2Remove, CutsTheTagAndKeepsWhatStandsBeforeIt) {
     EXPECT_TRUE(NoCopyBeside(dir, 2));
     EXPECT_FALSE(tag.HasID3v2Tag());  // read again
     EXPECT_EQ(tag.Title(), "");
+  }
+}
+
+// Only the tag that starts the file is the file's own: "ID3" further in,
+// after other bytes or inside the audio, is left where it is, as the update
+// leaves it.
+TEST(Id3v2Remove, OnlyATagThatStartsTheFileIsCut) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cut;
+  };
+  const std::string tag = Id3Tag(Id3Frame("TIT2", "\0Gone"s), 3, 20);
+  std::string inAudio = WriteAudio(6000);
+  inAudio.replace(3000, tag.size(), tag);
+  for (const Case& c : {Case{"after other bytes", WriteAudio(100) + tag + WriteAudio(3000), false},
+                        Case{"inside the audio", inAudio, false},
+                        Case{"a file too short for audio", tag + WriteAudio(200), true}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.Write("a.mp3", c.bytes);
+    cMP3ID3v2 t;
+    t.SetMP3File(path);
+    t.RemoveID3Tag();
+    EXPECT_EQ(t.LastWriteError(), "");
+    EXPECT_EQ(t.TagRemoved(), c.cut);
+    EXPECT_EQ(dir.Read("a.mp3"), c.cut ? c.bytes.substr(tag.size()) : c.bytes);
+    EXPECT_TRUE(NoCopyBeside(dir, 1));
   }
 }
 

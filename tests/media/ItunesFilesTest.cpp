@@ -86,6 +86,7 @@ TEST_F(ItunesFilesTest, ADatabaseTooBigToHoldIsNotReadWithOneWarning) {
   EXPECT_NE(warnings[0].find("iTunesDB"), std::string::npos);
 }
 
+
 TEST_F(ItunesFilesTest, HooksReachTheLoadedDatabase) {
   WriteIpod({"Anna", "Boris", "Anna"});
   LoadItunesDB();

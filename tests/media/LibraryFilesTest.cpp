@@ -102,6 +102,7 @@ TEST_F(LibraryFilesTest, AMainDatTooBigToHoldCountsAsMissingWithOneWarning) {
   EXPECT_NE(warnings[0].find("Main.dat"), std::string::npos);
 }
 
+
 TEST_F(LibraryFilesTest, HooksReachTheLoadedLibrary) {
   WriteLibrary({"Anna", "Boris", "Anna"});
   app().startup.Hooks.LoadLibraryDB();

@@ -134,8 +134,10 @@ class PhoneLinkTest : public PhoneStateTest {
     ::chmod(path.c_str(), 0755);
     return path;
   }
-  pid_t RunOwn(const std::string& path) {
-    const pid_t pid = Spawn({path, "60"}, {});
+  // heldFd: a listening socket the program holds as well, as a phone
+  // program holds the port it serves.
+  pid_t RunOwn(const std::string& path, int heldFd = -1) {
+    const pid_t pid = Spawn({path, "60"}, {}, "", "", heldFd);
     ownSpawns.push_back(pid);
     return pid;
   }
@@ -145,19 +147,26 @@ class PhoneLinkTest : public PhoneStateTest {
     return path;
   }
 
-  // The link running against a phone program that is already there, on a
-  // port of the test's own: the connection the link made, accepted.
-  int RunningLink() {
-    const pid_t phone = RunOwn(SleeperCopy("prog/" + progName));
-    EXPECT_GT(phone, 0);
-    app().shell.phocopath = dir / "prog/" + progName;
+  // A listening socket of the test's own on a free port, the port the link
+  // is told to use (DW_PHONE_PORT): listener and port.
+  void ListenOnLinkPort() {
     listener = ListenOnPort(0);
+    fds.push_back(listener);
     sockaddr_in a{};
     socklen_t len = sizeof a;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     port = std::to_string(ntohs(a.sin_port));
     portEnv = std::make_unique<ScopedEnv>("DW_PHONE_PORT", port.c_str());
-    fds.push_back(listener);
+  }
+
+  // The link running against a phone program that is already there, on a
+  // port of the test's own (the program holds the test's listening socket):
+  // the connection the link made, accepted.
+  int RunningLink() {
+    ListenOnLinkPort();
+    const pid_t phone = RunOwn(SleeperCopy("prog/" + progName), listener);
+    EXPECT_GT(phone, 0);
+    app().shell.phocopath = dir / "prog/" + progName;
     Tick();  // 0 → 2: the program is found, the first attempt
     Tick();  // connected: 3
     EXPECT_EQ(State(), 3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "phone/PhoneLinkFixture.h"
+#include "support/ForeignListener.h"
 
 namespace dw::test {
 namespace {
@@ -97,49 +98,47 @@ TEST_F(PhoneLinkTest, AProgramThatEndsAtOnceIsStartedSixTimesThenTheLinkIsOff) {
   for (pid_t pid : started) EXPECT_FALSE(IsZombie(pid)) << "reaped " << pid;
 }
 
-TEST_F(PhoneLinkTest, AProgramAlreadyRunningIsFoundByItsFileNameInAnyCaseAndNotStarted) {
+// A program of the same name is no proof: another copy's phone program, or
+// a test's, may run it on another port. The link starts its own.
+TEST_F(PhoneLinkTest, AProgramOfTheSameNameNotListeningOnThePortIsNotTakenForThePhoneProgram) {
   const pid_t running = RunOwn(SleeperCopy("prog/" + progName));
   ASSERT_GT(running, 0);
   EXPECT_EQ(FindProcessByExeName(text::ToUpper(progName)), running);
   EXPECT_EQ(FindProcessByExeName(progName.substr(1)), 0);
   EXPECT_EQ(FindProcessByExeName(""), 0);
-  app().shell.phocopath = dir / ("prog/" + text::ToLower(progName));
+  app().shell.phocopath = Script("mine/" + progName, "exec sleep 60\n");
   ScopedEnv port("DW_PHONE_PORT", std::to_string(ClosedLoopbackPort()).c_str());
   Tick();
+  EXPECT_EQ(State(), 1);
+  EXPECT_NE(app().phone.PhoneProcessId, running);
+  EXPECT_TRUE(ProgramChildren().Running(app().phone.PhoneProcessId)) << "its own copy";
+  EXPECT_EQ(LogTexts("Phone link: started").size(), 1u);
+}
+
+// A program of our user listening on the link's port is the phone program,
+// whatever its name: found, connected to, and not started again.
+TEST_F(PhoneLinkTest, AProgramOfOursListeningOnThePortIsFoundAndNotStarted) {
+  ListenOnLinkPort();
+  const pid_t serving = RunOwn(SleeperCopy("other/" + progName + "x"), listener);
+  ASSERT_GT(serving, 0);
+  app().shell.phocopath = SleeperCopy("prog/" + progName);
+  // The program holds the socket once it runs (looked for every 10 ms).
+  for (int i = 0; i < 500 && !FindPhoneProgram(); ++i) ::usleep(10000);
+  Tick();
   EXPECT_EQ(State(), 2) << "from initialise straight to connecting";
-  EXPECT_EQ(app().phone.PhoneProcessId, running);
+  EXPECT_EQ(app().phone.PhoneProcessId, serving);
   EXPECT_EQ(app().phone.PhoneLinkTries, 1) << "the first attempt in the same tick";
   EXPECT_TRUE(LogTexts("Phone link: started").empty());
 }
 
-TEST_F(PhoneLinkTest, EndingTheProgramReachesOnlyItsOwnCopyOrOurChild) {
-  const std::string phoneFile = SleeperCopy("prog/" + progName);
-  const pid_t stranger = RunOwn(SleeperCopy("elsewhere/" + progName));
-  app().shell.phocopath = phoneFile;
-  ScopedEnv port("DW_PHONE_PORT", std::to_string(ClosedLoopbackPort()).c_str());
-  Tick();
-  // Found by name is the other folder's program: the same name, another file.
-  ASSERT_EQ(app().phone.PhoneProcessId, stranger);
-  EXPECT_FALSE(EndPhoneProgram());
-  EXPECT_EQ(WaitExit(stranger, milliseconds(200)), -1);
-  EXPECT_FALSE(IsZombie(stranger)) << "still running";
-  ::kill(stranger, SIGKILL);
-  WaitExit(stranger, milliseconds(5000));
-
-  const pid_t same = RunOwn(phoneFile);
-  ASSERT_TRUE(FindPhoneProgram());
-  ASSERT_EQ(app().phone.PhoneProcessId, same);
-  EXPECT_TRUE(EndPhoneProgram());
-  EXPECT_EQ(WaitExit(same, milliseconds(5000)), -1) << "ended by its signal";
-}
 
 // ---- connecting
 
 TEST_F(PhoneLinkTest, NothingListeningElevenTriesThenATickWithoutSocketThenAFreshOneForEver) {
   const int port = ClosedLoopbackPort();
   ScopedEnv portEnv("DW_PHONE_PORT", std::to_string(port).c_str());
-  RunOwn(SleeperCopy("prog/" + progName));
-  app().shell.phocopath = dir / "prog/" + progName;
+  app().shell.phocopath = Script("prog/" + progName, "exec sleep 60\n");
+  Tick();  // its own copy started
   Tick();
   ASSERT_EQ(State(), 2);
   struct Seen {
@@ -178,6 +177,72 @@ TEST_F(PhoneLinkTest, NothingListeningElevenTriesThenATickWithoutSocketThenAFres
   ASSERT_GE(peer, 0);
   EXPECT_EQ(ReadAvailable(peer), kHideAndReInit);
   EXPECT_EQ(LogTexts("Phone link: connected"), std::vector<std::string>{"Phone link: connected to 127.0.0.1:" + std::to_string(port)});
+}
+
+// A port held by a program of another user: the link makes no connection
+// to it (so it gets no dialled number, no message), starts no program of
+// its own that could not take the port, and says so in one line.
+TEST_F(PhoneLinkTest, AListenerOfAnotherUserOnThePortGetsNoConnectionAndOneErrorLine) {
+  if (!ForeignListener::Usable()) GTEST_SKIP() << "only root can listen as another user";
+  ForeignListener foreign;
+  ASSERT_GT(foreign.Port(), 0);
+  ScopedEnv port("DW_PHONE_PORT", std::to_string(foreign.Port()).c_str());
+  app().shell.phocopath = Script("prog/" + progName, "exec sleep 60\n");
+  for (int tick = 0; tick < 30; ++tick) Tick();
+  EXPECT_EQ(foreign.Seen(), "");
+  EXPECT_EQ(State(), 2);
+  EXPECT_EQ(LogTexts("ERROR: Phone link: "),
+            std::vector<std::string>{"ERROR: Phone link: port " + std::to_string(foreign.Port()) +
+                                     " is served by a program of another user (user id 65534); the link "
+                                     "connects to it and sends it nothing"});
+  EXPECT_TRUE(LogTexts("Phone link: started").empty());
+  EXPECT_TRUE(LogTexts("WARNING! Phone link: ").empty()) << "the error line said why";
+}
+
+
+// The phone program another copy of the program started takes one link at
+// a time: it dropped ours at once for the other copy's. The link says so
+// once and leaves it alone while it listens; once it has gone, the link
+// starts a phone program of its own. (A program that drops every link
+// while it holds none other is tried again: see the dropped connections.)
+TEST_F(PhoneLinkTest, APhoneProgramOfAnotherCopyThatTakesOneLinkAtATimeIsLeftToIt) {
+  ListenOnLinkPort();
+  ASSERT_GT(RunOwn(SleeperCopy("other/" + progName), listener), 0);
+  app().shell.phocopath = Script("prog/" + progName, "exec sleep 60\n");
+  for (int i = 0; i < 500 && !FindPhoneProgram(); ++i) ::usleep(10000);
+  Tick();
+  Tick();
+  ASSERT_EQ(State(), 3);
+  const int taken = AcceptWithin(listener);
+  ASSERT_GE(taken, 0);
+  // The other copy's link comes, and ours is dropped for it.
+  const int otherCopy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  fds.push_back(otherCopy);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+  ASSERT_EQ(::connect(otherCopy, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int otherLink = AcceptWithin(listener);
+  ASSERT_GE(otherLink, 0);
+  fds.push_back(otherLink);
+  ::close(taken);
+  ASSERT_TRUE(Until([&] { return State() == 2; }));
+  for (int tick = 0; tick < 10; ++tick) Tick();
+  EXPECT_EQ(AcceptWithin(listener, 0), -1) << "no second try";
+  EXPECT_EQ(LogTexts("WARNING! Phone link: "),
+            std::vector<std::string>{"WARNING! Phone link: port " + port + " is served by another copy's phone program"});
+  EXPECT_TRUE(LogTexts("Phone link: started").empty());
+
+  // The other copy's phone program ends.
+  for (pid_t pid : std::exchange(ownSpawns, {})) {
+    ::kill(pid, SIGKILL);
+    WaitExit(pid, milliseconds(5000));
+  }
+  ::close(listener);
+  fds.erase(std::find(fds.begin(), fds.end(), listener));
+  for (int tick = 0; tick < 3 && LogTexts("Phone link: started").empty(); ++tick) Tick();
+  EXPECT_EQ(LogTexts("Phone link: started").size(), 1u);
 }
 
 // ---- receiving

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,35 @@ TEST(PhoneMessageFramer, AMessageOverTheCapIsDroppedAndTheNextOneHandled) {
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(out, std::vector<std::string>{kOperator});
     EXPECT_EQ(framer.Held(), 0u);
+  }
+}
+
+// The room a large message took is not kept once it went on or was dropped,
+// whether its end came or the next message's start, in one read or many.
+TEST(PhoneMessageFramer, ALargeMessageLeavesNoRoomBehindOnceItWentOnOrWasDropped) {
+  const std::size_t cap = std::size_t{8} << 20;
+  const std::string filler(cap / 4, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    size_t messages;
+  };
+  const std::string start = "<PhoneControl.NET><PhoneBook>";
+  const std::string end = "</PhoneBook></PhoneControl.NET>";
+  for (const Case& c : {
+           Case{"completed in one read", {start + filler + end + kOperator}, 2},
+           Case{"completed over reads", {start, filler, filler, end, kOperator}, 2},
+           Case{"completed, the next one half there", {start + filler + end + "<PhoneControl.NET><Op"}, 1},
+           Case{"dropped, then its end", {start, filler, filler, filler, filler, filler, end + kOperator}, 1},
+           Case{"dropped, never ended", {start, filler, filler, filler, filler, filler, filler}, 0},
+           Case{"dropped, then the next start", {start, filler, filler, filler, filler, filler, kOperator}, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    PhoneMessageFramer framer(cap);
+    std::vector<std::string> out;
+    for (const std::string& read : c.reads) framer.Take(read, out);
+    EXPECT_EQ(out.size(), c.messages);
+    EXPECT_LE(framer.Room(), std::max<std::size_t>(std::size_t{1} << 20, 4 * framer.Held()));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "phone/PhoneMessagesFixture.h"
+#include "phone/PhoneLink.h"
 #include "phone/PhoneListReload.h"
 #include "phone/PhoneListEncoding.h"
 #include "phone/PhoneMessageDocument.h"
@@ -23,6 +24,7 @@ namespace dw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
@@ -362,6 +364,20 @@ TEST_F(PhoneMessagesTest, BadMessagesChangeNothingProveNothingAndWarnOnceASecond
   EXPECT_THAT(Warnings(), ElementsAre("WARNING! Phone link: message not understood (58 bytes)",
                                       "WARNING! Phone link: message not understood (18 bytes) (and 6 more refused "
                                       "since the last warning)"));
+}
+
+// A burst that stops: the link's next tick once the second is over writes
+// the count, though no later message is bad; nothing more after that.
+TEST_F(PhoneMessagesTest, TheCountOfABurstOfBadMessagesIsWrittenByTheLinksTickWithoutAnotherBadMessage) {
+  for (int i = 0; i < 5; ++i) OnPhoneMessage("<PhoneControl.NET><Operator>x</Operatr></PhoneControl.NET>");
+  ASSERT_THAT(Warnings(), SizeIs(1));
+  PhoneLinkTick();
+  EXPECT_THAT(Warnings(), SizeIs(1)) << "within the second";
+  platform.Clock().Advance(std::chrono::milliseconds(1001));
+  PhoneLinkTick();
+  PhoneLinkTick();
+  EXPECT_THAT(Warnings(), ElementsAre(HasSubstr("message not understood"),
+                                      "WARNING! Phone link: 4 more messages refused since the last warning"));
 }
 
 // Every "<" counts wherever it stands in the text: each of the first

@@ -120,6 +120,7 @@ TEST_F(MediaTitle, FormatsAndFallBacks) {
       {"an empty format is the title", banded, 2, true, "", -1, true, "", "Song"},
       {"track with a count", counted, 2, true, "Track %TRACKNUMBER%", -1, true, "", "track 03"},
       {"ID3v1 track", v1Track, 1, true, "Track %TRACKNUMBER%", -1, true, "", "track 7"},
+      {"ID3v1 without a track number", dated, 1, true, "%title%|%tracknumber%", -1, true, "", "Song|"},
       {"literal text in lower case", dated, 1, true, "Now: %Title% (%YEAR%)", -1, true, "", "now: Song (2001)"},
       {"a file without a tag", untagged, 2, true, "%artist% - %title%", -1, true, "", "plain.mp3"},
       {"tags not asked for", banded, 2, false, "%title%", -1, true, "", "banded.mp3"},
@@ -167,7 +168,7 @@ TEST_F(MediaTitle, TrackTagFieldsOfAFileWithoutTagsHoldOnlyItsName) {
       {"no tag: the name only", untagged, 3, true, "|||||02_second.mp3"},
       {"a WAV: the name only", wave, 3, false, "|||||tone"},
       {"a missing file", dir / "gone.mp3", 3, true, "|||||gone.mp3"},
-      {"a tag without a title: the name as the title", noTitle, 1, false, "Band||0|||untitled"},
+      {"a tag without a title: the name as the title", noTitle, 1, false, "Band|||||untitled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -310,6 +310,22 @@ TEST_F(PlaylistWordsTest, AddToListAppendsTheCurrentEntryAsItIs) {
 
 // ---- "loadlist" ----
 
+// "loadlist" of the player's own list file, with a player that writes that
+// file at every change of its list as the real one does: emptying the player
+// must not leave it reading back an empty file.
+TEST_F(PlaylistWordsTest, LoadingThePlayersOwnListFileKeepsItsSongs) {
+  auto writing = std::make_shared<FakePlayer>();
+  writing->writesListFile = true;
+  app().player.Player = writing;
+  dir.Write("music/a.mp3", "x");
+  dir.Write("music/b.mp3", "x");
+  const std::string songs = dir / "music/a.mp3" + "\r\n" + dir / "music/b.mp3" + "\r\n";
+  dir.Write(winamp.substr(dir.Path().size()), songs);
+  Run("\"loadlist;" + winamp + "\"");
+  EXPECT_EQ(writing->GetPlaylistLength(), 2);
+  EXPECT_EQ(writing->list(1), dir / "music/b.mp3");
+}
+
 TEST_F(PlaylistWordsTest, LoadListReplacesOrAddsToTheMusicPlayListAndPlaysItsFirstEntry) {
   s().ShowPL = false;
   Playlist({"/m/x.mp3"}, {"X"});

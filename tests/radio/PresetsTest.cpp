@@ -403,18 +403,24 @@ TEST_F(PresetsTest, ASearchWhoseTunerWrapsRoundEndsWithWhatItFound) {
   }
 }
 
-TEST_F(PresetsTest, AnotherCommandEndsTheSearchWithPresetOneTunedAndTheListSaved) {
+// A part of the band is no list: the stored presets and the frequency come
+// back, and nothing is written.
+TEST_F(PresetsTest, AnotherCommandEndsTheSearchAndGivesTheStoredPresetsBack) {
   dir.Write("radiosim.ini", "8790|80|1\n8810|80|1\n9500|80|1\n10000|80|1\n");
   app().shell.scansecs = 4;
   ShowRadio(kFivePresets);
+  const fs::file_time_type time = CacheTime();
   Do("searchpresets");
   for (int s = 0; s < 60 && PresetCount() < 2; ++s) platform.Loop().RunFor(std::chrono::seconds(1));
   ASSERT_EQ(PresetCount(), 2u);
   Run("\"load;menu.skin\"", RadioScreen());
   EXPECT_FALSE(app().command.PresetSearch);
-  EXPECT_EQ(radio().RadioFreq, 8790);
+  EXPECT_EQ(radio().RadioFreq, 8810);
+  EXPECT_EQ(radio().ScanCounter, -1);
   EXPECT_EQ(app().shell.scansecs, 4);
-  EXPECT_EQ(Cache(), " 8790 \r\n8790,Preset 1,&H0000\r\n8810,Preset 2,&H0000\r\n");
+  EXPECT_THAT(Titles(), ElementsAre("", "One", "Two", "Three", "Four", "Five"));
+  EXPECT_EQ(Cache(), kFivePresets);
+  EXPECT_EQ(CacheTime(), time);
 }
 
 TEST_F(PresetsTest, ASearchOnATunerThatDoesNotMoveEndsAndGivesTheOldListBack) {
@@ -435,7 +441,9 @@ TEST_F(PresetsTest, ASearchOnATunerThatDoesNotMoveEndsAndGivesTheOldListBack) {
   EXPECT_EQ(Cache(), kFivePresets);
   EXPECT_EQ(CacheTime(), time);
 
-  // Left at once for the menu, the search goes on there and ends the same.
+  // A command at once finds the search not yet moved from the band's start:
+  // it goes on and ends the same. (Leaving the radio screen, which ends it,
+  // is not run by this fixture's screen change.)
   Do("searchpresets");
   Run("\"load;menu.skin\"", RadioScreen());
   EXPECT_LE(SecondsUntilSearchEnds(60), 12);
@@ -451,13 +459,15 @@ TEST_F(PresetsTest, StoppingTheRadioEndsASearchFirst) {
   EXPECT_FALSE(app().command.PresetSearch);
   EXPECT_EQ(Cache(), kFivePresets);
 
-  // Stations found: the search's list is saved.
+  // Stations found: the search had not come to the band's end, so the
+  // stored list stays.
   ShowRadio("");
   Do("searchpresets");
   for (int s = 0; s < 60 && PresetCount() < 1; ++s) platform.Loop().RunFor(std::chrono::seconds(1));
+  ASSERT_EQ(PresetCount(), 1u);
   app().shutdown.Hooks.StopRadio(true);
   EXPECT_FALSE(app().command.PresetSearch);
-  EXPECT_EQ(Cache(), " 8790 \r\n8790,Preset 1,&H0000\r\n");
+  EXPECT_EQ(Cache(), kFivePresets);
 }
 
 TEST_F(PresetsTest, TheScanModeCountsFromTheIntervalOrStops) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,8 +194,7 @@ TEST_F(RdsValuesTest, TheRdsCardsDecoderFillsTheValuesFromTheStationsGroups) {
   Receive(*sim, 16);
   ReadRDSDecoder();
   EXPECT_EQ(radio().RDSName, "ALPHA FM");
-  EXPECT_EQ(radio().RDSText.substr(0, 10), "Hello road");
-  EXPECT_EQ(text::CharCount(radio().RDSText), 64u) << "all 64 characters, untrimmed";
+  EXPECT_EQ(radio().RDSText, "Hello road") << "the 64 characters' padding trimmed, as other tuners give it";
   EXPECT_EQ(radio().RadioPTYText, "Pop music");
   EXPECT_TRUE(radio().RDSTP);
   EXPECT_FALSE(radio().RDSTAOn);
@@ -246,7 +246,15 @@ TEST_F(RdsValuesTest, ARecordEndsAtAnImpossibleTypeOrTooManyAlternatives) {
   EXPECT_EQ(radio().RadioPTYText, "Sport") << "the fields before the count are taken";
   EXPECT_EQ(radio().RDSAFCount, 1);
   EXPECT_EQ(radio().RDSPI, static_cast<int16_t>(0x9000));
-  EXPECT_EQ(radio().RDSName, "NEWS    ");
+  EXPECT_EQ(radio().RDSName, "NEWS");
+
+  // Right after a tune the code is known before any letter of the name or
+  // the text: both read "", not blanks.
+  RdsDecoderRecord codeOnly;
+  codeOnly.PI = 0x3333;
+  TakeRdsRecord(codeOnly);
+  EXPECT_EQ(radio().RDSName, "");
+  EXPECT_EQ(radio().RDSText, "");
 }
 
 TEST_F(RdsValuesTest, TheUsbRadiosNameAndTextAreTrimmedAndEmptyBeforeAnyData) {
@@ -284,6 +292,22 @@ TEST_F(RdsValuesTest, TheLogoIsTheProgrammeCodesElseTheFrequencys) {
     radio().RadioPI = static_cast<int16_t>(c.pi);
     EXPECT_EQ(GetRadioArtPath(c.frequency), c.path) << c.pi << " " << c.frequency;
   }
+}
+
+TEST_F(RdsValuesTest, TheLogoIsLookedUpOncePerStation) {
+  dir.Write("RadioArt/10110.gif", "GIF89a");
+  radio().RadioPI = 0;
+  ASSERT_EQ(GetRadioArtPath(10110), dir / "RadioArt/10110.gif");
+  // The same station again is not searched for on the disk.
+  std::filesystem::remove(dir / "RadioArt/10110.gif");
+  EXPECT_EQ(GetRadioArtPath(10110), dir / "RadioArt/10110.gif");
+  // Another station is, and so is the first one when it comes back.
+  dir.Write("RadioArt/9470.gif", "GIF89a");
+  EXPECT_EQ(GetRadioArtPath(9470), dir / "RadioArt/9470.gif");
+  EXPECT_EQ(GetRadioArtPath(10110), "");
+  radio().RadioPI = 0x0D3A;
+  dir.Write("RadioArt/&HD3A.gif", "GIF89a");
+  EXPECT_EQ(GetRadioArtPath(10110), dir / "RadioArt/&HD3A.gif");
 }
 
 }  // namespace rdsvalues

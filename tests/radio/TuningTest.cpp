@@ -272,19 +272,16 @@ TEST_F(TuningTest, AUsbRadioSeekThatWrapsEndsThePresetSearch) {
   app().shell.radiomode = 7;
   radio().Device = std::make_shared<WrappingSeek>(ConfigPath("radiosim.ini"), nullptr);
   radio().Device->Open();
-  int stops = 0;
-  app().command.Hooks.StopRadioScan = [&] { ++stops; };
   radio().RadioFreq = 10110;
   RadioSeekUp();
-  EXPECT_EQ(stops, 0) << "no search runs";
+  EXPECT_EQ(radio().RadioFreq, 8790) << "no search runs: the wrapped seek tunes";
   app().command.PresetSearch = true;
   radio().RadioFreq = 10110;
   RadioSeekDown();
-  EXPECT_EQ(stops, 0) << "down is no wrap";
+  EXPECT_TRUE(app().command.PresetSearch) << "down is no wrap";
   radio().RadioFreq = 10110;
   RadioSeekUp();
-  EXPECT_EQ(stops, 1);
-  EXPECT_EQ(radio().RadioFreq, 8790);
+  EXPECT_FALSE(app().command.PresetSearch) << "the band is done";
 }
 
 TEST_F(TuningTest, TheRadiatorProgramIsPostedItsMessages) {

@@ -274,6 +274,26 @@ TEST_F(OtherScreens, AScreenThatIsNotCurrentOnlyPollsTheRadio) {
   EXPECT_EQ(audio->TIMECount, 0);
 }
 
+TEST_F(OtherScreens, AScreenThatIsNotCurrentRestsWhileTheRadioIsOff) {
+  const ScreenHandle audio = AddScreen("audio.skin");
+  Beat(audio);
+  app().radio.RadioPowered = false;
+  Ticks(2);
+  EXPECT_FALSE(audio->TimerUpdate->Enabled()) << "nothing to do: no ticks";
+  EXPECT_TRUE(menu->TimerUpdate->Enabled()) << "the current screen beats on";
+  // The radio on: the current screen polls it; shown again, the other
+  // screen beats and polls too.
+  app().radio.RadioPowered = true;
+  trace.clear();
+  Ticks(1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "PollRDS"), 1);
+  Beat(audio);
+  trace.clear();
+  Ticks(1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "PollRDS"), 2);
+  EXPECT_TRUE(audio->TimerUpdate->Enabled());
+}
+
 TEST_F(OtherScreens, NoRadioPollOnTheTVScreenUnpoweredOrHibernated) {
   auto& services = app().screen.Services;
   const auto polls = [&] {

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,39 @@ TEST(DebugLogFile, FollowsItsNameAtTheNextCheck) {
   std::filesystem::remove(path);
   slow.Append(path, "e\n");
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A disk that fills half way through a line (here a file size limit, which
+// cuts the write the same way): the cut line still gets its line end, so the
+// next entry is a line of its own, in this run and in the next.
+TEST(DebugLogFile, ALineCutByAFullDiskStillEndsBeforeTheNextEntry) {
+  for (const bool sameRun : {true, false}) {
+    SCOPED_TRACE(sameRun ? "the next entry in the same run" : "the next entry in a new run");
+    test::TempDir dir;
+    const std::string path = dir / "debug.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      DebugLogFile file;
+      file.Append(path, "first line\n");
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      const rlim_t whole = limit.rlim_cur;
+      limit.rlim_cur = 16;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      file.Append(path, "second line\n");
+      limit.rlim_cur = whole;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      if (sameRun) file.Append(path, "third line\n");
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (!sameRun) DebugLogFile().Append(path, "third line\n");
+    EXPECT_EQ(dir.Read("debug.txt"), "first line\nsecon\nthird line\n");
+  }
 }
 
 TEST_F(DebugLogTest, RotationWhileOpenStartsAFreshLog) {

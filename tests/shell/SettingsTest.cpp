@@ -139,7 +139,7 @@ constexpr ExpectedDefault kExpectedDefaults[] = {
     {"phidget1", "0"}, {"disablephidgets", "false"}, {"phocopath", ""}, {"phoconodesign", "false"},
     {"phoconoincallevent", "false"}, {"connecthsp", "false"}, {"btdevicename", ""}, {"motophone", "false"},
     {"phonelistspath", ""}, {"ringtone", ""}, {"smstone", ""}, {"contactspicturespath", ""},
-    {"standardphonebook", "0"}, {"maxcalllistentries", "0"}, {"phonebooksencoding", ""}, {"exitmode", "0"},
+    {"standardphonebook", "0"}, {"maxcalllistentries", "100"}, {"phonebooksencoding", ""}, {"exitmode", "0"},
     {"hibernateaware", "true"}, {"forcehibernate", "false"}, {"hormdrive", ""}, {"debugmode", "false"},
 };
 

@@ -28,7 +28,11 @@ class SleepPlayer : public FakePlayer {
     FakePlayer::StopTrack();
   }
   void SavePlaylist(const std::string& path) override { calls_.push_back("SavePlaylist(" + path + ")"); }
-  void ClearPlaylist() override { calls_.push_back("ClearPlaylist"); }
+  void ClearPlaylist() override {
+    calls_.push_back("ClearPlaylist");
+    // As the real player, which writes its list file at every change.
+    if (writesListFile) platform::WriteFileAtomic(WinampPlaylistPath(), "#EXTM3U\r\n");
+  }
   void AddItem(const std::string& path) override { calls_.push_back("AddItem(" + path + ")"); }
   void Shuffle(bool on) override { calls_.push_back(std::string("Shuffle(") + (on ? "true" : "false") + ")"); }
   void Repeat(bool on) override { calls_.push_back(std::string("Repeat(") + (on ? "true" : "false") + ")"); }

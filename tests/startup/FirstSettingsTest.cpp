@@ -93,6 +93,27 @@ TEST_F(FirstSettingsTest, TheNavigationDemoNamesFilesOfTheProjectsDataFolder) {
   }
 }
 
+// The demo's files go beside dw.ini with the demo town's ZIP table; a table
+// of the user's own, in any case of its name, is kept.
+TEST_F(FirstSettingsTest, TheDemoDataAndTheZipTableGoBesideTheSettings) {
+  auto copyData = [&] {
+    const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", "--data-for",
+                             dir / "prog/dw.ini", DW_SOURCE_DIR},
+                            {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"});
+    return pid > 0 && WaitExit(pid, std::chrono::seconds(60)) == 0;
+  };
+  dir.Write("prog/dw.ini", "");
+  ASSERT_TRUE(copyData());
+  EXPECT_TRUE(std::filesystem::exists(dir / "prog/data/tracks/demo.nmea"));
+  EXPECT_EQ(dir.Read("prog/zips.dat"), dir.Read(std::string(DW_SOURCE_DIR) + "/data/zips/zips.dat"));
+
+  std::filesystem::remove(dir / "prog/zips.dat");
+  dir.Write("prog/ZIPS.DAT", "mine\r\n");
+  ASSERT_TRUE(copyData());
+  EXPECT_FALSE(std::filesystem::exists(dir / "prog/zips.dat"));
+  EXPECT_EQ(dir.Read("prog/ZIPS.DAT"), "mine\r\n");
+}
+
 TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
   ASSERT_TRUE(WriteFirstSettings(false));
   EXPECT_EQ(dir.Read("prog/dw.ini").find("musicpath="), std::string::npos) << dir.Read("prog/dw.ini");
@@ -100,6 +121,18 @@ TEST_F(FirstSettingsTest, WithoutAMusicFolderTheMusicPathIsLeftOut) {
   const std::string ini = dir.Read("prog/dw.ini");
   for (size_t at = ini.find('\n'); at != std::string::npos; at = ini.find('\n', at + 1))
     EXPECT_EQ(ini[at - 1], '\r') << ini;
+}
+
+// A single tap tunes a satellite channel, as on the FM screen; the
+// program's own defaults ask for two.
+TEST_F(FirstSettingsTest, ASingleTapTunesASatelliteChannel) {
+  const ShellState defaults;
+  EXPECT_FALSE(defaults.singleclickxm);
+  EXPECT_FALSE(defaults.singleclicksr);
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  EXPECT_TRUE(app().shell.singleclickxm);
+  EXPECT_TRUE(app().shell.singleclicksr);
 }
 
 // Films play in the program's own video screen, from the user's video
@@ -115,12 +148,26 @@ TEST_F(FirstSettingsTest, FilmsPlayBuiltInFromTheVideoFolderWhenThereIsOne) {
   LoadLikeTheProgram();
   EXPECT_TRUE(app().shell.builtinvideo);
   EXPECT_EQ(app().shell.videopath, dir / "home/Videos/");
+  // A film keeps its own shape; the program's own default still stretches it.
+  EXPECT_TRUE(app().shell.nozoom);
+  EXPECT_FALSE(defaults.nozoom);
   // Common films play; every kind the program plays by default still does.
   const ShellState& s = app().shell;
   for (std::string_view kind : {".MP4", ".MKV", ".WEBM"})
     EXPECT_NE(("," + s.videofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
   for (std::string_view kind : text::SplitAt(defaults.videofiles, ','))
     EXPECT_NE(("," + s.videofiles + ",").find("," + std::string(kind) + ","), std::string::npos) << kind;
+}
+
+TEST_F(FirstSettingsTest, TheLoadedScreensAreBounded) {
+  const ShellState defaults;
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  // A bound (the program's default keeps every screen ever shown), and one
+  // the shipped skin's screens stay quick under: the menu and a few more.
+  EXPECT_EQ(defaults.screenlimit, 0);
+  EXPECT_GE(app().shell.screenlimit, 5);
+  EXPECT_LE(app().shell.screenlimit, 12);
 }
 
 // Runs "first-settings --radio-for" on the program folder's dw.ini, with

@@ -17,8 +17,10 @@ namespace dw::test {
 
 // Starts path with args (args[0] is the program) and exactly env; stdout and
 // stderr go to the given files ("" keeps /dev/null). The pid, or -1.
+// heldFd, when given, is held by the child as its descriptor 3 (a listening
+// socket it then shares with the test).
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   const std::string& outFile = "", const std::string& errFile = "") {
+                   const std::string& outFile = "", const std::string& errFile = "", int heldFd = -1) {
   std::vector<std::string> a = args, e = env;
   std::vector<char*> av, ev;
   for (auto& s : a) av.push_back(s.data());
@@ -32,6 +34,7 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.empty() ? "/dev/null" : errFile.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (heldFd >= 0) posix_spawn_file_actions_adddup2(&actions, heldFd, 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none;

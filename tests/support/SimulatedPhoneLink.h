@@ -145,12 +145,13 @@ class SimulatedPhoneLink {
 
   // Runs "dwphone" with args as a user does: its exit status; its stderr to
   // *err when given.
-  int Control(const std::vector<std::string>& args, std::string* err = nullptr) {
+  int Control(const std::vector<std::string>& args, std::string* err = nullptr, std::string* out = nullptr) {
     std::vector<std::string> a = {std::string(DW_BINARY_DIR) + "/dwphone"};
     a.insert(a.end(), args.begin(), args.end());
-    const pid_t child = Spawn(a, Environment(), "", dir / "control.err");
+    const pid_t child = Spawn(a, Environment(), dir / "control.out", dir / "control.err");
     const int status = WaitExit(child, std::chrono::seconds(20));
     if (err) *err = dir.Read("control.err");
+    if (out) *out = dir.Read("control.out");
     return status;
   }
   // Writes bytes to the control socket as any program may; the answer line.

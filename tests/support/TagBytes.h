@@ -1,6 +1,7 @@
 #pragma once
 // Byte builders for tag fixtures: ID3v1 blocks, ID3v2 tags and frames,
 // little- and big-endian numbers, UTF-16 text.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,11 +49,30 @@ inline std::string Id3Frame(std::string_view id, std::string_view data, int vers
 }
 
 // An ID3v2 tag header and its frames, followed by padding zeros; the size
-// counts frames and padding.
-inline std::string Id3Tag(std::string_view frames, int version = 3, size_t padding = 0) {
-  return "ID3" + std::string{static_cast<char>(version), 0, 0} +
+// counts frames and padding. The header's flag byte is given as it is.
+inline std::string Id3Tag(std::string_view frames, int version = 3, size_t padding = 0, uint8_t flags = 0) {
+  return "ID3" + std::string{static_cast<char>(version), 0, static_cast<char>(flags)} +
          Syncsafe(static_cast<uint32_t>(frames.size() + padding)) + std::string(frames) +
          std::string(padding, '\0');
+}
+
+struct ListedFrame {
+  std::string id, flags, data;
+};
+
+// The frames of the version 3 tag (plain 32-bit frame sizes, no extended
+// header) that starts bytes, in order, up to the padding or the tag's end.
+inline std::vector<ListedFrame> Id3v23Frames(const std::string& bytes) {
+  std::vector<ListedFrame> out;
+  if (bytes.compare(0, 4, "ID3\x03") != 0 || bytes.size() < 10) return out;
+  auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])); };
+  const size_t end = std::min<size_t>(bytes.size(), 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)));
+  for (size_t at = 10; at + 10 <= end && bytes[at] != '\0';) {
+    const uint32_t size = byte(at + 4) << 24 | byte(at + 5) << 16 | byte(at + 6) << 8 | byte(at + 7);
+    out.push_back({bytes.substr(at, 4), bytes.substr(at + 8, 2), bytes.substr(at + 10, size)});
+    at += 10 + size;
+  }
+  return out;
 }
 
 // A 128-byte ID3v1.1 block; fields are cut or padded with NULs.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildState.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
@@ -107,6 +109,43 @@ TEST_F(ContactEditingSystemTest, AContactSavedIsInItsFileAtOnceAndSurvivesAKill)
   EXPECT_EQ(ActiveContact(), "active_contact_rozed||Abe\n");
   const std::string log = p.dir.Read("debug.txt");
   EXPECT_EQ(log.find("Abe"), std::string::npos) << "names are never logged";
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A list folder that is not there yet is made at the link's start, and the
+// lists and the settings are their owner's alone whatever the umask.
+TEST_F(ContactEditingSystemTest, AMissingListFolderIsMadeAndTheListsAndSettingsAreTheOwnersAlone) {
+  const mode_t mask = ::umask(022);  // the program inherits it
+  ProgramLauncher::Options options;
+  options.ini = "phocopath=\r\nphonelistspath=" + p.File("lists/phone/") + "\r\n";
+  p.Prepare(options);
+  WriteContactEditingScreens(p.dir);
+  const bool started = p.Start(options);
+  ::umask(mask);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(std::filesystem::is_directory(p.File("lists/phone"))) << p.LogText();
+  EXPECT_EQ(ModeOf(p.File("lists")), 0700u);
+  EXPECT_EQ(ModeOf(p.File("lists/phone")), 0700u);
+  AddContact("Abe");
+  ASSERT_TRUE(ListFileHolds(p, "lists/phone/INTERNALPB.XML", "<Name>Abe</Name>")) << p.LogText();
+  ASSERT_EQ(p.Send({"savetoini;listtest;1"}), 0);
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("SAVETOINI: ").empty(); }, std::chrono::seconds(20))) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+  EXPECT_EQ(p.LogText().find("ERROR: Phone lists"), std::string::npos) << p.LogText();
+  EXPECT_NE(p.dir.Read("lists/phone/INTERNALPB.XML").find("<Name>Abe</Name>"), std::string::npos);
+  EXPECT_EQ(ModeOf(p.IniFile()), 0600u);
+  int lists = 0;
+  for (const char* name : {"INTERNALPB.XML", "PHONEPB.XML", "SIMPB.XML", "CALLS.XML", "SMS.XML"}) {
+    const std::string path = p.File(std::string("lists/phone/") + name);
+    if (!std::filesystem::exists(path)) continue;
+    ++lists;
+    EXPECT_EQ(ModeOf(path), 0600u) << name;
+  }
+  EXPECT_GE(lists, 1);
 }
 
 TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResumedAndThePhonesBookAgain) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/pictures/Picture.h"
+#include "shell/Text.h"
+#include "support/AudioFiles.h"
 #include "support/ChildState.h"
 #include "support/HeardSound.h"
 #include "support/PluginFolder.h"
@@ -333,6 +335,20 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentReceivedAndSpokenOnTheSimulatedPhone
   ASSERT_TRUE(frame);
   EXPECT_TRUE(ShowsSmsStatePicture(*frame, sent.picture)) << p.LogText();
 
+  // A new message after it starts with no sending state: the empty letter,
+  // not the tick of the message before.
+  TapItem("smsoutdetails.skin", "B_HOME");
+  ASSERT_TRUE(Shows("menu")) << p.LogText();
+  TapItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  TapItem("rozed.skin", "B_NEWSMS");
+  ASSERT_TRUE(Shows("smsout")) << p.LogText();
+  const auto empty = load("smsempty.gif");
+  ASSERT_TRUE(empty.Ok());
+  frame = p.FrameWhen([&](const platform::Surface& f) { return ShowsSmsStatePicture(f, empty.picture); });
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ShowsSmsStatePicture(*frame, empty.picture)) << p.LogText();
+
   // A message comes in while the dial pad shows: Messages lights up.
   TapItem("smsoutdetails.skin", "B_HOME");
   ASSERT_TRUE(Shows("menu")) << p.LogText();
@@ -413,6 +429,89 @@ TEST_F(DefaultSkinSystemTest, CallsAreAnsweredEndedAndIgnoredOnTheCallScreensByT
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
+
+// How a call screen's close meets a change to the main menu queued before
+// it runs.
+enum class CloseAfterHome {
+  TapsDuringAWait,     // a "wait;" runs; Hang up and Home are tapped meanwhile
+  ChainedText,         // "hangup_call_rozed||load;menu.skin" as one text
+  PhoneHangsUpLater,   // Home is tapped during a wait, then the other side hangs up
+};
+
+class CallScreenCloseSystemTest : public DefaultSkinSystemTest,
+                                  public ::testing::WithParamInterface<CloseAfterHome> {
+ protected:
+  // Sends "wait;seconds" without waiting for it; answers once it runs.
+  pid_t StartWaiting(const std::string& seconds) {
+    const pid_t sender = Spawn({std::string(DW_BINARY_DIR) + "/dwsend", "wait;" + seconds}, p.Environment(),
+                               p.File("wait.out"), p.File("wait.err"));
+    EXPECT_TRUE(p.WaitForLog("Executing: wait;" + seconds)) << p.LogText();
+    return sender;
+  }
+};
+
+// A call under way on the shipped skin and the simulated phone: the call
+// screen's close issued after a change to the main menu was queued does not
+// run on the main menu (where "exit" ends the program). The program keeps
+// running and shows the main menu.
+TEST_P(CallScreenCloseSystemTest, TheCallScreensCloseIsLeftOutOnceTheMainMenuIsShown) {
+  ShippedSkinSetup setup;
+  const std::vector<std::string> env = ScriptedPhone(p, setup, "");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--ring", "0170111222"}), 0);
+  ASSERT_TRUE(Shows("callin")) << p.LogText();
+  TapItem("call_in.skin", "B_ACCEPT");
+  ASSERT_TRUE(Shows("callout")) << p.LogText();
+  ASSERT_TRUE(PhoneLogHolds(p, "<Accept/>"));
+
+  pid_t sender = -1;
+  switch (GetParam()) {
+    case CloseAfterHome::TapsDuringAWait:
+      // Long enough for both taps on a busy machine.
+      sender = StartWaiting("5");
+      TapItem("call_out.skin", "B_HANGUP");
+      TapItem("call_out.skin", "B_HOME");
+      break;
+    case CloseAfterHome::ChainedText:
+      ASSERT_EQ(p.Send({"hangup_call_rozed||load;menu.skin"}), 0);
+      break;
+    case CloseAfterHome::PhoneHangsUpLater:
+      // Long enough for the phone's report to come in while Home waits.
+      sender = StartWaiting("8");
+      TapItem("call_out.skin", "B_HOME");
+      ASSERT_EQ(SimulatedPhoneControl(p, {"--hangup"}), 0);
+      break;
+  }
+  if (sender > 0) {
+    EXPECT_EQ(WaitExit(sender, std::chrono::seconds(20)), 0);
+  }
+  // The close came after the main menu and was left out, once.
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: -EXIT- was given by call_out.skin").empty(); },
+                      std::chrono::seconds(20)))
+      << p.LogText();
+  EXPECT_EQ(p.LogStarting("Exec: -EXIT- was given by call_out.skin").size(), 1u);
+  EXPECT_FALSE(p.Ended());
+  EXPECT_TRUE(Shows("menu")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  if (GetParam() != CloseAfterHome::PhoneHangsUpLater) {
+    EXPECT_TRUE(PhoneLogHolds(p, "<Hangup/>"));
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CallScreenCloseSystemTest,
+                         ::testing::Values(CloseAfterHome::TapsDuringAWait, CloseAfterHome::ChainedText,
+                                           CloseAfterHome::PhoneHangsUpLater),
+                         [](const ::testing::TestParamInfo<CloseAfterHome>& info) {
+                           switch (info.param) {
+                             case CloseAfterHome::TapsDuringAWait: return std::string("TapsDuringAWait");
+                             case CloseAfterHome::ChainedText: return std::string("ChainedText");
+                             case CloseAfterHome::PhoneHangsUpLater: return std::string("PhoneHangsUpLater");
+                           }
+                           return std::string("Unknown");
+                         });
 
 // The accent pixels along the song position's track: its fill.
 int FillLength(const platform::Surface& frame) {
@@ -813,7 +912,7 @@ TEST_F(DefaultSkinSystemTest, TheSettingsSwitchTextFollowsTheSwitchAndTheDimmerD
 }
 
 // More, then Plug-ins: the example plug-in is listed; a tap on its row
-// chooses it, Disable and Enable switch it.
+// chooses it, Disable and Enable switch it, and so does its on/off switch.
 TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   PrepareShippedSkin(p, {});
   PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
@@ -838,6 +937,17 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Disabled: hello"));
   Tap(712, 120);  // Enable
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
+  // The on/off switch beside the details switches it too, each tap to the
+  // other state. A second press within the double-click time would be a
+  // double click, not a tap, so the taps are spaced as a user's would be.
+  auto times = [&](const char* line) { return p.LogStarting(line).size(); };
+  Tap(76, 370);
+  EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Disabled: hello") == 2; }, std::chrono::seconds(10)))
+      << p.LogText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  Tap(76, 370);
+  EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Enabled: hello") == 2; }, std::chrono::seconds(10)))
+      << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
@@ -856,6 +966,44 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenWithoutPlugInsCountsNoneAndSwitches
   ASSERT_TRUE(Shows("menu"));
   EXPECT_EQ(p.LogStarting("Plugin Manager: Plugin "), std::vector<std::string>{});
   EXPECT_EQ(p.LogStarting("Plugin Manager: Invalid"), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The Now Playing screen's folder buttons on the real player: the next (and
+// then the previous) folder's songs become the player's list and its first
+// song plays. The player writes its list file at every change of its list,
+// so the list the step writes must not be emptied before the player reads it.
+TEST_F(DefaultSkinSystemTest, TheFolderButtonsPlayTheNextAndThePreviousFolder) {
+  const std::string songs = p.File("songs/");
+  for (const char* name : {"One/01 Alpha.wav", "One/02 Beta.wav", "Two/01 Gamma.wav", "Two/02 Delta.wav"}) {
+    std::filesystem::create_directories(std::filesystem::path(songs + name).parent_path());
+    p.dir.Write(std::string("songs/") + name, WavBytes(60000));
+  }
+  p.dir.Write("one.m3u", songs + "One/01 Alpha.wav\r\n" + songs + "One/02 Beta.wav\r\n");
+  Start({.musicpath = songs, .tones = false, .ini = "startcommand=loadlist;" + p.File("one.m3u") + "\r\n"});
+  ASSERT_TRUE(ValueBecomes("trackname", "01 Alpha.wav")) << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("audio")) << p.LogText();
+
+  // Next goes from One to Two, previous back to One.
+  struct Case {
+    const char* button;
+    const char* folder;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{"B_NEXTDIR", "Two", "01 Gamma.wav", "02 Delta.wav"},
+                        Case{"B_PREVDIR", "One", "01 Alpha.wav", "02 Beta.wav"}}) {
+    SCOPED_TRACE(c.button);
+    TapItem("audio_player.skin", c.button);
+    EXPECT_TRUE(ValueBecomes("trackname", c.first)) << p.LogText();
+    EXPECT_TRUE(ValueBecomes("status", "PLAY"));
+    std::vector<std::string> listed;
+    for (const std::string& line : text::SplitLines(p.dir.Read("winamp.m3u")))
+      if (!line.empty() && line[0] != '#') listed.push_back(line);
+    const std::string folder = songs + c.folder + "/";
+    EXPECT_EQ(listed, (std::vector<std::string>{folder + c.first, folder + c.second}));
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -1,11 +1,15 @@
 // The real program on the simulated HD Radio receiver: the start-up opens
 // it, and the receiver's answers power it up and set its volume, each step
 // from the loop; "hdsub" while the station sends no sub-channels asks the
-// receiver nothing.
+// receiver nothing. Without a receiver "radio" shows the check's error
+// screen and is no invalid command.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/ProgramLauncher.h"
+#include "support/ShippedSkin.h"
 
 namespace dw::test {
 namespace {
@@ -33,6 +37,32 @@ TEST(HDRadioSystem, TheStartUpPowersTheReceiverUpThroughItsEvents) {
   EXPECT_THAT(p.LogStarting("HD---> HD Radio Sub Chan"), IsEmpty());
   EXPECT_THAT(p.LogStarting("HD---> HDRadioPowerOff: frmCOM.oHD.Close"), ::testing::SizeIs(1))
       << "the shutdown closes the link";
+}
+
+TEST(HDRadioSystem, RadioWithoutTheReceiverShowsTheErrorScreenAndIsNoInvalidCommand) {
+  ProgramLauncher p;
+  PrepareShippedSkin(p, {.tones = false});
+  // The receiver's port switched off.
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "radiomode=8\r\nhdradioport=0\r\n";
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  // The check's screen waits for a touch.
+  auto frame = p.FrameWhen([](const platform::Surface& f) { return ShownShippedScreen(f) != "menu"; });
+  ASSERT_TRUE(frame);
+  EXPECT_NE(ShownShippedScreen(*frame), "radio");
+  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down 400 240", "--input", "up 400 240"}), 0);
+  ASSERT_TRUE(p.WaitForLog("radio: no usable receiver; not opened")) << p.LogText();
+  // Whatever the word queued has run once this mark runs.
+  ASSERT_EQ(p.Send({"setvar;hdprobe;1"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: setvar;hdprobe;1")) << p.LogText();
+  EXPECT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
+  EXPECT_THAT(p.LogStarting("Command not executed"), IsEmpty());
+  EXPECT_EQ(p.LogText().find("ONCOMMANDINVALID"), std::string::npos) << p.LogText();
+  EXPECT_THAT(p.LogStarting("Executing: load;radio_player.skin"), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 }  // namespace

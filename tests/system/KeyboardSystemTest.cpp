@@ -130,6 +130,37 @@ TEST_F(KeyboardSystem, TheNoteTileTakesTappedKeysAndEnterShowsItsScreenAgain) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// The keyboard says what it asks for under its input box: the new list's
+// name for "xmnewlist", the setting's name for a keyboard that writes one.
+TEST_F(KeyboardSystem, TheKeyboardShowsWhatItAsksFor) {
+  ASSERT_TRUE(StartOnTheShippedSkin());
+  RememberTheScreen("menu.skin");
+  const std::optional<platform::Rect> prompt = ShippedSkinItem("osk.skin", "L_PROMPT");
+  ASSERT_TRUE(prompt);
+  const auto written = [&](const platform::Surface& f) { return PixelsNear(f, *prompt, 0x8D97A5, 30) > 20; };
+  for (const auto& [command, shown] : {std::pair<std::string, std::string>{"xmnewlist", "Name of the new list"},
+                                       {"osktoini;musicpath", "musicpath"}}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(p.Send({command}), 0);
+    ASSERT_TRUE(KeyboardShown()) << p.LogText();
+    std::string answer;
+    WaitFor(
+        [&] {
+          answer.clear();
+          p.Send({"--as", "Probe", "--wait", "2", "request;Probe;oskprompt"}, &answer);
+          return answer == "oskprompt||" + shown + "\n";
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(answer, "oskprompt||" + shown + "\n");
+    const auto frame = p.FrameWhen(written);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(written(*frame)) << "no prompt under the input box";
+    ASSERT_EQ(p.Send({"cancel"}), 0);
+    EXPECT_TRUE(ScreenShownAgain());
+  }
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST_F(KeyboardSystem, TheStartCommandTypesOnTheNumberKeyboard) {
   ASSERT_TRUE(StartOnTheShippedSkin("startcommand=numosktoini;n||4||2||enter\r\n"));
   EXPECT_TRUE(IniHolds("n=42\r\n")) << p.dir.Read("dw.ini") << p.LogText();

@@ -62,6 +62,18 @@ class LibrarySystemTest : public ::testing::Test {
     return paths;
   }
 
+  // dwlibsample's library of the three songs in songs/ as the player's,
+  // and the program started on it.
+  void StartOnSampleLibrary() {
+    ASSERT_EQ(RunLibSample({"--library", p.File("wa"), p.File("songs")}, p.File("libsample.txt")), 0)
+        << p.dir.Read("libsample.txt.err");
+    EXPECT_EQ(p.dir.Read("libsample.txt"), "dwlibsample: 3 records in " + p.File("wa") + "/plugins/ml\n");
+    std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "winamppath=" + p.File("wa/") + "\r\n";
+    ProgramLauncher::Options options;
+    options.skin.clear();
+    ASSERT_TRUE(p.Start(options)) << p.LogText();
+  }
+
   ProgramLauncher p;
 };
 
@@ -78,14 +90,7 @@ TEST_F(LibrarySystemTest, ArtistsFromASampleLibraryAndSelectingOne) {
         << "sox cannot write MP3 files";
     tones.push_back(file);
   }
-  ASSERT_EQ(RunLibSample({"--library", p.File("wa"), p.File("songs")}, p.File("libsample.txt")), 0)
-      << p.dir.Read("libsample.txt.err");
-  EXPECT_EQ(p.dir.Read("libsample.txt"), "dwlibsample: 3 records in " + p.File("wa") + "/plugins/ml\n");
-  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app) << "winamppath=" + p.File("wa/") + "\r\n";
-
-  ProgramLauncher::Options options;
-  options.skin.clear();
-  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  ASSERT_NO_FATAL_FAILURE(StartOnSampleLibrary());
   Run("load;audio_browser.skin");
   Run("gotofirst");
   Run("down");
@@ -133,6 +138,7 @@ TEST_F(LibrarySystemTest, PlaylistOfASampleIpodPlays) {
   EXPECT_EQ(Answer("status", "status||PLAY\n"), "status||PLAY\n");
   EXPECT_EQ(p.Stop(), 0);
 }
+
 
 // dwlibsample's usage and folders it cannot use.
 TEST(DwLibSample, RefusesWhatItCannotUse) {

@@ -19,6 +19,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
+#include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -30,6 +31,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr uint32_t kNavTextRgb = 0xE6EAF0;
+// The map window's status row, and the map below the overlay's title bar,
+// left of its buttons.
+constexpr platform::Rect kStatusRow{0, 0, 800, 40};
+constexpr platform::Rect kMapArea{0, 118, 650, 360};
 
 // The demo lines as scripts/first-settings writes them.
 const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.nmea", "tcomport=2",
@@ -44,7 +49,10 @@ class NavigationSkinSystemTest : public ::testing::Test {
   void Start(const std::vector<std::string>& replace = {}) {
     PrepareShippedSkin(p, {.tones = false});
     const std::string src = DW_SOURCE_DIR;
-    fs::copy(src + "/data", p.ConfigFolder() + "/data", fs::copy_options::recursive);
+    // The demo's files as scripts/run puts them beside dw.ini.
+    const pid_t copy = Spawn({"/bin/bash", src + "/scripts/first-settings", "--data-for", p.IniFile(), src},
+                             {"PATH=/usr/bin:/bin"});
+    ASSERT_EQ(WaitExit(copy, std::chrono::seconds(60)), 0);
     fs::copy(src + "/data/MAPPOINTERS", p.File("MAPPOINTERS"), fs::copy_options::recursive);
     std::ofstream ini(p.IniFile(), std::ios::binary | std::ios::app);
     for (std::string line : kDemoLines) {
@@ -90,7 +98,7 @@ bool SameIn(const platform::Surface& a, const platform::Surface& b, platform::Re
 // Pixels of the map area that are neither the key colour nor black nor the
 // overlay's own well: the map drawn beneath it.
 int MapPixels(const platform::Surface& f) {
-  const platform::Rect area{0, 80, 650, 400};
+  const platform::Rect area = kMapArea;
   return area.w * area.h - PixelsNear(f, area, 0xFF00FF, 8) - PixelsNear(f, area, 0x000000, 8) -
          PixelsNear(f, area, 0x13171C, 2);
 }
@@ -212,7 +220,7 @@ TEST_F(NavigationSkinSystemTest, TheMapShowsThroughTheOverlayAndZoomsIn) {
   EXPECT_GT(PixelsNear(*before, Item("mappoint_gps.skin", "B_ZOOMIN"), kNavTextRgb), 20);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
-  const platform::Rect area{0, 80, 650, 400};
+  const platform::Rect area = kMapArea;
   const auto after = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*before, f, area); });
   ASSERT_TRUE(after);
   EXPECT_FALSE(SameIn(*before, *after, area));
@@ -268,6 +276,61 @@ TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
   ASSERT_TRUE(Tap("list.skin", "B_SELECT"));
   ASSERT_TRUE(ShippedScreenShown(p, "mapfind")) << p.LogText();
   EXPECT_EQ(Value("country"), "Norway (Olso area)");
+  EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+
+// While the overlay shows, the map window's status row above it stays in
+// view and keeps changing with the drive; the map shows below the title bar.
+TEST_F(NavigationSkinSystemTest, TheStatusRowStaysInViewUnderTheOverlay) {
+  Start();
+  ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
+  const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  const auto first = p.FrameWhen([&](const platform::Surface& f) {
+    return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000 && PixelsNear(f, kStatusRow, 0x111419, 4) < 16000;
+  });
+  ASSERT_TRUE(first);
+  ASSERT_GT(PixelsNear(*first, zoom, kNavTextRgb), 20) << "the overlay is not shown";
+  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*first, f, kStatusRow); },
+                                 std::chrono::milliseconds(500));
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(SameIn(*first, *later, kStatusRow)) << "the status row does not follow the drive";
+  EXPECT_GT(PixelsNear(*later, zoom, kNavTextRgb), 20) << "the overlay hid meanwhile";
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The View menu's "Pane" lays the route's directions beside the map; a zoom
+// by hand turns the zoom by speed off, the title bar's switch shows it and
+// turns it on again.
+TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
+  Start();
+  ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
+  const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  ASSERT_TRUE(p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, zoom, kNavTextRgb) > 20; }));
+  const platform::Rect pane{4, 130, 240, 200};
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_VIEW"));
+  ASSERT_TRUE(ShippedScreenShown(p, "mapview")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "mappoint_menu_view.skin", "B_ROUTELIST"));
+  // The pane is white on the day map, which has no white area that large.
+  const auto shown = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, pane, 0xFFFFFF, 2) > pane.w * pane.h / 2; });
+  ASSERT_TRUE(shown);
+  EXPECT_GT(PixelsNear(*shown, pane, 0xFFFFFF, 2), pane.w * pane.h / 2) << p.LogText();
+
+  auto autoZoom = [&] {
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;mapautozoom"}, &out);
+    return out;
+  };
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||ON\n");
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n");
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMOUT"));
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom-")) << p.LogText();
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n") << "a second zoom does not switch it back on";
+  ASSERT_TRUE(Tap("mappoint_gps.skin", "I_AUTOZOOM"));
+  EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||ON\n"; }, std::chrono::seconds(5)));
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,8 @@ class PhoneLinkSystemTest : public ::testing::Test {
   }
 
   // Whether the process has ended (gone, or a zombie not reaped yet) within limit.
+  static long RssKilobytes(pid_t pid) { return std::atol(ProcStatus(pid, "VmRSS").c_str()); }
+
   static bool EndsWithin(pid_t pid, milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -251,6 +255,35 @@ TEST_F(PhoneLinkSystemTest, AFloodOfGarbageFromThePhoneProgramLeavesTheProgramAn
   EXPECT_EQ(p.LogText().find("garbage"), std::string::npos);
   EXPECT_EQ(p.Stop(), 0);
 }
+
+// A burst of bad messages, then nothing: the count of those held back is
+// written within a few seconds, not left waiting for a bad message that
+// never comes, and the lines account for every one.
+TEST_F(PhoneLinkSystemTest, TheCountOfABurstOfBadMessagesIsWrittenWithoutALaterBadMessage) {
+  constexpr size_t kBad = 20;
+  std::string script;
+  for (size_t i = 0; i < kBad; ++i) script += "send <Operator>garbage</Operatr>\n";
+  ASSERT_TRUE(p.Start(Options(script)));
+  ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
+  const auto counted = [&] {
+    size_t n = 0;
+    for (const std::string& line : p.LogStarting("WARNING! Phone link: ")) {
+      const std::string_view text = std::string_view(line).substr(21);
+      if (text.starts_with("message not understood")) {
+        const size_t more = text.find("(and ");
+        n += 1 + (more == std::string_view::npos ? 0 : std::strtoul(line.c_str() + 21 + more + 5, nullptr, 10));
+      } else if (text.find(" more messages refused since the last warning") != std::string_view::npos) {
+        n += std::strtoul(line.c_str() + 21, nullptr, 10);
+      }
+    }
+    return n;
+  };
+  for (int i = 0; i < 500 && counted() < kBad; ++i) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_EQ(counted(), kBad) << p.LogText();
+  EXPECT_EQ(p.LogText().find("garbage"), std::string::npos);
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 
 }  // namespace
 }  // namespace dw::test

@@ -4,7 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,27 @@ TEST(PluginSystem, APluginSwitchedOffIsNotAskedAndEveryPluginIsLetGoAtShutdown) 
   const auto unloaded = std::find(log.begin(), log.end(), "Plugin Manager: ALL Plugins unloaded.");
   ASSERT_NE(unloaded, log.end());
   EXPECT_NE(std::find(unloaded, log.end(), "Shutdown: (7)"), log.end());
+}
+
+// A FIFO put in place of the crash file, in the cache folder: the program
+// starts, refuses it with a line saying so, answers the bus and ends on
+// SIGTERM. (Opened as it was, it would wait for a writer for good.)
+TEST(PluginSystem, AFifoInPlaceOfTheCrashFileHoldsNeitherTheStartNorTheEnd) {
+  ProgramLauncher p;
+  p.Prepare({});
+  PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
+  plugins.Install("libhello.so", DW_HELLO_PLUGIN);
+  const std::string crashFile = (std::filesystem::path(p.CacheFolder()) / "plugins-crashed").lexically_normal();
+  ASSERT_EQ(::mkfifo(crashFile.c_str(), 0600), 0);
+  ASSERT_TRUE(p.Start(ProgramLauncher::Options{}, std::chrono::seconds(30))) << p.LogText();
+  EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin loaded (Global): hello")) << p.LogText();
+  EXPECT_THAT(p.LogStarting("WARNING! Plugin Manager: "),
+              ::testing::Contains(::testing::HasSubstr("plugins-crashed is not an ordinary file")));
+  std::string out;
+  ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;hello"}, &out), 0);
+  EXPECT_EQ(out, "hello||Hello from a plug-in\n");
+  ASSERT_TRUE(p.Signal(SIGTERM));
+  EXPECT_TRUE(p.Ended(std::chrono::seconds(10))) << p.LogText();
 }
 
 }  // namespace

@@ -62,5 +62,65 @@ TEST(RadioPresetsSystem, TheListFillsFromTheCacheATapTunesAndTheSearchSavesANewL
   EXPECT_EQ(p.Stop(), 0);
 }
 
+size_t CountLines(const ProgramLauncher& p, const std::string& line) {
+  size_t n = 0;
+  for (const std::string& l : p.LogStarting(line)) n += l == line ? 1 : 0;
+  return n;
+}
+
+// A search the driver leaves for the main menu ends there: the frequency
+// from before it is tuned again, no search step runs behind the menu, and
+// the stored presets stay, whether the search had found stations or not.
+TEST(RadioPresetsSystem, LeavingTheRadioScreenEndsASearchAndKeepsTheStoredPresets) {
+  ProgramLauncher p;
+  ShippedSkinSetup setup;
+  setup.tones = false;
+  PrepareShippedSkin(p, setup);
+  std::ofstream(p.IniFile(), std::ios::binary | std::ios::app)
+      << "radiomode=7\r\nradiodevice=sim\r\nallowallfreqs=true\r\n";
+  std::ofstream(p.ConfigFolder() + "/radiosim.ini", std::ios::binary)
+      << "8790|80|1|D301|ALPHA\r\n8810|80|1\r\n9100|80|1\r\n9500|80|1\r\n10110|90|1|D303|CHARLIE\r\n";
+  const std::string cache = p.CacheFolder() + "/rcache.ini";
+  const std::string presets = "10110,Charlie,&H0000\r\n9500,Delta,&H0000\r\n";
+  std::ofstream(cache, std::ios::binary) << " 10110 \r\n" << presets;
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  ASSERT_TRUE(p.Start(options)) << p.LogText();
+  const std::string ended =
+      "Radio: the station search ends without a new list: the presets and the frequency from before it are kept";
+  for (const bool foundSome : {false, true}) {
+    SCOPED_TRACE(foundSome ? "after stations were found" : "at once");
+    ASSERT_EQ(p.Send({"load;radio_player.skin"}), 0);
+    EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie") << p.LogText();
+    const size_t endsBefore = CountLines(p, ended);
+    ASSERT_EQ(p.Send({"searchpresets"}), 0);
+    // Two steps: 87.9 and 88.1 are stored.
+    if (foundSome) {
+      const size_t steps = CountLines(p, "Executing: next");
+      const auto due = std::chrono::steady_clock::now() + 30s;
+      while (CountLines(p, "Executing: next") < steps + 3 && std::chrono::steady_clock::now() < due)
+        std::this_thread::sleep_for(50ms);
+      ASSERT_GE(CountLines(p, "Executing: next"), steps + 3) << p.LogText();
+    }
+    ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+    const auto due = std::chrono::steady_clock::now() + 20s;
+    while (CountLines(p, ended) == endsBefore && std::chrono::steady_clock::now() < due)
+      std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(CountLines(p, ended), endsBefore + 1) << p.LogText();
+    const size_t steps = CountLines(p, "Executing: next");
+    std::string out;
+    p.Send({"--as", "Probe", "--wait", "1", "request;Probe;frequence"}, &out);
+    EXPECT_NE(out.find("frequence||101.10"), std::string::npos) << out;
+    // The menu's heartbeat has had its seconds: still no search step.
+    ASSERT_EQ(p.Send({"load;radio_player.skin"}), 0);
+    EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie") << p.LogText();
+    EXPECT_EQ(CountLines(p, "Executing: next"), steps) << p.LogText();
+    ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+  }
+  EXPECT_EQ(p.Stop(), 0);
+  const std::string written = text::ReadBytes(cache).value_or("");
+  EXPECT_EQ(written.substr(written.find("\r\n") + 2), presets) << written;
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -2,7 +2,8 @@
 // headless, on the shipped skin with the simulated tuner as the card family
 // with RDS: what the poll learns reaches rcache.ini, a station with poor
 // reception is followed to its alternative and the radio screen shows it,
-// and an announcement interrupts the music and gives it back.
+// and an announcement interrupts the music and gives it back: the music is
+// the source again, on the screen the driver was on or went to meanwhile.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,39 @@ TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStop
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// A preset where nothing is heard learns nothing of the station tuned
+// before it: no alternatives, no code.
+TEST(RdsServicesSystem, APresetOnASilentFrequencyLearnsNoAlternativesOfTheStationBefore) {
+  ProgramLauncher p;
+  StartWithStations(p,
+                    "10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0|10450|0\r\n"
+                    "9500|90|1|0D3B|BRAVO FM|Bravo|10|1|0|9870|0\r\n",
+                    " 10110 \r\n10110,Alpha,&H0000\r\n8990,Silent,&H0000\r\n9500,Bravo,&H0000\r\n", false);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", 30s))
+      << p.LogText();
+  ASSERT_EQ(p.Send({"presetup"}), 0);
+  EXPECT_THAT(AskUntil(p, "frequence", "frequence||89.90"), HasSubstr("frequence||89.90"));
+  // The poll runs every tick: what it would learn on the silent frequency
+  // comes at its first one.
+  EXPECT_FALSE(p.WaitForLog("PollRDS: preset 2 learned the station's alternative frequencies ,10450", 3s));
+  // The next station's own are learned as before.
+  ASSERT_EQ(p.Send({"presetup"}), 0);
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 3 learned the station's alternative frequencies ,9870", 30s))
+      << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
+  const std::string rcache = p.CacheFolder() + "/rcache.ini";
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (ReadFile(rcache).find("&HD3B") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  const std::string written = ReadFile(rcache);
+  EXPECT_THAT(written, HasSubstr("\r\n8990,Silent,&H0000\r\n")) << written;
+  EXPECT_THAT(written, HasSubstr("\r\n10110,Alpha,&HD3A,10450\r\n")) << written;
+  EXPECT_THAT(written, HasSubstr("\r\n9500,Bravo,&HD3B,9870\r\n")) << written;
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 TEST(RdsServicesSystem, PoorReceptionFollowsTheStationToItsAlternativeOnTheRadioScreen) {
   ProgramLauncher p;
   // Nothing comes through on 101.10; Alpha is clear on 104.50.
@@ -123,6 +157,33 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
 
   ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
   EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
+  EXPECT_TRUE(ShippedScreenShown(p, "audio")) << "the screen the announcement took the driver from\n" << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+TEST(RdsServicesSystem, AScreenChosenDuringTheAnnouncementStaysShownAfterIt) {
+  ProgramLauncher p;
+  StartWithStations(p, "traffic=14,6\r\n10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0||0\r\n", " 10110 \r\n", true);
+  ASSERT_EQ(p.Send({"radio"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: radio"));
+  ASSERT_EQ(p.Send({"ta"}), 0);
+  ASSERT_EQ(p.Send({"exit"}), 0);
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
+  ASSERT_EQ(p.Send({"play"}), 0);
+  ASSERT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
+  ASSERT_TRUE(ShippedScreenShown(p, "radio")) << p.LogText();
+  // The driver goes to the More screen while the announcement lasts.
+  ASSERT_EQ(p.Send({"load;more.skin"}), 0);
+  ASSERT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
+  EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
+  EXPECT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("Executing: load;audio_player.skin").size(), 1u) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 

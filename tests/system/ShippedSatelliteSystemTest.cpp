@@ -1,9 +1,11 @@
 // The shipped skin's satellite screens in the real program, headless, with
 // the simulated XM and Sirius receivers: the menu's Radio tile and the More
 // screen's Satellite radio tile open the sources menu, its tiles the XM and
-// Sirius screens; the tuned channel's texts, the channel list, the signal
-// meters, the mute lamp and the antenna's two lines show; the favourites
-// menu names the lists. Without a receiver the device check keeps the menu,
+// Sirius screens, and the sources menu's Close goes back to the screen it
+// was opened from; the tuned channel's texts, the channel list, the signal
+// meters, the mute lamp and the antenna's two lines show; the Lists button
+// names the list shown; the favourites menu names the lists; with the first
+// dw.ini one tap on a row tunes its channel. Without a receiver the device check keeps the menu,
 // and the skin test setting lists one made-up channel with every button
 // harmless.
 #include <gtest/gtest.h>
@@ -16,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
+#include "support/TempDir.h"
 
 namespace dw::test {
 namespace {
@@ -25,8 +29,23 @@ namespace {
 constexpr uint32_t kSatTextRgb = 0xE6EAF0;
 constexpr uint32_t kSatAccentRgb = 0xF0A020;
 constexpr uint32_t kSatDimRgb = 0x8D97A5;
+constexpr uint32_t kSatSelectedRgb = 0xFFD27A;
 constexpr const char* kBothReceivers = "xmport=1\r\nxmsimulated=true\r\nxmdebug=true\r\n"
                                        "srport=2\r\nsrsimulated=true\r\nsrdebug=true\r\n";
+
+// The lines of the first dw.ini (scripts/first-settings) that begin with
+// prefix; "" when the script fails.
+std::string FirstSettingsLines(const std::string& prefix) {
+  TempDir dir;
+  const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", DW_SOURCE_DIR},
+                          {"HOME=" + dir / "home", "PATH=/usr/bin:/bin"}, dir / "dw.ini");
+  if (pid <= 0 || WaitExit(pid, std::chrono::seconds(20)) != 0) return {};
+  std::ifstream in(dir / "dw.ini", std::ios::binary);
+  std::string lines, line;
+  while (std::getline(in, line))
+    if (line.starts_with(prefix)) lines += line + "\n";
+  return lines;
+}
 
 class ShippedSatelliteSystemTest : public ::testing::Test {
  protected:
@@ -126,6 +145,12 @@ TEST_F(ShippedSatelliteSystemTest, TheRadioTileOpensXmWhichShowsTheTunedChannelI
 
   ASSERT_EQ(p.Send({"xmchan;12"}), 0);
   ASSERT_TRUE(p.WaitForLog("XM---> Radio channel active = 12")) << p.LogText();
+  // The Lists button names the whole line-up under its caption.
+  EXPECT_EQ(Value("xmlistname", "All channels"), "All channels");
+  const platform::Rect lists = Item("xm.skin", "L_FAV");
+  auto named = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, lists, kSatAccentRgb, 40) > 20; });
+  ASSERT_TRUE(named);
+  EXPECT_GT(PixelsNear(*named, lists, kSatAccentRgb, 40), 20) << "text under the Lists caption";
   std::string heard;
   ASSERT_EQ(p.Send({"--as", "Probe", "--wait", "2",
                     "request;Probe;xmstation||request;Probe;xmgenre||request;Probe;tracknumber"},
@@ -178,6 +203,17 @@ TEST_F(ShippedSatelliteSystemTest, TheSourcesButtonAndTheMoreTileOpenSiriusWithT
   ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
   ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_XM"));
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  // Sources and its Close come back to XM; XM's Back to More.
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_SOURCES"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_BACK"));
+  ASSERT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
+  ASSERT_TRUE(TapShippedItem(p, "more.skin", "B_SATELLITE"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_XM"));
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
   // The XM screen's Sources button, then Sirius.
   ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_SOURCES"));
   ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
@@ -222,11 +258,31 @@ TEST_F(ShippedSatelliteSystemTest, AddWithTheWholeLineUpOffersTheListsByNameAndA
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
   ASSERT_EQ(p.Send({"xmfav;1"}), 0);
   EXPECT_EQ(Value("xmfav", "Rock"), "Rock");
+  EXPECT_EQ(Value("xmlistname", "Rock"), "Rock") << "the Lists button names the list";
   EXPECT_EQ(FirstRow("005.Channel 5 / Artist 5-1 / Song 5-1").substr(0, 4), "005.");
   EXPECT_EQ(p.Stop(), 0);
   std::ifstream saved(FavouritesFile(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(saved)), {});
   EXPECT_EQ(text, "1\r\nRock,005,012\r\nTalk\r\n");
+}
+
+TEST_F(ShippedSatelliteSystemTest, WithTheFirstSettingsASingleTapOnARowTunesItsChannel) {
+  const std::string taps = FirstSettingsLines("singleclick");
+  EXPECT_NE(taps.find("singleclickxm=true"), std::string::npos) << taps;
+  Start(std::string(kBothReceivers) + taps);
+  OpenFromTheRadioTile("B_XM");
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("XM---> XMActive: Tune to...1")) << p.LogText();
+  ASSERT_TRUE(LineUpIsIn()) << p.LogText();
+  // The first row selected: the list shows from its top.
+  ASSERT_TRUE(RowBegins(1, "001.")) << p.LogText();
+  ASSERT_TRUE(Answers(1)) << p.LogText();
+  // One tap on row 5, channel 5.
+  const platform::Rect list = Item("xm.skin", "S_PL");
+  const std::string at = std::to_string(list.x + 60) + " " + std::to_string(list.y + 12 + 4 * 32);
+  ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
+  EXPECT_TRUE(p.WaitForLog("XM---> Radio channel active = 5")) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 TEST_F(ShippedSatelliteSystemTest, WithoutAReceiverTheDeviceCheckKeepsTheSourcesMenu) {
@@ -240,6 +296,10 @@ TEST_F(ShippedSatelliteSystemTest, WithoutAReceiverTheDeviceCheckKeepsTheSources
   ASSERT_EQ(p.Send({"--pace", "50", "--input", "down 400 240", "--input", "up 400 240"}), 0);
   EXPECT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
   EXPECT_EQ(p.LogStarting("Executing: load;xm.skin"), std::vector<std::string>{});
+  // The word is known: its check said why, and no invalid command follows.
+  ASSERT_TRUE(Answers(1)) << p.LogText();
+  EXPECT_EQ(p.LogStarting("Command not executed"), std::vector<std::string>{});
+  EXPECT_EQ(p.LogText().find("ONCOMMANDINVALID"), std::string::npos) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
 
@@ -264,14 +324,21 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
     ASSERT_TRUE(Answers(++n)) << p.LogText();
     ASSERT_TRUE(ShippedScreenShown(p, "xm")) << shown << "\n" << p.LogText();
   }
-  // Sources, then its Close: the sources menu was opened on the way here,
-  // so the screen history goes back past it to the main menu. The menu
-  // shows, and it is the screen that takes the touches: Radio opens the
-  // sources menu over it. (The main menu once stayed behind the XM screen,
-  // which then showed without taking a touch.)
+  // Sources, then its Close: back to the XM screen it was opened from
+  // (the sources menu that opened XM is no way back), and XM takes the
+  // touches: its Sources button opens the menu again.
   ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_SOURCES"));
   ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
   ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_SOURCES"));
+  ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
+  ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_CLOSE"));
+  ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
+  // XM's own Back goes to the main menu, which takes the touches: Radio
+  // opens the sources menu over it. (The main menu once stayed behind the
+  // XM screen, which then showed without taking a touch.)
+  ASSERT_TRUE(TapShippedItem(p, "xm.skin", "B_BACK"));
   ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
   ASSERT_TRUE(TapShippedItem(p, "menu.skin", "B_RADIO"));
   EXPECT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();

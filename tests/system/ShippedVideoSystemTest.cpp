@@ -6,6 +6,7 @@
 // "stop" and "exit" end it. Bad input still shows the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
+#include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 #include "support/VideoFiles.h"
@@ -80,11 +82,11 @@ class ShippedVideoSystemTest : public ::testing::Test {
  protected:
   // The shipped skin with the built-in player; videopath names `films`
   // (nothing when empty). The controls stay up while the test looks.
-  void Start(const std::string& films) {
+  void Start(const std::string& films, int hideSeconds = 60, const std::string& moreIni = "") {
     PrepareShippedSkin(p, {.tones = false});
     std::ofstream(p.IniFile(), std::ios::binary | std::ios::app)
-        << "builtinvideo=true\r\nvideohidetime=60\r\nvideofiles=" << kVideoKinds << "\r\n"
-        << (films.empty() ? "" : "videopath=" + films + "/\r\n");
+        << "builtinvideo=true\r\nvideohidetime=" << hideSeconds << "\r\nvideofiles=" << kVideoKinds << "\r\n"
+        << (films.empty() ? "" : "videopath=" + films + "/\r\n") << moreIni;
     ProgramLauncher::Options options;
     options.skin.clear();
     ASSERT_TRUE(p.Start(options)) << p.LogText();
@@ -201,6 +203,85 @@ TEST_F(ShippedVideoSystemTest, TheVideoTilePlaysTheFilmsAndTheBrowserChoosesOne)
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// With the controls hiding after 4 s, a tap on the film brings them back
+// and a tap on a control half a second later acts, every time.
+TEST_F(ShippedVideoSystemTest, ATapOnAControlRightAfterTheControlsCameBackActs) {
+  const std::string films = MakeFilms();
+  ASSERT_FALSE(first.empty());
+  Start(films, 4);
+  ASSERT_TRUE(Tap("menu.skin", "B_VIDEO"));
+  ASSERT_TRUE(FilmRuns()) << p.LogText();
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(StripShown(false)) << p.LogText();
+    ASSERT_TRUE(TapAt(400, 236));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Tap("video_player.skin", "B_PAUSE"));
+    EXPECT_EQ(Value("status", "PAUSE"), "PAUSE") << p.LogText();
+    ASSERT_TRUE(Tap("video_player.skin", "B_PLAY"));
+    EXPECT_EQ(Value("status", "PLAY"), "PLAY");
+  }
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The bounding box of the frame's red pixels within r; empty when none.
+platform::Rect RedBox(const platform::Surface& frame, platform::Rect r) {
+  int left = r.x + r.w, top = r.y + r.h, right = -1, bottom = -1;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const uint32_t px = frame.Pixel(x, y);
+      if (((px >> 16) & 0xFF) < 200 || ((px >> 8) & 0xFF) > 60 || (px & 0xFF) > 60) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  return right < 0 ? platform::Rect{} : platform::Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The video lines of the dw.ini scripts/first-settings writes for a newcomer.
+std::string FirstSettingsVideoLines(const std::string& home, const std::string& outFile) {
+  const pid_t pid = Spawn({"/bin/bash", std::string(DW_SOURCE_DIR) + "/scripts/first-settings", DW_SOURCE_DIR},
+                          {"HOME=" + home, "PATH=/usr/bin:/bin"}, outFile);
+  if (pid <= 0 || WaitExit(pid, std::chrono::seconds(20)) != 0) return {};
+  std::ifstream in(outFile, std::ios::binary);
+  std::string lines;
+  for (std::string line; std::getline(in, line);)
+    for (const char* key : {"builtinvideo=", "nozoom=", "videofiles="})
+      if (line.starts_with(key)) lines += line + "\n";
+  return lines;
+}
+
+// A 16:9 film with a newcomer's settings keeps its shape in the screen's
+// frame, and over the whole display once the controls hide.
+TEST_F(ShippedVideoSystemTest, AWideFilmKeepsItsShapeWithTheFirstSettings) {
+  const std::string films = p.File("films");
+  std::filesystem::create_directories(films);
+  ASSERT_FALSE(LavfiClip(films + "/Wide.mp4", "color=c=red:s=640x360:r=25", 60, true).empty());
+  const std::string lines = FirstSettingsVideoLines(p.File("home"), p.File("first.ini"));
+  ASSERT_NE(lines.find("builtinvideo=true"), std::string::npos) << lines;
+  Start(films, 60, lines);
+  ASSERT_TRUE(Tap("menu.skin", "B_VIDEO"));
+  const platform::Rect whole{0, 0, 800, 480};
+  const auto aspect = [](platform::Rect r) { return r.h > 0 ? static_cast<double>(r.w) / r.h : 0.0; };
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "controls hidden" : "controls shown");
+    if (hidden) ASSERT_TRUE(Tap("video_player.skin", "B_HIDE"));
+    // The picture as it settles: within the frame shown, the whole display hidden.
+    const platform::Rect area = hidden ? whole : kVideoHole;
+    auto frame = p.FrameWhen([&](const platform::Surface& f) {
+      const platform::Rect box = RedBox(f, whole);
+      return box.w > 100 && (StripShare(f) > 0.6) != hidden && (hidden ? box.w == 800 || box.h > 328 : true);
+    });
+    ASSERT_TRUE(frame) << p.LogText();
+    const platform::Rect box = RedBox(*frame, whole);
+    EXPECT_NEAR(aspect(box), 16.0 / 9.0, 16.0 / 9.0 * 0.02) << box.x << "," << box.y << " " << box.w << "x" << box.h;
+    // It fills the area one way.
+    EXPECT_TRUE(box.w >= area.w - 2 || box.h >= area.h - 2) << box.w << "x" << box.h;
+  }
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 struct BadFilms {
   const char* name;
   bool folder;      // videopath names a folder that exists
@@ -225,6 +306,10 @@ TEST_P(ShippedVideoBadInputTest, TheScreensStillShowWithoutAnError) {
   ASSERT_TRUE(Tap("video_browser.skin", "B_NOWSHOWING"));
   ASSERT_TRUE(StripShown(true)) << p.LogText();
   if (c.brokenFilm) EXPECT_EQ(p.LogStarting("MCI Open Error: ").size(), 1u) << p.LogText();
+  // Nothing plays: the status says so, and the list's warning is the only
+  // line each try leaves.
+  EXPECT_EQ(Value("status", "STOP"), "STOP") << p.LogText();
+  EXPECT_EQ(p.LogStarting("MCI Play Error"), std::vector<std::string>{}) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

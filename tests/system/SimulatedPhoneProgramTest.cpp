@@ -320,6 +320,21 @@ TEST(SimulatedPhoneControl, WithoutARunningPhoneTheOptionsSaySoAndARuntimeFolder
   EXPECT_EQ(none.Control({"--recover"}), 0);
 }
 
+TEST(SimulatedPhoneControl, HelpPrintsTheUsageAndEndsWell) {
+  SimulatedPhoneLink none;
+  for (const char* asked : {"--help", "-h"}) {
+    std::string err, out;
+    EXPECT_EQ(none.Control({asked}, &err, &out), 0) << asked;
+    EXPECT_THAT(out, HasSubstr("usage: dwphone")) << asked;
+    EXPECT_THAT(out, HasSubstr("--ring NUMBER")) << asked;
+    EXPECT_EQ(err, "") << asked;
+  }
+  // An option it does not know is still a fault, said on stderr.
+  std::string err;
+  EXPECT_EQ(none.Control({"--port"}, &err), 2);
+  EXPECT_THAT(err, HasSubstr("usage: dwphone"));
+}
+
 }  // namespace
 }  // namespace simulated_phone_program
 }  // namespace dw::test

@@ -253,6 +253,36 @@ TEST_F(SimulatedPhoneSystemTest, ThePhoneReportsItselfAndItsBookFillsTheContactL
   EXPECT_THAT(p.LogStarting("Command not executed"), ::testing::IsEmpty());
 }
 
+// A second copy of the program on the same machine and port: the phone
+// program of the first copy takes one link at a time, so the second says
+// why it has none within 10 s and leaves it to the first, which keeps its
+// phone.
+TEST_F(SimulatedPhoneSystemTest, ASecondCopyOnTheSamePortSaysWhyItHasNoLinkAndTheFirstKeepsItsPhone) {
+  ASSERT_TRUE(StartReady()) << p.LogText();
+  ProgramLauncher second;
+  ProgramLauncher::Options options;
+  options.skin.clear();
+  options.ini = "phocopath=" + second.File(phoneName) + "\r\nphonelistspath=" + second.File("lists") + "/\r\n";
+  options.env = {"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + second.File("phone.log")};
+  second.Prepare(options);
+  WritePhoneSkin(second.dir);
+  std::filesystem::create_directories(second.File("lists"));
+  std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", second.File(phoneName));
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(second.Start(options)) << second.LogText();
+  const std::string why = "WARNING! Phone link: port " + port + " is served by another copy's phone program";
+  EXPECT_TRUE(second.WaitForLog(why, seconds(15))) << second.LogText();
+  EXPECT_LE(std::chrono::steady_clock::now() - started, seconds(12));
+  EXPECT_EQ(second.LogStarting("WARNING! Phone link: "), std::vector<std::string>{why});
+  EXPECT_TRUE(second.LogStarting("Phone link: started ").empty()) << "no phone program of its own on a taken port";
+  // The first copy has its phone again and keeps it.
+  EXPECT_TRUE(WaitProbe("INDICATOR;phone_connected_rozed", "ON", seconds(10)));
+  std::this_thread::sleep_for(seconds(3));
+  EXPECT_EQ(Probe("INDICATOR;phone_connected_rozed"), "ON");
+  EXPECT_LE(p.LogStarting("Phone link: connected").size(), 1u) << "one line a minute";
+  EXPECT_EQ(second.Stop(), 0);
+}
+
 TEST_F(SimulatedPhoneSystemTest, CallsComeInAreNamedAndEndAndADialledCallConnects) {
   ASSERT_TRUE(StartReady()) << p.LogText();
   ASSERT_EQ(PhoneControl({"--ring", kCaller}), 0) << p.dir.Read("control.err");
@@ -274,6 +304,29 @@ TEST_F(SimulatedPhoneSystemTest, CallsComeInAreNamedAndEndAndADialledCallConnect
   EXPECT_TRUE(WaitPhoneLogCount("<Hangup/>", 2));
   std::this_thread::sleep_for(milliseconds(500));
   EXPECT_EQ(Probe("callstate_rozed"), "");
+}
+
+// With no "maxcalllistentries" in dw.ini the log keeps a hundred calls of a
+// kind: three dials join the phone's own dialled calls, none pushed out.
+TEST_F(SimulatedPhoneSystemTest, TheCallLogKeepsEveryDialAndThePhonesOwnCalls) {
+  ASSERT_TRUE(StartReady()) << p.LogText();
+  ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
+  ASSERT_EQ(p.Send({"showdialedcalls"}), 0);
+  const std::vector<dwphone::SampleCall> own = dwphone::SampleCalls("DC");
+  ASSERT_EQ(ListRows(own.size()).size(), own.size()) << "the phone's dialled calls";
+  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+  const std::vector<std::string> dialled = {"0301111111", "0302222222", "0303333333"};
+  for (const std::string& number : dialled) {
+    ASSERT_EQ(p.Send({"dial_rozed;" + number}), 0);
+    ASSERT_TRUE(WaitProbe("callstate_rozed", "Dialing:", seconds(5))) << number;
+    ASSERT_EQ(p.Send({"hangup_call_rozed"}), 0);
+    ASSERT_TRUE(WaitProbe("callstate_rozed", "", seconds(5))) << number;
+  }
+  ASSERT_EQ(p.Send({"close_rozed"}), 0);
+  const std::string calls = ListFileOnceItHolds("CALLS.XML", dialled.back());
+  for (const std::string& number : dialled) EXPECT_THAT(calls, HasSubstr(">" + number + "<")) << number;
+  for (const dwphone::SampleCall& call : own) EXPECT_THAT(calls, HasSubstr(">" + call.number + "<")) << call.name;
+  EXPECT_EQ(p.Stop(), 0);
 }
 
 TEST_F(SimulatedPhoneSystemTest, ARingLeftAloneIsAMissedCall) {

@@ -3,7 +3,8 @@
 // once and the volume climbs back once the text is heard; the text itself
 // is never written to the log by speech. A quit right after a short text
 // waits for it, not for the shutdown's 5 s bound; and without the engine's
-// data there is no voice, yet the lowered music still comes back.
+// data there is no voice (told once, when something is first spoken: the
+// engine starts then), yet the lowered music still comes back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "support/AudioFiles.h"
+#include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -104,12 +106,17 @@ TEST_F(SpeechSystemTest, WithoutTheEnginesDataThereIsNoVoiceAndTheMusicStillCome
   std::filesystem::create_directories(p.File("no-voices"));
   options.env = {"ESPEAK_DATA_PATH=" + p.File("no-voices")};
   ASSERT_TRUE(p.Start(options)) << p.LogText();
-  EXPECT_EQ(p.LogStarting("WARNING! Speech: no speech").size(), 1u) << p.LogText();
   ASSERT_EQ(p.Send({"play"}), 0);
   const std::string before = PlayerVolume();
   ASSERT_NE(before, "vol:player||0");
+  // The engine starts when something is first spoken, not at start-up.
+  EXPECT_TRUE(p.LogStarting("WARNING! Speech").empty()) << p.LogText();
   ASSERT_EQ(p.Send({"say;hello there"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: say;hello there")) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("WARNING! Speech: no speech").empty(); }, 20s)) << p.LogText();
+  ASSERT_EQ(p.Send({"say;and again"}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: say;and again")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("WARNING! Speech: no speech").size(), 1u) << "tried once " << p.LogText();
   EXPECT_EQ(VolumeWhen(before, 10s), before) << "the heartbeat finds nothing spoken " << p.LogText();
   const auto quit = std::chrono::steady_clock::now();
   EXPECT_EQ(p.Stop(), 0);

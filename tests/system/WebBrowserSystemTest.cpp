@@ -127,6 +127,23 @@ TEST_F(WebBrowserSystem, AnAddressClosesTheBrowserAndStartsItWithTheAddressAlone
   EXPECT_EQ(p.LogStarting("WARNING! Browser: address not opened").size(), 3u) << p.LogText();
 }
 
+// A refused address is refused before anything else: the browser that is
+// open stays open, and "web" from the menu places it again.
+TEST_F(WebBrowserSystem, ARefusedAddressLeavesTheOpenBrowserAlone) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(p.Send({"load;wbrowser.skin"}), 0);
+  ASSERT_TRUE(WaitFor("@foreground"));
+  ASSERT_EQ(p.Send({"weburl;-profile /tmp/p"}), 0);
+  ASSERT_TRUE(p.WaitForLog("WARNING! Browser: address not opened (it starts with \"-\"): \"-profile /tmp/p\""))
+      << p.LogText();
+  const size_t before = Lines().size();
+  ASSERT_EQ(p.Send({"load;menu.skin"}), 0);
+  ASSERT_EQ(p.Send({"web"}), 0);
+  ASSERT_TRUE(WaitFor("@foreground", before)) << p.LogText();
+  EXPECT_THAT(Lines(), ::testing::Not(Contains("@close")));
+  EXPECT_THAT(Starts(), ElementsAre("argv " + Path()));
+}
+
 TEST_F(WebBrowserSystem, ABrowserThatWillNotCloseIsGivenUpOnAfterFiveSeconds) {
   ASSERT_TRUE(Start("FAKE_BROWSER_STAYS=1"));
   ASSERT_EQ(p.Send({"load;wbrowser.skin"}), 0);

@@ -212,13 +212,40 @@ TEST_F(LibraryCategories, SongRowsCarryTheirPathAndTitle) {
   // A song row does not open: the screen plays it.
   EXPECT_FALSE(list->GoIn());
 
-  // An empty format gives songs an empty display text.
-  app().shell.id3browseformat = "";
+}
+
+// No song row is left without text: an empty format shows the title, and a
+// song without a title has its file's name in the title's place (alone when
+// the format names nothing else the song has).
+TEST_F(LibraryCategories, SongRowsAreNeverBlank) {
+  auto lib = BrowseLibrary();
+  lib[2].title.clear();  // Ann's a3 on Sunset
+  WriteLibrary(lib);
+  LoadLibraryDB();
+  struct Case {
+    const char* format;
+    RowTexts shown;
+  };
+  for (const Case& c : {Case{"", {"Song a2", "a3.mp3"}}, Case{"%title%", {"Song a2", "a3.mp3"}},
+                        Case{"%artist% - %title%", {"Ann - Song a2", "Ann - a3.mp3"}},
+                        Case{"%genre% - %album%", {"Rock - Sunset", "Rock - Sunset"}}}) {
+    SCOPED_TRACE(c.format);
+    app().shell.id3browseformat = c.format;
+    list->SetPath(music);
+    ASSERT_TRUE(Open("-- Albums --"));
+    ASSERT_TRUE(Open("Sunset"));
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(list->GetItem(1), "/music/Ann/a3.mp3");
+  }
+}
+
+// The heading names the category list, then the value entered in it.
+TEST_F(LibraryCategories, TheHeadingFollowsTheCategoriesEntered) {
   list->SetPath(music);
   ASSERT_TRUE(Open("-- Albums --"));
+  EXPECT_EQ(list->UpText, "-- Albums --");
   ASSERT_TRUE(Open("Sunset"));
-  EXPECT_THAT(Shown(), ElementsAre("", ""));
-  EXPECT_EQ(list->GetItem(1), "/music/Ann/a3.mp3");
+  EXPECT_EQ(list->UpText, "Sunset");
 }
 
 TEST_F(LibraryCategories, AnEntryPointStartsFromTheWholeLibraryAgain) {

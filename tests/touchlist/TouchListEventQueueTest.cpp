@@ -26,6 +26,59 @@ TEST_F(TouchListTest, TagsWaitUntilDeliveryStartsThenGoOneATickInOrder) {
   EXPECT_EQ(raised.size(), 3u);
 }
 
+TEST_F(TouchListTest, TheEventTimerRunsOnlyWhileATagWaits) {
+  AddItems(10);
+  list->MakeTransparent(0, 0);
+  EXPECT_TRUE(list->DeliveringEvents());
+  EXPECT_FALSE(list->EventTimerArmed());  // shown with nothing queued: no ticks
+
+  list->SetValue(3);
+  list->SetValue(5);
+  EXPECT_TRUE(list->EventTimerArmed());
+  Tick();
+  EXPECT_EQ(raised, (std::vector<std::string>{"CLCK3"}));
+  EXPECT_TRUE(list->EventTimerArmed());  // one more waits
+  Tick();
+  EXPECT_EQ(raised, (std::vector<std::string>{"CLCK3", "CLCK5"}));
+  EXPECT_FALSE(list->EventTimerArmed());  // the queue emptied
+
+  // A tag queued later is delivered a step after it was queued, not at once.
+  platform.Clock().Advance(std::chrono::milliseconds(50));
+  platform.Loop().DoEvents();
+  list->SetValue(7);
+  ASSERT_TRUE(list->EventTimerArmed());
+  platform.Loop().DoEvents();
+  EXPECT_EQ(raised.size(), 2u);
+  Tick();
+  EXPECT_EQ(raised, (std::vector<std::string>{"CLCK3", "CLCK5", "CLCK7"}));
+  EXPECT_FALSE(list->EventTimerArmed());
+}
+
+TEST_F(TouchListTest, ATagQueuedByAHandlerKeepsTheTimerArmedForIt) {
+  AddItems(10);
+  list->MakeTransparent(0, 0);
+  list->Events.Click = [&](int32_t i) {
+    raised.push_back("CLCK" + std::to_string(i));
+    if (i == 2) list->SetValue(4);
+  };
+  list->SetValue(2);
+  Tick();
+  EXPECT_EQ(raised, (std::vector<std::string>{"CLCK2"}));
+  EXPECT_TRUE(list->EventTimerArmed());
+  Tick();
+  EXPECT_EQ(raised, (std::vector<std::string>{"CLCK2", "CLCK4"}));
+  EXPECT_FALSE(list->EventTimerArmed());
+}
+
+TEST_F(TouchListTest, TagsQueuedBeforeTheListIsShownArmNoTimer) {
+  AddItems(10);
+  list->SetValue(3);
+  EXPECT_FALSE(list->EventTimerArmed());
+  ASSERT_TRUE(platform.Desktop().Unload(screen->Handle()));
+  list->SetValue(4);
+  EXPECT_FALSE(list->EventTimerArmed());
+}
+
 TEST_F(TouchListTest, EveryKindOfTagRaisesItsEvent) {
   struct Case {
     std::string tag;

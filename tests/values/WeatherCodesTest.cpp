@@ -161,6 +161,34 @@ TEST_F(WeatherCodesTest, UnitsDegreesEmptyFieldsAndTheDayDigit) {
   EXPECT_EQ(Text("w_tmp||=[||w_t||=]"), "[Sunny]");
 }
 
+// The short forms for narrow labels: a day as "Tue 16", the update's date
+// and time without the year and the words after; a text of another shape
+// shown as it is, nothing while there is nothing.
+TEST_F(WeatherCodesTest, ShortFormsOfTheDayAndTheUpdateFitNarrowLabels) {
+  EXPECT_EQ(Text("w_0day_short"), "");
+  WeatherInfo& info = Loaded();
+  struct Case {
+    int field;
+    const char* full;
+    const char* code;
+    const char* expected;
+  } cases[] = {
+      {26, "Tuesday,Dec 16", "w_0day_short", "Tue 16"},
+      {30, "Saturday,Dec 20", "w_4day_short", "Sat 20"},
+      {27, "Mi,Dez 17", "w_1day_short", "Mi,Dez 17"},  // a name too short to cut
+      {28, "Today", "w_2day_short", "Today"},
+      {7, "12/16/26 9:15 AM Local Time", "w_lsup_short", "12/16 9:15 AM"},
+      {7, "12/16/26 21:15 Local Time", "w_lsup_short", "12/16 21:15"},
+      {7, "12/16/26 9:15 PM", "w_lsup_short", "12/16 9:15 PM"},
+      {7, "yesterday", "w_lsup_short", "yesterday"},
+  };
+  for (const Case& c : cases) {
+    info.field[static_cast<size_t>(c.field)] = c.full;
+    EXPECT_EQ(Text(c.code), c.expected) << c.full;
+  }
+  EXPECT_EQ(Text("w_5day_short"), "");
+}
+
 // A weather answer whose every element holds its own name (the day's and
 // the night's parts prefixed "d" and "n", forecast elements followed by the
 // day), parsed by the weather client and read through the codes.

@@ -5,6 +5,7 @@
 //   dwphone [-remote | -remoteNoDesign] [--port N] [--log FILE] [--script FILE]
 //   dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover
 //           | --hold-sms | --release-sms
+//   dwphone --help
 //
 // It listens on 127.0.0.1 at --port, else $DW_PHONE_PORT, else 17015. The
 // link starts it with "-remote" or "-remoteNoDesign" alone, so the other
@@ -44,11 +45,25 @@ const char* Env(const char* name) {
   return v && *v ? v : nullptr;
 }
 
+constexpr const char* kUsage =
+    "usage: dwphone [-remote | -remoteNoDesign] [--port N] [--log FILE] [--script FILE]\n"
+    "       dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover\n"
+    "               | --hold-sms | --release-sms\n"
+    "       dwphone --help\n";
+
 int Usage() {
-  std::cerr << "usage: dwphone [-remote | -remoteNoDesign] [--port N] [--log FILE] [--script FILE]\n"
-               "       dwphone --ring NUMBER | --sms NUMBER TEXT | --hangup | --drop | --recover\n"
-               "               | --hold-sms | --release-sms\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// Asked for, the usage is the answer: it goes to standard output and the
+// program ends well.
+bool AskedForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
 }
 
 // The control command of the arguments, when they are one; *bad when they
@@ -79,6 +94,10 @@ std::optional<dwphone::ControlCommand> ControlFrom(int argc, char** argv, bool* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   bool badControl = false;
   const std::optional<dwphone::ControlCommand> command = ControlFrom(argc, argv, &badControl);
   if (command || badControl) return dwphone::SendControlCommand(command);

@@ -380,6 +380,11 @@ def icon(name, cx, cy, s, c, hole):
         return poly([P(-0.95, -0.6), P(-0.35, -0.8), P(-0.35, 0.6), P(-0.95, 0.8)], c) + \
             poly([P(-0.25, -0.78), P(0.25, -0.6), P(0.25, 0.78), P(-0.25, 0.6)], c) + \
             poly([P(0.35, -0.6), P(0.95, -0.8), P(0.95, 0.6), P(0.35, 0.8)], c)
+    if name == "place":
+        # A map pin: a round head with a hole, narrowing to its point.
+        return circle(cx, cy - 0.3 * k, 0.58 * k, c) + \
+            poly([P(-0.5, -0.05), P(0.5, -0.05), P(0, 0.95)], c) + \
+            circle(cx, cy - 0.3 * k, 0.22 * k, hole)
     if name == "target":
         # Cross hairs over a ring: the car's own position.
         return ring(cx, cy, 0.55 * k, c, 0.16 * k) + circle(cx, cy, 0.16 * k, c) + \
@@ -1083,11 +1088,11 @@ def more_screen():
 
 def weather_screen():
     """The weather of one place: now on the left and along the top, five days below."""
-    items = sub_screen_frame("Weather", title_button("B_HOMEWEATHER", "reloadhomeweather", "weather", "Home")) + [
+    items = sub_screen_frame("Weather", title_button("B_HOMEWEATHER", "reloadhomeweather", "weather", "My town")) + [
         Idle(60),
         Indicator("I_WICON", (24, 88, 128, 128), "wicon", "picture"),
-        Label("L_PLACE", (168, 88, 424, 36), L_TEXT, 24, "w_dnam", "scroll-left", bold=True),
-        Label("L_UPDATED", (600, 88, 184, 28), L_DIM, 14, "w_lsup", "scroll-right"),
+        Label("L_PLACE", (168, 90, 424, 32), L_TEXT, 20, "w_dnam", "scroll-left", bold=True),
+        Label("L_UPDATED", (600, 88, 184, 28), L_DIM, 14, "w_lsup_short", "right"),
         Label("L_TEMP", (168, 128, 200, 56), L_TEXT, 40, "w_tmp", bold=True),
         Label("L_SKY", (376, 136, 408, 32), L_TEXT, 20, "w_t", "scroll-left"),
         # Wind, humidity and pressure side by side above the forecast.
@@ -1101,7 +1106,7 @@ def weather_screen():
         x = 24 + d * 120
         items += [
             panel(x, 236, 112, 164),
-            Label("L_DAY%d" % d, (x + 2, 240, 108, 24), L_TEXT, 14, "w_%dday" % d, "scroll-center"),
+            Label("L_DAY%d" % d, (x + 2, 240, 108, 24), L_TEXT, 14, "w_%dday_short" % d, "center"),
             Indicator("I_DAY%dICON" % d, (x + 24, 266, 64, 64), "w%ddayicon" % d, "picture"),
             Label("L_HI%d" % d, (x + 2, 332, 108, 24), L_TEXT, 16, "w_%dday_hi" % d, "center", bold=True),
             Label("L_LOW%d" % d, (x + 2, 354, 108, 22), L_DIM, 14, "w_%dday_low" % d, "center"),
@@ -1150,7 +1155,8 @@ def browser_screen():
     items = sub_screen_frame("Browse", title_button("B_PLAYER", "load;audio_player.skin", "music", "Player")) + [
         Idle(60),
         Deco(rrect(20, 112, 568, 288, 10, WELL)),
-        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlpath", "scroll-left"),
+        # The folder shown, or inside the library the category entered.
+        Label("L_PATH", (24, 84, 560, 28), L_DIM, 14, "dlheading", "scroll-left"),
         # The fast mode: the rows follow the finger, a throw glides on, five rows of 56
         # pixels show at a time.
         BrowserList((24, 116, 560, 280), mode=3, icon_size=52),
@@ -1366,6 +1372,8 @@ def osk_screen():
 
     items = [Deco(rect(0, 0, W, 80, BAR) + rect(0, 80, W, 1, PANEL_EDGE)),
              TextBox((14, 16, 548, 48), 20, "osk"),
+             # What the keyboard asks for, under the input box.
+             Label("L_PROMPT", (14, 65, 548, 22), L_DIM, 14, "oskprompt", "left"),
              Button("B_CLEAR", (580, 8, 106, 64), "cleartext", "clear", "Clear", icon_size=18,
                     caption_size=15),
              Button("B_CANCEL", (692, 8, 106, 64), "cancel", None, "Cancel", caption_size=17)]
@@ -1564,22 +1572,36 @@ def navigation_screen():
 MAP_COLUMN_X = W - 144      # the map shows left of the overlay's button column
 
 
+MAP_STATUS_H = 40           # the map window's own status row: lamp, satellites, position, speed, street
+MAP_BAR_TOP = MAP_STATUS_H  # the overlay's title bar lies under that row, never over it
+MAP_BAR_BOTTOM = MAP_BAR_TOP + 74
+
+
 def map_overlay_screen():
-    """Laid over the map: the map area is cut out, the buttons stay on the right. It
-    has no idle line: the map hides it when it is left untouched."""
-    items = [top_bar(),
-             Button("B_BACK", (8, 4, 120, 64), "exit", "back", "Back", icon_size=24),
-             Label("L_TITLE", (144, 18, 288, 36), L_TEXT, 22, "=Map", bold=True),
-             title_button("B_NIGHT", "nightmode", "daynight", "Night"),
-             Label("L_CLOCK", (600, 18, 80, 36), L_TEXT, 20, "time", "hh:nn", bold=True),
-             Button("B_HOME", (688, 4, 104, 64), "main", "home", "Home", icon_size=24),
-             CutOut((0, 74, MAP_COLUMN_X, H - 74), "The map shows here"),
-             Deco(rect(MAP_COLUMN_X, 74, W - MAP_COLUMN_X, H - 74, BAR))]
+    """Laid over the map: the map window's status row along the top stays in view (cut
+    out), the overlay's title bar lies under it, the map area is cut out below, the
+    buttons stay on the right. The auto-zoom switch in the title bar shows whether the
+    map's scale follows the speed; a zoom by hand turns that off, a touch on the switch
+    turns it on again. It has no idle line: the map hides it when it is left untouched."""
+    top = MAP_BAR_TOP
+    items = [CutOut((0, 0, W, MAP_STATUS_H)),
+             Deco(rect(0, top, W, 72, BAR) + rect(0, top + 72, W, 2, ACCENT)),
+             Button("B_BACK", (8, top + 4, 120, 64), "exit", "back", "Back", icon_size=24),
+             Label("L_TITLE", (144, top + 18, 152, 36), L_TEXT, 22, "=Map", bold=True),
+             Indicator("I_AUTOZOOM", (304, top + 4, 128, 64), "mapautozoom", "switchbox", "Auto zoom"),
+             Button("B_NIGHT", (440, top + 4, 112, 64), "nightmode", "daynight", "Night", icon_size=22,
+                    caption_size=16),
+             Label("L_CLOCK", (600, top + 18, 80, 36), L_TEXT, 20, "time", "hh:nn", bold=True),
+             Button("B_HOME", (688, top + 4, 104, 64), "main", "home", "Home", icon_size=24),
+             CutOut((0, MAP_BAR_BOTTOM, MAP_COLUMN_X, H - MAP_BAR_BOTTOM), "The map shows here"),
+             Deco(rect(MAP_COLUMN_X, MAP_BAR_BOTTOM, W - MAP_COLUMN_X, H - MAP_BAR_BOTTOM, BAR))]
     items += side_column([("B_ZOOMIN", "zoom+", "plus", "Zoom in"), ("B_ZOOMOUT", "zoom-", "minus", "Zoom out"),
                           ("B_ROUTE", "route", "route", "Route"), ("B_VIEW", "view", "list", "View"),
-                          ("B_MODE", "mode", "target", "Position")], x=MAP_COLUMN_X + 4, w=136)
+                          ("B_MODE", "mode", "target", "Position")], x=MAP_COLUMN_X + 4, w=136, h=64,
+                         top=MAP_BAR_BOTTOM + 4, pitch=72)
     return Screen("mappoint_gps.skin", "mapovl", "Map",
-                  "map overlay: the buttons laid over the map, which shows through the cut-out", items)
+                  "map overlay: the map's status row kept in view, the buttons laid over the map, which shows "
+                  "through the cut-out", items)
 
 
 def map_menu(filename, prefix, name, title, summary, buttons):
@@ -1619,12 +1641,14 @@ def map_position_menu():
                      ("B_CLOSE", "exit", "back", "Close")])
 
 
-def list_screen(filename, prefix, name, title, summary, buttons, extra=None, list_rect=(24, 84, 600, 312)):
-    """A list on the left, its buttons down the right."""
+def list_screen(filename, prefix, name, title, summary, buttons, extra=None, list_rect=(24, 84, 600, 312),
+                file_icon="icon_media.bmp"):
+    """A list on the left, its buttons down the right; file_icon marks its rows."""
     x, y, w, h = list_rect
     items = sub_screen_frame(title) + [Deco(rrect(x - 4, y - 4, w + 8, h + 8, 10, WELL)),
                                        BrowserList(list_rect, mode=1, icon_size=48)]
-    return Screen(filename, prefix, name, summary, items + (extra or []) + side_column(buttons), icons=True)
+    return Screen(filename, prefix, name, summary, items + (extra or []) + side_column(buttons), icons=True,
+                  file_icon=file_icon)
 
 
 def place_search_screen():
@@ -1639,14 +1663,15 @@ def place_search_screen():
                        "place search: street, city, postcode and country, the places found, nearby places and favourites",
                        [("B_SEARCH", "search", "scan", "Search"), ("B_NEARBY", "nearby", "target", "Nearby"),
                         ("B_ADDFAV", "addfav", "star", "Favourite"), ("B_SELECT", "select", "route", "To route")],
-                       items, list_rect=(324, 84, 300, 312))
+                       items, list_rect=(324, 84, 300, 312), file_icon="icon_place.bmp")
 
 
 def route_list_screen():
     return list_screen("mappoint_route_list.skin", "maproutes", "Route List", "Waypoints",
                        "route list: the route's waypoints in order, moved, removed or put in the best order",
                        [("B_MOVEUP", "moveup", "up", "Earlier"), ("B_MOVEDOWN", "movedown", "down", "Later"),
-                        ("B_REMOVE", "remove", "minus", "Remove"), ("B_OPTIMIZE", "optimize", "reload", "Best order")])
+                        ("B_REMOVE", "remove", "minus", "Remove"), ("B_OPTIMIZE", "optimize", "reload", "Best order")],
+                       file_icon="icon_place.bmp")
 
 
 def map_browser_screen():
@@ -1660,7 +1685,8 @@ def favourites_screen():
     return list_screen("favorites.skin", "favs", "Favourites", "Favourites",
                        "favourites: the places kept; one joins the route or is deleted",
                        [("B_SELECT", "select", "route", "To route"), ("B_DELFAV", "delfav", "minus", "Delete"),
-                        ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")])
+                        ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")],
+                       file_icon="icon_place.bmp")
 
 
 def country_list_screen():
@@ -1789,7 +1815,7 @@ def satellite_favourites_button(side, rect_):
         return text(x + w / 2.0, y + 18, "Lists", 16, col)
     button.draw = draw
     return [button, Label("L_FAV", (x + 4, y + 34, w - 8, 24), L_ACCENT, 14,
-                          side.word("fav") + ">>=All channels", "scroll-center")]
+                          side.word("listname"), "scroll-center")]
 
 
 def satellite_screen(side):
@@ -2322,6 +2348,8 @@ def write_small_pictures(out, screens):
                       outlined_icon("music", c, c, 34, TEXT, WELL))
     write_key_picture(os.path.join(out, "icon_film.bmp"), ICON_FILE, ICON_FILE,
                       outlined_icon("film", c, c, 36, TEXT, WELL))
+    write_key_picture(os.path.join(out, "icon_place.bmp"), ICON_FILE, ICON_FILE,
+                      outlined_icon("place", c, c, 38, TEXT, WELL))
     # Row pictures of the lists in the fast mode, at the list's width and one row's height.
     for screen in screens:
         for item in screen.all_items():
@@ -2446,7 +2474,7 @@ def write_settings_files(out):
 SAMPLE = {
     "time": "14:27", "date": "Sat 14 December", "trackname": "Driving Through the Night",
     "tagartist": "The Night Shift", "currenttracktime": "01:42", "tracktime": "04:05",
-    "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/",
+    "volume": "62%", "tracknumber||= / ||playlistcount": "3 / 12", "dlpath": "/home/car/Music/", "dlheading": "/home/car/Music/", "oskprompt": "Name of the new list",
     "fmam": "FM", "frequence": "101.10", "mhzkhz": "MHz", "rdsname": "CITY FM",
     "rdstext": "Traffic news every half hour", "preset": "4", "pty": "Pop Music", "station": "101.1 - City FM",
     "byind;ta;=Off<<=On": "On", "byind;af;=Off<<=On": "Off", "byind;presetmode;=Off<<=On": "Off", "dwver": "14/12/2025",
@@ -2459,13 +2487,13 @@ SAMPLE = {
     "pluginmgr|loadtype|$dlpluginname$": "global",
     "pluginmgr|description|$dlpluginname$": "Says hello when asked",
     "=$note$": "Pick up the tyres", "status": "",
-    "w_dnam": "Sample Town (offline sample)", "w_lsup": "12/16/26 9:15 AM Local Time", "w_tmp": "7 C",
+    "w_dnam": "Sample Town (offline sample)", "w_lsup_short": "12/16 9:15 AM", "w_tmp": "7 C",
     "w_t": "Partly Cloudy", "w_wind": "14 km/h WSW", "w_hmid": "71 %", "w_bar": "1016.9 mb rising",
 }
 for _d, (_day, _hi, _lo, _pp) in enumerate([("Tuesday,Dec 16", 9, 3, 10), ("Wednesday,Dec 17", 8, 2, 60),
                                             ("Thursday,Dec 18", 6, 1, 80), ("Friday,Dec 19", 5, -1, 40),
                                             ("Saturday,Dec 20", 7, 0, 0)]):
-    SAMPLE.update({"w_%dday" % _d: _day, "w_%dday_hi" % _d: "%d C" % _hi, "w_%dday_low" % _d: "%d C" % _lo,
+    SAMPLE.update({"w_%dday_short" % _d: _day[:3] + _day[_day.rfind(" "):], "w_%dday_hi" % _d: "%d C" % _hi, "w_%dday_low" % _d: "%d C" % _lo,
                    "w_%dday_ppcp" % _d: "%d %%" % _pp})
 SAMPLE_LIST = ["1. Morning Drive", "2. Open Road", "3. Driving Through the Night", "4. Coastline",
                "5. Tunnel Lights", "6. Last Exit", "7. Rain on the Glass", "8. Home Again",

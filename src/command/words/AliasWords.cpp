@@ -6,6 +6,7 @@
 
 #include "playback/transport/TransportSources.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -50,12 +51,17 @@ constexpr PlainAlias kPlainAliases[] = {
 // A receiver check that is not installed means no receiver: no.
 bool Usable(const std::function<bool()>& check) { return check && check(); }
 
-// A rewrite that only holds when check says yes; otherwise the word stays
-// for the invalid-command path (the check has shown why).
+// A rewrite that only holds when check says yes; otherwise the word is
+// finished here: the check has shown why on its error screen, and a known
+// word is no invalid command.
 StageHandler IfUsable(std::string becomes, std::function<bool()> usable) {
   return [becomes = std::move(becomes), usable = std::move(usable)](std::string& Cmd, ScreenHandle, bool&) {
-    if (usable()) Cmd = becomes;
-    return StageResult::None;
+    if (usable()) {
+      Cmd = becomes;
+      return StageResult::None;
+    }
+    WriteDebugLog(Cmd + ": no usable receiver; not opened");
+    return StageResult::Done;
   };
 }
 

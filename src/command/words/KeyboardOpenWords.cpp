@@ -1,6 +1,7 @@
 #include "command/words/KeyboardOpenWords.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/CommandFields.h"
@@ -98,6 +99,21 @@ StageResult Space(std::string& Cmd, ScreenHandle, bool&) {
 }
 
 }  // namespace
+
+std::string KeyboardPrompt(std::string_view target) {
+  static constexpr std::pair<std::string_view, std::string_view> kPrompts[] = {
+      {"xmnewlist", "Name of the new list"}, {"srnewlist", "Name of the new list"},
+      {"addpreset", "Name of the new preset"}, {"editpreset", "New name of the preset"},
+      {"savelist", "Name of the play list"},   {"weburl", "Web address"},
+      {"renamefile", "New name of the file"},  {"searchlist", "Search the list for"},
+      {"searchfiles", "Search the files for"},
+  };
+  for (const auto& [word, prompt] : kPrompts)
+    if (text::IEquals(target, word)) return std::string(prompt);
+  if (target.size() > 1 && std::string_view("$@#").find(target.front()) != std::string_view::npos)
+    return std::string(target.substr(1));
+  return {};
+}
 
 void RegisterKeyboardOpenVerbs(WordTable& verbs) {
   for (std::string_view verb : {"osktovar", "osktoini", "osktoskin", "numosktovar", "numosktoini", "numosktoskin"})

@@ -38,7 +38,7 @@ void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
     mp.MovieNumber = *number;
   });
   Step(kListStepWordsStep, [&] { mp.LoadMovie(); });
-  if (mp.Movie) Step(kListStepWordsStep, [&] { mp.Movie->playMovie(); });
+  mp.PlayOpenedMovie();
   mp.SC = 0;
   transport::ScreenToFront(Screen);
   app().player.VideoFolderStep = false;

@@ -54,6 +54,10 @@ StageResult WebUrlCommand(std::string& Cmd, ScreenHandle, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
   const CommandHooks& hooks = app().command.Hooks;
+  // A refused address leaves the browser that is open as it is.
+  bool allowed = true;
+  if (hooks.BrowserAddressAllowed) Step(kListVerbsStep, [&] { allowed = hooks.BrowserAddressAllowed(f[1]); });
+  if (!allowed) return StageResult::None;
   if (hooks.CloseBrowser) Step(kListVerbsStep, hooks.CloseBrowser);
   if (hooks.LaunchBrowser) Step(kListVerbsStep, [&] { hooks.LaunchBrowser(f[1]); });
   return StageResult::None;

@@ -107,10 +107,14 @@ double ZoomedOut(double t) {
   return t;
 }
 
+// A zoom by hand is the driver's choice of scale: the zoom by speed, which
+// would set its own scale again within a second, is switched off (the
+// position menu's "autozoom" switches it on again).
 template <double (*Step)(double)>
 StageResult Zoom(std::string&, ScreenHandle Screen, bool&) {
   if (!IsOn(Screen, kMapOverlay)) return StageResult::None;
   ActiveMap& map = MapWordsMap();
+  app().shell.mapautozoom = false;
   map.SetAltitude(Step(map.Altitude()));
   return StageResult::Done;
 }

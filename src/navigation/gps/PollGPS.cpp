@@ -111,16 +111,9 @@ void NothingRead(int16_t port, platform::SteadyTime now) {
   // nothing to set right when the day changes.
 }
 
-}  // namespace
-
-void PollGPS() {
-  if (app().screen.Services.shell.Hibernated) return;
-  if (auto* server = dynamic_cast<GpsServer*>(app().shell.GPSServ.get()))
-    if (TakeServerFix(*server)) return;
-
-  GpsState& gps = PolledGps();
+// One round of the receiver (or of the map program's sentences).
+void PollGpsSource(GpsState& gps, platform::SteadyTime now) {
   GpsPollState& poll = gps.Poll;
-  const platform::SteadyTime now = Now();
   if (!poll.GPSTimerSet) {
     poll.GPSTimer = now;
     poll.GPSTimerSet = true;
@@ -145,6 +138,22 @@ void PollGPS() {
   HandleLines(now);
   BoundBuffer(now);
   poll.GPSTimer = now;
+}
+
+}  // namespace
+
+void PollGPS() {
+  if (app().screen.Services.shell.Hibernated) return;
+  if (auto* server = dynamic_cast<GpsServer*>(app().shell.GPSServ.get()))
+    if (TakeServerFix(*server)) return;
+
+  GpsState& gps = PolledGps();
+  const platform::SteadyTime now = Now();
+  PollGpsSource(gps, now);
+  // After this round's warnings: a count held back gets its own line once
+  // its minute is over, not only with the next warning.
+  GpsPollState& poll = gps.Poll;
+  for (DeviceWarning* warning : {&poll.BadChecksum, &poll.Overflow, &poll.TooManyKinds}) warning->Tick(now);
 }
 
 }  // namespace dw

@@ -1,22 +1,78 @@
 // How the simulated map looks: land, streets, places, the route line, the
-// next turn with its arrow, and the pins with their symbols. Style 5 is the
-// night map.
+// next turn with its arrow, the pins with their symbols, and, when switched
+// on, each direction's instruction beside its point and the pane that lists
+// them all. Style 5 is the night map.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "navigation/map/SimulatedMap.h"
 #include "platform/pixels/Blit.h"
+#include "platform/text/TextPainter.h"
 
 namespace dw {
 namespace {
 
 struct MapPalette {
-  uint32_t land, street, streetEdge, place, route, turn, pin;
+  uint32_t land, street, streetEdge, place, route, turn, pin, note, noteText;
 };
 
-constexpr MapPalette kDayMap{0xFFF1EEE6, 0xFFFFFFFF, 0xFFB8B2A6, 0xFF7A6F5D, 0xFF2A62D8, 0xFFE07A10, 0xFFD8262E};
-constexpr MapPalette kNightMap{0xFF121824, 0xFF5A6272, 0xFF2C3342, 0xFF8C96A8, 0xFF36C8F0, 0xFFF0B020, 0xFFF04848};
+// Colours are 0xAARRGGBB but the note's text, which is a system colour
+// (0x00BBGGRR) as labels take it.
+constexpr MapPalette kDayMap{0xFFF1EEE6, 0xFFFFFFFF, 0xFFB8B2A6, 0xFF7A6F5D, 0xFF2A62D8,
+                             0xFFE07A10, 0xFFD8262E, 0xFFFFFFFF, 0x00302820};
+constexpr MapPalette kNightMap{0xFF121824, 0xFF5A6272, 0xFF2C3342, 0xFF8C96A8, 0xFF36C8F0,
+                               0xFFF0B020, 0xFFF04848, 0xFF232B38, 0x00F0EAE6};
+
+constexpr int kNoteTextSize = 11;
+constexpr int kNoteLineHeight = 18;
+constexpr int kPaneWidth = 260;
+
+platform::TextStyle NoteStyle(const MapPalette& pal, bool bold = false) {
+  platform::TextStyle style;
+  style.font.name = "Arial";
+  style.font.size = kNoteTextSize;
+  style.font.bold = bold;
+  style.colour = pal.noteText;
+  return style;
+}
+
+void FillBox(platform::Surface& s, int x, int y, int w, int h, uint32_t argb) {
+  const int xa = std::max(0, x), ya = std::max(0, y);
+  const int xb = std::min(s.Width(), x + w), yb = std::min(s.Height(), y + h);
+  for (int yy = ya; yy < yb; ++yy) std::fill(s.Row(yy) + xa, s.Row(yy) + std::max(xa, xb), argb);
+}
+
+// A direction's instruction in a small note beside its point, numbered as
+// the route lists it; the note stays on the map when the point is near an
+// edge.
+void DirectionNote(platform::Surface& s, std::pair<double, double> at, int number, const std::string& instruction,
+                   const MapPalette& pal) {
+  constexpr int w = 220, h = kNoteLineHeight + 6;
+  int x = static_cast<int>(std::lround(at.first)) + 10, y = static_cast<int>(std::lround(at.second)) - h / 2;
+  x = std::clamp(x, 0, std::max(0, s.Width() - w));
+  y = std::clamp(y, 0, std::max(0, s.Height() - h));
+  FillBox(s, x, y, w, h, pal.turn);
+  FillBox(s, x + 1, y + 1, w - 2, h - 2, pal.note);
+  platform::PaintText(s, {x + 5, y + 3, w - 10, h - 6}, std::to_string(number) + ". " + instruction, NoteStyle(pal));
+}
+
+// The pane down the map's left edge: every direction of the route in order.
+void DirectionsPane(platform::Surface& s, const std::vector<SimulatedDirection>& directions, const MapPalette& pal) {
+  const int w = std::min(kPaneWidth, s.Width() / 2);
+  FillBox(s, 0, 0, w, s.Height(), pal.turn);
+  FillBox(s, 0, 0, w - 2, s.Height(), pal.note);
+  platform::PaintText(s, {8, 6, w - 16, kNoteLineHeight}, "Directions", NoteStyle(pal, true));
+  if (directions.empty()) {
+    platform::PaintText(s, {8, 6 + kNoteLineHeight, w - 16, kNoteLineHeight}, "No route", NoteStyle(pal));
+    return;
+  }
+  int y = 6 + kNoteLineHeight + 4;
+  for (size_t i = 0; i < directions.size() && y + kNoteLineHeight <= s.Height(); ++i, y += kNoteLineHeight)
+    platform::PaintText(s, {8, y, w - 16, kNoteLineHeight}, std::to_string(i + 1) + ". " + directions[i].instruction,
+                        NoteStyle(pal));
+}
 
 // A square dot of side `size` centred on (x, y).
 void MapDot(platform::Surface& s, double x, double y, int size, uint32_t argb) {
@@ -103,6 +159,10 @@ void SimulatedMap::Draw(platform::Surface& into) const {
       TurnArrow(into, at, BearingDegrees(waypoints[next].at, waypoints[next + 1].at), pal.turn);
   }
 
+  if (route_->DirectionsInfo())
+    for (size_t i = 0; i < directions.size(); ++i)
+      DirectionNote(into, PixelAt(directions[i].at), static_cast<int>(i + 1), directions[i].instruction, pal);
+
   for (const auto& pin : pins_) {
     if (pin->Deleted) continue;
     const auto [x, y] = PixelAt(pin->At);
@@ -116,6 +176,9 @@ void SimulatedMap::Draw(platform::Surface& into) const {
       MapDot(into, x, y, 11, pal.pin);
     }
   }
+
+  // Over everything else, as a list beside the map.
+  if (directionsVisible_) DirectionsPane(into, directions, pal);
 }
 
 }  // namespace dw

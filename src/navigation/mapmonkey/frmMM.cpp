@@ -260,11 +260,12 @@ void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWind
 void frmMM::MapMonkeyClosed(int32_t) {
   if (!loaded_ || unloading_) return;
   if (app().screen.CurScreen == kMapMonkeyScreen) {
-    // "exit" as a button of the program's screen gives it.
+    // "exit" as a button of the program's screen gives it, for that screen
+    // alone: queued, it must not close whatever is shown by its turn.
     const int slot = FindScreen(kMapMonkeyScreen);
     const std::vector<ScreenHandle>& screens = app().screen.Screens;
     const ScreenHandle screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[slot] : ScreenHandle{};
-    MonkeyLinkStep([&] { Exec("\"exit\"", screen); });
+    MonkeyLinkStep([&] { ExecOnlyOn("\"exit\"", screen); });
   }
   Form_Unload();
 }

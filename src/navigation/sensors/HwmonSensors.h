@@ -37,9 +37,10 @@ class HwmonSensors {
   // has passed since the last reading, first finding the tree again when
   // it is due. True when it read them.
   bool Refresh(platform::SteadyTime now) {
-    if (read_ && now - readAt_ < std::chrono::seconds(1)) return false;
-    RefreshNow(now);
-    return true;
+    const bool due = !read_ || now - readAt_ >= std::chrono::seconds(1);
+    if (due) RefreshNow(now);
+    tooLarge_.Tick(now);
+    return due;
   }
 
   const MBMRecord& Mbm() const { return mbm_; }

@@ -97,8 +97,10 @@ void PollSensors() {
     s.SpeedFanData = s.Hwmon.SpeedFan();
   }
   const int16_t port = app().shell.tcomport;
-  if (port <= 0) return;
-  ReadTemperatureBoard(port, now);
+  if (port > 0) ReadTemperatureBoard(port, now);
+  // After this round's warnings: the count held back gets its own line once
+  // its minute is over, not only with the next warning.
+  s.BoardOverflow.Tick(now);
 }
 
 void PollVoltageSensors() {

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 
 #include "navigation/serial/SerialState.h"
 #include "platform/Runtime.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -77,20 +77,19 @@ int ReadReplayFile(const std::string& path, std::string& content, std::string& w
     why = paths::FolderExists(path) ? path + " is a folder, not a file" : "the file " + path + " does not exist";
     return ENOENT;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "the file " + path + " cannot be opened (" + std::string(std::strerror(errno)) + ")";
-    return EACCES;
+  const platform::RegularFile file(path);
+  if (!file.IsOpen()) {
+    const bool notRegular = file.GetStatus() == platform::RegularFile::Status::NotRegular;
+    why = notRegular ? "the file " + path + " is not an ordinary file"
+                     : "the file " + path + " cannot be opened (" + std::string(std::strerror(file.OpenErrno())) + ")";
+    return notRegular ? EINVAL : EACCES;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<unsigned long long>(size) > kMaxReplayFileBytes) {
+  if (file.Size() > kMaxReplayFileBytes) {
     why = "the file " + path + " is larger than " + std::to_string(kMaxReplayFileBytes >> 20) + " MB";
     return EFBIG;
   }
-  in.seekg(0);
-  content.resize(static_cast<size_t>(size));
-  if (!in.read(content.data(), size)) {
+  content = file.ReadAt(0, static_cast<size_t>(file.Size()));
+  if (content.size() != file.Size()) {
     why = "the file " + path + " cannot be read";
     return EIO;
   }

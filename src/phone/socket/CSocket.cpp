@@ -14,6 +14,7 @@
 #include "phone/socket/MSocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/system/SpareRoom.h"
 
 namespace dw {
 namespace {
@@ -154,7 +155,7 @@ void CSocket::GetWinsockBufferSizes() {
 }
 
 void CSocket::DestroySocket() {
-  recvBuffer_.clear();
+  std::string().swap(recvBuffer_);
   // Bytes left unsent belong to this connection; a later one must not get them.
   sendBuffer_.clear();
   datagrams_.clear();
@@ -583,7 +584,10 @@ void CSocket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<in
     }
   } else {
     SocketValueFromBytes(std::string_view(recvBuffer_).substr(0, count), type, varData);
-    if (remove) recvBuffer_.erase(0, count);
+    if (remove) {
+      recvBuffer_.erase(0, count);
+      platform::ReleaseSpareRoom(recvBuffer_);
+    }
   }
   bytesReceived_ = static_cast<int32_t>(recvBuffer_.size());
   if (remove) UpdateWatch();  // reading resumes once there is room again

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/SpareRoom.h"
+
 namespace dw {
 
 class SendQueue {
@@ -22,6 +24,7 @@ class SendQueue {
     } else if (start_ >= kCompactFrom && start_ * 2 >= bytes_.size()) {
       bytes_.erase(0, start_);
       start_ = 0;
+      platform::ReleaseSpareRoom(bytes_);
     }
   }
   // Also gives back the memory of a large queue.
@@ -32,7 +35,7 @@ class SendQueue {
   }
 
  private:
-  static constexpr std::size_t kCompactFrom = std::size_t{1} << 20;
+  static constexpr std::size_t kCompactFrom = platform::kKeptBufferRoom;
   std::string bytes_;
   std::size_t start_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pictures/PictureMemory.h"
+#include "platform/pixels/DrawingMemory.h"
 #include "platform/system/AsciiCase.h"
 
 namespace dw::platform {
@@ -111,7 +113,13 @@ bool Desktop::Unload(FormHandle handle) {
   order_.erase(it);
   std::weak_ptr<std::vector<std::unique_ptr<Form>>> graveyard = unloaded_;
   loop_.DeferUntilUnwound([graveyard] {
-    if (auto forms = graveyard.lock()) forms->clear();
+    auto forms = graveyard.lock();
+    if (!forms) return;
+    const std::size_t before = DrawingMemoryInUse();
+    forms->clear();
+    // A screen's layers are large: their pages go back to the system, so
+    // memory follows the screens that stay loaded.
+    if (before >= DrawingMemoryInUse() + kGiveBackBytes) GiveBackFreedMemory();
   });
   Touch();
   return true;

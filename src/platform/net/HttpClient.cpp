@@ -9,6 +9,7 @@
 
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
+#include "platform/system/SpareRoom.h"
 
 namespace dw::platform {
 namespace {
@@ -130,6 +131,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
   void FinishDone() {
     std::vector<std::pair<std::function<void(HttpResult)>, HttpResult>> done;
+    bool large = false;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -137,6 +139,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
       for (auto& [key, t] : transfers)
         if (t->easy == msg->easy_handle) id = key;
       if (!id) continue;
+      large = large || transfers[id]->body.size() > kKeptBufferRoom;
       HttpResult result = ResultOf(*transfers[id], msg->data.result);
       auto onDone = std::move(transfers[id]->onDone);
       Drop(id);
@@ -145,6 +148,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     // Called after curl's bookkeeping: a callback may start the next request.
     for (auto& [onDone, result] : done)
       if (onDone) onDone(std::move(result));
+    // A long answer's memory is free now that its callback has it or it
+    // was refused: back to the system with it.
+    done.clear();
+    if (large) GiveFreedMemoryBack();
   }
 
   static HttpResult ResultOf(Transfer& t, CURLcode code) {

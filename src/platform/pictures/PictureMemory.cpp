@@ -12,4 +12,6 @@ void KeepFreedPictureMemory() {
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
+void GiveBackFreedMemory() { malloc_trim(0); }
+
 }  // namespace dw::platform

@@ -8,4 +8,13 @@ namespace dw::platform {
 
 void KeepFreedPictureMemory();
 
+// Gives the freed memory back to the system (whole free pages anywhere in
+// the heap, not only at its top): for after an unloaded screen's layers
+// were freed, so that a bound on loaded screens bounds the memory too.
+void GiveBackFreedMemory();
+
+// Freed drawing memory of at least this many bytes at once (two
+// full-screen layers at 800 x 480) is given back; less stays for reuse.
+inline constexpr unsigned long kGiveBackBytes = 3ul << 20;
+
 }  // namespace dw::platform

@@ -6,5 +6,7 @@ namespace dw::platform {
 
 // AVX2 is there (false off x86).
 bool CpuHasAvx2();
+// AVX-512 Foundation is there (false off x86).
+bool CpuHasAvx512();
 
 }  // namespace dw::platform

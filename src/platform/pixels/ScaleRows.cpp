@@ -11,6 +11,9 @@
 #include <emmintrin.h>
 #define DW_SCALE_ROWS_SSE2 1
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace dw::platform {
 
@@ -61,9 +64,36 @@ __attribute__((noinline)) void KeyedMergeBaseline(uint32_t* __restrict out, cons
 }
 
 #if defined(__x86_64__)
+// The wider builds store through a mask instead of merging with d: d is
+// never read, so the blit moves two streams of memory (as memcpy does), not
+// three. The tail shorter than a vector goes one pixel at a time.
 __attribute__((noinline, target("avx2"))) void KeyedCopyAvx2(uint32_t* __restrict d, const uint32_t* __restrict s,
                                                              int n, uint32_t keyRgb) {
-  KeyedCopyBody(d, s, n, keyRgb);
+  const __m256i colour = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(keyRgb));
+  const __m256i ones = _mm256_set1_epi32(-1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(p, colour), key);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), _mm256_xor_si256(keyed, ones), p);
+  }
+  KeyedCopyBody(d + i, s + i, n - i, keyRgb);
+}
+__attribute__((noinline, target("avx512f"))) void KeyedCopyAvx512(uint32_t* __restrict d, const uint32_t* __restrict s,
+                                                                  int n, uint32_t keyRgb) {
+  const __m512i colour = _mm512_set1_epi32(0xFFFFFF);
+  const __m512i key = _mm512_set1_epi32(static_cast<int>(keyRgb));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i p = _mm512_loadu_si512(s + i);
+    _mm512_mask_storeu_epi32(d + i, _mm512_cmpneq_epi32_mask(_mm512_and_si512(p, colour), key), p);
+  }
+  if (i < n) {
+    const __mmask16 tail = static_cast<__mmask16>((1u << (n - i)) - 1);
+    const __m512i p = _mm512_maskz_loadu_epi32(tail, s + i);
+    _mm512_mask_storeu_epi32(d + i, tail & _mm512_cmpneq_epi32_mask(_mm512_and_si512(p, colour), key), p);
+  }
 }
 __attribute__((noinline, target("avx2"))) void KeyedMergeAvx2(uint32_t* __restrict out, const uint32_t* __restrict s,
                                                               const uint32_t* __restrict under, int n, uint32_t keyRgb) {
@@ -74,7 +104,7 @@ __attribute__((noinline, target("avx2"))) void KeyedMergeAvx2(uint32_t* __restri
 // Chosen once: the program is built for the baseline x86-64 and runs on
 // any, yet uses twice as wide a loop where the processor has one.
 const KeyedRowLoops& ChosenKeyedRows() {
-  static const KeyedRowLoops chosen = Avx2KeyedRows().value_or(BaselineKeyedRows());
+  static const KeyedRowLoops chosen = Avx512KeyedRows().value_or(Avx2KeyedRows().value_or(BaselineKeyedRows()));
   return chosen;
 }
 
@@ -89,6 +119,14 @@ KeyedRowLoops BaselineKeyedRows() { return {KeyedCopyBaseline, KeyedMergeBaselin
 std::optional<KeyedRowLoops> Avx2KeyedRows() {
 #if defined(__x86_64__)
   if (CpuHasAvx2()) return KeyedRowLoops{KeyedCopyAvx2, KeyedMergeAvx2};
+#endif
+  return std::nullopt;
+}
+
+std::optional<KeyedRowLoops> Avx512KeyedRows() {
+#if defined(__x86_64__)
+  // The merge gains nothing from a mask (it reads both rows anyway).
+  if (CpuHasAvx512() && CpuHasAvx2()) return KeyedRowLoops{KeyedCopyAvx512, KeyedMergeAvx2};
 #endif
   return std::nullopt;
 }

@@ -45,13 +45,14 @@ void KeyedCopyRow(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);
 void KeyedMergeRow(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb);
 
 // The two keyed loops above as built for one instruction set: the baseline
-// x86-64 (SSE2), and AVX2 where the processor runs it (nullopt elsewhere).
-// The loops above use the AVX2 ones when there are any.
+// x86-64 (SSE2), AVX2 and AVX-512 where the processor runs them (nullopt
+// elsewhere). The loops above use the widest there is.
 struct KeyedRowLoops {
   void (*copy)(uint32_t* d, const uint32_t* s, int n, uint32_t keyRgb);
   void (*merge)(uint32_t* out, const uint32_t* s, const uint32_t* under, int n, uint32_t keyRgb);
 };
 KeyedRowLoops BaselineKeyedRows();
 std::optional<KeyedRowLoops> Avx2KeyedRows();
+std::optional<KeyedRowLoops> Avx512KeyedRows();
 
 }  // namespace dw::platform

@@ -1,6 +1,12 @@
 #include "platform/system/AtomicFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <ctime>
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/Log.h"
 #include "platform/system/RegularFile.h"
 
 namespace dw::platform {
@@ -116,54 +123,192 @@ bool CopyRange(int from, uint64_t offset, uint64_t count, int to) {
   return true;
 }
 
+// The copies of one file are named "." + its name + "." + six letters or
+// digits; a name near the 255-byte limit gets ".dw-new." instead, which the
+// limit would otherwise refuse.
+std::string CopyPrefix(const std::string& name) { return name.size() <= 200 ? "." + name + "." : ".dw-new."; }
+
+bool IsCopyName(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the copies an earlier write of the same file left when it was
+// killed. A writer holds a lock on its copy from the moment it makes it
+// until the rename, so a copy whose lock can be taken is nobody's. The name
+// is checked again under the lock: a copy renamed meanwhile is the file
+// itself and stays.
+void ClearLeftoverCopies(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsCopyName(entry->d_name, prefix)) continue;
+    int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::openat(dirFd, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+std::string RandomLetters() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char raw[6] = {};
+  if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+    static std::atomic<uint64_t> counter{0};
+    uint64_t seed = static_cast<uint64_t>(::getpid()) * 1000003u + counter++ + static_cast<uint64_t>(::time(nullptr));
+    for (unsigned char& r : raw) r = static_cast<unsigned char>((seed = seed * 6364136223846793005u + 1) >> 56);
+  }
+  std::string out(6, 'x');
+  for (size_t i = 0; i < out.size(); ++i) out[i] = kLetters[raw[i] % (sizeof kLetters - 1)];
+  return out;
+}
+
+// What the old file was, when there is one.
+struct OldFile {
+  bool exists = false;
+  struct stat st {};
+};
+
+// The new file's mode: the old one's, or 0666 less the umask for a new
+// file. A file kept for its owner alone is 0600 when new, and narrowed to
+// 0600 when the old one let others read or write it.
+mode_t ModeOfCopy(const OldFile& old, FileAccess access) {
+  if (!old.exists) return access == FileAccess::OwnerOnly ? 0600 : 0666 & ~CurrentUmask();
+  const mode_t mode = old.st.st_mode & 07777;
+  if (access == FileAccess::OwnerOnly && (mode & 0006) != 0) return 0600;
+  return mode;
+}
+
+// Gives the copy the old file's owner and group where this process may
+// (root may; anyone may keep a group they belong to), then its mode: in
+// that order, as a change of owner clears the set-id bits.
+bool SetOwnerAndMode(int fd, const OldFile& old, mode_t mode) {
+  if (old.exists && (old.st.st_uid != ::geteuid() || old.st.st_gid != ::getegid())) {
+    if (::fchown(fd, old.st.st_uid, old.st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid);
+  }
+  return ::fchmod(fd, mode) == 0;
+}
+
+using Fill = std::function<bool(int fd)>;
+
+// Outcome of one way of making the copy: done, failed for good, or this
+// way is not open here (the other one is tried).
+enum class CopyOutcome { Renamed, Failed, NotHere };
+
+// The copy has no name while it is written (O_TMPFILE), so a kill leaves
+// nothing; once whole it gets a copy's name under the lock, for the moment
+// until the rename.
+CopyOutcome ReplaceThroughUnnamedCopy(const std::string& folder, const std::string& prefix, const std::string& target,
+                                      const OldFile& old, mode_t mode, const Fill& fill, std::string* error) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return CopyOutcome::NotHere;
+  auto fail = [&](const std::string& reason) {
+    ::close(fd);
+    Fail(error, reason);
+    return CopyOutcome::Failed;
+  };
+  if (::flock(fd, LOCK_EX) != 0) return fail(Errno("cannot lock the new copy of " + target));
+  if (!SetOwnerAndMode(fd, old, mode)) return fail(Errno("cannot set the mode of the new copy of " + target));
+  if (!fill(fd)) return fail(Errno("cannot write the new copy of " + target));
+  if (::fsync(fd) != 0) return fail(Errno("cannot flush the new copy of " + target));
+
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = (fs::path(folder) / (prefix + RandomLetters())).string();
+    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      ::close(fd);  // no /proc, or the file system refuses: the named way
+      return CopyOutcome::NotHere;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+      const std::string reason = Errno("cannot rename " + temp + " over " + target);
+      ::unlink(temp.c_str());
+      return fail(reason);
+    }
+    ::close(fd);  // the data was flushed before the rename
+    return CopyOutcome::Renamed;
+  }
+  return fail("cannot name the new copy of " + target);
+}
+
+// The copy is named from the start and locked while it is written; the
+// next write of the file removes it if a kill left it behind.
+CopyOutcome ReplaceThroughNamedCopy(const std::string& folder, const std::string& prefix, const std::string& target,
+                                    const OldFile& old, mode_t mode, const Fill& fill, std::string* error) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::string temp = (fs::path(folder) / (prefix + "XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+      Fail(error, Errno("cannot create a new copy beside " + target));
+      return CopyOutcome::Failed;
+    }
+    auto abandon = [&](const std::string& reason) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      Fail(error, reason);
+      return CopyOutcome::Failed;
+    };
+    if (::flock(fd, LOCK_EX) != 0) return abandon(Errno("cannot lock " + temp));
+    // Another write's clearing took the copy between its making and the
+    // lock: a new one.
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    if (!SetOwnerAndMode(fd, old, mode)) return abandon(Errno("cannot set the mode of " + temp));
+    if (!fill(fd)) return abandon(Errno("cannot write " + temp));
+    if (::fsync(fd) != 0) return abandon(Errno("cannot flush " + temp));
+    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(Errno("cannot rename " + temp + " over " + target));
+    ::close(fd);
+    return CopyOutcome::Renamed;
+  }
+  Fail(error, "cannot keep a new copy beside " + target);
+  return CopyOutcome::Failed;
+}
+
 // The shared body of the atomic writers: a copy beside the target with its
-// mode, filled by `fill`, flushed and renamed over it.
-bool ReplaceAtomic(const std::string& path, const std::function<bool(int fd)>& fill, std::string* error) {
+// owner and mode, filled by `fill`, flushed and renamed over it.
+bool ReplaceAtomic(const std::string& path, const Fill& fill, FileAccess access, std::string* error) {
   if (path.empty()) return Fail(error, "no file name given");
   std::string target, why;
   if (!ResolveTarget(path, target, why)) return Fail(error, why);
 
-  mode_t mode;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) return Fail(error, target + " is not an ordinary file");
-    mode = old.st_mode & 07777;
-  } else if (errno == ENOENT) {
-    mode = 0666 & ~CurrentUmask();
-  } else {
+  OldFile old;
+  if (::stat(target.c_str(), &old.st) == 0) {
+    if (!S_ISREG(old.st.st_mode)) return Fail(error, target + " is not an ordinary file");
+    old.exists = true;
+  } else if (errno != ENOENT) {
     return Fail(error, Errno("cannot look at " + target));
   }
+  // A new file under one name would part it from its other names, which
+  // would keep the old content: the file is left as it is.
+  if (old.exists && old.st.st_nlink > 1) {
+    const std::string reason = target + " has " + std::to_string(old.st.st_nlink) +
+                               " hard links; it is left unchanged, as writing it anew would part them";
+    WritePlatformLog("WARNING! " + reason);
+    return Fail(error, reason);
+  }
+  const mode_t mode = ModeOfCopy(old, access);
 
   const fs::path targetPath = target;
-  // The copy's name tells whose it is; a name near the 255-byte limit gets
-  // a short one instead, which the limit would otherwise refuse.
-  const std::string name = targetPath.filename().string();
-  const std::string tempName = (name.size() <= 200 ? "." + name : std::string(".dw-new")) + ".XXXXXX";
-  std::string temp = (targetPath.parent_path() / tempName).string();
-  if (targetPath.parent_path().empty()) temp = tempName;
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, Errno("cannot create a new copy beside " + target));
+  const std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
+  const std::string prefix = CopyPrefix(targetPath.filename().string());
+  ClearLeftoverCopies(folder, prefix);
 
-  auto abandon = [&](const std::string& reason) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Fail(error, reason);
-  };
-  if (::fchmod(fd, mode) != 0) return abandon(Errno("cannot set the mode of " + temp));
-  if (!fill(fd)) return abandon(Errno("cannot write " + temp));
-  if (::fsync(fd) != 0) return abandon(Errno("cannot flush " + temp));
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    return Fail(error, Errno("cannot close " + temp));
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const std::string reason = Errno("cannot rename " + temp + " over " + target);
-    ::unlink(temp.c_str());
-    return Fail(error, reason);
-  }
+  CopyOutcome outcome = ReplaceThroughUnnamedCopy(folder, prefix, target, old, mode, fill, error);
+  if (outcome == CopyOutcome::NotHere) outcome = ReplaceThroughNamedCopy(folder, prefix, target, old, mode, fill, error);
+  if (outcome != CopyOutcome::Renamed) return false;
   // Makes the rename itself durable; a folder that cannot be opened only
   // loses that guarantee, not the write.
-  const std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
@@ -174,14 +319,15 @@ bool ReplaceAtomic(const std::string& path, const std::function<bool(int fd)>& f
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-  return ReplaceAtomic(path, [&](int fd) { return WriteAll(fd, bytes); }, error);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, FileAccess access) {
+  return ReplaceAtomic(path, [&](int fd) { return WriteAll(fd, bytes); }, access, error);
 }
 
 bool WriteFileAtomicFrom(const std::string& path, std::string_view head, int sourceFd, uint64_t offset,
                          uint64_t count, std::string* error) {
   return ReplaceAtomic(
-      path, [&](int fd) { return WriteAll(fd, head) && CopyRange(sourceFd, offset, count, fd); }, error);
+      path, [&](int fd) { return WriteAll(fd, head) && CopyRange(sourceFd, offset, count, fd); }, FileAccess::Kept,
+      error);
 }
 
 bool AppendFileAtomic(const std::string& path, std::string_view bytes, size_t maxBytes, std::string* error) {

@@ -8,13 +8,27 @@
 
 namespace dw::platform {
 
+// Who may read the file written.
+enum class FileAccess {
+  Kept,       // the old file's mode; 0666 less the umask for a new file
+  OwnerOnly,  // 0600 for a new file, and for an old one that let others in
+};
+
 // Writes `bytes` as the whole content of `path`: a new copy is made in the
-// same folder with the old file's mode (0666 less the umask for a new file),
-// flushed to disk and renamed over the old one. A symbolic link is followed
-// and its target replaced, never the link. On failure the old file is
-// untouched, no temporary copy stays behind, `error` (when given) says why
-// and the answer is false.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// same folder with the old file's owner, group (where this process may give
+// them) and mode, flushed to disk and renamed over the old one. A symbolic
+// link is followed and its target replaced, never the link; a file with
+// more than one hard link is refused and left as it is (a "WARNING! " log
+// line). On failure the old file is untouched, `error` (when given) says
+// why and the answer is false.
+//
+// No copy stays behind, even when the process is killed: the copy has no
+// name until it is whole where the file system allows that, and otherwise
+// is locked while written, so that the next write of the same file removes
+// the copies no writer holds any more (those named "." + the file's name +
+// "." + six letters or digits, nothing else).
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                     FileAccess access = FileAccess::Kept);
 
 // The same for a file too big to hold in memory: the new content is `head`
 // followed by `count` bytes of the open file sourceFd from `offset` on,

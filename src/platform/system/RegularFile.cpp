@@ -6,16 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace dw::platform {
 
 RegularFile::RegularFile(const std::string& path, Access access) {
-  const int flags = access == Access::Read ? O_RDONLY : access == Access::ReadWrite ? O_RDWR : (O_RDWR | O_CREAT);
+  const int flags = access == Access::Read           ? O_RDONLY
+                    : access == Access::ReadWrite    ? O_RDWR
+                    : access == Access::AppendCreate ? (O_WRONLY | O_APPEND | O_CREAT)
+                                                     : (O_RDWR | O_CREAT);
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   // On an ordinary file it changes nothing.
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     errno_ = errno;
     status_ = errno_ == ENOENT ? Status::Missing : Status::Unreadable;
+    // A FIFO opened for writing with no reader, or a device with nothing
+    // behind it.
+    if (errno_ == ENXIO) errno_ = EINVAL, status_ = Status::NotRegular;
     return;
   }
   struct stat st {};
@@ -48,6 +56,8 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   }
   return *this;
 }
+
+int RegularFile::Release() { return std::exchange(fd_, -1); }
 
 void RegularFile::Close() {
   if (fd_ >= 0) ::close(fd_);

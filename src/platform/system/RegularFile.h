@@ -24,6 +24,7 @@ class RegularFile {
     Read,
     ReadWriteCreate,  // also written; created empty (mode 0666 less the umask) when missing
     ReadWrite,        // also written; a missing file is not created
+    AppendCreate,     // written at its end only, never read; created as ReadWriteCreate does
   };
 
   explicit RegularFile(const std::string& path, Access access = Access::Read);
@@ -38,6 +39,9 @@ class RegularFile {
   // errno of a failed open; EISDIR for a folder, EINVAL for another kind.
   int OpenErrno() const { return errno_; }
   int Fd() const { return fd_; }
+  // Hands the descriptor over to the caller, who closes it; the object then
+  // holds none. -1 when it holds none.
+  int Release();
   // The size when it was opened.
   uint64_t Size() const { return size_; }
   // Up to count bytes at offset: fewer near the end, none past it.

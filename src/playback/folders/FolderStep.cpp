@@ -93,7 +93,10 @@ void PlayListFile(const std::string& folder, const std::vector<std::string>& nam
     p.PlaylistTitles.push_back(name);
   }
   const std::string file = WinampPlaylistPath();
-  WithPlayer([](PlayerAdapter& a) { a.ClearPlaylist(); }, kFolderStepName);
+  // Emptying the player writes its list file empty: the folder's list is
+  // written again before the player reads it.
+  EmptyPlayer(kFolderStepName);
+  WritePlayerListFile(folder, names);
   WithPlayer([&](PlayerAdapter& a) { a.AddItem(file); }, kFolderStepName);
   if (app().runtime) Step(kFolderStepName, [] { app().runtime->Loop().DoEvents(); });
   WithPlayer([](PlayerAdapter& a) {
@@ -161,6 +164,7 @@ void NextMusicFolder(bool Forward, ScreenHandle screen) {
     }
     const std::vector<std::string> files = MatchingMusicFiles(folder + "/", app().shell.audiofiles);
     if (files.empty()) continue;
+    // A list file that cannot be written leaves the player as it was.
     if (!WritePlayerListFile(folder + "/", files)) return;
     RememberBrowserFolder(folder);
     PlayListFile(folder + "/", files);

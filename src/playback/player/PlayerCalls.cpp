@@ -19,4 +19,9 @@ PlayerAdapter& RequiredPlayer() {
   return *player;
 }
 
+void EmptyPlayer(std::string_view step) {
+  WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, step);
+  WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, step);
+}
+
 }  // namespace dw

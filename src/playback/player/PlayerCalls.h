@@ -18,4 +18,10 @@ void WithPlayer(const std::function<void(PlayerAdapter&)>& call, std::string_vie
 // step that needs it ends there.
 PlayerAdapter& RequiredPlayer();
 
+// Stops the player and empties its list. The player writes its play list
+// file whenever its list changes, so a caller that writes that file and then
+// has the player read it empties the player first: emptied afterwards, the
+// player would write the file empty before reading it back.
+void EmptyPlayer(std::string_view step = "Player");
+
 }  // namespace dw

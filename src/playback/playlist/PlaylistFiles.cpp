@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/system/AtomicFile.h"
@@ -15,6 +17,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
+#include "shell/Paths.h"
 #include "shell/ProgramStarts.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -63,7 +66,7 @@ void PlayVideoList(const std::string& file) {
     VideoForm& mp = app().screen.frmMP;
     mp.MovieNumber = 1;
     Step(kPlaylistFilesStep, [&] { mp.LoadMovie(); });
-    if (mp.Movie) Step(kPlaylistFilesStep, [&] { mp.Movie->playMovie(); });
+    mp.PlayOpenedMovie();
     return;
   }
   // The outside player gets our options and the list.
@@ -74,15 +77,33 @@ void PlayVideoList(const std::string& file) {
     WriteDebugLog("ERROR: loadlist: cannot start " + program + ": " + why);
 }
 
+// The bytes of the list file when it is the player's own list file, which
+// the player writes at every change of its list.
+std::optional<std::string> OwnListFileBytes(const std::string& onDisk) {
+  const std::optional<std::string> own = paths::Resolve(WinampPlaylistPath());
+  std::error_code error;
+  if (!own || !std::filesystem::equivalent(onDisk, *own, error)) return std::nullopt;
+  const platform::RegularFileRead read = platform::ReadRegularFile(onDisk, kMaxListFileBytes);
+  if (read.outcome != platform::RegularFileRead::Outcome::Read) return std::nullopt;
+  return read.bytes;
+}
+
 void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
   PlayerState& p = app().player;
   const std::shared_ptr<PlayerAdapter> player = p.Player;
+  const std::string onDisk = NamedFileOnDisk(file);
   if (!append) {
+    // Emptying the player writes its own list file empty: loading that very
+    // file puts its bytes back before the player reads it.
+    const std::optional<std::string> own = OwnListFileBytes(onDisk);
     if (player) Step(kPlaylistFilesStep, [&] { player->ClearPlaylist(); });
+    std::string error;
+    if (own && !platform::WriteFileAtomic(onDisk, *own, &error))
+      WriteDebugLog("ERROR: loadlist: cannot write " + onDisk + ": " + error);
     EmptyPlaylistCopy();
   }
   if (player) {
-    Step(kPlaylistFilesStep, [&] { player->AddItem(NamedFileOnDisk(file)); });
+    Step(kPlaylistFilesStep, [&] { player->AddItem(onDisk); });
     Step(kPlaylistFilesStep, [&] { SavePlayerPlaylistFile(*player); });
   }
   // The titles are read again from the list file the player wrote.

@@ -74,6 +74,13 @@ void LeaveSmsEditor() {
   if (phone.EntryText != phone.SmsEditorText) Call(Neighbours().StoreSmsInOutbox, phone.EntryText);
 }
 
+// A screen opened by "menu" over another and still the newest way back: a
+// screen opened from it goes back to the screen under it, not to the menu.
+bool OpenedAsMenu(const std::string& tag) {
+  const ScreenHistoryEntry& top = app().command.History.Top();
+  return text::IEquals(top.Screen, tag) && text::ToLower(std::string_view(top.Command).substr(0, 5)) == "menu;";
+}
+
 void LeaveOldScreen(ScreenHandle& oldScreen, const std::string& newName) {
   frmSkin* old = oldScreen.Get();
   if (!old) return;
@@ -95,6 +102,12 @@ void LeaveOldScreen(ScreenHandle& oldScreen, const std::string& newName) {
     Guard([&] { KeepBrowseFolder(*old, "musicbrowse"); });
   } else if (tag == "smsoutdetails.skin") {
     Guard(LeaveSmsEditor);
+  } else if (tag == "radio_player.skin" && newName != tag) {
+    // A station search the driver can no longer see would go on behind the
+    // next screen and put a part of the band over the presets.
+    Call(app().player.Sources.EndPresetSearch);
+  } else if (OpenedAsMenu(tag)) {
+    LeaveMenuOverlay(oldScreen, newName);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "playback/source/SourceHooks.h"
 
+#include "radio/PresetScan.h"
 #include "radio/Radio.h"
 
 namespace dw {
@@ -12,6 +13,7 @@ SourceHooks::SourceHooks()
       SRActive([] { dw::SRActive(); }),
       SRInActive([] { dw::SRInActive(); }),
       XMMute([](bool mute) { dw::XMMute(mute); }),
-      SRMute([](bool mute) { dw::SRMute(mute); }) {}
+      SRMute([](bool mute) { dw::SRMute(mute); }),
+      EndPresetSearch([] { dw::EndPresetSearchForStop(); }) {}
 
 }  // namespace dw

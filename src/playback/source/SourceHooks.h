@@ -19,6 +19,9 @@ struct SourceHooks {
   // Mute or unmute the receiver's own output.
   std::function<void(bool mute)> XMMute;
   std::function<void(bool mute)> SRMute;
+  // Ends a running station search unsaved, the presets and the frequency
+  // from before it given back.
+  std::function<void()> EndPresetSearch;
 
   // Every hook at its default.
   SourceHooks();

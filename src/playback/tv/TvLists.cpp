@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/RegularFile.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -56,11 +56,9 @@ bool MoveTvFileOver(const std::string& from, const std::string& to) {
 
 // The first line of the file, at most kMostChannelLineBytes + 1 bytes read.
 std::optional<std::string> FirstChannelLine(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line(kMostChannelLineBytes + 1, '\0');
-  in.read(line.data(), static_cast<std::streamsize>(line.size()));
-  line.resize(static_cast<std::size_t>(in.gcount()));
+  const platform::RegularFile file(path);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string line = file.ReadAt(0, kMostChannelLineBytes + 1);
   const std::size_t end = line.find_first_of("\r\n");
   if (end != std::string::npos) line.resize(end);
   return line;

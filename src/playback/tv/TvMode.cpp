@@ -135,13 +135,9 @@ void GiveBackTvViewer(frmSkin& screen) {
   if (const auto& simulated = app().player.TvViewer) simulated->StayAbove({});
 }
 
-// The player writes its play list file whenever its list changes: the list
-// is emptied before the music list is put back, so that nothing the player
+// Emptied before the music list is put back, so that nothing the player
 // writes can land over it.
-void EmptyPlayerForMusic() {
-  WithPlayer([](PlayerAdapter& p) { p.StopTrack(); }, kTvExitStep);
-  WithPlayer([](PlayerAdapter& p) { p.ClearPlaylist(); }, kTvExitStep);
-}
+void EmptyPlayerForMusic() { EmptyPlayer(kTvExitStep); }
 
 void PlayMusicAfterTv() {
   const std::string list = WinampPlaylistPath();

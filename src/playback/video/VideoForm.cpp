@@ -255,7 +255,11 @@ void VideoForm::ReadOutsideTime(std::string text) {
 }
 
 void VideoForm::FollowMovie() {
-  if (!Movie || !Movie->Filename.starts_with('"')) return;
+  // No movie opened (an empty list, or none in it plays): the player stands.
+  if (!Movie || !Movie->Filename.starts_with('"')) {
+    Status = "STOP";
+    return;
+  }
   PlaceMovie();
   Position = Movie->getFormatPosition();
   TotalTime = Movie->getFormatLength();
@@ -363,7 +367,12 @@ platform::Rect VideoForm::ZoomArea(bool ForceArea) {
                         *number[3]};
 }
 
-void VideoForm::ChangeZoom(bool ForceArea) {
+void VideoForm::ReapplyZoom() {
+  ARMode = static_cast<int16_t>(ARMode - 1);
+  Step(kVideoFormStep, [&] { ChangeZoom(false, false); });
+}
+
+void VideoForm::ChangeZoom(bool ForceArea, bool showCaption) {
   area_ = ZoomArea(ForceArea);
   VideoRect = area_;
   std::string caption = "Full";
@@ -384,7 +393,7 @@ void VideoForm::ChangeZoom(bool ForceArea) {
     const bool keys = BuiltIn() ? ARMode == 0 : ARMode == 0 || mode.zoomed;
     if (keys && MPH != 0 && Outside.ZoomKeys) Outside.ZoomKeys(MPH, ARMode, screentype);
   }
-  if (!caption.empty()) ShowZoomCaption(caption);
+  if (showCaption && !caption.empty()) ShowZoomCaption(caption);
   Step(kVideoFormStep, [&] { SetHandles(); });
   if (frmSkin* screen = VideoScreen()) Step(kVideoFormStep, [&] { appwindows::SetForeground(WindowId(*screen)); });
   SC = 0;
@@ -409,9 +418,12 @@ void VideoForm::ControlsShown() {
 }
 
 void VideoForm::ControlsHidden() {
-  ARMode = static_cast<int16_t>(ARMode - 1);
-  Step(kVideoFormStep, [&] { ChangeZoom(false); });
+  ReapplyZoom();
   SC = static_cast<int16_t>(std::min<int>(app().shell.videohidetime + 1, INT16_MAX));
+}
+
+void VideoForm::PlayOpenedMovie() {
+  if (Movie && movieOpened_) Step(kVideoFormStep, [&] { Movie->playMovie(); });
 }
 
 // A resume position in seconds: under eight characters it reads as
@@ -439,7 +451,7 @@ void VideoForm::ResumeMPC(const std::string& t) {
   }
   {
     long second = VideoResumeSeconds(t);
-    if (Movie) {
+    if (Movie && movieOpened_) {
       Step(kVideoFormStep, [&] { Movie->setPositionTo(second); });
       Step(kVideoFormStep, [&] { Movie->playMovie(); });
     }
@@ -530,8 +542,7 @@ void VideoForm::BringControlsBack() {
     screen->Window().SetTopMost(false);
     Step(kVideoFormStep, [] { app().draw.Dimmer.SetTopMost(); });
   }
-  ARMode = static_cast<int16_t>(ARMode - 1);
-  Step(kVideoFormStep, [&] { ChangeZoom(false); });
+  ReapplyZoom();
   SC = 0;
   const std::string status = Status;
   Step(kVideoFormStep, [&] { SetHandles(); });
@@ -559,8 +570,7 @@ void VideoForm::HideControls() {
   frmSkin* screen = VideoScreen();
   if (VideoScreenShown(screen)) {
     HideVideoScreen(*screen);
-    ARMode = static_cast<int16_t>(ARMode - 1);
-    Step(kVideoFormStep, [&] { ChangeZoom(false); });
+    ReapplyZoom();
   }
   ParkVideoPointer();
 }
@@ -572,7 +582,9 @@ void VideoForm::IdleStep(int x, int y) {
       if (SC < INT16_MAX) ++SC;
       if (SC >= hideTime) {
         HideControls();
-        if (SC > hideTime) SC = static_cast<int16_t>(std::min<int>(hideTime + 1, INT16_MAX));
+        // Past the hiding time at once: a touch right after the controls
+        // went brings them back at the timer's next tick, not a second later.
+        SC = static_cast<int16_t>(std::min<int>(hideTime + 1, INT16_MAX));
       }
     } else {
       SC = 0;

@@ -120,8 +120,9 @@ class VideoForm {
   // shown or ForceArea, else the whole form), showing the mode's caption;
   // with nozoom in built-in mode it fits the movie's own shape instead and
   // shows no caption. A caller that only re-applies the mode first takes 1
-  // from ARMode.
-  void ChangeZoom(bool ForceArea);
+  // from ARMode and asks for no caption: the caption says that the mode
+  // changed.
+  void ChangeZoom(bool ForceArea, bool showCaption = true);
   // What "showcontrols" and "hidecontrols" do for the video screen: shown,
   // the idle count starts again and the player is read, Status kept;
   // hidden, the mode is applied again to the whole form and the idle count
@@ -133,6 +134,9 @@ class VideoForm {
   // Continues the movie at the position text t ("hh:mm:ss", "mm:ss"); any
   // other text plays from the number it begins with, "OVER" from the start.
   void ResumeMPC(const std::string& t);
+  // Plays the built-in player's movie when one opened; a list without a
+  // playable movie said so once already, so nothing more is logged.
+  void PlayOpenedMovie();
   // Moves to PerCent of the movie's length (kept within 0 to 100).
   void SeekMPC(int32_t PerCent);
   // Opens line MovieNumber of videos.m3u in the built-in player (not yet
@@ -168,6 +172,8 @@ class VideoForm {
   void PlaceMovie();
   // One step of the end-of-movie rule: true when "down" should run now.
   bool MovieEnded();
+  // The mode applied again (the controls shown or hidden), without its caption.
+  void ReapplyZoom();
   void BringControlsBack();
   // The "Controls" caption over a DVD in the outside player.
   void OfferControls();

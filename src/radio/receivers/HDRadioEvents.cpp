@@ -107,7 +107,7 @@ void OnHDTuned(const std::string& text) {
   r.HDRadioTuned = true;
   // A search that finds the tuner below the last station has come round the band.
   if (TakeHDEventFrequency(text) && app().command.PresetSearch && r.RadioFreq < r.HDLastTunedFreq)
-    Step(kHDEventStep, [] { StopRadioScan(); });
+    Step(kHDEventStep, [] { FinishPresetSearch(); });
   r.HDLastTunedFreq = r.RadioFreq;
   r.RDSText.clear();
   r.RDSName.clear();

@@ -1,6 +1,7 @@
 // A line reader with a cap per line for the satellite cache files.
 #include "radio/satellite/CappedLineReader.h"
 
+#include "platform/system/RegularFile.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -18,9 +19,19 @@ void CutOnCharacter(std::string& bytes) {
   if (bytes.size() - (start - 1) < need) bytes.resize(start - 1);
 }
 
+// Opened as an ordinary file only: a FIFO in a list's place would hold the
+// program.
+std::FILE* OpenOrdinaryFile(const std::string& path) {
+  platform::RegularFile file(path);
+  if (!file.IsOpen()) return nullptr;
+  std::FILE* stream = ::fdopen(file.Fd(), "rb");
+  if (stream) file.Release();
+  return stream;
+}
+
 }  // namespace
 
-CappedLineReader::CappedLineReader(const std::string& path, size_t cap) : file_(std::fopen(path.c_str(), "rb")), cap_(cap) {}
+CappedLineReader::CappedLineReader(const std::string& path, size_t cap) : file_(OpenOrdinaryFile(path)), cap_(cap) {}
 
 std::optional<std::string> CappedLineReader::Next() {
   if (!file_) return std::nullopt;

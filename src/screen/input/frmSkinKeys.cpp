@@ -91,4 +91,17 @@ void frmSkin::BindTextboxFocus(platform::TextBox& box) {
   };
 }
 
+void frmSkin::FocusTextboxOnShow() {
+  // Only the screen that takes the keys; an overlay shown beside it keeps
+  // its hands off them.
+  if (!window_->HasFocus() || window_->FocusedControl()) return;
+  auto usable = [](const platform::TextBox* b) { return b && b->Visible() && b->Enabled(); };
+  platform::TextBox* box = nullptr;
+  if (LastTextbox >= 0 && static_cast<size_t>(LastTextbox) < txt.size() && usable(txt[static_cast<size_t>(LastTextbox)]))
+    box = txt[static_cast<size_t>(LastTextbox)];
+  for (size_t i = 0; !box && i < txt.size(); ++i)
+    if (usable(txt[i])) box = txt[i];
+  if (box) box->SetFocus();
+}
+
 }  // namespace dw

@@ -177,6 +177,10 @@ void frmSkin::TouchLabel(int l) {
   }
 }
 
+// The code of the indicator that shows whether a plug-in is switched on,
+// before the plug-in's name.
+constexpr std::string_view kPluginSwitch = "pluginmgr|enabled|";
+
 void frmSkin::TouchIndicator(int k) {
   const auto bare = items::Unquoted(Indicators[static_cast<size_t>(k)].Code);
   std::string code = text::ToLower(bare.value_or(""));
@@ -213,7 +217,12 @@ void frmSkin::TouchIndicator(int k) {
   else if (code == "winamppreampmute" || code == "toggleeq") toggle(services.ToggleEQEnabled);
   // The speech switch: spoken output on or off for the rest of the run.
   else if (code == "voice") app().shell.voice = !app().shell.voice;
+  // The map's zoom by speed: the switch that shows it turns it on and off.
+  else if (code == "mapautozoom") app().shell.mapautozoom = !app().shell.mapautozoom;
   else if (code == "autoeq") toggle(services.ToggleAutoEQ);
+  // A plug-in's on/off switch switches the plug-in it shows.
+  else if (code.starts_with(kPluginSwitch))
+    Step("Form_MouseDown", [&] { Exec(Quoted("pluginmgr;toggle|" + bare->substr(kPluginSwitch.size())), self_); });
 
   // "vol", one separator and a mixer source name.
   if (code.starts_with("vol") && services.FindSource) {

@@ -76,6 +76,8 @@ void ScreenShow::ShowXmOrSirius(bool& isActive, int16_t port, void (*activate)()
     isActive = true;
     s_.PL->Clear();
     s_.PL->AddItem("0. SKIN TEST");
+    // The shown rows are refreshed: an added row is not drawn by itself.
+    s_.PL->CenterList();
   }
   RefreshScreen();
 }

@@ -138,10 +138,12 @@ void ShowCurrentScreen() {
 void ReloadPlaylistFromHormDrive() {
   const std::string drive = app().shell.hormdrive;
   GuardedHibernateStep(ReleaseHormVolume);
-  GuardedHibernateStep([&] { RestoreFiles(drive); });
-  WriteDebugLog("HORM: playlist reload");
+  // The player is emptied before the saved list file comes back: emptying
+  // it writes that file.
   GuardedHibernateStep([] { RequiredPlayer().ClearPlaylist(); });
   GuardedHibernateStep([] { RequiredPlayer().StopTrack(); });
+  GuardedHibernateStep([&] { RestoreFiles(drive); });
+  WriteDebugLog("HORM: playlist reload");
   GuardedHibernateStep([] { RequiredPlayer().AddItem(WinampPlaylistPath()); });
   GuardedHibernateStep(app().startup.Hooks.EmptyPlaylist);
   GuardedHibernateStep([] { LoadPlaylistTitles(1); });

@@ -16,7 +16,10 @@ namespace dw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string Upper(std::string s) { return text::ToUpper(s); }
 std::string Capitalised(std::string s) {
@@ -141,18 +144,29 @@ TEST_F(AliasWordsTest, ReceiverWordsRewriteOnlyWhenTheirReceiverIsUsable) {
     Hooks().CheckXMDevice = Hooks().CheckSRDevice = Hooks().CheckHDRadioDevice = check;
     const Outcome out = Stage(c.word);
     EXPECT_EQ(out.cmd, c.becomes);
-    EXPECT_EQ(out.result, StageResult::None);
+    // A receiver that cannot be used ends the word here.
+    const bool opens = std::string(c.becomes).starts_with("load;");
+    EXPECT_EQ(out.result, opens ? StageResult::None : StageResult::Done);
     // The HD Radio receiver is asked about only in its own radio mode.
     EXPECT_EQ(asked, c.answer >= 0 && c.radiomode != 2 ? 1 : 0);
   }
 }
 
-TEST_F(AliasWordsTest, AnUnusableReceiverLeavesTheWordForTheInvalidCommandPath) {
-  Hooks().CheckXMDevice = [] { return false; };
-  ClearLog();
-  Run("\"xm\"");
-  EXPECT_THAT(LogStarting("Command not executed: "), ElementsAre("Command not executed: xm"));
-  EXPECT_EQ(app().shell.Variables.Get("commandinvalid"), "xm");
+TEST_F(AliasWordsTest, AnUnusableReceiverIsNoInvalidCommand) {
+  // The check shows its own error screen: the word is known, and neither
+  // the invalid-command line nor its event follows.
+  Hooks().CheckXMDevice = Hooks().CheckSRDevice = Hooks().CheckHDRadioDevice = [] { return false; };
+  app().shell.radiomode = 8;
+  for (const char* word : {"xm", "sirius", "radio"}) {
+    SCOPED_TRACE(word);
+    ClearLog();
+    cs().CommandQueue.Clear();
+    Run(std::string("\"") + word + "\"");
+    EXPECT_THAT(LogStarting("Command not executed: "), IsEmpty());
+    EXPECT_THAT(LogStarting(word), ElementsAre(std::string(word) + ": no usable receiver; not opened"));
+    EXPECT_FALSE(app().shell.Variables.Get("commandinvalid"));
+    EXPECT_THAT(Queue(), Not(Contains(HasSubstr("ONCOMMANDINVALID"))));
+  }
 }
 
 TEST_F(AliasWordsTest, LastScrRunsTheScreenBeforeOnceThereIsOne) {

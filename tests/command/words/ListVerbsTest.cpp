@@ -73,6 +73,17 @@ TEST_F(ListVerbs, SearchFilesAndWebUrlHandTheirTextOnOnce) {
   // An empty address brings the browser up again without one.
   Word("weburl;");
   EXPECT_THAT(services, ElementsAre("CloseBrowser", "LaunchBrowser "));
+  // A refused address is refused before the open browser is closed.
+  std::vector<std::string> asked;
+  app().command.Hooks.BrowserAddressAllowed = [&](const std::string& address) {
+    asked.push_back(address);
+    return address != "-profile /tmp/p";
+  };
+  Word("weburl;-profile /tmp/p");
+  EXPECT_THAT(services, IsEmpty());
+  Word("weburl;http://b.example/");
+  EXPECT_THAT(services, ElementsAre("CloseBrowser", "LaunchBrowser http://b.example/"));
+  EXPECT_THAT(asked, ElementsAre("-profile /tmp/p", "http://b.example/"));
 }
 
 }  // namespace

@@ -178,6 +178,22 @@ TEST_F(PollGPSTest, AWrongChecksumDropsTheLineAndWarnsOnceAMinute) {
               ElementsAre(warnings[0], HasSubstr("(3 more like it in the last minute)")));
 }
 
+// A burst that stops: its count is written once the minute is over, though
+// no later line is bad, and only once.
+TEST_F(PollGPSTest, TheCountOfABurstOfBadLinesIsWrittenAfterItsMinuteWithoutAnotherBadLine) {
+  const std::string bad = "$GPRMC,123520,A,4807.038,S,01131.000,W,050.0,184.4,230394,003.1,W*6A\r\n";
+  SendAndPoll(bad + bad + bad);
+  ASSERT_THAT(LogStarting("WARNING! GPS: "), SizeIs(1));
+  platform.Clock().Advance(30s);
+  PollGPS();
+  EXPECT_THAT(LogStarting("WARNING! GPS: "), SizeIs(1)) << "the minute is not over";
+  platform.Clock().Advance(31s);
+  PollGPS();
+  PollGPS();
+  EXPECT_THAT(LogStarting("WARNING! GPS: "),
+              ElementsAre(HasSubstr("bad checksum"), "WARNING! GPS: 2 more like the last warning in the last minute"));
+}
+
 TEST_F(PollGPSTest, ASilentReceiverIsReopenedEveryTenSeconds) {
   auto dtrRaised = [&] { return std::count(lines->calls.begin(), lines->calls.end(), "DTR on"); };
   SendAndPoll(kPartGga);

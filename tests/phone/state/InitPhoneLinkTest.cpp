@@ -51,7 +51,7 @@ TEST_F(InitPhoneLinkTest, PhoneSettingsOutOfRangeAreBroughtIn) {
       {"maxcalllistentries=0\r\nstandardphonebook=7\r\n", 0, 7, "UTF-8"},
       {"maxcalllistentries=100\r\nphonebooksencoding=\r\n", 100, 0, "UTF-8"},
       {"maxcalllistentries=101\r\nphonebooksencoding=ISO-8859-1\r\n", 100, 0, "ISO-8859-1"},
-      {"", 0, 0, "UTF-8"},
+      {"", 100, 0, "UTF-8"},
   };
   for (const Case& c : cases) {
     StartWith(c.ini);

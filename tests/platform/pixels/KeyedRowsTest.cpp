@@ -1,5 +1,5 @@
 // The keyed row loops (colour-key blits, a transparent list's rows over the
-// screen's picture), each as built for the baseline x86-64 and for AVX2: the
+// screen's picture), each as built for the baseline x86-64, AVX2 and AVX-512: the
 // same pixels as the one-pixel rule at every length and misalignment, with
 // key pixels carrying any alpha byte.
 #include <gtest/gtest.h>
@@ -40,6 +40,7 @@ void CheckLoops(const KeyedRowLoops& loops, const std::string& name) {
 
 TEST(KeyedRows, EveryBuildKeepsTheKeyedPixelsAndTakesTheRest) {
   CheckLoops(BaselineKeyedRows(), "baseline");
+  if (const auto avx512 = Avx512KeyedRows()) CheckLoops(*avx512, "avx512");
   if (const auto avx2 = Avx2KeyedRows()) CheckLoops(*avx2, "avx2");
   else GTEST_SKIP() << "this processor has no AVX2; the baseline build was checked";
 }

@@ -8,8 +8,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/system/Log.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -180,6 +184,119 @@ TEST(AtomicFile, FromAnOpenFileFailingHalfWayLeavesTheOldFileAndNoCopy) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dir.Read("song.mp3"), std::string(100000, 's'));
   EXPECT_THAT(Names(dir), ElementsAre("song.mp3"));
+}
+
+// Copies a killed writer left are the writer's own name pattern for this
+// file; the next write removes those no writer holds, and nothing else.
+TEST(AtomicFile, TheNextWriteClearsLeftoverCopiesNoWriterHolds) {
+  TempDir dir;
+  const std::string path = dir.Write("dw.ini", "k=old\r\n");
+  for (const char* name : {".dw.ini.Ab12Cd", ".dw.ini.zzzzzz", ".dw.ini.Held99", ".dw.ini.bak", ".dw.ini.Ab12C",
+                           ".dw.ini.Ab12Cd7", ".other.ini.Ab12Cd", "dw.ini.Ab12Cd", ".dw.ini.A-12Cd"})
+    dir.Write(name, std::string(1000, 'c'));
+  fs::create_directory(dir / ".dw.ini.Folder");
+  fs::create_symlink("dw.ini", dir / ".dw.ini.Link00");
+  // A writer at work holds its copy locked.
+  const int held = ::open((dir / ".dw.ini.Held99").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomic(path, "k=new\r\n"));
+  EXPECT_EQ(dir.Read("dw.ini"), "k=new\r\n");
+  EXPECT_THAT(Names(dir), UnorderedElementsAre("dw.ini", ".dw.ini.Held99", ".dw.ini.bak", ".dw.ini.Ab12C",
+                                               ".dw.ini.Ab12Cd7", ".other.ini.Ab12Cd", "dw.ini.Ab12Cd",
+                                               ".dw.ini.A-12Cd", ".dw.ini.Folder", ".dw.ini.Link00"));
+
+  // Once its writer is gone, the copy is a leftover like the others.
+  ::close(held);
+  ASSERT_TRUE(WriteFileAtomic(path, "k=newer\r\n"));
+  EXPECT_FALSE(fs::exists(dir / ".dw.ini.Held99"));
+  EXPECT_EQ(dir.Read("dw.ini"), "k=newer\r\n");
+}
+
+// A file named near the length limit has the short copy name; its
+// leftovers are cleared the same way.
+TEST(AtomicFile, LeftoversOfALongNameAreCleared) {
+  TempDir dir;
+  const std::string name(255, 'n');
+  dir.Write(name, "old");
+  dir.Write(".dw-new.Xy12Ab", "left");
+  ASSERT_TRUE(WriteFileAtomic(dir / name, "x"));
+  EXPECT_THAT(Names(dir), ElementsAre(name));
+}
+
+TEST(AtomicFile, RootKeepsTheOwnerGroupAndModeOfAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  struct Case {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+  } cases[] = {{1234, 1234, 0640}, {1234, 0, 0600}, {0, 1234, 0660}, {1234, 1234, 02750}, {1234, 4321, 04755}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.uid << ":" << c.gid << " " << std::oct << c.mode);
+    TempDir dir;
+    const std::string path = dir.Write("song.mp3", "old");
+    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(path, "new", &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_gid, c.gid);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(dir.Read("song.mp3"), "new");
+  }
+}
+
+// A new file under one of its names would leave the other names on the old
+// content: such a file is refused, unchanged, with one warning.
+TEST(AtomicFile, AFileWithMoreThanOneHardLinkIsRefusedUnchanged) {
+  TempDir dir;
+  const std::string path = dir.Write("song.mp3", "old");
+  ASSERT_EQ(::link(path.c_str(), (dir / "other.mp3").c_str()), 0);
+  std::vector<std::string> logged;
+  platform::SetPlatformLogSink([&](const std::string& line) { logged.push_back(line); });
+  std::string error;
+  const bool ok = WriteFileAtomic(path, "new", &error);
+  const bool okFrom = platform::WriteFileAtomicFrom(path, "new", -1, 0, 0, &error);
+  platform::SetPlatformLogSink(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(okFrom);
+  EXPECT_NE(error.find("hard link"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  ASSERT_EQ(logged.size(), 2u);
+  for (const std::string& line : logged) EXPECT_EQ(line.rfind("WARNING! ", 0), 0u) << line;
+  EXPECT_EQ(dir.Read("song.mp3"), "old");
+  EXPECT_EQ(dir.Read("other.mp3"), "old");
+  struct stat a {}, b {};
+  ASSERT_EQ(::stat(path.c_str(), &a), 0);
+  ASSERT_EQ(::stat((dir / "other.mp3").c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  EXPECT_THAT(Names(dir), UnorderedElementsAre("song.mp3", "other.mp3"));
+}
+
+// Files kept for their owner alone: 0600 when new whatever the umask, and
+// narrowed to 0600 when the old one let others in; a narrower mode stays.
+TEST(AtomicFile, AnOwnerOnlyFileIsNotOpenToOthers) {
+  struct Case {
+    int oldMode;  // -1: no old file
+    mode_t written;
+  } cases[] = {{-1, 0600}, {0644, 0600}, {0604, 0600}, {0666, 0600}, {0602, 0600},
+               {0640, 0640}, {0600, 0600}, {0400, 0400}};
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.oldMode);
+    TempDir dir;
+    if (c.oldMode >= 0) {
+      dir.Write("CALLS.XML", "old");
+      ::chmod((dir / "CALLS.XML").c_str(), static_cast<mode_t>(c.oldMode));
+    }
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(dir / "CALLS.XML", "<Calls/>", &error, platform::FileAccess::OwnerOnly)) << error;
+    EXPECT_EQ(ModeOf(dir / "CALLS.XML"), c.written);
+  }
+  ::umask(mask);
 }
 
 }  // namespace

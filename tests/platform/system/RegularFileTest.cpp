@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -55,7 +58,31 @@ TEST(RegularFileTest, OnlyAnOrdinaryFileOpensAndNothingWaits) {
   EXPECT_EQ(RegularFile(fifo.Path(), RegularFile::Access::ReadWriteCreate).GetStatus(), S::NotRegular);
   EXPECT_EQ(RegularFile(dir / "new.mp3", RegularFile::Access::ReadWriteCreate).GetStatus(), S::Open);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new.mp3"));
+  // For appending too; a FIFO that has a reader as well.
+  EXPECT_EQ(RegularFile(fifo.Path(), RegularFile::Access::AppendCreate).GetStatus(), S::NotRegular);
+  {
+    const int reader = ::open(fifo.Path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(RegularFile(fifo.Path(), RegularFile::Access::AppendCreate).GetStatus(), S::NotRegular);
+    ::close(reader);
+  }
   EXPECT_FALSE(fifo.ReaderWasStuck());
+}
+
+TEST(RegularFileTest, AnAppendGoesToTheEndAndAReleasedDescriptorStaysOpen) {
+  test::TempDir dir;
+  const std::string path = dir.Write("marks", "one\n");
+  RegularFile file(path, RegularFile::Access::AppendCreate);
+  ASSERT_TRUE(file.IsOpen());
+  const int fd = file.Release();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Release(), -1);
+  ASSERT_EQ(::write(fd, "two\n", 4), 4);
+  ::close(fd);
+  EXPECT_EQ(ReadRegularFile(path, 100).bytes, "one\ntwo\n");
+  RegularFile made(dir / "new", RegularFile::Access::AppendCreate);
+  EXPECT_TRUE(made.IsOpen());
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new"));
 }
 
 TEST(RegularFileTest, ReadsAreCutAtTheEndAndTheBound) {

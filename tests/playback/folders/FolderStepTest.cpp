@@ -50,7 +50,9 @@ TEST_F(FolderStepTest, NextFolderPassesOverOneWithoutMusicAndPlaysTheNextFromThe
   PlayingFrom("A/a1.mp3");
   Word("nextdir");
 
-  EXPECT_THAT(player->calls, ElementsAre("ClearPlaylist", "AddItem " + winamp, "PlayItem 0", "SavePlaylist " + winamp));
+  // Emptied first: the real player writes its list file when emptied.
+  EXPECT_THAT(player->calls,
+              ElementsAre("StopTrack", "ClearPlaylist", "AddItem " + winamp, "PlayItem 0", "SavePlaylist " + winamp));
   EXPECT_THAT(app().player.PlaylistPaths, ElementsAre(m + "/C/c1.mp3", m + "/C/c2.MP3"));
   EXPECT_THAT(app().player.PlaylistTitles, ElementsAre("c1.mp3", "c2.MP3"));
   EXPECT_EQ(dir.Read(winamp.substr(dir.Path().size())), m + "/C/c1.mp3\r\n" + m + "/C/c2.MP3\r\n");

@@ -169,6 +169,21 @@ TEST_F(VideoFormTest, AListOfMoviesThatDoNotOpenIsTriedOneRoundWithOneWarning) {
   EXPECT_EQ(LogStarting("WARNING! Video: ").size(), 1u);
 }
 
+// With nothing that plays (an empty list, or none of its movies opens) the
+// status reads "STOP", and resuming or stepping logs no failed play after
+// the list's own warning.
+TEST_F(VideoFormTest, WithNoPlayableMovieTheStatusIsStopAndPlayingLogsNoError) {
+  for (const char* list : {"", "x.avi\r\ny.avi\r\n"}) {
+    SCOPED_TRACE(list);
+    Enter(list);
+    form().ResumeMPC("00:10");
+    Exec("\"down\"", video);
+    Run(1500ms);
+    EXPECT_EQ(form().Status, "STOP");
+    EXPECT_THAT(LogStarting("MCI Play Error"), IsEmpty());
+  }
+}
+
 TEST_F(VideoFormTest, AMovieThatDoesNotOpenGivesWayToTheNextLine) {
   Enter("gone.avi\r\nb.avi\r\n");
   EXPECT_THAT(Opens(), ElementsAre("gone.avi", "b.avi"));
@@ -236,6 +251,23 @@ TEST_F(VideoFormTest, IdleTimeHidesTheVideoScreenAndMovementBringsItBack) {
   EXPECT_EQ(form().SC, 0);
   EXPECT_GE(PointerCount(), 0);
   EXPECT_EQ(form().VideoRect, (platform::Rect{100, 60, 320, 240}));
+}
+
+// A touch in the second right after the controls went brings them back at
+// the timer's next tick, as later touches do: a tap on a control half a
+// second after the wake finds them there.
+TEST_F(VideoFormTest, ATouchRightAfterTheControlsWentBringsThemBackAtOnce) {
+  Enter("a.avi\r\n");
+  movie->playMovie();
+  platform.Input().PointerMove(300, 200);
+  Run(3500ms);
+  ASSERT_TRUE(video->Window().Visible());
+  for (int tick = 0; tick < 30 && video->Window().Visible(); ++tick) Run(100ms);
+  ASSERT_FALSE(video->Window().Visible());
+  platform.Input().PointerMove(300, 200);
+  Run(300ms);
+  EXPECT_TRUE(video->Window().Visible());
+  EXPECT_EQ(form().SC, 0);
 }
 
 TEST_F(VideoFormTest, WithoutAutoHideThePointerAboveTheControlStripHidesThem) {

@@ -335,8 +335,9 @@ TEST_F(VideoZoomTest, HideControlsReappliesTheModeToTheWholeFormAndShowControlsK
   EXPECT_EQ(Places(), 1) << "the player was read once";
 }
 
-// Idling hides the controls and re-applies the mode once; standing still
-// longer neither re-applies it nor shows its caption again.
+// Idling hides the controls and re-applies the mode once, without its
+// caption (the mode did not change); standing still longer neither
+// re-applies it nor shows a caption.
 TEST_F(VideoZoomTest, IdlingReappliesTheModeOnceWhenTheControlsGo) {
   Enter("a.avi\r\n");
   platform.Input().PointerMove(300, 200);
@@ -344,7 +345,7 @@ TEST_F(VideoZoomTest, IdlingReappliesTheModeOnceWhenTheControlsGo) {
   EXPECT_FALSE(osd().Loaded()) << "Load's caption went";
   Run(1500ms);
   ASSERT_FALSE(video->Window().Visible());
-  EXPECT_EQ(Shown(), "Full");
+  EXPECT_EQ(Shown(), "");
   EXPECT_EQ(form().VideoRect, (Rect{0, 0, 800, 480}));
   Run(3100ms);
   EXPECT_FALSE(osd().Loaded());
@@ -352,6 +353,12 @@ TEST_F(VideoZoomTest, IdlingReappliesTheModeOnceWhenTheControlsGo) {
   EXPECT_FALSE(osd().Loaded());
   EXPECT_EQ(form().ARMode, 0);
   EXPECT_EQ(form().SC, 5);
+  // A touch brings the controls back with the mode as it was, and no caption.
+  platform.Input().PointerMove(300, 200);
+  Run(300ms);
+  ASSERT_TRUE(video->Window().Visible());
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(form().ARMode, 0);
 }
 
 }  // namespace

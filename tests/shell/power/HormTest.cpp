@@ -33,6 +33,7 @@ class HormTest : public SleepTest {
     dir.Write("resume.ini", "1\r\n0\r\n");
     dir.Write("TAGCACHE.INI", "tags\r\n");
     dir.Write("notes.txt", "not an ini file");
+    static_cast<SleepPlayer&>(*app().player.Player).writesListFile = true;
   }
   bool Saved(const std::string& name) const { return std::filesystem::exists(dir / ("save/Horm/" + name)); }
 };
