@@ -4,7 +4,8 @@
 // on each, and whether the touch changed anything a driver would notice or a
 // program could read: the composed frame outside the touched item and
 // outside what changes by itself, or a log line the action wrote (the
-// dispatcher's own lines do not count).
+// dispatcher's own lines do not count). The program is asked over one bus
+// connection, never waited for with sleeps.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -13,9 +14,9 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/bus/BusPacket.h"
 #include "platform/pictures/Picture.h"
 #include "platform/pixels/Rect.h"
 #include "platform/pixels/Surface.h"
@@ -135,123 +136,201 @@ inline std::string TourRestPicture(const std::string& folder, const std::string&
   return pictures.size() > 1 ? pictures[1] : std::string();
 }
 
-// Which of the files' rest pictures the frame shows most (menus centred),
-// sampled; "" when none matches 60 % of its samples.
-class TourScreens {
- public:
-  TourScreens(const std::string& folder, const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-      auto load = platform::LoadPicture(folder + TourRestPicture(folder, file), platform::PictureMode::Alpha);
-      if (load.Ok()) pictures_.push_back({file, std::move(load.picture)});
-    }
-  }
-  std::string Shown(const platform::Surface& frame) const {
-    std::string best;
-    double bestShare = 0.6;
-    for (const auto& [file, picture] : pictures_) {
-      if (picture.Width() > frame.Width() || picture.Height() > frame.Height()) continue;
-      const int left = (frame.Width() - picture.Width()) / 2, top = (frame.Height() - picture.Height()) / 2;
-      int same = 0, all = 0;
-      for (int y = 3; y < picture.Height(); y += 7)
-        for (int x = 3; x < picture.Width(); x += 7, ++all)
-          if ((frame.Pixel(left + x, top + y) & 0xFFFFFFu) == (picture.Pixel(x, y) & 0xFFFFFFu)) ++same;
-      const double share = static_cast<double>(same) / all;
-      // Screens sharing a picture: the first listed wins unless another
-      // matches better.
-      if (share > bestShare) {
-        bestShare = share;
-        best = file;
-      }
-    }
-    return best;
-  }
-
- private:
-  std::vector<std::pair<std::string, platform::Surface>> pictures_;
-};
-
 // Pixels that change by themselves on a screen (clock, scrolling labels, the
-// moving drive), learnt from idle frames, grown by a margin, plus the
-// rectangles a test leaves out.
+// moving drive), learnt from idle frames in tiles of 8 by 8 pixels with the
+// tiles around them, plus the rectangles a test leaves out. Rows are read
+// whole: the tour compares two frames for every touch.
 class TourMask {
  public:
-  TourMask() : bits_(800 * 480, false) {}
+  static constexpr int kTile = 8, kWidth = 800, kHeight = 480;
+  static constexpr int kColumns = kWidth / kTile, kRows = kHeight / kTile;
+  TourMask() : tiles_(static_cast<size_t>(kColumns * kRows), 0) {}
   void Add(platform::Rect r) {
-    for (int y = std::max(0, r.y); y < std::min(480, r.y + r.h); ++y)
-      for (int x = std::max(0, r.x); x < std::min(800, r.x + r.w); ++x) bits_[static_cast<size_t>(y * 800 + x)] = true;
+    const int x0 = std::max(0, r.x) / kTile, x1 = std::min(kWidth - 1, r.x + r.w - 1) / kTile;
+    const int y0 = std::max(0, r.y) / kTile, y1 = std::min(kHeight - 1, r.y + r.h - 1) / kTile;
+    for (int ty = y0; ty <= y1; ++ty)
+      for (int tx = x0; tx <= x1; ++tx) tiles_[static_cast<size_t>(ty * kColumns + tx)] = 1;
   }
-  // Every pixel where a and b differ, with `margin` around it.
-  void Learn(const platform::Surface& a, const platform::Surface& b, int margin = 6) {
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 800; ++x)
-        if ((a.Pixel(x, y) & 0xFFFFFFu) != (b.Pixel(x, y) & 0xFFFFFFu))
-          Add({x - margin, y - margin, 2 * margin + 1, 2 * margin + 1});
+  // Every tile where a and b differ, and the tiles around it.
+  void Learn(const platform::Surface& a, const platform::Surface& b) {
+    if (!SameSize(a, b)) return;
+    for (int y = 0; y < kHeight; ++y) {
+      const uint32_t* ra = a.Row(y);
+      const uint32_t* rb = b.Row(y);
+      for (int x = 0; x < kWidth; ++x)
+        if (((ra[x] ^ rb[x]) & 0xFFFFFFu) != 0) {
+          Add({(x / kTile - 1) * kTile, (y / kTile - 1) * kTile, 3 * kTile, 3 * kTile});
+          x = (x / kTile + 1) * kTile - 1;  // the rest of this tile is masked now
+        }
+    }
   }
   // Pixels outside the mask where a and b differ.
   int Changed(const platform::Surface& a, const platform::Surface& b) const {
+    if (!SameSize(a, b)) return kWidth * kHeight;
     int n = 0;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 800; ++x)
-        if (!bits_[static_cast<size_t>(y * 800 + x)] && (a.Pixel(x, y) & 0xFFFFFFu) != (b.Pixel(x, y) & 0xFFFFFFu)) ++n;
+    for (int y = 0; y < kHeight; ++y) {
+      const uint32_t* ra = a.Row(y);
+      const uint32_t* rb = b.Row(y);
+      const uint8_t* masked = &tiles_[static_cast<size_t>(y / kTile * kColumns)];
+      for (int x = 0; x < kWidth; ++x)
+        if (!masked[x / kTile] && ((ra[x] ^ rb[x]) & 0xFFFFFFu) != 0) ++n;
+    }
     return n;
   }
 
  private:
-  std::vector<bool> bits_;
+  static bool SameSize(const platform::Surface& a, const platform::Surface& b) {
+    return a.Width() == kWidth && b.Width() == kWidth && a.Height() == kHeight && b.Height() == kHeight;
+  }
+  std::vector<uint8_t> tiles_;
 };
 
 // Whether a debug log line is the dispatcher's own record of a command,
 // which every press writes whether the command did anything or not.
 inline bool DispatcherLine(const std::string& line) {
-  for (const char* own : {"Executing:", "Enter Exec", "Leave Exec", "Queued:", "Que Exec", "Command not executed:"})
+  for (const char* own :
+       {"Executing:", "Enter Exec", "Leave Exec", "Queued:", "Queued for ", "Que Exec", "Command not executed:"})
     if (line.find(own) != std::string::npos) return true;
   return false;
 }
 
-// The log lines past the first `from`, without the dispatcher's own.
-inline std::vector<std::string> ActionLines(const ProgramLauncher& p, size_t from) {
-  std::vector<std::string> out;
-  const std::vector<std::string> log = p.Log();
-  for (size_t i = from; i < log.size(); ++i)
-    if (!log[i].empty() && !DispatcherLine(log[i])) out.push_back(log[i]);
-  return out;
-}
-
 // What a press changed: "" when nothing, else a short word of what.
 struct PressOutcome {
-  std::string changed;  // "log: <line>", "frame: N pixels", "screen: <file>"
+  std::string changed;  // "log: <line>", "screen: <file>", "values: <status> <volume> <mute>", "frame: N pixels"
   std::string screen;   // the screen shown after it
 };
 
-// Touches the item and watches, for at most `limit`, for a change: a log
-// line of the action, a screen of the tour other than `screen`, or frame
-// pixels outside the mask and the item's own rectangle.
-inline PressOutcome PressAndWatch(ProgramLauncher& p, const TourScreens& screens, const std::string& screen,
-                                  const TourItem& item, const platform::Surface& before, TourMask mask,
-                                  std::chrono::milliseconds limit) {
-  const size_t from = p.Log().size();
-  const std::string at = std::to_string(item.touchX) + " " + std::to_string(item.touchY);
-  p.Send({"--pace", "30", "--input", "down " + at, "--input", "up " + at});
-  mask.Add(item.rect);
-  PressOutcome out;
-  const auto end = std::chrono::steady_clock::now() + limit;
-  do {
-    const std::vector<std::string> lines = ActionLines(p, from);
-    if (!lines.empty()) out.changed = "log: " + lines.front();
-    const auto frame = p.Frame();
-    if (frame) {
-      out.screen = screens.Shown(*frame);
-      if (out.changed.empty() && !out.screen.empty() && out.screen != screen) out.changed = "screen: " + out.screen;
-      if (out.changed.empty())
-        if (const int n = mask.Changed(before, *frame); n > 0) out.changed = "frame: " + std::to_string(n) + " pixels";
+// The debug log's lines written since the last call, without their date
+// stamps and without the dispatcher's own; read from where the last call
+// stopped, so that a long tour does not read the whole log at every look.
+class TourLogTail {
+ public:
+  // Lines not starting with one of `counted` (when given) are passed over.
+  explicit TourLogTail(std::string file, std::vector<std::string> counted = {})
+      : file_(std::move(file)), counted_(std::move(counted)) {}
+  std::vector<std::string> NewActionLines() {
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), {});
+    // Only whole lines: a line being written is read next time.
+    const size_t last = chunk.rfind('\n');
+    if (last == std::string::npos) return {};
+    offset_ += last + 1;
+    std::vector<std::string> out;
+    std::istringstream lines(chunk.substr(0, last + 1));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t sep = line.find(": ");
+      if (sep != std::string::npos) line = line.substr(sep + 2);
+      if (!line.empty() && !DispatcherLine(line) && Counted(line)) out.push_back(line);
     }
-    if (!out.changed.empty() || p.Ended()) break;
-  } while (std::chrono::steady_clock::now() < end);
-  if (out.changed.empty()) {
-    const std::vector<std::string> lines = ActionLines(p, from);
-    if (!lines.empty()) out.changed = "log: " + lines.front();
+    return out;
   }
-  return out;
-}
+  // Past everything written so far.
+  void Skip() { NewActionLines(); }
+
+ private:
+  bool Counted(const std::string& line) const {
+    return counted_.empty() ||
+           std::any_of(counted_.begin(), counted_.end(), [&](const std::string& c) { return line.starts_with(c); });
+  }
+  std::string file_;
+  std::vector<std::string> counted_;
+  size_t offset_ = 0;
+};
+
+// The new lines of several logs: the program's and those of the programs
+// it drives.
+class TourLogs {
+ public:
+  explicit TourLogs(std::vector<TourLogTail> tails) : tails_(std::move(tails)) {}
+  std::vector<std::string> NewActionLines() {
+    std::vector<std::string> out;
+    for (TourLogTail& tail : tails_)
+      for (std::string& line : tail.NewActionLines()) out.push_back(std::move(line));
+    return out;
+  }
+  void Skip() { NewActionLines(); }
+
+ private:
+  std::vector<TourLogTail> tails_;
+};
+
+// One open connection to the program's bus for the tour: touches, commands,
+// the name of the screen shown and the composed frame, without starting a
+// dwsend for each. The program handles a connection's packets in order, so
+// an answer to a question means everything sent before it has been handled.
+class TourBus {
+ public:
+  explicit TourBus(ProgramLauncher& p) : p_(p) {}
+
+  bool Tap(int x, int y) {
+    return Input(platform::BusInputAction::PointerDown, x, y) && Input(platform::BusInputAction::PointerUp, x, y);
+  }
+  // A command as another program sends it.
+  bool Command(const std::string& text) {
+    return Request(platform::MakeCopyData("Dashwright", 1, text + std::string(1, '\0')));
+  }
+  // The screen the program calls current ("" when it does not answer),
+  // asked after everything sent before has been handled.
+  std::string Screen() {
+    const std::optional<platform::BusPacket> reply = Call(platform::MakeCall("GetInd", {"mastermute"}));
+    return reply && !reply->fields.empty() ? reply->fields[0] : std::string();
+  }
+  // The state of the indicator of that code on the screen shown.
+  std::string Indicator(const std::string& code) {
+    const std::optional<platform::BusPacket> reply = Call(platform::MakeCall("GetInd", {code}));
+    return reply ? reply->bytes : std::string();
+  }
+  // What a label of that code shows now.
+  std::string Value(const std::string& code) {
+    const std::optional<platform::BusPacket> reply = Call(platform::MakeCall("GetInfo", {code}));
+    return reply ? reply->bytes : std::string();
+  }
+  // A call of the automation object and its reply.
+  std::optional<platform::BusPacket> Call(const platform::BusPacket& call) {
+    if (!Connected()) return std::nullopt;
+    if (!client_.Send(call)) return std::nullopt;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      auto packet = client_.Receive(std::chrono::milliseconds(200));
+      if (!packet) {
+        if (client_.HungUp()) break;
+        continue;
+      }
+      if (packet->kind == platform::BusKind::CopyData) client_.Send(platform::MakeAck(1));
+      if (packet->kind == platform::BusKind::Reply) return packet;
+    }
+    client_.Disconnect();
+    return std::nullopt;
+  }
+  // The composed frame now. The program writes it while handling the
+  // request; the screen question after it comes back once it is written.
+  std::optional<platform::Surface> Frame(std::string* screen = nullptr) {
+    const std::string file = p_.File("frame.png");
+    std::filesystem::remove(file);
+    if (!Input(platform::BusInputAction::Frame, 0, 0)) return std::nullopt;
+    const std::string shown = Screen();
+    if (screen) *screen = shown;
+    auto load = platform::LoadPicture(file, platform::PictureMode::Alpha);
+    if (!load.Ok()) return std::nullopt;
+    return std::move(load.picture);
+  }
+
+ private:
+  bool Connected() { return client_.Connected() || client_.Connect(p_.BusPath()); }
+  bool Input(platform::BusInputAction action, int x, int y) {
+    return Request(platform::MakeInput(action, x, y));
+  }
+  bool Request(const platform::BusPacket& packet) {
+    if (!Connected()) return false;
+    if (client_.Request(packet, std::chrono::seconds(10)) == platform::BusClient::Result::Acked) return true;
+    client_.Disconnect();
+    return false;
+  }
+
+  ProgramLauncher& p_;
+  platform::BusClient client_;
+};
 
 }  // namespace dw::test
