@@ -260,7 +260,19 @@ class SkinTour {
                    "FAKE_BROWSER_LOG=" + p.File("browser.txt"), "FAKE_BROWSER_DWSEND=" + std::string(DW_BINARY_DIR) + "/dwsend"};
     if (!p.Start(options)) return false;
     folder = p.File("skins/default/");
-    return WaitShown("menu.skin");
+    return WaitShown("menu.skin") && PhoneLinkUp();
+  }
+
+  // Whether the phone link comes up within 20 s. Its log line comes a few
+  // seconds after the start by itself: the tour waits for it, so that no
+  // touch takes it for its own.
+  bool PhoneLinkUp() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (p.LogStarting("Phone link: connected").empty()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
 
   // Whether the program comes to call that screen current within 5 s.
