@@ -1,9 +1,12 @@
 // A tour of the shipped skin on the real program, headless, with every
 // simulated device on: each screen is reached through the button that leads
 // to it, and every button, switch and slider on it is touched in turn, the
-// screen shown again after each. A touch that changes nothing (the frame
-// outside the touched item and what moves by itself, the screen shown, a log
-// line of the action) fails, naming the screen, the item and its command.
+// screen shown again after each. A touch that changes nothing (the screen
+// shown, a log line of the action or a key the browser gets, the player's
+// status, the volume or its mute, the frame outside what moves by itself)
+// fails, naming the screen, the item and its command. The program is asked
+// over its bus, and a touch that changed something is judged at once: only
+// a dead one waits out the limit.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
