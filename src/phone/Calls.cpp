@@ -48,8 +48,11 @@ frmSkin* ChooserOriginScreen(std::string_view name) {
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
+// The chooser opened to dial: a message's recipient chooser left earlier
+// without a choice does not take this number.
 void OpenNumberChooser() {
   CallPhone().DialChooserOrigin = CurScreenName();
+  CallPhone().ChoosingSmsRecipient = false;
   IssueCallCommand("-menu;" + std::string(kChooserScreen) + "-");
 }
 

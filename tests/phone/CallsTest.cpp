@@ -212,6 +212,20 @@ TEST_F(CallsTest, TheChooserOpenedForAMessageGivesItsNumberToTheMessage) {
   EXPECT_EQ(app().screen.CurScreen, "smsoutdetails.skin");
 }
 
+// The recipient chooser left without a choice (Cancel, Home) leaves no
+// trace: the chooser opened by a dial later dials.
+TEST_F(CallsTest, AChooserOpenedToDialDialsAfterAMessagesChooserWasLeft) {
+  phone().ChoosingSmsRecipient = true;
+  Show("contacts.skin", phonelist::kPhoneContacts);
+  SelectContact("Ada", "0301", "0170 555");
+  Word("dial_rozed");
+  ASSERT_EQ(app().screen.CurScreen, kChooser);
+  Word("number_mobil_rozed");
+  EXPECT_THAT(Sent(), ElementsAre("<Dial number=\"0170 555\"/>"));
+  EXPECT_EQ(phone().CallState, 3);
+  EXPECT_EQ(phone().EntryNumber, "");
+}
+
 TEST_F(CallsTest, WithTheLinkDownTheChooserKeepsTheMessageWaiting) {
   Show(kChooser);
   phone().ChoosingSmsRecipient = true;
