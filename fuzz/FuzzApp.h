@@ -1,45 +1,61 @@
 #pragma once
-// What every fuzz target shares: a fresh App on a headless platform for each
-// input, a scratch folder that stands for the program and config folders,
-// the debug log on (its formatting is code the input reaches too), and the
-// input cut into the files a reader takes.
+// What every fuzz target shares: one App on a headless platform for the whole
+// run, made fresh for each input (see FuzzApp), a scratch
+// folder that stands for the program and config folders, the debug log on
+// (its formatting is code the input reaches too), and the input cut into the
+// files a reader takes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
 
+#include "screen/IndicatorGates.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
+#include "shell/SystemState.h"
 #include "support/HeadlessPlatform.h"
 #include "support/TempDir.h"
+#include "values/IndicatorValues.h"
 
 namespace dw::fuzz {
 
+// One App serves the whole run, its parts made fresh for each input: a new
+// App for every input would cost most of the run (its thousands of
+// allocations, and the code its making reaches, which the fuzzer would weigh
+// again with every input). Most of that is two tables no input changes, the
+// command words' handlers and the label families; they are made once, and
+// the rest of the command state and of the live values is set back member by
+// member to a pristine copy's.
 class FuzzApp {
  public:
-  // Starts one input: a new App, an empty scratch folder. The platform is
-  // made once: making it for every input would cost most of the run.
+  // Starts one input: the state fresh, an empty scratch folder.
   void Begin() {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       std::filesystem::remove_all(entry.path());
-    ResetApp();
     if (!platform_) {
+      ResetApp();
       platform_ = std::make_unique<test::HeadlessPlatform>();
       StartFontconfig();
     }
+    FreshParts();
     app().runtime = &platform_->Runtime();
     dir.Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
   }
-  // Ends it: whatever the input made is freed before the next one.
-  void End() { ResetApp(); }
+  // Ends it: whatever the input left in the parts is freed before the next
+  // one, so that an input that keeps memory is a leak the run reports.
+  void End() {
+    UnloadForms();
+    FreshParts();
+  }
 
   std::string Write(std::string_view name, std::string_view bytes) { return dir.Write(name, bytes); }
   // The loop's clock, which only the target moves.
@@ -48,6 +64,80 @@ class FuzzApp {
   test::TempDir dir;
 
  private:
+  // A part that cannot be assigned (it holds forms or ports, which are not
+  // moved) is ended and made again where it is.
+  template <typename Part>
+  static void Fresh(Part& part) {
+    if constexpr (std::is_move_assignable_v<Part>) {
+      part = Part();
+    } else {
+      std::destroy_at(&part);
+      std::construct_at(&part);
+    }
+  }
+  // Sets the named members of `part` back to those of `pristine`.
+  template <typename Part, typename... Member>
+  static void FreshMembers(Part& part, const Part& pristine, Member Part::*... members) {
+    ((part.*members = pristine.*members), ...);
+  }
+  // The command state but its words' table.
+  static void FreshCommandState(CommandState& c) {
+    static const CommandState pristine;
+    using C = CommandState;
+    FreshMembers(c, pristine, &C::CommandQueue, &C::EventNames, &C::ExecTable, &C::KeyTable, &C::Busy,
+                 &C::PresetSearch, &C::SeekBusy, &C::ListMoveMode, &C::OSKTarget, &C::History, &C::ShiftState,
+                 &C::DirectionToggle, &C::VideoWindow, &C::MainScreen, &C::LastScreen, &C::ForcedEffect,
+                 &C::ForcedTransTime, &C::SnapshotShown, &C::ExtAppWnd, &C::PluginWindow, &C::LaunchedApps,
+                 &C::Hooks, &C::Controls, &C::HandledByPlugin, &C::PluginManager, &C::PausedHeartbeats);
+    c.Plugins.reset();
+  }
+  // The live values but the label families.
+  static void FreshLiveValues(LiveValues& v) {
+    static const LiveValues pristine;
+    FreshMembers(v, pristine, &LiveValues::CurrentTrackTags, &LiveValues::AlbumArtPath, &LiveValues::Sliders,
+                 &LiveValues::CoverArtPath, &LiveValues::PicturePath, &LiveValues::Refresh);
+    FreshMembers(v.Labels, pristine.Labels, &LabelState::LabelIndex, &LabelState::LabelSearches,
+                 &LabelState::GetSliderValue, &LabelState::PluginManagerInfo);
+  }
+  // The forms the input made are unloaded as the screens' own closing would,
+  // and freed: an unloaded form is freed once the loop has unwound, which
+  // in a fuzz run it never does by itself.
+  void UnloadForms() {
+    platform::Desktop& desktop = platform_->Desktop();
+    std::vector<platform::FormHandle> loaded;
+    for (const auto& form : desktop.ZOrder()) loaded.push_back(form->Handle());
+    platform::EventLoop::Scope unwind(platform_->Loop());
+    for (platform::FormHandle form : loaded) desktop.Unload(form);
+  }
+  static void FreshParts() {
+    App& a = app();
+    FreshCommandState(a.command);
+    FreshLiveValues(a.values);
+    Fresh(a.shell);
+    Fresh(a.files);
+    Fresh(a.log);
+    Fresh(a.draw);
+    Fresh(a.touchlist);
+    Fresh(a.screen);
+    Fresh(a.skin);
+    Fresh(a.player);
+    Fresh(a.mixer);
+    Fresh(a.radio);
+    Fresh(a.phone);
+    Fresh(a.navigation);
+    Fresh(a.weather);
+    Fresh(a.library);
+    Fresh(a.sdk);
+    Fresh(a.browser);
+    Fresh(a.startup);
+    Fresh(a.com);
+    Fresh(a.shutdown);
+    Fresh(a.sleep);
+    ResetSystemState();
+    ResetIndicatorValues();
+    ResetIndicatorGates();
+  }
+
   // Fontconfig's one-time set-up loses a few hundred bytes of what it parsed
   // of its configuration, whatever the input, and the leak check that
   // follows an input would stop the run on them. It is started here, once,
