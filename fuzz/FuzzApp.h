@@ -17,6 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include "screen/IndicatorGates.h"
+#include "ScratchFolder.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/SystemState.h"
@@ -41,7 +42,7 @@ class FuzzApp {
       std::filesystem::remove_all(entry.path());
     if (!platform_) {
       ResetApp();
-      platform_ = std::make_unique<test::HeadlessPlatform>();
+      platform_ = std::make_unique<test::HeadlessPlatform>(kDisplayWidth, kDisplayHeight);
       StartFontconfig();
     }
     FreshParts();
@@ -61,9 +62,15 @@ class FuzzApp {
   // The loop's clock, which only the target moves.
   platform::FakeClock& Clock() { return platform_->Clock(); }
 
-  test::TempDir dir;
+  test::TempDir dir{ScratchParent()};
 
  private:
+  // A small display: forms that cover it (the video form, a screen before its
+  // skin sizes it) are cleared pixel by pixel, and at 800 x 480 that
+  // clearing took most of an input. No reader's logic depends on the size.
+  static constexpr int kDisplayWidth = 160;
+  static constexpr int kDisplayHeight = 96;
+
   // A part that cannot be assigned (it holds forms or ports, which are not
   // moved) is ended and made again where it is.
   template <typename Part>
