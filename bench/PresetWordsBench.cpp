@@ -23,6 +23,7 @@
 #include "platform/Runtime.h"
 #include "radio/Presets.h"
 #include "radio/Radio.h"
+#include "radio/RadioWords.h"
 #include "radio/Tuning.h"
 #include "screen/frmSkin.h"
 #include "touchlist/TouchList.h"

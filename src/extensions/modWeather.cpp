@@ -12,6 +12,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
+#include "shell/ShippedFiles.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 
@@ -273,7 +274,7 @@ std::string WeatherIconPaths(const std::string& name) {
       if (UsableIconName(code)) icon = code;
     }
   for (const char* extension : {".png", ".gif"})
-    if (std::optional<std::string> found = paths::Resolve(AppPath("weather/" + icon + extension));
+    if (std::optional<std::string> found = paths::Resolve(ShippedFilePath("weather/" + icon + extension));
         found && paths::FileExists(*found))
       return *found;
   return "";

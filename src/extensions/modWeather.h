@@ -40,8 +40,9 @@ std::string LoadSavedWeather();
 // one place. The record is emptied first in every case.
 bool ParseWeather(const std::string& path);
 // The picture for a weather indicator's name ("wicon", "wmoonicon",
-// "w0dayicon" ... "w4nighticon"): the program folder's weather/<icon code>
-// .png or .gif, "weather/na" without weather; "" when no such file exists.
+// "w0dayicon" ... "w4nighticon"): weather/<icon code>.png or .gif beside the
+// program or in the installed share folder, "weather/na" without weather; ""
+// when no such file exists.
 std::string WeatherIconPaths(const std::string& name);
 // The weather refresh of the reload words and the weather screen: searches
 // the place (the GPS town when positionAllowed and known), fetches the first

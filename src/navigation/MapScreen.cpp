@@ -22,6 +22,7 @@
 #include "shell/FileManager.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
+#include "shell/ShippedFiles.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
 
@@ -87,9 +88,10 @@ void AddPointerSymbols() {
   MapForm& form = MapScreenForm();
   form.PointerSymbols.fill(std::nullopt);
   for (size_t k = 0; k < form.PointerSymbols.size(); ++k) {
+    // Beside the program, or in the installed share folder.
     const std::string name = k == 0 ? "MAPPOINTERS/pointer.bmp"
                                     : "MAPPOINTERS/pointer" + std::to_string(10 * (k - 1)) + ".bmp";
-    MapStep("pointer symbol", [&] { form.PointerSymbols[k] = OpenMap().AddSymbol(AppPath(name)); });
+    MapStep("pointer symbol", [&] { form.PointerSymbols[k] = OpenMap().AddSymbol(ShippedFilePath(name)); });
   }
 }
 

@@ -147,7 +147,7 @@ void TakeSmsRecipient(const DialTarget& target) {
   phone.EntryNumber = target.number;
   phone.EntryName = target.name;
   phone.ChoosingSmsRecipient = false;
-  IssueCloseOfCurrentScreen();
+  IssueCloseOfCurrentScreen("-exit-");
   IssueCallCommand("-load;smsoutdetails.skin-");
 }
 

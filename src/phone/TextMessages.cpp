@@ -202,7 +202,7 @@ void SendFromContactScreen(frmSkin* screen, bool details) {
   }
   StartNewSmsEntry();
   const bool one = TakeOnlyContactNumber(false);
-  if (details) IssueCloseOfCurrentScreen();
+  if (details) IssueCloseOfCurrentScreen("-exit-");
   if (one) {
     IssueCallCommand(kOpenSmsEditor);
     return;
@@ -219,13 +219,13 @@ void TakeRecipientOnNumberScreen(frmSkin* screen) {
     p.EntryNumber = typed;
     if (!IsSmsRecipientNumber(typed)) return;
     TakeNamedNumber(typed);
-    IssueCloseOfCurrentScreen();
+    IssueCloseOfCurrentScreen("-exit-");
     return;
   }
   if (screen->CurInList >= phonelist::kAllCalls) return;
   p.ContactField = typed;
   const bool one = TakeOnlyContactNumber(true);
-  IssueCloseOfCurrentScreen();
+  IssueCloseOfCurrentScreen("-exit-");
   if (!one) OpenSmsRecipientChooser();
 }
 

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
+#include "shell/ShippedFiles.h"
 #include "shell/Text.h"
 
 namespace dw {
@@ -142,6 +144,20 @@ void LogFileManager() {
 std::string AppPath(std::string_view name) { return Under(Files().mypath, name); }
 std::string AppFilePath(std::string_view name) { return AppPath(name); }
 std::string AppFolderPath(std::string_view name) { return AppPath(name); }
+
+std::string SharedFolder() {
+  // The program folder's parent; the root's own when it has none.
+  const std::string program = WithoutTrailingSlashes(Files().mypath);
+  const std::size_t cut = program.rfind('/');
+  return (cut == std::string::npos ? std::string("/") : program.substr(0, cut + 1)) + "share/dashwright/";
+}
+
+std::string ShippedFilePath(std::string_view name) {
+  const std::string beside = AppPath(name);
+  if (paths::Resolve(beside)) return beside;
+  if (std::optional<std::string> installed = paths::Resolve(Under(SharedFolder(), name))) return *installed;
+  return beside;
+}
 
 std::string DataPath(std::string_view name) {
   const FileLocations& f = Files();

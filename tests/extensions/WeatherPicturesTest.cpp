@@ -1,6 +1,6 @@
 // The weather pictures the program ships: one per icon code of the service
-// and "na", all of one size, copied beside the built program where the
-// weather indicators find them.
+// and "na", all of one size, copied beside the built program and installed
+// under share/dashwright/, where the weather indicators find them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@
 #include "platform/pictures/Picture.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
+#include "shell/ShippedFiles.h"
 #include "support/AppFixture.h"
+#include "support/TempDir.h"
 
 namespace dw::test {
 namespace {
@@ -54,6 +56,23 @@ TEST_F(BuiltProgramWeather, TheIconCodeOfTheAnswerFindsItsPictureInTheProgramFol
   // A code that is no plain name shows the "no weather" picture.
   w.WeatherData[0].field[12] = "3 2";
   EXPECT_EQ(WeatherIconPaths("wicon"), std::string(DW_BINARY_DIR) + "/weather/na.png");
+}
+
+// Installed, the pictures lie in share/dashwright/weather beside the
+// program's bin/ folder.
+TEST_F(BuiltProgramWeather, AnInstalledProgramFindsThePicturesInItsShareFolder) {
+  TempDir prefix;
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/dashwright");
+  fs::copy(fs::path(DW_SOURCE_DIR) / "weather", prefix / "share/dashwright/weather");
+  InitFileManager(prefix / "bin", prefix / "docs");
+  WeatherState& w = app().weather;
+  w.WeatherData.assign(1, WeatherInfo{});
+  w.WeatherLocCount = -1;
+  w.WeatherData[0].field[12] = "32";
+  EXPECT_EQ(WeatherIconPaths("wicon"), prefix / "share/dashwright/weather/32.png");
+  w.WeatherLocCount = 0;
+  EXPECT_EQ(WeatherIconPaths("wicon"), prefix / "share/dashwright/weather/na.png");
 }
 
 }  // namespace

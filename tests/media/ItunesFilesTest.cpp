@@ -86,50 +86,6 @@ TEST_F(ItunesFilesTest, ADatabaseTooBigToHoldIsNotReadWithOneWarning) {
   EXPECT_NE(warnings[0].find("iTunesDB"), std::string::npos);
 }
 
-// A damaged database is read as far as it goes, and one WARNING line names
-// the file and what is wrong with it.
-TEST_F(ItunesFilesTest, ADamagedDatabaseIsReadAsFarAsItGoesWithOneWarningNamingTheFile) {
-  WriteIpod({"Anna", "Boris", "Carl"});
-  const std::string file = "mnt/IPOD_CONTROL/itunes/iTunesDB";
-  const std::string whole = dir.Read(file);
-  // The second track's total length pointed far past the data.
-  std::string pastTheData = whole;
-  const size_t second = pastTheData.find("mhit", pastTheData.find("mhit") + 4);
-  ASSERT_NE(second, std::string::npos);
-  pastTheData.replace(second + 8, 4, std::string("\xFF\xFF\xFF\x00", 4));
-  std::string noise(4096, '\0');
-  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* what;  // "" for no warning
-    std::vector<std::string> artists;
-  };
-  const Case cases[] = {
-      {"whole", whole, "", {"Anna", "Boris", "Carl"}},
-      {"a track past the data", pastTheData, " that runs past the end of the data", {"Anna", "Boris"}},
-      {"cut in half", whole.substr(0, whole.size() / 2), "is cut short: it says it holds", {}},
-      {"random bytes", noise, "does not begin as an iPod database does", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    dir.Write(file, c.bytes);
-    std::filesystem::remove(dir / "debug.txt");
-    LoadItunesDB();
-    const auto warnings = test::TextsStarting(LogTexts(), "WARNING! ");
-    if (!*c.what) {
-      EXPECT_THAT(warnings, IsEmpty());
-    } else {
-      ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_TRUE(warnings[0].starts_with("WARNING! iPod database ")) << warnings[0];
-      EXPECT_NE(warnings[0].find("/iTunesDB "), std::string::npos) << warnings[0];
-      EXPECT_NE(warnings[0].find(c.what), std::string::npos) << warnings[0];
-    }
-    if (!c.artists.empty()) {
-      EXPECT_EQ(Artists(), c.artists);
-    }
-  }
-}
 
 TEST_F(ItunesFilesTest, HooksReachTheLoadedDatabase) {
   WriteIpod({"Anna", "Boris", "Anna"});

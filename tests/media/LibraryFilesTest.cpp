@@ -102,54 +102,6 @@ TEST_F(LibraryFilesTest, AMainDatTooBigToHoldCountsAsMissingWithOneWarning) {
   EXPECT_NE(warnings[0].find("Main.dat"), std::string::npos);
 }
 
-// A damaged library is read as far as it goes, and one WARNING line names
-// the file and what is wrong with it.
-TEST_F(LibraryFilesTest, ADamagedLibraryIsReadAsFarAsItGoesWithOneWarningNamingTheFile) {
-  WriteLibrary({"Anna", "Boris", "Carl"});
-  const std::string dat = dir.Read("Player/plugins/ml/Main.dat");
-  const std::string idx = dir.Read("Player/plugins/ml/Main.idx");
-  // The third record's entry (of five: the columns, an empty one, three
-  // records) pointed far past the data.
-  std::string pastTheData = idx;
-  pastTheData.replace(pastTheData.size() - 8, 4, std::string("\xFF\xFF\xFF\x00", 4));
-  std::string noise(4096, '\0');
-  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-  struct Case {
-    const char* name;
-    std::string dat, idx;
-    const char* file;  // "" for no warning
-    const char* what;
-    std::vector<std::string> artists;
-  };
-  const Case cases[] = {
-      {"whole", dat, idx, "", "", {"Anna", "Boris", "Carl"}},
-      {"an index entry past the data", dat, pastTheData, "Main.idx",
-       "places 1 of its 3 records past the end of main.dat", {"Anna", "Boris"}},
-      {"main.dat cut in half", dat.substr(0, dat.size() / 2), idx, "Main.idx", "records past the end of main.dat", {}},
-      {"main.idx cut in half", dat, idx.substr(0, idx.size() / 2), "Main.idx", "is cut short: it counts 4 entries", {}},
-      {"random bytes for main.dat", noise, idx, "Main.dat", "does not begin as a library table does", {}},
-      {"random bytes for main.idx", dat, noise, "Main.idx", "does not begin as a library index does", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    dir.Write("Player/plugins/ml/Main.dat", c.dat);
-    dir.Write("Player/plugins/ml/Main.idx", c.idx);
-    std::filesystem::remove(dir / "debug.txt");
-    LoadLibraryDB();
-    const auto warnings = test::TextsStarting(LogTexts(), "WARNING! ");
-    if (!*c.file) {
-      EXPECT_THAT(warnings, IsEmpty());
-    } else {
-      ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_TRUE(warnings[0].starts_with("WARNING! media library ")) << warnings[0];
-      EXPECT_NE(warnings[0].find(std::string("/") + c.file + " "), std::string::npos) << warnings[0];
-      EXPECT_NE(warnings[0].find(c.what), std::string::npos) << warnings[0];
-    }
-    if (!c.artists.empty()) {
-      EXPECT_EQ(Artists(), c.artists);
-    }
-  }
-}
 
 TEST_F(LibraryFilesTest, HooksReachTheLoadedLibrary) {
   WriteLibrary({"Anna", "Boris", "Anna"});

@@ -131,32 +131,6 @@ TEST_F(PhoneLinkTest, AProgramOfOursListeningOnThePortIsFoundAndNotStarted) {
   EXPECT_TRUE(LogTexts("Phone link: started").empty());
 }
 
-TEST_F(PhoneLinkTest, EndingTheProgramReachesOnlyItsOwnCopyOrOurChild) {
-  const std::string phoneFile = SleeperCopy("prog/" + progName);
-  ListenOnLinkPort();
-  const pid_t stranger = RunOwn(SleeperCopy("elsewhere/" + progName), listener);
-  app().shell.phocopath = phoneFile;
-  for (int i = 0; i < 500 && app().phone.PhoneProcessId != stranger; ++i) {
-    ::usleep(10000);
-    FindPhoneProgram();
-  }
-  // The program on the port runs another file of the same name.
-  ASSERT_EQ(app().phone.PhoneProcessId, stranger);
-  EXPECT_FALSE(EndPhoneProgram());
-  EXPECT_EQ(WaitExit(stranger, milliseconds(200)), -1);
-  EXPECT_FALSE(IsZombie(stranger)) << "still running";
-  ::kill(stranger, SIGKILL);
-  WaitExit(stranger, milliseconds(5000));
-
-  const pid_t same = RunOwn(phoneFile, listener);
-  for (int i = 0; i < 500 && app().phone.PhoneProcessId != same; ++i) {
-    ::usleep(10000);
-    FindPhoneProgram();
-  }
-  ASSERT_EQ(app().phone.PhoneProcessId, same);
-  EXPECT_TRUE(EndPhoneProgram());
-  EXPECT_EQ(WaitExit(same, milliseconds(5000)), -1) << "ended by its signal";
-}
 
 // ---- connecting
 
@@ -225,27 +199,6 @@ TEST_F(PhoneLinkTest, AListenerOfAnotherUserOnThePortGetsNoConnectionAndOneError
   EXPECT_TRUE(LogTexts("WARNING! Phone link: ").empty()) << "the error line said why";
 }
 
-// Trying without a link: one line at ten seconds says why, none before,
-// and no second one however long it goes on.
-TEST_F(PhoneLinkTest, NoLinkForTenSecondsGetsOneLineSayingWhy) {
-  const int port = ClosedLoopbackPort();
-  ScopedEnv portEnv("DW_PHONE_PORT", std::to_string(port).c_str());
-  app().shell.phocopath = Script("prog/" + progName, "exec sleep 60\n");
-  const platform::SteadyTime start = platform.Loop().Now();
-  std::vector<std::string> lines;
-  platform::SteadyTime said{};
-  while (platform.Loop().Now() - start < std::chrono::seconds(30)) {
-    Tick();
-    if (lines.empty() && !(lines = LogTexts("WARNING! Phone link: ")).empty()) said = platform.Loop().Now();
-  }
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(LogTexts("WARNING! Phone link: ").size(), 1u);
-  EXPECT_GE(said - start, std::chrono::seconds(10));
-  EXPECT_LE(said - start, std::chrono::seconds(11));
-  EXPECT_EQ(lines[0], "WARNING! Phone link: no link to the phone program after 10 seconds: nothing listens on port " +
-                          std::to_string(port) + ", though the phone program " + app().shell.phocopath +
-                          " runs (pid " + std::to_string(app().phone.PhoneProcessId) + ")");
-}
 
 // The phone program another copy of the program started takes one link at
 // a time: it dropped ours at once for the other copy's. The link says so

@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shell/App.h"
 #include "shell/Paths.h"
+#include "shell/ShippedFiles.h"
 #include "support/AppFixture.h"
 #include "support/TempDir.h"
 
@@ -153,6 +156,37 @@ TEST_F(FileManagerTest, LogFileManagerWritesThreeLinesOnlyWhileDebugmodeIsOn) {
   EXPECT_NE(log.find(": FileManager: FileMode = Legacy\n"), std::string::npos) << log;
   EXPECT_NE(log.find(": FileManager: mypath = " + prog.Path() + "\n"), std::string::npos);
   EXPECT_NE(log.find(": FileManager: ProfilePath = " + Profile() + "\n"), std::string::npos);
+}
+
+// The files the program ships with: beside the program when they are there
+// (the build folder), else in the installed share folder beside bin/ (an
+// installed program), else named beside the program for the error.
+TEST_F(FileManagerTest, AShippedFileIsTheOneBesideTheProgramElseTheInstalledOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // written under the install prefix
+    std::string want;                // under the install prefix
+  };
+  const Case cases[] = {
+      {"installed only", {"share/dashwright/weather/32.png"}, "share/dashwright/weather/32.png"},
+      {"beside the program only", {"bin/weather/32.png"}, "bin/weather/32.png"},
+      {"both: the one beside the program", {"bin/weather/32.png", "share/dashwright/weather/32.png"},
+       "bin/weather/32.png"},
+      {"installed, its name in another case", {"share/dashwright/Weather/32.PNG"}, "share/dashwright/Weather/32.PNG"},
+      {"neither", {}, "bin/weather/32.png"},
+      {"only another program's share folder", {"share/other/weather/32.png"}, "bin/weather/32.png"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir prefix;
+    prefix.Write("bin/dashwright", "");
+    for (const std::string& file : c.files) prefix.Write(file, "picture");
+    InitFileManager(prefix / "bin", docs.Path());
+    EXPECT_EQ(SharedFolder(), prefix / "share/dashwright/") << c.name;
+    EXPECT_EQ(ShippedFilePath("weather/32.png"), prefix / c.want) << c.name;
+  }
+  // A program in the root folder looks in /share/dashwright/.
+  InitFileManager("/", docs.Path());
+  EXPECT_EQ(SharedFolder(), "/share/dashwright/");
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {

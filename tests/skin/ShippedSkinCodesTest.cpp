@@ -175,8 +175,8 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
               ::testing::IsSupersetOf({"menu", "xm", "sirius", "recall", "xmnewlist", "xmdellist", "xmmute", "xmfav",
                                        "xmadd1", "xmminus1", "srnewlist", "srdellist", "srmute", "srfav", "sradd1",
                                        "srminus1"}));
-  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmfav", "srstation",
-                                                     "srgenre", "srfav", "srantenna", "tagtitle"}));
+  EXPECT_THAT(codes.labels, ::testing::IsSupersetOf({"tracknumber", "xmstation", "xmgenre", "xmlistname", "srstation",
+                                                     "srgenre", "srlistname", "srantenna", "tagtitle"}));
   EXPECT_THAT(codes.indicators, ::testing::IsSupersetOf({"xmmute", "srmute"}));
   // The phone screens.
   EXPECT_THAT(codes.commands,
@@ -210,7 +210,7 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
     if (handled && kSkinWaitingWords.count(word)) waitingButHandled.push_back(word);
   }
   EXPECT_THAT(unhandled, ::testing::IsEmpty()) << "commands without a handler";
-  // A word that got its handler leaves the list (and the README's).
+  // A word that got its handler leaves the list (and the manual's).
   EXPECT_THAT(waitingButHandled, ::testing::IsEmpty());
   for (const std::string& word : kSkinWaitingWords) EXPECT_TRUE(codes.commands.count(word)) << word;
 

@@ -59,6 +59,9 @@ class ProgramLauncher {
     // More environment entries, "NAME=value"; one of a name already set
     // (DW_DISPLAY, LANG, ...) takes its place, a bare "NAME" unsets it.
     std::vector<std::string> env;
+    // The program started in place of the build's dashwright (an installed
+    // one, or a script that ends in it), in either layout.
+    std::string program;
   };
 
   ProgramLauncher() { ::chmod(dir.Path().c_str(), 0700); }
@@ -107,7 +110,7 @@ class ProgramLauncher {
       std::error_code ec;
       std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright", ec);
       if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dashwright", dir / "dashwright");
-      // As installed, the weather pictures lie in the program's folder.
+      // As built, the weather pictures lie in the program's folder.
       std::filesystem::create_directory_symlink(std::string(DW_BINARY_DIR) + "/weather", dir / "weather", ec);
     }
   }
@@ -146,8 +149,9 @@ class ProgramLauncher {
     std::vector<std::string> env = Environment();
     if (options.busInput) SetEnv(env, "DW_BUS_INPUT=1");
     for (const std::string& entry : options.env) SetEnv(env, entry);
-    const std::string program =
-        layout_ == Layout::Home ? std::string(DW_BINARY_DIR) + "/dashwright" : dir / "dashwright";
+    const std::string program = !options.program.empty()       ? options.program
+                                : layout_ == Layout::Home ? std::string(DW_BINARY_DIR) + "/dashwright"
+                                                          : dir / "dashwright";
     std::vector<std::string> args = {program};
     args.insert(args.end(), options.args.begin(), options.args.end());
     status_.reset();

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildState.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
@@ -132,7 +133,7 @@ TEST_F(ContactEditingSystemTest, AMissingListFolderIsMadeAndTheListsAndSettingsA
   AddContact("Abe");
   ASSERT_TRUE(ListFileHolds(p, "lists/phone/INTERNALPB.XML", "<Name>Abe</Name>")) << p.LogText();
   ASSERT_EQ(p.Send({"savetoini;listtest;1"}), 0);
-  ASSERT_TRUE(p.WaitForLog("SAVETOINI: ")) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("SAVETOINI: ").empty(); }, std::chrono::seconds(20))) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
   EXPECT_EQ(p.LogText().find("ERROR: Phone lists"), std::string::npos) << p.LogText();
   EXPECT_NE(p.dir.Read("lists/phone/INTERNALPB.XML").find("<Name>Abe</Name>"), std::string::npos);

@@ -487,10 +487,10 @@ TEST_P(CallScreenCloseSystemTest, TheCallScreensCloseIsLeftOutOnceTheMainMenuIsS
     EXPECT_EQ(WaitExit(sender, std::chrono::seconds(20)), 0);
   }
   // The close came after the main menu and was left out, once.
-  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").empty(); },
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("Exec: -EXIT- was given by call_out.skin").empty(); },
                       std::chrono::seconds(20)))
       << p.LogText();
-  EXPECT_EQ(p.LogStarting("Exec: \"-EXIT-\" was given by call_out.skin").size(), 1u);
+  EXPECT_EQ(p.LogStarting("Exec: -EXIT- was given by call_out.skin").size(), 1u);
   EXPECT_FALSE(p.Ended());
   EXPECT_TRUE(Shows("menu")) << p.LogText();
   EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
@@ -938,11 +938,13 @@ TEST_F(DefaultSkinSystemTest, ThePlugInScreenSwitchesTheTappedPlugInOffAndOn) {
   Tap(712, 120);  // Enable
   EXPECT_TRUE(p.WaitForLog("Plugin Manager: Plugin Enabled: hello"));
   // The on/off switch beside the details switches it too, each tap to the
-  // other state.
+  // other state. A second press within the double-click time would be a
+  // double click, not a tap, so the taps are spaced as a user's would be.
   auto times = [&](const char* line) { return p.LogStarting(line).size(); };
   Tap(76, 370);
   EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Disabled: hello") == 2; }, std::chrono::seconds(10)))
       << p.LogText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   Tap(76, 370);
   EXPECT_TRUE(WaitFor([&] { return times("Plugin Manager: Plugin Enabled: hello") == 2; }, std::chrono::seconds(10)))
       << p.LogText();

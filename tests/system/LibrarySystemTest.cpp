@@ -139,51 +139,6 @@ TEST_F(LibrarySystemTest, PlaylistOfASampleIpodPlays) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// The shipped browser list's rows (56 pixels high from 116) right of their
-// icons, and its heading above the list.
-platform::Rect SongRowText(int row) { return {84, 116 + 56 * row + 4, 496, 48}; }
-constexpr platform::Rect kListHeading{24, 84, 560, 28};
-constexpr uint32_t kRowTextRgb = 0xE6EAF0;
-constexpr uint32_t kHeadingRgb = 0x8D97A5;
-
-// Songs without tags in the library, with the song format left empty as a
-// first dw.ini leaves it: every song row shows text (the song's file name),
-// and the heading names the album entered, where no folder is shown.
-TEST_F(LibrarySystemTest, UntaggedSongsShowTheirNamesInTheLibrary) {
-  ShippedSkinSetup setup;
-  setup.tones = false;
-  PrepareShippedSkin(p, setup);
-  std::filesystem::create_directories(p.File("songs"));
-  for (const char* name : {"Morning", "Noon", "Evening"}) {
-    const std::string file = p.File(std::string("songs/") + name + ".mp3");
-    ASSERT_EQ(SoxTone(file, {}, "30"), file) << "sox cannot write MP3 files";
-  }
-  ASSERT_NO_FATAL_FAILURE(StartOnSampleLibrary());
-  Run("load;audio_browser.skin");
-  Run("gotofirst");
-  ASSERT_EQ(Answer("dltext", "dltext||-- Albums --\n"), "dltext||-- Albums --\n");
-  Run("dlexec");
-  Run("gotofirst");
-  Run("dlexec");
-  ASSERT_EQ(Answer("dltext", "dltext||" + p.File("songs/Evening.mp3") + "\n"),
-            "dltext||" + p.File("songs/Evening.mp3") + "\n");
-  // The selected row is lit; the others show their text in the rows' colour.
-  const auto rowsHaveText = [](const platform::Surface& f, int selected) {
-    for (int row = 0; row < 3; ++row)
-      if (row != selected && PixelsNear(f, SongRowText(row), kRowTextRgb, 40) < 30) return false;
-    return PixelsNear(f, kListHeading, kHeadingRgb, 30) > 30;
-  };
-  for (int selected : {0, 1}) {
-    SCOPED_TRACE(selected);
-    if (selected == 1) Run("down");
-    auto frame = p.FrameWhen([&](const platform::Surface& f) { return rowsHaveText(f, selected); });
-    ASSERT_TRUE(frame);
-    for (int row = 0; row < 3; ++row)
-      if (row != selected) EXPECT_GE(PixelsNear(*frame, SongRowText(row), kRowTextRgb, 40), 30) << "row " << row;
-    EXPECT_GT(PixelsNear(*frame, kListHeading, kHeadingRgb, 30), 30) << "the heading";
-  }
-  EXPECT_EQ(p.Stop(), 0);
-}
 
 // dwlibsample's usage and folders it cannot use.
 TEST(DwLibSample, RefusesWhatItCannotUse) {

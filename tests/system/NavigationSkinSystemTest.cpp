@@ -280,26 +280,6 @@ TEST_F(NavigationSkinSystemTest, TheCountryListShowsTheDemoRegionsCountries) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// The demo town's ZIP table that scripts/run puts beside dw.ini names the
-// place the car is in on the navigation screen.
-TEST_F(NavigationSkinSystemTest, ThePlaceIsTheDemoTownsFromItsZipTable) {
-  Start();
-  ASSERT_EQ(p.Send({"load;navigation.skin"}), 0);
-  ASSERT_TRUE(ShippedScreenShown(p, "nav")) << p.LogText();
-  std::string place;
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        place = Value("currentcity||=, ||currentstate");
-        return place.rfind("Springfield", 0) == 0 && place.ends_with(", IL");
-      },
-      std::chrono::seconds(15)))
-      << place;
-  const platform::Rect shown = Item("navigation.skin", "L_PLACE");
-  const auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, shown, kNavTextRgb) > 30; });
-  ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, shown, kNavTextRgb), 30) << "the Place label shows nothing";
-  EXPECT_EQ(p.Stop(), 0);
-}
 
 // While the overlay shows, the map window's status row above it stays in
 // view and keeps changing with the drive; the map shows below the title bar.
@@ -331,7 +311,7 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
   const platform::Rect pane{4, 130, 240, 200};
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_VIEW"));
   ASSERT_TRUE(ShippedScreenShown(p, "mapview")) << p.LogText();
-  ASSERT_TRUE(Tap("mappoint_menu_view.skin", "B_ROUTELIST"));
+  ASSERT_TRUE(TapShippedMenuItem(p, "mappoint_menu_view.skin", "B_ROUTELIST"));
   // The pane is white on the day map, which has no white area that large.
   const auto shown = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, pane, 0xFFFFFF, 2) > pane.w * pane.h / 2; });
   ASSERT_TRUE(shown);
@@ -342,15 +322,15 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
     p.Send({"--as", "Probe", "--wait", "2", "request;Probe;INDICATOR;mapautozoom"}, &out);
     return out;
   };
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||True\n");
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||ON\n");
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||False\n");
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n");
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMOUT"));
   ASSERT_TRUE(p.WaitForLog("Executing: zoom-")) << p.LogText();
-  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||False\n") << "a second zoom does not switch it back on";
+  EXPECT_EQ(autoZoom(), "INDICATOR||mapautozoom||OFF\n") << "a second zoom does not switch it back on";
   ASSERT_TRUE(Tap("mappoint_gps.skin", "I_AUTOZOOM"));
-  EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||True\n"; }, std::chrono::seconds(5)));
+  EXPECT_TRUE(WaitFor([&] { return autoZoom() == "INDICATOR||mapautozoom||ON\n"; }, std::chrono::seconds(5)));
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }

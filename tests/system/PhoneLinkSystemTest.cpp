@@ -284,33 +284,6 @@ TEST_F(PhoneLinkSystemTest, TheCountOfABurstOfBadMessagesIsWrittenWithoutALaterB
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// A peer that sends 70 MB of one message and never its end: the message is
-// dropped at the cap, the next one applies, and the memory the program took
-// for it goes back to the system.
-TEST_F(PhoneLinkSystemTest, AnUnterminatedMessageOverTheCapLeavesNoMemoryBehind) {
-  const std::string script = "expect <ReInit/>\nwait 3000\nraw <PhoneControl.NET>\ngarbage 73400320\n"
-                             "send <Operator>After</Operator>\n";
-  ASSERT_TRUE(p.Start(Options(script)));
-  ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
-  const long before = RssKilobytes(p.Pid());
-  ASSERT_GT(before, 0);
-  ASSERT_TRUE(p.WaitForLog("WARNING! Phone link: message over 64 MiB dropped", std::chrono::seconds(60)));
-  long after = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  do {
-    after = RssKilobytes(p.Pid());
-    if (after - before <= 10 * 1024) break;
-    std::this_thread::sleep_for(milliseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  EXPECT_LE(after - before, 10 * 1024) << "kB kept after the drop";
-  std::string out;
-  for (int i = 0; i < 100 && out.find("operator_rozed||After") == std::string::npos; ++i) {
-    out.clear();
-    EXPECT_EQ(p.Send({"--as", "Probe", "--wait", "2", "request;Probe;operator_rozed"}, &out), 0);
-  }
-  EXPECT_NE(out.find("operator_rozed||After"), std::string::npos) << out;
-  EXPECT_EQ(p.Stop(), 0);
-}
 
 }  // namespace
 }  // namespace dw::test

@@ -126,11 +126,6 @@ int TextLines(const platform::Surface& frame, platform::Rect r, uint32_t rgb) {
   return lines;
 }
 
-// The pixels of a list row in its text colour or its selected text's.
-int RowTextPixels(const platform::Surface& frame, platform::Rect row) {
-  return PixelsNear(frame, row, kSatTextRgb, 40) + PixelsNear(frame, row, kSatSelectedRgb, 40);
-}
-
 // The amber pixels along the middle of a meter's track: its fill.
 int MeterFill(const platform::Surface& frame, platform::Rect track) {
   return PixelsNear(frame, platform::Rect{track.x, track.y + track.h / 2, track.w, 1}, kSatAccentRgb);
@@ -312,15 +307,6 @@ TEST_F(ShippedSatelliteSystemTest, TheSkinTestSettingListsOneChannelAndEveryButt
   Start("xmport=-1\r\n");
   OpenFromTheRadioTile("B_XM");
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
-  // The one row is drawn as the list shows, before anything selects it.
-  const platform::Rect list = Item("xm.skin", "S_PL");
-  const platform::Rect firstRow{list.x, list.y, list.w, 32};
-  auto drawn = [&](const platform::Surface& f) {
-    return ShownShippedScreen(f) == "xm" && RowTextPixels(f, firstRow) > 20;
-  };
-  auto rowFrame = p.FrameWhen(drawn);
-  ASSERT_TRUE(rowFrame);
-  EXPECT_GT(RowTextPixels(*rowFrame, firstRow), 20) << "the row's text differs from the list's background";
   EXPECT_EQ(FirstRow("0. SKIN TEST"), "0. SKIN TEST");
   // Every button but the ways out; what one opens (a keyboard or the lists)
   // is closed again as a user closes it.

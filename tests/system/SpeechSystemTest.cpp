@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/AudioFiles.h"
+#include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -112,7 +113,7 @@ TEST_F(SpeechSystemTest, WithoutTheEnginesDataThereIsNoVoiceAndTheMusicStillCome
   EXPECT_TRUE(p.LogStarting("WARNING! Speech").empty()) << p.LogText();
   ASSERT_EQ(p.Send({"say;hello there"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: say;hello there")) << p.LogText();
-  ASSERT_TRUE(p.WaitForLog("WARNING! Speech: no speech")) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("WARNING! Speech: no speech").empty(); }, 20s)) << p.LogText();
   ASSERT_EQ(p.Send({"say;and again"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: say;and again")) << p.LogText();
   EXPECT_EQ(p.LogStarting("WARNING! Speech: no speech").size(), 1u) << "tried once " << p.LogText();

@@ -80,7 +80,7 @@ TEST_P(StopDuringAText, EndsAtOnceWithTheRequestsReasonAndWritesTheResumeState) 
   EXPECT_TRUE(std::filesystem::exists(resume)) << resume;
   EXPECT_TRUE(program.LogText().ends_with(": Shutdown\n\n"));
 
-  // The program waited for runs on (as the README says) and ends here.
+  // The program waited for runs on (as the manual says) and ends here.
   for (pid_t child : started) {
     EXPECT_EQ(::kill(child, 0), 0) << "the program started with runw; was ended";
     ::kill(child, SIGKILL);

@@ -1373,7 +1373,7 @@ def osk_screen():
     items = [Deco(rect(0, 0, W, 80, BAR) + rect(0, 80, W, 1, PANEL_EDGE)),
              TextBox((14, 16, 548, 48), 20, "osk"),
              # What the keyboard asks for, under the input box.
-             Label("L_PROMPT", (14, 64, 548, 16), L_DIM, 11, "oskprompt", "left"),
+             Label("L_PROMPT", (14, 65, 548, 22), L_DIM, 14, "oskprompt", "left"),
              Button("B_CLEAR", (580, 8, 106, 64), "cleartext", "clear", "Clear", icon_size=18,
                     caption_size=15),
              Button("B_CANCEL", (692, 8, 106, 64), "cancel", None, "Cancel", caption_size=17)]

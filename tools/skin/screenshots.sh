@@ -55,7 +55,7 @@ ln "$program" "$folder/dashwright" 2>/dev/null || cp "$program" "$folder/dashwri
 printf 'ao=null\n' >"$folder/mpv.conf"
 # The weather pictures lie beside the program, as installed.
 cp -r "$build/weather" "$folder/weather"
-# One plug-in installed, as the README's example installs it.
+# One plug-in installed, as the manual's example (docs/plugins.md) installs it.
 mkdir -p "$folder/Plugins"
 chmod 755 "$folder/Plugins"
 install -m 644 "$build/libhello.so" "$folder/Plugins/libhello.so"
@@ -100,6 +100,10 @@ shoot playlist.skin playlist
 shoot audio_browser.skin audio_browser
 extra_settings=$(printf 'winamppath=%s/wa/\r\nipoddrive=I\r\ndrivemap=I=%s/ipod\r\n' "$work" "$work") \
   shoot audio_browser.skin library
+# TV mode on the simulated viewer (colour bars and the channel's name): the
+# tones stand for the channels.
+extra_settings=$(printf 'tvviewer=simulated\r\ntvpresets=%s/\r\n' "$music") dump_delay=3 \
+  shoot tv.skin tv
 
 # The runs driven over the bus: the program's environment (nothing of the
 # user's desktop, bus or settings), its start until it answers, a frame

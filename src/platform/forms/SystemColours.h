@@ -3,7 +3,7 @@
 // translation of a colour value that may name one into a plain colour.
 // Colour values are 0x00BBGGRR; a value with the high byte 0x80 names the
 // system colour of its low byte. There is no desktop theme to ask, so the
-// colours are our own fixed table of a light look (README lists them).
+// colours are our own fixed table of a light look (SystemColours.cpp).
 #include <cstdint>
 #include <optional>
 

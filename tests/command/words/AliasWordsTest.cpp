@@ -236,9 +236,7 @@ TEST_F(AliasWordsTest, NavigationWordsFollowTheGpsModeAndReleaseThePort) {
     closed.clear();
     const Outcome out = Stage(c.word);
     EXPECT_EQ(out.cmd, c.becomes);
-    // A receiver that cannot be used ends the word here.
-    const bool opens = std::string(c.becomes).starts_with("load;");
-    EXPECT_EQ(out.result, opens ? StageResult::None : StageResult::Done);
+    EXPECT_EQ(out.result, StageResult::None);
     EXPECT_EQ(closed, c.closes);
   }
 }

@@ -277,5 +277,17 @@ TEST_F(MapScreenTest, TheShippedPointerPicturesBecomeSymbolsAndThePinShowsOne) {
   EXPECT_EQ(platform::RgbOf(frame.Pixel(x, y)), 0x1E6EF0u) << "the pointer's blue fill";
 }
 
+// Installed, the pointer pictures lie in share/dashwright/ beside the
+// program's bin/ folder: every heading is found there.
+TEST_F(MapScreenTest, AnInstalledProgramFindsThePointerPicturesInItsShareFolder) {
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "share/dashwright");
+  std::filesystem::copy(std::string(DW_SOURCE_DIR) + "/data/MAPPOINTERS", dir / "share/dashwright/MAPPOINTERS");
+  app().files.mypath = dir / "bin/";
+  LoadMapScreen();
+  const auto& symbols = Form().PointerSymbols;
+  for (size_t k = 0; k < symbols.size(); ++k) EXPECT_TRUE(symbols[k].has_value()) << "pointer " << k;
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -260,7 +260,7 @@ TEST_F(SensorBoards, GarbageIsBoundedAndTheNextGoodLineCounts) {
   EXPECT_THAT(warnings[0], HasSubstr("without a line end dropped"));
   platform.Clock().Advance(61s);
   SendTemp(std::string(2000, 'x'));
-  EXPECT_THAT(LogStarting("WARNING! SENSORS: "), ElementsAre(warnings[0], HasSubstr("more like it in the last minute")));
+  EXPECT_THAT(LogStarting("WARNING! SENSORS: "), ElementsAre(warnings[0], HasSubstr("more like the last warning in the last minute")));
 }
 
 // A machine without boards replays a file of board lines, one a second of

@@ -33,6 +33,7 @@ const std::map<std::string, std::string>& AllowedOpeners() {
       {"src/navigation/sensors/HwmonSensors.cpp", "the kernel's sensor files, non-blocking"},
       {"src/navigation/serial/TermiosDevice.cpp", "a serial device, non-blocking"},
       {"src/values/OnlineProbe.cpp", "the kernel's route tables in /proc"},
+      {"src/platform/system/SocketOwners.cpp", "the kernel's socket tables in /proc/net"},
       {"src/playback/player/MpvPlayer.cpp", "the player library in the system's folders, non-blocking, ordinary only"},
       {"src/radio/SharkRecorder.cpp", "a new recording, created exclusively (never opens what is there)"},
       {"src/radio/device/V4l2UsbReset.cpp", "the kernel's USB device files"},
