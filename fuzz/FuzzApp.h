@@ -6,6 +6,7 @@
 // files a reader takes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,8 +14,12 @@
 #include <type_traits>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "screen/IndicatorGates.h"
 #include "ScratchFolder.h"
@@ -38,16 +43,16 @@ class FuzzApp {
  public:
   // Starts one input: the state fresh, an empty scratch folder.
   void Begin() {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-      std::filesystem::remove_all(entry.path());
+    EmptyScratch();
+    // The parts are fresh already: made so by the first input's ResetApp,
+    // and after that by the end of the input before.
     if (!platform_) {
       ResetApp();
       platform_ = std::make_unique<test::HeadlessPlatform>(kDisplayWidth, kDisplayHeight);
       StartFontconfig();
     }
-    FreshParts();
     app().runtime = &platform_->Runtime();
-    dir.Write("dw.ini", "");
+    Write("dw.ini", "");
     InitFileManager(dir.Path(), dir.Path());
     app().shell.debugmode = true;
   }
@@ -58,7 +63,23 @@ class FuzzApp {
     FreshParts();
   }
 
-  std::string Write(std::string_view name, std::string_view bytes) { return dir.Write(name, bytes); }
+  // Writes a scratch file with the system's own calls: a stream's buffer
+  // would be one more large allocation each file, and under the address
+  // checker each of those costs fresh pages.
+  std::string Write(std::string_view name, std::string_view bytes) {
+    const std::string path = dir / name;
+    if (name.find('/') != std::string_view::npos)
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return path;
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return path;
+  }
   // The loop's clock, which only the target moves.
   platform::FakeClock& Clock() { return platform_->Clock(); }
 
@@ -120,7 +141,10 @@ class FuzzApp {
     App& a = app();
     FreshCommandState(a.command);
     FreshLiveValues(a.values);
-    Fresh(a.shell);
+    // The settings are copied from a pristine set: making them applies every
+    // default, code the fuzzer would weigh again with every input.
+    static const ShellState pristineShell;
+    a.shell = pristineShell;
     Fresh(a.files);
     Fresh(a.log);
     Fresh(a.draw);
@@ -155,6 +179,36 @@ class FuzzApp {
     __lsan_disable();
     FcInit();
     __lsan_enable();
+  }
+
+  // Removes what the input before left in the scratch folder. Folders are
+  // listed with the system's own call into a buffer on the stack: a
+  // directory stream's 32 KiB buffer would be fresh pages every input under
+  // the address checker.
+  void EmptyScratch() {
+    const int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) EmptyFolder(fd);
+  }
+  // Empties the folder open at `fd`, and closes it.
+  static void EmptyFolder(int fd) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (got <= 0) break;
+      for (long at = 0; at < got;) {
+        dirent64 entry;
+        std::memcpy(&entry, buffer + at, offsetof(dirent64, d_name));
+        const char* name = buffer + at + offsetof(dirent64, d_name);
+        at += entry.d_reclen;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (::unlinkat(fd, name, 0) == 0) continue;
+        const int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        EmptyFolder(sub);
+        ::unlinkat(fd, name, AT_REMOVEDIR);
+      }
+    }
+    ::close(fd);
   }
 
   std::unique_ptr<test::HeadlessPlatform> platform_;
