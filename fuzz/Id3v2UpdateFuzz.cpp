@@ -12,13 +12,14 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "media/cMP3ID3v2.h"
 
 namespace {
 
 std::string Folder() {
   static const std::string folder = [] {
-    std::string templ = (std::filesystem::temp_directory_path() / "dwid3fuzz.XXXXXX").string();
+    std::string templ = (dw::fuzz::ScratchParent() / "dwid3fuzz.XXXXXX").string();
     if (!::mkdtemp(templ.data())) std::abort();
     return templ;
   }();

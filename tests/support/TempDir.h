@@ -12,10 +12,11 @@ namespace dw::test {
 
 class TempDir {
  public:
-  TempDir() {
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // A scratch folder inside `parent`.
+  explicit TempDir(const std::filesystem::path& parent) {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("dwtest-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    path_ = parent / ("dwtest-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
