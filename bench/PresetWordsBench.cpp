@@ -6,7 +6,8 @@
 // (the list is read and shown anew between them, untimed), so that other
 // work on a shared machine lands on both.
 //
-// Counters: "word_ms" = one word's time with 20,000 presets (goal: 20 ms or
+// Counters: "word_ms" = one word's time with 20,000 presets, with the frame
+// of program time after it in which the screen shows it (goal: 20 ms or
 // less), "yardstick_ms" = the same word with 20 presets, "x_20_presets" =
 // their ratio. Wall-clock time: a word that writes a file pays for it here.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include "command/EventNames.h"
 #include "command/Exec.h"
+#include "platform/loop/EventLoop.h"
 #include "radio/Presets.h"
 #include "radio/Radio.h"
 #include "radio/Tuning.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr int kManyPresets = 20'000;
 constexpr int kFewPresets = 20;
 constexpr int kWordsPerTurn = 10;
+constexpr auto kFrame = std::chrono::milliseconds(20);
 
 // A preset file of n presets, 10 kHz apart, round the FM band.
 std::string PresetFile(int n) {
@@ -71,11 +74,17 @@ class RadioWithPresets {
     dw::FillPresetList(false, true);
     dw::RadioTune(dw::PresetTuneFrequency(1), true);
   }
-  // Milliseconds the word took, each of n times, on the wall clock.
+  // Milliseconds the word took, each of n times, on the wall clock: the word
+  // and one frame of the program's time after it, in which what it asked
+  // for (the list drawn at its new row, the labels, the frame sent out) is
+  // done.
   double WordsMs(const std::string& word, int n) {
     const std::string command = "\"" + word + "\"";
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) dw::Exec(command, radio_.screen);
+    for (int i = 0; i < n; ++i) {
+      dw::Exec(command, radio_.screen);
+      radio_.Runtime().Loop().RunFor(kFrame);
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   size_t Rows() const { return radio_.screen->PL ? radio_.screen->PL->Items().size() : 0; }
