@@ -12,6 +12,7 @@
 //
 //   dw::bench::ShippedRadioScreen radio({.presets = "..."});
 //   if (!radio.Fault().empty()) state.SkipWithError(radio.Fault().c_str());
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 #include "command/words/ScreenLoading.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/loop/EventLoop.h"
 #include "playback/source/ActiveSource.h"
 #include "platform/pictures/PngWriter.h"
 #include "platform/text/FontTextPainter.h"
@@ -48,6 +50,8 @@ struct RadioScreenSettings {
 
 class ShippedRadioScreen {
  public:
+  static constexpr std::chrono::milliseconds kFirstBeat{150};
+
   explicit ShippedRadioScreen(const RadioScreenSettings& settings)
       : folder_(settings.folderName), runtime_(StartHeadlessApp()) {
     platform::InstallFontTextPainter();  // the plain labels' text, as the program's start installs it
@@ -105,6 +109,10 @@ class ShippedRadioScreen {
     screen->Window().ZOrder();
     menu->Window().Hide();
     UpdateActiveSource();  // the source's name in the bottom bar, as after a "load" word
+    // The screen's first heartbeat and frame, as the loop runs them right
+    // after a load: what they do once (the work area taken, the whole
+    // screen composed) is no part of what a benchmark times.
+    runtime_->Loop().RunFor(kFirstBeat);
   }
 
   // Empty while every step so far went as in the program: the screens
