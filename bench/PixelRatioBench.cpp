@@ -1,7 +1,8 @@
 // The pixel paths next to a baseline measured in the same run, each printed
 // as a counter named "x_<baseline>" (how many times the baseline's time):
-//   colour-key blit, source-over of the shipped skin's pictures, nearest and
-//   bilinear enlargement, each vs a memcpy of the same destination bytes;
+//   colour-key blit (vs a memcpy of the whole block and vs a memcpy per row),
+//   source-over of the shipped skin's pictures, nearest and bilinear
+//   enlargement, each vs a memcpy of the same destination bytes;
 //   a scroll tick of a list area plus its present vs one full recompose;
 //   the area a press of a main-menu tile recomposes vs the tile's own area;
 //   the drawing memory of a shown main menu vs five 800 x 480 layers.
@@ -68,13 +69,36 @@ Surface Keyed(int w, int h) {
 
 std::filesystem::path ShippedSkin() { return std::filesystem::path(DW_SOURCE_DIR_FOR_BENCH) / "skins" / "default"; }
 
+// The colour-key blit against two memcpy yardsticks of the same bytes:
+// "x_memcpy", one memcpy of the whole 1.5 MB block (the goal's yardstick),
+// and "x_row_memcpy", one memcpy per row of the same rows, as the plain copy
+// of a surface's rectangle goes and as the blit itself walks them. The
+// second shows whether the block's single call gains from its size (the
+// processor's string move writes whole lines without reading them first; a
+// store loop reads each destination line before writing it).
 void BM_ColourKeyBlitVsMemcpy(benchmark::State& state) {
   const Surface src = Keyed(kW, kH);
   Surface dst(kW, kH, 0xFFFFFFFFu);
-  Memcpy base;
-  Ratio(state, "x_memcpy",
-        [&] { platform::ColourKeyBlit(dst, dst.Bounds(), src, src.Bounds(), platform::kKeyRgb, platform::StretchMode::Nearest); },
-        base);
+  Memcpy block;
+  Memcpy rows;
+  const auto rowByRow = [&rows] {
+    for (int y = 0; y < kH; ++y)
+      std::memcpy(rows.b.data() + static_cast<size_t>(y) * kW, rows.a.data() + static_cast<size_t>(y) * kW, kW * 4);
+  };
+  const auto blit = [&] {
+    platform::ColourKeyBlit(dst, dst.Bounds(), src, src.Bounds(), platform::kKeyRgb, platform::StretchMode::Nearest);
+  };
+  double blitNs = 0, blockNs = 0, rowsNs = 0;
+  for (auto _ : state) {
+    const double b = bench::NsOnce(blit);
+    state.PauseTiming();
+    blockNs += bench::NsOnce(block);
+    rowsNs += bench::NsOnce(rowByRow);
+    state.ResumeTiming();
+    blitNs += b;
+  }
+  state.counters["x_memcpy"] = blockNs > 0 ? blitNs / blockNs : 0;
+  state.counters["x_row_memcpy"] = rowsNs > 0 ? blitNs / rowsNs : 0;
 }
 BENCHMARK(BM_ColourKeyBlitVsMemcpy);
 

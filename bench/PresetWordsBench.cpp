@@ -6,42 +6,34 @@
 // (the list is read and shown anew between them, untimed), so that other
 // work on a shared machine lands on both.
 //
-// Counters: "word_ms" = one word's time with 20,000 presets (goal: 20 ms or
+// Counters: "word_ms" = one word's time with 20,000 presets, with the frame
+// of program time after it in which the screen shows it (goal: 20 ms or
 // less), "yardstick_ms" = the same word with 20 presets, "x_20_presets" =
 // their ratio. Wall-clock time: a word that writes a file pays for it here.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "command/EventNames.h"
 #include "command/Exec.h"
-#include "platform/Runtime.h"
+#include "platform/loop/EventLoop.h"
 #include "radio/Presets.h"
 #include "radio/Radio.h"
-#include "radio/RadioWords.h"
 #include "radio/Tuning.h"
-#include "screen/frmSkin.h"
-#include "touchlist/TouchList.h"
 #include "shell/App.h"
-#include "shell/FileManager.h"
-#include "skin/SkinLoader.h"
-#include "support/HeadlessBench.h"
+#include "support/ShippedRadioScreen.h"
 #include "support/TakeTurns.h"
-#include "values/IndicatorValues.h"
-#include "values/LabelText.h"
-#include "values/RadioCodes.h"
-#include "values/ScreenRefresh.h"
+#include "touchlist/TouchList.h"
 
 namespace {
 
 constexpr int kManyPresets = 20'000;
 constexpr int kFewPresets = 20;
 constexpr int kWordsPerTurn = 10;
+constexpr auto kFrame = std::chrono::milliseconds(20);
 
 // A preset file of n presets, 10 kHz apart, round the FM band.
 std::string PresetFile(int n) {
@@ -51,74 +43,61 @@ std::string PresetFile(int n) {
   return text;
 }
 
-// The shipped radio screen loaded and current, the radio started on the
-// simulated tuner with the presets of rcache.ini.
+// The shipped radio screen shown, the radio started on the simulated tuner
+// with the 20,000 presets of rcache.ini.
 class RadioWithPresets {
  public:
-  RadioWithPresets() : folder_("dw-preset-words-bench"), runtime_(dw::bench::StartHeadlessApp()) {
-    std::ofstream(folder_.Dir() / "dw.ini", std::ios::binary) << "";
-    std::ofstream(folder_.Dir() / "many.ini", std::ios::binary) << PresetFile(kManyPresets);
-    std::ofstream(folder_.Dir() / "few.ini", std::ios::binary) << PresetFile(kFewPresets);
-    std::filesystem::copy_file(folder_.Dir() / "many.ini", folder_.Dir() / "rcache.ini");
-    std::filesystem::create_directories(folder_.Dir() / "appdata");
-    ::setenv("XDG_CONFIG_HOME", (folder_.Dir() / "appdata").c_str(), 1);
-    dw::InitFileManager(folder_.Path(), folder_.Path() + "docs");
+  RadioWithPresets()
+      : radio_({.folderName = "dw-preset-words-bench",
+                .presets = PresetFile(kManyPresets),
+                .radiomode = 7,
+                .allowAllFrequencies = true}) {
+    const auto& dir = radio_.Folder().Dir();
+    std::ofstream(dir / "many.ini", std::ios::binary) << PresetFile(kManyPresets);
+    std::ofstream(dir / "few.ini", std::ios::binary) << PresetFile(kFewPresets);
     dw::BuildEventNames();
-    dw::App& a = dw::app();
-    a.shell.skinpath = std::string(DW_SOURCE_DIR) + "/skins/default/";
-    a.shell.radiomode = 7;
-    a.shell.radiodevice = "sim";
-    a.shell.allowallfreqs = true;
-    dw::InstallLabelServices();
-    dw::InstallIndicatorStates();
-    dw::InstallRadioValues();
-    dw::InstallScreenRefresh();
-    dw::InstallRadio();
-    dw::InitRadioTables();
-    screen = dw::NewScreen();
-    a.screen.Screens = {screen};
-    ok = dw::LoadSkin(a.shell.skinpath, "radio_player.skin", *screen, true);
-    a.screen.CurScreen = "radio_player.skin";
-    if (!ok) return;
-    screen->ShowForm(nullptr, true);
+    radio_.Show();
+    if (!radio_.Fault().empty()) return;
     bool backgroundOnly = false;
     dw::StartRadio(backgroundOnly);
-    ok = dw::app().radio.RadioIsActive;
-  }
-  ~RadioWithPresets() {
-    bool off = true;
-    if (dw::app().radio.RadioPowered) dw::StopRadio(off);
-    dw::UnloadScreen(screen);
-    dw::ResetApp();
+    if (!dw::app().radio.RadioIsActive) started_ = false;
   }
 
+  // Why the set-up differs from the program's; empty when it does not.
+  std::string Fault() const {
+    if (!started_) return "the radio did not start";
+    return radio_.Fault();
+  }
   // The list of the file shown, its first preset tuned: as after a start.
   void Use(bool many) {
-    dw::LoadPresets((folder_.Dir() / (many ? "many.ini" : "few.ini")).string());
+    dw::LoadPresets((radio_.Folder().Dir() / (many ? "many.ini" : "few.ini")).string());
     dw::FillPresetList(false, true);
     dw::RadioTune(dw::PresetTuneFrequency(1), true);
   }
-  // Milliseconds the word took, each of n times, on the wall clock.
+  // Milliseconds the word took, each of n times, on the wall clock: the word
+  // and one frame of the program's time after it, in which what it asked
+  // for (the list drawn at its new row, the labels, the frame sent out) is
+  // done.
   double WordsMs(const std::string& word, int n) {
     const std::string command = "\"" + word + "\"";
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) dw::Exec(command, screen);
+    for (int i = 0; i < n; ++i) {
+      dw::Exec(command, radio_.screen);
+      radio_.Runtime().Loop().RunFor(kFrame);
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
-  size_t Rows() const { return screen->PL ? screen->PL->Items().size() : 0; }
-
-  dw::ScreenHandle screen;
-  bool ok = false;
+  size_t Rows() const { return radio_.screen->PL ? radio_.screen->PL->Items().size() : 0; }
 
  private:
-  dw::bench::ScratchFolder folder_;
-  std::unique_ptr<dw::platform::Runtime> runtime_;
+  dw::bench::ShippedRadioScreen radio_;
+  bool started_ = true;
 };
 
 void BM_PresetWord(benchmark::State& state, const std::string& word) {
   RadioWithPresets radio;
-  if (!radio.ok) {
-    state.SkipWithError("the shipped radio screen or the radio did not start");
+  if (const std::string fault = radio.Fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
     return;
   }
   dw::bench::TakeTurns turns;
@@ -141,6 +120,10 @@ void BM_PresetWord(benchmark::State& state, const std::string& word) {
           fewRows = radio.Rows();
           few += radio.WordsMs(word, kWordsPerTurn);
         });
+  }
+  if (const std::string fault = radio.Fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
   }
   if (manyRows != static_cast<size_t>(kManyPresets) || fewRows != static_cast<size_t>(kFewPresets)) {
     state.SkipWithError(("the list shows " + std::to_string(manyRows) + " and " + std::to_string(fewRows) +

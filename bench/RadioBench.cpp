@@ -17,9 +17,6 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,17 +24,9 @@
 #include "platform/loop/EventLoop.h"
 #include "playback/player/MpvPlayer.h"
 #include "radio/Radio.h"
-#include "radio/RadioWords.h"
-#include "screen/frmSkin.h"
 #include "shell/App.h"
-#include "shell/FileManager.h"
-#include "skin/SkinLoader.h"
-#include "support/HeadlessBench.h"
+#include "support/ShippedRadioScreen.h"
 #include "support/TakeTurns.h"
-#include "values/IndicatorValues.h"
-#include "values/LabelText.h"
-#include "values/RadioCodes.h"
-#include "values/ScreenRefresh.h"
 
 namespace {
 
@@ -50,45 +39,17 @@ double RadioBenchThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The shipped radio screen loaded and shown, the radio installed as the
-// program installs it, the simulated tuner chosen, one preset on 101.1 MHz
-// (a station of the tuner's own that sends its name, text and type).
-class ShippedRadioScreen {
+// The shipped radio screen shown over the menu with the program's player
+// started, one preset on 101.1 MHz (a station of the tuner's own that sends
+// its name, text and type).
+class RadioScreenTicks {
  public:
-  ShippedRadioScreen() : folder_("dw-radio-bench"), runtime_(dw::bench::StartHeadlessApp()) {
-    std::ofstream(folder_.Dir() / "dw.ini", std::ios::binary) << "";
-    std::ofstream(folder_.Dir() / "rcache.ini", std::ios::binary) << " 10110 \r\n10110,Charlie,&HD303\r\n";
-    std::ofstream(folder_.Dir() / "mpv.conf") << "ao=null\n";
-    std::filesystem::create_directories(folder_.Dir() / "appdata");
-    ::setenv("XDG_CONFIG_HOME", (folder_.Dir() / "appdata").c_str(), 1);
-    dw::InitFileManager(folder_.Path(), folder_.Path() + "docs");
-    dw::App& a = dw::app();
-    a.shell.skinpath = std::string(DW_SOURCE_DIR) + "/skins/default/";
-    a.shell.radiomode = 2;
-    a.shell.radiodevice = "sim";
-    player_ = std::make_shared<dw::MpvPlayer>(runtime_->Loop());
+  RadioScreenTicks() : radio_({.presets = " 10110 \r\n10110,Charlie,&HD303\r\n"}) {
+    player_ = std::make_shared<dw::MpvPlayer>(radio_.Runtime().Loop());
     bool hide = true;
     player_->start(hide);
-    a.player.Player = player_;
-    dw::InstallLabelServices();
-    dw::InstallIndicatorStates();
-    dw::InstallRadioValues();
-    dw::InstallScreenRefresh();
-    dw::InstallRadio();
-    dw::InitRadioTables();
-    screen = dw::NewScreen();
-    a.screen.Screens = {screen};
-    ok = dw::LoadSkin(a.shell.skinpath, "radio_player.skin", *screen, true);
-    a.screen.CurScreen = "radio_player.skin";
-    if (!ok) return;
-    screen->ShowForm(nullptr, true);
-  }
-  ~ShippedRadioScreen() {
-    bool off = true;
-    if (dw::app().radio.RadioPowered) dw::StopRadio(off);
-    dw::UnloadScreen(screen);
-    dw::app().player.Player.reset();
-    dw::ResetApp();
+    dw::app().player.Player = player_;
+    radio_.Show();
   }
 
   void RadioOn() {
@@ -104,28 +65,27 @@ class ShippedRadioScreen {
   // Ticks of the program's time; the CPU seconds they took.
   double Ticks(int n) {
     const double t0 = RadioBenchThreadSeconds();
-    for (int i = 0; i < n; ++i) runtime_->Loop().RunFor(kTick);
+    for (int i = 0; i < n; ++i) radio_.Runtime().Loop().RunFor(kTick);
     return RadioBenchThreadSeconds() - t0;
   }
-
-  dw::ScreenHandle screen;
-  bool ok = false;
+  std::string Fault() const { return radio_.Fault(); }
+  void WriteFrameWhenAsked() { radio_.WriteFrameWhenAsked(); }
 
  private:
-  dw::bench::ScratchFolder folder_;
-  std::unique_ptr<dw::platform::Runtime> runtime_;
+  dw::bench::ShippedRadioScreen radio_;
   std::shared_ptr<dw::MpvPlayer> player_;
 };
 
 void BM_RadioScreenTick(benchmark::State& state) {
-  ShippedRadioScreen radio;
-  if (!radio.ok) {
-    state.SkipWithError("the shipped radio screen did not load");
+  RadioScreenTicks radio;
+  if (const std::string fault = radio.Fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
     return;
   }
   dw::bench::TakeTurns turns;
   double on = 0, off = 0;
   std::string name;
+  bool framed = false;
   for (auto _ : state) {
     turns.Run(
         [&] {
@@ -133,12 +93,18 @@ void BM_RadioScreenTick(benchmark::State& state) {
           radio.Ticks(5);  // the station's name comes in before the count starts
           on += radio.Ticks(kTicksPerTurn);
           name = dw::app().radio.RDSName;
+          if (!framed) radio.WriteFrameWhenAsked();
+          framed = true;
           radio.RadioOff();
         },
         [&] {
           radio.Ticks(5);  // the same settling: the screen redrawn once the radio's labels empty
           off += radio.Ticks(kTicksPerTurn);
         });
+  }
+  if (const std::string fault = radio.Fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
   }
   if (name.rfind("CHARLIE", 0) != 0) {
     state.SkipWithError(("the tuner's station name did not come in: \"" + name + "\"").c_str());

@@ -348,20 +348,29 @@ void CopyContactOver(const Contact& from, Contact& to) {
   CopyFieldOver(from.ZIP, to.ZIP);
 }
 
-// The staged records copied over the shown ones (a book shown again has
-// mostly as many records): the shown records keep the room of their texts.
-void CopyContactsOver(const std::vector<Contact>& from, std::vector<Contact>& to) {
-  if (to.size() > from.size()) to.resize(from.size());
-  for (size_t i = 0; i < to.size(); ++i) CopyContactOver(from[i], to[i]);
-  to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(to.size()), from.end());
+// The staged records copied over the shown ones in the order given (a book
+// shown again has mostly as many records): the shown records keep the room
+// of their texts.
+void CopyContactsOver(const std::vector<Contact>& from, const std::vector<size_t>& order, std::vector<Contact>& to) {
+  if (to.size() > order.size()) to.resize(order.size());
+  for (size_t i = 0; i < to.size(); ++i) CopyContactOver(from[order[i]], to[i]);
+  to.reserve(order.size());
+  for (size_t i = to.size(); i < order.size(); ++i) to.push_back(from[order[i]]);
 }
 
+constexpr size_t kOrderKeptUpTo = 20'000;
+
+// The shown book takes the staged records sorted by name; the staging keeps
+// its own order (the next part of a book finds its names through an index,
+// not by their order), so no record is moved twice.
 void BookStaged(const StagedBook& book) {
   PhoneState& phone = BookPhone();
   std::vector<Contact>& staging = phone.*book.staging;
-  SortContacts(staging);
+  static thread_local std::vector<size_t> order;
+  ContactSortOrder(staging, order);
   // Edit gives the shown book a new stamp, as any change of it does.
-  CopyContactsOver(staging, (phone.*book.shown).Edit());
+  CopyContactsOver(staging, order, (phone.*book.shown).Edit());
+  if (order.size() > kOrderKeptUpTo) order = {};  // a book far above the usual size gives its room back
   phone.*book.loaded = true;
   phone.*book.refreshState = kBookReceived;
   MarkPhoneListChanged(book.list);

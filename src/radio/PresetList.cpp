@@ -84,9 +84,15 @@ void SelectCurrentPreset() {
   r.PresetIndex = 0;
   // Another source's play list holds no presets.
   if (!r.RadioIsActive) return;
-  const size_t count = PresetCount();
-  for (size_t n = 1; n <= count; ++n)
-    if (IsTuned(n)) r.PresetIndex = static_cast<int16_t>(n);
+  // The last preset on the frequency tuned is the current one: sought from
+  // the end, it is the first met, and a long list is not read whole at each
+  // tune. A station lost to another on its frequency is no preset's.
+  if (!r.AFLost)
+    for (size_t n = PresetCount(); n >= 1; --n)
+      if (IsTuned(n)) {
+        r.PresetIndex = static_cast<int16_t>(n);
+        break;
+      }
   if (r.RDSPTY || r.PresetIndex <= 0) return;
   if (TouchList* pl = CurrentPlayList()) pl->SetValue(r.PresetIndex - 1);
 }

@@ -111,9 +111,11 @@ TEST_F(FastListLayer, EveryFrameShowsWhatAFullComposeShowsAndUsesTheLayerWhenNot
          beside->SetBounds(150, 300, 100, 30);
        },
        [&] { screen->Refresh(beside->Bounds()); }, "LLL-------"},
+      // Shown again, the list damages its own place only: its layer comes
+      // back with that frame.
       {"the list hidden and shown again",
        false, false, [&] { list->SetVisible(false); },
-       [&] { list->SetVisible(true); }, "LLL----LLL"},
+       [&] { list->SetVisible(true); }, "LLL---LLLL"},
       {"a slide starts",
        true, false,
        [&] {

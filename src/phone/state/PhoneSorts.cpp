@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <cwchar>
 #include <cstring>
+#include <numeric>
 #include <cwctype>
 #include <utility>
 
@@ -350,9 +351,11 @@ SortScratch<Char>& ScratchOfThisThread() {
 // The keys of list[low..high] made into one buffer (used =
 // appendKey(text, buffer, used) for each, the buffer's size perhaps beyond
 // the keys), then sorted (as views of it) and the records moved.
+// With order given, the records stay where they are and order receives
+// their sorted places (order[i - low]: the place of the record sorted to i).
 template <class Record, class KeyText, class Char, class AppendKey>
 void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText,
-                   SortScratch<Char>& scratch, AppendKey appendKey) {
+                   SortScratch<Char>& scratch, AppendKey appendKey, std::vector<size_t>* order = nullptr) {
   using Key = std::basic_string_view<Char>;
   std::basic_string<Char>& buffer = scratch.buffer;
   size_t used = 0;
@@ -382,28 +385,33 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
     for (size_t at = static_cast<size_t>(low); at <= static_cast<size_t>(high); ++at)
       headed.keys[at] = HeadedKey(k.keys[at], shared);
     SortRange(headed, low, high, depth);
-    headed.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
   } else {
     SortRange(k, low, high, depth);
-    k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
   }
+  if (order)
+    order->assign(k.places.begin() + low, k.places.begin() + high + 1);
+  else
+    k.MoveRecords(static_cast<size_t>(low), static_cast<size_t>(high));
   if (list.size() > kScratchKeptUpTo) scratch = SortScratch<Char>{};
 }
 
 template <class Record, class KeyText>
-void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText) {
+void SortRecords(std::vector<Record>& list, int32_t low, int32_t high, KeyText keyText,
+                 std::vector<size_t>* order = nullptr) {
   if (low < 0 || low >= high || static_cast<size_t>(high) >= list.size()) return;
   if (CollationByCharacterValue()) {
-    SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<char>(), AppendValueKey);
+    SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<char>(), AppendValueKey, order);
     return;
   }
   std::wstring folded;
-  SortRecordsBy(list, low, high, keyText, ScratchOfThisThread<wchar_t>(),
-                [&](std::string_view text, std::wstring& keys, size_t used) {
-                  keys.resize(used);
-                  AppendSortKey(text, folded, keys);
-                  return keys.size();
-                });
+  SortRecordsBy(
+      list, low, high, keyText, ScratchOfThisThread<wchar_t>(),
+      [&](std::string_view text, std::wstring& keys, size_t used) {
+        keys.resize(used);
+        AppendSortKey(text, folded, keys);
+        return keys.size();
+      },
+      order);
 }
 
 int32_t LastIndex(size_t size) { return size == 0 ? -1 : static_cast<int32_t>(std::min<size_t>(size - 1, INT32_MAX)); }
@@ -422,6 +430,12 @@ std::wstring PhoneSortKey(std::string_view text) {
 void SortContacts(std::vector<Contact>& list) { SortContacts(list, 0, LastIndex(list.size())); }
 void SortContacts(std::vector<Contact>& list, int32_t low, int32_t high) {
   SortRecords(list, low, high, [](const Contact& c) -> const std::string& { return c.Name; });
+}
+
+void ContactSortOrder(std::vector<Contact>& list, std::vector<size_t>& order) {
+  order.resize(list.size());
+  std::iota(order.begin(), order.end(), size_t{0});  // a list of one record, or none, is in order
+  SortRecords(list, 0, LastIndex(list.size()), [](const Contact& c) -> const std::string& { return c.Name; }, &order);
 }
 
 void SortCalls() { SortCalls(0, LastIndex(app().phone.CallStaging.size())); }

@@ -22,6 +22,11 @@ std::wstring PhoneSortKey(std::string_view text);
 // leaves the list as it is.
 void SortContacts(std::vector<Contact>& list);
 void SortContacts(std::vector<Contact>& list, int32_t low, int32_t high);
+// The same order without moving a record (the list is left as it is):
+// order[i] is the place in list of the record SortContacts(list) would put
+// at i. A caller that copies the records elsewhere anyway takes them in
+// this order and saves moving each record once more.
+void ContactSortOrder(std::vector<Contact>& list, std::vector<size_t>& order);
 
 // Sort the phone state's CallStaging and SmsStaging in the same way.
 void SortCalls();

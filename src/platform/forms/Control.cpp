@@ -13,7 +13,9 @@ Control::Control(Form& owner, std::string name, int index) : owner_(owner), name
 void Control::SetBounds(int x, int y, int w, int h) {
   const Rect r = Rect::Make(x, y, std::min(w, kMaxSide), std::min(h, kMaxSide));
   if (r == bounds_) return;
+  const Rect was = bounds_;
   bounds_ = r;
+  owner_.Refresh(was);  // the place it left shows what lies under it again
   Changed();
 }
 
@@ -57,6 +59,8 @@ void Control::KeyPress(int& keyAscii) {
   if (OnKeyPress) OnKeyPress(keyAscii);
 }
 
-void Control::Changed() { owner_.Refresh(); }
+// Only the control's own place is composed again: a caption written on a
+// label must not cost the whole screen's composing and sending.
+void Control::Changed() { owner_.Refresh(bounds_); }
 
 }  // namespace dw::platform

@@ -76,7 +76,7 @@ class Control {
   CharHandler OnKeyPress;
 
  protected:
-  // Asks the form to be drawn again.
+  // Asks for the control's place on the form to be drawn again.
   void Changed();
   // The control has just become visible (controls that build themselves at
   // their first show hook in here).

@@ -144,14 +144,14 @@ void Form::BringControlToFront(Control& control) {
   auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == &control; });
   if (it == controls_.end()) return;
   std::rotate(it, it + 1, controls_.end());
-  Refresh();
+  Refresh(control.Bounds());
 }
 
 void Form::SendControlToBack(Control& control) {
   auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == &control; });
   if (it == controls_.end()) return;
   std::rotate(controls_.begin(), it, it + 1);
-  Refresh();
+  Refresh(control.Bounds());
 }
 
 Control* Form::ControlAt(int x, int y) const {

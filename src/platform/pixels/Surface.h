@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -127,9 +128,13 @@ class Surface {
  private:
   int width_ = 0;
   int height_ = 0;
-  // Leaves new elements uninitialised when the vector grows by resize().
+  // Leaves new elements uninitialised when the vector grows by resize(),
+  // and starts the pixels on a cache line: a large block from malloc starts
+  // 16 bytes into one, and every 64-byte access of the wide pixel loops then
+  // spans two lines (a colour-key blit of a screen took half as long again).
   template <class T>
   struct DefaultInit : std::allocator<T> {
+    static constexpr std::align_val_t kLine{64};
     template <class U>
     struct rebind {
       using other = DefaultInit<U>;
@@ -137,6 +142,8 @@ class Surface {
     DefaultInit() = default;
     template <class U>
     DefaultInit(const DefaultInit<U>&) noexcept {}  // NOLINT
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, std::size_t n) noexcept { ::operator delete(p, n * sizeof(T), kLine); }
     template <class U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

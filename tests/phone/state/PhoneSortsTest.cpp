@@ -189,6 +189,32 @@ TEST_F(PhoneSortsTest, EqualNamesEndInTheSamePlacesAsEver) {
                                        "carl#9", "Carl#6", "Anna#10", "aaron#11"));
 }
 
+// The order alone, for a caller that copies the records elsewhere: the
+// places SortContacts would move the records to, equal names included, and
+// the list left as it was.
+TEST_F(PhoneSortsTest, TheContactOrderIsTheSortsOrderAndLeavesTheListAsItIs) {
+  std::mt19937 random(7);
+  std::vector<Contact> many;
+  for (int i = 0; i < 3000; ++i) many.push_back(ContactNamed((i % 3 ? "Müller " : "müller ") + std::to_string(random() % 900)));
+  const std::vector<std::vector<Contact>> lists = {
+      {}, Contacts({"only"}), Contacts({"bob", "Alice", "alice", "ANNA", "bert", "Anna", "Carl", "BERT"}), many};
+  for (const std::vector<Contact>& given : lists) {
+    SCOPED_TRACE(given.size());
+    std::vector<Contact> list = given;
+    std::vector<size_t> order = {42};  // what it held before is no part of the answer
+    ContactSortOrder(list, order);
+    EXPECT_EQ(ContactNamesInOrder(list), ContactNamesInOrder(given)) << "no record moved";
+    std::vector<Contact> sorted = given;
+    SortContacts(sorted);
+    ASSERT_EQ(order.size(), given.size());
+    std::vector<std::string> byOrder;
+    for (size_t place : order) byOrder.push_back(list.at(place).Name + "/" + list.at(place).PhoneHome);
+    std::vector<std::string> bySort;
+    for (const Contact& c : sorted) bySort.push_back(c.Name + "/" + c.PhoneHome);
+    EXPECT_EQ(byOrder, bySort);
+  }
+}
+
 TEST_F(PhoneSortsTest, CallsSortOldestFirstThenByNumber) {
   PhoneState& p = app().phone;
   p.CallStaging = {CallEntry{"b", "222", "2010/01/01", "00:00", "in"},

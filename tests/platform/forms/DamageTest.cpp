@@ -2,12 +2,14 @@
 // display, and the frame timer composes only what was damaged.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/forms/Compositor.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 #include "platform/pixels/PixelLoops.h"
 #include "support/HeadlessPlatform.h"
 #include "support/PaintCounter.h"
@@ -105,6 +107,40 @@ TEST(Damage, OnlyControlsOverlappingTheDamagePaint) {
   EXPECT_EQ(far.paints, 1);
   EXPECT_EQ(p.Display().Frame().Pixel(45, 45) & 0xFFFFFFu, 0x00FF00u);
   EXPECT_EQ(p.Display().Frame().Pixel(55, 55) & 0xFFFFFFu, 0u);
+}
+
+// A control's own change (a label's caption, a move, a show, a hide, its
+// place in the stack) damages where it was and where it is, never the whole
+// display: a label written every heartbeat must not compose the screen anew.
+TEST(Damage, AControlsChangeDamagesItsOwnPlacesOnly) {
+  HeadlessPlatform p;
+  platform::Form& f = p.MakeForm(platform::Rect{100, 50, 600, 400}, 0x000000);
+  auto& label = f.Add<platform::Label>("lbl");
+  label.SetBounds(10, 20, 100, 30);
+  auto& other = f.Add<PaintCounter>("other");
+  other.SetBounds(300, 300, 50, 50);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    platform::Rect damaged;  // display pixels
+  };
+  const Case cases[] = {
+      {"caption", [&] { label.SetCaption("101.1"); }, {110, 70, 100, 30}},
+      {"colour", [&] { label.SetForeColour(0xFF); }, {110, 70, 100, 30}},
+      {"hidden", [&] { label.SetVisible(false); }, {110, 70, 100, 30}},
+      {"shown", [&] { label.SetVisible(true); }, {110, 70, 100, 30}},
+      {"moved: old and new place", [&] { label.SetBounds(40, 20, 100, 30); }, {110, 70, 130, 30}},
+      {"to the front", [&] { label.ZOrder(0); }, {140, 70, 100, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.Runtime().GetPresenter().PresentNow();
+    const int otherPaints = other.paints;
+    c.change();
+    EXPECT_EQ(p.Desktop().Damaged(), c.damaged);
+    PresentChanges(p);
+    EXPECT_EQ(other.paints, otherPaints) << "a control away from the change is painted again";
+  }
 }
 
 // A control that shows a blue picture of its own over its whole rectangle.

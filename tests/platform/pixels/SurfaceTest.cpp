@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "platform/pixels/DeviceContext.h"
 #include "platform/pixels/DrawingMemory.h"
 #include "support/DrawingMemoryCap.h"
@@ -25,6 +29,20 @@ TEST(SurfaceTest, PixelsAreChargedWhileTheyLive) {
     EXPECT_EQ(DrawingMemoryInUse(), before + 800);
   }
   EXPECT_EQ(DrawingMemoryInUse(), before);
+}
+
+// Pixels start on a cache line whatever the size (a screen's pixels from
+// malloc start 16 bytes into one), so a row of a width of 16 pixels' multiple
+// is read and written a whole line at a time; a copy too.
+TEST(SurfaceTest, PixelsStartOnACacheLine) {
+  const auto onLine = [](const Surface& s) { return reinterpret_cast<std::uintptr_t>(s.Row(0)) % 64 == 0; };
+  for (const auto& [w, h] : {std::pair{1, 1}, {16, 3}, {800, 480}, {1920, 1080}, {333, 7}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Surface s(w, h, 0xFF000000u);
+    EXPECT_TRUE(onLine(s));
+    const Surface copy = s;
+    EXPECT_TRUE(onLine(copy));
+  }
 }
 
 TEST(SurfaceTest, OverTheCapThrowsBeforeAllocatingAndChargesNothing) {
