@@ -396,7 +396,8 @@ long ResidentKilobytes() {
 // answer; they wait in memory. Once they went with a peer that went away,
 // the memory they took goes back to the system, also under the
 // program's own allocator settings, which keep up to 128 MB of freed memory
-// otherwise.
+// otherwise. The peer must send its packets within the server's 2 s wait
+// for the answer, so the suite runs this test alone.
 TEST_F(BusTest, ThePacketsHeldForAPeerThatWentGiveTheirMemoryBack) {
   platform::KeepFreedPictureMemory();
   constexpr int kPackets = 1000;

@@ -336,7 +336,9 @@ TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
     }
     movie->closeMovie();
   }
-  runtime->Loop().RunFor(50ms);
+  // mpv's threads end a moment after their handle: a busy machine may take
+  // longer than an idle one.
+  for (int waited = 0; ThreadCount() > threads && waited < 40; ++waited) runtime->Loop().RunFor(50ms);
   EXPECT_LE(ThreadCount(), threads);
   EXPECT_EQ(OpenDescriptorCount(), fds);
   EXPECT_EQ(platform::DrawingMemoryInUse(), inUse);
