@@ -96,27 +96,6 @@ void RunMethod(const SdkMethod& method, SdkArguments& a,
 
 }  // namespace
 
-const std::vector<SdkMethod>& SdkMethods() {
-  static const std::vector<SdkMethod> methods = {
-      {"DWlog", {{"Message", SdkValue::Text}}},
-      {"Execute", {{"CMD", SdkValue::Text}, {"Wait", SdkValue::Boolean, true}}},
-      {"GetInfo", {{"lbl", SdkValue::Text}, {"Fmt", SdkValue::Text, true}}, SdkResultType::Text},
-      {"GetInd", {{"IND", SdkValue::Text}, {"SCR", SdkValue::Text, true}}, SdkResultType::Text, 1},
-      {"MixerCount", {}, SdkResultType::Int16},
-      {"MixerName", {{"N", SdkValue::Int16}}, SdkResultType::Text},
-      {"MixerVol", {{"N", SdkValue::Int16}}, SdkResultType::Int32},
-      {"Errscrn",
-       {{"sTitle", SdkValue::Text}, {"sSubject", SdkValue::Text}, {"sErrMsg", SdkValue::Text}, {"iTime", SdkValue::Int16}}},
-  };
-  return methods;
-}
-
-const SdkMethod* FindSdkMethod(std::string_view name) {
-  for (const SdkMethod& method : SdkMethods())
-    if (text::IEquals(method.name, name)) return &method;
-  return nullptr;
-}
-
 void ServeSdkCall(const platform::BusPacket& call, std::function<void(const platform::BusPacket& reply)> reply) {
   const SdkMethod* method = FindSdkMethod(call.title);
   if (!method) {

@@ -5,7 +5,6 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
-#include "startup/InstanceLock.h"
 #include "startup/frmCOM.h"
 
 namespace dw {
@@ -121,11 +120,6 @@ void ReceiveBusCopyData(const platform::BusPacket& packet, uint64_t peer) {
     WriteDebugLog("Bus: a text for the window \"" + platform::QuotedForLog(packet.title) +
                   "\" reached no window of ours; dropped");
   }
-}
-
-std::string BusSocketPath() {
-  const std::string folder = RuntimeFolder();
-  return folder.empty() ? std::string() : folder + "bus";
 }
 
 }  // namespace dw

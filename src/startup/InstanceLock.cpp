@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/ModCom.h"
+
 namespace dw {
 namespace {
 
@@ -40,6 +42,13 @@ std::string RuntimeFolder() {
   for (const std::string& folder : RuntimeFolderCandidates())
     if (PrivateFolder(folder)) return folder + "/";
   return {};
+}
+
+// Beside the instance lock, so that the bus's clients find the socket
+// without the rest of the program.
+std::string BusSocketPath() {
+  const std::string folder = RuntimeFolder();
+  return folder.empty() ? std::string() : folder + "bus";
 }
 
 std::string InstanceLockPath() {
