@@ -94,12 +94,13 @@ class ShippedVideoSystemTest : public ::testing::Test {
   }
 
   // Two generated films: a minute of colour bars (long enough to play on
-  // through the whole test) and 10 s of a second pattern.
+  // through the whole test) and 10 s of a second pattern; ten frames a
+  // second, enough to see them move, cost the tests less to make and play.
   std::string MakeFilms() {
     const std::string films = p.File("films");
     std::filesystem::create_directories(films);
-    first = LavfiClip(films + "/A Colour Bars.mp4", "testsrc2=s=640x360:r=25", 60, true);
-    second = LavfiClip(films + "/B Second Film.mp4", "testsrc=s=640x360:r=25", 10, true);
+    first = LavfiClip(films + "/A Colour Bars.mp4", "testsrc2=s=640x360:r=10", 60, true);
+    second = LavfiClip(films + "/B Second Film.mp4", "testsrc=s=640x360:r=10", 10, true);
     EXPECT_FALSE(first.empty() || second.empty()) << "ffmpeg made no films";
     return films;
   }
@@ -203,12 +204,12 @@ TEST_F(ShippedVideoSystemTest, TheVideoTilePlaysTheFilmsAndTheBrowserChoosesOne)
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// With the controls hiding after 4 s, a tap on the film brings them back
+// With the controls hiding after 2 s, a tap on the film brings them back
 // and a tap on a control half a second later acts, every time.
 TEST_F(ShippedVideoSystemTest, ATapOnAControlRightAfterTheControlsCameBackActs) {
   const std::string films = MakeFilms();
   ASSERT_FALSE(first.empty());
-  Start(films, 4);
+  Start(films, 2);
   ASSERT_TRUE(Tap("menu.skin", "B_VIDEO"));
   ASSERT_TRUE(FilmRuns()) << p.LogText();
   for (int round = 1; round <= 10; ++round) {
@@ -257,7 +258,7 @@ std::string FirstSettingsVideoLines(const std::string& home, const std::string& 
 TEST_F(ShippedVideoSystemTest, AWideFilmKeepsItsShapeWithTheFirstSettings) {
   const std::string films = p.File("films");
   std::filesystem::create_directories(films);
-  ASSERT_FALSE(LavfiClip(films + "/Wide.mp4", "color=c=red:s=640x360:r=25", 60, true).empty());
+  ASSERT_FALSE(LavfiClip(films + "/Wide.mp4", "color=c=red:s=640x360:r=5", 60, true).empty());
   const std::string lines = FirstSettingsVideoLines(p.File("home"), p.File("first.ini"));
   ASSERT_NE(lines.find("builtinvideo=true"), std::string::npos) << lines;
   Start(films, 60, lines);
