@@ -1,5 +1,6 @@
 #include "phone/TextMessages.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "screen/ScreenTextBox.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
 #include "shell/Text.h"
@@ -430,7 +432,38 @@ void DeleteSms(int32_t list, int32_t index) {
 }
 
 void StoreSmsInOutbox() { StoreSmsIn(SmsWriter().SmsOutList, phonelist::kSmsOut); }
-void StoreSmsInArchive() { StoreSmsIn(SmsWriter().SmsArchiveList, phonelist::kSmsArchive); }
+
+bool CurrentSmsArchived() {
+  const PhoneState& p = app().phone;
+  if (text::TrimSpaces(p.EntryText).empty()) return false;
+  if (p.PhoneListNo == phonelist::kSmsArchive && SmsIndexInside(p.SmsArchiveList, p.SmsIndex)) return true;
+  return std::any_of(p.SmsArchiveList.begin(), p.SmsArchiveList.end(), [&](const SmsEntry& e) {
+    return e.text == p.EntryText && e.number == p.EntryNumber && e.date == p.EntryDate && e.time == p.EntryTime;
+  });
+}
+
+void StoreSmsInArchive() {
+  PhoneState& p = SmsWriter();
+  // On the editor the text is what its box holds now: typed keys reach the
+  // box, not the current entry, until the editor is left.
+  if (SmsScreenName() == kSmsEditor)
+    if (frmSkin* editor = CurrentScreenHandle().Get())
+      if (platform::TextBox* box = TextBoxAt(*editor, 0)) p.EntryText = box->Text();
+  if (text::TrimSpaces(p.EntryText).empty()) return;
+  Step("EnsureSmsLoaded", EnsureSmsLoaded);
+  // The log names the message by its date and time alone: numbers and
+  // texts never reach it.
+  const std::string which = p.EntryDate.empty() && p.EntryTime.empty()
+                                ? std::string("the message written now")
+                                : "the message of " + std::string(text::TrimSpaces(p.EntryDate + " " + p.EntryTime));
+  // A second Keep of the same message would only add a copy of it.
+  if (p.PhoneListNo != phonelist::kSmsArchive && CurrentSmsArchived()) {
+    WriteDebugLog("SMS already in the archive: " + which);
+    return;
+  }
+  StoreSmsIn(p.SmsArchiveList, phonelist::kSmsArchive);
+  WriteDebugLog("SMS kept in the archive: " + which);
+}
 
 void RegisterTextMessageWords(WordTable& words) {
   words.Add("newsms", NewSmsWord);

@@ -37,9 +37,15 @@ void DeleteSms(int32_t list, int32_t index);
 
 // Keeps the current entry as an unsent message, or in the archive: the
 // message shown from that list is changed in place, any other is added.
-// An empty text keeps nothing.
+// An empty text keeps nothing. The archive takes a message once (a second
+// Keep adds no copy) and says in the log what it kept; on the editor it
+// keeps the text its box holds.
 void StoreSmsInOutbox();
 void StoreSmsInArchive();
+// Whether the archive holds the current entry: it was opened from the
+// archive, or the archive has a message of the same number, text, date and
+// time.
+bool CurrentSmsArchived();
 
 // "newsms", "send", "recipient", "reply" and "speak".
 void RegisterTextMessageWords(WordTable& words);

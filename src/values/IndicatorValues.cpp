@@ -1,9 +1,11 @@
 #include "values/IndicatorValues.h"
 
 #include <memory>
+#include <optional>
 
 #include "extensions/PluginManager.h"
 #include "extensions/modWeather.h"
+#include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "values/GetIndicatorState.h"
 #include "values/OnlineProbe.h"
@@ -22,6 +24,13 @@ IndicatorValues::IndicatorValues() {
   Services.weather.WeatherLoaded = [] { return app().weather.WeatherLoaded; };
   Services.weather.WeatherIconPaths = WeatherIconPaths;
   Services.plugins.plgmgr_GetState = plgmgr_GetState;
+  // The mute switches as the mixer table holds them: written at each touch
+  // of a switch and read again from the device with the table.
+  Services.mixer.MuteState = [](int32_t line) -> std::optional<int32_t> {
+    const std::optional<bool> muted = GetSourceMute(line);
+    if (!muted) return std::nullopt;
+    return *muted ? 1 : 0;
+  };
 }
 
 IndicatorValues& indicatorValues() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "phone/PhoneListState.h"
+#include "phone/TextMessages.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/loop/Clock.h"
 #include "shell/App.h"
@@ -88,6 +89,9 @@ void RegisterPhoneCodes(LabelFamilies& f) {
   AddText(f, "sms_name_rozed", &PhoneState::EntryName);
   f.Add(LabelRow::Phone, "sms_date_rozed", EntryDate);
   AddText(f, "sms_time_rozed", &PhoneState::EntryTime);
+  // Whether the message shown is kept: the sign that "save" took it.
+  f.Add(LabelRow::Phone, "sms_kept_rozed",
+        [](const LabelPart&) { return CurrentSmsArchived() ? std::string("In the archive") : std::string(); });
 }
 
 void InstallPhoneValues() {

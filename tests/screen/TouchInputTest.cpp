@@ -384,6 +384,28 @@ TEST_F(TouchTest, TheSpeechSwitchTurnsSpokenOutputOnAndOff) {
   EXPECT_THAT(ExecTexts(), IsEmpty());
 }
 
+// Two quick taps on a switch arrive as a tap and a double tap: each
+// switches it, unless a button lies over the switch (the button's double
+// tap runs its command).
+TEST_F(TouchTest, AQuickSecondTapOnASwitchSwitchesItBack) {
+  screen().AddInd("I,0,0,50,50,\"voice\"");
+  screen().AddInd("I,100,100,100,50,\"voice\"");
+  Button(100, 100, 100, 50, "\"go\"");
+  app().shell.voice = false;
+  for (bool expected : {true, false}) {
+    platform.Input().PointerDown(10, 10);
+    platform.Input().PointerUp(10, 10);
+    EXPECT_EQ(app().shell.voice, expected);
+  }
+  EXPECT_THAT(ExecTexts(), IsEmpty());
+  for (int tap = 0; tap < 2; ++tap) {
+    platform.Input().PointerDown(150, 120);
+    platform.Input().PointerUp(150, 120);
+  }
+  EXPECT_FALSE(app().shell.voice) << "under a button the double tap is the button's";
+  EXPECT_THAT(ExecTexts(), ElementsAre("\"ONBTNPRESS||go\", False", "\"go\", False", "\"go\", False"));
+}
+
 TEST_F(TouchTest, WithoutMixerAndPlayerTheIndicatorsDoNothing) {
   screen().AddInd("I,0,0,50,50,\"wavemute\"");
   screen().AddInd("I,100,0,50,50,\"toggleeq\"");

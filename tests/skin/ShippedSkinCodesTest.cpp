@@ -193,7 +193,7 @@ TEST_F(ShippedSkinCodesTest, EveryWordAndCodeHasAHandlerButTheWaitingList) {
                                        "number_home_rozed", "number_work_rozed", "number_mobil_rozed",
                                        "number_fax_rozed", "number_other_rozed", "number_manual_rozed",
                                        "sms_name_rozed", "sms_number_rozed", "sms_date_rozed", "sms_time_rozed",
-                                       "callstate_rozed", "call_name_rozed", "call_number_rozed"}));
+                                       "sms_kept_rozed", "callstate_rozed", "call_name_rozed", "call_number_rozed"}));
   EXPECT_THAT(codes.indicators,
               ::testing::IsSupersetOf({"phone_connected_rozed", "headset_connected_rozed", "battery_charging_rozed",
                                        "missed_call_rozed", "sms_arrived_rozed", "smsstatus", "coverart"}));

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "shell/Text.h"
+#include "support/AlsaTestDevice.h"
 #include "support/AudioFiles.h"
 #include "support/ChildState.h"
 #include "support/HeardSound.h"
@@ -25,6 +27,7 @@
 #include "support/PhoneListRows.h"
 #include "support/Processes.h"
 #include "support/ShippedSkin.h"
+#include "support/SkinTour.h"
 #include "support/SocketPeer.h"
 
 namespace dw::test {
@@ -84,6 +87,11 @@ class DefaultSkinSystemTest : public ::testing::Test {
   }
 
   void TapItem(const char* file, const char* code) { ASSERT_TRUE(TapShippedItem(p, file, code)) << code; }
+
+  // Whether a log line starting so comes within 20 s.
+  bool LogGets(const std::string& start) {
+    return WaitFor([&] { return !p.LogStarting(start).empty(); }, std::chrono::seconds(20));
+  }
 
   // From the dial pad: a new message, its recipient typed on the recipient's key pad.
   void StartAMessageTo(const std::string& number) {
@@ -433,6 +441,57 @@ TEST_F(DefaultSkinSystemTest, AMessageIsSentReceivedAndSpokenOnTheSimulatedPhone
   ASSERT_TRUE(talked) << p.LogText();
   EXPECT_TRUE(SoundsAlike(*spoken, *talked)) << "heard " << spoken->samples.size() << " samples, the text takes "
                                               << talked->samples.size();
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// Keep on a received message: the archive takes it once, the screen says
+// "In the archive" beside the button and the log says what was kept (by
+// date and time, never by number or text); a second Keep adds no copy.
+TEST_F(DefaultSkinSystemTest, KeepOnAReceivedMessageShowsItIsInTheArchiveAndAddsItOnce) {
+  ShippedSkinSetup setup{.tones = false};
+  const std::vector<std::string> env = ScriptedPhone(p, setup, "");
+  Start(setup, env);
+  EXPECT_TRUE(ValueBecomes("operator_rozed", "Simulated"));
+  TapItem("menu.skin", "B_PHONE");
+  ASSERT_TRUE(Shows("phone")) << p.LogText();
+  const std::string text = "Bitte Brot und Milch mitbringen";
+  ASSERT_EQ(SimulatedPhoneControl(p, {"--sms", "0170111222", text}), 0);
+  TapItem("rozed.skin", "B_SMS");
+  ASSERT_TRUE(Shows("sms")) << p.LogText();
+  EXPECT_TRUE(ValueBecomes("sms_name_rozed", "Bruno Falk"));
+  TapItem("sms.skin", "B_OPEN");
+  ASSERT_TRUE(Shows("smsin")) << p.LogText();
+  const std::optional<platform::Rect> kept = ShippedSkinItem("smsindetails.skin", "L_KEPT");
+  ASSERT_TRUE(kept);
+  const auto signShown = [&](const platform::Surface& f) { return PixelsNear(f, *kept, kTextRgb, 24) > 20; };
+  auto frame = p.Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(signShown(*frame)) << "the message is not kept yet";
+
+  TapItem("smsindetails.skin", "B_SAVE");
+  ASSERT_TRUE(LogGets("SMS kept in the archive: the message of ")) << p.LogText();
+  frame = p.FrameWhen(signShown);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(signShown(*frame)) << "no sign that the message was kept";
+  EXPECT_TRUE(ValueBecomes("sms_kept_rozed", "In the archive"));
+  // How often the message file holds the text: the archive's copy is written at once.
+  const auto Copies = [&] {
+    const std::string file = p.dir.Read("lists/SMS.XML");
+    size_t n = 0;
+    for (size_t at = file.find("mitbringen"); at != std::string::npos; at = file.find("mitbringen", at + 1)) ++n;
+    return n;
+  };
+  const size_t copiesKept = Copies();
+  EXPECT_GE(copiesKept, 1u);
+  TapItem("smsindetails.skin", "B_SAVE");
+  ASSERT_TRUE(LogGets("SMS already in the archive: the message of ")) << p.LogText();
+  EXPECT_EQ(p.LogStarting("SMS kept in the archive: ").size(), 1u);
+  for (const std::string& line : p.LogStarting("SMS "))
+    EXPECT_TRUE(line.find("0170111222") == std::string::npos && line.find("Brot") == std::string::npos) << line;
+
+  // The second Keep wrote no further copy into the message file.
+  EXPECT_EQ(Copies(), copiesKept) << p.dir.Read("lists/SMS.XML");
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
@@ -900,6 +959,49 @@ TEST_F(DefaultSkinSystemTest, AnUntaggedFileHasItsNameAsTitleAndNoArtist) {
     EXPECT_EQ(ReadValue("tagartist"), "");
     EXPECT_EQ(ReadValue("tagalbum"), "");
   }
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// The pixels of a rectangle of a frame, to tell two looks of it apart.
+std::vector<uint32_t> PixelsOf(const platform::Surface& f, const platform::Rect& r) {
+  std::vector<uint32_t> out;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) out.push_back(f.Pixel(x, y) & 0xFFFFFFu);
+  return out;
+}
+
+// On the test mixer device shaped as a usual sound card (a master volume
+// with its playback switch), the settings screen's Mute switch mutes the
+// master and shows it; a second touch gives the sound back.
+TEST_F(DefaultSkinSystemTest, TheMuteSwitchMutesTheMasterShowsItAndGivesTheSoundBack) {
+  AlsaTestDevice device;
+  Start({.tones = false, .ini = "mixerdevice=dwtest\r\n"},
+        {std::string("ALSA_CONFIG_PATH=") + std::getenv("ALSA_CONFIG_PATH")});
+  ASSERT_EQ(p.Send({"load;settings.skin"}), 0);
+  ASSERT_TRUE(Shows("settings")) << p.LogText();
+  const std::optional<platform::Rect> sw = ShippedSkinItem("settings.skin", "I_MUTE");
+  ASSERT_TRUE(sw);
+  ASSERT_EQ(device.Values("Master Playback Switch"), (std::vector<long>{1, 1}));
+  TourBus bus(p);
+  const std::string soundOn = bus.Indicator("mastermute");
+  const std::optional<platform::Surface> before = bus.Frame();
+  ASSERT_TRUE(before);
+  // Each touch switches the device's master and what the switch shows.
+  for (const long switchWanted : {0L, 1L}) {
+    SCOPED_TRACE(switchWanted);
+    TapItem("settings.skin", "I_MUTE");
+    const std::vector<long> wanted{switchWanted, switchWanted};
+    EXPECT_TRUE(WaitFor([&] { return device.Values("Master Playback Switch") == wanted; }, std::chrono::seconds(10)))
+        << device.Controls() << p.LogText();
+    const bool muted = switchWanted == 0;
+    EXPECT_TRUE(WaitFor([&] { return (bus.Indicator("mastermute") != soundOn) == muted; }, std::chrono::seconds(10)))
+        << bus.Indicator("mastermute");
+    const auto frame = p.FrameWhen(
+        [&](const platform::Surface& f) { return (PixelsOf(f, *sw) != PixelsOf(*before, *sw)) == muted; });
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(PixelsOf(*frame, *sw) != PixelsOf(*before, *sw), muted) << "the switch does not show the mute";
+  }
+  EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }
 

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +169,74 @@ TEST_F(KeyboardSystem, TheStartCommandTypesOnTheNumberKeyboard) {
   EXPECT_TRUE(OnlyTypedCharactersReported(p.LogStarting("Command not executed"))) << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }
+
+// The left edge of the caret in the text box's rectangle: the first column
+// holding a run of the text colour taller than any glyph (most of the box's
+// height); none when no caret is drawn.
+std::optional<int> CaretColumn(const platform::Surface& f, const platform::Rect& box) {
+  constexpr uint32_t kTextRgb = 0xE6EAF0;  // the boxes' text colour, 230 234 240
+  for (int x = box.x; x < box.x + box.w; ++x) {
+    int run = 0, longest = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+      run = (f.Pixel(x, y) & 0xFFFFFFu) == kTextRgb ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest * 10 >= box.h * 6) return x;
+  }
+  return std::nullopt;
+}
+
+struct CaretCase {
+  const char* skinFile;
+  const char* opening;  // the command that opens the keyboard
+};
+
+class KeyboardCaretSystem : public KeyboardSystem, public ::testing::WithParamInterface<CaretCase> {};
+
+// The keyboard's box shows where the next character goes: the caret starts
+// at the left of the empty box, follows what is typed, and the arrow keys
+// move it within the text and back.
+TEST_P(KeyboardCaretSystem, TheCaretShowsWhereTheNextCharacterGoes) {
+  const CaretCase& c = GetParam();
+  const std::optional<platform::Rect> box = ShippedSkinItem(c.skinFile, "T_INPUT");
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(StartOnTheShippedSkin());
+  ASSERT_EQ(p.Send({c.opening}), 0);
+  ASSERT_TRUE(p.WaitForLog(std::string("Executing: ") + c.opening)) << p.LogText();
+  // Where the caret is once the frame shows it where `at` holds.
+  auto caretWhen = [&](const std::function<bool(int)>& at) -> std::optional<int> {
+    const auto frame = p.FrameWhen([&](const platform::Surface& f) {
+      const auto x = CaretColumn(f, *box);
+      return x && at(*x);
+    });
+    if (!frame) return std::nullopt;
+    return CaretColumn(*frame, *box);
+  };
+  const std::optional<int> empty = caretWhen([&](int x) { return x < box->x + 8; });
+  ASSERT_TRUE(empty) << "no caret in the empty box";
+  EXPECT_LT(*empty, box->x + 8);
+  Tap(c.skinFile, "K_1");
+  Tap(c.skinFile, "K_2");
+  const std::optional<int> end = caretWhen([&](int x) { return x > *empty + 20; });
+  ASSERT_TRUE(end);
+  EXPECT_GT(*end, *empty + 20) << "the caret did not follow two typed digits";
+  Tap(c.skinFile, "B_LEFT");
+  const std::optional<int> between = caretWhen([&](int x) { return x > *empty && x < *end; });
+  ASSERT_TRUE(between);
+  EXPECT_TRUE(*between > *empty && *between < *end) << *between << " after left";
+  Tap(c.skinFile, "B_RIGHT");
+  const std::optional<int> back = caretWhen([&](int x) { return x == *end; });
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, *end) << "after right";
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboards, KeyboardCaretSystem,
+                         ::testing::Values(CaretCase{"osk.skin", "osktovar;note"},
+                                           CaretCase{"numosk.skin", "numosktovar;n"}),
+                         [](const ::testing::TestParamInfo<CaretCase>& info) {
+                           return std::string(info.param.skinFile).substr(0, std::string(info.param.skinFile).find('.'));
+                         });
 
 }  // namespace
 }  // namespace dw::test

@@ -12,6 +12,7 @@
 #include "command/PluginTable.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
+#include "playback/mixer/Mixer.h"
 #include "skin/SkinFixture.h"
 #include "touchlist/TouchList.h"
 #include "values/GetIndicatorState.h"
@@ -238,6 +239,24 @@ TEST_F(IndicatorStateTest, MuteCodesReadTheirMixerLine) {
   app().shell.mastervolmap = -4;
   EXPECT_EQ(State("mute"), "False");
   EXPECT_THAT(read, ElementsAre(0, 2, 4));
+}
+
+// As the program runs, the mute codes read the mixer table itself: what a
+// touch of a switch wrote there shows at once.
+TEST_F(IndicatorStateTest, MuteCodesReadTheMixerTableAsInstalled) {
+  ResetIndicatorValues();
+  app().mixer.MixerLines.resize(3);
+  app().mixer.MixerLines[0].Mute = 1;
+  app().screen.Touch.MixerWaveLine = 2;
+  app().shell.mastervolmap = 0;
+  EXPECT_EQ(State("mastermute"), "True");
+  EXPECT_EQ(State("wavemute"), "False");
+  SetSourceMute(0, false);
+  SetSourceMute(2, true);
+  EXPECT_EQ(State("mastermute"), "False");
+  EXPECT_EQ(State("wavemute"), "True");
+  app().shell.mastervolmap = 5;
+  EXPECT_EQ(State("mastermute"), "False") << "a line outside the table";
 }
 
 TEST_F(IndicatorStateTest, StatusPictureByLabelText) {

@@ -112,6 +112,46 @@ TEST_F(PhoneCodesTest, TheEntryDateIsReadAndWrittenInTheDateFormat) {
   EXPECT_NE(ShortDateText(day), "");
 }
 
+// The sign beside Keep: the message shown is in the archive when it was
+// opened from there or the archive holds one of the same number, text,
+// date and time.
+TEST_F(PhoneCodesTest, TheKeptSignReadsWhetherTheArchiveHoldsTheMessageShown) {
+  PhoneState& p = Phone();
+  p.SmsArchiveList = {SmsEntry{"Cy", "666", "See you", "2009/04/20", "10:05", ""},
+                      SmsEntry{"Cy", "666", "Later", "2009/04/21", "11:00", ""}};
+  struct Case {
+    const char* name;
+    const char* number;
+    const char* text;
+    const char* date;
+    const char* time;
+    int16_t list;
+    int32_t index;
+    const char* want;
+  };
+  constexpr int16_t kInbox = 7, kArchive = 10;
+  const Case cases[] = {
+      {"the same message from the inbox", "666", "See you", "2009/04/20", "10:05", kInbox, 0, "In the archive"},
+      {"the second archived one", "666", "Later", "2009/04/21", "11:00", kInbox, 3, "In the archive"},
+      {"another text", "666", "See you!", "2009/04/20", "10:05", kInbox, 0, ""},
+      {"another sender", "667", "See you", "2009/04/20", "10:05", kInbox, 0, ""},
+      {"another time", "666", "See you", "2009/04/20", "10:06", kInbox, 0, ""},
+      {"opened from the archive, changed since", "666", "Changed", "2009/04/20", "10:05", kArchive, 0,
+       "In the archive"},
+      {"an index outside the archive", "666", "Changed", "2009/04/20", "10:05", kArchive, 5, ""},
+      {"no text", "666", "", "", "", kArchive, 0, ""},
+  };
+  for (const Case& c : cases) {
+    p.EntryNumber = c.number;
+    p.EntryText = c.text;
+    p.EntryDate = c.date;
+    p.EntryTime = c.time;
+    p.PhoneListNo = c.list;
+    p.SmsIndex = c.index;
+    EXPECT_EQ(Label("sms_kept_rozed"), c.want) << c.name;
+  }
+}
+
 TEST_F(PhoneCodesTest, TheContactPictureStaysInsideItsFolder) {
   app().shell.contactspicturespath = "/pics/";
   const std::pair<const char*, const char*> cases[] = {

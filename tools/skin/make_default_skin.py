@@ -2083,13 +2083,18 @@ def message_row(buttons):
             for i, (ident, cmd, ico, cap) in enumerate(buttons)]
 
 
+def kept_sign():
+    """Under the buttons at the right, beside Keep: says when the archive holds the message shown."""
+    return Label("L_KEPT", (640, 344, 144, 40), L_TEXT, 16, "sms_kept_rozed", "center")
+
+
 def sms_in_screen():
     """A received message: its sender and text; reply, quote, forward, keep it, read it out."""
     items = sub_screen_frame("Message") + message_header("From") + message_row([
         ("B_NEWER", "prev", "up", "Newer"), ("B_OLDER", "next", "down", "Older"),
         ("B_SAVE", "save", "star", "Keep"), ("B_SPEAK", "speak", "say", "Read out")]) + phone_column([
             ("B_REPLY", "reply", "envelope", "Reply", None), ("B_QUOTE", "reply;quoted", "quote", "Quote", None),
-            ("B_FORWARD", "send", "forward", "Forward", None)])
+            ("B_FORWARD", "send", "forward", "Forward", None)]) + [kept_sign()]
     return Screen("smsindetails.skin", "smsin", "Message",
                   "received message: sender, date and text; reply, quote, forward, keep, read out", items)
 
@@ -2107,6 +2112,7 @@ def sms_out_screen():
         Label("L_STATECAP", (640, 168, 144, 24), L_DIM, 14, "=Sending", "center"),
         # The sending state's picture: empty, sending, sent or not sent.
         Indicator("I_SMSSTATUS", (680, 196, 64, 64), "smsstatus", "picture"),
+        kept_sign(),
     ]
     return Screen("smsoutdetails.skin", "smsout", "New Message",
                   "message editor: recipient and text, keep, read out, send and whether it went", items)

@@ -141,6 +141,8 @@ bool Desktop::Activate(FormHandle handle) {
   if (active_ == handle) return true;
   Form* old = Get(active_);
   active_ = handle;
+  RedrawFocused(old);
+  RedrawFocused(form);
   if (old && old->OnLostFocus) old->OnLostFocus();
   if (active_ == handle && form->OnGotFocus) form->OnGotFocus();
   return true;
@@ -187,9 +189,15 @@ bool Desktop::PlaceBehind(FormHandle handle, FormHandle other) {
   return true;
 }
 
+void Desktop::RedrawFocused(Form* form) {
+  if (!form) return;
+  if (const Control* focused = form->FocusedControl()) form->Refresh(focused->Bounds());
+}
+
 void Desktop::FormHidden(Form& form) {
   if (active_ != form.Handle()) return;
   active_ = {};
+  RedrawFocused(&form);
   if (form.OnLostFocus) form.OnLostFocus();
   // Like a window manager: the next visible form from the top takes over.
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {

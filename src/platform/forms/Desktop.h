@@ -100,6 +100,9 @@ class Desktop {
   void Raise(Form& form, bool toBack);
   // The form was hidden or disabled: pass the activation on.
   void FormHidden(Form& form);
+  // The form's focused control is drawn again: a text box shows its caret
+  // only while its form is the active one.
+  static void RedrawFocused(Form* form);
   std::size_t BandStart(bool topMost) const;
 
   EventLoop& loop_;

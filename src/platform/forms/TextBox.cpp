@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Form.h"
 #include "platform/pixels/PixelLoops.h"
 #include "platform/text/TextPainter.h"
 
@@ -98,8 +99,12 @@ void TextBox::SetRightToLeft(bool on) {
 
 void TextBox::Paint(Surface& target) const {
   FillRect(target, Bounds(), ArgbFromColour(BackColour()));
-  PaintText(target, Bounds(), text_, TextStyle{Font(), ForeColour(), align_, multiLine_});
+  TextStyle style{Font(), ForeColour(), align_, multiLine_};
+  if (ShowsCaret()) style.caret = ByteOffset(text_, selStart_ + selLength_);
+  PaintText(target, Bounds(), text_, style);
 }
+
+bool TextBox::ShowsCaret() const { return HasFocus() && Owner().HasFocus(); }
 
 void TextBox::KeyDown(int& keyCode, int shift) {
   Control::KeyDown(keyCode, shift);

@@ -43,9 +43,12 @@ class TextBox : public TextControl {
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
 
-  // Draws the back and the text; the caret is drawn with the drawing layer's
-  // text measure.
+  // Draws the back and the text, and the caret at the insertion point while
+  // the box has the focus of the active form (one caret on the desktop, as
+  // typed keys go to one place). The caret is steady: a blink would wake the
+  // idle program twice a second.
   void Paint(Surface& target) const override;
+  bool ShowsCaret() const;
   bool TakesFocus() const override { return true; }
   void KeyDown(int& keyCode, int shift) override;
   void KeyPress(int& keyAscii) override;

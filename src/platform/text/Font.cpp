@@ -341,6 +341,13 @@ std::vector<std::string_view> LayOut(const Font& font, std::string_view text, in
   return lines;
 }
 
+// Where a line starts that sits in the rectangle's width as align says.
+int LineLeft(const Font& font, std::string_view line, const Rect& rect, Alignment align) {
+  if (align == Alignment::Left) return rect.x;
+  const int width = font.Measure(line).width;
+  return align == Alignment::Center ? rect.x + (rect.w - width) / 2 : rect.x + rect.w - width;
+}
+
 }  // namespace
 
 void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
@@ -352,15 +359,40 @@ void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Re
   int y = rect.y;
   for (std::string_view line : LayOut(font, utf8, wordWrap ? rect.w : 0, shown)) {
     if (y >= rect.Bottom()) break;
-    int x = rect.x;
-    if (align != Alignment::Left) {
-      const int width = font.Measure(line).width;
-      if (align == Alignment::Center) x += (rect.w - width) / 2;
-      if (align == Alignment::Right) x += rect.w - width;
-    }
-    font.DrawLine(dst, rect, x, y, line, colour);
+    font.DrawLine(dst, rect, LineLeft(font, line, rect, align), y, line, colour);
     y += lineHeight;
   }
+}
+
+Rect CaretRect(const Font& font, std::string_view utf8, const Rect& rect, Alignment align, bool wordWrap,
+               std::size_t caret) {
+  caret = std::min(caret, utf8.size());
+  const int lineHeight = font.LineHeight();
+  const std::size_t shown = lineHeight > 0 ? static_cast<std::size_t>(std::max(rect.h, 0)) / lineHeight + 1 : 1;
+  // Lines past those that show are not laid out: a caret below them is not
+  // seen either.
+  const std::vector<std::string_view> lines = LayOut(font, utf8, wordWrap ? rect.w : 0, shown + 1);
+  const auto startOf = [&](std::size_t i) { return static_cast<std::size_t>(lines[i].data() - utf8.data()); };
+  // The line the caret is on: the last that starts at or before it. A caret
+  // after a closing line break stands at the start of the empty line below.
+  std::size_t row = 0;
+  while (row + 1 < lines.size() && startOf(row + 1) <= caret) ++row;
+  if (row >= shown) return Rect{rect.x, rect.y + static_cast<int>(row) * lineHeight, 1, lineHeight};  // below
+  std::string_view before = utf8.substr(startOf(row), caret - startOf(row));
+  const std::size_t lineEnd = startOf(row) + lines[row].size();
+  if (row + 1 == lines.size() && caret > lineEnd && utf8.substr(lineEnd, caret - lineEnd).find_first_of("\r\n") !=
+                                                        std::string_view::npos) {
+    ++row;
+    before = {};
+  } else if (const std::size_t brk = before.find_first_of("\r\n"); brk != std::string_view::npos) {
+    before = before.substr(0, brk);  // a caret inside a line break stays at the line's end
+  }
+  const int x = LineLeft(font, row < lines.size() ? lines[row] : std::string_view(), rect, align) +
+                font.Measure(before).width;
+  // Thin at every size, yet a little wider on large text so that it reads
+  // from the driver's seat.
+  const int width = std::max(1, font.PixelSize() / 12);
+  return Rect{std::min(x, rect.Right() - width), rect.y + static_cast<int>(row) * lineHeight, width, lineHeight};
 }
 
 TextSize MeasureText(const Font& font, std::string_view utf8, int wrapWidth) {

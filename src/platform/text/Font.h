@@ -85,6 +85,12 @@ void PrepareFontsAhead();
 
 void DrawText(SurfaceView dst, const Font& font, std::string_view utf8, const Rect& rect, uint32_t colour,
               Alignment align, bool wordWrap);
+// Where the caret standing before byte `caret` of such text is drawn: a
+// bar one line high at the insertion point, in the rectangle's pixels. A
+// caret at the right edge stays inside it; one on a line below the
+// rectangle lies outside it.
+Rect CaretRect(const Font& font, std::string_view utf8, const Rect& rect, Alignment align, bool wordWrap,
+               std::size_t caret);
 // The size such text takes: the widest line and the lines' total height.
 TextSize MeasureText(const Font& font, std::string_view utf8, int wrapWidth = 0);
 

@@ -12,7 +12,7 @@ TextPainter& Installed() {
 void SetTextPainter(TextPainter painter) { Installed() = std::move(painter); }
 
 void PaintText(Surface& target, const Rect& box, std::string_view text, const TextStyle& style) {
-  if (Installed() && !text.empty() && !box.Empty()) Installed()(target, box, text, style);
+  if (Installed() && (!text.empty() || style.caret) && !box.Empty()) Installed()(target, box, text, style);
 }
 
 }  // namespace dw::platform

@@ -287,12 +287,25 @@ void frmSkin::Form_DblClick() {
     ShowCurrentScreenAgain();
     return;
   }
-  if (FocusIndex <= 0 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return;
   if (!app().runtime) return;
   CursorPoint& cursor = app().screen.CursorPos;
   cursor.X = platform::ClampToInt(int64_t{static_cast<int32_t>(app().runtime->CursorX())} - PosX);
   cursor.Y = platform::ClampToInt(int64_t{static_cast<int32_t>(app().runtime->CursorY())} - PosY);
-  if (!InButton(FocusIndex, static_cast<float>(cursor.X), static_cast<float>(cursor.Y))) return;
+  const float x = static_cast<float>(cursor.X), y = static_cast<float>(cursor.Y);
+  // The second tap on a switch (an indicator no button lies over) touches
+  // it again, as the first did: a quick second tap on Mute gives the sound
+  // back.
+  bool onButton = false;
+  for (size_t i = 1; i < Buttons.size() && !onButton; ++i) onButton = InButton(static_cast<int>(i), x, y);
+  for (size_t k = 1; k < Indicators.size() && !onButton; ++k) {
+    const IndicatorItem& ind = Indicators[k];
+    if (!Holds(ind.Left, ind.Top, ind.Width, ind.Height, x, y)) continue;
+    TouchIndicator(static_cast<int>(k));
+    PressedCommand.clear();
+    return;
+  }
+  if (FocusIndex <= 0 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return;
+  if (!InButton(FocusIndex, x, y)) return;
   // The second tap runs the command itself: no event, no painting.
   const std::string command = ButtonText(FocusIndex);
   Step("Form_DblClick", [&] { Exec(command, self_); });

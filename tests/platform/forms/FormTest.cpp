@@ -8,6 +8,8 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/TimerControl.h"
+#include "platform/text/FontTextPainter.h"
+#include "platform/text/TextPainter.h"
 #include "support/HeadlessPlatform.h"
 
 namespace dw::platform {
@@ -169,6 +171,36 @@ TEST(DesktopFocus, HidingOrUnloadingTheActiveFormPassesTheFocusOn) {
   quiet.Show(false);
   EXPECT_FALSE(quiet.HasFocus());
   EXPECT_FALSE(p.Desktop().Activate(p.Desktop().CreateForm().Handle()));  // hidden
+}
+
+// One caret on the desktop: the focused box of the active form shows it,
+// and it goes when another form takes the focus and comes back with it.
+TEST(DesktopFocus, TheFocusedTextBoxOfTheActiveFormAloneDrawsItsCaret) {
+  InstallFontTextPainter();
+  HeadlessPlatform p;
+  Form& editor = p.MakeForm(Rect{0, 0, 200, 100}, 0x000000);
+  auto& box = editor.Add<TextBox>("txt", 0);
+  box.SetBounds(10, 10, 150, 40);
+  box.SetBackColour(0x000000);
+  box.SetForeColour(0xFFFFFF);
+  FontSpec font;
+  font.name = "DejaVu Sans";
+  font.size = 16;
+  box.SetFont(font);
+  // The caret of the empty box stands at its left edge, halfway down a line.
+  auto caretShown = [&] { return p.FrameRgb(10, 20) == 0xFFFFFFu; };
+  EXPECT_FALSE(caretShown()) << "no focus yet";
+  box.SetFocus();
+  EXPECT_TRUE(caretShown());
+  Form& other = p.MakeForm(Rect{300, 0, 100, 100}, 0x000000);
+  ASSERT_TRUE(other.HasFocus());
+  EXPECT_FALSE(caretShown()) << "another form is active";
+  other.Hide();
+  ASSERT_TRUE(editor.HasFocus());
+  EXPECT_TRUE(caretShown());
+  editor.SetFocusedControl(nullptr);
+  EXPECT_FALSE(caretShown()) << "the box lost the focus";
+  SetTextPainter(nullptr);
 }
 
 }  // namespace

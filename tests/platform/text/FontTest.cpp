@@ -249,5 +249,86 @@ TEST(FontTest, ControlsDrawTheirTextThroughTheInstalledPainter) {
   EXPECT_TRUE(red);
 }
 
+// The caret stands before the character it is given, on the line that
+// character is drawn on, wherever the line sits in the box.
+TEST(FontTest, TheCaretStandsAtTheInsertionPointOfTheLineItIsOn) {
+  const auto font = DejaVu(12, false);
+  const Rect box{10, 5, 200, 100};
+  const int lh = font->LineHeight();
+  const int w = [&](std::string_view s) { return font->Measure(s).width; }("abc");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t caret;
+    Alignment align;
+    int x;
+    int row;
+  };
+  const Case cases[] = {
+      {"an empty box", "", 0, Alignment::Left, box.x, 0},
+      {"inside a word", "abc", 1, Alignment::Left, box.x + font->Measure("a").width, 0},
+      {"after the last character", "abc", 3, Alignment::Left, box.x + w, 0},
+      {"a place past the end", "abc", 99, Alignment::Left, box.x + w, 0},
+      {"on a line break", "ab\r\ncd", 2, Alignment::Left, box.x + font->Measure("ab").width, 0},
+      {"inside the second line", "ab\r\ncd", 5, Alignment::Left, box.x + font->Measure("c").width, 1},
+      {"after a closing line break", "ab\n", 3, Alignment::Left, box.x, 1},
+      {"an empty centred box", "", 0, Alignment::Center, box.x + box.w / 2, 0},
+      {"the start of a right-aligned line", "abc", 0, Alignment::Right, box.Right() - w, 0},
+  };
+  for (const Case& c : cases) {
+    const Rect r = CaretRect(*font, c.text, box, c.align, true, c.caret);
+    EXPECT_EQ(r.x, c.x) << c.name;
+    EXPECT_EQ(r.y, box.y + c.row * lh) << c.name;
+    EXPECT_EQ(r.h, lh) << c.name;
+    EXPECT_GE(r.w, 1) << c.name;
+  }
+  // At the right edge it stays inside the box.
+  const Rect end = CaretRect(*font, "abc", box, Alignment::Right, false, 3);
+  EXPECT_EQ(end.Right(), box.Right());
+  // The first word of a wrapped line: at the left edge of a line below.
+  const std::string words = "one two three four five six";
+  const Rect three = CaretRect(*font, words, Rect{0, 0, 70, 200}, Alignment::Left, true, words.find("three"));
+  EXPECT_EQ(three.x, 0);
+  EXPECT_GE(three.y, lh);
+  // Unwrapped, the same place lies on the first line.
+  EXPECT_EQ(CaretRect(*font, words, Rect{0, 0, 70, 200}, Alignment::Left, false, words.find("three")).y, 0);
+}
+
+TEST(FontTest, ThePainterDrawsTheCaretInTheTextColourAlsoInAnEmptyBox) {
+  InstallFontTextPainter();
+  TextStyle style;
+  style.font.name = "DejaVu Sans";
+  style.font.size = 12;
+  style.colour = 0x0000FF;  // red, as a system colour value
+  const Rect box{4, 2, 100, 40};
+  Surface none(120, 50, kKey);
+  PaintText(none, box, "", style);
+  EXPECT_TRUE(Ink(none, kKey).Empty());
+  style.caret = 0;
+  Surface empty(120, 50, kKey);
+  PaintText(empty, box, "", style);
+  const Rect bar = Ink(empty, kKey);
+  EXPECT_EQ(bar.x, box.x);
+  EXPECT_EQ(bar.y, box.y);
+  EXPECT_GT(bar.h, 12);
+  EXPECT_LE(bar.w, 3);
+  EXPECT_EQ(empty.Pixel(bar.x, bar.y + bar.h / 2), 0xFFFF0000u);
+  // Moved one character on, the bar moves by that character's width.
+  Surface typed(120, 50, kKey), moved(120, 50, kKey);
+  PaintText(typed, box, "WW", style);
+  style.caret = 1;
+  PaintText(moved, box, "WW", style);
+  SetTextPainter(nullptr);
+  int first = -1, last = -1;
+  for (int x = 0; x < 120; ++x)
+    for (int y = 0; y < 50; ++y)
+      if (typed.Pixel(x, y) != moved.Pixel(x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  EXPECT_EQ(first, box.x);  // the bar left the start...
+  EXPECT_GT(last, box.x + 5);  // ...for a place after the first W
+}
+
 }  // namespace
 }  // namespace dw::platform
