@@ -101,10 +101,6 @@ const Allowed kReportedFaults[] = {
     {"numosk.skin", "B_LEFT", "text boxes draw no caret: moving it shows nothing"},
     {"numosk.skin", "B_RIGHT", "text boxes draw no caret: moving it shows nothing"},
     {"osk.skin", "B_LEFT", "text boxes draw no caret: moving it shows nothing"},
-    {"call_in.skin", "B_VOLDOWN", "while a call rings, vol- changes neither the volume slider nor the log"},
-    {"call_in.skin", "B_VOLUP", "while a call rings, vol+ changes neither the volume slider nor the log"},
-    {"call_out.skin", "K_1", "the tone keys send nothing: the program has no tone message for the phone"},
-    {"call_out.skin", "K_2", "the tone keys send nothing: the program has no tone message for the phone"},
     {"settings.skin", "I_MUTE", "with a mixer present the master's mute switch stays off and nothing is drawn"},
     {"smsindetails.skin", "B_SAVE", "the message goes to the archive without a sign on the screen or in the log"},
 };
