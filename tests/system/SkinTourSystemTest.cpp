@@ -9,6 +9,7 @@
 // a dead one waits out the limit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -223,6 +224,20 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
 
 class SkinTour {
  public:
+  SkinTour() = default;
+  SkinTour(const SkinTour&) = delete;
+  SkinTour& operator=(const SkinTour&) = delete;
+  // The program closes, which ends the phone program its link started; one
+  // the close did not reach would outlive it (one more for every tour run),
+  // so it is ended too.
+  ~SkinTour() {
+    p.Stop(std::chrono::seconds(5));
+    for (const std::string& line : p.LogStarting("Phone link: started ")) {
+      const size_t at = line.rfind("(pid ");
+      if (at != std::string::npos) ::kill(std::atoi(line.c_str() + at + 5), SIGKILL);
+    }
+  }
+
   // The program on the shipped skin (copied from `skin` when not empty),
   // every simulated device on; its main menu shown.
   bool Start(const std::string& skin = "") {
