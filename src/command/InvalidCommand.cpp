@@ -52,8 +52,11 @@ bool ExemptFromReport(std::string_view text) {
 void EndOfChainCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   if (!Cmd.empty() && cmdtext::FirstCharLength(Cmd) == Cmd.size()) {
     if (app().screen.CurScreen == "call_out.skin") {
-      if (Cmd.find('|') == std::string::npos && kPhoneKeys.find("|" + Cmd + "|") != std::string_view::npos)
+      if (Cmd.find('|') == std::string::npos && kPhoneKeys.find("|" + Cmd + "|") != std::string_view::npos) {
         Call(app().command.Hooks.SendPhoneKey, Cmd);
+        // The tone shows on the call screen at once, not at its next tick.
+        if (frmSkin* form = Screen.Get()) Call(app().screen.Hooks.UpdateScreen, *form);
+      }
       return;
     }
     TypeCharacter(Cmd, Screen);

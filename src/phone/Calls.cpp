@@ -161,6 +161,7 @@ void StartOutgoingCall(const DialTarget& target) {
   phone.CallName = target.name;
   phone.CallState = 3;
   phone.CallStateText = phone.CallCaptions[2];
+  phone.CallTones.clear();
   Step("DialNumber", PausePlayerForCall);
   Step("DialNumber", ApplyCallMixerPreset);
   Step("DialNumber", [] { ShowCallScreen("callout"); });
@@ -212,6 +213,7 @@ void HangUp() {
   StopPhoneSound();
   phone.CallState = 0;
   phone.CallStateText.clear();
+  phone.CallTones.clear();
   Step("HangUp", RestoreCallMixerPreset);
   phone.IncomingCallFlag = false;
   Step("HangUp", ResumePlayerAfterCall);

@@ -26,11 +26,25 @@ void RememberMasterVolume() {
 
 void IssueMixerPreset(const std::string& name) { IssueCallCommand("-preset;" + name + ";mixer-"); }
 
+// A call that begins while the volume still climbs back after the call
+// before ends the climb at the volume from before that call, set at once:
+// the ring is heard, the volume buttons act on the volume the driver chose,
+// and that volume (not the climb's low start) is the one to return to.
+// Returns whether the volume climbed.
+bool EndVolumeRampForCall() {
+  PhoneState& phone = app().phone;
+  if (!phone.VolumeRampActive) return false;
+  phone.VolumeRampActive = false;
+  IssueCallCommand("-setvol;master;" + std::to_string(phone.VolumeRampTarget) + "-");
+  return true;
+}
+
 }  // namespace
 
 void PausePlayerForCall() {
+  const bool climbing = EndVolumeRampForCall();
   if (!IsPlayerPlaying()) return;
-  Step("PausePlayerForCall", RememberMasterVolume);
+  if (!climbing) Step("PausePlayerForCall", RememberMasterVolume);
   IssueCallCommand("-PAUSE-");
 }
 

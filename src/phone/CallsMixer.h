@@ -5,9 +5,11 @@
 // (through CallPresetSaved).
 namespace dw {
 
-// When something plays that a call pauses: remembers the master volume in
-// percent (VolumeRampTarget; skipped when "mastervolmap" names no mixer
-// line) and issues "-PAUSE-".
+// A volume still climbing back after the call before ends at once at its
+// target. Then, when something plays that a call pauses: remembers the
+// master volume in percent (VolumeRampTarget; skipped when "mastervolmap"
+// names no mixer line, and when the climb had its target already) and
+// issues "-PAUSE-".
 void PausePlayerForCall();
 
 // When the call paused something: the master volume to 0, the ramp back to

@@ -517,6 +517,7 @@ void ClearPhoneStatus() {
   phone.HSPConnected = false;
   phone.CallState = 0;
   phone.CallStateText.clear();
+  phone.CallTones.clear();
   if (const auto& end = Link().Hooks.EndCallForLostPhone) Step("EndCallForLostPhone", end);
   phone.BatteryCharging = false;
   phone.BatteryLevel = 0;

@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "playback/mixer/PresetCommand.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/Helpers.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
@@ -59,6 +60,7 @@ void PhoneLinkClosed() {
   phone.PhoneDeviceName.clear();
   phone.PhoneOperator.clear();
   phone.CallStateText.clear();
+  phone.CallTones.clear();
   phone.CallState = 0;
   phone.BatteryCharging = false;
   phone.BatteryLevel = 0;
@@ -110,7 +112,16 @@ void DisconnectHeadsetProfile() {
   SendPhoneMessage(phonebody::ConnectHeadset(app().shell.btdevicename, false));
 }
 
-void SendPhoneKey(const std::string& key) { SendPhoneMessage(phonebody::SendKey(key)); }
+void SendPhoneKey(const std::string& key) {
+  if (!SendPhoneMessage(phonebody::SendKey(key))) {
+    WriteDebugLog("Phone link: tone * not sent: the phone program is not connected");
+    return;
+  }
+  std::string& tones = app().phone.CallTones;
+  tones += key;
+  if (tones.size() > kMaxCallTones) tones.erase(0, tones.size() - kMaxCallTones);
+  WriteDebugLog("Phone link: tone * sent");
+}
 
 void InstallPhoneLink() {
   app().shutdown.Hooks.ClosePhoneLink = [] { ClosePhoneLink(); };

@@ -3,6 +3,7 @@
 // closing it (the lists written, the phone program asked to quit and
 // ended), starting it again, dropping the phone's connection, the headset
 // profile, and the keypad during a call.
+#include <cstddef>
 #include <string>
 
 namespace dw {
@@ -30,8 +31,13 @@ void ForcePhoneDisconnect();
 void ConnectHeadsetProfile();
 void DisconnectHeadsetProfile();
 
-// A keypad key ("0" to "9", "*", "#") to the phone during a call.
+// A keypad key ("0" to "9", "*", "#") to the phone during a call: handed
+// on, it joins CallTones; either way one log line says so, the key masked
+// as a dialled number is.
 void SendPhoneKey(const std::string& key);
+
+// The call screen shows this many of the last tones sent.
+inline constexpr size_t kMaxCallTones = 32;
 
 // Installs the link's services where the rest of the program calls them:
 // the close at shutdown, the keypad on the call screen.

@@ -130,6 +130,7 @@ bool HandleIncomingCall(const PhoneMessageDocument& m) {
     Step("LookupNameByNumber", [&] { phone.CallName = LookupNameByNumber(phone.CallNumber); });
   }
   phone.CallEndGuard = true;
+  if (phone.CallState == 0) phone.CallTones.clear();
   if (phone.CallState != kCallRinging) {
     phone.CallState = kCallAnnounced;
     phone.RingTicks = 0;
@@ -177,6 +178,7 @@ void CallEnded() {
   }
   phone.CallState = 0;
   phone.CallStateText.clear();
+  phone.CallTones.clear();
   phone.CallEndGuard = false;
 }
 

@@ -195,6 +195,9 @@ struct PhoneState {
   std::string CallStateText;
   std::string CallNumber;
   std::string CallName;
+  // The tone keys handed to the phone program since the call began (its
+  // last kMaxCallTones), shown on the call screen.
+  std::string CallTones;
   int16_t RingTicks{};
   bool RingSilenced{};
   bool CallEndGuard{};

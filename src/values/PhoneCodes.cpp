@@ -73,6 +73,7 @@ void RegisterPhoneCodes(LabelFamilies& f) {
   AddText(f, "call_name_rozed", &PhoneState::CallName);
   AddText(f, "call_number_rozed", &PhoneState::CallNumber);
   AddText(f, "callstate_rozed", &PhoneState::CallStateText);
+  AddText(f, "call_tones_rozed", &PhoneState::CallTones);
   AddText(f, "number_home_rozed", &PhoneState::ContactPhoneHome);
   AddText(f, "number_mobil_rozed", &PhoneState::ContactPhoneMobil);
   AddText(f, "number_work_rozed", &PhoneState::ContactPhoneWork);

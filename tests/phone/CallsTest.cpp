@@ -418,5 +418,30 @@ TEST_F(CallsTest, PausingRemembersTheMasterVolumeWhenTheMixerHasThatLine) {
   }
 }
 
+// A call that comes while the volume climbs back after the call before:
+// the climb ends at once at the volume from before that call, which stays
+// the one to return to (the climb's low start is not taken for it),
+// whether or not anything plays that the call pauses.
+TEST_F(CallsTest, PausingWhileTheVolumeClimbsBackEndsTheClimbAtTheVolumeBeforeTheCall) {
+  struct Case {
+    bool playing;
+    std::vector<std::string> issued;
+  };
+  app().mixer.MixerLines.resize(2);
+  app().shell.mastervolmap = 1;
+  for (const Case& c : {Case{true, {"setvol;master;64", "PAUSE"}}, Case{false, {"setvol;master;64"}}}) {
+    SCOPED_TRACE(c.playing);
+    app().mixer.MixerLines[1].Volume = 6553;  // 10 %: the climb has just begun
+    phone().VolumeRampActive = true;
+    phone().VolumeRampTarget = 64;
+    phone().PlayerWasPlaying = c.playing;
+    ClearLog();
+    PausePlayerForCall();
+    EXPECT_FALSE(phone().VolumeRampActive);
+    EXPECT_EQ(phone().VolumeRampTarget, 64);
+    EXPECT_THAT(Executed(), ::testing::ElementsAreArray(c.issued));
+  }
+}
+
 }  // namespace
 }  // namespace dw::test

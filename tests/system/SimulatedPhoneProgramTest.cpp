@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/Text.h"
 #include "support/SimulatedPhoneLink.h"
 
 namespace dw::test {
@@ -181,6 +182,48 @@ TEST_F(SimulatedPhoneProgramTest, CallsAndMessagesAreAnsweredAsAPhoneAnswersThem
     EXPECT_THAT(text, Not(HasSubstr("0170111222"))) << file;
     EXPECT_THAT(text, Not(HasSubstr("Hallo"))) << file;
   }
+}
+
+// Tone keys reach the call being dialled or talked on, as a phone sends
+// them to the other end; the log notes the call's tones so far (the link
+// gets no answer for them). Keys outside a call, and what is not a key of
+// the keypad, are noted as not taken; a new call starts its tones afresh,
+// and a call keeps only its last 64.
+TEST_F(SimulatedPhoneProgramTest, ToneKeysJoinTheCallAndOnlyTheCall) {
+  ASSERT_TRUE(phone.Initialise());
+  // Everything sent before it was handled once the answer to this is in.
+  const auto handled = [&] {
+    phone.Send("<RefreshSMS/>");
+    return !phone.NextWith("<AllSMS").empty();
+  };
+  const auto notes = [&](const std::string& start) {
+    std::vector<std::string> out;
+    for (const std::string& line : text::SplitLines(phone.dir.Read("phone.log")))
+      if (line.starts_with(start)) out.push_back(line);
+    return out;
+  };
+  phone.Send("<SendKey>5</SendKey>");
+  ASSERT_TRUE(handled());
+  EXPECT_EQ(notes("tone ignored: "), std::vector<std::string>{"tone ignored: no call is dialled or talked on"});
+
+  phone.Send("<Dial number=\"0301234\"/>");
+  phone.Send("<SendKey>1</SendKey>");
+  ASSERT_EQ(phone.NextWith("<InCall"), "<InCall>True</InCall>");
+  for (const char* key : {"#", "x", "12", "", "*"}) phone.Send(std::string("<SendKey>") + key + "</SendKey>");
+  ASSERT_TRUE(handled());
+  EXPECT_EQ(notes("call: tones "), (std::vector<std::string>{"call: tones 1", "call: tones 1#", "call: tones 1#*"}));
+  EXPECT_EQ(notes("tone refused: ").size(), 3u) << "\"x\", \"12\" and the empty key";
+  for (const std::string& body : phone.During(milliseconds(300))) EXPECT_THAT(body, Not(HasSubstr("Key"))) << body;
+
+  phone.Send("<Hangup/>");
+  phone.Send("<Dial number=\"0305678\"/>");
+  for (int i = 0; i < 70; ++i) phone.Send(std::string("<SendKey>") + static_cast<char>('0' + i % 10) + "</SendKey>");
+  ASSERT_TRUE(handled());
+  const std::vector<std::string> tones = notes("call: tones ");
+  ASSERT_EQ(tones.size(), 3u + 70u);
+  EXPECT_EQ(tones[3], "call: tones 0") << "the new call starts afresh";
+  EXPECT_EQ(tones.back(), "call: tones 6789012345678901234567890123456789012345678901234567890123456789")
+      << "the last 64 kept";
 }
 
 // Held answers let a user (and a test) see a message that is still on its

@@ -9,6 +9,7 @@
 // a dead one waits out the limit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,15 +92,6 @@ const Allowed kAllowed[] = {
     // An effect the tour cannot see.
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-};
-
-// Touches that change nothing because of a fault reported to the lead: each
-// comes out of this table with its mend.
-const Allowed kReportedFaults[] = {
-    {"call_in.skin", "B_VOLDOWN", "while a call rings, vol- changes neither the volume slider nor the log"},
-    {"call_in.skin", "B_VOLUP", "while a call rings, vol+ changes neither the volume slider nor the log"},
-    {"call_out.skin", "K_1", "the tone keys send nothing: the program has no tone message for the phone"},
-    {"call_out.skin", "K_2", "the tone keys send nothing: the program has no tone message for the phone"},
 };
 
 // How a screen is reached: the button of the screen before it (after the
@@ -197,9 +188,8 @@ const Route* RouteTo(const std::string& screen) {
 }
 
 const Allowed* AllowedFor(const std::string& screen, const std::string& item) {
-  for (std::span<const Allowed> table : {std::span<const Allowed>(kAllowed), std::span<const Allowed>(kReportedFaults)})
-    for (const Allowed& a : table)
-      if (screen == a.screen && item == a.item) return &a;
+  for (const Allowed& a : kAllowed)
+    if (screen == a.screen && item == a.item) return &a;
   return nullptr;
 }
 
@@ -221,6 +211,20 @@ const char* const kDemoLines[] = {"gpsport=1", "comdevice1=sim:data/tracks/demo.
 
 class SkinTour {
  public:
+  SkinTour() = default;
+  SkinTour(const SkinTour&) = delete;
+  SkinTour& operator=(const SkinTour&) = delete;
+  // The program closes, which ends the phone program its link started; one
+  // the close did not reach would outlive it (one more for every tour run),
+  // so it is ended too.
+  ~SkinTour() {
+    p.Stop(std::chrono::seconds(5));
+    for (const std::string& line : p.LogStarting("Phone link: started ")) {
+      const size_t at = line.rfind("(pid ");
+      if (at != std::string::npos) ::kill(std::atoi(line.c_str() + at + 5), SIGKILL);
+    }
+  }
+
   // The program on the shipped skin (copied from `skin` when not empty),
   // every simulated device on; its main menu shown.
   bool Start(const std::string& skin = "") {

@@ -22,6 +22,10 @@ constexpr auto kMessageResultAfter = seconds(1);
 constexpr size_t kMaxCallsPerList = 100;
 constexpr size_t kMaxInbox = 500;
 constexpr size_t kMaxHeldMessageResults = 100;
+// A call keeps its last tones only: a link that sends keys forever does
+// not make the phone larger.
+constexpr size_t kMaxTones = 64;
+constexpr std::string_view kToneKeys = "0123456789*#";
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -88,7 +92,8 @@ void SimulatedPhone::OnElement(std::string_view name, std::string_view id, std::
   else if (name == "Dial") Dial(number, now);
   else if (name == "Accept") Accept();
   else if (name == "Hangup") EndCall();
-  // Hide, SendKey, SendATCommand and anything else: nothing to report.
+  else if (name == "SendKey") TakeTone(text);
+  // Hide, SendATCommand and anything else: nothing to report.
 }
 
 std::string SimulatedPhone::Control(const ControlCommand& command, Clock::time_point now) {
@@ -181,6 +186,7 @@ void SimulatedPhone::Dial(std::string_view number, Clock::time_point now) {
   if (call_ != CallStage::Idle || number.empty()) return;
   call_ = CallStage::Dialling;
   callNumber_ = std::string(number);
+  callTones_.clear();
   LogCall(dialled_);
   Schedule(Step::Answered, now + kAnswerAfter);
 }
@@ -202,8 +208,25 @@ void SimulatedPhone::EndCall() {
   Cancel(Step::Answered);
   Cancel(Step::RingEnds);
   call_ = CallStage::Idle;
+  callTones_.clear();
   Send(report::InCall(false));
   Send(report::InCall(false));
+}
+
+// A tone goes to the other end of a call as a phone sends it: while the
+// call is dialled or talked on. A phone reports nothing back for it.
+void SimulatedPhone::TakeTone(std::string_view key) {
+  if (key.size() != 1 || kToneKeys.find(key.front()) == std::string_view::npos) {
+    log_.Note("tone refused: not a key of the keypad");
+    return;
+  }
+  if (call_ != CallStage::Dialling && call_ != CallStage::Talking) {
+    log_.Note("tone ignored: no call is dialled or talked on");
+    return;
+  }
+  callTones_ += key;
+  if (callTones_.size() > kMaxTones) callTones_.erase(0, callTones_.size() - kMaxTones);
+  log_.Note("call: tones " + callTones_);
 }
 
 void SimulatedPhone::SendMessageResult(std::string_view text, Clock::time_point now) {
@@ -228,6 +251,7 @@ void SimulatedPhone::Drop() {
   Cancel(Step::Answered);
   Cancel(Step::RingEnds);
   call_ = CallStage::Idle;
+  callTones_.clear();
   Send(report::ConnectionLost());
 }
 
@@ -243,6 +267,7 @@ std::string SimulatedPhone::Ring(const std::string& number, Clock::time_point no
   if (call_ != CallStage::Idle) return "a call is in progress";
   call_ = CallStage::Ringing;
   callNumber_ = number;
+  callTones_.clear();
   Schedule(Step::RingEnds, now + kRingFor);
   Send(report::IncomingCall(number));
   return "";

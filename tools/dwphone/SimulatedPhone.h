@@ -17,6 +17,10 @@
 //   Dial            InCall "True" 2 s later
 //   Accept          InCall "True" for a ringing call
 //   Hangup          InCall "False" twice: the link swallows the first
+//   SendKey         a tone key ("0" to "9", "*", "#") joins the call being
+//                   dialled or talked on, and the log notes the call's
+//                   tones so far; with no such call, or for any other key,
+//                   a note says why it was not taken
 //   SendSMS         SMSSent 1 s later: "False" for a text holding "fail"
 //                   or while the phone is lost, else "True"; while the
 //                   control "holdsms" holds them, the answers wait until
@@ -73,6 +77,7 @@ class SimulatedPhone {
   void Dial(std::string_view number, Clock::time_point now);
   void Accept();
   void EndCall();
+  void TakeTone(std::string_view key);
   void SendMessageResult(std::string_view text, Clock::time_point now);
   void Drop();
   void Recover();
@@ -91,6 +96,7 @@ class SimulatedPhone {
   std::vector<Pending> pending_;
   CallStage call_ = CallStage::Idle;
   std::string callNumber_;
+  std::string callTones_;  // the keys the link sent during the call, at most kMaxTones
   bool lost_ = false;
   bool holdMessageResults_ = false;
   std::vector<bool> heldMessageResults_;  // whether each held message went, oldest first

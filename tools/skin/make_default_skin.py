@@ -2173,6 +2173,8 @@ def call_out_screen():
         Label("L_STATE", (156, 88, 172, 28), L_ACCENT, 18, "callstate_rozed", bold=True),
         Label("L_NAME", (24, 214, 304, 40), L_TEXT, 26, "call_name_rozed", "scroll-left", bold=True),
         Label("L_NUMBER", (24, 258, 304, 30), L_DIM, 20, "call_number_rozed"),
+        # The tones sent so far: each key touched shows here.
+        Label("L_TONES", (24, 296, 304, 30), L_ACCENT, 20, "call_tones_rozed"),
     ] + phone_keypad(344, 84, 92, 72, 96, 80) + [
         phone_button("B_HANGUP", (644, 84, 140, 312), "hangup_call_rozed", "hangup", "Hang up", primary=True,
                      icon_size=48, caption_size=20),
