@@ -1,7 +1,8 @@
 // One phone-book message of n contacts (three numbers each, an entry per
 // number, in random order; 667 to 10,000 contacts) handled by OnPhoneMessage: parsed, merged by name
 // into the staging buffer, sorted and copied to the phone's book. Set
-// against pugixml alone parsing the same text, in the same iteration:
+// against pugixml alone parsing the same text (its document freed, as ours
+// is), in the same iteration:
 // counter "ratio" = ours / pugixml's (goal: 3 or less), with the times of
 // both per message. The staging buffer is emptied before each message as
 // the book's request empties it (not timed).
@@ -60,9 +61,12 @@ void BM_PhoneBookMessage(benchmark::State& state) {
     };
     auto timeBaseline = [&] {
       const auto t0 = std::chrono::steady_clock::now();
-      pugi::xml_document doc;
-      doc.load_buffer(text.data(), text.size());
-      benchmark::DoNotOptimize(doc.first_child());
+      {
+        // Freed inside the time, as ours frees its document before it returns.
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.first_child());
+      }
       baseline += Seconds(t0, std::chrono::steady_clock::now());
     };
     turns.Run(timeOurs, timeBaseline);

@@ -2,11 +2,11 @@
 // contact name into the book's staging buffer, or added to the calls, which
 // then replace the shown list.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,9 +153,9 @@ class StagedNameIndex {
   // The place recorded first for that name; when there is none, place is
   // recorded for it with name as its view, which must stay valid and equal
   // to the record's name as long as the index (see KeepLastIn).
-  Found FindOrAdd(std::string_view name, size_t place) {
+  // hash: Hash(name).
+  Found FindOrAdd(std::string_view name, uint32_t hash, size_t place) {
     if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
-    const uint32_t hash = Hash(name);
     const size_t mask = slots_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
@@ -176,18 +176,27 @@ class StagedNameIndex {
     }
   }
 
-  // The name added last, or found last in another form and then rewritten
-  // in the record, is now read from stored: the record's own name, so the
-  // index's view always has the bytes the record has.
-  void KeepLastIn(std::string_view stored) { slots_[last_].chars = stored.data(); }
+  Found FindOrAdd(std::string_view name, size_t place) { return FindOrAdd(name, Hash(name), place); }
 
- private:
-  struct Slot {
-    const char* chars = nullptr;
-    uint32_t size = 0;
-    uint32_t hash = 0;
-    uint32_t place = 0;  // the record's place + 1; 0 for a free slot
-  };
+  // A look-up lands anywhere in the slots and then in the characters of
+  // the name its slot keeps: loading both some names ahead lets the misses
+  // of several look-ups overlap. These only start loads; what they find
+  // may change before the look-up. (Inlined always: to the compiler a
+  // call that only starts loads has no effect, and it drops the call.)
+  // The slot a look-up of that hash reads first.
+  [[gnu::always_inline]] void LoadSlot(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+  // The characters of the name in that first slot, when it is a name of
+  // that hash; its record's place then (most likely the place the look-up
+  // will find), else npos.
+  [[gnu::always_inline]] size_t LoadName(uint32_t hash) const {
+    if (slots_.empty()) return std::string_view::npos;
+    const Slot& slot = slots_[hash & (slots_.size() - 1)];
+    if (slot.place == 0 || slot.hash != hash) return std::string_view::npos;
+    __builtin_prefetch(slot.chars);
+    return slot.place - 1;
+  }
 
   // Over the folded words of the name: whole words, then the last eight
   // bytes (overlapping the word before) or, for a name shorter than a word,
@@ -210,6 +219,19 @@ class StagedNameIndex {
     h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
+
+  // The name added last, or found last in another form and then rewritten
+  // in the record, is now read from stored: the record's own name, so the
+  // index's view always has the bytes the record has.
+  void KeepLastIn(std::string_view stored) { slots_[last_].chars = stored.data(); }
+
+ private:
+  struct Slot {
+    const char* chars = nullptr;
+    uint32_t size = 0;
+    uint32_t hash = 0;
+    uint32_t place = 0;  // the record's place + 1; 0 for a free slot
+  };
 
   static constexpr size_t kSlotsKeptUpTo = size_t{1} << 14;
 
@@ -258,8 +280,57 @@ class ContactMerge {
       if (!staging[i].Name.empty()) index_.FindOrAdd(staging[i].Name, i);
   }
 
-  void Add(const BookEntry& entry) {
-    const StagedNameIndex::Found found = index_.FindOrAdd(entry.name, next_);
+  // Every entry of the message, in order. A book's entries come in any
+  // order, so each look-up lands at random in the index, the message's
+  // text and the staging buffer: what an entry will read is loaded some
+  // entries ahead (its slot first, then the name and the record found
+  // there), so that those misses overlap rather than follow one another.
+  void AddAll(const std::vector<PhoneBookEntryFields>& entries, BookEntryReader& reader) {
+    const size_t n = entries.size();
+    for (size_t k = 0; k < std::min(n, kSlotsAhead); ++k) LoadSlotOf(entries[k], k);
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kSlotsAhead < n) LoadSlotOf(entries[i + kSlotsAhead], i + kSlotsAhead);
+      if (i + kRecordsAhead < n) LoadRecordOf(entries[i + kRecordsAhead], i + kRecordsAhead);
+      const BookEntry entry = reader.Read(entries[i]);
+      if (entry.name.empty()) continue;
+      const Ahead& ahead = ahead_[i % kAheadRing];
+      Add(entry, ahead.hashed ? ahead.hash : StagedNameIndex::Hash(entry.name));
+    }
+  }
+
+ private:
+  static constexpr size_t kSlotsAhead = 16;
+  static constexpr size_t kRecordsAhead = 8;
+  static constexpr size_t kAheadRing = 32;  // more than kSlotsAhead: an entry's hash lasts until it is added
+
+  // The name of an entry that the survey read as one piece, as the reader
+  // will hand it on; empty for any other.
+  static std::string_view PlainName(const PhoneBookEntryFields& fields) {
+    return fields.read && !fields.name.joined ? fields.name.text : std::string_view{};
+  }
+
+  // (Both inlined always, as calls that only start loads would be dropped.)
+  [[gnu::always_inline]] void LoadSlotOf(const PhoneBookEntryFields& fields, size_t k) {
+    Ahead& ahead = ahead_[k % kAheadRing];
+    const std::string_view name = PlainName(fields);
+    ahead.hashed = !name.empty();
+    if (!ahead.hashed) return;
+    ahead.hash = StagedNameIndex::Hash(name);
+    index_.LoadSlot(ahead.hash);
+  }
+
+  [[gnu::always_inline]] void LoadRecordOf(const PhoneBookEntryFields& fields, size_t k) {
+    const Ahead& ahead = ahead_[k % kAheadRing];
+    if (!ahead.hashed) return;
+    const size_t place = index_.LoadName(ahead.hash);
+    if (place >= staging_.size()) return;
+    // The number's field of the record, which the entry writes.
+    const std::string_view type = fields.type.joined ? std::string_view{} : fields.type.text;
+    __builtin_prefetch(&(staging_[place].*NumberFieldByType(type)));
+  }
+
+  void Add(const BookEntry& entry, uint32_t hash) {
+    const StagedNameIndex::Found found = index_.FindOrAdd(entry.name, hash, next_);
     const bool added = found.place == next_;
     if (added) {
       if (next_ == staging_.size()) staging_.emplace_back();
@@ -275,10 +346,17 @@ class ContactMerge {
     (contact.*NumberFieldByType(entry.type)).assign(entry.number);
   }
 
- private:
+  // An entry's name hashed ahead of its look-up (hashed: its name was read
+  // as one piece; the others are hashed when added).
+  struct Ahead {
+    uint32_t hash = 0;
+    bool hashed = false;
+  };
+
   std::vector<Contact>& staging_;
   StagedNameIndex index_;
   size_t next_ = 0;
+  std::array<Ahead, kAheadRing> ahead_{};
 };
 
 const char* CallKindById(const std::string& id) {
@@ -348,14 +426,36 @@ void CopyContactOver(const Contact& from, Contact& to) {
   CopyFieldOver(from.ZIP, to.ZIP);
 }
 
+// Starts loading a whole record (every field is looked at when it is
+// copied). Inlined always, as a call that only loads would be dropped.
+[[gnu::always_inline]] inline void LoadContact(const Contact& c) {
+  const char* const bytes = reinterpret_cast<const char*>(&c);
+  for (size_t at = 0; at < sizeof(Contact); at += 64) __builtin_prefetch(bytes + at);
+  __builtin_prefetch(bytes + sizeof(Contact) - 1);
+}
+
 // The staged records copied over the shown ones in the order given (a book
 // shown again has mostly as many records): the shown records keep the room
-// of their texts.
+// of their texts. Taken in name order, the staged records lie anywhere in
+// the staging: each record is loaded some places ahead, and its name's
+// characters a few places later, once the record holding where they are
+// has come.
 void CopyContactsOver(const std::vector<Contact>& from, const std::vector<size_t>& order, std::vector<Contact>& to) {
+  constexpr size_t kRecordsAhead = 8;
+  constexpr size_t kNamesAhead = 4;
   if (to.size() > order.size()) to.resize(order.size());
-  for (size_t i = 0; i < to.size(); ++i) CopyContactOver(from[order[i]], to[i]);
+  const size_t kept = to.size();
   to.reserve(order.size());
-  for (size_t i = to.size(); i < order.size(); ++i) to.push_back(from[order[i]]);
+  for (size_t i = 0; i < std::min(order.size(), kRecordsAhead); ++i) LoadContact(from[order[i]]);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + kRecordsAhead < order.size()) LoadContact(from[order[i + kRecordsAhead]]);
+    if (i + kNamesAhead < order.size()) __builtin_prefetch(from[order[i + kNamesAhead]].Name.data());
+    if (i < kept) {
+      CopyContactOver(from[order[i]], to[i]);
+    } else {
+      to.push_back(from[order[i]]);
+    }
+  }
 }
 
 constexpr size_t kOrderKeptUpTo = 20'000;
@@ -402,22 +502,18 @@ bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
   const EntryBook book = BookById(id);
   if (book == EntryBook::None) return alive;
   const std::vector<PhoneBookEntryFields>& entries = m.BookEntries();
-  std::optional<ContactMerge> merge;
-  if (book != EntryBook::Calls)
-    merge.emplace(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging, entries.size());
   BookEntryReader reader;
-  for (const PhoneBookEntryFields& fields : entries) {
-    const BookEntry entry = reader.Read(fields);
-    if (entry.name.empty()) continue;
-    if (book == EntryBook::Calls) {
-      AddCallEntry(id, entry);
-    } else {
-      merge->Add(entry);
+  if (book == EntryBook::Calls) {
+    for (const PhoneBookEntryFields& fields : entries) {
+      const BookEntry entry = reader.Read(fields);
+      if (!entry.name.empty()) AddCallEntry(id, entry);
     }
+    CallsStaged();
+    return alive;
   }
-  if (book == EntryBook::Phone) BookStaged(kPhoneBookStaged);
-  if (book == EntryBook::Sim) BookStaged(kSimBookStaged);
-  if (book == EntryBook::Calls) CallsStaged();
+  ContactMerge(book == EntryBook::Sim ? phone.SimBookStaging : phone.PhoneBookStaging, entries.size())
+      .AddAll(entries, reader);
+  BookStaged(book == EntryBook::Sim ? kSimBookStaged : kPhoneBookStaged);
   return alive;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -103,16 +104,6 @@ std::string XmlElementText(const pugi::xml_node& element) {
   return text;
 }
 
-std::string XmlElementTextUpTo(const pugi::xml_node& element, size_t maxBytes) {
-  std::string text;
-  XmlElementTextTo(element, text);
-  if (text.size() <= maxBytes) return text;
-  size_t cut = maxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  // A copy of the part kept: the whole text's room goes with it.
-  return text.substr(0, cut);
-}
-
 namespace {
 
 // The text a node adds to its element's text: a text or CDATA node's, or
@@ -126,15 +117,22 @@ const char* PhoneNodeOwnText(const pugi::xml_node& node) {
   }
 }
 
-}  // namespace
+// The node's own text added to out, up to out's size of most bytes (the
+// rest of a longer text is not even measured).
+void AppendOwnText(const pugi::xml_node& node, std::string& out, size_t most) {
+  const char* own = PhoneNodeOwnText(node);
+  out.append(own, strnlen(own, most - out.size()));
+}
 
-void XmlElementTextTo(const pugi::xml_node& element, std::string& out) {
+// The element's text written into out, which stops growing at most bytes:
+// the walk ends there, however much text the element holds past them.
+void ElementTextTo(const pugi::xml_node& element, std::string& out, size_t most) {
   out.clear();
   if (!element) return;
-  out.assign(PhoneNodeOwnText(element));
+  AppendOwnText(element, out, most);
   pugi::xml_node node = element.first_child();
-  while (node) {
-    out += PhoneNodeOwnText(node);
+  while (node && out.size() < most) {
+    AppendOwnText(node, out, most);
     if (node.first_child()) {
       node = node.first_child();
       continue;
@@ -143,6 +141,24 @@ void XmlElementTextTo(const pugi::xml_node& element, std::string& out) {
     if (!node || node == element) break;
     node = node.next_sibling();
   }
+}
+
+}  // namespace
+
+std::string XmlElementTextUpTo(const pugi::xml_node& element, size_t maxBytes) {
+  // One byte more than is kept tells whether the text goes on, and where
+  // the character at the cut starts.
+  std::string text;
+  ElementTextTo(element, text, maxBytes + 1);
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text;
+}
+
+void XmlElementTextTo(const pugi::xml_node& element, std::string& out) {
+  ElementTextTo(element, out, std::string::npos);
 }
 
 std::optional<int16_t> ReadPhoneInt16(std::string_view text) { return num::ToInt16(num::LeadingNumber(text)); }

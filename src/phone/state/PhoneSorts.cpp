@@ -328,6 +328,12 @@ HeadedByteKey HeadedKey(std::string_view bytes, size_t shared) {
   return key;
 }
 
+// A key's head and where the key stands, for a sort by heads alone.
+struct HeadAt {
+  uint64_t head;
+  uint32_t at;
+};
+
 // What a sort works in, kept from sort to sort on each thread so that a
 // list sorted again (each message of a book) allocates nothing; a list far
 // above the usual size gives its room back when done.
@@ -338,7 +344,77 @@ struct SortScratch {
   std::vector<size_t> places;
   std::vector<std::basic_string_view<Char>> keys;
   std::vector<HeadedByteKey> headed;
+  std::vector<HeadAt> heads;
+  std::vector<HeadAt> headsSpare;
+  std::vector<size_t> placesSorted;
+  std::vector<HeadedByteKey> headedSorted;
 };
+
+// Below this many keys the sort's own steps cost less than the radix
+// passes, which look at every key eight times.
+constexpr size_t kRadixFrom = 256;
+
+// The heads of keys[first..last] in ascending order, equal heads in the
+// order of their places: eight stable passes of one byte each, the lowest
+// first, each skipped when every head has the same byte there.
+void SortHeads(const std::vector<HeadedByteKey>& keys, size_t first, size_t last, std::vector<HeadAt>& heads,
+               std::vector<HeadAt>& spare) {
+  const size_t n = last - first + 1;
+  heads.resize(n);
+  spare.resize(n);
+  std::array<std::array<uint32_t, 256>, 8> counts{};
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t head = keys[first + i].head;
+    heads[i] = HeadAt{head, static_cast<uint32_t>(first + i)};
+    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(head >> (8 * byte)) & 0xFF];
+  }
+  for (int byte = 0; byte < 8; ++byte) {
+    std::array<uint32_t, 256>& count = counts[byte];
+    if (count[(heads[0].head >> (8 * byte)) & 0xFF] == n) continue;  // the same byte in every head
+    uint32_t start = 0;
+    for (uint32_t& c : count) start += std::exchange(c, start);
+    for (const HeadAt& h : heads) spare[count[(h.head >> (8 * byte)) & 0xFF]++] = h;
+    heads.swap(spare);
+  }
+}
+
+// keys[first..last] in order when no two keys are equal, the places moved
+// with them; true then. Distinct keys have one order, whichever sort finds
+// it, so this one sorts by the heads in passes over bytes, without a
+// compare per step (only keys of one head are compared by the rest of
+// their bytes). Equal keys are left to the sort that has always placed
+// them (false, nothing moved): where such keys end is that sort's.
+template <class Record, class Char>
+bool SortDistinctKeys(Keyed<Record, HeadedByteKey>& k, size_t first, size_t last, SortScratch<Char>& scratch) {
+  std::vector<HeadAt>& heads = scratch.heads;
+  SortHeads(k.keys, first, last, heads, scratch.headsSpare);
+  auto rest = [&](const HeadAt& h) {
+    const HeadedByteKey& key = k.keys[h.at];
+    return key.bytes.substr(key.restAt);
+  };
+  for (size_t run = 0; run < heads.size();) {
+    size_t end = run + 1;
+    while (end < heads.size() && heads[end].head == heads[run].head) ++end;
+    if (end - run > 1) {
+      std::sort(heads.begin() + run, heads.begin() + end,
+                [&](const HeadAt& a, const HeadAt& b) { return rest(a) < rest(b); });
+      for (size_t i = run + 1; i < end; ++i)
+        if (rest(heads[i - 1]) == rest(heads[i])) return false;
+    }
+    run = end;
+  }
+  std::vector<size_t>& places = scratch.placesSorted;
+  std::vector<HeadedByteKey>& keys = scratch.headedSorted;
+  places.clear();
+  keys.clear();
+  for (const HeadAt& h : heads) {
+    places.push_back(k.places[h.at]);
+    keys.push_back(k.keys[h.at]);
+  }
+  std::copy(places.begin(), places.end(), k.places.begin() + static_cast<ptrdiff_t>(first));
+  std::copy(keys.begin(), keys.end(), k.keys.begin() + static_cast<ptrdiff_t>(first));
+  return true;
+}
 
 constexpr size_t kScratchKeptUpTo = 20'000;
 
@@ -384,7 +460,9 @@ void SortRecordsBy(std::vector<Record>& list, int32_t low, int32_t high, KeyText
     const size_t shared = SharedStart(k.keys, static_cast<size_t>(low), static_cast<size_t>(high));
     for (size_t at = static_cast<size_t>(low); at <= static_cast<size_t>(high); ++at)
       headed.keys[at] = HeadedKey(k.keys[at], shared);
-    SortRange(headed, low, high, depth);
+    const size_t first = static_cast<size_t>(low), last = static_cast<size_t>(high);
+    if (last - first + 1 < kRadixFrom || !SortDistinctKeys(headed, first, last, scratch))
+      SortRange(headed, low, high, depth);
   } else {
     SortRange(k, low, high, depth);
   }

@@ -189,6 +189,52 @@ TEST_F(PhoneSortsTest, EqualNamesEndInTheSamePlacesAsEver) {
                                        "carl#9", "Carl#6", "Anna#10", "aaron#11"));
 }
 
+// The same in a book of hundreds (a sort that size takes other steps): the
+// forms of two names, a short one and one longer than the words compared
+// first, among hundreds of other names, end where the sort has always put
+// them.
+TEST_F(PhoneSortsTest, EqualNamesInABookOfHundredsEndInTheSamePlacesAsEver) {
+  std::vector<Contact> book;
+  for (int i = 0; i < 400; ++i) book.push_back(ContactNamed("Name " + std::to_string(1000 + i * 7 % 400)));
+  const char* const forms[] = {"anna", "ANNA", "Anna", "anna", "Wilhelmina Longname-Schulz",
+                               "WILHELMINA LONGNAME-SCHULZ", "wilhelmina longname-schulz", "Wilhelmina Longname-Schulz"};
+  int n = 0;
+  for (const char* form : forms) {
+    book[static_cast<size_t>(n * 47 + 3)] = ContactNamed(form);
+    book[static_cast<size_t>(n * 47 + 3)].PhoneHome = std::to_string(n);
+    ++n;
+  }
+  SortContacts(book);
+  EXPECT_TRUE(InKeyOrder(book));
+  std::vector<std::string> equal;
+  for (const Contact& c : book)
+    if (c.Name.find("Name ") != 0) equal.push_back(c.Name + "#" + c.PhoneHome);
+  EXPECT_THAT(equal, ElementsAre("ANNA#1", "Anna#2", "anna#3", "anna#0", "Wilhelmina Longname-Schulz#4",
+                                 "Wilhelmina Longname-Schulz#7", "wilhelmina longname-schulz#6",
+                                 "WILHELMINA LONGNAME-SCHULZ#5"));
+}
+
+// Hundreds of names alike in the eight bytes that follow the start they
+// all share, in families told apart only past them (one name of each
+// family ends right there): in any order, they end in the order of their
+// keys, records whole.
+TEST_F(PhoneSortsTest, HundredsOfNamesAlikePastTheirSharedStartSortByWhatFollows) {
+  const std::vector<std::string> tails = {"", "0", "1", "10", "2", "9", "x", "xy", "\xC3\xA9", "\xC3\xA9a", " ", "z", "0\x01"};
+  std::vector<Contact> book;
+  for (int family = 0; family < 30; ++family) {
+    const std::string start = std::string("M\xC3\xBCller, Gruppe") + static_cast<char>('a' + family / 26) +
+                              static_cast<char>('a' + family % 26) + "-------";
+    for (const std::string& tail : tails) book.push_back(ContactNamed(start + tail));
+  }
+  std::mt19937 random(11);
+  for (int round = 0; round < 5; ++round) {
+    std::shuffle(book.begin(), book.end(), random);
+    SortContacts(book);
+    EXPECT_TRUE(InKeyOrder(book)) << "round " << round;
+    for (const Contact& c : book) EXPECT_EQ(c.PhoneHome, "tel-" + c.Name);
+  }
+}
+
 // The order alone, for a caller that copies the records elsewhere: the
 // places SortContacts would move the records to, equal names included, and
 // the list left as it was.
