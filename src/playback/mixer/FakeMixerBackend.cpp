@@ -1,5 +1,7 @@
 #include "playback/mixer/FakeMixerBackend.h"
 
+#include <cmath>
+
 namespace dw {
 
 std::shared_ptr<FakeMixerBackend> FakeMixerBackend::WithSources(int sources, bool tone) {
@@ -84,6 +86,10 @@ bool FakeMixerBackend::WriteControl(int32_t id, const std::vector<int32_t>& valu
     for (int32_t& v : *target) v = values[0];
   } else {
     for (size_t c = 0; c < target->size() && c < values.size(); ++c) (*target)[c] = values[c];
+  }
+  if (volumeSteps > 1 && id % 8 == 1) {
+    const double step = 65535.0 / (volumeSteps - 1);
+    for (int32_t& v : *target) v = static_cast<int32_t>(std::lround(std::lround(v / step) * step));
   }
   // Single-valued controls live outside the scratch copy.
   if (id == kTrebleId) treble = values[0];

@@ -43,6 +43,9 @@ class FakeMixerBackend : public MixerBackend {
   int reloads = 0;
   // The device stops answering: every read and write fails.
   bool failing = false;
+  // A coarse device: volumes written are rounded to the nearest of this
+  // many steps over 0..65535, as a card with 32 steps does; 0 keeps them.
+  int32_t volumeSteps = 0;
 
   // The ids this fake gives its controls.
   static int32_t VolumeId(int line) { return line * 8 + 1; }

@@ -48,9 +48,18 @@ bool StepLine(int32_t position, bool down) {
   } else {
     next = FixedStep(p, down);
   }
-  if (!(next >= 0)) next = 0;  // also not a number
-  if (next > 100) next = 100;
-  if (auto volume = num::ToInt32(next * kVolumeStepPercent)) SetSourceVolume(position, *volume);
+  // A coarse mixer (32 steps of about 3 %) rounds a 1 % step back to the
+  // volume it had, and vol+ would never leave 0: the step is taken again
+  // until the device's volume moves or the end of the range is reached.
+  const int32_t before = ReadSourceVolume(position);
+  const double step = next - p;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (!(next >= 0)) next = 0;  // also not a number
+    if (next > 100) next = 100;
+    if (auto volume = num::ToInt32(next * kVolumeStepPercent)) SetSourceVolume(position, *volume);
+    if (ReadSourceVolume(position) != before || next <= 0 || next >= 100 || step == 0) break;
+    next += step;
+  }
   return true;
 }
 

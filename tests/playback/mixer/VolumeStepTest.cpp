@@ -91,6 +91,24 @@ TEST_F(VolumeStepRulesTest, EveryLineStepsAndTheWaveVolumeIsReadAfter) {
   EXPECT_EQ(app().startup.WaveVolume, Percent(9));
 }
 
+// A card of 32 steps rounds a 1 % step back to where it was: the buttons
+// still move it, up from silence and down to it.
+TEST_F(VolumeStepRulesTest, ACoarseMixerStillMovesEachWayFromEitherEnd) {
+  auto fake = Fake::WithSources(1, false);
+  fake->volumeSteps = 32;
+  OpenAndRead(fake);
+  VolumeStep(1, false);
+  const int32_t up = *GetSourceVolume(1);
+  EXPECT_GT(up, 0);
+  EXPECT_LT(up, Percent(10));
+  VolumeStep(1, true);
+  EXPECT_EQ(*GetSourceVolume(1), 0);
+  fake->lines[1].volume = {65535, 65535};
+  OpenAndRead(fake);
+  VolumeStep(1, true);
+  EXPECT_LT(*GetSourceVolume(1), 65535);
+}
+
 TEST_F(VolumeStepRulesTest, PositionsOutsideTheTableWriteNothing) {
   auto fake = StartAt(50, "");
   for (int32_t position : {-5, 4, 99, 40000}) VolumeStep(position, false);
