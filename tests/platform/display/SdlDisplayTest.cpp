@@ -56,8 +56,9 @@ TEST(SdlDisplay, OpensPresentsAndTurnsSdlEventsIntoOurs) {
   EXPECT_FALSE(modes.SetMode(800, 600, 32, 0));
 }
 
-// A frame replaces what the window showed, whatever its fourth byte holds:
-// a frame blended over the window's old contents would show them through.
+// The frame's texture may take the window's own pixel format (0x00RRGGBB on
+// a 24-bit X screen): the colours still come through as they are, whatever
+// the fourth byte holds, and replace what the window showed before.
 TEST(SdlDisplay, AFrameShowsItsColoursWhateverItsAlphaByteHolds) {
   if (!ServerReachable()) GTEST_SKIP() << "no display server";
   auto display = SdlDisplay::Open(64, 48, false);
