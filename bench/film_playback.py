@@ -81,10 +81,13 @@ class MpvIpc:
 
 
 def run_mpv(work, display, clip, warm, seconds):
-    """mpv's own X11 output at the size of the video screen's film hole."""
+    """mpv's own X11 output at the size the program shows the film while it is
+    measured: with the first settings the video screen hides its controls
+    after 4 idle seconds (videoautohide, videohidetime), and the film then
+    fills the whole 800 x 480 window."""
     ipc = os.path.join(work, "mpv.sock")
     env = dict(os.environ, DISPLAY=display)
-    mpv = subprocess.Popen(["mpv", "--no-config", "--vo=x11", "--ao=null", "--geometry=800x328+0+72",
+    mpv = subprocess.Popen(["mpv", "--no-config", "--vo=x11", "--ao=null", "--geometry=800x480+0+0",
                             "--no-border", "--no-terminal", f"--input-ipc-server={ipc}", clip], env=env)
     try:
         if not wait_for(lambda: os.path.exists(ipc), 10):
@@ -182,7 +185,9 @@ def main():
     for tool in ("Xvfb", "ffmpeg", "mpv"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is not installed")
-    warm = 3
+    # Past the 4 s after which the video screen hides its controls, so that
+    # the program is measured at the size it then keeps.
+    warm = 6
     rows = []
     with tempfile.TemporaryDirectory(prefix="dwbench-film-") as work:
         clip = os.path.join(work, "clip720p.mp4")

@@ -55,6 +55,15 @@ SDL_Renderer* CheapestRenderer(SDL_Window* window) {
   return OpenedSdl().CreateRenderer(window, -1, 0);
 }
 
+// Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888. A window of
+// 0x00RRGGBB words (RGB888, as on a 24-bit X screen) holds the same bytes
+// with the fourth unused: a frame texture in the window's own format makes
+// each present a plain copy instead of a conversion of every pixel.
+Uint32 FrameFormat(SDL_Window* window) {
+  return OpenedSdl().GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                              : SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscreen, std::string* why) {
@@ -101,9 +110,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   if (d->window_) d->renderer_ = CheapestRenderer(d->window_);
   if (d->renderer_) {
     OpenedSdl().RenderSetLogicalSize(d->renderer_, d->width_, d->height_);
-    // Our pixels are 0xAARRGGBB words, which SDL calls ARGB8888.
-    d->texture_ = OpenedSdl().CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d->width_,
-                                    d->height_);
+    d->texture_ = OpenedSdl().CreateTexture(d->renderer_, FrameFormat(d->window_), SDL_TEXTUREACCESS_STREAMING,
+                                            d->width_, d->height_);
+    // Composed frames are opaque: the frame replaces what the window held
+    // rather than being blended over it pixel by pixel.
+    if (d->texture_) OpenedSdl().SetTextureBlendMode(d->texture_, SDL_BLENDMODE_NONE);
   }
   if (!d->texture_) {
     if (why) *why = OpenedSdl().GetError();

@@ -15,7 +15,7 @@ namespace dw::platform {
 #define DW_SDL_FUNCTIONS(X)                                                                                      \
   X(GetError) X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(Quit) X(GetCurrentVideoDriver)           \
   X(GetDesktopDisplayMode) X(GetCurrentDisplayMode) X(CreateWindow) X(DestroyWindow) X(GetWindowSize)            \
-  X(RaiseWindow) X(MinimizeWindow) X(RestoreWindow) X(WarpMouseInWindow) X(ShowCursor)        \
+  X(RaiseWindow) X(MinimizeWindow) X(RestoreWindow) X(WarpMouseInWindow) X(ShowCursor) X(GetWindowPixelFormat) \
   X(CreateRenderer) X(DestroyRenderer) X(RenderSetLogicalSize) X(RenderClear) X(RenderCopy) X(RenderPresent)     \
   X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetTextureBlendMode) X(RenderReadPixels)              \
   X(PollEvent) X(GetModState) X(GetRendererInfo) X(GL_GetProcAddress)

@@ -21,14 +21,6 @@ constexpr std::pair<const char*, const char*> kMovieHandleOptions[] = {
     {"hwdec", "no"},    {"osd-level", "0"}, {"video-timing-offset", "0"},
 };
 
-// Surfaces hold 0xAARRGGBB; mpv's "bgr0" writes the same bytes with the
-// fourth left as garbage, which becomes opaque here.
-void MakeOpaque(platform::Surface& picture) {
-  uint32_t* p = picture.Data();
-  const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
-}
-
 }  // namespace
 
 MpvMovieHandle::MpvMovieHandle(platform::EventLoop& loop, std::function<MovieView*()> view, LibrarySource library)
@@ -260,8 +252,11 @@ int MpvMovieHandle::RenderCall(uint32_t* pixels, int width, int height, bool ski
 
 void MpvMovieHandle::RenderInto(MovieView& view) {
   platform::Surface& picture = view.Picture();
+  // Surfaces hold 0xAARRGGBB; mpv's "bgr0" writes the same bytes with the
+  // fourth left as it comes. It stays so: composing makes every pixel of
+  // an opaque form opaque as it copies it, so a pass over the frame here
+  // would only repeat that.
   if (RenderCall(picture.Data(), picture.Width(), picture.Height(), false) < 0) return;
-  MakeOpaque(picture);
   view.FrameDrawn();
   ++framesDrawn_;
   stale_ = false;

@@ -56,6 +56,32 @@ TEST(SdlDisplay, OpensPresentsAndTurnsSdlEventsIntoOurs) {
   EXPECT_FALSE(modes.SetMode(800, 600, 32, 0));
 }
 
+// The frame's texture may take the window's own pixel format (0x00RRGGBB on
+// a 24-bit X screen): the colours still come through as they are, whatever
+// the fourth byte holds, and replace what the window showed before.
+TEST(SdlDisplay, AFrameShowsItsColoursWhateverItsAlphaByteHolds) {
+  if (!ServerReachable()) GTEST_SKIP() << "no display server";
+  auto display = SdlDisplay::Open(64, 48, false);
+  ASSERT_NE(display, nullptr) << SDL_GetError();
+  display->Present(Surface(64, 48, 0xFF00FF00u));
+  Surface frame(64, 48);
+  const uint32_t alphas[] = {0x00u, 0x01u, 0x80u, 0xFEu, 0xFFu};
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) frame.SetPixel(x, y, alphas[x % 5] << 24 | 0x00C02010u);
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole frame" : "rows");
+    if (whole) display->Present(frame);
+    else display->PresentRows(frame, 0, 48);
+    Surface shown;
+    ASSERT_TRUE(display->ReadShown(shown));
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) differ += (shown.Pixel(x, y) & 0xFFFFFFu) != 0xC02010u;
+    EXPECT_EQ(differ, 0) << std::hex << (shown.Pixel(0, 0) & 0xFFFFFFu);
+    display->Present(Surface(64, 48, 0xFF00FF00u));
+  }
+}
+
 // On a server of its own: a window opened after another one closed can meet
 // the server in the reset that the last client's leaving starts.
 TEST(SdlDisplayLayer, ShowsWhatComposingTheSamePixelsShows) {

@@ -39,6 +39,9 @@ TEST_F(MovieModuleTest, TheRedClipFillsItsViewFollowsThePlaceAndTurnsBlackOnClos
   movie->playMovie();
   EXPECT_EQ(movie->Error, 0);
   ASSERT_TRUE(FrameTurnsRed(80, 60)) << std::hex << FrameRgb(80, 60);
+  // mpv leaves each pixel's fourth byte as it comes; the frame is opaque.
+  const platform::Surface& frame = static_cast<platform::HeadlessDisplay&>(runtime->GetDisplay()).Frame();
+  for (auto [x, y] : {std::pair{0, 0}, {80, 60}, {159, 119}}) EXPECT_EQ(frame.Pixel(x, y) >> 24, 0xFFu);
 
   movie->sizeLocateMovie(10, 10, 80, 60);
   EXPECT_EQ(movie->Error, 0);
