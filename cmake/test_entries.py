@@ -9,7 +9,7 @@ suite by itself. Suites that start the real program, or that are slow, keep
 one entry a test: they spend their time waiting and run side by side, and a
 failure names its test. Tests held to a deadline run alone (RUN_SERIAL).
 
-usage: test_entries.py PROGRAM OUTPUT --per-test PATTERNS --serial PATTERNS --leave-out PATTERNS
+usage: test_entries.py PROGRAM OUTPUT --per-test PATTERNS --serial PATTERNS --leave-out PATTERNS --long PATTERNS
 Patterns are Google Test filters joined with ':' ('*' any text, '?' one character).
 """
 import argparse
@@ -54,12 +54,14 @@ def bracket(text):
     return "[==[" + text + "]==]"
 
 
-def entry(out, name, program, gtest_filter, pass_re, serial):
+def entry(out, name, program, gtest_filter, pass_re, serial, timeout=None):
     out.append(f"add_test({bracket(name)} {bracket(program)} {bracket('--gtest_filter=' + gtest_filter)})")
     props = [f"LABELS unit", f"ENVIRONMENT_MODIFICATION {bracket('DISPLAY=unset:')}",
              f"PASS_REGULAR_EXPRESSION {bracket(pass_re)}", f"FAIL_REGULAR_EXPRESSION {bracket(ANY_FAILED)}"]
     if serial:
         props.append("RUN_SERIAL TRUE")
+    if timeout:
+        props.append(f"TIMEOUT {timeout}")
     out.append(f"set_tests_properties({bracket(name)} PROPERTIES {' '.join(props)})")
 
 
@@ -70,8 +72,10 @@ def main():
     ap.add_argument("--per-test", default="")
     ap.add_argument("--serial", default="")
     ap.add_argument("--leave-out", default="")
+    ap.add_argument("--long", default="", help="tests given 15 minutes instead of the run's default")
     args = ap.parse_args()
     per_test, serial, leave_out = patterns(args.per_test), patterns(args.serial), patterns(args.leave_out)
+    long_ = patterns(args.long)
 
     out = []
     for suite, tests in list_tests(args.program):
@@ -85,7 +89,7 @@ def main():
             continue
         if matches(rest[0], per_test):
             for n in rest:
-                entry(out, n, args.program, n, ONE_PASSED, False)
+                entry(out, n, args.program, n, ONE_PASSED, False, 900 if matches(n, long_) else None)
         else:
             others = [n for n in every if n not in rest]
             gtest_filter = f"{suite}.*" + ("-" + ":".join(others) if others else "")

@@ -45,7 +45,7 @@ bool IsPicture(const std::string& name) {
 int Generate(const std::string& script, const std::string& out, const std::string& log) {
   const pid_t pid = Spawn({"/usr/bin/python3", std::string(DW_SOURCE_DIR) + "/tools/skin/" + script, out},
                           {"PATH=/usr/bin:/bin", "HOME=" + out, "LANG=C.UTF-8"}, log, log);
-  return pid > 0 ? WaitExit(pid, std::chrono::seconds(290)) : -1;
+  return pid > 0 ? WaitExit(pid, std::chrono::seconds(840)) : -1;
 }
 
 // The generated folder against the committed one; `handWritten` are

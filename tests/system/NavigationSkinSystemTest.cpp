@@ -412,8 +412,10 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
   Start();
   ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
   const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  // The car drives: the replay's first fix fills the status row.
   const auto before = p.FrameWhen([&](const platform::Surface& f) {
-    return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000;
+    return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000 &&
+           PixelsNear(f, kStatusRow, 0x111419, 4) < 16000;
   });
   ASSERT_TRUE(before);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
@@ -428,6 +430,9 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
     auto frame = p.Frame();
     ASSERT_TRUE(frame);
     frames.push_back(std::move(*frame));
+    // Frames asked for back to back would keep the program writing
+    // pictures instead of drawing the map.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   std::optional<platform::Surface> zoomed;
   double rescaled = 0;
