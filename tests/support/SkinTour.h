@@ -164,6 +164,26 @@ class TourMask {
         }
     }
   }
+  // Pixels of the rectangle where a and b differ, mask or not.
+  static int ChangedIn(const platform::Surface& a, const platform::Surface& b, platform::Rect r) {
+    if (!SameSize(a, b)) return kWidth * kHeight;
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
+      for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x)
+        if (((a.Row(y)[x] ^ b.Row(y)[x]) & 0xFFFFFFu) != 0) ++n;
+    return n;
+  }
+  // Each rectangle with a masked tile in it is masked whole.
+  void Spread(const std::vector<platform::Rect>& rects) {
+    for (const platform::Rect& r : rects) {
+      const int x0 = std::max(0, r.x) / kTile, x1 = std::min(kWidth - 1, r.x + r.w - 1) / kTile;
+      const int y0 = std::max(0, r.y) / kTile, y1 = std::min(kHeight - 1, r.y + r.h - 1) / kTile;
+      bool any = false;
+      for (int ty = y0; ty <= y1 && !any; ++ty)
+        for (int tx = x0; tx <= x1 && !any; ++tx) any = tiles_[static_cast<size_t>(ty * kColumns + tx)] != 0;
+      if (any) Add(r);
+    }
+  }
   // Pixels outside the mask where a and b differ.
   int Changed(const platform::Surface& a, const platform::Surface& b) const {
     if (!SameSize(a, b)) return kWidth * kHeight;
@@ -196,7 +216,7 @@ inline bool DispatcherLine(const std::string& line) {
 
 // What a press changed: "" when nothing, else a short word of what.
 struct PressOutcome {
-  std::string changed;  // "log: <line>", "screen: <file>", "values: <status> <volume> <mute>", "frame: N pixels"
+  std::string changed;  // "log: <line>", "screen: <file>", "values: <status> <volume> <mute> <list length> <frequency> <entry>", "frame: N pixels"
   std::string screen;   // the screen shown after it
 };
 

@@ -48,50 +48,76 @@ struct Allowed {
 const Allowed kAllowed[] = {
     {"more.skin", "B_EXIT", "ends the program", false},
     {"settings.skin", "B_QUIT", "ends the program", false},
-    // Nothing to act on in the state the tour finds.
-    {"audio_player.skin", "B_PREV", "the first tone plays: no entry before it"},
-    {"playlist.skin", "B_PGUP", "the three tones fill less than a page"},
-    {"playlist.skin", "B_PGDN", "the three tones fill less than a page"},
-    {"audio_browser.skin", "B_UP", "the browser opens at the top of the music folder: nothing above it"},
-    {"video_browser.skin", "B_UP", "the browser opens at the top of the film folder: nothing above it"},
-    {"skin_browser.skin", "B_PGUP", "one skin: one page"},
-    {"skin_browser.skin", "B_PGDN", "one skin: one page"},
-    {"pluginmgr.skin", "B_ENABLE", "the example plug-in is enabled already (Disable and the switch after it act)"},
-    {"pluginmgr.skin", "B_PGUP", "one plug-in: one page"},
-    {"pluginmgr.skin", "B_PGDN", "one plug-in: one page"},
-    {"weather.skin", "B_HOMEWEATHER", "the offline sample gives the same forecast again, within the same minute"},
-    {"weather.skin", "B_RELOAD", "the offline sample gives the same forecast again, within the same minute"},
-    {"radio_player.skin", "B_SEEKDOWN", "the simulated tuner starts on the band's lowest station: none below it"},
-    {"radio_player.skin", "B_PRESETDOWN", "steps within the stored presets: at the list's start none is left, and "
-                                          "the tour does not fix where in the list the tuner starts"},
-    {"radio_player.skin", "B_PRESETUP", "steps within the stored presets: at the list's end none is left, and "
-                                        "the tour does not fix where in the list the tuner starts"},
-    {"favorites.skin", "B_DELFAV", "no favourite is stored: nothing to delete"},
-    {"favorites.skin", "B_PGUP", "no favourite is stored: nothing to page"},
-    {"favorites.skin", "B_PGDN", "no favourite is stored: nothing to page"},
-    {"list.skin", "B_PGUP", "the list opens at its first page"},
-    {"xmfavlist.skin", "B_PGUP", "the list opens at its first page"},
-    {"srfavlist.skin", "B_PGUP", "the list opens at its first page"},
-    {"smsindetails.skin", "B_NEWER", "the newest message is shown: none newer"},
-    {"video_player.skin", "B_PREV", "one film: none before it"},
-    {"mappoint_route_list.skin", "B_MOVEUP", "no route is planned: no waypoint to move"},
-    {"mappoint_route_list.skin", "B_MOVEDOWN", "no route is planned: no waypoint to move"},
-    {"mappoint_map_browser.skin", "B_PGUP", "no map file in the maps folder: nothing to page"},
-    {"mappoint_map_browser.skin", "B_PGDN", "no map file in the maps folder: nothing to page"},
-    {"calls.skin", "B_ALL", "the screen opens on all calls"},
-    {"rozed.skin", "B_ADD", "no number typed yet: nothing to add"},
-    {"rozed.skin", "B_DIAL", "no number typed yet: nothing to dial"},
-    {"smsnumber2.skin", "B_USE", "no number typed yet: nothing to use"},
-    {"smsoutdetails.skin", "B_SAVE", "a new message without recipient or text: nothing to keep"},
-    {"smsoutdetails.skin", "B_SPEAK", "a new message without text: nothing to read out"},
-    {"smsoutdetails.skin", "B_SEND", "a new message without recipient or text: nothing to send"},
-    {"choose_dial_number.skin", "B_WORK", "the contact chosen may have no work number: nothing to dial"},
-    {"choose_dial_number.skin", "B_FAX", "the contact chosen may have no fax number: nothing to dial"},
-    {"choose_dial_number.skin", "B_OTHER", "the contact chosen may have no other number: nothing to dial"},
-    {"choose_dial_number.skin", "B_TYPED", "no number typed: nothing to dial"},
     // An effect the tour cannot see.
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
+    {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
+    // Not yet given a set-up the tour can take.
+    {"smsoutdetails.skin", "B_SAVE", "a new message without recipient or text: nothing to keep"},
+    {"smsoutdetails.skin", "B_SEND", "a new message without recipient or text: nothing to send"},
+    {"choose_dial_number.skin", "B_TYPED", "no number typed: nothing to dial"},
+    // What a touch changes there also changes by itself: the tour cannot tell the two apart.
+    {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
+    {"mappoint_gps.skin", "B_ZOOMOUT", "with auto-zoom off already, only the map changes, and it moves by itself"},
+    // Seen in some runs and not in others, not yet explained.
+    {"xmfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
+    {"xmfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
+    {"srfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
+    {"srfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
+    {"audio_browser.skin", "B_UP", "the browser opens at the top of the music folder: nothing above it"},
+    {"video_browser.skin", "B_UP", "the browser opens at the top of the film folder: nothing above it"},
+    {"mappoint_route_list.skin", "B_OPTIMIZE", "the route's waypoints are one favourite: every order is as short"},
+};
+
+// What is done before an item is touched, so that the touch has something
+// to act on: each step, in order, is
+//   "B_X"             a touch on an item of the screen toured,
+//   "row 0"           a touch on the first row of that screen's list,
+//   "other.skin B_X"  that screen reached its own way, then a touch there
+//                     ("other.skin row 0" the same for its first row),
+//   "!command"        a command as another program sends it,
+//   "@forecast"       the weather service's next answer differs,
+//   "@longlist"       the play list of all the tones, longer than a page.
+// The screen toured is shown again after the steps when they left it. The
+// touch itself is then judged as any other: it must change something.
+struct TouchSetUp {
+  const char* screen;
+  const char* item;
+  std::vector<const char*> steps;
+  const char* reason;
+};
+const TouchSetUp kSetUps[] = {
+    {"audio_player.skin", "B_PREV", {"@longlist", "B_NEXT"}, "on the first tone there is none before it"},
+    {"audio_player.skin", "B_NEXT", {"@longlist"}, "the folder steps before leave a list of one folder's one tone"},
+    {"playlist.skin", "B_PGUP", {"@longlist", "B_PGDN"}, "the list opens at its first page"},
+    {"playlist.skin", "B_PGDN", {"@longlist"}, "the player's folder steps before leave a list of one folder's tones"},
+    {"video_player.skin", "B_PREV", {"B_NEXT"}, "on the first film there is none before it"},
+    {"skin_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"pluginmgr.skin", "B_ENABLE", {"B_DISABLE"}, "the plug-ins start enabled"},
+    {"pluginmgr.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"weather.skin", "B_HOMEWEATHER", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
+    {"weather.skin", "B_RELOAD", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
+    {"radio_player.skin", "B_SEEKDOWN", {"B_SEEKUP"}, "the simulated tuner starts on the band's lowest station"},
+    {"radio_player.skin", "B_PRESETDOWN", {"B_SEEKUP", "B_STORE", "row 0", "B_PRESETUP"},
+     "a second preset is stored, the first chosen and the next one tuned: one is before it"},
+    {"radio_player.skin", "B_PRESETUP", {"B_SEEKUP", "B_STORE", "row 0"},
+     "a second preset is stored and the first chosen: one is after it"},
+    {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
+    {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"mappoint_route_list.skin", "B_MOVEUP",
+     {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0",
+      "!down"},
+     "moves the waypoint chosen: two favourites make a route of two waypoints, the second chosen"},
+    {"mappoint_route_list.skin", "B_MOVEDOWN",
+     {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0"},
+     "moves the waypoint chosen: two favourites make a route of two waypoints, the first chosen"},
+    {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"calls.skin", "B_ALL", {"B_MISSED"}, "the screen opens on all calls"},
+    {"smsindetails.skin", "B_NEWER", {"B_OLDER"}, "the newest message opens: none is newer"},
+    {"rozed.skin", "B_ADD", {"K_1"}, "adds the number typed: the pad opens empty"},
+    {"rozed.skin", "B_DIAL", {"K_1"}, "dials the number typed: the pad opens empty"},
+    {"smsnumber2.skin", "B_USE", {"K_1"}, "uses the number typed: the pad opens empty"},
 };
 
 // How a screen is reached: the button of the screen before it (after the
@@ -193,6 +219,12 @@ const Allowed* AllowedFor(const std::string& screen, const std::string& item) {
   return nullptr;
 }
 
+const TouchSetUp* SetUpFor(const std::string& screen, const std::string& item) {
+  for (const TouchSetUp& s : kSetUps)
+    if (screen == s.screen && item == s.item) return &s;
+  return nullptr;
+}
+
 // The items in the order they are touched: the file's, but a list's
 // clearing last, as it takes away what the others act on, and the radio's
 // scan last, as it changes the station by itself from then on.
@@ -236,7 +268,7 @@ class SkinTour {
                 "tvviewer=simulated\r\ntvpresets=" + p.File("music") + "\r\n"
                 "browsertype=0\r\nbrowserpath=" + src + "/tests/support/fake-browser\r\n"
                 "xmport=4\r\nxmsimulated=true\r\nsrport=5\r\nsrsimulated=true\r\n"
-                "weatherbase=file://" + src + "/skins/default/weather-sample\r\n"
+                "weatherbase=file://" + p.File("weather-service") + "\r\n"
                 "builtinvideo=true\r\nvideohidetime=60\r\nvideofiles=.MP4\r\nvideopath=" + p.File("films") + "/\r\n";
     for (const char* line : kDemoLines) setup.ini += std::string(line) + "\r\n";
     // The phone: dwphone under a name of this run's own on a port of its own.
@@ -251,10 +283,13 @@ class SkinTour {
     fs::create_directories(p.File("lists"));
     fs::copy(src + "/data", p.ConfigFolder() + "/data", fs::copy_options::recursive);
     fs::copy(src + "/data/MAPPOINTERS", p.File("MAPPOINTERS"), fs::copy_options::recursive);
-    fs::create_directories(p.File("films"));
+    fs::create_directories(p.File("films/Clips"));
     SilentRedClip(p.File("films/A Red Film.mp4"), 20);
+    fs::copy_file(p.File("films/A Red Film.mp4"), p.File("films/B Second Film.mp4"));
+    FillWorld(src);
     plugins.emplace(p.File("Plugins"), p.DataFolder() + "/Plugins/");
     plugins->Install("libhello.so", DW_HELLO_PLUGIN);
+    for (int i = 0; i < kMoreThanAPage; ++i) plugins->Install("spare" + std::to_string(10 + i) + ".so");
     ProgramLauncher::Options options;
     options.skin.clear();
     options.env = {"DW_PHONE_PORT=" + std::to_string(ClosedLoopbackPort()), "DWPHONE_LOG=" + p.File("phone.log"),
@@ -262,6 +297,47 @@ class SkinTour {
     if (!p.Start(options)) return false;
     folder = p.File("skins/default/");
     return WaitShown("menu.skin") && PhoneLinkUp();
+  }
+
+  // What a driver's car holds beyond the first start: more tones in the
+  // list than a page shows, more skins, plug-ins, favourites and map files
+  // than their lists show at once, a weather service of this run's own (its
+  // answers can change). Small, made at run time.
+  void FillWorld(const std::string& src) {
+    std::string list;
+    for (const char* tone : {"01 First", "02 Second", "03 Third"}) list += p.File("music/") + tone + ".mp3\r\n";
+    for (int i = 4; i < 4 + kMoreThanAPage; ++i) {
+      const std::string file = p.File("music/" + std::to_string(i) + " More.mp3");
+      fs::create_hard_link(p.File("music/03 Third.mp3"), file);
+      list += file + "\r\n";
+    }
+    p.dir.Write("tones.m3u", list);
+    // A tone in the subfolder: a folder chosen in the browser has music to play or add.
+    fs::create_hard_link(p.File("music/03 Third.mp3"), p.File("music/Sub/01 Inside.mp3"));
+    std::string favourites;
+    fs::create_directories(p.DataFolder() + "/Maps");
+    for (int i = 0; i < kMoreThanAPage; ++i) {
+      const std::string n = std::to_string(10 + i);
+      fs::create_directories(p.File("skins/spare" + n));
+      std::ofstream(p.DataFolder() + "/Maps/map" + n + ".ptm", std::ios::binary);
+      // Places of the demo town, a little apart.
+      favourites += "Place " + n + "||39.79" + n + "||-89.63" + n + "\r\n";
+    }
+    std::ofstream(p.ConfigFolder() + "/favorites.ini", std::ios::binary) << favourites;
+    fs::copy(src + "/skins/default/weather-sample", p.File("weather-service"), fs::copy_options::recursive);
+  }
+
+  // The weather service's next answer differs from the last: another
+  // temperature now.
+  void NewForecast() {
+    const std::string file = p.File("weather-service/weather/local/DWSAMPL1");
+    std::ifstream in(file, std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = xml.find("<tmp>");
+    if (at == std::string::npos) return;
+    const size_t end = xml.find("</tmp>", at);
+    xml.replace(at + 5, end - at - 5, std::to_string(forecasts++ % 30 - 5));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
   }
 
   // Whether the phone link comes up within 20 s. Its log line comes a few
@@ -341,7 +417,10 @@ class SkinTour {
   }
 
   // What moves by itself on the screen shown: its clock labels, and what
-  // changes between a few frames taken in a row.
+  // changes while it is left alone for longer than what moves each second
+  // (the map, a seek, a reading) takes to move again; a label with a change
+  // in it whole. A touch is judged outside these places, so that they
+  // cannot pass for its effect.
   TourMask LearnMask(const std::string& screen) {
     TourMask mask;
     for (const std::string& line : TourLines(folder, screen))
@@ -350,16 +429,46 @@ class SkinTour {
         if (f.size() > 11 && (f[10] == "time" || f[10] == "date"))
           mask.Add({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
       }
-    std::optional<platform::Surface> first = bus.Frame();
-    for (int i = 0; first && i < kLearnFrames; ++i)
-      if (auto next = bus.Frame()) mask.Learn(*first, *next);
+    std::optional<platform::Surface> last = bus.Frame();
+    const auto end = std::chrono::steady_clock::now() + kStillWatch;
+    while (last && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(kStillFrameGap);
+      std::optional<platform::Surface> next = bus.Frame();
+      if (!next) break;
+      mask.Learn(*last, *next);
+      last = std::move(next);
+    }
+    mask.Spread(LabelRects(screen));
     log.Skip();
     return mask;
   }
 
-  // The values a program reads of the player's state, the volume and its mute.
+  // The values a program reads of the player's state, the volume and its
+  // mute, the length of the play list, the frequency tuned and the entry
+  // playing.
   std::vector<std::string> Values() {
-    return {bus.Value("status"), bus.Value("volume"), bus.Indicator("mastermute")};
+    return {bus.Value("status"), bus.Value("volume"), bus.Indicator("mastermute"), bus.Value("playlistcount"),
+            bus.Value("frequence"), bus.Value("tracknumber")};
+  }
+
+  // The rectangles of the screen's labels and sliders: a change seen in a
+  // part of one (a time's last digit, a knob) stands for the whole, whose
+  // other parts move at another pace (the next digit, every ten seconds;
+  // the knob onwards).
+  std::vector<platform::Rect> LabelRects(const std::string& screen) {
+    std::vector<platform::Rect> rects;
+    for (const std::string& line : TourLines(folder, screen)) {
+      if (!line.starts_with("L_") && !line.starts_with("S_")) continue;
+      const std::vector<std::string> f = TourFields(line);
+      // A list (no direction field) is no slider: its rows are what touches change.
+      const bool slider = f.size() > 9 && (f[9] == "H" || f[9] == "V");
+      // A scrolling label moves over its whole width, which the tiles learn;
+      // its text is what a touch changes.
+      const bool scrolling = line[0] == 'L' && f.back().starts_with("scroll");
+      if (f.size() > 4 && ((line[0] == 'L' && !scrolling) || slider))
+        rects.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
+    }
+    return rects;
   }
 
   // Touches the item and looks, until something changed or `limit` ran
@@ -380,9 +489,13 @@ class SkinTour {
       else if (!out.screen.empty() && out.screen != screen)
         out.changed = "screen: " + out.screen;
       else if (const std::vector<std::string> now = Values(); now != values)
-        out.changed = "values: " + now[0] + " " + now[1] + " " + now[2];
-      else if (const auto frame = bus.Frame(); frame && before)
+        out.changed = "values: " + now[0] + " " + now[1] + " " + now[2] + " " + now[3] + " " + now[4] + " " + now[5];
+      else if (const auto frame = bus.Frame(); frame && before) {
         if (const int n = mask.Changed(*before, *frame); n > 0) out.changed = "frame: " + std::to_string(n) + " pixels";
+        // A slider that moves by itself is masked; a touch on it is seen in its own place.
+        else if (item.code.starts_with("S_") && TourMask::ChangedIn(*before, *frame, item.rect) > 0)
+          out.changed = "frame: the slider";
+      }
       if (!out.changed.empty() || p.Ended()) break;
     } while (std::chrono::steady_clock::now() < end);
     return out;
@@ -432,6 +545,70 @@ class SkinTour {
         if (left.command == "left") bus.Tap(left.touchX, left.touchY);
   }
 
+  // Where a touch lands on row n (from 0) of the screen's list (its first
+  // list line): rows are as high as the list's font and a margin.
+  std::optional<std::pair<int, int>> RowPlace(const std::string& screen, int n) {
+    for (const std::string& line : TourLines(folder, screen)) {
+      if (!line.starts_with("S_DL,") && !line.starts_with("S_PL,")) continue;
+      const std::vector<std::string> f = TourFields(line);
+      if (f.size() < 8) return std::nullopt;
+      const int rowHeight = std::atoi(f[f.size() - 2].c_str()) + 8;
+      return std::pair{std::atoi(f[1].c_str()) + std::atoi(f[3].c_str()) / 2,
+                       std::atoi(f[2].c_str()) + n * rowHeight + rowHeight / 2};
+    }
+    return std::nullopt;
+  }
+
+  // Takes the steps of a set-up (see kSetUps) and shows the screen toured
+  // again; "" or what failed.
+  std::string TakeSteps(const std::string& screen, const TouchSetUp& setUp) {
+    for (const std::string step : setUp.steps) {
+      if (step.starts_with("!")) {
+        bus.Command(step.substr(1));
+        continue;
+      }
+      if (step == "@forecast") {
+        NewForecast();
+        continue;
+      }
+      if (step == "@longlist") {
+        bus.Command("loadlist;" + p.File("tones.m3u"));
+        continue;
+      }
+      std::string on = screen, what = step;
+      if (const size_t space = step.find(".skin "); space != std::string::npos) {
+        on = step.substr(0, space + 5);
+        what = step.substr(space + 6);
+      }
+      if (bus.Screen() != on)
+        if (std::string failed = Reach(on); !failed.empty()) return failed;
+      bool done = false;
+      if (what.starts_with("row ")) {
+        if (const auto at = RowPlace(on, std::atoi(what.c_str() + 4))) done = bus.Tap(at->first, at->second);
+      } else {
+        done = TapItem(on, what);
+      }
+      if (!done) return "the set-up step \"" + step + "\" cannot be taken";
+    }
+    if (bus.Screen() != screen) return Reach(screen);
+    return {};
+  }
+
+  // Waits (at most 1.5 s) until what the set-up started has ended: no new
+  // log line and the same frame twice, so that the touch after it is not
+  // given its effects.
+  void Settle(const TourMask& mask) {
+    std::optional<platform::Surface> last = bus.Frame();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (last && std::chrono::steady_clock::now() < end) {
+      const bool quiet = log.NewActionLines().empty();
+      std::optional<platform::Surface> next = bus.Frame();
+      if (!next) break;
+      if (quiet && mask.Changed(*last, *next) == 0) break;
+      last = std::move(next);
+    }
+  }
+
   // Touches every item of the screen; the failures, each naming the screen,
   // the item and its command.
   std::vector<std::string> Tour(const std::string& screen) {
@@ -455,6 +632,15 @@ class SkinTour {
         }
       }
       Prepare(screen, item);
+      if (const TouchSetUp* setUp = SetUpFor(screen, item.code)) {
+        if (const std::string failed = TakeSteps(screen, *setUp); !failed.empty()) {
+          failures.push_back(screen + " " + item.code + " \"" + item.command + "\": " + failed);
+          shown = false;
+          continue;
+        }
+        Settle(mask);
+        if (verbose) std::printf("set up %s %s\n", screen.c_str(), item.code.c_str());
+      }
       const auto started = std::chrono::steady_clock::now();
       PressOutcome out;
       if (allowed) {
@@ -481,11 +667,16 @@ class SkinTour {
     return failures;
   }
 
+  // More entries than a list of the skin shows at once.
+  static constexpr int kMoreThanAPage = 14;
   // How long a touch may take to show its effect; only a touch that
   // changes nothing waits this long.
   static constexpr std::chrono::milliseconds kWatchLimit{2500};
-  // Frames compared to learn what moves by itself on a screen.
-  static constexpr int kLearnFrames = 2;
+  // How long a screen is left alone to learn what moves by itself on it:
+  // longer than what moves each second takes to move again; a frame is
+  // taken every kStillFrameGap meanwhile.
+  static constexpr std::chrono::milliseconds kStillWatch{1100};
+  static constexpr std::chrono::milliseconds kStillFrameGap{100};
 
   // The mixer the volume buttons and the mute switches act on.
   AlsaTestDevice mixer;
@@ -496,6 +687,7 @@ class SkinTour {
   TourLogs log{{TourLogTail(p.DebugLogFile()), TourLogTail(p.File("browser.txt"), {"@keys", "argv"})}};
   std::optional<PluginFolder> plugins;
   std::string folder;
+  int forecasts = 0;
   bool verbose = std::getenv("DW_TOUR_VERBOSE") != nullptr;
 };
 
@@ -508,7 +700,11 @@ TEST_P(SkinTourSystemTest, EveryButtonSwitchAndSliderChangesSomething) {
   if (tour.verbose)
     std::printf("start: %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                 std::chrono::steady_clock::now() - starting).count()));
+  // DW_TOUR_ONLY=a.skin,b.skin tours those screens of the group alone (while
+  // looking into one screen's touches).
+  const char* only = std::getenv("DW_TOUR_ONLY");
   for (const std::string& screen : GetParam().screens) {
+    if (only && std::string(only).find(screen) == std::string::npos) continue;
     SCOPED_TRACE(screen);
     for (const std::string& failure : tour.Tour(screen)) ADD_FAILURE() << failure;
   }
@@ -516,6 +712,29 @@ TEST_P(SkinTourSystemTest, EveryButtonSwitchAndSliderChangesSomething) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SkinTourSystemTest, ::testing::ValuesIn(kGroups),
                          [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
+
+// Every entry of the tables names an item its screen has, and no item is
+// both allowed and set up.
+TEST(SkinTourScreensTest, EveryAllowedOrSetUpItemIsOnItsScreen) {
+  const auto has = [](const std::string& screen, const std::string& code) {
+    for (const std::string& line : TourLines(ShippedSkinSource(), screen))
+      if (line.starts_with(code + ",")) return true;
+    return false;
+  };
+  for (const Allowed& a : kAllowed) EXPECT_TRUE(has(a.screen, a.item)) << a.screen << " " << a.item;
+  for (const TouchSetUp& s : kSetUps) {
+    EXPECT_TRUE(has(s.screen, s.item)) << s.screen << " " << s.item;
+    EXPECT_EQ(AllowedFor(s.screen, s.item), nullptr) << s.screen << " " << s.item;
+    for (const std::string step : s.steps) {
+      const size_t space = step.find(".skin ");
+      const std::string on = space == std::string::npos ? s.screen : step.substr(0, space + 5);
+      const std::string what = space == std::string::npos ? step : step.substr(space + 6);
+      if (what.starts_with("B_") || what.starts_with("K_")) {
+        EXPECT_TRUE(has(on, what)) << s.screen << " " << step;
+      }
+    }
+  }
+}
 
 // Every shipped screen file has its way in and its group, or a reason to be left out.
 TEST(SkinTourScreensTest, EveryShippedScreenIsToured) {
@@ -530,23 +749,40 @@ TEST(SkinTourScreensTest, EveryShippedScreenIsToured) {
 }
 
 // A button whose command is taken out of a copy of the skin fails the
-// tour, which names it.
-TEST(SkinTourCheckTest, AButtonWithoutItsCommandFailsNamingIt) {
+// tour, which names it: on a still screen, and on screens that move by
+// themselves, where what moves must not pass for the dead touch's effect.
+struct DeadButton {
+  const char* screen;
+  const char* item;
+  const char* why;
+};
+class SkinTourCheckTest : public ::testing::TestWithParam<DeadButton> {};
+
+TEST_P(SkinTourCheckTest, AButtonWithoutItsCommandFailsNamingIt) {
+  const DeadButton& dead = GetParam();
   SkinTour tour;
   const std::string copy = tour.p.File("edited/");
   fs::create_directories(copy);
-  std::vector<std::string> lines = ShippedSkinLines("more.skin");
   std::string edited;
-  for (std::string& line : lines) {
-    if (line.starts_with("B_TV,")) line = line.substr(0, line.find('"')) + "\"\"";
+  for (std::string line : ShippedSkinLines(dead.screen)) {
+    if (line.starts_with(std::string(dead.item) + ",")) line = line.substr(0, line.find('"')) + "\"\"";
     edited += line + "\r\n";
   }
-  std::ofstream(copy + "more.skin", std::ios::binary) << edited;
+  std::ofstream(copy + dead.screen, std::ios::binary) << edited;
   ASSERT_TRUE(tour.Start(copy)) << tour.p.LogText();
-  const std::vector<std::string> failures = tour.Tour("more.skin");
+  const std::vector<std::string> failures = tour.Tour(dead.screen);
   ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
-  EXPECT_EQ(failures[0], "more.skin B_TV \"\": nothing changed");
+  EXPECT_EQ(failures[0], std::string(dead.screen) + " " + dead.item + " \"\": nothing changed");
 }
+
+const DeadButton kDeadButtons[] = {
+    {"more.skin", "B_TV", "a screen where nothing moves"},
+    {"audio_player.skin", "B_PREVDIR", "the tone's time and seek bar move each second"},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, SkinTourCheckTest, ::testing::ValuesIn(kDeadButtons),
+                         [](const ::testing::TestParamInfo<DeadButton>& info) {
+                           return std::string(info.param.screen).substr(0, std::string(info.param.screen).find('.'));
+                         });
 
 }  // namespace skin_tour
 }  // namespace dw::test

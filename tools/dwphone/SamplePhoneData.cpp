@@ -4,7 +4,10 @@ namespace dwphone {
 
 const std::vector<SampleContact>& SamplePhoneContacts() {
   static const std::vector<SampleContact> contacts = {
-      {"Alma Berger", {{"/H", "0304412880"}, {"/M", "01511234501"}}},
+      // One contact with a number of every kind, as a driver's book has some.
+      {"Alma Berger",
+       {{"/H", "0304412880"}, {"/M", "01511234501"}, {"/W", "0304419900"}, {"/F", "0304412889"},
+        {"/O", "0304412777"}}},
       {"Bruno Falk", {{"/M", "0170111222"}, {"/W", "0897730410"}}},
       {"Carla Jensen", {{"/M", "01609876543"}, {"/H", "0403355120"}, {"/F", "0403355129"}}},
       {"Dario Lindqvist", {{"/M", "01725550198"}, {"/W", "0695551023"}}},
