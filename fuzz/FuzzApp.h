@@ -14,13 +14,12 @@
 #include <type_traits>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/system/FolderNames.h"
 #include "screen/IndicatorGates.h"
 #include "ScratchFolder.h"
 #include "shell/App.h"
@@ -182,32 +181,22 @@ class FuzzApp {
   }
 
   // Removes what the input before left in the scratch folder. Folders are
-  // listed with the system's own call into a buffer on the stack: a
-  // directory stream's 32 KiB buffer would be fresh pages every input under
-  // the address checker.
+  // listed into a buffer on the stack: a directory stream's 32 KiB buffer
+  // would be fresh pages every input under the address checker.
   void EmptyScratch() {
     const int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) EmptyFolder(fd);
   }
   // Empties the folder open at `fd`, and closes it.
   static void EmptyFolder(int fd) {
-    alignas(8) char buffer[4096];
-    for (;;) {
-      const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      for (long at = 0; at < got;) {
-        dirent64 entry;
-        std::memcpy(&entry, buffer + at, offsetof(dirent64, d_name));
-        const char* name = buffer + at + offsetof(dirent64, d_name);
-        at += entry.d_reclen;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (::unlinkat(fd, name, 0) == 0) continue;
-        const int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        EmptyFolder(sub);
-        ::unlinkat(fd, name, AT_REMOVEDIR);
-      }
-    }
+    platform::ForEachFolderName(fd, [fd](const char* name) {
+      if (::unlinkat(fd, name, 0) == 0) return true;
+      const int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) return true;
+      EmptyFolder(sub);
+      ::unlinkat(fd, name, AT_REMOVEDIR);
+      return true;
+    });
     ::close(fd);
   }
 

@@ -38,6 +38,12 @@ struct WeatherState {
   bool Refreshing = false;
   // Made on first use and kept for the run; every read opens its file into it.
   std::unique_ptr<vbXML> Document;
+  // The weather picture folders found on disk, beside the program first,
+  // then the installed one, and the program folder's picture folder they
+  // were looked up for: every weather picture of every refresh asks for
+  // them, and a folder that is not there costs a listing of its parent.
+  std::string PictureFoldersFor;
+  std::vector<std::string> PictureFolders;
 };
 
 }  // namespace dw

@@ -265,6 +265,25 @@ bool ParseWeather(const std::string& path) {
   return FillWeather(doc);
 }
 
+namespace {
+
+// The folders a weather picture can lie in, as a shipped file would:
+// beside the program first, then the installed share folder. Looked up
+// again only when the program folder changes.
+const std::vector<std::string>& WeatherPictureFolders() {
+  WeatherState& w = Weather();
+  const std::string beside = AppPath("weather");
+  if (w.PictureFoldersFor == beside) return w.PictureFolders;
+  w.PictureFoldersFor = beside;
+  w.PictureFolders.clear();
+  for (const std::string& folder : {beside, SharedFolder() + "weather"})
+    if (std::optional<std::string> found = paths::Resolve(folder); found && paths::FolderExists(*found))
+      w.PictureFolders.push_back(*found);
+  return w.PictureFolders;
+}
+
+}  // namespace
+
 std::string WeatherIconPaths(const std::string& name) {
   const WeatherState& w = Weather();
   std::string icon = "na";
@@ -274,9 +293,10 @@ std::string WeatherIconPaths(const std::string& name) {
       if (UsableIconName(code)) icon = code;
     }
   for (const char* extension : {".png", ".gif"})
-    if (std::optional<std::string> found = paths::Resolve(ShippedFilePath("weather/" + icon + extension));
-        found && paths::FileExists(*found))
-      return *found;
+    for (const std::string& folder : WeatherPictureFolders())
+      if (std::optional<std::string> found = paths::Resolve(icon + extension, folder);
+          found && paths::FileExists(*found))
+        return *found;
   return "";
 }
 

@@ -1,10 +1,11 @@
 #include "shell/Paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
+#include "platform/system/FolderNames.h"
 #include "shell/Text.h"
 
 namespace dw::paths {
@@ -29,16 +30,14 @@ bool Exists(const std::string& p) {
 
 // The entry of folder whose name equals want without regard to case.
 std::optional<std::string> FindEntry(const std::string& folder, std::string_view want) {
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d) return std::nullopt;
+  const int fd = platform::OpenFolderToList(folder.empty() ? "." : folder.c_str());
+  if (fd < 0) return std::nullopt;
   std::optional<std::string> found;
-  while (dirent* e = ::readdir(d)) {
-    if (text::IEquals(e->d_name, want)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
+  platform::ForEachFolderName(fd, [&](const char* name) {
+    if (text::IEquals(name, want)) found = name;
+    return !found;
+  });
+  ::close(fd);
   return found;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/loop/Timer.h"
 #include "playback/source/EnteringScreen.h"
 #include "shell/App.h"
+#include "shell/FileManager.h"
 #include "support/DownloadFixture.h"
 #include "support/FakeHttpServer.h"
 #include "support/TempDir.h"
@@ -462,6 +463,31 @@ TEST_F(WeatherTest, IconPicturesComeFromTheWeatherFolderByAPlainName) {
   EXPECT_EQ(WeatherIconPaths("W2NIGHTICON"), dir / "weather/NA.png");
   std::filesystem::remove(dir / "weather/NA.png");
   EXPECT_EQ(WeatherIconPaths("W2NIGHTICON"), "");
+}
+
+// The picture folders are looked up once per program folder: a move of the
+// program folder must look again, and a picture missing beside the program
+// still comes from the installed share folder, one file at a time.
+TEST_F(WeatherTest, PicturesFollowTheProgramFolderAndFallBackToTheInstalledOnePerFile) {
+  dir.Write("weather/32.png", "png");
+  WeatherState& w = app().weather;
+  w.WeatherData.assign(1, WeatherInfo{});
+  w.WeatherLocCount = -1;
+  w.WeatherData[0].field[12] = "32";
+  EXPECT_EQ(WeatherIconPaths("wicon"), dir / "weather/32.png");
+
+  test::TempDir prefix;
+  prefix.Write("bin/Weather/na.png", "png");
+  prefix.Write("share/dashwright/weather/32.gif", "gif");
+  prefix.Write("share/dashwright/weather/na.png", "png");
+  InitFileManager(prefix / "bin", dir.Path());
+  EXPECT_EQ(WeatherIconPaths("wicon"), prefix / "share/dashwright/weather/32.gif");
+  w.WeatherData[0].field[12] = "3 2";
+  EXPECT_EQ(WeatherIconPaths("wicon"), prefix / "bin/Weather/na.png");
+  // Without a picture folder at all, nothing is shown.
+  test::TempDir bare;
+  InitFileManager(bare / "bin", dir.Path());
+  EXPECT_EQ(WeatherIconPaths("wicon"), "");
 }
 
 TEST_F(WeatherTest, TheWeatherIndicatorsShowTheIconOnceTheWeatherIsLoaded) {

@@ -143,7 +143,14 @@ class Surface {
     template <class U>
     DefaultInit(const DefaultInit<U>&) noexcept {}  // NOLINT
     T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
-    void deallocate(T* p, std::size_t n) noexcept { ::operator delete(p, n * sizeof(T), kLine); }
+    // clang leaves sized deallocation off unless asked for it.
+    void deallocate(T* p, [[maybe_unused]] std::size_t n) noexcept {
+#if defined(__cpp_sized_deallocation)
+      ::operator delete(p, n * sizeof(T), kLine);
+#else
+      ::operator delete(p, kLine);
+#endif
+    }
     template <class U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/FolderNames.h"
 #include "platform/system/Log.h"
 #include "platform/system/RegularFile.h"
 
@@ -140,22 +141,22 @@ bool IsCopyName(std::string_view entry, std::string_view prefix) {
 // is checked again under the lock: a copy renamed meanwhile is the file
 // itself and stays.
 void ClearLeftoverCopies(const std::string& folder, const std::string& prefix) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const int dirFd = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsCopyName(entry->d_name, prefix)) continue;
-    int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fd = ::openat(dirFd, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+  const int dirFd = OpenFolderToList(folder.c_str());
+  if (dirFd < 0) return;
+  ForEachFolderName(dirFd, [&](const char* name) {
+    if (!IsCopyName(name, prefix)) return true;
+    int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
     struct stat held {}, named {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+        ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
         named.st_dev == held.st_dev)
-      ::unlinkat(dirFd, entry->d_name, 0);
+      ::unlinkat(dirFd, name, 0);
     ::close(fd);
-  }
-  ::closedir(dir);
+    return true;
+  });
+  ::close(dirFd);
 }
 
 std::string RandomLetters() {

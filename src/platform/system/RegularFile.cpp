@@ -91,11 +91,14 @@ RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
   std::string bytes;
   size_t done = 0;
   // The file may grow while it is read: one byte past the bound refuses it,
-  // so a file is never taken for less than it holds.
+  // so a file is never taken for less than it holds. The first room is the
+  // size and one byte, so the read that finds the end needs no more room
+  // (a small file no longer costs a page); past it the room doubles.
   for (;;) {
     if (done == bytes.size()) {
       if (bytes.size() > maxBytes) break;
-      bytes.resize(std::min(maxBytes + 1, std::max<size_t>(static_cast<size_t>(file.Size()), done + 4096)));
+      const size_t room = bytes.empty() ? static_cast<size_t>(file.Size()) + 1 : done + std::max<size_t>(done, 4096);
+      bytes.resize(std::min(maxBytes + 1, room));
     }
     const ssize_t n = ::read(file.Fd(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;

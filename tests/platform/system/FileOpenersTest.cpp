@@ -27,6 +27,7 @@ const std::map<std::string, std::string>& AllowedOpeners() {
       {"src/platform/system/LinuxCdDoor.cpp", "the CD drive's device, non-blocking"},
       {"src/platform/system/AtomicFile.cpp", "/proc/self/status, and a folder (O_DIRECTORY) synced after a rename"},
       {"src/platform/system/FolderSaveVolume.cpp", "a folder (O_DIRECTORY)"},
+      {"src/platform/system/FolderNames.h", "a folder (O_DIRECTORY) to list its names"},
       {"src/platform/system/StartupTrace.cpp", "/proc/self/stat"},
       {"src/platform/system/SystemMemoryReader.cpp", "/proc/meminfo"},
       {"src/navigation/sensors/CpuMeter.cpp", "/proc/stat"},
