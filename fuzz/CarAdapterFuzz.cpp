@@ -15,7 +15,8 @@
 #include "support/InputPieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kCommandPart | dw::fuzz::kRadioPart | dw::fuzz::kShellPart |
+                                dw::fuzz::kScreenPart};
   fuzz.Begin();
   dw::CommandQueue& queue = dw::app().command.CommandQueue;
   dw::app().radio.XMIsActive = size % 2 == 1;

@@ -4,7 +4,7 @@
 #include "command/ExecTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kCommandPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 2);
   fuzz.Write("ExecTBL.INI", parts[0]);

@@ -41,7 +41,7 @@ bool PlainText(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kNavigationPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 2);
   dw::platform::WriteFileAtomic(dw::ConfigPath("favorites.ini"), parts[0], nullptr);

@@ -6,6 +6,8 @@
 // files a reader takes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -31,34 +33,74 @@
 
 namespace dw::fuzz {
 
-// One App serves the whole run, its parts made fresh for each input: a new
-// App for every input would cost most of the run (its thousands of
+// The App's parts an input may change. Each target names the parts its
+// reader changes, and only those are made fresh after an input: making every
+// part fresh costs more than most readers themselves, and the fuzzer weighs
+// every instrumented line of it again with every input. A part left out is
+// checked instead (see FuzzApp::CheckUntouched).
+enum AppPart : uint64_t {
+  kNoParts = 0,
+  kShellPart = 1u << 0,
+  kFilesPart = 1u << 1,
+  kDrawPart = 1u << 2,
+  kTouchListPart = 1u << 3,
+  kScreenPart = 1u << 4,
+  kSkinPart = 1u << 5,
+  kCommandPart = 1u << 6,
+  kPlayerPart = 1u << 7,
+  kMixerPart = 1u << 8,
+  kRadioPart = 1u << 9,
+  kPhonePart = 1u << 10,
+  kNavigationPart = 1u << 11,
+  kWeatherPart = 1u << 12,
+  kLibraryPart = 1u << 13,
+  kSdkPart = 1u << 14,
+  kBrowserPart = 1u << 15,
+  kValuesPart = 1u << 16,
+  kStartupPart = 1u << 17,
+  kComPart = 1u << 18,
+  kShutdownPart = 1u << 19,
+  kSleepPart = 1u << 20,
+  kSystemPart = 1u << 21,      // systemState()
+  kIndicatorsPart = 1u << 22,  // indicatorValues()
+  kAllParts = (1u << 23) - 1,
+};
+
+// One App serves the whole run, the parts an input changed made fresh after
+// it: a new App for every input would cost most of the run (its thousands of
 // allocations, and the code its making reaches, which the fuzzer would weigh
-// again with every input). Most of that is two tables no input changes, the
-// command words' handlers and the label families; they are made once, and
-// the rest of the command state and of the live values is set back member by
-// member to a pristine copy's.
+// again with every input). Two tables no input changes, the command words'
+// handlers and the label families, are made once; the rest of the command
+// state and of the live values is set back member by member to a pristine
+// copy's. The debug log is closed after every input (its file goes with the
+// scratch folder) and the input's forms are unloaded.
 class FuzzApp {
  public:
+  // `touched`: the AppPart bits of the parts the target's reader changes.
+  explicit FuzzApp(uint64_t touched = kAllParts) : touched_(touched) {}
+
   // Starts one input: the state fresh, an empty scratch folder.
   void Begin() {
     EmptyScratch();
     // The parts are fresh already: made so by the first input's ResetApp,
     // and after that by the end of the input before.
-    if (!platform_) {
+    const bool first = !platform_;
+    if (first) {
       ResetApp();
       platform_ = std::make_unique<test::HeadlessPlatform>(kDisplayWidth, kDisplayHeight);
+      app().runtime = &platform_->Runtime();
       StartFontconfig();
     }
-    app().runtime = &platform_->Runtime();
     Write("dw.ini", "");
-    InitFileManager(dir.Path(), dir.Path());
-    app().shell.debugmode = true;
+    if (first || (touched_ & kFilesPart)) InitFileManager(dir.Path(), dir.Path());
+    if (first || (touched_ & kShellPart)) app().shell.debugmode = true;
+    SnapshotUntouched();
   }
   // Ends it: whatever the input left in the parts is freed before the next
   // one, so that an input that keeps memory is a leak the run reports.
   void End() {
     UnloadForms();
+    CheckUntouched();
     FreshParts();
   }
 
@@ -136,36 +178,97 @@ class FuzzApp {
     platform::EventLoop::Scope unwind(platform_->Loop());
     for (platform::FormHandle form : loaded) desktop.Unload(form);
   }
-  static void FreshParts() {
+  // Makes the parts the target names fresh; the debug log is closed and the
+  // screens' indicator gates dropped after every input.
+  void FreshParts() {
     App& a = app();
-    FreshCommandState(a.command);
-    FreshLiveValues(a.values);
+    Fresh(a.log);
+    ResetIndicatorGates();
+    const auto fresh = [this](uint64_t part) { return (touched_ & part) != 0; };
     // The settings are copied from a pristine set: making them applies every
     // default, code the fuzzer would weigh again with every input.
     static const ShellState pristineShell;
-    a.shell = pristineShell;
-    Fresh(a.files);
-    Fresh(a.log);
-    Fresh(a.draw);
-    Fresh(a.touchlist);
-    Fresh(a.screen);
-    Fresh(a.skin);
-    Fresh(a.player);
-    Fresh(a.mixer);
-    Fresh(a.radio);
-    Fresh(a.phone);
-    Fresh(a.navigation);
-    Fresh(a.weather);
-    Fresh(a.library);
-    Fresh(a.sdk);
-    Fresh(a.browser);
-    Fresh(a.startup);
-    Fresh(a.com);
-    Fresh(a.shutdown);
-    Fresh(a.sleep);
-    ResetSystemState();
-    ResetIndicatorValues();
-    ResetIndicatorGates();
+    if (fresh(kShellPart)) a.shell = pristineShell;
+    if (fresh(kFilesPart)) Fresh(a.files);
+    if (fresh(kDrawPart)) Fresh(a.draw);
+    if (fresh(kTouchListPart)) Fresh(a.touchlist);
+    if (fresh(kScreenPart)) Fresh(a.screen);
+    if (fresh(kSkinPart)) Fresh(a.skin);
+    if (fresh(kCommandPart)) FreshCommandState(a.command);
+    if (fresh(kPlayerPart)) Fresh(a.player);
+    if (fresh(kMixerPart)) Fresh(a.mixer);
+    if (fresh(kRadioPart)) Fresh(a.radio);
+    if (fresh(kPhonePart)) Fresh(a.phone);
+    if (fresh(kNavigationPart)) Fresh(a.navigation);
+    if (fresh(kWeatherPart)) Fresh(a.weather);
+    if (fresh(kLibraryPart)) Fresh(a.library);
+    if (fresh(kSdkPart)) Fresh(a.sdk);
+    if (fresh(kBrowserPart)) Fresh(a.browser);
+    if (fresh(kValuesPart)) FreshLiveValues(a.values);
+    if (fresh(kStartupPart)) Fresh(a.startup);
+    if (fresh(kComPart)) Fresh(a.com);
+    if (fresh(kShutdownPart)) Fresh(a.shutdown);
+    if (fresh(kSleepPart)) Fresh(a.sleep);
+    if (fresh(kSystemPart)) ResetSystemState();
+    if (fresh(kIndicatorsPart)) ResetIndicatorValues();
+  }
+
+  // Where each part lies, to check those a target leaves out.
+  struct PartPlace {
+    uint64_t part;
+    const char* name;
+    const void* at;
+    size_t size;
+  };
+  template <typename T>
+  static PartPlace Place(uint64_t part, const char* name, const T& object) {
+    return {part, name, &object, sizeof(T)};
+  }
+  static std::vector<PartPlace> PartPlaces() {
+    App& a = app();
+    return {Place(kShellPart, "shell", a.shell),           Place(kFilesPart, "files", a.files),
+            Place(kDrawPart, "draw", a.draw),              Place(kTouchListPart, "touchlist", a.touchlist),
+            Place(kScreenPart, "screen", a.screen),        Place(kSkinPart, "skin", a.skin),
+            Place(kCommandPart, "command", a.command),     Place(kPlayerPart, "player", a.player),
+            Place(kMixerPart, "mixer", a.mixer),           Place(kRadioPart, "radio", a.radio),
+            Place(kPhonePart, "phone", a.phone),           Place(kNavigationPart, "navigation", a.navigation),
+            Place(kWeatherPart, "weather", a.weather),     Place(kLibraryPart, "library", a.library),
+            Place(kSdkPart, "sdk", a.sdk),                 Place(kBrowserPart, "browser", a.browser),
+            Place(kValuesPart, "values", a.values),        Place(kStartupPart, "startup", a.startup),
+            Place(kComPart, "com", a.com),                 Place(kShutdownPart, "shutdown", a.shutdown),
+            Place(kSleepPart, "sleep", a.sleep),           Place(kSystemPart, "system", systemState()),
+            Place(kIndicatorsPart, "indicators", indicatorValues())};
+  }
+  // The parts a target leaves out are kept as they were before the input,
+  // byte for byte, and compared when it ends. That sees any change of a
+  // number, a flag, a short text or a container's size or block; what it
+  // cannot see is a change made inside a block a part points to.
+  void SnapshotUntouched() {
+    untouched_.clear();
+    snapshot_.clear();
+    for (const PartPlace& place : PartPlaces()) {
+      if (touched_ & place.part) continue;
+      untouched_.push_back(place);
+      const auto* bytes = static_cast<const char*>(place.at);
+      snapshot_.insert(snapshot_.end(), bytes, bytes + place.size);
+    }
+  }
+  // A change found there is a fault of the target (the next input would
+  // start from it): the run stops, naming the part to add.
+  void CheckUntouched() const {
+    size_t offset = 0;
+    for (const PartPlace& place : untouched_) {
+      const auto* now = static_cast<const char*>(place.at);
+      const auto* before = snapshot_.data() + offset;
+      if (std::memcmp(before, now, place.size) != 0) {
+        size_t at = 0;
+        while (before[at] == now[at]) ++at;
+        std::fprintf(stderr, "fuzz target changed the App's %s part (byte %zu of %zu) but does not name it\n",
+                     place.name, at, place.size);
+        std::abort();
+      }
+      offset += place.size;
+    }
   }
 
   // Fontconfig's one-time set-up loses a few hundred bytes of what it parsed
@@ -200,6 +303,9 @@ class FuzzApp {
     ::close(fd);
   }
 
+  uint64_t touched_;
+  std::vector<PartPlace> untouched_;
+  std::vector<char> snapshot_;
   std::unique_ptr<test::HeadlessPlatform> platform_;
 };
 

@@ -5,7 +5,7 @@
 #include "skin/SkinFolderSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kScreenPart | dw::fuzz::kShellPart};
   fuzz.Begin();
   {
     dw::ScreenHandle screen = dw::NewScreen();

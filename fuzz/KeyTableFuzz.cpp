@@ -3,7 +3,7 @@
 #include "command/KeyTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kCommandPart};
   fuzz.Begin();
   fuzz.Write("keytbl.ini", dw::fuzz::AsText(data, size));
   dw::LoadKeyTable();

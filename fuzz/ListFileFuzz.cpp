@@ -4,7 +4,7 @@
 #include "touchlist/ListLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kNoParts};
   fuzz.Begin();
   const auto lines = dw::ReadListLines(fuzz.Write("list.lst", dw::fuzz::AsText(data, size)));
   if (lines) {

@@ -31,7 +31,7 @@ void FindTypedAddress(dw::SimulatedMap& map, const std::string& typed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kNavigationPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 4);
   const std::string ptm = fuzz.Write("mappoint.ptm", parts[0]);

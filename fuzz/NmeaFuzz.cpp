@@ -27,7 +27,7 @@ void PollAllPieces(dw::fuzz::FuzzApp& fuzz, const dw::test::PieceFeed& feed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kNavigationPart | dw::fuzz::kValuesPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 2);
   const auto feed = dw::fuzz::FeedPort(kNmeaFuzzPort, parts[0]);

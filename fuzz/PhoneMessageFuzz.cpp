@@ -19,7 +19,8 @@
 #include "support/InputPieces.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kPhonePart | dw::fuzz::kValuesPart |
+                                dw::fuzz::kDrawPart | dw::fuzz::kScreenPart};
   fuzz.Begin();
   dw::app().shell.phonelistspath = fuzz.dir.Path() + "/";
   dw::StartPhoneListFiles(fuzz.dir.Path() + "/");

@@ -33,7 +33,8 @@ void SaveAndReadBack(const std::string& copy) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kRadioPart | dw::fuzz::kPlayerPart |
+                                dw::fuzz::kSystemPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 3);
   dw::app().shell.radiodevice = "sim";

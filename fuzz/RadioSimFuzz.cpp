@@ -38,7 +38,7 @@ void ListenToStation(dw::fuzz::FuzzApp& fuzz, dw::SimulatedRadioDevice& tuner, i
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kRadioPart};
   fuzz.Begin();
   fuzz.Write("radiosim.ini", dw::fuzz::AsText(data, size));
   dw::app().shell.radiodevice = "sim";

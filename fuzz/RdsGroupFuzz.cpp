@@ -35,7 +35,7 @@ void DeliverWake(dw::RdsDecoder& decoder, std::vector<uint8_t>& waiting, std::st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kRadioPart};
   fuzz.Begin();
   const std::string_view input = dw::fuzz::AsText(data, size);
   const bool rbds = !input.empty() && (static_cast<uint8_t>(input.front()) & 1);

@@ -38,7 +38,8 @@ void SendReport(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kRadioPart | dw::fuzz::kCommandPart |
+                                dw::fuzz::kPlayerPart};
   // Every text stays below the line cap, so nothing read back is cut.
   if (size >= dw::kSatelliteLineCap) return 0;
   fuzz.Begin();

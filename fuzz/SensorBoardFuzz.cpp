@@ -28,7 +28,7 @@ void PollBothBoards(dw::fuzz::FuzzApp& fuzz, const dw::test::PieceFeed& temps, c
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kNavigationPart | dw::fuzz::kValuesPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 3);
   dw::ShellState& shell = dw::app().shell;

@@ -3,7 +3,7 @@
 #include "shell/SettingsReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kFilesPart};
   fuzz.Begin();
   fuzz.Write("dw.ini", dw::fuzz::AsText(data, size));
   dw::AddCollectionDefaults();

@@ -48,7 +48,8 @@ size_t ListLineCount(dw::fuzz::FuzzApp& fuzz) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kTouchListPart | dw::fuzz::kScreenPart |
+                                dw::fuzz::kPlayerPart};
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 4);
   dw::app().shell.builtinvideo = true;
