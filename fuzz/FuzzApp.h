@@ -1,9 +1,9 @@
 #pragma once
 // What every fuzz target shares: one App on a headless platform for the whole
-// run, made fresh for each input (see FuzzApp), a scratch
-// folder that stands for the program and config folders, the debug log on
-// (its formatting is code the input reaches too), and the input cut into the
-// files a reader takes.
+// run, the parts its reader changes made fresh after each input (see
+// FuzzApp), a scratch folder that stands for the program and config folders,
+// the debug log on (its formatting is code the input reaches too), and the
+// input cut into the files a reader takes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,10 @@
 #include "support/PictureFixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz;
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kSkinPart | dw::fuzz::kScreenPart | dw::fuzz::kShellPart |
+                                dw::fuzz::kDrawPart | dw::fuzz::kSystemPart | dw::fuzz::kCommandPart |
+                                dw::fuzz::kValuesPart | dw::fuzz::kIndicatorsPart | dw::fuzz::kTouchListPart |
+                                dw::fuzz::kFilesPart};
   static const std::string picture = dw::test::Bmp24(std::vector<uint32_t>(16 * 12, 0x336699), 16, 12);
   fuzz.Begin();
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 2);
