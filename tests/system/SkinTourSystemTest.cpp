@@ -12,12 +12,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,7 +79,10 @@ const Allowed kAllowed[] = {
 //                     ("other.skin row 0" the same for its first row),
 //   "!command"        a command as another program sends it,
 //   "@forecast"       the weather service's next answer differs,
-//   "@longlist"       the play list of all the tones, longer than a page.
+//   "@longlist"       the play list of all the tones, longer than a page,
+//   "@still"          what moved on the screen was stopped by the steps
+//                     before: what still moves is learnt again, so that
+//                     the touch is judged where the stopped parts were too.
 // The screen toured is shown again after the steps when they left it. The
 // touch itself is then judged as any other: it must change something.
 struct TouchSetUp {
@@ -91,7 +96,13 @@ const TouchSetUp kSetUps[] = {
     {"audio_player.skin", "B_NEXT", {"@longlist"}, "the folder steps before leave a list of one folder's one tone"},
     {"playlist.skin", "B_PGUP", {"@longlist", "B_PGDN"}, "the list opens at its first page"},
     {"playlist.skin", "B_PGDN", {"@longlist"}, "the player's folder steps before leave a list of one folder's tones"},
-    {"video_player.skin", "B_PREV", {"B_NEXT"}, "on the first film there is none before it"},
+    // The film plays on by itself (and its end starts the next one): it is
+    // held halfway, where a step either way is inside it, and only the
+    // step then moves its time and its bar.
+    {"video_player.skin", "B_PREV", {"!pause", "!seekto;00:10", "@still"},
+     "a step back from the film's first seconds would go before its start"},
+    {"video_player.skin", "B_NEXT", {"!pause", "!seekto;00:10", "@still"},
+     "a step on from the film's last seconds would go past its end"},
     {"skin_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"pluginmgr.skin", "B_ENABLE", {"B_DISABLE"}, "the plug-ins start enabled"},
     {"pluginmgr.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -421,7 +432,7 @@ class SkinTour {
   // (the map, a seek, a reading) takes to move again; a label with a change
   // in it whole. A touch is judged outside these places, so that they
   // cannot pass for its effect.
-  TourMask LearnMask(const std::string& screen) {
+  TourMask LearnMask(const std::string& screen, bool* moved = nullptr) {
     TourMask mask;
     for (const std::string& line : TourLines(folder, screen))
       if (line.starts_with("L_")) {
@@ -435,6 +446,7 @@ class SkinTour {
       std::this_thread::sleep_for(kStillFrameGap);
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
+      if (moved && mask.Changed(*last, *next) > 0) *moved = true;
       mask.Learn(*last, *next);
       last = std::move(next);
     }
@@ -575,6 +587,7 @@ class SkinTour {
         bus.Command("loadlist;" + p.File("tones.m3u"));
         continue;
       }
+      if (step == "@still") continue;  // taken by the tour once the steps have settled
       std::string on = screen, what = step;
       if (const size_t space = step.find(".skin "); space != std::string::npos) {
         on = step.substr(0, space + 5);
@@ -632,14 +645,31 @@ class SkinTour {
         }
       }
       Prepare(screen, item);
+      std::optional<TourMask> stillMask;
       if (const TouchSetUp* setUp = SetUpFor(screen, item.code)) {
+        const auto settingUp = std::chrono::steady_clock::now();
         if (const std::string failed = TakeSteps(screen, *setUp); !failed.empty()) {
           failures.push_back(screen + " " + item.code + " \"" + item.command + "\": " + failed);
           shown = false;
           continue;
         }
+        const bool still = std::find(setUp->steps.begin(), setUp->steps.end(), std::string_view("@still")) !=
+                           setUp->steps.end();
         Settle(mask);
-        if (verbose) std::printf("set up %s %s\n", screen.c_str(), item.code.c_str());
+        // What the steps did may still be on its way (a paused film's seek
+        // shows at the next refresh, within a second): what moves is learnt
+        // again until a whole watch sees nothing new move, three at most.
+        if (still) {
+          bool moved = true;
+          for (int pass = 0; moved && pass < 3; ++pass) {
+            moved = false;
+            stillMask = LearnMask(screen, &moved);
+          }
+        }
+        if (verbose)
+          std::printf("set up %s %s: %lld ms\n", screen.c_str(), item.code.c_str(),
+                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - settingUp).count()));
       }
       const auto started = std::chrono::steady_clock::now();
       PressOutcome out;
@@ -648,7 +678,7 @@ class SkinTour {
         bus.Tap(item.touchX, item.touchY);
         out.screen = bus.Screen();
       } else {
-        out = PressAndWatch(screen, item, mask, kWatchLimit);
+        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, kWatchLimit);
       }
       if (verbose)
         std::printf("%s %s \"%s\" -> %s [%s] %lld ms\n", screen.c_str(), item.code.c_str(), item.command.c_str(),
