@@ -54,21 +54,12 @@ const Allowed kAllowed[] = {
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
     {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-    // Not yet given a set-up the tour can take.
-    {"smsoutdetails.skin", "B_SAVE", "a new message without recipient or text: nothing to keep"},
-    {"smsoutdetails.skin", "B_SEND", "a new message without recipient or text: nothing to send"},
+    // The chooser opened from a contact: no number was typed, so its typed
+    // row is empty and has nothing to dial.
     {"choose_dial_number.skin", "B_TYPED", "no number typed: nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
     {"mappoint_gps.skin", "B_ZOOMOUT", "with auto-zoom off already, only the map changes, and it moves by itself"},
-    // Seen in some runs and not in others, not yet explained.
-    {"xmfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
-    {"xmfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
-    {"srfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
-    {"srfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
-    {"audio_browser.skin", "B_UP", "the browser opens at the top of the music folder: nothing above it"},
-    {"video_browser.skin", "B_UP", "the browser opens at the top of the film folder: nothing above it"},
-    {"mappoint_route_list.skin", "B_OPTIMIZE", "the route's waypoints are one favourite: every order is as short"},
 };
 
 // What is done before an item is touched, so that the touch has something
@@ -103,6 +94,10 @@ const TouchSetUp kSetUps[] = {
      "a step back from the film's first seconds would go before its start"},
     {"video_player.skin", "B_NEXT", {"!pause", "!seekto;00:10", "@still"},
      "a step on from the film's last seconds would go past its end"},
+    {"audio_browser.skin", "B_UP", {"!gotofirst", "!down", "B_SELECT"},
+     "the browser opens at the top of the music folder: its sub-folder, the row after \"..\", is entered"},
+    {"video_browser.skin", "B_UP", {"!gotofirst", "!down", "B_SELECT"},
+     "the browser opens at the top of the film folder: its sub-folder, the row after \"..\", is entered"},
     {"skin_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"pluginmgr.skin", "B_ENABLE", {"B_DISABLE"}, "the plug-ins start enabled"},
     {"pluginmgr.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -115,6 +110,8 @@ const TouchSetUp kSetUps[] = {
      "a second preset is stored and the first chosen: one is after it"},
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"xmfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"srfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"mappoint_route_list.skin", "B_MOVEUP",
      {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0",
@@ -123,11 +120,26 @@ const TouchSetUp kSetUps[] = {
     {"mappoint_route_list.skin", "B_MOVEDOWN",
      {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0"},
      "moves the waypoint chosen: two favourites make a route of two waypoints, the first chosen"},
+    {"mappoint_route_list.skin", "B_OPTIMIZE",
+     {"favorites.skin row 0", "!down", "!down", "favorites.skin B_SELECT", "favorites.skin row 0",
+      "favorites.skin B_SELECT", "favorites.skin row 0", "!down", "favorites.skin B_SELECT", "favorites.skin row 0",
+      "!down", "!down", "!down", "favorites.skin B_SELECT"},
+     "orders the waypoints between the first and the last: the third, the first, the second and the fourth "
+     "favourite, a little apart on one line, are added after those before, one out of order"},
     {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"calls.skin", "B_ALL", {"B_MISSED"}, "the screen opens on all calls"},
     {"smsindetails.skin", "B_NEWER", {"B_OLDER"}, "the newest message opens: none is newer"},
     {"rozed.skin", "B_ADD", {"K_1"}, "adds the number typed: the pad opens empty"},
     {"rozed.skin", "B_DIAL", {"K_1"}, "dials the number typed: the pad opens empty"},
+    // A recipient typed on the keypad and a text typed on the keyboard.
+    {"smsoutdetails.skin", "B_SAVE",
+     {"B_RECIPIENT", "smsnumber.skin B_KEYPAD", "smsnumber2.skin K_1", "smsnumber2.skin B_USE", "B_EDIT",
+      "osk.skin K_1", "osk.skin B_ENTER"},
+     "keeps the message: a new one has neither recipient nor text"},
+    {"smsoutdetails.skin", "B_SEND",
+     {"B_RECIPIENT", "smsnumber.skin B_KEYPAD", "smsnumber2.skin K_1", "smsnumber2.skin B_USE", "B_EDIT",
+      "osk.skin K_1", "osk.skin B_ENTER"},
+     "sends the message: a new one has neither recipient nor text"},
     {"smsnumber2.skin", "B_USE", {"K_1"}, "uses the number typed: the pad opens empty"},
 };
 
@@ -203,6 +215,7 @@ const std::map<std::string, std::string> kNotToured = {
 struct Group {
   const char* name;
   std::vector<std::string> screens;
+  bool playerStopped = false;  // the player is stopped before the tour
 };
 const Group kGroups[] = {
     {"Music", {"menu.skin", "audio_player.skin", "playlist.skin", "audio_browser.skin", "video_player.skin",
@@ -215,7 +228,11 @@ const Group kGroups[] = {
                     "mappoint_menu_pos.skin", "mappoint_route_list.skin", "mappoint_map_browser.skin"}},
     {"Phone", {"rozed.skin", "contacts.skin", "contactdetails.skin", "calls.skin", "sms.skin", "smsindetails.skin",
                "smsoutdetails.skin", "smsnumber.skin", "smsnumber2.skin", "call_out.skin", "call_in.skin",
-               "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"}},
+               "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"},
+     // The phone screens have no player buttons. A call made while the
+     // player plays pauses it, and its end sets the volume climbing back
+     // for seconds, which would pass for the effect of the touches then.
+     true},
 };
 
 const Route* RouteTo(const std::string& screen) {
@@ -311,9 +328,10 @@ class SkinTour {
   }
 
   // What a driver's car holds beyond the first start: more tones in the
-  // list than a page shows, more skins, plug-ins, favourites and map files
-  // than their lists show at once, a weather service of this run's own (its
-  // answers can change). Small, made at run time.
+  // list than a page shows, more skins, plug-ins, favourites, satellite
+  // favourites lists and map files than their lists show at once, a
+  // weather service of this run's own (its answers can change). Small,
+  // made at run time.
   void FillWorld(const std::string& src) {
     std::string list;
     for (const char* tone : {"01 First", "02 Second", "03 Third"}) list += p.File("music/") + tone + ".mp3\r\n";
@@ -335,6 +353,11 @@ class SkinTour {
       favourites += "Place " + n + "||39.79" + n + "||-89.63" + n + "\r\n";
     }
     std::ofstream(p.ConfigFolder() + "/favorites.ini", std::ios::binary) << favourites;
+    // Satellite favourites lists, none chosen (the first line), each of one channel.
+    std::string lists = "0\r\n";
+    for (int i = 0; i < kMoreThanAPage; ++i) lists += "List " + std::to_string(10 + i) + ",1\r\n";
+    for (const char* file : {"/xmfavs.ini", "/srfavs.ini"})
+      std::ofstream(p.ConfigFolder() + file, std::ios::binary) << lists;
     fs::copy(src + "/skins/default/weather-sample", p.File("weather-service"), fs::copy_options::recursive);
   }
 
@@ -371,6 +394,18 @@ class SkinTour {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < end);
     return false;
+  }
+
+  // Whether the program, having left screen `from` within 5 s, shows `to`.
+  bool WaitLeft(const std::string& from, const std::string& to) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string shown;
+    do {
+      shown = bus.Screen();
+      if (!shown.empty() && shown != from) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return shown == to;
   }
 
   // Touches an item of a screen's file by its code; false when the file has no such item.
@@ -411,7 +446,8 @@ class SkinTour {
       if (!WaitShown(route->from)) return route->from + std::string(" not shown on the way to ") + screen;
       if (*route->first && !TapItem(route->from, route->first)) return route->from + std::string(" has no ") + route->first;
       if (!TapItem(route->from, route->button)) return route->from + std::string(" has no ") + route->button;
-      if (*route->command && !WaitShown(screen)) bus.Command(route->command);
+      // The button leads on at once (another screen shown) or not at all.
+      if (*route->command && !WaitLeft(route->from, screen)) bus.Command(route->command);
     }
     if (!WaitShown(screen)) {
       return screen + " not shown after " + (*route->from ? route->from + std::string(" ") + route->button
@@ -608,12 +644,14 @@ class SkinTour {
   }
 
   // Waits (at most 1.5 s) until what the set-up started has ended: no new
-  // log line and the same frame twice, so that the touch after it is not
-  // given its effects.
+  // log line and the same frame twice, kStillFrameGap apart, so that the
+  // touch after it is not given its effects. Two frames taken at once can
+  // fall between two steps of a list's slide.
   void Settle(const TourMask& mask) {
     std::optional<platform::Surface> last = bus.Frame();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (last && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(kStillFrameGap);
       const bool quiet = log.NewActionLines().empty();
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
@@ -733,6 +771,7 @@ TEST_P(SkinTourSystemTest, EveryButtonSwitchAndSliderChangesSomething) {
   // DW_TOUR_ONLY=a.skin,b.skin tours those screens of the group alone (while
   // looking into one screen's touches).
   const char* only = std::getenv("DW_TOUR_ONLY");
+  if (GetParam().playerStopped) tour.PlayerTo("stop", "STOP");
   for (const std::string& screen : GetParam().screens) {
     if (only && std::string(only).find(screen) == std::string::npos) continue;
     SCOPED_TRACE(screen);
