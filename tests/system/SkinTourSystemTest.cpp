@@ -54,12 +54,11 @@ const Allowed kAllowed[] = {
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
     {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-    // The chooser opened from a contact: no number was typed, so its typed
-    // row is empty and has nothing to dial.
-    {"choose_dial_number.skin", "B_TYPED", "no number typed: nothing to dial"},
+    // Touches open the chooser only from a contact or a call, with no number
+    // typed (the keypad screens dial or take the typed number themselves).
+    {"choose_dial_number.skin", "B_TYPED", "no number typed: its row is empty and has nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
-    {"mappoint_gps.skin", "B_ZOOMOUT", "with auto-zoom off already, only the map changes, and it moves by itself"},
 };
 
 // What is done before an item is touched, so that the touch has something
@@ -110,6 +109,10 @@ const TouchSetUp kSetUps[] = {
      "a second preset is stored and the first chosen: one is after it"},
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"xm.skin", "B_REMOVE", {"xmfavlist.skin row 0", "xmfavlist.skin B_SELECT", "row 0"},
+     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+    {"sirius.skin", "B_REMOVE", {"srfavlist.skin row 0", "srfavlist.skin B_SELECT", "row 0"},
+     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
     {"xmfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"srfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -126,6 +129,8 @@ const TouchSetUp kSetUps[] = {
       "!down", "!down", "!down", "favorites.skin B_SELECT"},
      "orders the waypoints between the first and the last: the third, the first, the second and the fourth "
      "favourite, a little apart on one line, are added after those before, one out of order"},
+    {"mappoint_gps.skin", "B_ZOOMOUT", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"calls.skin", "B_ALL", {"B_MISSED"}, "the screen opens on all calls"},
     {"smsindetails.skin", "B_NEWER", {"B_OLDER"}, "the newest message opens: none is newer"},
@@ -353,9 +358,12 @@ class SkinTour {
       favourites += "Place " + n + "||39.79" + n + "||-89.63" + n + "\r\n";
     }
     std::ofstream(p.ConfigFolder() + "/favorites.ini", std::ios::binary) << favourites;
-    // Satellite favourites lists, none chosen (the first line), each of one channel.
+    // Satellite favourites lists, none chosen (the first line), each of
+    // every channel of the simulated line-up, as three digits.
+    std::string channels;
+    for (int channel = 1; channel <= 30; ++channel) channels += (channel < 10 ? ",00" : ",0") + std::to_string(channel);
     std::string lists = "0\r\n";
-    for (int i = 0; i < kMoreThanAPage; ++i) lists += "List " + std::to_string(10 + i) + ",1\r\n";
+    for (int i = 0; i < kMoreThanAPage; ++i) lists += "List " + std::to_string(10 + i) + channels + "\r\n";
     for (const char* file : {"/xmfavs.ini", "/srfavs.ini"})
       std::ofstream(p.ConfigFolder() + file, std::ios::binary) << lists;
     fs::copy(src + "/skins/default/weather-sample", p.File("weather-service"), fs::copy_options::recursive);
