@@ -12,12 +12,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,21 +54,11 @@ const Allowed kAllowed[] = {
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
     {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-    // Not yet given a set-up the tour can take.
-    {"smsoutdetails.skin", "B_SAVE", "a new message without recipient or text: nothing to keep"},
-    {"smsoutdetails.skin", "B_SEND", "a new message without recipient or text: nothing to send"},
-    {"choose_dial_number.skin", "B_TYPED", "no number typed: nothing to dial"},
+    // Touches open the chooser only from a contact or a call, with no number
+    // typed (the keypad screens dial or take the typed number themselves).
+    {"choose_dial_number.skin", "B_TYPED", "no number typed: its row is empty and has nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
-    {"mappoint_gps.skin", "B_ZOOMOUT", "with auto-zoom off already, only the map changes, and it moves by itself"},
-    // Seen in some runs and not in others, not yet explained.
-    {"xmfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
-    {"xmfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
-    {"srfavlist.skin", "B_PGUP", "the satellite lists' page turn is not always seen"},
-    {"srfavlist.skin", "B_PGDN", "the satellite lists' page turn is not always seen"},
-    {"audio_browser.skin", "B_UP", "the browser opens at the top of the music folder: nothing above it"},
-    {"video_browser.skin", "B_UP", "the browser opens at the top of the film folder: nothing above it"},
-    {"mappoint_route_list.skin", "B_OPTIMIZE", "the route's waypoints are one favourite: every order is as short"},
 };
 
 // What is done before an item is touched, so that the touch has something
@@ -77,7 +69,10 @@ const Allowed kAllowed[] = {
 //                     ("other.skin row 0" the same for its first row),
 //   "!command"        a command as another program sends it,
 //   "@forecast"       the weather service's next answer differs,
-//   "@longlist"       the play list of all the tones, longer than a page.
+//   "@longlist"       the play list of all the tones, longer than a page,
+//   "@still"          what moved on the screen was stopped by the steps
+//                     before: what still moves is learnt again, so that
+//                     the touch is judged where the stopped parts were too.
 // The screen toured is shown again after the steps when they left it. The
 // touch itself is then judged as any other: it must change something.
 struct TouchSetUp {
@@ -91,7 +86,17 @@ const TouchSetUp kSetUps[] = {
     {"audio_player.skin", "B_NEXT", {"@longlist"}, "the folder steps before leave a list of one folder's one tone"},
     {"playlist.skin", "B_PGUP", {"@longlist", "B_PGDN"}, "the list opens at its first page"},
     {"playlist.skin", "B_PGDN", {"@longlist"}, "the player's folder steps before leave a list of one folder's tones"},
-    {"video_player.skin", "B_PREV", {"B_NEXT"}, "on the first film there is none before it"},
+    // The film plays on by itself (and its end starts the next one): it is
+    // held halfway, where a step either way is inside it, and only the
+    // step then moves its time and its bar.
+    {"video_player.skin", "B_PREV", {"!pause", "!seekto;00:10", "@still"},
+     "a step back from the film's first seconds would go before its start"},
+    {"video_player.skin", "B_NEXT", {"!pause", "!seekto;00:10", "@still"},
+     "a step on from the film's last seconds would go past its end"},
+    {"audio_browser.skin", "B_UP", {"!gotofirst", "!down", "B_SELECT"},
+     "the browser opens at the top of the music folder: its sub-folder, the row after \"..\", is entered"},
+    {"video_browser.skin", "B_UP", {"!gotofirst", "!down", "B_SELECT"},
+     "the browser opens at the top of the film folder: its sub-folder, the row after \"..\", is entered"},
     {"skin_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"pluginmgr.skin", "B_ENABLE", {"B_DISABLE"}, "the plug-ins start enabled"},
     {"pluginmgr.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -104,6 +109,12 @@ const TouchSetUp kSetUps[] = {
      "a second preset is stored and the first chosen: one is after it"},
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"xm.skin", "B_REMOVE", {"xmfavlist.skin row 0", "xmfavlist.skin B_SELECT", "row 0"},
+     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+    {"sirius.skin", "B_REMOVE", {"srfavlist.skin row 0", "srfavlist.skin B_SELECT", "row 0"},
+     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+    {"xmfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
+    {"srfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"mappoint_route_list.skin", "B_MOVEUP",
      {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0",
@@ -112,11 +123,28 @@ const TouchSetUp kSetUps[] = {
     {"mappoint_route_list.skin", "B_MOVEDOWN",
      {"favorites.skin row 0", "favorites.skin B_SELECT", "favorites.skin row 0", "favorites.skin B_SELECT", "row 0"},
      "moves the waypoint chosen: two favourites make a route of two waypoints, the first chosen"},
+    {"mappoint_route_list.skin", "B_OPTIMIZE",
+     {"favorites.skin row 0", "!down", "!down", "favorites.skin B_SELECT", "favorites.skin row 0",
+      "favorites.skin B_SELECT", "favorites.skin row 0", "!down", "favorites.skin B_SELECT", "favorites.skin row 0",
+      "!down", "!down", "!down", "favorites.skin B_SELECT"},
+     "orders the waypoints between the first and the last: the third, the first, the second and the fourth "
+     "favourite, a little apart on one line, are added after those before, one out of order"},
+    {"mappoint_gps.skin", "B_ZOOMOUT", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"calls.skin", "B_ALL", {"B_MISSED"}, "the screen opens on all calls"},
     {"smsindetails.skin", "B_NEWER", {"B_OLDER"}, "the newest message opens: none is newer"},
     {"rozed.skin", "B_ADD", {"K_1"}, "adds the number typed: the pad opens empty"},
     {"rozed.skin", "B_DIAL", {"K_1"}, "dials the number typed: the pad opens empty"},
+    // A recipient typed on the keypad and a text typed on the keyboard.
+    {"smsoutdetails.skin", "B_SAVE",
+     {"B_RECIPIENT", "smsnumber.skin B_KEYPAD", "smsnumber2.skin K_1", "smsnumber2.skin B_USE", "B_EDIT",
+      "osk.skin K_1", "osk.skin B_ENTER"},
+     "keeps the message: a new one has neither recipient nor text"},
+    {"smsoutdetails.skin", "B_SEND",
+     {"B_RECIPIENT", "smsnumber.skin B_KEYPAD", "smsnumber2.skin K_1", "smsnumber2.skin B_USE", "B_EDIT",
+      "osk.skin K_1", "osk.skin B_ENTER"},
+     "sends the message: a new one has neither recipient nor text"},
     {"smsnumber2.skin", "B_USE", {"K_1"}, "uses the number typed: the pad opens empty"},
 };
 
@@ -192,6 +220,7 @@ const std::map<std::string, std::string> kNotToured = {
 struct Group {
   const char* name;
   std::vector<std::string> screens;
+  bool playerStopped = false;  // the player is stopped before the tour
 };
 const Group kGroups[] = {
     {"Music", {"menu.skin", "audio_player.skin", "playlist.skin", "audio_browser.skin", "video_player.skin",
@@ -204,7 +233,11 @@ const Group kGroups[] = {
                     "mappoint_menu_pos.skin", "mappoint_route_list.skin", "mappoint_map_browser.skin"}},
     {"Phone", {"rozed.skin", "contacts.skin", "contactdetails.skin", "calls.skin", "sms.skin", "smsindetails.skin",
                "smsoutdetails.skin", "smsnumber.skin", "smsnumber2.skin", "call_out.skin", "call_in.skin",
-               "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"}},
+               "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"},
+     // The phone screens have no player buttons. A call made while the
+     // player plays pauses it, and its end sets the volume climbing back
+     // for seconds, which would pass for the effect of the touches then.
+     true},
 };
 
 const Route* RouteTo(const std::string& screen) {
@@ -300,9 +333,10 @@ class SkinTour {
   }
 
   // What a driver's car holds beyond the first start: more tones in the
-  // list than a page shows, more skins, plug-ins, favourites and map files
-  // than their lists show at once, a weather service of this run's own (its
-  // answers can change). Small, made at run time.
+  // list than a page shows, more skins, plug-ins, favourites, satellite
+  // favourites lists and map files than their lists show at once, a
+  // weather service of this run's own (its answers can change). Small,
+  // made at run time.
   void FillWorld(const std::string& src) {
     std::string list;
     for (const char* tone : {"01 First", "02 Second", "03 Third"}) list += p.File("music/") + tone + ".mp3\r\n";
@@ -324,6 +358,14 @@ class SkinTour {
       favourites += "Place " + n + "||39.79" + n + "||-89.63" + n + "\r\n";
     }
     std::ofstream(p.ConfigFolder() + "/favorites.ini", std::ios::binary) << favourites;
+    // Satellite favourites lists, none chosen (the first line), each of
+    // every channel of the simulated line-up, as three digits.
+    std::string channels;
+    for (int channel = 1; channel <= 30; ++channel) channels += (channel < 10 ? ",00" : ",0") + std::to_string(channel);
+    std::string lists = "0\r\n";
+    for (int i = 0; i < kMoreThanAPage; ++i) lists += "List " + std::to_string(10 + i) + channels + "\r\n";
+    for (const char* file : {"/xmfavs.ini", "/srfavs.ini"})
+      std::ofstream(p.ConfigFolder() + file, std::ios::binary) << lists;
     fs::copy(src + "/skins/default/weather-sample", p.File("weather-service"), fs::copy_options::recursive);
   }
 
@@ -360,6 +402,18 @@ class SkinTour {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < end);
     return false;
+  }
+
+  // Whether the program, having left screen `from` within 5 s, shows `to`.
+  bool WaitLeft(const std::string& from, const std::string& to) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string shown;
+    do {
+      shown = bus.Screen();
+      if (!shown.empty() && shown != from) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return shown == to;
   }
 
   // Touches an item of a screen's file by its code; false when the file has no such item.
@@ -400,7 +454,8 @@ class SkinTour {
       if (!WaitShown(route->from)) return route->from + std::string(" not shown on the way to ") + screen;
       if (*route->first && !TapItem(route->from, route->first)) return route->from + std::string(" has no ") + route->first;
       if (!TapItem(route->from, route->button)) return route->from + std::string(" has no ") + route->button;
-      if (*route->command && !WaitShown(screen)) bus.Command(route->command);
+      // The button leads on at once (another screen shown) or not at all.
+      if (*route->command && !WaitLeft(route->from, screen)) bus.Command(route->command);
     }
     if (!WaitShown(screen)) {
       return screen + " not shown after " + (*route->from ? route->from + std::string(" ") + route->button
@@ -421,7 +476,7 @@ class SkinTour {
   // (the map, a seek, a reading) takes to move again; a label with a change
   // in it whole. A touch is judged outside these places, so that they
   // cannot pass for its effect.
-  TourMask LearnMask(const std::string& screen) {
+  TourMask LearnMask(const std::string& screen, bool* moved = nullptr) {
     TourMask mask;
     for (const std::string& line : TourLines(folder, screen))
       if (line.starts_with("L_")) {
@@ -435,6 +490,7 @@ class SkinTour {
       std::this_thread::sleep_for(kStillFrameGap);
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
+      if (moved && mask.Changed(*last, *next) > 0) *moved = true;
       mask.Learn(*last, *next);
       last = std::move(next);
     }
@@ -575,6 +631,7 @@ class SkinTour {
         bus.Command("loadlist;" + p.File("tones.m3u"));
         continue;
       }
+      if (step == "@still") continue;  // taken by the tour once the steps have settled
       std::string on = screen, what = step;
       if (const size_t space = step.find(".skin "); space != std::string::npos) {
         on = step.substr(0, space + 5);
@@ -595,12 +652,14 @@ class SkinTour {
   }
 
   // Waits (at most 1.5 s) until what the set-up started has ended: no new
-  // log line and the same frame twice, so that the touch after it is not
-  // given its effects.
+  // log line and the same frame twice, kStillFrameGap apart, so that the
+  // touch after it is not given its effects. Two frames taken at once can
+  // fall between two steps of a list's slide.
   void Settle(const TourMask& mask) {
     std::optional<platform::Surface> last = bus.Frame();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (last && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(kStillFrameGap);
       const bool quiet = log.NewActionLines().empty();
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
@@ -632,14 +691,31 @@ class SkinTour {
         }
       }
       Prepare(screen, item);
+      std::optional<TourMask> stillMask;
       if (const TouchSetUp* setUp = SetUpFor(screen, item.code)) {
+        const auto settingUp = std::chrono::steady_clock::now();
         if (const std::string failed = TakeSteps(screen, *setUp); !failed.empty()) {
           failures.push_back(screen + " " + item.code + " \"" + item.command + "\": " + failed);
           shown = false;
           continue;
         }
+        const bool still = std::find(setUp->steps.begin(), setUp->steps.end(), std::string_view("@still")) !=
+                           setUp->steps.end();
         Settle(mask);
-        if (verbose) std::printf("set up %s %s\n", screen.c_str(), item.code.c_str());
+        // What the steps did may still be on its way (a paused film's seek
+        // shows at the next refresh, within a second): what moves is learnt
+        // again until a whole watch sees nothing new move, three at most.
+        if (still) {
+          bool moved = true;
+          for (int pass = 0; moved && pass < 3; ++pass) {
+            moved = false;
+            stillMask = LearnMask(screen, &moved);
+          }
+        }
+        if (verbose)
+          std::printf("set up %s %s: %lld ms\n", screen.c_str(), item.code.c_str(),
+                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - settingUp).count()));
       }
       const auto started = std::chrono::steady_clock::now();
       PressOutcome out;
@@ -648,7 +724,7 @@ class SkinTour {
         bus.Tap(item.touchX, item.touchY);
         out.screen = bus.Screen();
       } else {
-        out = PressAndWatch(screen, item, mask, kWatchLimit);
+        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, kWatchLimit);
       }
       if (verbose)
         std::printf("%s %s \"%s\" -> %s [%s] %lld ms\n", screen.c_str(), item.code.c_str(), item.command.c_str(),
@@ -703,6 +779,7 @@ TEST_P(SkinTourSystemTest, EveryButtonSwitchAndSliderChangesSomething) {
   // DW_TOUR_ONLY=a.skin,b.skin tours those screens of the group alone (while
   // looking into one screen's touches).
   const char* only = std::getenv("DW_TOUR_ONLY");
+  if (GetParam().playerStopped) tour.PlayerTo("stop", "STOP");
   for (const std::string& screen : GetParam().screens) {
     if (only && std::string(only).find(screen) == std::string::npos) continue;
     SCOPED_TRACE(screen);
