@@ -170,9 +170,12 @@ class StartupSequence {
     Step("StartupPictures",
          [&] { pictures_ = std::make_shared<StartupPictures>(shell_.skinpath, shell_.fastmode, shell_.preload); });
     shell_.DecimalComma = LocaleUsesDecimalComma();
-    Step("LoadLoaderSkin", [&] { hooks_.LoadLoaderSkin(loader_); });
+    // With "/Q" the loader is never shown: its look from the skin folder
+    // would be read for nobody.
+    const bool quiet = CommandLineHas("/Q");
+    if (!quiet) Step("LoadLoaderSkin", [&] { hooks_.LoadLoaderSkin(loader_); });
     Step("ShowTaskbar", [&] { hooks_.ShowAppWindow(kTaskbar, !shell_.hidetaskbar); });
-    if (!CommandLineHas("/Q")) loader_.Show();
+    if (!quiet) loader_.Show();
   }
 
   // fastmode -1 draws through the picture wrapper: start it, or fall back

@@ -343,6 +343,21 @@ TEST_F(StartupSequenceTest, PreloadsAndTheGestureWindowFollowTheFirstFrameAndPre
   RunAfterFirstFrame();
   EXPECT_EQ(loaded(), Names{"menu.skin"});
   EXPECT_EQ(calls, Names{"GestureWindow"});
+
+  // A program closing before then does without them.
+  calls.clear();
+  WriteIni("preload=a.skin\r\npreload=broken.skin\r\nusegestures=true\r\n");
+  LoadLoader();
+  const auto brokenLines = [&] {
+    const Names lines = Log();
+    return std::count(lines.begin(), lines.end(), "Invalid Preload Skin file: broken.skin");
+  };
+  const auto before = brokenLines();
+  app().shutdown.Hooks.EndProcess = [](int) {};
+  app().command.Hooks.Shutdown(0);
+  RunAfterFirstFrame();
+  EXPECT_EQ(brokenLines(), before);
+  EXPECT_EQ(calls, Names{});
 }
 
 TEST_F(StartupSequenceTest, TheStartCommandRunsBeforeTheSkinStartIsQueued) {
@@ -398,10 +413,13 @@ TEST_F(StartupSequenceTest, ARestartRebuildsTheListsKeepsTheLockAndStaysHidden) 
   unsetenv("XDG_RUNTIME_DIR");
 }
 
+// A quiet start neither shows the loader nor reads its look.
 TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
   for (const char* line : {"", "x /Q y"}) {
     SCOPED_TRACE(line);
     bool shown = false;
+    bool skinned = false;
+    hooks().LoadLoaderSkin = [&](frmLoader&) { skinned = true; };
     hooks().LoadKeyTable = [&] {
       platform::Form* loader = LoaderWindow();
       ASSERT_NE(loader, nullptr);
@@ -410,6 +428,7 @@ TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
     };
     Run(line);
     EXPECT_EQ(shown, std::string(line).empty());
+    EXPECT_EQ(skinned, std::string(line).empty());
   }
 }
 
