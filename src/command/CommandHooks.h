@@ -18,6 +18,9 @@ class Form;
 }
 
 struct CommandHooks {
+  // Runs what the start-up left for after the main menu's first frame, so
+  // that a command finds the screens it preloads (the start-up installs it).
+  std::function<void()> FinishStartup;
   // Ends the radio's automatic preset search (the radio installs it).
   std::function<void()> StopRadioScan;
   // Switches the track scan ("scanmode") on or off; true when it is now on

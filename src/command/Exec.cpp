@@ -386,6 +386,7 @@ class ExecCall {
 
 void Exec(std::string Command, ScreenHandle Screen, bool& Repeat) {
   CommandState& cs = app().command;
+  if (cs.Hooks.FinishStartup) cs.Hooks.FinishStartup();
   if (DebugLogOn())
     WriteDebugLog(TraceLine("Enter Exec: ", cs.Busy, TagOf(Screen), cmdtext::MaskWrapped(Command), Repeat));
   SetHeartbeat(Screen, false);

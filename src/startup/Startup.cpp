@@ -37,6 +37,7 @@
 #include "shell/power/Shutdown.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "startup/AfterFirstFrame.h"
 #include "startup/InstanceLock.h"
 #include "startup/InterfaceKit.h"
 #include "startup/frmLoader.h"
@@ -132,13 +133,18 @@ void Main() {
   InstallVideoScreenHooks();
   InstallPluginManager();
   InstallInterfaceKit();
+  app().command.Hooks.FinishStartup = RunAfterFirstFrame;
   LoadLoader();
 }
 
 void LoadLoader() {
   if (!app().runtime) return;
-  frmLoader loader(app().runtime->GetDesktop());
-  loader.Form_Load();
+  {
+    frmLoader loader(app().runtime->GetDesktop());
+    loader.Form_Load();
+  }
+  // At start the loop turns only after main has shown the first frame.
+  RunAfterFirstFrameWhenIdle();
 }
 
 }  // namespace dw

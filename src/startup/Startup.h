@@ -42,7 +42,8 @@ void ReportStartRefused(const std::string& why);
 void Main();
 
 // Loads the loader window and runs the start-up (no instance test): the
-// second half of Main, and the restart in the same process.
+// second half of Main, and the restart in the same process. What the
+// first frame does not need runs when the loop is next idle.
 void LoadLoader();
 
 }  // namespace dw

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
-#include <optional>
+#include <memory>
 
 #include "command/EventNames.h"
 #include "command/words/ScreenCaching.h"
@@ -31,6 +31,7 @@
 #include "shell/Paths.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "startup/AfterFirstFrame.h"
 #include "startup/Startup.h"
 #include "startup/StartupFailure.h"
 #include "startup/StartupFiles.h"
@@ -102,6 +103,7 @@ class StartupSequence {
     Step("InitFileManager", hooks_.InitFileManager);
     Step("FolderVariables", SetFolderVariables);
     Step("EmptyLists", [&] {
+      DropAfterFirstFrame();
       shell_.preload.assign(1, "");
       shell_.keeploaded.assign(1, "");
       app().command.Plugins.reset();
@@ -165,11 +167,15 @@ class StartupSequence {
     });
     // The skin folder and the drawing mode are settled: the first screens'
     // pictures decode from here on, beside the player library's load.
-    Step("StartupPictures", [&] { pictures_.emplace(shell_.skinpath, shell_.fastmode, shell_.preload); });
+    Step("StartupPictures",
+         [&] { pictures_ = std::make_shared<StartupPictures>(shell_.skinpath, shell_.fastmode, shell_.preload); });
     shell_.DecimalComma = LocaleUsesDecimalComma();
-    Step("LoadLoaderSkin", [&] { hooks_.LoadLoaderSkin(loader_); });
+    // With "/Q" the loader is never shown: its look from the skin folder
+    // would be read for nobody.
+    const bool quiet = CommandLineHas("/Q");
+    if (!quiet) Step("LoadLoaderSkin", [&] { hooks_.LoadLoaderSkin(loader_); });
     Step("ShowTaskbar", [&] { hooks_.ShowAppWindow(kTaskbar, !shell_.hidetaskbar); });
-    if (!CommandLineHas("/Q")) loader_.Show();
+    if (!quiet) loader_.Show();
   }
 
   // fastmode -1 draws through the picture wrapper: start it, or fall back
@@ -354,7 +360,6 @@ class StartupSequence {
       return false;
     }
     PreloadScreens();
-    pictures_.reset();
     app().screen.CurScreen = "menu.skin";
     app().command.History.Reset();
     Step("ShowForm", [&] { hooks_.ShowForm(*app().screen.Screens.at(0)); });
@@ -367,10 +372,14 @@ class StartupSequence {
   }
 
   // "file;status text" shows the text; the entry keeps only the file name.
-  // Each entry is loaded as the word "preloadscrns" loads it, so a skin
-  // that does not build is logged and leaves no half-built slot.
+  // The loader names each entry in its place, as ever; the screens load
+  // hidden once the first frame is out (AfterFirstFrame.h), with the
+  // pictures decoded for them kept until then. Each is loaded as the word
+  // "preloadscrns" loads it, so a skin that does not build is logged and
+  // leaves no half-built slot.
   void PreloadScreens() {
     std::vector<std::string>& preload = shell_.preload;
+    std::vector<std::string> files;
     for (size_t i = 1; i < preload.size(); ++i) {
       // After Ctrl+C or SIGTERM no further screen is loaded: the shutdown
       // waits for the start-up, which must not read skin after skin first.
@@ -384,11 +393,24 @@ class StartupSequence {
         auto file = paths::Resolve(shell_.skinpath + entry);
         if (!file || !paths::FileExists(*file)) return;
         loader_.RepaintStatus();
-        PreloadListedScreen(entry, app().screen.Screens.at(0), [&](const std::string& name, frmSkin& screen) {
-          return hooks_.LoadSkin(shell_.skinpath, name, screen, true);
-        });
+        files.push_back(entry);
       });
     }
+    if (files.empty()) {
+      pictures_.reset();
+      return;
+    }
+    LeaveForAfterFirstFrame("Preload", [files, pictures = std::move(pictures_)]() mutable {
+      for (const std::string& entry : files) {
+        if (platform::StopRequested()) break;
+        Step("Preload", [&] {
+          PreloadListedScreen(entry, app().screen.Screens.at(0), [](const std::string& name, frmSkin& screen) {
+            return app().startup.Hooks.LoadSkin(app().shell.skinpath, name, screen, true);
+          });
+        });
+      }
+      pictures.reset();
+    });
   }
 
   void HandOver() {
@@ -402,7 +424,8 @@ class StartupSequence {
     s_.Gestures.assign(1, "");
     if (shell_.usegestures) {
       Step("LoadGestures", hooks_.LoadGestures);
-      Step("GestureWindow", hooks_.LoadGestureWindow);
+      // The window is hidden until a stroke is drawn on it: its load shows nothing.
+      LeaveForAfterFirstFrame("GestureWindow", [] { app().startup.Hooks.LoadGestureWindow(); });
     }
     s_.WasRadio = num::ToInt16(num::LeadingNumber(ResumeLine(11))).value_or(0);
     Step("FadeIn", [&] {
@@ -425,7 +448,7 @@ class StartupSequence {
   }
 
   frmLoader& loader_;
-  std::optional<StartupPictures> pictures_;
+  std::shared_ptr<StartupPictures> pictures_;
   ShellState& shell_;
   StartupState& s_;
   StartupHooks& hooks_;

@@ -3,6 +3,8 @@
 // start-up files' values, and the outside objects it creates.
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,11 @@ struct StartupState {
   std::shared_ptr<platform::Object> GdiPlus;
   // The main window, once loaded.
   platform::FormHandle frmCOM;
+
+  // Start-up steps the main menu's first frame does not need, by name, in
+  // the order they run (AfterFirstFrame.h).
+  std::deque<std::pair<std::string, std::function<void()>>> AfterFirstFrame;
+  bool RunningAfterFirstFrame = false;
 
   StartupHooks Hooks;
 };

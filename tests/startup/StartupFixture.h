@@ -12,6 +12,7 @@
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"
+#include "startup/AfterFirstFrame.h"
 #include "startup/Startup.h"
 #include "support/AppFixture.h"
 #include "support/PictureFixtures.h"
@@ -65,9 +66,12 @@ class StartupTest : public AppTest {
     hook = [this, name] { calls.push_back(name); };
   }
 
+  // The start-up as the program runs it: the sequence, then what it left
+  // for after the first frame, which the loop runs once it is idle.
   void Run(const std::string& commandLine = "") {
     SetCommandLine(commandLine);
     LoadLoader();
+    RunAfterFirstFrame();
   }
 
   // The log lines' texts, time stamps removed.

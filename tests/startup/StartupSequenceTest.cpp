@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "command/Exec.h"
 #include "draw/GdiWrapper.h"
 #include "navigation/sensors/CpuMeter.h"
 #include "playback/mixer/FakeMixerBackend.h"
@@ -91,11 +92,12 @@ TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
   WriteSkin("a.skin");
 
   Run();
+  // The preloaded screen loads after the first frame.
   const Names withoutSkinIni = {"LoadSettings", "LoadLoaderSkin", "LoadDynEQ", "LoadScreenSaverSettings",
                                 "LoadKeyTable", "OpenComPorts", "plgmgr_LoadGlobalPlugins",
-                                "LoadSkin(menu.skin, false)", "LoadSkin(a.skin, true)", "ShowForm(Screens(0))",
+                                "LoadSkin(menu.skin, false)", "ShowForm(Screens(0))",
                                 "frmCOM", "PhoneLinkTick", "LoadGestures", "CheckResume",
-                                "queue ends \"ONSKINSTART\"", "UpdateActiveSource"};
+                                "queue ends \"ONSKINSTART\"", "UpdateActiveSource", "LoadSkin(a.skin, true)"};
   EXPECT_EQ(calls, withoutSkinIni);
 
   prog.Write("skin/skin.ini", "x=1\r\n");
@@ -292,6 +294,72 @@ TEST_F(StartupSequenceTest, PreloadEntriesShowTheirTextAndABrokenSkinLeavesNoSlo
   EXPECT_FALSE(Logged("Invalid Preload Skin file: missing.skin"));
 }
 
+// The screens to preload and the gesture window wait until the first frame
+// is out and the loop finds nothing else to do, or until the first command,
+// which finds them as it always did; a start-up begun anew forgets what an
+// earlier one left.
+TEST_F(StartupSequenceTest, PreloadsAndTheGestureWindowFollowTheFirstFrameAndPrecedeTheFirstCommand) {
+  WriteIni("preload=a.skin\r\npreload=broken.skin\r\nusegestures=true\r\n");
+  WriteSkin("a.skin");
+  prog.Write("skin/broken.skin", "NOT A SKIN\r\n");
+  Record(hooks().LoadGestureWindow, "GestureWindow");
+  platform::EventLoop& loop = platform.Runtime().Loop();
+  const auto loaded = [] {
+    Names tags;
+    for (const ScreenHandle& s : app().screen.Screens) tags.push_back(s->Tag);
+    return tags;
+  };
+
+  // The loop: once it is idle.
+  Main();
+  EXPECT_EQ(loaded(), Names{"menu.skin"});
+  EXPECT_EQ(calls, Names{});
+  EXPECT_FALSE(Logged("Invalid Preload Skin file: broken.skin"));
+  loop.PostWhenIdle([&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_EQ(loaded(), (Names{"menu.skin", "a.skin"}));
+  EXPECT_EQ(calls, Names{"GestureWindow"});
+
+  // A command first: it runs after them.
+  calls.clear();
+  LoadLoader();
+  EXPECT_EQ(loaded(), Names{"menu.skin"});
+  Exec("", app().screen.Screens.at(0));
+  EXPECT_EQ(loaded(), (Names{"menu.skin", "a.skin"}));
+  EXPECT_EQ(calls, Names{"GestureWindow"});
+  const Names log = Log();
+  const auto broken = std::find(log.rbegin(), log.rend(), "Invalid Preload Skin file: broken.skin");
+  const auto command = std::find_if(log.rbegin(), log.rend(), [](const std::string& l) { return l.starts_with("Enter Exec"); });
+  ASSERT_NE(broken, log.rend());
+  ASSERT_NE(command, log.rend());
+  EXPECT_GT(broken, command) << "the preload is logged before the command";
+
+  // A start-up begun anew drops what the earlier one left: only its own
+  // gesture window follows, no preload.
+  calls.clear();
+  LoadLoader();
+  WriteIni("");
+  LoadLoader();
+  RunAfterFirstFrame();
+  EXPECT_EQ(loaded(), Names{"menu.skin"});
+  EXPECT_EQ(calls, Names{"GestureWindow"});
+
+  // A program closing before then does without them.
+  calls.clear();
+  WriteIni("preload=a.skin\r\npreload=broken.skin\r\nusegestures=true\r\n");
+  LoadLoader();
+  const auto brokenLines = [&] {
+    const Names lines = Log();
+    return std::count(lines.begin(), lines.end(), "Invalid Preload Skin file: broken.skin");
+  };
+  const auto before = brokenLines();
+  app().shutdown.Hooks.EndProcess = [](int) {};
+  app().command.Hooks.Shutdown(0);
+  RunAfterFirstFrame();
+  EXPECT_EQ(brokenLines(), before);
+  EXPECT_EQ(calls, Names{});
+}
+
 TEST_F(StartupSequenceTest, TheStartCommandRunsBeforeTheSkinStartIsQueued) {
   hooks().Exec = [this](const std::string& command, ScreenHandle screen) {
     calls.push_back(command + (screen == app().screen.Screens[0] ? " by Screens(0)" : ""));
@@ -323,11 +391,13 @@ TEST_F(StartupSequenceTest, ARestartRebuildsTheListsKeepsTheLockAndStaysHidden) 
   hooks().StatusShown = [&](const std::string&) { everShown |= LoaderWindow() && LoaderWindow()->Visible(); };
 
   LoadLoader();
+  RunAfterFirstFrame();
   const Names preload = app().shell.preload;
   const Names keeploaded = app().shell.keeploaded;
   app().player.PlaylistPaths.push_back("/music/a.mp3");
   app().player.PlaylistTitles.push_back("A");
   LoadLoader();
+  RunAfterFirstFrame();
   EXPECT_EQ(app().player.PlaylistPaths, Names{""});
   EXPECT_EQ(app().player.PlaylistTitles, Names{""});
   EXPECT_EQ(app().shell.preload, preload);
@@ -343,10 +413,13 @@ TEST_F(StartupSequenceTest, ARestartRebuildsTheListsKeepsTheLockAndStaysHidden) 
   unsetenv("XDG_RUNTIME_DIR");
 }
 
+// A quiet start neither shows the loader nor reads its look.
 TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
   for (const char* line : {"", "x /Q y"}) {
     SCOPED_TRACE(line);
     bool shown = false;
+    bool skinned = false;
+    hooks().LoadLoaderSkin = [&](frmLoader&) { skinned = true; };
     hooks().LoadKeyTable = [&] {
       platform::Form* loader = LoaderWindow();
       ASSERT_NE(loader, nullptr);
@@ -355,6 +428,7 @@ TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
     };
     Run(line);
     EXPECT_EQ(shown, std::string(line).empty());
+    EXPECT_EQ(skinned, std::string(line).empty());
   }
 }
 

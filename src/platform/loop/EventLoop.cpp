@@ -41,6 +41,10 @@ void EventLoop::Post(std::function<void()> fn) {
   if (fn) posted_.push_back(std::move(fn));
 }
 
+void EventLoop::PostWhenIdle(std::function<void()> fn, std::chrono::milliseconds latest) {
+  if (fn) idle_.push_back(IdleTask{clock_.Now() + latest, std::move(fn)});
+}
+
 EventLoop::WatchId EventLoop::WatchFd(int fd, short events, std::function<void(short)> onReady) {
   if (fd < 0 || !onReady) return 0;
   const WatchId id = nextId_++;
@@ -91,6 +95,7 @@ void EventLoop::PollDescriptors(int timeoutMs) {
   }
   const int n = ::poll(fds.data(), fds.size(), timeoutMs);
   if (n <= 0) return;
+  roundBusy_ = true;
   Scope scope(*this);  // also when a wait, not DoEvents, found them ready
   for (std::size_t i = 0; i < fds.size(); ++i) {
     if (fds[i].revents == 0) continue;
@@ -114,6 +119,7 @@ void EventLoop::RunPosted() {
   // the next one, so a handler that posts itself cannot spin the loop.
   std::size_t n = posted_.size();
   while (n-- > 0 && !posted_.empty()) {
+    roundBusy_ = true;
     auto fn = std::move(posted_.front());
     posted_.pop_front();
     fn();
@@ -138,11 +144,20 @@ void EventLoop::FireDueTimers() {
     t->due_ += std::chrono::milliseconds(t->interval_);
     if (t->due_ <= now) t->due_ = now + std::chrono::milliseconds(t->interval_);
     t->running_ = true;
+    roundBusy_ = true;
     auto fn = t->onTimer_;
     if (fn && *fn) (*fn)();
     it = table->timers.find(id);
     if (it != table->timers.end()) it->second->running_ = false;
   }
+}
+
+void EventLoop::RunIdleTask() {
+  if (idle_.empty() || (roundBusy_ && clock_.Now() < idle_.front().latest)) return;
+  auto fn = std::move(idle_.front().fn);
+  idle_.pop_front();
+  Scope scope(*this);
+  fn();
 }
 
 void EventLoop::DeferUntilUnwound(std::function<void()> fn) {
@@ -229,8 +244,13 @@ bool EventLoop::RunUntil(const std::function<bool()>& done, std::chrono::nanosec
 void EventLoop::Run() {
   quit_ = false;
   while (!quit_) {
+    roundBusy_ = false;
     DoEvents();
     if (quit_) break;
+    RunIdleTask();
+    if (quit_) break;
+    // With idle work waiting, the next round looks at once whether it is idle.
+    if (!idle_.empty()) continue;
     SteadyTime due = clock_.Now() + kIdleSlice;
     SteadyTime next;
     if (NextTimerDue(next)) due = std::min(due, next);

@@ -29,6 +29,11 @@ class EventLoop {
 
   // Runs fn from the loop, after what is already pending.
   void Post(std::function<void()> fn);
+  // Runs fn from Run() once a round of it finds nothing else to do (no
+  // descriptor ready, nothing posted, no timer due), one such task a round
+  // in the order given; at the latest `latest` after it was handed over,
+  // so a loop that is never idle still gets to it.
+  void PostWhenIdle(std::function<void()> fn, std::chrono::milliseconds latest = std::chrono::milliseconds(100));
 
   // Calls onReady with poll()'s revents whenever fd is ready for events
   // (POLLIN, POLLOUT ...). A descriptor that turns out invalid is dropped.
@@ -98,6 +103,9 @@ class EventLoop {
   void RunPosted();
   void FireDueTimers();
   void RunDeferred();
+  // Runs the first idle task when the round that just ended was idle or
+  // the task's latest time has come.
+  void RunIdleTask();
   // Waits until due or until a descriptor is ready, whichever comes first.
   void WaitUntil(SteadyTime due);
 
@@ -107,6 +115,13 @@ class EventLoop {
   std::map<WatchId, Watch> watches_;
   std::map<SourceId, std::shared_ptr<std::function<void()>>> sources_;
   std::deque<std::function<void()>> deferred_;
+  struct IdleTask {
+    SteadyTime latest;
+    std::function<void()> fn;
+  };
+  std::deque<IdleTask> idle_;
+  // Something ran in this round: a ready descriptor, a posted event or a timer.
+  bool roundBusy_ = false;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;
   bool quit_ = false;

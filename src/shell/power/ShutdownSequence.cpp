@@ -21,6 +21,7 @@
 #include "shell/Text.h"
 #include "skin/KeptScreens.h"
 #include "skin/ScreenList.h"
+#include "startup/AfterFirstFrame.h"
 #include "startup/frmCOM.h"
 
 namespace dw {
@@ -52,6 +53,9 @@ ShutdownSequence::ShutdownSequence(int16_t closeReason)
     : closeReason_(closeReason), hooks_(app().shutdown.Hooks) {}
 
 void ShutdownSequence::Run() {
+  // What the start-up left for after its first frame is not done for a
+  // closing program (its "ONEXIT" would otherwise run it first).
+  ShutdownStepGuarded(DropAfterFirstFrame);
   Stage1();
   Stage2();
   Stage3();

@@ -163,6 +163,60 @@ TEST_F(EventLoopTest, PostedEventsRunInOrderAndLaterPostsWaitARound) {
   EXPECT_EQ(trace, "abc");
 }
 
+// Idle work waits while a descriptor is ready or events are posted, runs
+// one task a round once a round finds nothing to do, never in a nested
+// DoEvents, and runs by its latest time in a loop that is never idle.
+TEST_F(EventLoopTest, IdleWorkWaitsForARoundWithNothingElseToDo) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string trace;
+  loop.WatchFd(fds[0], POLLIN, [&](short) {
+    char c;
+    if (::read(fds[0], &c, 1) == 1) trace += c;  // one byte a round: ready for three
+  });
+  ASSERT_EQ(::write(fds[1], "abc", 3), 3);
+  loop.PostWhenIdle([&] { trace += "1"; });
+  loop.PostWhenIdle([&] {
+    trace += "2";
+    loop.Quit();
+  });
+  loop.Post([&] {
+    trace += "p";
+    loop.DoEvents();  // nested: reads, but runs no idle work
+    loop.Post([&] { trace += "q"; });
+  });
+  const auto start = clock.Now();
+  loop.Run();
+  EXPECT_EQ(trace, "apbcq12");
+  EXPECT_EQ(clock.Now(), start) << "an idle task waiting: no round sleeps";
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST_F(EventLoopTest, IdleWorkRunsByItsLatestTimeInALoopThatIsNeverIdle) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  int rounds = 0;
+  loop.WatchFd(fds[0], POLLIN, [&](short) {
+    ++rounds;
+    loop.Sleep(milliseconds(10));  // never read: ready every round
+  });
+  const auto start = clock.Now();
+  std::chrono::nanoseconds ranAfter{};
+  loop.PostWhenIdle(
+      [&] {
+        ranAfter = clock.Now() - start;
+        loop.Quit();
+      },
+      milliseconds(50));
+  loop.Run();
+  EXPECT_EQ(ranAfter, milliseconds(50));
+  EXPECT_EQ(rounds, 5);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 TEST_F(EventLoopTest, SleepDoesNotPumpAndPumpForDoes) {
   int fired = 0;
   Timer t(loop, 10);
