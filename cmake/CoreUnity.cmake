@@ -1,14 +1,14 @@
-# The core library as a unity build: its files are compiled eight to a unit.
+# The core library as a unity build: its files are compiled sixteen to a unit.
 # Most of a core file's compile time goes to the headers every file includes
 # (the App state header alone pulls in over 100,000 lines of the standard
-# library and our state structs); a unit of eight reads them once. A clean
+# library and our state structs); a unit of sixteen reads them once. A clean
 # build of the core takes a fraction of the CPU time it takes file by file
 # (README, "Building").
 #
 # -DDW_UNITY=OFF compiles every file on its own: faster after an edit of one
 # file, and it shows a file that leans on an include of its batch neighbour.
 #
-# What a unit of eight asks of the files: names at file scope (an anonymous
+# What a unit asks of the files: names at file scope (an anonymous
 # namespace, `static`) are seen by the files compiled after them in the same
 # unit, so two files may not define the same such name; give a file-local
 # helper a name that says what it is. The units follow the sorted file list,
@@ -16,10 +16,13 @@
 # nobody touched, and is mended the same way.
 #
 # Files that cannot share a unit stay out of it (below).
-option(DW_UNITY "Compile the core library's files eight to a unit (a faster clean build)" ON)
+option(DW_UNITY "Compile the core library's files sixteen to a unit (a faster clean build)" ON)
+# Sixteen, not eight: the headers and the inline functions every file
+# instantiates again are still most of a unit of eight (two units of eight
+# took 10.6 CPU-seconds, the same files as one unit 6.5).
 
 if(DW_UNITY)
-  set_target_properties(dwcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(dwcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # g++ takes the files of a unit after the first for headers and warns when a
   # class there holds a type of an anonymous namespace; in a .cpp file that is
   # what such a namespace is for.

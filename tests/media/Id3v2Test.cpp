@@ -17,7 +17,7 @@ using namespace std::string_literals;
 
 const std::string kCafe = "Caf\xC3\xA9";
 // Audio that holds neither "ID3" nor FF FB.
-std::string Audio(size_t n) { return std::string(n, '\x55'); }
+std::string PlainAudio(size_t n) { return std::string(n, '\x55'); }
 
 cMP3ID3v2 ReadBytes(const test::TempDir& dir, const std::string& bytes) {
   cMP3ID3v2 tag;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Id3v2Find, Version2IsATagWithoutFrames) {
   test::TempDir dir;
-  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + Audio(2000));
+  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + PlainAudio(2000));
   EXPECT_TRUE(tag.HasID3v2Tag());
   EXPECT_EQ(tag.ID3v2TagVersion(), 2);
   EXPECT_EQ(tag.TagVersion(), 2);
@@ -116,7 +116,7 @@ class Id3v2Frames : public testing::TestWithParam<FrameCase> {};
 TEST_P(Id3v2Frames, Values) {
   test::TempDir dir;
   const FrameCase& c = GetParam();
-  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(c.frames, c.version, 40) + Audio(2000));
+  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(c.frames, c.version, 40) + PlainAudio(2000));
   ASSERT_TRUE(tag.HasID3v2Tag());
   c.check(tag);
 }
@@ -319,7 +319,7 @@ TEST(Id3v2Tags, WhatOtherTaggersWriteIsReadWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    const cMP3ID3v2 t = ReadBytes(dir, c.tag + Audio(2000));
+    const cMP3ID3v2 t = ReadBytes(dir, c.tag + PlainAudio(2000));
     EXPECT_EQ(t.Title(), c.title);
     EXPECT_EQ(t.Artist(), "Band");
     EXPECT_EQ(t.Album(), "Album");
@@ -331,7 +331,7 @@ TEST(Id3v2Frames, FrameRunningPastTheTagIsReadAndEndsIt) {
   // The tag claims 20 bytes; the title frame is 15, the artist after it lies outside.
   std::string tag = Id3Tag(T("TIT2", Enc0("Long")) + T("TPE1", Enc0("B")));
   tag.replace(6, 4, test::Syncsafe(20));
-  const cMP3ID3v2 t = ReadBytes(dir, tag + Audio(2000));
+  const cMP3ID3v2 t = ReadBytes(dir, tag + PlainAudio(2000));
   EXPECT_EQ(t.Title(), "Long");
   EXPECT_EQ(t.Artist(), "");
 }
@@ -340,7 +340,7 @@ TEST(Id3v2Frames, HugeAndNegativeSizesEndTheFramesWithoutReading) {
   test::TempDir dir;
   for (uint32_t size : {0x400001u, 0x80000000u, 0xFFFFFFFFu}) {
     std::string frames = T("TIT2", Enc0("A")) + "TPE1" + test::Be32(size) + std::string(2, '\0') + Enc0("B");
-    const cMP3ID3v2 t = ReadBytes(dir, Id3Tag(frames) + Audio(2000));
+    const cMP3ID3v2 t = ReadBytes(dir, Id3Tag(frames) + PlainAudio(2000));
     EXPECT_EQ(t.Title(), "A") << size;
     EXPECT_EQ(t.FrameCount(), 1) << size;
   }
@@ -349,15 +349,15 @@ TEST(Id3v2Frames, HugeAndNegativeSizesEndTheFramesWithoutReading) {
 TEST(Id3v2Frames, FrameRunningPastTheFileKeepsWhatIsThere) {
   test::TempDir dir;
   std::string tag = Id3Tag(T("TIT2", Enc0("A")) + "TPE1" + test::Be32(0x400000) + std::string(2, '\0') + "\0Band"s);
-  tag += Audio(1000);
+  tag += PlainAudio(1000);
   const cMP3ID3v2 t = ReadBytes(dir, tag);
-  EXPECT_EQ(t.Artist(), "Band" + Audio(1000));
+  EXPECT_EQ(t.Artist(), "Band" + PlainAudio(1000));
 }
 
 TEST(Id3v2Frames, TagBehindOtherDataKeepsEveryFrame) {
   test::TempDir dir;
   const std::string frames = T("TIT2", Enc0("One")) + T("TPE1", Enc0("Two")) + T("TALB", Enc0("Three"));
-  const cMP3ID3v2 t = ReadBytes(dir, Audio(300) + Id3Tag(frames) + Audio(2000));
+  const cMP3ID3v2 t = ReadBytes(dir, PlainAudio(300) + Id3Tag(frames) + PlainAudio(2000));
   EXPECT_EQ(t.TagPosition(), 304);
   EXPECT_EQ(t.Title(), "One");
   EXPECT_EQ(t.Artist(), "Two");
@@ -370,10 +370,10 @@ TEST(Id3v2Frames, ASecondFileClearsEverything) {
   cMP3ID3v2 t;
   t.SetMP3File(dir.Write("a.mp3", Id3Tag(T("TIT2", Enc0("A")) + T("TSNC", Enc0("s")) + T("TCON", Enc0("(1)")) +
                                          T("TXXX", ("x"s)) + T("COMM", ("\0engxx"s))) +
-                                      Audio(2000)));
+                                      PlainAudio(2000)));
   ASSERT_EQ(t.SNCTag(), Enc0("s"));
   ASSERT_EQ(t.Genre(), 1);
-  t.SetMP3File(dir.Write("b.mp3", Id3Tag(T("TPE1", Enc0("B"))) + Audio(2000)));
+  t.SetMP3File(dir.Write("b.mp3", Id3Tag(T("TPE1", Enc0("B"))) + PlainAudio(2000)));
   EXPECT_EQ(t.Title(), "");
   EXPECT_EQ(t.SNCTag(), "");
   EXPECT_EQ(t.Genre(), 255);
@@ -383,7 +383,7 @@ TEST(Id3v2Frames, ASecondFileClearsEverything) {
   EXPECT_EQ(t.TagsInFrame("TIT2"), 0);
   EXPECT_EQ(t.FrameCount(), 1);
   EXPECT_EQ(t.Artist(), "B");
-  t.SetMP3File(dir.Write("c.mp3", Audio(2000)));
+  t.SetMP3File(dir.Write("c.mp3", PlainAudio(2000)));
   EXPECT_FALSE(t.HasID3v2Tag());
   EXPECT_EQ(t.FrameCount(), 0);
 }

@@ -140,8 +140,10 @@ TEST_F(KeyboardSystem, TheKeyboardShowsWhatItAsksFor) {
   const std::optional<platform::Rect> prompt = ShippedSkinItem("osk.skin", "L_PROMPT");
   ASSERT_TRUE(prompt);
   const auto written = [&](const platform::Surface& f) { return PixelsNear(f, *prompt, 0x8D97A5, 30) > 20; };
-  for (const auto& [command, shown] : {std::pair<std::string, std::string>{"xmnewlist", "Name of the new list"},
-                                       {"osktoini;musicpath", "musicpath"}}) {
+  for (const auto& asked : {std::pair<std::string, std::string>{"xmnewlist", "Name of the new list"},
+                            {"osktoini;musicpath", "musicpath"}}) {
+    const std::string& command = asked.first;
+    const std::string& shown = asked.second;
     SCOPED_TRACE(command);
     ASSERT_EQ(p.Send({command}), 0);
     ASSERT_TRUE(KeyboardShown()) << p.LogText();

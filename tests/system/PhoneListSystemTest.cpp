@@ -25,8 +25,8 @@ using ::testing::IsEmpty;
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 240;
-constexpr int kListWidth = 300;
-constexpr uint32_t kRowText = 0xFFFFFF;
+constexpr int kPhoneListWidth = 300;
+constexpr uint32_t kPhoneRowText = 0xFFFFFF;
 constexpr uint32_t kLabelText = 0x00FF00;
 
 void WritePhoneSkin(const TempDir& dir) {
@@ -50,7 +50,7 @@ void WritePhoneSkin(const TempDir& dir) {
 }
 
 std::vector<std::pair<int, int>> RowBands(const platform::Surface& frame) {
-  return PhoneListRowBands(frame, kListWidth, kHeight, kRowText);
+  return PhoneListRowBands(frame, kPhoneListWidth, kHeight, kPhoneRowText);
 }
 
 bool LabelShows(const platform::Surface& frame, int top) {

@@ -21,7 +21,7 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kStep = "ListWord";
+constexpr std::string_view kListWordStep = "ListWord";
 constexpr int kCtrlKey = 17;
 constexpr int kLetterM = 77;
 
@@ -50,7 +50,7 @@ int32_t PageDown(const TouchList& l) {
 template <int32_t (*Target)(const TouchList&)>
 StageResult SelectInFocusedList(std::string&, ScreenHandle Screen, bool&) {
   frmSkin* s = Screen.Get();
-  if (s && s->CurrControl) Step(kStep, [&] { s->CurrControl->SetValue(Target(*s->CurrControl)); });
+  if (s && s->CurrControl) Step(kListWordStep, [&] { s->CurrControl->SetValue(Target(*s->CurrControl)); });
   return StageResult::Done;
 }
 
@@ -58,13 +58,13 @@ StageResult SelectInFocusedList(std::string&, ScreenHandle Screen, bool&) {
 
 StageResult PlayListExec(std::string&, ScreenHandle Screen, bool&) {
   frmSkin* s = Screen.Get();
-  if (s && s->ShowPL && s->PL) Step(kStep, [&] { s->PL_DBLClick(s->PL->Value()); });
+  if (s && s->ShowPL && s->PL) Step(kListWordStep, [&] { s->PL_DBLClick(s->PL->Value()); });
   return StageResult::Done;
 }
 
 StageResult BrowserListExec(std::string&, ScreenHandle Screen, bool&) {
   frmSkin* s = Screen.Get();
-  if (s && s->ShowDL && s->DL) Step(kStep, [&] { s->DL_DBLClick(s->DL->Value()); });
+  if (s && s->ShowDL && s->DL) Step(kListWordStep, [&] { s->DL_DBLClick(s->DL->Value()); });
   return StageResult::Done;
 }
 
@@ -80,7 +80,7 @@ TouchList* BrowserList(frmSkin* s) {
 // The jog wheel follows the list it drives.
 void WheelFollows(frmSkin& s, const TouchList& dl) {
   if (!s.TW) return;
-  Step(kStep, [&] {
+  Step(kListWordStep, [&] {
     s.TW->SetMax(dl.Max());
     s.TW->SetValue(dl.Value());
   });
@@ -89,7 +89,7 @@ void WheelFollows(frmSkin& s, const TouchList& dl) {
 // The screen's first Flash movie draws the list itself: it is handed every
 // row.
 void HandListToFlash(frmSkin& s, TouchList& dl) {
-  Step(kStep, [&] {
+  Step(kListWordStep, [&] {
     if (s.SF.size() > 1 && s.SF[1]) s.SF[1]->SetVar("CUSTOMDL", dl.GetList());
   });
   dl.ListChanged = false;
@@ -99,9 +99,9 @@ void HandListToFlash(frmSkin& s, TouchList& dl) {
 // and onlyWhenElsewhere.
 void ShowHomeFolder(TouchList& dl, const std::string& folder, bool onlyWhenElsewhere) {
   if (onlyWhenElsewhere && dl.path() == FolderText(folder)) return;
-  Step(kStep, [&] { dl.SetPath(folder); });
-  Step(kStep, [&] { dl.SetValue(0); });
-  Step(kStep, [&] { dl.CenterList(); });
+  Step(kListWordStep, [&] { dl.SetPath(folder); });
+  Step(kListWordStep, [&] { dl.SetValue(0); });
+  Step(kListWordStep, [&] { dl.CenterList(); });
 }
 
 // "!browse" goes back to the list's home folder: the video or music folder
@@ -117,7 +117,7 @@ void GoHome(const frmSkin& s, TouchList& dl) {
     ShowHomeFolder(dl, home, false);
   }
   // Selects the first row and reports it even when it was selected.
-  Step(kStep, [&] { dl.SetValue(-1); });
+  Step(kListWordStep, [&] { dl.SetValue(-1); });
 }
 
 template <bool ToFlash>
@@ -129,7 +129,7 @@ StageResult Browse(std::string&, ScreenHandle Screen, bool& Repeat) {
     GoHome(*s, *dl);
   } else {
     bool opened = false;
-    Step(kStep, [&] { opened = dl->GoIn(); });
+    Step(kListWordStep, [&] { opened = dl->GoIn(); });
     if (opened) WheelFollows(*s, *dl);
   }
   if (ToFlash) HandListToFlash(*s, *dl);
@@ -142,7 +142,7 @@ StageResult NavigateBack(std::string&, ScreenHandle Screen, bool&) {
   TouchList* dl = BrowserList(s);
   if (!dl) return StageResult::Done;
   bool left = false;
-  Step(kStep, [&] { left = dl->GoOut(); });
+  Step(kListWordStep, [&] { left = dl->GoOut(); });
   if (!left) return StageResult::Done;
   WheelFollows(*s, *dl);
   if (ToFlash) HandListToFlash(*s, *dl);
@@ -156,7 +156,7 @@ StageResult FolderStep(std::string&, ScreenHandle, bool&) {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0) return StageResult::Done;
   const ScreenHandle current = app().screen.Screens[static_cast<size_t>(slot)];
-  if (const auto& step = app().command.Hooks.NextMusicFolder) Step(kStep, [&] { step(Down, current); });
+  if (const auto& step = app().command.Hooks.NextMusicFolder) Step(kListWordStep, [&] { step(Down, current); });
   return StageResult::Done;
 }
 
@@ -169,11 +169,11 @@ StageResult RootMenu(std::string&, ScreenHandle Screen, bool&) {
   // Without the DVD program the keys would reach whatever is in front.
   if (!appwindows::WindowList().Alive(program)) return StageResult::Done;
   const uint64_t own = WindowId(*s);
-  Step(kStep, [&] { appwindows::SetForeground(program); });
-  Step(kStep, [] { appwindows::KeyEvent(kCtrlKey, true); });
-  Step(kStep, [] { appwindows::PressKey(kLetterM); });
-  Step(kStep, [] { appwindows::KeyEvent(kCtrlKey, false); });
-  Step(kStep, [&] { appwindows::SetForeground(own); });
+  Step(kListWordStep, [&] { appwindows::SetForeground(program); });
+  Step(kListWordStep, [] { appwindows::KeyEvent(kCtrlKey, true); });
+  Step(kListWordStep, [] { appwindows::PressKey(kLetterM); });
+  Step(kListWordStep, [] { appwindows::KeyEvent(kCtrlKey, false); });
+  Step(kListWordStep, [&] { appwindows::SetForeground(own); });
   return StageResult::Done;
 }
 

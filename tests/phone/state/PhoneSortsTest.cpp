@@ -219,7 +219,7 @@ TEST_F(PhoneSortsTest, EqualNamesInABookOfHundredsEndInTheSamePlacesAsEver) {
 // family ends right there): in any order, they end in the order of their
 // keys, records whole.
 TEST_F(PhoneSortsTest, HundredsOfNamesAlikePastTheirSharedStartSortByWhatFollows) {
-  const std::vector<std::string> tails = {"", "0", "1", "10", "2", "9", "x", "xy", "\xC3\xA9", "\xC3\xA9a", " ", "z", "0\x01"};
+  const std::vector<std::string> tails = {"", "0", "1", "10", "2", "9", "x", "xy", "\xC3\xA9", "\xC3\xA9" "a", " ", "z", "0\x01"};
   std::vector<Contact> book;
   for (int family = 0; family < 30; ++family) {
     const std::string start = std::string("M\xC3\xBCller, Gruppe") + static_cast<char>('a' + family / 26) +
