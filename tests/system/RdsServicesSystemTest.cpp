@@ -81,13 +81,15 @@ TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStop
 }
 
 // A preset where nothing is heard learns nothing of the station tuned
-// before it: no alternatives, no code.
+// before it: no alternatives, no code. The stations sit on odd tenths of a
+// MHz: the radio settles FM onto those a second after a tune, and a station
+// on 95.00 would move to 94.90 before its preset learned anything.
 TEST(RdsServicesSystem, APresetOnASilentFrequencyLearnsNoAlternativesOfTheStationBefore) {
   ProgramLauncher p;
   StartWithStations(p,
                     "10110|90|1|0D3A|ALPHA FM|Alpha|10|1|0|10450|0\r\n"
-                    "9500|90|1|0D3B|BRAVO FM|Bravo|10|1|0|9870|0\r\n",
-                    " 10110 \r\n10110,Alpha,&H0000\r\n8990,Silent,&H0000\r\n9500,Bravo,&H0000\r\n", false);
+                    "9510|90|1|0D3B|BRAVO FM|Bravo|10|1|0|9870|0\r\n",
+                    " 10110 \r\n10110,Alpha,&H0000\r\n8990,Silent,&H0000\r\n9510,Bravo,&H0000\r\n", false);
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", 30s))
       << p.LogText();
@@ -109,7 +111,7 @@ TEST(RdsServicesSystem, APresetOnASilentFrequencyLearnsNoAlternativesOfTheStatio
   const std::string written = ReadFile(rcache);
   EXPECT_THAT(written, HasSubstr("\r\n8990,Silent,&H0000\r\n")) << written;
   EXPECT_THAT(written, HasSubstr("\r\n10110,Alpha,&HD3A,10450\r\n")) << written;
-  EXPECT_THAT(written, HasSubstr("\r\n9500,Bravo,&HD3B,9870\r\n")) << written;
+  EXPECT_THAT(written, HasSubstr("\r\n9510,Bravo,&HD3B,9870\r\n")) << written;
   EXPECT_EQ(p.Stop(), 0);
 }
 
