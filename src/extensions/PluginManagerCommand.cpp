@@ -13,6 +13,16 @@ namespace dw {
 
 namespace {
 
+// The plug-in a switch names, or -1 with one line that says why nothing is
+// switched (an empty list on the plug-in screen gives an empty name).
+int SwitchedPlugin(const std::string& name) {
+  const int index = plgmgr_FindPlugin(name);
+  if (index >= 0) return index;
+  if (name.empty()) WriteDebugLog("Plugin Manager: no plug-in is chosen, so none is switched.");
+  else WriteDebugLog("Plugin Manager: no plug-in is named \"" + name + "\", so none is switched.");
+  return -1;
+}
+
 void LogPluginSwitchedOn(const std::string& name, PluginCall enabled) {
   // A plug-in that cannot take the switch is switched all the same: it is
   // simply asked or not.
@@ -23,7 +33,7 @@ void LogPluginSwitchedOn(const std::string& name, PluginCall enabled) {
 }
 
 void EnablePlugin(const std::string& name) {
-  const int index = plgmgr_FindPlugin(name);
+  const int index = SwitchedPlugin(name);
   if (index < 0) return;
   PluginHost& host = ThePluginHost();
   PluginState* state = host.State(index);
@@ -38,7 +48,7 @@ void EnablePlugin(const std::string& name) {
 }
 
 void DisablePlugin(const std::string& name) {
-  const int index = plgmgr_FindPlugin(name);
+  const int index = SwitchedPlugin(name);
   if (index < 0) return;
   PluginHost& host = ThePluginHost();
   PluginState* state = host.State(index);
@@ -51,7 +61,7 @@ void DisablePlugin(const std::string& name) {
 }
 
 void TogglePlugin(const std::string& name) {
-  const int index = plgmgr_FindPlugin(name);
+  const int index = SwitchedPlugin(name);
   if (index < 0) return;
   if (ThePluginHost().State(index)->Active) DisablePlugin(name);
   else EnablePlugin(name);
@@ -62,16 +72,15 @@ void TogglePlugin(const std::string& name) {
 void plgmgr_Command(const std::string& Text, ScreenHandle Screen) {
   const std::vector<std::string_view> f = text::SplitAt(Text, '|');
   const std::string subcommand = f.empty() ? std::string() : text::ToLower(f[0]);
-  // Without a second field there is no plug-in to switch.
   if (subcommand == "list") {
     if (frmSkin* screen = Screen.Get()) plgmgr_ListPlugins(*screen);
   } else if (subcommand == "enable") {
-    if (f.size() >= 2) EnablePlugin(std::string(f[1]));
+    EnablePlugin(f.size() >= 2 ? std::string(f[1]) : std::string());
   } else if (subcommand == "disable") {
-    if (f.size() >= 2) DisablePlugin(std::string(f[1]));
+    DisablePlugin(f.size() >= 2 ? std::string(f[1]) : std::string());
   } else if (subcommand == "toggle") {
     // The on/off switch: the plug-in goes to the other state.
-    if (f.size() >= 2) TogglePlugin(std::string(f[1]));
+    TogglePlugin(f.size() >= 2 ? std::string(f[1]) : std::string());
   } else {
     WriteDebugLog("Plugin Manager: Invalid Command.");
   }

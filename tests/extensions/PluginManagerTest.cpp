@@ -233,7 +233,12 @@ TEST_F(PluginManagerTest, EnableAndDisableCompareTheNameExactlyAndTellThePlugin)
   EXPECT_FALSE(ThePluginHost().IsActive(kF));
   Run("pluginmgr;enable|f");
   EXPECT_TRUE(ThePluginHost().IsActive(kF));
-  EXPECT_THAT(ManagerLines(), ElementsAre("Plugin Manager: Plugin Disabled: mixed", "Plugin Manager: Invalid Command.",
+  // A name that matches no plug-in, or none at all (the plug-in screen's
+  // switch with an empty list), switches nothing and says so.
+  EXPECT_THAT(ManagerLines(), ElementsAre("Plugin Manager: no plug-in is named \"Mixed\", so none is switched.",
+                                          "Plugin Manager: Plugin Disabled: mixed",
+                                          "Plugin Manager: no plug-in is chosen, so none is switched.",
+                                          "Plugin Manager: Invalid Command.",
                                           "Plugin Manager: Plugin Enabled: mixed",
                                           "Plugin Manager: Plugin Disabled: f (Plug in does not support new API)",
                                           "Plugin Manager: Plugin Disabled: f (Plug in does not support new API)"));
