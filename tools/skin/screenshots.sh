@@ -242,10 +242,13 @@ shoot numosk.skin numosk
 mkdir -p "$folder/data"
 cp -r "$root/data/." "$folder/data/"
 cp -r "$root/data/MAPPOINTERS" "$folder/"
+# The demo town's ZIP table names the place the car is in, as a first run
+# puts it in the config folder.
+cp "$root/data/zips/zips.dat" "$folder/zips.dat"
 nav_settings=$(printf '%s\r\n' gpsport=1 comdevice1=sim:data/tracks/demo.nmea tcomport=2 \
   comdevice2=sim:data/sensors/demo_temp.txt vcomport=3 comdevice3=sim:data/sensors/demo_volt.txt \
   mapcontrol=simulated mapsimdata=data/maps/demo.csv mappointmap=2 mapmonkeysim=data/tracks/demo.mm \
-  hwmonroot=data/sensors/hwmon gammamode=4)
+  hwmonroot=data/sensors/hwmon gammamode=4 localdatacaptureinterval=1)
 extra_settings=$nav_settings dump_delay=5 shoot navigation.skin navigation
 extra_settings=$nav_settings dump_delay=4 shoot mappoint_gps.skin mappoint_gps
 extra_settings=$nav_settings dump_delay=3 shoot mappoint_gps_location.skin mappoint_gps_location
