@@ -59,8 +59,6 @@ const Allowed kAllowed[] = {
     {"choose_dial_number.skin", "B_TYPED", "no number typed: its row is empty and has nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
-    // Seen in most runs, not in about one crowded run of five, not yet explained.
-    {"calls.skin", "B_RELOAD", "a refresh of the call lists still out when it is touched may leave it nothing new to show"},
 };
 
 // What is done before an item is touched, so that the touch has something
