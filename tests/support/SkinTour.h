@@ -287,6 +287,12 @@ class TourBus {
   bool Tap(int x, int y) {
     return Input(platform::BusInputAction::PointerDown, x, y) && Input(platform::BusInputAction::PointerUp, x, y);
   }
+  // Characters typed on a keyboard, one by one.
+  bool Type(const std::string& text) {
+    for (const char c : text)
+      if (!Input(platform::BusInputAction::KeyPress, static_cast<unsigned char>(c), 0)) return false;
+    return true;
+  }
   // A command as another program sends it.
   bool Command(const std::string& text) {
     return Request(platform::MakeCopyData("Dashwright", 1, text + std::string(1, '\0')));

@@ -54,9 +54,6 @@ const Allowed kAllowed[] = {
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
     {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-    // Touches open the chooser only from a contact or a call, with no number
-    // typed (the keypad screens dial or take the typed number themselves).
-    {"choose_dial_number.skin", "B_TYPED", "no number typed: its row is empty and has nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
 };
@@ -68,6 +65,7 @@ const Allowed kAllowed[] = {
 //   "other.skin B_X"  that screen reached its own way, then a touch there
 //                     ("other.skin row 0" the same for its first row),
 //   "!command"        a command as another program sends it,
+//   "type 055"        those characters typed on a keyboard, on the screen shown,
 //   "@forecast"       the weather service's next answer differs,
 //   "@longlist"       the play list of all the tones, longer than a page,
 //   "@still"          what moved on the screen was stopped by the steps
@@ -146,6 +144,10 @@ const TouchSetUp kSetUps[] = {
       "osk.skin K_1", "osk.skin B_ENTER"},
      "sends the message: a new one has neither recipient nor text"},
     {"smsnumber2.skin", "B_USE", {"K_1"}, "uses the number typed: the pad opens empty"},
+    // The recipient screen has a list beside its box: a number typed there
+    // and a contact of several numbers chosen, Use opens the chooser.
+    {"choose_dial_number.skin", "B_TYPED", {"smsnumber.skin row 0", "type 055", "smsnumber.skin B_USE"},
+     "takes the number typed: opened from a contact, its row is empty"},
 };
 
 // How a screen is reached: the button of the screen before it (after the
@@ -602,13 +604,15 @@ class SkinTour {
   }
 
   // Where a touch lands on row n (from 0) of the screen's list (its first
-  // list line): rows are as high as the list's font and a margin.
+  // list line): rows are as high as the list's font and a margin. A phone
+  // list's line ends in its font size, its font and its alignment.
   std::optional<std::pair<int, int>> RowPlace(const std::string& screen, int n) {
     for (const std::string& line : TourLines(folder, screen)) {
-      if (!line.starts_with("S_DL,") && !line.starts_with("S_PL,")) continue;
+      const bool phoneList = line.starts_with("PB,");
+      if (!line.starts_with("S_DL,") && !line.starts_with("S_PL,") && !phoneList) continue;
       const std::vector<std::string> f = TourFields(line);
       if (f.size() < 8) return std::nullopt;
-      const int rowHeight = std::atoi(f[f.size() - 2].c_str()) + 8;
+      const int rowHeight = std::atoi(f[f.size() - (phoneList ? 3 : 2)].c_str()) + 8;
       return std::pair{std::atoi(f[1].c_str()) + std::atoi(f[3].c_str()) / 2,
                        std::atoi(f[2].c_str()) + n * rowHeight + rowHeight / 2};
     }
@@ -621,6 +625,10 @@ class SkinTour {
     for (const std::string step : setUp.steps) {
       if (step.starts_with("!")) {
         bus.Command(step.substr(1));
+        continue;
+      }
+      if (step.starts_with("type ")) {
+        if (!bus.Type(step.substr(5))) return "the set-up step \"" + step + "\" cannot be taken";
         continue;
       }
       if (step == "@forecast") {
