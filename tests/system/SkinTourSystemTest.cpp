@@ -3,10 +3,10 @@
 // to it, and every button, switch and slider on it is touched in turn, the
 // screen shown again after each. A touch that changes nothing (the screen
 // shown, a log line of the action or a key the browser gets, the player's
-// status, the volume or its mute, the frame outside what moves by itself)
-// fails, naming the screen, the item and its command. The program is asked
-// over its bus, and a touch that changed something is judged at once: only
-// a dead one waits out the limit.
+// status, the volume or its mute, the text of a scrolling label, the frame
+// outside what moves by itself) fails, naming the screen, the item and its
+// command. The program is asked over its bus, and a touch that changed
+// something is judged at once: only a dead one waits out the limit.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -108,9 +108,15 @@ const TouchSetUp kSetUps[] = {
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"xm.skin", "B_REMOVE", {"xmfavlist.skin row 0", "xmfavlist.skin B_SELECT", "row 0"},
-     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+     "takes the channel chosen out of the favourites list chosen: a list and its first channel are chosen"},
     {"sirius.skin", "B_REMOVE", {"srfavlist.skin row 0", "srfavlist.skin B_SELECT", "row 0"},
-     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+     "takes the channel chosen out of the favourites list chosen: a list and its first channel are chosen"},
+    {"xm.skin", "B_RECALL", {"B_NEXT"}, "tunes the channel before: the screen opens on the first one tuned"},
+    {"sirius.skin", "B_RECALL", {"B_NEXT"}, "tunes the channel before: the screen opens on the first one tuned"},
+    {"xm.skin", "B_DELLIST", {"B_FAV"},
+     "deletes the favourites list chosen, and the next one is chosen: the screen opens on all channels"},
+    {"sirius.skin", "B_DELLIST", {"B_FAV"},
+     "deletes the favourites list chosen, and the next one is chosen: the screen opens on all channels"},
     {"xmfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"srfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -127,6 +133,10 @@ const TouchSetUp kSetUps[] = {
       "!down", "!down", "!down", "favorites.skin B_SELECT"},
      "orders the waypoints between the first and the last: the third, the first, the second and the fourth "
      "favourite, a little apart on one line, are added after those before, one out of order"},
+    {"mappoint_gps.skin", "B_NIGHT", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's colours change, and the map follows the demo drive: it stops following it first"},
+    {"mappoint_gps.skin", "B_ZOOMIN", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_gps.skin", "B_ZOOMOUT", {"mappoint_menu_pos.skin B_OFF", "@still"},
      "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -216,6 +226,19 @@ const Route kRoutes[] = {
 // Shipped screen files the tour does not visit, and why.
 const std::map<std::string, std::string> kNotToured = {
     {"loader.skin", "the picture shown while the program starts: no items"},
+};
+
+// What moves by itself on a screen more seldom than the tour's watch sees,
+// left out of every frame the tour compares there (a set-up's "@still"
+// steps stop it, and bring it back).
+struct Mover {
+  const char* screen;
+  platform::Rect rect;
+  const char* why;
+};
+const Mover kMovers[] = {
+    {"mappoint_gps.skin", {0, 114, 656, 366},
+     "the map follows the demo drive: it pans by itself when the car nears its edge, seconds apart"},
 };
 
 // The screens each case tours, each case its own program.
@@ -467,27 +490,50 @@ class SkinTour {
     return {};
   }
 
+  // Whether the screen has a list: its chosen row, when longer than the
+  // list is wide, shows its text a part at a time, a part every 2.5 s.
+  bool HasList(const std::string& screen) {
+    for (const std::string& line : TourLines(folder, screen))
+      if (line.starts_with("S_PL,") || line.starts_with("S_DL,") || line.starts_with("PB,") || line.starts_with("P,"))
+        return true;
+    return false;
+  }
+
   // A screen shown over another (its picture smaller than the window).
   bool IsOverlay(const std::string& screen) {
     auto rest = platform::LoadPicture(folder + TourRestPicture(folder, screen), platform::PictureMode::Alpha);
     return rest.Ok() && (rest.picture.Width() < 800 || rest.picture.Height() < 480);
   }
 
-  // What moves by itself on the screen shown: its clock labels, and what
-  // changes while it is left alone for longer than what moves each second
-  // (the map, a seek, a reading) takes to move again; a label with a change
-  // in it whole. A touch is judged outside these places, so that they
-  // cannot pass for its effect.
-  TourMask LearnMask(const std::string& screen, bool* moved = nullptr) {
+  // What moves by itself on the screen shown: its clock labels, its
+  // scrolling labels (a long text scrolls, and pauses between its runs for
+  // longer than any watch), what kMovers names (unless `stilled`: set-up
+  // steps stopped it), and what changes while it is left alone for longer
+  // than what moves each second (the map, a seek, a reading) takes to move
+  // again; a label with a change in it whole. A touch is judged outside
+  // these places, so that they cannot pass for its effect; the scrolling
+  // labels are judged by their text instead, unless it changed by itself
+  // meanwhile.
+  TourMask LearnMask(const std::string& screen, bool* moved = nullptr, bool stilled = false) {
     TourMask mask;
     for (const std::string& line : TourLines(folder, screen))
       if (line.starts_with("L_")) {
         const auto f = TourFields(line);
-        if (f.size() > 11 && (f[10] == "time" || f[10] == "date"))
-          mask.Add({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
+        const platform::Rect r{std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                               std::atoi(f[4].c_str())};
+        if (f.size() > 11 && (f[10] == "time" || f[10] == "date")) mask.Add(r);
+        if (f.size() > 11 && f.back().starts_with("scroll")) {
+          mask.Add(r);
+          if (std::find(mask.Texts().begin(), mask.Texts().end(), f[10]) == mask.Texts().end()) mask.JudgeText(f[10]);
+        }
       }
+    if (!stilled)
+      for (const Mover& m : kMovers)
+        if (screen == m.screen) mask.Add(m.rect);
+    std::vector<std::string> texts;
+    for (const std::string& code : mask.Texts()) texts.push_back(bus.Value(code));
     std::optional<platform::Surface> last = bus.Frame();
-    const auto end = std::chrono::steady_clock::now() + kStillWatch;
+    const auto end = std::chrono::steady_clock::now() + (HasList(screen) ? kListStillWatch : kStillWatch);
     while (last && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(kStillFrameGap);
       std::optional<platform::Surface> next = bus.Frame();
@@ -497,16 +543,40 @@ class SkinTour {
       last = std::move(next);
     }
     mask.Spread(LabelRects(screen));
+    const std::vector<std::string> codes = mask.Texts();
+    for (size_t i = 0; i < codes.size(); ++i)
+      if (bus.Value(codes[i]) != texts[i]) {
+        mask.DropText(codes[i]);
+        if (moved) *moved = true;
+      }
+    if (verbose) {
+      std::string judged;
+      for (const std::string& code : mask.Texts()) judged += " " + code;
+      std::printf("%s: scrolling labels judged by their text:%s\n", screen.c_str(), judged.c_str());
+    }
     log.Skip();
     return mask;
   }
 
   // The values a program reads of the player's state, the volume and its
   // mute, the length of the play list, the frequency tuned and the entry
-  // playing.
-  std::vector<std::string> Values() {
-    return {bus.Value("status"), bus.Value("volume"), bus.Indicator("mastermute"), bus.Value("playlistcount"),
-            bus.Value("frequence"), bus.Value("tracknumber")};
+  // playing; then the texts of the labels the mask judges by their text.
+  std::vector<std::string> Values(const TourMask& mask) {
+    std::vector<std::string> values = {bus.Value("status"),        bus.Value("volume"),
+                                       bus.Indicator("mastermute"), bus.Value("playlistcount"),
+                                       bus.Value("frequence"),      bus.Value("tracknumber")};
+    for (const std::string& code : mask.Texts()) values.push_back(bus.Value(code));
+    return values;
+  }
+  // Each value that differs, named, as "name: before -> now".
+  static std::string ChangedValues(const TourMask& mask, const std::vector<std::string>& before,
+                                   const std::vector<std::string>& now) {
+    std::vector<std::string> names = {"status", "volume", "mastermute", "playlistcount", "frequence", "tracknumber"};
+    names.insert(names.end(), mask.Texts().begin(), mask.Texts().end());
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < before.size() && i < now.size(); ++i)
+      if (before[i] != now[i]) out += (out.empty() ? "" : "; ") + names[i] + ": " + before[i] + " -> " + now[i];
+    return out;
   }
 
   // The rectangles of the screen's labels and sliders: a change seen in a
@@ -520,8 +590,7 @@ class SkinTour {
       const std::vector<std::string> f = TourFields(line);
       // A list (no direction field) is no slider: its rows are what touches change.
       const bool slider = f.size() > 9 && (f[9] == "H" || f[9] == "V");
-      // A scrolling label moves over its whole width, which the tiles learn;
-      // its text is what a touch changes.
+      // A scrolling label is masked whole already, and judged by its text.
       const bool scrolling = line[0] == 'L' && f.back().starts_with("scroll");
       if (f.size() > 4 && ((line[0] == 'L' && !scrolling) || slider))
         rects.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
@@ -535,7 +604,7 @@ class SkinTour {
                              std::chrono::milliseconds limit) {
     PressOutcome out;
     const std::optional<platform::Surface> before = bus.Frame();
-    const std::vector<std::string> values = Values();
+    const std::vector<std::string> values = Values(mask);
     log.Skip();
     bus.Tap(item.touchX, item.touchY);
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -546,10 +615,14 @@ class SkinTour {
         out.changed = "log: " + lines.front();
       else if (!out.screen.empty() && out.screen != screen)
         out.changed = "screen: " + out.screen;
-      else if (const std::vector<std::string> now = Values(); now != values)
-        out.changed = "values: " + now[0] + " " + now[1] + " " + now[2] + " " + now[3] + " " + now[4] + " " + now[5];
+      else if (const std::vector<std::string> now = Values(mask); now != values)
+        out.changed = "values: " + ChangedValues(mask, values, now);
       else if (const auto frame = bus.Frame(); frame && before) {
-        if (const int n = mask.Changed(*before, *frame); n > 0) out.changed = "frame: " + std::to_string(n) + " pixels";
+        platform::Rect where;
+        if (const int n = mask.Changed(*before, *frame, &where); n > 0) {
+          out.changed = "frame: " + std::to_string(n) + " pixels in " + std::to_string(where.w) + "x" +
+                        std::to_string(where.h) + " at " + std::to_string(where.x) + "," + std::to_string(where.y);
+        }
         // A slider that moves by itself is masked; a touch on it is seen in its own place.
         else if (item.code.starts_with("S_") && TourMask::ChangedIn(*before, *frame, item.rect) > 0)
           out.changed = "frame: the slider";
@@ -717,7 +790,7 @@ class SkinTour {
           bool moved = true;
           for (int pass = 0; moved && pass < 3; ++pass) {
             moved = false;
-            stillMask = LearnMask(screen, &moved);
+            stillMask = LearnMask(screen, &moved, true);
           }
         }
         if (verbose)
@@ -732,7 +805,7 @@ class SkinTour {
         bus.Tap(item.touchX, item.touchY);
         out.screen = bus.Screen();
       } else {
-        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, kWatchLimit);
+        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, stillMask ? kStilledWatchLimit : kWatchLimit);
       }
       if (verbose)
         std::printf("%s %s \"%s\" -> %s [%s] %lld ms\n", screen.c_str(), item.code.c_str(), item.command.c_str(),
@@ -756,10 +829,17 @@ class SkinTour {
   // How long a touch may take to show its effect; only a touch that
   // changes nothing waits this long.
   static constexpr std::chrono::milliseconds kWatchLimit{2500};
+  // The same after set-up steps that stopped what moves: the map or film
+  // held still shows a touch at its own next redraw, which a crowded
+  // machine puts off by seconds, and nothing else moves to be mistaken for it.
+  static constexpr std::chrono::milliseconds kStilledWatchLimit{5000};
   // How long a screen is left alone to learn what moves by itself on it:
   // longer than what moves each second takes to move again; a frame is
   // taken every kStillFrameGap meanwhile.
   static constexpr std::chrono::milliseconds kStillWatch{1100};
+  // The same on a screen with a list: longer than its chosen row takes to
+  // show the next part of its text.
+  static constexpr std::chrono::milliseconds kListStillWatch{2700};
   static constexpr std::chrono::milliseconds kStillFrameGap{100};
 
   // The mixer the volume buttons and the mute switches act on.
