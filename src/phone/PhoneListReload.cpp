@@ -45,8 +45,8 @@ void RefillWhenShown(int16_t list) {
 }
 
 // A phone program answers a list request within a second or two; one that
-// has not answered in this time never will (it was restarted, or the
-// request was lost on the way), and the list may be asked again.
+// has not answered in this time never will (it hung, or the request or its
+// answer was lost on the way), and the list may be asked again.
 constexpr std::chrono::seconds kRequestAnswerLimit{5};
 // A reload's loading title stays at least this long, so that a driver sees
 // the touch taken even when the answer comes at once.
@@ -74,7 +74,7 @@ ListRequest RequestOf(int16_t list) {
 }
 
 bool AnswerOverdue(const ListRequest& r) {
-  return *r.state == kListRefreshRequested && ReloadNow() - *r.askedAt >= kRequestAnswerLimit;
+  return r.state && *r.state == kListRefreshRequested && ReloadNow() - *r.askedAt >= kRequestAnswerLimit;
 }
 
 bool RequestOut(const ListRequest& r) {
@@ -105,6 +105,8 @@ void EmptyThenAsk(std::vector<Record>& staging, const std::function<void()>& req
 // Whether the two lists are filled by the same request (the four call lists are).
 bool SameRequest(int16_t a, int16_t b) { return RequestOf(a).state && RequestOf(a).state == RequestOf(b).state; }
 
+// The title label of the list shown takes its title as it stands now, with
+// or without the loading mark.
 void ShowTitle(int16_t list) {
   if (list < 0 || ShownPhoneList() != list) return;
   PhoneState& phone = ReloadedPhone();
