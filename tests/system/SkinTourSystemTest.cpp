@@ -101,10 +101,12 @@ const TouchSetUp kSetUps[] = {
     {"weather.skin", "B_HOMEWEATHER", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
     {"weather.skin", "B_RELOAD", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
     {"radio_player.skin", "B_SEEKDOWN", {"B_SEEKUP"}, "the simulated tuner starts on the band's lowest station"},
-    {"radio_player.skin", "B_PRESETDOWN", {"B_SEEKUP", "B_STORE", "row 0", "B_PRESETUP"},
-     "a second preset is stored, the first chosen and the next one tuned: one is before it"},
-    {"radio_player.skin", "B_PRESETUP", {"B_SEEKUP", "B_STORE", "row 0"},
-     "a second preset is stored and the first chosen: one is after it"},
+    // Store names a preset on the keyboard first; Enter stores it.
+    {"radio_player.skin", "B_PRESETDOWN",
+     {"B_SEEKUP", "B_STORE", "osk.skin K_1", "osk.skin B_ENTER", "B_SEEKUP", "B_STORE", "osk.skin K_1",
+      "osk.skin B_ENTER", "row 1"},
+     "two presets are stored and the second chosen: one is before it"},
+    {"radio_player.skin", "B_PRESETUP", {"row 0"}, "the first of the presets stored before is chosen: one is after it"},
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"xm.skin", "B_REMOVE", {"xmfavlist.skin row 0", "xmfavlist.skin B_SELECT", "row 0"},
@@ -235,6 +237,11 @@ struct Mover {
   const char* screen;
   platform::Rect rect;
   const char* why;
+};
+// Label texts that change by themselves, judged neither by their text nor
+// by their pixels.
+const std::map<std::string, std::string> kMovingTexts = {
+    {"rdstext", "a station's radio text comes a while after it is tuned, and changes as the station sends"},
 };
 const Mover kMovers[] = {
     {"mappoint_gps.skin", {0, 114, 656, 366},
@@ -524,7 +531,7 @@ class SkinTour {
         if (f.size() > 11 && (f[10] == "time" || f[10] == "date")) mask.Add(r);
         if (f.size() > 11 && f.back().starts_with("scroll")) {
           mask.Add(r);
-          if (std::find(mask.Texts().begin(), mask.Texts().end(), f[10]) == mask.Texts().end()) mask.JudgeText(f[10]);
+          if (!kMovingTexts.contains(f[10]) && std::find(mask.Texts().begin(), mask.Texts().end(), f[10]) == mask.Texts().end()) mask.JudgeText(f[10]);
         }
       }
     if (!stilled)
@@ -733,19 +740,23 @@ class SkinTour {
   }
 
   // Waits (at most 1.5 s) until what the set-up started has ended: no new
-  // log line and the same frame twice, kStillFrameGap apart, so that the
-  // touch after it is not given its effects. Two frames taken at once can
-  // fall between two steps of a list's slide.
+  // log line, the same values and texts (a station's radio text comes a
+  // while after it is tuned) and the same frame twice, kStillFrameGap
+  // apart, so that the touch after it is not given its effects. Two frames
+  // taken at once can fall between two steps of a list's slide.
   void Settle(const TourMask& mask) {
     std::optional<platform::Surface> last = bus.Frame();
+    std::vector<std::string> values = Values(mask);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (last && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(kStillFrameGap);
       const bool quiet = log.NewActionLines().empty();
+      std::vector<std::string> now = Values(mask);
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
-      if (quiet && mask.Changed(*last, *next) == 0) break;
+      if (quiet && now == values && mask.Changed(*last, *next) == 0) break;
       last = std::move(next);
+      values = std::move(now);
     }
   }
 
