@@ -42,12 +42,6 @@ bool IsTypedNumberScreen(std::string_view name) {
   return false;
 }
 
-frmSkin* ChooserOriginScreen(std::string_view name) {
-  const int slot = FindScreen(name);
-  if (slot < 0) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
 // The chooser opened to dial: a message's recipient chooser left earlier
 // without a choice does not take this number.
 void OpenNumberChooser() {
@@ -56,16 +50,13 @@ void OpenNumberChooser() {
   IssueCallCommand("-menu;" + std::string(kChooserScreen) + "-");
 }
 
-// "manual": the text typed on the phone screen, unchanged.
+// "manual": on the chooser, the number its typed row shows: the screen
+// that opened it took the typed number out of its box then. On a phone
+// screen with a typed-number box, the text typed there, unchanged.
 DialTarget ManualTarget(frmSkin* current) {
-  const PhoneState& phone = CallPhone();
-  frmSkin* typedOn = nullptr;
-  if (CurScreenName() == kChooserScreen) {
-    if (IsTypedNumberScreen(phone.DialChooserOrigin)) typedOn = ChooserOriginScreen(phone.DialChooserOrigin);
-  } else if (IsTypedNumberScreen(CurScreenName())) {
-    typedOn = current;
-  }
-  return {TakeTypedNumber(TypedNumberBox(typedOn, false)), ""};
+  if (CurScreenName() == kChooserScreen) return {CallPhone().ContactField, ""};
+  if (!IsTypedNumberScreen(CurScreenName())) return {};
+  return {TakeTypedNumber(TypedNumberBox(current, false)), ""};
 }
 
 // "home", "work", "mobil", "fax", "other": that number of the contact.
@@ -83,9 +74,10 @@ std::optional<DialTarget> ContactFieldTarget(std::string_view word) {
 }
 
 // A contact shown: its only number (or the typed one when it has none);
-// none and more than one open the chooser.
+// none and more than one open the chooser, whose typed row shows what was
+// typed (nothing when nothing was).
 std::optional<DialTarget> ContactListTarget(const std::string& typed) {
-  const PhoneState& phone = CallPhone();
+  PhoneState& phone = CallPhone();
   DialTarget only;
   int count = 0;
   for (const std::string* number : {&phone.ContactPhoneHome, &phone.ContactPhoneWork, &phone.ContactPhoneMobil,
@@ -99,6 +91,7 @@ std::optional<DialTarget> ContactListTarget(const std::string& typed) {
     only = {typed, LookupNameByNumber(typed)};
   }
   if (count != 1) {
+    phone.ContactField = typed;
     OpenNumberChooser();
     return std::nullopt;
   }

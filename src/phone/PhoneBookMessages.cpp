@@ -366,6 +366,16 @@ const char* CallKindById(const std::string& id) {
   return "";
 }
 
+// A call book replaces the calls of its kind (and an emptied buffer's blank
+// record): the three books of a refresh come one by one, and one sent again
+// unasked is not added twice.
+void DropStagedCallsOf(const std::string& id) {
+  const std::string kind = CallKindById(id);
+  std::erase_if(BookPhone().CallStaging, [&](const CallEntry& c) {
+    return c.kind == kind || (c.name.empty() && c.number.empty());
+  });
+}
+
 void AddCallEntry(const std::string& id, const BookEntry& entry) {
   std::vector<CallEntry>& calls = BookPhone().CallStaging;
   if (entry.type == "/DT") {
@@ -504,6 +514,7 @@ bool HandlePhoneBookEntries(const PhoneMessageDocument& m) {
   const std::vector<PhoneBookEntryFields>& entries = m.BookEntries();
   BookEntryReader reader;
   if (book == EntryBook::Calls) {
+    DropStagedCallsOf(id);
     for (const PhoneBookEntryFields& fields : entries) {
       const BookEntry entry = reader.Read(fields);
       if (!entry.name.empty()) AddCallEntry(id, entry);

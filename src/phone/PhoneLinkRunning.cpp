@@ -6,6 +6,7 @@
 
 #include "command/Exec.h"
 #include "phone/PhoneLink.h"
+#include "phone/PhoneListReload.h"
 #include "phone/PhonePlayback.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
@@ -87,6 +88,7 @@ void RunPhoneLinkWork() {
   Step("PhoneLinkWork", RingingPhoneCall);
   Step("PhoneLinkWork", CallVolumeRamp);
   Step("PhoneLinkWork", PhoneWatchdog);
+  Step("PhoneLinkWork", EndShownLoading);
 }
 
 }  // namespace dw

@@ -25,7 +25,7 @@ void RegisterPhoneLinkWords(WordTable& words) {
   words.Add("resume_rozed", PhoneLinkWord(ResumePhoneLink));
   words.Add("phonedisconnect", PhoneLinkWord(ForcePhoneDisconnect));
   words.Add("hspdisconnect", PhoneLinkWord(DisconnectHeadsetProfile));
-  words.Add("reload", PhoneLinkWord([] { ReloadPhoneLists(-1); }));
+  words.Add("reload", PhoneLinkWord([] { ReloadShownList(); }));
   RegisterCallWords(words);
   RegisterPhoneListWords(words);
   RegisterTextMessageWords(words);

@@ -12,6 +12,7 @@
 
 #include "phone/CallsLog.h"
 #include "phone/PhoneListFiles.h"
+#include "phone/PhoneListReload.h"
 #include "phone/PhoneListState.h"
 #include "phone/PhoneListWords.h"
 #include "phone/ShortTextKey.h"
@@ -338,7 +339,7 @@ void ClearContactAddress(PhoneState& p) {
 // Adds the rows of a list the phone link has loaded; false when it has not.
 bool AddListRows(TouchList& pb, int16_t list) {
   PhoneState& p = ListPhone();
-  p.PhoneListTitle = p.PhoneListTitles[static_cast<size_t>(list)];
+  p.PhoneListTitle = PhoneListTitleOf(list);
   if (!ListLoadedFlag(list)) return false;
   if (IsSmsList(list)) p.PhoneListNo = list;
   if (list <= phonelist::kSimContacts) AddContactRows(pb, list);

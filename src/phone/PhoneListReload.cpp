@@ -1,5 +1,7 @@
 #include "phone/PhoneListReload.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "phone/PhoneSend.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/StepCall.h"
 #include "skin/ScreenList.h"
 
@@ -41,14 +44,74 @@ void RefillWhenShown(int16_t list) {
   if (ShownPhoneList() == list) FillShownList(list);
 }
 
-// Asks the phone program for a list unless a request for it is out: the
-// list's staging buffer is emptied for the answer first.
-template <class Record, class Request>
-void RequestUnlessOut(int32_t& state, std::vector<Record>& staging, const Request& request) {
-  if (state == kListRefreshRequested) return;
-  EmptyPhoneList(staging);
+// A phone program answers a list request within a second or two; one that
+// has not answered in this time never will (it hung, or the request or its
+// answer was lost on the way), and the list may be asked again.
+constexpr std::chrono::seconds kRequestAnswerLimit{5};
+// A reload's loading title stays at least this long, so that a driver sees
+// the touch taken even when the answer comes at once.
+constexpr std::chrono::milliseconds kLoadingShownFor{1000};
+constexpr const char* kLoadingTitleEnd = " (loading)";
+
+platform::SteadyTime ReloadNow() { return app().runtime ? app().runtime->Loop().Now() : platform::SteadyTime{}; }
+
+// One list's request to the phone program: its refresh state and when it was sent.
+struct ListRequest {
+  int32_t* state = nullptr;
+  platform::SteadyTime* askedAt = nullptr;
+  const char* name = "";
+};
+
+// The request that fills a list; none for the internal book and the
+// message lists, which the reload word never asks for.
+ListRequest RequestOf(int16_t list) {
+  PhoneState& phone = ReloadedPhone();
+  if (list == phonelist::kPhoneContacts) return {&phone.PhoneBookRefreshState, &phone.PhoneBookAskedAt, "phone book"};
+  if (list == phonelist::kSimContacts) return {&phone.SimBookRefreshState, &phone.SimBookAskedAt, "SIM book"};
+  if (list >= phonelist::kAllCalls && list <= phonelist::kMissedCalls)
+    return {&phone.CallsRefreshState, &phone.CallsAskedAt, "call lists"};
+  return {};
+}
+
+bool AnswerOverdue(const ListRequest& r) {
+  return r.state && *r.state == kListRefreshRequested && ReloadNow() - *r.askedAt >= kRequestAnswerLimit;
+}
+
+bool RequestOut(const ListRequest& r) {
+  return r.state && *r.state == kListRefreshRequested && !AnswerOverdue(r);
+}
+
+// Asks the phone program for a list unless a request for it is out and not
+// yet overdue; `request` sends it (and empties the list's staging buffer
+// for the answer where an answer replaces the whole list).
+template <class Request>
+void RequestUnlessOut(int32_t& state, platform::SteadyTime& askedAt, const char* name, const Request& request) {
+  const ListRequest r{&state, &askedAt, name};
+  if (RequestOut(r)) return;
+  if (AnswerOverdue(r))
+    WriteDebugLog(std::string("Phone link: no answer to the request for the ") + name + " in " +
+                  std::to_string(kRequestAnswerLimit.count()) + " s; asked again");
   request();
   state = kListRefreshRequested;
+  askedAt = ReloadNow();
+}
+
+template <class Record>
+void EmptyThenAsk(std::vector<Record>& staging, const std::function<void()>& request) {
+  EmptyPhoneList(staging);
+  request();
+}
+
+// Whether the two lists are filled by the same request (the four call lists are).
+bool SameRequest(int16_t a, int16_t b) { return RequestOf(a).state && RequestOf(a).state == RequestOf(b).state; }
+
+// The title label of the list shown takes its title as it stands now, with
+// or without the loading mark.
+void ShowTitle(int16_t list) {
+  if (list < 0 || ShownPhoneList() != list) return;
+  PhoneState& phone = ReloadedPhone();
+  phone.PhoneListTitle = PhoneListTitleOf(list);
+  if (const auto& set = app().screen.Services.refresh.SetLabelByTag) set("inlist_rozed", phone.PhoneListTitle);
 }
 
 void ReloadInternalBook() {
@@ -92,7 +155,8 @@ void ReloadPhoneBook() {
   // A directory that named no book leaves no id: the request goes without
   // one and the phone program chooses.
   const std::string id = phone.PhoneBookIds.empty() ? std::string() : phone.PhoneBookIds.front();
-  RequestUnlessOut(phone.PhoneBookRefreshState, phone.PhoneBookStaging, [&] { RequestPhoneBookRefresh(id); });
+  RequestUnlessOut(phone.PhoneBookRefreshState, phone.PhoneBookAskedAt, "phone book",
+                   [&] { EmptyThenAsk(phone.PhoneBookStaging, [&] { RequestPhoneBookRefresh(id); }); });
 }
 
 void ReloadSimBook() {
@@ -106,7 +170,8 @@ void ReloadSimBook() {
     RefillWhenShown(phonelist::kSimContacts);
   }
   // The SIM card's book has a fixed id of its own.
-  RequestUnlessOut(phone.SimBookRefreshState, phone.SimBookStaging, [] { RequestPhoneBookRefresh("SIM"); });
+  RequestUnlessOut(phone.SimBookRefreshState, phone.SimBookAskedAt, "SIM book",
+                   [&] { EmptyThenAsk(phone.SimBookStaging, [] { RequestPhoneBookRefresh("SIM"); }); });
 }
 
 }  // namespace
@@ -147,7 +212,10 @@ void ReloadCalls() {
     const int16_t shown = ShownPhoneList();
     if (shown >= phonelist::kAllCalls && shown <= phonelist::kMissedCalls) FillShownList(shown);
   }
-  RequestUnlessOut(phone.CallsRefreshState, phone.CallStaging, RequestCallListsRefresh);
+  // Each of the three call books that come replaces the calls of its kind
+  // in the staging buffer, so it is kept: the lists never show only the
+  // kind that came first.
+  RequestUnlessOut(phone.CallsRefreshState, phone.CallsAskedAt, "call lists", RequestCallListsRefresh);
 }
 
 void ReloadSms() {
@@ -161,7 +229,39 @@ void ReloadSms() {
     const int16_t shown = ShownPhoneList();
     if (ScreenShowsPhoneBook() && shown >= phonelist::kSmsIn) FillShownList(shown);
   }
-  RequestUnlessOut(phone.SmsRefreshState, phone.SmsStaging, RequestSmsRefresh);
+  RequestUnlessOut(phone.SmsRefreshState, phone.SmsAskedAt, "messages",
+                   [&] { EmptyThenAsk(phone.SmsStaging, RequestSmsRefresh); });
+}
+
+void ReloadShownList() {
+  const int16_t list = ShownPhoneList();
+  ReloadPhoneLists(-1);
+  const ListRequest r = RequestOf(list);
+  if (!RequestOut(r)) return;
+  PhoneState& phone = ReloadedPhone();
+  phone.ReloadShownLoading = true;
+  phone.ReloadedList = list;
+  phone.LoadingShownUntil = ReloadNow() + kLoadingShownFor;
+  ShowTitle(list);
+}
+
+std::string PhoneListTitleOf(int16_t list) {
+  const PhoneState& phone = ReloadedPhone();
+  if (list < 0 || list >= phonelist::kCount) return {};
+  const std::string& title = phone.PhoneListTitles[static_cast<size_t>(list)];
+  return phone.ReloadShownLoading && SameRequest(list, phone.ReloadedList) ? title + kLoadingTitleEnd : title;
+}
+
+void EndShownLoading() {
+  PhoneState& phone = ReloadedPhone();
+  if (!phone.ReloadShownLoading || ReloadNow() < phone.LoadingShownUntil) return;
+  const ListRequest r = RequestOf(phone.ReloadedList);
+  if (RequestOut(r)) return;
+  if (AnswerOverdue(r))
+    WriteDebugLog(std::string("Phone link: the ") + r.name + " did not come in " +
+                  std::to_string(kRequestAnswerLimit.count()) + " s; Reload asks again");
+  phone.ReloadShownLoading = false;
+  ShowTitle(ShownPhoneList());
 }
 
 }  // namespace dw

@@ -3,8 +3,9 @@
 // (at most once per link start), then the phone program is asked for fresh
 // data when it is ready; while it is not, the wish is kept (refresh state 1)
 // and the phone's initialisation report asks again. A list whose request is
-// out (state 2) asks nothing more until the answer comes.
+// out (state 2) asks nothing more until the answer comes or 5 s have passed.
 #include <cstdint>
+#include <string>
 
 namespace dw {
 
@@ -18,5 +19,17 @@ void ReloadPhoneLists(int16_t list);
 void ReloadCalls();
 // SMS.XML when not loaded, then the message lists from the phone.
 void ReloadSms();
+
+// The driver's Reload: the list the current screen shows is reloaded, and
+// while the phone program is asked for it the list's title ends in
+// "(loading)", for a second at least. A request left unanswered for 5 s
+// counts as lost: a Reload then asks again.
+void ReloadShownList();
+// A list's title as its screen shows it: with the loading mark while a
+// Reload of it is under way.
+std::string PhoneListTitleOf(int16_t list);
+// On the link's tick: the loading mark comes off once the answer has come
+// (or counts as lost) and its second has passed, and the title is shown again.
+void EndShownLoading();
 
 }  // namespace dw

@@ -126,6 +126,17 @@ struct PhoneState {
   int32_t SimBookRefreshState{};
   int32_t CallsRefreshState{};
   int32_t SmsRefreshState{};
+  // When each list was last asked of the phone program: a request left
+  // unanswered too long counts as lost, and the next reload asks again.
+  platform::SteadyTime PhoneBookAskedAt{};
+  platform::SteadyTime SimBookAskedAt{};
+  platform::SteadyTime CallsAskedAt{};
+  platform::SteadyTime SmsAskedAt{};
+  // The list a driver reloaded while its title says it is loading: until
+  // the answer has come (or counts as lost) and LoadingShownUntil passed.
+  bool ReloadShownLoading{};
+  int16_t ReloadedList{};
+  platform::SteadyTime LoadingShownUntil{};
   // Changed marks, one per list file (SmsChanged for the four SMS lists):
   // the list holds something its file does not. Saving the file clears
   // the mark; a save that fails leaves it for the next save or the close.

@@ -209,6 +209,8 @@ void SendFromContactScreen(frmSkin* screen, bool details) {
     IssueCallCommand(kOpenSmsEditor);
     return;
   }
+  // Nothing is typed on a contact's screen: the chooser's typed row is empty.
+  p.ContactField.clear();
   OpenSmsRecipientChooser();
 }
 

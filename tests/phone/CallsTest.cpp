@@ -157,13 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
                    CallsTest::Box(CurrentScreenHandle(), "number_manual_rozed", " 0123 ");
                  },
                  "number_manual_rozed", {"<Dial number=\" 0123 \"/>"}, "call_out.skin", 3, "", ""},
-        DialCase{"ManualOnTheChooserTakesTheTextOfTheScreenThatOpenedIt",
+        // The screen that opened the chooser took the typed number out of
+        // its box: the chooser's typed row shows it, and dials what it shows.
+        DialCase{"ManualOnTheChooserDialsTheNumberItsTypedRowShows",
                  [](CallsTest& t) {
-                   CallsTest::Box(t.Show("smsnumber2.skin"), "number_manual_rozed", "0777");
+                   CallsTest::Box(t.Show("smsnumber2.skin"), "number_manual_rozed", "0999");
                    app().phone.DialChooserOrigin = "smsnumber2.skin";
+                   app().phone.ContactField = "0777";
                    t.Show(kChooser);
                  },
                  "number_manual_rozed", {"<Dial number=\"0777\"/>"}, "call_out.skin", 3, ""},
+        DialCase{"ManualOnTheChooserOfACallListDialsTheTypedNumber",
+                 [](CallsTest& t) {
+                   t.Show("calls.skin", phonelist::kIncomingCalls);
+                   app().phone.DialChooserOrigin = "calls.skin";
+                   app().phone.ContactField = "0555";
+                   t.Show(kChooser);
+                 },
+                 "number_manual_rozed", {"<Dial number=\"0555\"/>"}, "call_out.skin", 3, ""},
+        DialCase{"ManualOnTheChooserWithAnEmptyTypedRowDialsNothing",
+                 [](CallsTest& t) {
+                   CallsTest::Box(t.Show("rozed.skin"), "number_manual_rozed", "0999");
+                   app().phone.DialChooserOrigin = "rozed.skin";
+                   app().phone.ContactField = "";
+                   t.Show(kChooser);
+                 },
+                 "number_manual_rozed", {}, "", 0},
         DialCase{"ManualElsewhereDialsNothing",
                  [](CallsTest& t) { CallsTest::Box(t.Show("calls.skin"), "number_manual_rozed", "0777"); },
                  "number_manual_rozed", {}, "", 0, "", "0777"},
@@ -174,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "number_home_rozed", {}, "", 0}),
     [](const ::testing::TestParamInfo<DialCase>& info) { return std::string(info.param.name); });
+
+// Dial on a contact list with a number typed opens the chooser: its typed
+// row shows the number the box gave up, and dials it. With nothing typed
+// the row is empty, whatever number a call selected before left behind.
+TEST_F(CallsTest, TheChooserOverAContactListShowsAndDialsWhatWasTyped) {
+  const struct {
+    const char* typed;
+    const char* row;
+    std::vector<std::string> sent;
+  } cases[] = {{" 0555 ", "0555", {"<Dial number=\"0555\"/>"}}, {"", "", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    phone().PhoneSendQueue.clear();
+    phone().ContactField = "0170 1";
+    Box(Show("contacts.skin", phonelist::kPhoneContacts), "number_manual_rozed", c.typed);
+    SelectContact("Ada", "0301", "0170 555");
+    Word("dial_rozed");
+    ASSERT_EQ(app().screen.CurScreen, kChooser);
+    EXPECT_EQ(phone().ContactField, c.row) << "the typed row";
+    Word("number_manual_rozed");
+    EXPECT_THAT(Sent(), ::testing::ElementsAreArray(c.sent));
+    EXPECT_EQ(phone().CallState, c.sent.empty() ? 0 : 3);
+    phone().CallState = 0;
+  }
+}
 
 TEST_F(CallsTest, ManualDialLogsTheCallWithoutANameAndShowsThePictureOfNoName) {
   Box(Show("rozed.skin"), "number_manual_rozed", "0123");

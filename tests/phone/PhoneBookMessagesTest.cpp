@@ -164,6 +164,13 @@ TEST_F(PhoneMessagesTest, CallEntriesTakeTheirKindByTheListAndTheirDateFromTheEn
   EXPECT_TRUE(phone().CallsLoaded);
   EXPECT_EQ(phone().CallsRefreshState, 3);
   EXPECT_THAT(fills, ElementsAre(phonelist::kMissedCalls, phonelist::kMissedCalls, phonelist::kMissedCalls));
+  // A list sent again (a reload's first answer, or unasked) replaces the
+  // calls of its kind and keeps the others: the lists never show only the
+  // kind that came first, nor a call twice.
+  Receive(BookMessage("RC", {{"Anna", "", "111"}, {"Anna", "/DT", "2026/03/07   09:15"}, {"Eve", "", "555"}}));
+  EXPECT_THAT(MessageCallLines(phone().CallList),
+              UnorderedElementsAre("Anna|111|2026/03/07|09:15|in", "Eve|555|||in", "Carl|333|2026/03/08||out",
+                                   "Dora|444|||"));
 }
 
 TEST_F(PhoneMessagesTest, ABookOverTwoMessagesKeepsBothParts) {

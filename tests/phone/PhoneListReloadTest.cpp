@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -143,12 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "From CALLS",
                    2,
                    {6}},
-        // A request already out asks nothing and reads nothing more.
+        // A request just sent asks nothing and reads nothing more.
         ReloadCase{"CallsRequested",
                    3,
                    [](PhoneState& p) {
                      p.PhoneInitState = 3;
                      p.CallsRefreshState = 2;
+                     p.CallsAskedAt = app().runtime->Loop().Now();
                    },
                    {},
                    "From CALLS",
@@ -204,6 +206,47 @@ INSTANTIATE_TEST_SUITE_P(
                       InternalBookCase{"CopiedWhileAnotherListShows", false, true, 1, "From the phone", 3, {}, true},
                       InternalBookCase{"WishedUntilThePhonesBookComes", false, false, 0, "", 1, {0}, false}),
     [](const ::testing::TestParamInfo<InternalBookCase>& info) { return std::string(info.param.name); });
+
+// A request the phone program never answers (restarted, or lost on the
+// way) does not leave the list dead: 5 s after it, a reload asks again and
+// says why; before, it waits for the answer.
+struct OverdueCase {
+  const char* name;
+  int16_t list;
+  std::vector<std::string> bodies;
+  friend void PrintTo(const OverdueCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OverdueRequestTest : public PhoneListReloadTest, public ::testing::WithParamInterface<OverdueCase> {};
+
+TEST_P(OverdueRequestTest, AnUnansweredRequestIsAskedAgainAfterFiveSeconds) {
+  const OverdueCase& c = GetParam();
+  const int peer = Running();
+  PhoneReadyWithBooks(app().phone);
+  ShowList(c.list);
+  const auto reload = [&] { c.list >= 7 ? ReloadSms() : ReloadPhoneLists(c.list); };
+  reload();
+  ASSERT_THAT(PeerBodies(peer), ElementsAreArray(c.bodies));
+  platform.Clock().Advance(std::chrono::milliseconds(4900));
+  reload();
+  EXPECT_THAT(PeerBodies(peer), IsEmpty()) << "the answer may still come";
+  EXPECT_THAT(LogTexts("Phone link: no answer"), IsEmpty());
+  platform.Clock().Advance(std::chrono::milliseconds(100));
+  reload();
+  EXPECT_THAT(PeerBodies(peer), ElementsAreArray(c.bodies));
+  EXPECT_THAT(LogTexts("Phone link: no answer"), ElementsAre(::testing::StartsWith("Phone link: no answer to the request for the ")));
+  EXPECT_EQ(ReloadRefreshState(c.list), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverdueRequestTest,
+    ::testing::Values(OverdueCase{"PhoneBook", 1, {"<RefreshPhoneBook id=\"ME\"/>"}},
+                      OverdueCase{"SimBook", 2, {"<RefreshPhoneBook id=\"SIM\"/>"}},
+                      OverdueCase{"Calls", 5,
+                                  {"<RefreshPhoneBook id=\"DC\"/>", "<RefreshPhoneBook id=\"RC\"/>",
+                                   "<RefreshPhoneBook id=\"MC\"/>"}},
+                      OverdueCase{"Messages", 7, {"<RefreshSMS/>"}}),
+    [](const ::testing::TestParamInfo<OverdueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhoneListReloadTest, TheCopiedBookIsWrittenAtTheClose) {
   Running();

@@ -139,7 +139,9 @@ inline std::string TourRestPicture(const std::string& folder, const std::string&
 // Pixels that change by themselves on a screen (clock, scrolling labels, the
 // moving drive), learnt from idle frames in tiles of 8 by 8 pixels with the
 // tiles around them, plus the rectangles a test leaves out. Rows are read
-// whole: the tour compares two frames for every touch.
+// whole: the tour compares two frames for every touch. A label whose pixels
+// are left out can still be judged by its text: the mask keeps the value
+// codes of those labels.
 class TourMask {
  public:
   static constexpr int kTile = 8, kWidth = 800, kHeight = 480;
@@ -184,25 +186,36 @@ class TourMask {
       if (any) Add(r);
     }
   }
-  // Pixels outside the mask where a and b differ.
-  int Changed(const platform::Surface& a, const platform::Surface& b) const {
+  // Pixels outside the mask where a and b differ; `where`, when given,
+  // gets the rectangle around them.
+  int Changed(const platform::Surface& a, const platform::Surface& b, platform::Rect* where = nullptr) const {
     if (!SameSize(a, b)) return kWidth * kHeight;
     int n = 0;
+    int left = kWidth, top = kHeight, right = -1, bottom = -1;
     for (int y = 0; y < kHeight; ++y) {
       const uint32_t* ra = a.Row(y);
       const uint32_t* rb = b.Row(y);
       const uint8_t* masked = &tiles_[static_cast<size_t>(y / kTile * kColumns)];
       for (int x = 0; x < kWidth; ++x)
-        if (!masked[x / kTile] && ((ra[x] ^ rb[x]) & 0xFFFFFFu) != 0) ++n;
+        if (!masked[x / kTile] && ((ra[x] ^ rb[x]) & 0xFFFFFFu) != 0) {
+          ++n;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
     }
+    if (where && n > 0) *where = {left, top, right - left + 1, bottom - top + 1};
     return n;
   }
+  // The value codes of the labels judged by their text.
+  void JudgeText(const std::string& code) { texts_.push_back(code); }
+  void DropText(const std::string& code) { std::erase(texts_, code); }
+  const std::vector<std::string>& Texts() const { return texts_; }
 
  private:
   static bool SameSize(const platform::Surface& a, const platform::Surface& b) {
     return a.Width() == kWidth && b.Width() == kWidth && a.Height() == kHeight && b.Height() == kHeight;
   }
   std::vector<uint8_t> tiles_;
+  std::vector<std::string> texts_;
 };
 
 // Whether a debug log line is the dispatcher's own record of a command,
@@ -286,6 +299,12 @@ class TourBus {
 
   bool Tap(int x, int y) {
     return Input(platform::BusInputAction::PointerDown, x, y) && Input(platform::BusInputAction::PointerUp, x, y);
+  }
+  // Characters typed on a keyboard, one by one.
+  bool Type(const std::string& text) {
+    for (const char c : text)
+      if (!Input(platform::BusInputAction::KeyPress, static_cast<unsigned char>(c), 0)) return false;
+    return true;
   }
   // A command as another program sends it.
   bool Command(const std::string& text) {

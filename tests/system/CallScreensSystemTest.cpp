@@ -2,7 +2,8 @@
 // acting as its phone, the tones playing and a mixer of the test's own:
 // the tone keys of a call reach the phone's call, show on the call screen
 // and are logged masked; the volume buttons act on a ringing call even when
-// it comes while the volume still climbs back after the call before.
+// it comes while the volume still climbs back after the call before; the
+// number chooser's typed row takes a number typed with a keyboard.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -197,6 +198,34 @@ TEST_F(CallScreensSystemTest, VolumeButtonsActOnARingThatComesWhileTheVolumeClim
   ASSERT_NO_FATAL_FAILURE(HangUpOn("call_in.skin"));
   EXPECT_TRUE(WaitUntil([&] { return near(Volume(), chosen) && bus.Value("status").starts_with("PLAY"); }, seconds(15)))
       << "the music back at " << chosen << "%, not at " << Volume() << "%";
+}
+
+// A message's recipient typed with a keyboard on the recipient screen,
+// beside a contact of several numbers: Use opens the number chooser, whose
+// typed row shows the number typed, and a touch on that row makes it the
+// recipient.
+TEST_F(CallScreensSystemTest, TheChoosersTypedRowTakesTheNumberTypedOnTheRecipientScreen) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(bus.Command("load;rozed.skin"));
+  ASSERT_TRUE(Shows("rozed.skin"));
+  ASSERT_NO_FATAL_FAILURE(Tap("rozed.skin", "B_NEWSMS"));
+  ASSERT_TRUE(Shows("smsoutdetails.skin"));
+  ASSERT_NO_FATAL_FAILURE(Tap("smsoutdetails.skin", "B_RECIPIENT"));
+  ASSERT_TRUE(Shows("smsnumber.skin"));
+  // The first contact of the list (each of the phone's has two numbers or more).
+  const std::optional<platform::Rect> list = ShippedSkinItem("smsnumber.skin", "PB");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitUntil([&] {
+    bus.Tap(list->x + list->w / 2, list->y + 13);
+    return !bus.Value("number_home_rozed").empty();
+  }, seconds(10))) << "a contact chosen";
+  ASSERT_TRUE(bus.Type("055"));
+  ASSERT_NO_FATAL_FAILURE(Tap("smsnumber.skin", "B_USE"));
+  ASSERT_TRUE(Shows("choose_dial_number.skin"));
+  EXPECT_EQ(bus.Value("number_manual_rozed"), "055") << "the typed row";
+  ASSERT_NO_FATAL_FAILURE(Tap("choose_dial_number.skin", "B_TYPED"));
+  EXPECT_TRUE(Shows("smsoutdetails.skin")) << "the chooser closed on the typed number";
+  EXPECT_EQ(bus.Value("sms_number_rozed"), "055");
 }
 
 }  // namespace

@@ -349,6 +349,43 @@ TEST_F(SimulatedPhoneSystemTest, ARingLeftAloneIsAMissedCall) {
   EXPECT_THAT(RowValues(rows, "active_contact_rozed"), ::testing::Contains(CallerName()));
 }
 
+// Reload on a call list: its title says it is loading for a second at
+// least, however fast the phone answers, and the list stays whole. With
+// the phone program stopped, no answer comes: 5 s on the title comes back
+// and the next Reload asks again, which the phone answers once it runs.
+TEST_F(SimulatedPhoneSystemTest, ReloadShowsItIsLoadingAndAsksAgainWhenNoAnswerCame) {
+  ASSERT_TRUE(StartReady()) << p.LogText();
+  ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
+  ASSERT_EQ(p.Send({"showmissedcalls"}), 0);
+  const size_t missed = dwphone::SampleCalls("MC").size();
+  ASSERT_EQ(ListRows(missed).size(), missed) << "the phone's missed calls";
+  ASSERT_EQ(Probe("inlist_rozed"), "Missed Calls");
+
+  ASSERT_EQ(p.Send({"reload"}), 0);
+  EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls (loading)");
+  EXPECT_TRUE(WaitPhoneLogCount("<RefreshPhoneBook id=\"MC\"/>", 1, seconds(5))) << p.dir.Read("phone.log");
+  EXPECT_TRUE(WaitProbe("inlist_rozed", "Missed Calls", seconds(4)));
+  EXPECT_EQ(ListRows(missed).size(), missed);
+
+  const std::vector<pid_t> phones = PhonePids();
+  ASSERT_FALSE(phones.empty());
+  ASSERT_EQ(::kill(phones.back(), SIGSTOP), 0);
+  ASSERT_EQ(p.Send({"reload"}), 0);
+  EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls (loading)");
+  ASSERT_EQ(p.Send({"reload"}), 0);
+  EXPECT_TRUE(p.WaitForLog("Phone link: the call lists did not come in 5 s; Reload asks again", seconds(8)))
+      << p.LogText();
+  EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls");
+  EXPECT_THAT(p.LogText(), Not(HasSubstr("no answer to the request"))) << "asked once while it could still come";
+  ASSERT_EQ(p.Send({"reload"}), 0);
+  EXPECT_TRUE(p.WaitForLog("Phone link: no answer to the request for the call lists in 5 s; asked again"));
+  EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls (loading)");
+  ASSERT_EQ(::kill(phones.back(), SIGCONT), 0);
+  EXPECT_TRUE(WaitPhoneLogCount("<RefreshPhoneBook id=\"MC\"/>", 3, seconds(5))) << p.dir.Read("phone.log");
+  EXPECT_TRUE(WaitProbe("inlist_rozed", "Missed Calls", seconds(4)));
+  EXPECT_EQ(ListRows(missed).size(), missed);
+}
+
 TEST_F(SimulatedPhoneSystemTest, MessagesComeInAndAFailedSendStaysInTheOutbox) {
   ASSERT_TRUE(StartReady()) << p.LogText();
   ASSERT_EQ(p.Send({"load;sms.skin"}), 0);

@@ -3,10 +3,10 @@
 // to it, and every button, switch and slider on it is touched in turn, the
 // screen shown again after each. A touch that changes nothing (the screen
 // shown, a log line of the action or a key the browser gets, the player's
-// status, the volume or its mute, the frame outside what moves by itself)
-// fails, naming the screen, the item and its command. The program is asked
-// over its bus, and a touch that changed something is judged at once: only
-// a dead one waits out the limit.
+// status, the volume or its mute, the text of a scrolling label, the frame
+// outside what moves by itself) fails, naming the screen, the item and its
+// command. The program is asked over its bus, and a touch that changed
+// something is judged at once: only a dead one waits out the limit.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -54,13 +54,8 @@ const Allowed kAllowed[] = {
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
     {"smsoutdetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
-    // Touches open the chooser only from a contact or a call, with no number
-    // typed (the keypad screens dial or take the typed number themselves).
-    {"choose_dial_number.skin", "B_TYPED", "no number typed: its row is empty and has nothing to dial"},
     // What a touch changes there also changes by itself: the tour cannot tell the two apart.
     {"navigation.skin", "B_LOCATE", "its place label changes by itself as the demo drive moves"},
-    // Seen in most runs, not in about one crowded run of five, not yet explained.
-    {"calls.skin", "B_RELOAD", "a refresh of the call lists still out when it is touched may leave it nothing new to show"},
 };
 
 // What is done before an item is touched, so that the touch has something
@@ -70,6 +65,7 @@ const Allowed kAllowed[] = {
 //   "other.skin B_X"  that screen reached its own way, then a touch there
 //                     ("other.skin row 0" the same for its first row),
 //   "!command"        a command as another program sends it,
+//   "type 055"        those characters typed on a keyboard, on the screen shown,
 //   "@forecast"       the weather service's next answer differs,
 //   "@longlist"       the play list of all the tones, longer than a page,
 //   "@still"          what moved on the screen was stopped by the steps
@@ -105,16 +101,24 @@ const TouchSetUp kSetUps[] = {
     {"weather.skin", "B_HOMEWEATHER", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
     {"weather.skin", "B_RELOAD", {"@forecast"}, "an unchanged forecast loaded again shows nothing new"},
     {"radio_player.skin", "B_SEEKDOWN", {"B_SEEKUP"}, "the simulated tuner starts on the band's lowest station"},
-    {"radio_player.skin", "B_PRESETDOWN", {"B_SEEKUP", "B_STORE", "row 0", "B_PRESETUP"},
-     "a second preset is stored, the first chosen and the next one tuned: one is before it"},
-    {"radio_player.skin", "B_PRESETUP", {"B_SEEKUP", "B_STORE", "row 0"},
-     "a second preset is stored and the first chosen: one is after it"},
+    // Store names a preset on the keyboard first; Enter stores it.
+    {"radio_player.skin", "B_PRESETDOWN",
+     {"B_SEEKUP", "B_STORE", "osk.skin K_1", "osk.skin B_ENTER", "B_SEEKUP", "B_STORE", "osk.skin K_1",
+      "osk.skin B_ENTER", "row 1"},
+     "two presets are stored and the second chosen: one is before it"},
+    {"radio_player.skin", "B_PRESETUP", {"row 0"}, "the first of the presets stored before is chosen: one is after it"},
     {"favorites.skin", "B_DELFAV", {"row 0"}, "deletes the favourite chosen: the list opens with none chosen"},
     {"favorites.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"xm.skin", "B_REMOVE", {"xmfavlist.skin row 0", "xmfavlist.skin B_SELECT", "row 0"},
-     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+     "takes the channel chosen out of the favourites list chosen: a list and its first channel are chosen"},
     {"sirius.skin", "B_REMOVE", {"srfavlist.skin row 0", "srfavlist.skin B_SELECT", "row 0"},
-     "takes the channel chosen out of the favourites list chosen: Delete list before leaves none chosen"},
+     "takes the channel chosen out of the favourites list chosen: a list and its first channel are chosen"},
+    {"xm.skin", "B_RECALL", {"B_NEXT"}, "tunes the channel before: the screen opens on the first one tuned"},
+    {"sirius.skin", "B_RECALL", {"B_NEXT"}, "tunes the channel before: the screen opens on the first one tuned"},
+    {"xm.skin", "B_DELLIST", {"B_FAV"},
+     "deletes the favourites list chosen, and the next one is chosen: the screen opens on all channels"},
+    {"sirius.skin", "B_DELLIST", {"B_FAV"},
+     "deletes the favourites list chosen, and the next one is chosen: the screen opens on all channels"},
     {"xmfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"srfavlist.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
     {"list.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -131,6 +135,10 @@ const TouchSetUp kSetUps[] = {
       "!down", "!down", "!down", "favorites.skin B_SELECT"},
      "orders the waypoints between the first and the last: the third, the first, the second and the fourth "
      "favourite, a little apart on one line, are added after those before, one out of order"},
+    {"mappoint_gps.skin", "B_NIGHT", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's colours change, and the map follows the demo drive: it stops following it first"},
+    {"mappoint_gps.skin", "B_ZOOMIN", {"mappoint_menu_pos.skin B_OFF", "@still"},
+     "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_gps.skin", "B_ZOOMOUT", {"mappoint_menu_pos.skin B_OFF", "@still"},
      "only the map's scale changes, and the map follows the demo drive: it stops following it first"},
     {"mappoint_map_browser.skin", "B_PGUP", {"B_PGDN"}, "the list opens at its first page"},
@@ -148,6 +156,10 @@ const TouchSetUp kSetUps[] = {
       "osk.skin K_1", "osk.skin B_ENTER"},
      "sends the message: a new one has neither recipient nor text"},
     {"smsnumber2.skin", "B_USE", {"K_1"}, "uses the number typed: the pad opens empty"},
+    // The recipient screen has a list beside its box: a number typed there
+    // and a contact of several numbers chosen, Use opens the chooser.
+    {"choose_dial_number.skin", "B_TYPED", {"smsnumber.skin row 0", "type 055", "smsnumber.skin B_USE"},
+     "takes the number typed: opened from a contact, its row is empty"},
 };
 
 // How a screen is reached: the button of the screen before it (after the
@@ -216,6 +228,24 @@ const Route kRoutes[] = {
 // Shipped screen files the tour does not visit, and why.
 const std::map<std::string, std::string> kNotToured = {
     {"loader.skin", "the picture shown while the program starts: no items"},
+};
+
+// What moves by itself on a screen more seldom than the tour's watch sees,
+// left out of every frame the tour compares there (a set-up's "@still"
+// steps stop it, and bring it back).
+struct Mover {
+  const char* screen;
+  platform::Rect rect;
+  const char* why;
+};
+// Label texts that change by themselves, judged neither by their text nor
+// by their pixels.
+const std::map<std::string, std::string> kMovingTexts = {
+    {"rdstext", "a station's radio text comes a while after it is tuned, and changes as the station sends"},
+};
+const Mover kMovers[] = {
+    {"mappoint_gps.skin", {0, 114, 656, 366},
+     "the map follows the demo drive: it pans by itself when the car nears its edge, seconds apart"},
 };
 
 // The screens each case tours, each case its own program.
@@ -467,27 +497,50 @@ class SkinTour {
     return {};
   }
 
+  // Whether the screen has a list: its chosen row, when longer than the
+  // list is wide, shows its text a part at a time, a part every 2.5 s.
+  bool HasList(const std::string& screen) {
+    for (const std::string& line : TourLines(folder, screen))
+      if (line.starts_with("S_PL,") || line.starts_with("S_DL,") || line.starts_with("PB,") || line.starts_with("P,"))
+        return true;
+    return false;
+  }
+
   // A screen shown over another (its picture smaller than the window).
   bool IsOverlay(const std::string& screen) {
     auto rest = platform::LoadPicture(folder + TourRestPicture(folder, screen), platform::PictureMode::Alpha);
     return rest.Ok() && (rest.picture.Width() < 800 || rest.picture.Height() < 480);
   }
 
-  // What moves by itself on the screen shown: its clock labels, and what
-  // changes while it is left alone for longer than what moves each second
-  // (the map, a seek, a reading) takes to move again; a label with a change
-  // in it whole. A touch is judged outside these places, so that they
-  // cannot pass for its effect.
-  TourMask LearnMask(const std::string& screen, bool* moved = nullptr) {
+  // What moves by itself on the screen shown: its clock labels, its
+  // scrolling labels (a long text scrolls, and pauses between its runs for
+  // longer than any watch), what kMovers names (unless `stilled`: set-up
+  // steps stopped it), and what changes while it is left alone for longer
+  // than what moves each second (the map, a seek, a reading) takes to move
+  // again; a label with a change in it whole. A touch is judged outside
+  // these places, so that they cannot pass for its effect; the scrolling
+  // labels are judged by their text instead, unless it changed by itself
+  // meanwhile.
+  TourMask LearnMask(const std::string& screen, bool* moved = nullptr, bool stilled = false) {
     TourMask mask;
     for (const std::string& line : TourLines(folder, screen))
       if (line.starts_with("L_")) {
         const auto f = TourFields(line);
-        if (f.size() > 11 && (f[10] == "time" || f[10] == "date"))
-          mask.Add({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
+        const platform::Rect r{std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                               std::atoi(f[4].c_str())};
+        if (f.size() > 11 && (f[10] == "time" || f[10] == "date")) mask.Add(r);
+        if (f.size() > 11 && f.back().starts_with("scroll")) {
+          mask.Add(r);
+          if (!kMovingTexts.contains(f[10]) && std::find(mask.Texts().begin(), mask.Texts().end(), f[10]) == mask.Texts().end()) mask.JudgeText(f[10]);
+        }
       }
+    if (!stilled)
+      for (const Mover& m : kMovers)
+        if (screen == m.screen) mask.Add(m.rect);
+    std::vector<std::string> texts;
+    for (const std::string& code : mask.Texts()) texts.push_back(bus.Value(code));
     std::optional<platform::Surface> last = bus.Frame();
-    const auto end = std::chrono::steady_clock::now() + kStillWatch;
+    const auto end = std::chrono::steady_clock::now() + (HasList(screen) ? kListStillWatch : kStillWatch);
     while (last && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(kStillFrameGap);
       std::optional<platform::Surface> next = bus.Frame();
@@ -497,16 +550,40 @@ class SkinTour {
       last = std::move(next);
     }
     mask.Spread(LabelRects(screen));
+    const std::vector<std::string> codes = mask.Texts();
+    for (size_t i = 0; i < codes.size(); ++i)
+      if (bus.Value(codes[i]) != texts[i]) {
+        mask.DropText(codes[i]);
+        if (moved) *moved = true;
+      }
+    if (verbose) {
+      std::string judged;
+      for (const std::string& code : mask.Texts()) judged += " " + code;
+      std::printf("%s: scrolling labels judged by their text:%s\n", screen.c_str(), judged.c_str());
+    }
     log.Skip();
     return mask;
   }
 
   // The values a program reads of the player's state, the volume and its
   // mute, the length of the play list, the frequency tuned and the entry
-  // playing.
-  std::vector<std::string> Values() {
-    return {bus.Value("status"), bus.Value("volume"), bus.Indicator("mastermute"), bus.Value("playlistcount"),
-            bus.Value("frequence"), bus.Value("tracknumber")};
+  // playing; then the texts of the labels the mask judges by their text.
+  std::vector<std::string> Values(const TourMask& mask) {
+    std::vector<std::string> values = {bus.Value("status"),        bus.Value("volume"),
+                                       bus.Indicator("mastermute"), bus.Value("playlistcount"),
+                                       bus.Value("frequence"),      bus.Value("tracknumber")};
+    for (const std::string& code : mask.Texts()) values.push_back(bus.Value(code));
+    return values;
+  }
+  // Each value that differs, named, as "name: before -> now".
+  static std::string ChangedValues(const TourMask& mask, const std::vector<std::string>& before,
+                                   const std::vector<std::string>& now) {
+    std::vector<std::string> names = {"status", "volume", "mastermute", "playlistcount", "frequence", "tracknumber"};
+    names.insert(names.end(), mask.Texts().begin(), mask.Texts().end());
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < before.size() && i < now.size(); ++i)
+      if (before[i] != now[i]) out += (out.empty() ? "" : "; ") + names[i] + ": " + before[i] + " -> " + now[i];
+    return out;
   }
 
   // The rectangles of the screen's labels and sliders: a change seen in a
@@ -520,8 +597,7 @@ class SkinTour {
       const std::vector<std::string> f = TourFields(line);
       // A list (no direction field) is no slider: its rows are what touches change.
       const bool slider = f.size() > 9 && (f[9] == "H" || f[9] == "V");
-      // A scrolling label moves over its whole width, which the tiles learn;
-      // its text is what a touch changes.
+      // A scrolling label is masked whole already, and judged by its text.
       const bool scrolling = line[0] == 'L' && f.back().starts_with("scroll");
       if (f.size() > 4 && ((line[0] == 'L' && !scrolling) || slider))
         rects.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
@@ -535,7 +611,7 @@ class SkinTour {
                              std::chrono::milliseconds limit) {
     PressOutcome out;
     const std::optional<platform::Surface> before = bus.Frame();
-    const std::vector<std::string> values = Values();
+    const std::vector<std::string> values = Values(mask);
     log.Skip();
     bus.Tap(item.touchX, item.touchY);
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -546,10 +622,14 @@ class SkinTour {
         out.changed = "log: " + lines.front();
       else if (!out.screen.empty() && out.screen != screen)
         out.changed = "screen: " + out.screen;
-      else if (const std::vector<std::string> now = Values(); now != values)
-        out.changed = "values: " + now[0] + " " + now[1] + " " + now[2] + " " + now[3] + " " + now[4] + " " + now[5];
+      else if (const std::vector<std::string> now = Values(mask); now != values)
+        out.changed = "values: " + ChangedValues(mask, values, now);
       else if (const auto frame = bus.Frame(); frame && before) {
-        if (const int n = mask.Changed(*before, *frame); n > 0) out.changed = "frame: " + std::to_string(n) + " pixels";
+        platform::Rect where;
+        if (const int n = mask.Changed(*before, *frame, &where); n > 0) {
+          out.changed = "frame: " + std::to_string(n) + " pixels in " + std::to_string(where.w) + "x" +
+                        std::to_string(where.h) + " at " + std::to_string(where.x) + "," + std::to_string(where.y);
+        }
         // A slider that moves by itself is masked; a touch on it is seen in its own place.
         else if (item.code.starts_with("S_") && TourMask::ChangedIn(*before, *frame, item.rect) > 0)
           out.changed = "frame: the slider";
@@ -604,13 +684,15 @@ class SkinTour {
   }
 
   // Where a touch lands on row n (from 0) of the screen's list (its first
-  // list line): rows are as high as the list's font and a margin.
+  // list line): rows are as high as the list's font and a margin. A phone
+  // list's line ends in its font size, its font and its alignment.
   std::optional<std::pair<int, int>> RowPlace(const std::string& screen, int n) {
     for (const std::string& line : TourLines(folder, screen)) {
-      if (!line.starts_with("S_DL,") && !line.starts_with("S_PL,")) continue;
+      const bool phoneList = line.starts_with("PB,");
+      if (!line.starts_with("S_DL,") && !line.starts_with("S_PL,") && !phoneList) continue;
       const std::vector<std::string> f = TourFields(line);
       if (f.size() < 8) return std::nullopt;
-      const int rowHeight = std::atoi(f[f.size() - 2].c_str()) + 8;
+      const int rowHeight = std::atoi(f[f.size() - (phoneList ? 3 : 2)].c_str()) + 8;
       return std::pair{std::atoi(f[1].c_str()) + std::atoi(f[3].c_str()) / 2,
                        std::atoi(f[2].c_str()) + n * rowHeight + rowHeight / 2};
     }
@@ -623,6 +705,10 @@ class SkinTour {
     for (const std::string step : setUp.steps) {
       if (step.starts_with("!")) {
         bus.Command(step.substr(1));
+        continue;
+      }
+      if (step.starts_with("type ")) {
+        if (!bus.Type(step.substr(5))) return "the set-up step \"" + step + "\" cannot be taken";
         continue;
       }
       if (step == "@forecast") {
@@ -654,19 +740,23 @@ class SkinTour {
   }
 
   // Waits (at most 1.5 s) until what the set-up started has ended: no new
-  // log line and the same frame twice, kStillFrameGap apart, so that the
-  // touch after it is not given its effects. Two frames taken at once can
-  // fall between two steps of a list's slide.
+  // log line, the same values and texts (a station's radio text comes a
+  // while after it is tuned) and the same frame twice, kStillFrameGap
+  // apart, so that the touch after it is not given its effects. Two frames
+  // taken at once can fall between two steps of a list's slide.
   void Settle(const TourMask& mask) {
     std::optional<platform::Surface> last = bus.Frame();
+    std::vector<std::string> values = Values(mask);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (last && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(kStillFrameGap);
       const bool quiet = log.NewActionLines().empty();
+      std::vector<std::string> now = Values(mask);
       std::optional<platform::Surface> next = bus.Frame();
       if (!next) break;
-      if (quiet && mask.Changed(*last, *next) == 0) break;
+      if (quiet && now == values && mask.Changed(*last, *next) == 0) break;
       last = std::move(next);
+      values = std::move(now);
     }
   }
 
@@ -711,7 +801,7 @@ class SkinTour {
           bool moved = true;
           for (int pass = 0; moved && pass < 3; ++pass) {
             moved = false;
-            stillMask = LearnMask(screen, &moved);
+            stillMask = LearnMask(screen, &moved, true);
           }
         }
         if (verbose)
@@ -726,7 +816,7 @@ class SkinTour {
         bus.Tap(item.touchX, item.touchY);
         out.screen = bus.Screen();
       } else {
-        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, kWatchLimit);
+        out = PressAndWatch(screen, item, stillMask ? *stillMask : mask, stillMask ? kStilledWatchLimit : kWatchLimit);
       }
       if (verbose)
         std::printf("%s %s \"%s\" -> %s [%s] %lld ms\n", screen.c_str(), item.code.c_str(), item.command.c_str(),
@@ -750,10 +840,17 @@ class SkinTour {
   // How long a touch may take to show its effect; only a touch that
   // changes nothing waits this long.
   static constexpr std::chrono::milliseconds kWatchLimit{2500};
+  // The same after set-up steps that stopped what moves: the map or film
+  // held still shows a touch at its own next redraw, which a crowded
+  // machine puts off by seconds, and nothing else moves to be mistaken for it.
+  static constexpr std::chrono::milliseconds kStilledWatchLimit{5000};
   // How long a screen is left alone to learn what moves by itself on it:
   // longer than what moves each second takes to move again; a frame is
   // taken every kStillFrameGap meanwhile.
   static constexpr std::chrono::milliseconds kStillWatch{1100};
+  // The same on a screen with a list: longer than its chosen row takes to
+  // show the next part of its text.
+  static constexpr std::chrono::milliseconds kListStillWatch{2700};
   static constexpr std::chrono::milliseconds kStillFrameGap{100};
 
   // The mixer the volume buttons and the mute switches act on.

@@ -50,6 +50,7 @@ void ClearLinkStatus() {
   p.PhoneInitState = p.PhoneBooksState = 0;
   p.IntListRefreshState = p.PhoneBookRefreshState = p.SimBookRefreshState = 0;
   p.CallsRefreshState = p.SmsRefreshState = 0;
+  p.ReloadShownLoading = false;
   p.PhoneInitTimedOut = true;
   p.CallState = 0;
   p.RingSilenced = false;
