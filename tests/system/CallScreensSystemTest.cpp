@@ -169,6 +169,9 @@ TEST_F(CallScreensSystemTest, VolumeButtonsActOnARingThatComesWhileTheVolumeClim
   ASSERT_GT(chosen, 20);
   ASSERT_NO_FATAL_FAILURE(Dial());
   ASSERT_NO_FATAL_FAILURE(HangUpOn("call_out.skin"));
+  // The program is done with the call at once; its hang-up reaches the phone
+  // a moment later, and a ring before that is refused by the phone.
+  ASSERT_TRUE(PhoneLogHas("<PhoneControl.NET><Hangup/></PhoneControl.NET>\\r")) << p.dir.Read("phone.log");
   ASSERT_NO_FATAL_FAILURE(PhoneControl({"--ring", kCaller}));
   ASSERT_TRUE(Shows("call_in.skin")) << p.LogText();
   // The mixer takes whole steps of its own: a percent set comes back within one.
