@@ -74,17 +74,18 @@ Surface& Surface::operator=(Surface&& other) noexcept {
   return *this;
 }
 
-// One row is filled and then copied into the others: the copies run at the
-// library's copying speed in every build, also one whose loops are not
-// turned into vector stores (a debug build, the fuzz build's instrumented
-// one, where a pixel loop costs a call per pixel), while the source row
-// stays in the nearest cache.
+// Every pixel takes the same value, so one block of them is written and then
+// copied over the rest: the copies run at the library's copying speed in any
+// build, also one whose loops are not turned into vector stores (a debug
+// build, or the fuzz build's instrumented one, where a pixel loop costs a
+// call a pixel), and the block stays in the nearest cache meanwhile.
 void Surface::Fill(uint32_t argb) {
-  if (Empty()) return;
-  const uint32_t* first = Row(0);
-  std::fill_n(Row(0), width_, argb);
-  const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(uint32_t);
-  for (int y = 1; y < height_; ++y) std::memcpy(Row(y), first, rowBytes);
+  constexpr std::size_t kBlockPixels = 1024;
+  const std::size_t total = PixelCount();
+  const std::size_t block = std::min(total, kBlockPixels);
+  std::fill_n(Data(), block, argb);
+  for (std::size_t at = block; at < total; at += block)
+    std::memcpy(Data() + at, Data(), std::min(block, total - at) * sizeof(uint32_t));
 }
 
 }  // namespace dw::platform

@@ -40,7 +40,7 @@ TEST(SurfaceTest, FillReachesEveryPixelAndCopiesKeepThem) {
       for (int x = 0; x < s.Width(); ++x) other += s.Pixel(x, y) != argb;
     return other;
   };
-  for (const auto& [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {333, 7}, {16, 16}}) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {333, 7}, {1, 2000}, {16, 16}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Surface s(w, h, 0xFF112233u);
     EXPECT_EQ(countOther(s, 0xFF112233u), 0);
