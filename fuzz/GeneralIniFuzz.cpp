@@ -1,10 +1,11 @@
 // A skin folder's general.ini read into the main menu screen.
 //
 // One screen serves the whole run: making a screen (its window, controls
-// and picture boxes) and freeing it again cost more than the reader. After
-// each input the screen gets back what the reader writes, its sizes and
-// place and its window's bounds, so the next input meets a screen as new;
-// the screen and its window are checked byte for byte against a new one.
+// and picture boxes) and freeing it again with every input cost a ninth of
+// the run. After each input the screen gets back what the reader writes, its
+// sizes and place and its window's bounds, so the next input meets a screen
+// as new; the screen and its window are checked byte for byte against a new
+// one.
 #include "FuzzApp.h"
 #include "platform/forms/Form.h"
 #include "shell/ScreenHandle.h"

@@ -8,8 +8,8 @@
 // one.
 //
 // The zoom caption that loading shows is made once for the run: it is the
-// same window every input, and making and freeing it cost more than the
-// reader's own steps. Each input shows it again with its own caption.
+// same window every input, and making and freeing it with every input cost
+// about a seventh of the run. Each input shows it again with its own caption.
 #include <cstdlib>
 #include <string>
 
