@@ -3,6 +3,7 @@
 //   colour-key blit (vs a memcpy of the whole block and vs a memcpy per row),
 //   source-over of the shipped skin's pictures, nearest and bilinear
 //   enlargement, each vs a memcpy of the same destination bytes;
+//   a picture's fill vs a plain fill loop over the same pixels;
 //   a scroll tick of a list area plus its present vs one full recompose;
 //   the area a press of a main-menu tile recomposes vs the tile's own area;
 //   the drawing memory of a shown main menu vs five 800 x 480 layers.
@@ -136,6 +137,27 @@ void BM_ScaleVsMemcpy(benchmark::State& state) {
 BENCHMARK(BM_ScaleVsMemcpy)
     ->Arg(static_cast<int>(platform::StretchMode::Nearest))
     ->Arg(static_cast<int>(platform::StretchMode::Smooth));
+
+// A picture's fill, which writes one block of pixels and copies it over the
+// rest, against a plain fill loop over the same pixels ("x_fill_loop"),
+// which it replaced: under 1 the picture's fill is the faster.
+void BM_FillVsFillLoop(benchmark::State& state) {
+  Surface picture(kW, kH);
+  std::vector<uint32_t> plain(static_cast<size_t>(kW) * kH);
+  uint32_t colour = 0xFF000000u;
+  Ratio(
+      state, "x_fill_loop",
+      [&] {
+        picture.Fill(++colour);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        std::fill_n(plain.data(), plain.size(), ++colour);
+        benchmark::ClobberMemory();
+      });
+  state.SetLabel("800x480");
+}
+BENCHMARK(BM_FillVsFillLoop);
 
 // An 800 x 480 form with a list area of 180 x 300 whose rows move each tick.
 void BM_ScrollTickVsFullRecompose(benchmark::State& state) {

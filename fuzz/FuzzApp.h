@@ -4,12 +4,14 @@
 // FuzzApp), a scratch folder that stands for the program and config folders,
 // the debug log on (its formatting is code the input reaches too), and the
 // input cut into the files a reader takes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,14 +75,22 @@ enum AppPart : uint64_t {
 // handlers and the label families, are made once; the rest of the command
 // state and of the live values is set back member by member to a pristine
 // copy's. The debug log is closed after every input (its file goes with the
-// scratch folder) and the input's forms are unloaded.
+// scratch folder) and the input's forms are unloaded. What a target makes
+// once for the run (Begin's makeOnce: a window no input changes) stays, and
+// the target sets back what its reader changed there, checked byte for
+// byte (Keep).
 class FuzzApp {
  public:
   // `touched`: the AppPart bits of the parts the target's reader changes.
   explicit FuzzApp(uint64_t touched = kAllParts) : touched_(touched) {}
 
   // Starts one input: the state fresh, an empty scratch folder.
-  void Begin() {
+  // `makeOnce` runs on the first input only, once the App and its platform
+  // stand, for what no input changes but costs much to make: a window and
+  // its picture, say. Its forms stay loaded for the run; whatever of it the
+  // reader changes the target sets back after each input, and Keep checks
+  // that it did.
+  void Begin(const std::function<void()>& makeOnce = {}) {
     EmptyScratch();
     // The parts are fresh already: made so by the first input's ResetApp,
     // and after that by the end of the input before.
@@ -90,6 +100,7 @@ class FuzzApp {
       platform_ = std::make_unique<test::HeadlessPlatform>(kDisplayWidth, kDisplayHeight);
       app().runtime = &platform_->Runtime();
       StartFontconfig();
+      if (makeOnce) MakeOnce(makeOnce);
     }
     Write("dw.ini", "");
     if (first || (touched_ & kFilesPart)) InitFileManager(dir.Path(), dir.Path());
@@ -99,6 +110,7 @@ class FuzzApp {
   // Ends it: whatever the input left in the parts is freed before the next
   // one, so that an input that keeps memory is a leak the run reports.
   void End() {
+    CheckKeptForms();
     UnloadForms();
     CheckUntouched();
     FreshParts();
@@ -121,6 +133,16 @@ class FuzzApp {
     ::close(fd);
     return path;
   }
+  // Holds `object`, made once for the run, to the bytes it has now: after
+  // each input (and the target's setting back) it must have them again, or
+  // the run stops naming it, as for a part (see CheckUntouched).
+  template <typename T>
+  void Keep(const char* name, const T& object) {
+    kept_.push_back(Place(kNoParts, name, object));
+    const auto* bytes = reinterpret_cast<const char*>(&object);
+    keptBytes_.insert(keptBytes_.end(), bytes, bytes + sizeof(T));
+  }
+
   // The loop's clock, which only the target moves.
   platform::FakeClock& Clock() { return platform_->Clock(); }
 
@@ -168,13 +190,29 @@ class FuzzApp {
     FreshMembers(v.Labels, pristine.Labels, &LabelState::LabelIndex, &LabelState::LabelSearches,
                  &LabelState::GetSliderValue, &LabelState::PluginManagerInfo);
   }
+  // A kept form that an input unloaded would be freed as the input ends,
+  // under the byte check, and made anew by the next input: the run stops.
+  void CheckKeptForms() const {
+    for (platform::FormHandle form : keptForms_) {
+      if (platform_->Desktop().Get(form)) continue;
+      std::fprintf(stderr, "fuzz target's input unloaded a form made once for the run\n");
+      std::abort();
+    }
+  }
+  // Runs the target's one-time making; the forms it loaded are kept.
+  void MakeOnce(const std::function<void()>& makeOnce) {
+    makeOnce();
+    for (const auto& form : platform_->Desktop().ZOrder()) keptForms_.push_back(form->Handle());
+  }
   // The forms the input made are unloaded as the screens' own closing would,
   // and freed: an unloaded form is freed once the loop has unwound, which
   // in a fuzz run it never does by itself.
   void UnloadForms() {
     platform::Desktop& desktop = platform_->Desktop();
     std::vector<platform::FormHandle> loaded;
-    for (const auto& form : desktop.ZOrder()) loaded.push_back(form->Handle());
+    for (const auto& form : desktop.ZOrder())
+      if (std::find(keptForms_.begin(), keptForms_.end(), form->Handle()) == keptForms_.end())
+        loaded.push_back(form->Handle());
     platform::EventLoop::Scope unwind(platform_->Loop());
     for (platform::FormHandle form : loaded) desktop.Unload(form);
   }
@@ -254,17 +292,21 @@ class FuzzApp {
     }
   }
   // A change found there is a fault of the target (the next input would
-  // start from it): the run stops, naming the part to add.
+  // start from it): the run stops, naming the part to add, or the kept
+  // object it did not set back.
   void CheckUntouched() const {
+    CompareBytes(untouched_, snapshot_, "fuzz target changed the App's %s part (byte %zu of %zu) but does not name it\n");
+    CompareBytes(kept_, keptBytes_, "fuzz target did not set back its kept %s (byte %zu of %zu)\n");
+  }
+  static void CompareBytes(const std::vector<PartPlace>& places, const std::vector<char>& saved, const char* fault) {
     size_t offset = 0;
-    for (const PartPlace& place : untouched_) {
+    for (const PartPlace& place : places) {
       const auto* now = static_cast<const char*>(place.at);
-      const auto* before = snapshot_.data() + offset;
+      const auto* before = saved.data() + offset;
       if (std::memcmp(before, now, place.size) != 0) {
         size_t at = 0;
         while (before[at] == now[at]) ++at;
-        std::fprintf(stderr, "fuzz target changed the App's %s part (byte %zu of %zu) but does not name it\n",
-                     place.name, at, place.size);
+        std::fprintf(stderr, fault, place.name, at, place.size);
         std::abort();
       }
       offset += place.size;
@@ -306,6 +348,10 @@ class FuzzApp {
   uint64_t touched_;
   std::vector<PartPlace> untouched_;
   std::vector<char> snapshot_;
+  // What the target made once for the run (Keep, MakeOnce).
+  std::vector<PartPlace> kept_;
+  std::vector<char> keptBytes_;
+  std::vector<platform::FormHandle> keptForms_;
   std::unique_ptr<test::HeadlessPlatform> platform_;
 };
 

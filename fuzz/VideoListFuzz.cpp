@@ -6,10 +6,16 @@
 // from the folder, adds it again, steps past the list's end and unloads,
 // turning the list: turning may reorder the lines but never adds or drops
 // one.
+//
+// The zoom caption that loading shows is made once for the run: it is the
+// same window every input, and making and freeing it with every input cost
+// about a seventh of the run. Each input shows it again with its own caption.
 #include <cstdlib>
 #include <string>
 
 #include "FuzzApp.h"
+#include "platform/forms/Form.h"
+#include "playback/video/OnScreenCaption.h"
 #include "playback/video/VideoForm.h"
 #include "playback/video/VideoList.h"
 #include "shell/App.h"
@@ -48,9 +54,12 @@ size_t ListLineCount(dw::fuzz::FuzzApp& fuzz) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kTouchListPart | dw::fuzz::kScreenPart |
-                                dw::fuzz::kPlayerPart};
-  fuzz.Begin();
+  static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart | dw::fuzz::kTouchListPart | dw::fuzz::kScreenPart};
+  fuzz.Begin([] {
+    dw::OnScreenCaption& caption = dw::app().player.frmOSD;
+    caption.Show("", 0, 0);
+    fuzz.Keep("zoom caption's window", *caption.Window());
+  });
   const auto parts = dw::fuzz::Parts(dw::fuzz::AsText(data, size), 4);
   dw::app().shell.builtinvideo = true;
   dw::app().touchlist.VideoIsActive = true;

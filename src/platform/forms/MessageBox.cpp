@@ -48,8 +48,8 @@ void MessageBox::ShowModal(const std::string& text, const std::string& title) {
   Form& box = desktop.CreateForm("MessageBox", title);
   const FormHandle handle = box.Handle();
   box.SetBackColour(kFaceColour);
+  // Sizing the new window gives it its whole picture in the back colour.
   box.SetBounds((desktop.Width() - w) / 2, (desktop.Height() - h) / 2, w, h);
-  box.Cls();
   FrameRect(box.Picture(), Rect{0, 0, w, h}, 1, ArgbFromColour(kEdgeColour));
   box.SetTopMost(true);
 

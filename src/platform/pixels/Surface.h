@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "platform/pixels/DrawingMemory.h"
 #include "platform/pixels/Rect.h"
@@ -94,7 +92,7 @@ class Surface {
   // which spares a pass over the whole picture.
   struct Unfilled {};
   Surface(int width, int height, Unfilled);
-  Surface(const Surface&) = default;
+  Surface(const Surface& other);
   Surface& operator=(const Surface& other);  // all or nothing
   // A moved-from surface is empty.
   Surface(Surface&& other) noexcept;
@@ -106,10 +104,10 @@ class Surface {
   bool Empty() const { return width_ == 0 || height_ == 0; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
 
-  uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-  const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-  uint32_t* Data() { return pixels_.data(); }
-  const uint32_t* Data() const { return pixels_.data(); }
+  uint32_t* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const uint32_t* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  uint32_t* Data() { return pixels_.get(); }
+  const uint32_t* Data() const { return pixels_.get(); }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Outside the surface: reads 0, writes nothing.
@@ -128,41 +126,24 @@ class Surface {
  private:
   int width_ = 0;
   int height_ = 0;
-  // Leaves new elements uninitialised when the vector grows by resize(),
-  // and starts the pixels on a cache line: a large block from malloc starts
-  // 16 bytes into one, and every 64-byte access of the wide pixel loops then
-  // spans two lines (a colour-key blit of a screen took half as long again).
-  template <class T>
-  struct DefaultInit : std::allocator<T> {
-    static constexpr std::align_val_t kLine{64};
-    template <class U>
-    struct rebind {
-      using other = DefaultInit<U>;
-    };
-    DefaultInit() = default;
-    template <class U>
-    DefaultInit(const DefaultInit<U>&) noexcept {}  // NOLINT
-    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
-    // clang leaves sized deallocation off unless asked for it.
-    void deallocate(T* p, [[maybe_unused]] std::size_t n) noexcept {
-#if defined(__cpp_sized_deallocation)
-      ::operator delete(p, n * sizeof(T), kLine);
-#else
-      ::operator delete(p, kLine);
-#endif
-    }
-    template <class U>
-    void construct(U* p) noexcept {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
+  // The pixels' block, which starts on a cache line: a large block from
+  // malloc starts 16 bytes into one, and every 64-byte access of the wide
+  // pixel loops then spans two lines (a colour-key blit of a screen took
+  // half as long again). A plain block rather than a container: its pixels
+  // are never constructed or destroyed one by one, a loop that only the
+  // optimizer would remove and that a debug or instrumented build runs over
+  // every pixel of every picture made and freed.
+  static constexpr std::align_val_t kLine{64};
+  struct FreePixels {
+    void operator()(uint32_t* p) const noexcept { ::operator delete(p, kLine); }
   };
+  using PixelBlock = std::unique_ptr<uint32_t[], FreePixels>;
+  // An uninitialised block for width_ x height_ pixels; none when empty.
+  PixelBlock NewPixels() const;
+  std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
 
   DrawingMemoryCharge charge_;  // before pixels_: charged before allocating
-  std::vector<uint32_t, DefaultInit<uint32_t>> pixels_;
+  PixelBlock pixels_;
 };
 
 }  // namespace dw::platform

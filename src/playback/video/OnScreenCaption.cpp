@@ -83,8 +83,8 @@ void OnScreenCaption::Load() {
   platform::Form& form = app().runtime->GetDesktop().CreateForm("frmOSD");
   handle_ = form.Handle();
   form.SetBackColour(kCaptionBlack);
+  // Sizing the new window gives it its whole picture in the back colour.
   form.SetBounds(0, 0, kCaptionWidth, kCaptionHeight);
-  form.Cls();
   // The handlers find the window through the App, which a restart replaces.
   form.OnMouseDown = [](int, int, float, float) { app().player.frmOSD.Touched(); };
   form.OnKeyDown = [](int& key, int shift) { app().player.frmOSD.Form_KeyDown(key, shift); };

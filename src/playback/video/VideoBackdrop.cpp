@@ -83,7 +83,7 @@ void VideoBackdrop::Form_Load() {
   } else {
     form.SetBounds(0, 0, desktop.Width(), desktop.Height());
   }
-  form.Cls();
+  // Sizing the new window gave it its whole picture in the back colour.
   form.ZOrder(true);
   // The handlers find the backdrop through the App, which a restart replaces.
   form.OnKeyDown = [](int& key, int shift) { app().player.frmBack.Form_KeyDown(key, shift); };

@@ -181,7 +181,7 @@ void VideoForm::Form_Load() {
   } else {
     form.SetBounds(0, 0, desktop.Width(), desktop.Height());
   }
-  form.Cls();
+  // Sizing the new window gave it its whole picture in the back colour.
   BindEvents(form);
   lastTickMs_ = -1;
   endHandled_ = false;

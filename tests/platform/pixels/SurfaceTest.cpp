@@ -31,6 +31,36 @@ TEST(SurfaceTest, PixelsAreChargedWhileTheyLive) {
   EXPECT_EQ(DrawingMemoryInUse(), before);
 }
 
+// A fill reaches every pixel of every row, whatever the shape; a copy, made
+// or assigned over a surface of the same size, holds the same pixels.
+TEST(SurfaceTest, FillReachesEveryPixelAndCopiesKeepThem) {
+  const auto countOther = [](const Surface& s, uint32_t argb) {
+    int other = 0;
+    for (int y = 0; y < s.Height(); ++y)
+      for (int x = 0; x < s.Width(); ++x) other += s.Pixel(x, y) != argb;
+    return other;
+  };
+  for (const auto& [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {333, 7}, {1, 2000}, {16, 16}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Surface s(w, h, 0xFF112233u);
+    EXPECT_EQ(countOther(s, 0xFF112233u), 0);
+    s.Fill(0xFF445566u);
+    EXPECT_EQ(countOther(s, 0xFF445566u), 0);
+    s.SetPixel(w - 1, h - 1, 7u);
+    const Surface copy = s;
+    Surface assigned(w, h, 0u);
+    assigned = s;
+    const Surface* made[] = {&copy, &assigned};
+    for (const Surface* m : made) {
+      EXPECT_EQ(m->Pixel(w - 1, h - 1), 7u);
+      EXPECT_EQ(countOther(*m, 0xFF445566u), 1);
+    }
+  }
+  Surface empty;
+  empty.Fill(1u);  // nothing to fill, nothing touched
+  EXPECT_TRUE(Surface(empty).Empty());
+}
+
 // Pixels start on a cache line whatever the size (a screen's pixels from
 // malloc start 16 bytes into one), so a row of a width of 16 pixels' multiple
 // is read and written a whole line at a time; a copy too.

@@ -100,6 +100,30 @@ TEST_F(VideoFormTest, TheFormLiesBehindTheVideoScreenAndThePictureInItsVideoWind
   EXPECT_EQ(form().VideoRect, (platform::Rect{100, 60, 320, 240}));
 }
 
+// The video form, its zoom caption and the DVD backdrop are black from the
+// moment they load, every pixel, before anything is drawn into them.
+TEST_F(VideoFormTest, TheVideoWindowsLoadWhollyBlack) {
+  form().Show();
+  app().player.frmBack.Show();
+  const struct {
+    const char* label;
+    const platform::Form* window;
+  } cases[] = {{"video form", form().Window()},
+               {"zoom caption", app().player.frmOSD.Window()},
+               {"DVD backdrop", app().player.frmBack.Window()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_NE(c.window, nullptr);
+    const platform::Surface& picture = c.window->Picture();
+    ASSERT_EQ(picture.Bounds(), (platform::Rect{0, 0, c.window->Width(), c.window->Height()}));
+    ASSERT_FALSE(picture.Empty());
+    int notBlack = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) notBlack += picture.Pixel(x, y) != platform::ArgbFromColour(0);
+    EXPECT_EQ(notBlack, 0);
+  }
+}
+
 // ---- What the player shows ----
 
 TEST_F(VideoFormTest, SetHandlesReadsPositionLengthAndStatus) {
