@@ -98,6 +98,7 @@ class FuzzApp {
     if (first) {
       ResetApp();
       platform_ = std::make_unique<test::HeadlessPlatform>(kDisplayWidth, kDisplayHeight);
+      platform_->Desktop().SetLargestWindowSide(kLargestWindowSide);
       app().runtime = &platform_->Runtime();
       StartFontconfig();
       if (makeOnce) MakeOnce(makeOnce);
@@ -154,6 +155,11 @@ class FuzzApp {
   // clearing took most of an input. No reader's logic depends on the size.
   static constexpr int kDisplayWidth = 160;
   static constexpr int kDisplayHeight = 96;
+  // Its windows are at most this large on a side, as a display's window
+  // system may make them: a size past it is cut as past the real display's
+  // bound (16,384), the same branch of the reader, but its picture takes
+  // 4 MB, not up to 1 GiB made and filled for one input.
+  static constexpr int kLargestWindowSide = 1024;
 
   // A part that cannot be assigned (it holds forms or ports, which are not
   // moved) is ended and made again where it is.

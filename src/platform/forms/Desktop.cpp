@@ -28,6 +28,8 @@ Desktop::Desktop(EventLoop& loop, int width, int height)
 
 Desktop::~Desktop() = default;
 
+void Desktop::SetLargestWindowSide(int side) { largestWindowSide_ = std::clamp(side, 1, kLargestWindowSide); }
+
 void Desktop::SetSize(int width, int height) {
   width_ = std::clamp(width, 0, kMaxDesktopSide);
   height_ = std::clamp(height, 0, kMaxDesktopSide);

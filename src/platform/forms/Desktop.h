@@ -28,6 +28,12 @@ class Desktop {
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetSize(int width, int height);
+  // A window is at most this many pixels on a side; a larger size is cut to
+  // it. No display of ours is bigger than the default, and a small display
+  // that makes windows no larger than itself (a fuzzer's) sets its own.
+  static constexpr int kLargestWindowSide = 16384;
+  int LargestWindowSide() const { return largestWindowSide_; }
+  void SetLargestWindowSide(int side);
   // What shows where no form covers the display (system colour).
   uint32_t BackgroundColour() const { return background_; }
   void SetBackgroundColour(uint32_t colour);
@@ -108,6 +114,7 @@ class Desktop {
   EventLoop& loop_;
   int width_;
   int height_;
+  int largestWindowSide_ = kLargestWindowSide;
   uint32_t background_ = 0;
   std::vector<std::unique_ptr<Form>> order_;
   // Unloaded forms waiting for the loop to unwind.

@@ -9,18 +9,14 @@
 
 namespace dw::platform {
 
-namespace {
-// Larger windows are refused: no display of ours is that big.
-constexpr int kMaxFormSide = 16384;
-}  // namespace
-
 Form::Form(Desktop& desktop, FormHandle handle) : desktop_(desktop), handle_(handle) {}
 
 Form::~Form() = default;
 
 void Form::SetBounds(int x, int y, int w, int h) {
-  w = std::clamp(w, 0, kMaxFormSide);
-  h = std::clamp(h, 0, kMaxFormSide);
+  const int largest = desktop_.LargestWindowSide();
+  w = std::clamp(w, 0, largest);
+  h = std::clamp(h, 0, largest);
   // The far edges must fit an int too: a place read as INT_MAX moves left
   // by the width.
   const Rect r = Rect::Make(std::min(x, INT_MAX - w), std::min(y, INT_MAX - h), w, h);

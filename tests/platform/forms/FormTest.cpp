@@ -99,6 +99,18 @@ TEST(FormProperties, BadValuesAreClamped) {
   EXPECT_EQ(f.Opacity(), 0);
   f.SetBounds(0, 0, 1 << 30, 50);
   EXPECT_EQ(f.Width(), 16384);
+  // A display that makes smaller windows cuts them to its own largest side,
+  // the picture too; a side asked for below 1 or above the default is
+  // taken as its nearest bound.
+  p.Desktop().SetLargestWindowSide(300);
+  f.SetBounds(0, 0, 1 << 30, 1000);
+  EXPECT_EQ(f.Bounds(), (Rect{0, 0, 300, 300}));
+  EXPECT_EQ(f.Picture().Width(), 300);
+  EXPECT_EQ(f.Picture().Height(), 300);
+  p.Desktop().SetLargestWindowSide(0);
+  EXPECT_EQ(p.Desktop().LargestWindowSide(), 1);
+  p.Desktop().SetLargestWindowSide(1 << 20);
+  EXPECT_EQ(p.Desktop().LargestWindowSide(), 16384);
   auto& label = f.Add<Label>("lbl");
   label.SetBounds(0, 0, -1, -1);
   EXPECT_EQ(label.Bounds(), (Rect{0, 0, 0, 0}));
