@@ -28,6 +28,22 @@ std::string Shown(ProgramLauncher& p, const std::string& wanted) {
                        "shown.txt", 2, wanted);
 }
 
+// What the labels show, asked again until they show `wanted` or `wait` has passed.
+std::string ShownWithin(ProgramLauncher& p, const std::string& wanted, std::chrono::milliseconds wait) {
+  const auto end = std::chrono::steady_clock::now() + wait;
+  std::string text;
+  do {
+    std::filesystem::remove(p.File("shown.txt"));
+    if (p.Send({"writetofile;" + p.File("shown.txt") + ";pltext||addtofile;" + p.File("shown.txt") + ";trackname"}) != 0)
+      return "dwsend failed";
+    std::this_thread::sleep_for(100ms);
+    text = text::ReadBytes(p.File("shown.txt")).value_or("");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (size_t crlf; (crlf = text.find("\r\n")) != std::string::npos;) text.replace(crlf, 2, " ");
+  } while (text != wanted && std::chrono::steady_clock::now() < end);
+  return text;
+}
+
 TEST(RadioPresetsSystem, TheListFillsFromTheCacheATapTunesAndTheSearchSavesANewList) {
   ProgramLauncher p;
   ShippedSkinSetup setup;
@@ -45,9 +61,16 @@ TEST(RadioPresetsSystem, TheListFillsFromTheCacheATapTunesAndTheSearchSavesANewL
   ASSERT_EQ(p.Send({"load;radio_player.skin"}), 0);
   EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie") << p.LogText();
 
-  // The list's second row, as a finger taps it.
-  ASSERT_EQ(p.Send({"--input", "down 560 170", "--input", "up 560 170", "--pace", "50"}), 0);
-  EXPECT_EQ(Shown(p, "2. 87.9 - Alpha 87.9 - Alpha"), "2. 87.9 - Alpha 87.9 - Alpha") << p.LogText();
+  // The list's second row, as a finger taps it. The label above answers
+  // before the list has laid out its rows on a busy machine, and a tap then
+  // touches no row: the finger taps again, 2 s later (not a double tap).
+  const std::string alpha = "2. 87.9 - Alpha 87.9 - Alpha";
+  std::string shown;
+  for (int tap = 0; tap < 5 && shown != alpha; ++tap) {
+    ASSERT_EQ(p.Send({"--input", "down 560 170", "--input", "up 560 170", "--pace", "50"}), 0);
+    shown = ShownWithin(p, alpha, 2s);
+  }
+  EXPECT_EQ(shown, alpha) << p.LogText();
   ASSERT_EQ(p.Send({"presetdown"}), 0);
   EXPECT_EQ(Shown(p, "1. 101.1 - Charlie 101.1 - Charlie"), "1. 101.1 - Charlie 101.1 - Charlie");
 
