@@ -6,11 +6,15 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace dw::test {
 
@@ -48,9 +52,51 @@ class LoopbackListener {
   int port_ = 0;
 };
 
-// A port on which nothing listens (bound once, then released).
+// A port on which nothing listens, this test process's own until it ends.
+// A port the kernel hands out for a bind to port 0 and then released may be
+// handed to a test running beside this one a moment later (two phone tests
+// once got the same port and took each other's phone). So the port comes
+// from below the kernel's ephemeral range, which neither a bind to port 0
+// nor an outgoing connection ever uses, and a lock file held until the
+// process ends keeps every other test process off it.
 inline int ClosedLoopbackPort() {
-  LoopbackListener l;
+  static std::vector<int> held;  // lock descriptors, released when the process ends
+  int ephemeralLow = 32768;
+  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+    if (std::fscanf(f, "%d", &ephemeralLow) != 1) ephemeralLow = 32768;
+    std::fclose(f);
+  }
+  const int low = std::max(1024, ephemeralLow - 8192);
+  const int span = std::max(1, ephemeralLow - low);
+  const std::string locks = "/tmp/dwtest-ports-" + std::to_string(::getuid());
+  ::mkdir(locks.c_str(), 0700);
+  const int start = static_cast<int>((static_cast<unsigned>(::getpid()) * 2654435761u + held.size() * 97u) % span);
+  for (int i = 0; i < span; ++i) {
+    const int port = low + (start + i) % span;
+    const int lock = ::open((locks + "/" + std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) continue;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+      ::close(lock);
+      continue;
+    }
+    // Free now on loopback (no other program on the machine listens there).
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    if (!free) {
+      ::close(lock);
+      continue;
+    }
+    held.push_back(lock);
+    return port;
+  }
+  LoopbackListener l;  // every port below the range is taken: the old way
   return l.Port();
 }
 

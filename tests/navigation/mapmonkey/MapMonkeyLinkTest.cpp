@@ -211,7 +211,7 @@ TEST_F(MapMonkeyLinkTest, ANulByteIsDroppedWhereverItStandsInAShortAnswer) {
     twoNuls.front() = twoNuls.back() = '\0';
     ASSERT_EQ(LinkText(twoNuls), std::string(length > 1 ? length - 2 : 0, '\x01')) << "length " << length;
   }
-  for (const std::string clean : {std::string("\x01\x01\x01\x01\x01\x01\x01\x01\x01"), std::string("\x80\xff\x01\x80\x7f"),
+  for (const std::string& clean : {std::string("\x01\x01\x01\x01\x01\x01\x01\x01\x01"), std::string("\x80\xff\x01\x80\x7f"),
                                   std::string("Caf\xC3\xA9 Stra\xC3\x9F" "e"), std::string("12:30")})
     EXPECT_EQ(LinkText(clean), clean);
 }
