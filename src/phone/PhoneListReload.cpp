@@ -1,7 +1,6 @@
 #include "phone/PhoneListReload.h"
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,25 +84,21 @@ bool RequestOut(const ListRequest& r) {
 // yet overdue; `request` sends it (and empties the list's staging buffer
 // for the answer where an answer replaces the whole list).
 template <class Request>
-void RequestUnlessOut(int32_t& state, platform::SteadyTime& askedAt, const char* name, const Request& request) {
-  const ListRequest r{&state, &askedAt, name};
+void RequestUnlessOut(const ListRequest& r, const Request& request) {
   if (RequestOut(r)) return;
   if (AnswerOverdue(r))
-    WriteDebugLog(std::string("Phone link: no answer to the request for the ") + name + " in " +
+    WriteDebugLog(std::string("Phone link: no answer to the request for the ") + r.name + " in " +
                   std::to_string(kRequestAnswerLimit.count()) + " s; asked again");
   request();
-  state = kListRefreshRequested;
-  askedAt = ReloadNow();
-}
-
-template <class Record>
-void EmptyThenAsk(std::vector<Record>& staging, const std::function<void()>& request) {
-  EmptyPhoneList(staging);
-  request();
+  *r.state = kListRefreshRequested;
+  *r.askedAt = ReloadNow();
 }
 
 // Whether the two lists are filled by the same request (the four call lists are).
-bool SameRequest(int16_t a, int16_t b) { return RequestOf(a).state && RequestOf(a).state == RequestOf(b).state; }
+bool SameRequest(int16_t a, int16_t b) {
+  const int32_t* state = RequestOf(a).state;
+  return state && state == RequestOf(b).state;
+}
 
 // The title label of the list shown takes its title as it stands now, with
 // or without the loading mark.
@@ -155,8 +150,10 @@ void ReloadPhoneBook() {
   // A directory that named no book leaves no id: the request goes without
   // one and the phone program chooses.
   const std::string id = phone.PhoneBookIds.empty() ? std::string() : phone.PhoneBookIds.front();
-  RequestUnlessOut(phone.PhoneBookRefreshState, phone.PhoneBookAskedAt, "phone book",
-                   [&] { EmptyThenAsk(phone.PhoneBookStaging, [&] { RequestPhoneBookRefresh(id); }); });
+  RequestUnlessOut(RequestOf(phonelist::kPhoneContacts), [&] {
+    EmptyPhoneList(phone.PhoneBookStaging);
+    RequestPhoneBookRefresh(id);
+  });
 }
 
 void ReloadSimBook() {
@@ -170,8 +167,10 @@ void ReloadSimBook() {
     RefillWhenShown(phonelist::kSimContacts);
   }
   // The SIM card's book has a fixed id of its own.
-  RequestUnlessOut(phone.SimBookRefreshState, phone.SimBookAskedAt, "SIM book",
-                   [&] { EmptyThenAsk(phone.SimBookStaging, [] { RequestPhoneBookRefresh("SIM"); }); });
+  RequestUnlessOut(RequestOf(phonelist::kSimContacts), [&] {
+    EmptyPhoneList(phone.SimBookStaging);
+    RequestPhoneBookRefresh("SIM");
+  });
 }
 
 }  // namespace
@@ -215,7 +214,7 @@ void ReloadCalls() {
   // Each of the three call books that come replaces the calls of its kind
   // in the staging buffer, so it is kept: the lists never show only the
   // kind that came first.
-  RequestUnlessOut(phone.CallsRefreshState, phone.CallsAskedAt, "call lists", RequestCallListsRefresh);
+  RequestUnlessOut(RequestOf(phonelist::kAllCalls), RequestCallListsRefresh);
 }
 
 void ReloadSms() {
@@ -229,8 +228,12 @@ void ReloadSms() {
     const int16_t shown = ShownPhoneList();
     if (ScreenShowsPhoneBook() && shown >= phonelist::kSmsIn) FillShownList(shown);
   }
-  RequestUnlessOut(phone.SmsRefreshState, phone.SmsAskedAt, "messages",
-                   [&] { EmptyThenAsk(phone.SmsStaging, RequestSmsRefresh); });
+  // The message lists show no loading title (Reload never asks for them), so
+  // their request is not one of RequestOf's.
+  RequestUnlessOut(ListRequest{&phone.SmsRefreshState, &phone.SmsAskedAt, "messages"}, [&] {
+    EmptyPhoneList(phone.SmsStaging);
+    RequestSmsRefresh();
+  });
 }
 
 void ReloadShownList() {

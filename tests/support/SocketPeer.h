@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace dw::test {
 
@@ -52,6 +51,46 @@ class LoopbackListener {
   int port_ = 0;
 };
 
+namespace detail {
+
+// The first port of the kernel's ephemeral range.
+inline int EphemeralLow() {
+  int low = 32768;
+  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+    if (std::fscanf(f, "%d", &low) != 1) low = 32768;
+    std::fclose(f);
+  }
+  return low;
+}
+
+// The port's lock file, locked for this process; -1 when another holds it.
+inline int LockPort(int port) {
+  const std::string locks = "/tmp/dwtest-ports-" + std::to_string(::getuid());
+  ::mkdir(locks.c_str(), 0700);
+  const int lock = ::open((locks + "/" + std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    ::close(lock);
+    return -1;
+  }
+  return lock;
+}
+
+// Whether a program could listen on the port on loopback now.
+inline bool FreeOnLoopback(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return free;
+}
+
+}  // namespace detail
+
 // A port on which nothing listens, this test process's own until it ends.
 // A port the kernel hands out for a bind to port 0 and then released may be
 // handed to a test running beside this one a moment later (two phone tests
@@ -60,40 +99,20 @@ class LoopbackListener {
 // nor an outgoing connection ever uses, and a lock file held until the
 // process ends keeps every other test process off it.
 inline int ClosedLoopbackPort() {
-  static std::vector<int> held;  // lock descriptors, released when the process ends
-  int ephemeralLow = 32768;
-  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
-    if (std::fscanf(f, "%d", &ephemeralLow) != 1) ephemeralLow = 32768;
-    std::fclose(f);
-  }
-  const int low = std::max(1024, ephemeralLow - 8192);
-  const int span = std::max(1, ephemeralLow - low);
-  const std::string locks = "/tmp/dwtest-ports-" + std::to_string(::getuid());
-  ::mkdir(locks.c_str(), 0700);
-  const int start = static_cast<int>((static_cast<unsigned>(::getpid()) * 2654435761u + held.size() * 97u) % span);
+  static int chosen = 0;  // ports chosen so far: the next looks further on
+  const int high = detail::EphemeralLow();
+  const int low = std::max(1024, high - 8192);
+  const int span = std::max(1, high - low);
+  const int start = static_cast<int>((static_cast<unsigned>(::getpid()) * 2654435761u + chosen * 97u) % span);
   for (int i = 0; i < span; ++i) {
     const int port = low + (start + i) % span;
-    const int lock = ::open((locks + "/" + std::to_string(port)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock = detail::LockPort(port);
     if (lock < 0) continue;
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (!detail::FreeOnLoopback(port)) {
       ::close(lock);
       continue;
     }
-    // Free now on loopback (no other program on the machine listens there).
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    if (!free) {
-      ::close(lock);
-      continue;
-    }
-    held.push_back(lock);
+    ++chosen;  // the lock stays open until the process ends
     return port;
   }
   LoopbackListener l;  // every port below the range is taken: the old way
