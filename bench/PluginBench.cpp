@@ -65,7 +65,7 @@ class PluginScreen {
     dw::test::PluginFolder folder(scratch_.Path() + "Plugins", scratch_.Path() + "Dashwright/Plugins/");
     for (const char* name : {"a.so", "b.so", "c.so", "d.so"}) folder.Install(name);
     a.shell.Variables.Set("pluginspath", folder.Root() + "/");
-    dw::plgmgr_LoadGlobalPlugins();
+    dw::LoadGlobalPlugins();
     loaded = dw::ThePluginHost().Count();
     plugins = std::move(a.command.Plugins);
     screen->DoLabels();

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "FuzzApp.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "shell/FileManager.h"
 
 namespace {

@@ -239,7 +239,7 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
   const std::string found = "Plugin Found: " + d.library + (d.fromManifest ? "(.NET)" : "");
   for (const std::string& name : UsablePluginClasses(d)) {
     if (name != kPluginClassName) continue;
-    if (plgmgr_IsLoaded(d.library)) continue;
+    if (IsPluginLoaded(d.library)) continue;
     std::string why;
     std::unique_ptr<PluginObject> object = CreatePluginObject(d.library + "." + kPluginClassName, why);
     if (!object) {
@@ -248,7 +248,7 @@ void ScanPluginLibrary(const PluginScan& scan, const std::string& file) {
       continue;
     }
     PluginLog(found);
-    plgmgr_AddPlugin(std::move(object), d.library, scan.loadType);
+    AddPlugin(std::move(object), d.library, scan.loadType);
   }
 }
 
@@ -503,7 +503,7 @@ PluginHost& ThePluginHost() {
   return static_cast<PluginHost&>(*slot);
 }
 
-void plgmgr_LoadGlobalPlugins() {
+void LoadGlobalPlugins() {
   PluginLog("loading Global Plugins...");
   try {
     StartPluginGuardForRun();
@@ -511,7 +511,7 @@ void plgmgr_LoadGlobalPlugins() {
     // the program has none, and its resolvers skip the plug-ins' turn.
     if (auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get())) host->GlobalPluginCount = 0;
     const std::string folder = PluginsFolder();
-    if (!folder.empty() && paths::FolderExists(folder)) plgmgr_ScanFolder("Global", folder, ".so");
+    if (!folder.empty() && paths::FolderExists(folder)) ScanForPlugins("Global", folder, ".so");
   } catch (const std::exception& error) {
     PluginLog(std::string("plgmgr_LoadGlobalPluginsError: ") + error.what());
     return;
@@ -519,7 +519,7 @@ void plgmgr_LoadGlobalPlugins() {
   PluginLog("loading Global Plugins Completed.");
 }
 
-void plgmgr_LoadSkinDirPlugins() {
+void LoadSkinDirPlugins() {
   PluginLog("loading SkinDir Plugins...");
   try {
     const std::string skin = CurrentSkinFolder();
@@ -529,7 +529,7 @@ void plgmgr_LoadSkinDirPlugins() {
     // Code that came with a skin is never run from the skin's folder: a
     // skin downloaded and chosen would run it at once.
     if (!skin.empty()) ReportSkinFolderLibraries(skin, installed + "/");
-    if (!root.empty() && !name.empty() && paths::FolderExists(installed)) plgmgr_ScanFolder("SkinDir", installed, ".so");
+    if (!root.empty() && !name.empty() && paths::FolderExists(installed)) ScanForPlugins("SkinDir", installed, ".so");
   } catch (const std::exception& error) {
     PluginLog(std::string("plgmgr_LoadSkinDirPluginsError: ") + error.what());
     return;
@@ -537,12 +537,12 @@ void plgmgr_LoadSkinDirPlugins() {
   PluginLog("loading SkinDir Plugins Completed.");
 }
 
-void plgmgr_LoadPlugin(const std::string& name, const std::string& loadType) {
-  if (plgmgr_IsLoaded(name)) return;
+void LoadPlugin(const std::string& name, const std::string& loadType) {
+  if (IsPluginLoaded(name)) return;
   std::string why;
   std::unique_ptr<PluginObject> object = CreateSinglePlugin(name, why);
   if (object) {
-    plgmgr_AddPlugin(std::move(object), name, loadType);
+    AddPlugin(std::move(object), name, loadType);
     return;
   }
   const std::string shown = ValidPluginName(name) ? name : ShownRefusedName(name);
@@ -554,7 +554,7 @@ void plgmgr_LoadPlugin(const std::string& name, const std::string& loadType) {
     PluginLog("Error loading (" + loadType + "): " + shown + " (" + why + ")");
 }
 
-void plgmgr_ScanFolder(const std::string& loadType, const std::string& folder, const std::string& extension) {
+void ScanForPlugins(const std::string& loadType, const std::string& folder, const std::string& extension) {
   const std::optional<std::string> root = RealFolder(PluginsFolder());
   const std::optional<std::string> start = RealFolder(folder);
   if (!root || !start) return;
@@ -578,7 +578,7 @@ void plgmgr_ScanFolder(const std::string& loadType, const std::string& folder, c
   ScanPluginFolder(scan, *start, depth);
 }
 
-bool plgmgr_IsLoaded(const std::string& name) {
+bool IsPluginLoaded(const std::string& name) {
   auto* host = dynamic_cast<PluginHost*>(app().command.Plugins.get());
   if (!host) return false;
   const std::string lower = text::ToLower(name);
@@ -590,7 +590,7 @@ bool plgmgr_IsLoaded(const std::string& name) {
   return false;
 }
 
-void plgmgr_AddPlugin(std::unique_ptr<PluginObject> object, const std::string& name, const std::string& loadType) {
+void AddPlugin(std::unique_ptr<PluginObject> object, const std::string& name, const std::string& loadType) {
   PluginHost& host = ThePluginHost();
   const std::string lowerType = text::ToLower(loadType);
   const auto marked = FormerPluginCrashes().names.find(text::ToLower(name));
@@ -624,7 +624,7 @@ std::unique_ptr<PluginObject> CreatePluginObject(const std::string& progId, std:
   return CreateFromPluginLibrary(it->second, why);
 }
 
-bool plgmgr_SwitchOnCrashMarked(int index, PluginCall* enabled) {
+bool SwitchOnCrashMarkedPlugin(int index, PluginCall* enabled) {
   PluginHost& host = ThePluginHost();
   PluginState* state = host.State(index);
   if (!state || !state->CrashMarked) return false;

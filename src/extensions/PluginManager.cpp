@@ -30,14 +30,14 @@ std::string PluginProperty(PluginHost& host, int index, const std::string& key, 
 }  // namespace
 
 void InstallPluginManager() {
-  app().command.PluginManager.plgmgr_LoadPlugin = [](const std::string& name, const std::string& loadType) {
-    plgmgr_LoadPlugin(name, loadType);
+  app().command.PluginManager.LoadPlugin = [](const std::string& name, const std::string& loadType) {
+    LoadPlugin(name, loadType);
   };
-  app().skin.Hooks.plgmgr_LoadSkinDirPlugins = [] { plgmgr_LoadSkinDirPlugins(); };
-  app().skin.Switch.plgmgr_UnloadPlugins = [](bool all) { plgmgr_UnloadPlugins(all); };
+  app().skin.Hooks.LoadSkinDirPlugins = [] { LoadSkinDirPlugins(); };
+  app().skin.Switch.UnloadPlugins = [](bool all) { UnloadPlugins(all); };
 }
 
-int plgmgr_FindPlugin(const std::string& name) {
+int FindPlugin(const std::string& name) {
   PluginHost* host = LoadedPluginTable();
   if (!host) return -1;
   for (int i = 1; i <= host->Count(); ++i)
@@ -45,7 +45,7 @@ int plgmgr_FindPlugin(const std::string& name) {
   return -1;
 }
 
-void plgmgr_UnloadPlugins(bool all) {
+void UnloadPlugins(bool all) {
   if (PluginHost* host = LoadedPluginTable()) {
     if (all) host->GlobalPluginCount = 0;
     host->Truncate(host->GlobalPluginCount);
@@ -53,7 +53,7 @@ void plgmgr_UnloadPlugins(bool all) {
   WriteDebugLog(std::string("Plugin Manager: ") + (all ? "ALL" : "SKIN") + " Plugins unloaded.");
 }
 
-void plgmgr_ListPlugins(frmSkin& screen) {
+void ListPlugins(frmSkin& screen) {
   TouchList* list = screen.DL;
   if (!list || !screen.ShowDL) return;
   list->Clear();
@@ -65,13 +65,13 @@ void plgmgr_ListPlugins(frmSkin& screen) {
   variables.Set("dlpluginname", list->Text());
 }
 
-std::string plgmgr_GetInfo(const std::string& text) {
+std::string PluginLabelText(const std::string& text) {
   const std::vector<std::string_view> f = text::SplitAt(text, '|');
   if (f.size() < 2) return {};
   PluginHost* host = LoadedPluginTable();
   if (f[1] == "count") return std::to_string(host ? host->Count() : 0);
   if (f.size() < 3 || !host) return {};
-  const int index = plgmgr_FindPlugin(std::string(f[2]));
+  const int index = FindPlugin(std::string(f[2]));
   if (index < 0) return {};
   const PluginState& state = *host->State(index);
   const std::string key(f[1]);
@@ -83,10 +83,10 @@ std::string plgmgr_GetInfo(const std::string& text) {
   return {};
 }
 
-std::string plgmgr_GetState(const std::string& code) {
+std::string PluginIndicatorState(const std::string& code) {
   const std::vector<std::string_view> f = text::SplitAt(code, '|');
   if (f.size() != 3) return {};
-  const int index = plgmgr_FindPlugin(std::string(f[2]));
+  const int index = FindPlugin(std::string(f[2]));
   if (f[1] == "loaded") return index > 0 ? "True" : "False";
   if (f[1] != "enabled" && f[1] != "status") return {};
   if (index < 0) return {};

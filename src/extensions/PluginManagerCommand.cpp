@@ -16,7 +16,7 @@ namespace {
 // The plug-in a switch names, or -1 with one line that says why nothing is
 // switched (an empty list on the plug-in screen gives an empty name).
 int SwitchedPlugin(const std::string& name) {
-  const int index = plgmgr_FindPlugin(name);
+  const int index = FindPlugin(name);
   if (index >= 0) return index;
   if (name.empty()) WriteDebugLog("Plugin Manager: no plug-in is chosen, so none is switched.");
   else WriteDebugLog("Plugin Manager: no plug-in is named \"" + name + "\", so none is switched.");
@@ -40,7 +40,7 @@ void EnablePlugin(const std::string& name) {
   if (state->Active) return;
   PluginCall enabled = PluginCall::Done;
   // One kept out after a crash first gets the folder it never got.
-  if (!plgmgr_SwitchOnCrashMarked(index, &enabled)) {
+  if (!SwitchOnCrashMarkedPlugin(index, &enabled)) {
     state->Active = true;
     enabled = host.Enabled(index, true);
   }
@@ -69,11 +69,11 @@ void TogglePlugin(const std::string& name) {
 
 }  // namespace
 
-void plgmgr_Command(const std::string& Text, ScreenHandle Screen) {
+void RunPluginManagerCommand(const std::string& Text, ScreenHandle Screen) {
   const std::vector<std::string_view> f = text::SplitAt(Text, '|');
   const std::string subcommand = f.empty() ? std::string() : text::ToLower(f[0]);
   if (subcommand == "list") {
-    if (frmSkin* screen = Screen.Get()) plgmgr_ListPlugins(*screen);
+    if (frmSkin* screen = Screen.Get()) ListPlugins(*screen);
   } else if (subcommand == "enable") {
     EnablePlugin(f.size() >= 2 ? std::string(f[1]) : std::string());
   } else if (subcommand == "disable") {

@@ -8,6 +8,6 @@ namespace dw {
 
 // "list" fills the screen's plug-in list; "enable|" or "disable|" and a
 // plug-in's name switch that plug-in on or off.
-void plgmgr_Command(const std::string& Text, ScreenHandle Screen);
+void RunPluginManagerCommand(const std::string& Text, ScreenHandle Screen);
 
 }  // namespace dw

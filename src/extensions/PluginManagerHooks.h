@@ -11,7 +11,7 @@ struct PluginManagerHooks {
   // Loads the plug-in of that name under the load type ("menu.skin" for a
   // skin's own plug-ins), unless one of that name is loaded already; the
   // manager logs a plug-in that cannot be created.
-  std::function<void(const std::string& name, const std::string& loadType)> plgmgr_LoadPlugin =
+  std::function<void(const std::string& name, const std::string& loadType)> LoadPlugin =
       [](const std::string&, const std::string&) {};
 };
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "extensions/vbXML.h"
+#include "extensions/XmlDocument.h"
 
 namespace dw {
 
 // One weather answer as 147 texts, numbered as the screen's value codes read
-// them (see modWeather.h for what each holds); all empty until parsed.
+// them (see Weather.h for what each holds); all empty until parsed.
 constexpr std::size_t kWeatherFields = 147;
 struct WeatherInfo {
   std::array<std::string, kWeatherFields> field;
@@ -37,7 +37,7 @@ struct WeatherState {
   // timer's command could start another one).
   bool Refreshing = false;
   // Made on first use and kept for the run; every read opens its file into it.
-  std::unique_ptr<vbXML> Document;
+  std::unique_ptr<XmlDocument> Document;
   // The weather picture folders found on disk, beside the program first,
   // then the installed one, and the program folder's picture folder they
   // were looked up for: every weather picture of every refresh asks for

@@ -52,7 +52,7 @@ bool ChangeSkin(const std::string& which, frmSkin& screen, bool automatic) {
   app().radio.ScanCounter = -1;
   change.Do("TimerDraw", hooks.StopGestureTracking);
   CopyCat();
-  change.Do("plgmgr_UnloadPlugins", [&] { hooks.plgmgr_UnloadPlugins(false); });
+  change.Do("plgmgr_UnloadPlugins", [&] { hooks.UnloadPlugins(false); });
   change.ReleaseScreens();
   const auto built = change.BuildMainMenu(true);
   change.ResetHistory();

@@ -49,7 +49,7 @@ void ApplyPlugInLine(const std::string& line) {
   if (start >= line.size()) return;
   const std::string_view name = text::TrimSpaces(std::string_view(line).substr(start));
   if (name.empty() || name.find(',') != std::string_view::npos) return;
-  app().command.PluginManager.plgmgr_LoadPlugin(std::string(name), kSkinLoadType);
+  app().command.PluginManager.LoadPlugin(std::string(name), kSkinLoadType);
 }
 
 }  // namespace dw

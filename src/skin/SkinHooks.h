@@ -23,7 +23,7 @@ struct SkinLoaderHooks {
   };
   // Loads the plug-ins installed for the skin folder. The plug-in manager
   // installs it at start-up.
-  std::function<void()> plgmgr_LoadSkinDirPlugins = [] {};
+  std::function<void()> LoadSkinDirPlugins = [] {};
 };
 
 }  // namespace dw

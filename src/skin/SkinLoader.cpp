@@ -40,7 +40,7 @@ void ReadFolderSettings(const std::string& folder, const std::string& generalIni
   Step("LoadSkin", [&] { hooks.LoadExecTable(""); });
   if (auto table = FileInFolder(folder, "ExecTBL.INI")) Step("LoadSkin", [&] { hooks.LoadExecTable(*table); });
   if (FileInFolder(folder, "Skin.INI")) Step("LoadSkin", [] { LoadSkinIni(); });
-  Step("LoadSkin", [&] { hooks.plgmgr_LoadSkinDirPlugins(); });
+  Step("LoadSkin", [&] { hooks.LoadSkinDirPlugins(); });
 }
 
 void CopyMainMenuGeometry(frmSkin& screen) {

@@ -10,7 +10,7 @@ namespace dw {
 struct SkinSwitchHooks {
   // Releases the plug-ins: with false only those of the skin folder, the
   // global ones stay. The plug-in manager installs it at start-up.
-  std::function<void(bool all)> plgmgr_UnloadPlugins = [](bool) {};
+  std::function<void(bool all)> UnloadPlugins = [](bool) {};
   // Unloads the video form (its resume file and list are written).
   std::function<void()> UnloadVideoForm;
   // Sets the map screen up again after its screen was rebuilt. Does nothing

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "draw/SnapshotServices.h"
-#include "extensions/modBrowser.h"
+#include "extensions/BrowserRemote.h"
 #include "extensions/PluginManager.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "navigation/gps/CustomGpsFields.h"
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/serial/DevicePorts.h"

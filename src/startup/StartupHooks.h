@@ -50,7 +50,7 @@ struct StartupHooks {
   // Starts the simulated car adapter in place of car2pc.exe.
   std::function<void()> StartCar2PCSimulator;
   std::function<void()> LoadSkinIni;
-  std::function<void()> plgmgr_LoadGlobalPlugins;
+  std::function<void()> LoadGlobalPlugins;
   std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;
   std::function<void(frmSkin& screen)> ShowForm;
   // Hides the desktop's icon window.

@@ -99,7 +99,7 @@ StartupHooks::StartupHooks() {
   StartHidden = StartProgramHidden;
   StartCar2PCSimulator = StartCar2PCSimulatorBeside;
   LoadSkinIni = [] { dw::LoadSkinIni(); };
-  plgmgr_LoadGlobalPlugins = [] { dw::plgmgr_LoadGlobalPlugins(); };
+  LoadGlobalPlugins = [] { dw::LoadGlobalPlugins(); };
   LoadSkin = [](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
     return dw::LoadSkin(folder, file, screen, silent);
   };

@@ -341,7 +341,7 @@ class StartupSequence {
       auto ini = paths::Resolve(shell_.skinpath + "Skin.INI");
       if (ini && paths::FileExists(*ini)) hooks_.LoadSkinIni();
     });
-    guarded(hooks_.plgmgr_LoadGlobalPlugins);
+    guarded(hooks_.LoadGlobalPlugins);
     guarded([&] {
       frmSkin& menu = *app().screen.Screens.at(0);
       ok = hooks_.LoadSkin(shell_.skinpath, "menu.skin", menu, false);

@@ -129,7 +129,7 @@ void PhidgetOutput(IndicatorQuery& q) {
 
 void PluginManager(IndicatorQuery& q) {
   if (!text::IEquals(q.code.substr(0, 10), "pluginmgr|")) return;
-  q.result = Ask(IndicatorStateServices().plugins.plgmgr_GetState, q.lower);
+  q.result = Ask(IndicatorStateServices().plugins.PluginIndicatorState, q.lower);
 }
 
 }  // namespace

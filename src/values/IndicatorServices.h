@@ -94,7 +94,7 @@ struct IndicatorPluginLink {
   std::function<std::string(int index, std::string& code)> ReturnIndicator = PluginTableReturnIndicator;
   std::function<std::string(int index, std::string& code)> ReturnIndicatorEx = PluginTableReturnIndicatorEx;
   // The plug-in manager's own state for a "pluginmgr|" code (lower case).
-  std::function<std::string(const std::string& code)> plgmgr_GetState;
+  std::function<std::string(const std::string& code)> PluginIndicatorState;
 };
 
 struct IndicatorServices {

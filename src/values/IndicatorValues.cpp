@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "extensions/PluginManager.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "playback/mixer/Mixer.h"
 #include "shell/App.h"
 #include "values/GetIndicatorState.h"
@@ -23,7 +23,7 @@ IndicatorValues::IndicatorValues() {
   Services.Online = [] { return HasDefaultRoute(); };
   Services.weather.WeatherLoaded = [] { return app().weather.WeatherLoaded; };
   Services.weather.WeatherIconPaths = WeatherIconPaths;
-  Services.plugins.plgmgr_GetState = plgmgr_GetState;
+  Services.plugins.PluginIndicatorState = PluginIndicatorState;
   // The mute switches as the mixer table holds them: written at each touch
   // of a switch and read again from the device with the table.
   Services.mixer.MuteState = [](int32_t line) -> std::optional<int32_t> {

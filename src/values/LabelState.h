@@ -22,7 +22,7 @@ struct LabelState {
   // empty the "sld;" code shows nothing.
   std::function<int32_t(const std::string& code, bool vertical)> GetSliderValue;
   // The plug-in manager's answer to a "pluginmgr|" code.
-  std::function<std::string(const std::string& text)> PluginManagerInfo = plgmgr_GetInfo;
+  std::function<std::string(const std::string& text)> PluginManagerInfo = PluginLabelText;
 };
 
 }  // namespace dw

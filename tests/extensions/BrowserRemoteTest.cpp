@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "extensions/modBrowser.h"
+#include "extensions/BrowserRemote.h"
 #include "platform/loop/ChildTable.h"
 #include "shell/App.h"
 #include "shell/ProgramStarts.h"

@@ -34,7 +34,7 @@ class PluginCallsTest : public test::CommandTest {
     app().command.Plugins.reset();
     folder->Answers("a", answersA);
     folder->Answers("b", answersB);
-    plgmgr_LoadGlobalPlugins();
+    LoadGlobalPlugins();
     ASSERT_GE(ThePluginHost().Count(), 2);
     folder->ClearCalls("a");
     folder->ClearCalls("b");

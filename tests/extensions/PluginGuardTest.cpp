@@ -64,7 +64,7 @@ class PluginGuardTest : public test::CommandTest {
   // A run that crashes: loads the plug-ins, then does what the test asks.
   int CrashingRun(const std::function<void()>& then = [] {}) {
     return SignalEndingChild([&] {
-      plgmgr_LoadGlobalPlugins();
+      LoadGlobalPlugins();
       then();
     });
   }
@@ -87,7 +87,7 @@ TEST_F(PluginGuardTest, ACrashInACallIsNamedAndMarkedAndTheNextStartKeepsThePlug
   // The next start: in the table, inactive, and never called.
   folder->ClearCalls("crash");
   ClearLog();
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   ASSERT_EQ(ThePluginHost().Count(), 1);
   EXPECT_FALSE(ThePluginHost().IsActive(1));
   EXPECT_EQ(GetLabelText("fine", ""), "");
@@ -96,8 +96,8 @@ TEST_F(PluginGuardTest, ACrashInACallIsNamedAndMarkedAndTheNextStartKeepsThePlug
                                       "disabled until pluginmgr;enable|crash"));
 
   // Switched on again: given its folder first, once, and the mark is gone.
-  EXPECT_TRUE(plgmgr_SwitchOnCrashMarked(1));
-  EXPECT_FALSE(plgmgr_SwitchOnCrashMarked(1));
+  EXPECT_TRUE(SwitchOnCrashMarkedPlugin(1));
+  EXPECT_FALSE(SwitchOnCrashMarkedPlugin(1));
   EXPECT_THAT(folder->Calls("crash"), ElementsAre("Initialize|" + folder->DataFolder("crash"), "Enabled|1"));
   EXPECT_TRUE(ThePluginHost().IsActive(1));
   EXPECT_EQ(GetLabelText("fine", ""), "ok");
@@ -113,7 +113,7 @@ TEST_F(PluginGuardTest, ACrashInInitializeMeansNoInitializeOnTheNextStart) {
   EXPECT_EQ(LastLogLine(), "FATAL: plug-in init crashed in Initialize");
 
   folder->ClearCalls("init");
-  plgmgr_LoadGlobalPlugins();  // would crash this test process if it called Initialize
+  LoadGlobalPlugins();  // would crash this test process if it called Initialize
   EXPECT_THAT(folder->Calls("init"), IsEmpty());
   ASSERT_EQ(ThePluginHost().Count(), 2);
   EXPECT_FALSE(ThePluginHost().IsActive(1));
@@ -130,7 +130,7 @@ TEST_F(PluginGuardTest, ALibraryThatCrashesWhileLoadingIsNotOpenedOnTheNextStart
   EXPECT_EQ(CrashMarks(), file + "\t" + file + "\tload\n");
 
   ClearLog();
-  plgmgr_LoadGlobalPlugins();  // would crash this test process if it opened the file
+  LoadGlobalPlugins();  // would crash this test process if it opened the file
   EXPECT_THAT(Warnings(), ElementsAre("WARNING! Plugin Manager: " + file +
                                       " crashed the program last time while loading; remove its line from "
                                       "plugins-crashed to try it again"));
@@ -149,7 +149,7 @@ TEST_F(PluginGuardTest, ACrashOutsideAPluginCallIsLeftAsItWas) {
 TEST_F(PluginGuardTest, AHangingCallIsWarnedOfOnceAndLoggedWhenItReturns) {
   folder->Install("slow.so");
   app().shell.Variables.Set("pluginhangwarn", "1");
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   StopPluginGuard();  // the test plays the watchdog, with its own clock
   const int slot = PluginGuardSlot(folder->Root() + "/slow.so");
   {
@@ -210,7 +210,7 @@ TEST_F(PluginGuardTest, AMalformedCrashFileGetsOneWarningAndChangesNothingElse) 
     dir.Write(CrashFile().substr(dir.Path().size()), c.bytes);
     ClearLog();
     app().command.Plugins.reset();
-    plgmgr_LoadGlobalPlugins();
+    LoadGlobalPlugins();
     EXPECT_EQ(Warnings().size(), c.warnings);
     ASSERT_EQ(ThePluginHost().Count(), 1);
     EXPECT_TRUE(ThePluginHost().IsActive(1));
@@ -238,7 +238,7 @@ TEST_F(PluginGuardTest, AFifoInPlaceOfTheCrashFileIsRefusedWithoutWaiting) {
   const test::StuckFifo fifo(CrashFile());
   EXPECT_EQ(SignalEndingChild([&] {
               ::alarm(20);
-              plgmgr_LoadGlobalPlugins();
+              LoadGlobalPlugins();
               ForgetPluginCrash(CrashFile(), "a");
             }),
             0);

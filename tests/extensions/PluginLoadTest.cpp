@@ -60,7 +60,7 @@ TEST_F(PluginLoadTest, FilesLoadInNameOrderBeforeSubfoldersAndOnlyDWExtensionCla
   const std::string single = folder->Install("single/t.so");
   folder->Write("x.so", std::string("\x7f" "ELF but not really\0\1\2", 22));
 
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
 
   EXPECT_THAT(Names(), ElementsAre("a", "b", "d", "c"));
   EXPECT_EQ(ThePluginHost().GlobalPluginCount, 4);
@@ -91,7 +91,7 @@ TEST_F(PluginLoadTest, APluginIsSwitchedOnAndGivenItsDataFolderWhichIsNotMade) {
   folder->Install("a.so");
   folder->Install("b.so");
   folder->Answers("a", "");
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   // Enabled comes before Initialize, which reads the answers: only that
   // call is recorded.
   EXPECT_THAT(folder->Calls("a"), ElementsAre("Initialize|" + dir.Path() + "Dashwright/Plugins/a/"));
@@ -105,7 +105,7 @@ TEST_F(PluginLoadTest, APluginIsSwitchedOnAndGivenItsDataFolderWhichIsNotMade) {
 TEST_F(PluginLoadTest, APluginWithoutEnabledAndInitializeLoadsActiveWithAWarningForEach) {
   folder->Install("f.so");
   folder->Write("f.script", "without=Enabled,Initialize\n");
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   EXPECT_THAT(ManagerLines(), ElementsAre("Plugin Manager: loading Global Plugins...", "Plugin Manager: Plugin Found: f",
                                           "Plugin Manager: Warning Plugin f does not support Enabled Method",
                                           "Plugin Manager: Warning Plugin f does not support Initialize Method",
@@ -117,7 +117,7 @@ TEST_F(PluginLoadTest, APluginWithoutEnabledAndInitializeLoadsActiveWithAWarning
 
 TEST_F(PluginLoadTest, WithoutAPluginsFolderOnlyTheTwoLoadingLinesAppear) {
   app().shell.Variables.Set("pluginspath", dir / "NoSuchFolder/");
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   EXPECT_THAT(ManagerLines(), ElementsAre("Plugin Manager: loading Global Plugins...",
                                           "Plugin Manager: loading Global Plugins Completed."));
   EXPECT_THAT(Warnings(), IsEmpty());
@@ -184,7 +184,7 @@ TEST_F(PluginLoadTest, LibrariesThatAreNotSafeOrNotOfThisInterfaceAreRefusedWith
     app().command.Plugins.reset();
     ClearLog();
     const std::string file = c.install(*folder);
-    plgmgr_LoadGlobalPlugins();
+    LoadGlobalPlugins();
     EXPECT_EQ(ThePluginHost().Count(), 0);
     const auto warnings = Warnings();
     ASSERT_EQ(warnings.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(PluginLoadTest, ALinkToALibraryInASafeFolderLoads) {
   std::filesystem::copy_file(DW_SCRIPT_PLUGIN, elsewhere + "/k.so");
   ::chmod((elsewhere + "/k.so").c_str(), 0644);
   std::filesystem::create_symlink(elsewhere + "/k.so", folder->Root() + "/k.so");
-  plgmgr_LoadGlobalPlugins();
+  LoadGlobalPlugins();
   EXPECT_THAT(Names(), ElementsAre("k"));
   EXPECT_THAT(Warnings(), IsEmpty());
 }

@@ -51,7 +51,7 @@ class PluginManagerTest : public test::SkinSwitchTest {
   }
   // Start-up's order: the global plug-ins, then the main menu loads.
   void StartUp() {
-    plgmgr_LoadGlobalPlugins();
+    LoadGlobalPlugins();
     Run("reloadskin");
   }
 
@@ -269,8 +269,8 @@ TEST_F(PluginManagerTest, LabelAndIndicatorValuesAnswerFromTheTable) {
   // Nothing loaded yet.
   EXPECT_EQ(GetLabelText("pluginmgr|count", ""), "0");
   EXPECT_EQ(GetLabelText("pluginmgr|status|x", ""), "");
-  EXPECT_EQ(plgmgr_GetState("pluginmgr|loaded|x"), "False");
-  EXPECT_EQ(plgmgr_GetState("pluginmgr|status|x"), "");
+  EXPECT_EQ(PluginIndicatorState("pluginmgr|loaded|x"), "False");
+  EXPECT_EQ(PluginIndicatorState("pluginmgr|status|x"), "");
 
   answers["a"] = "Properties version=1.2\nProperties category=Tools\nProperties supporturl=\n";
   Install("a.so", "a");
@@ -300,7 +300,7 @@ TEST_F(PluginManagerTest, LabelAndIndicatorValuesAnswerFromTheTable) {
   for (const Value& v : values) {
     SCOPED_TRACE(v.code);
     EXPECT_EQ(GetLabelText(v.code, ""), v.label);
-    EXPECT_EQ(plgmgr_GetState(text::ToLower(v.code)), v.indicator);
+    EXPECT_EQ(PluginIndicatorState(text::ToLower(v.code)), v.indicator);
   }
   EXPECT_EQ(GetIndicatorState("pluginmgr|loaded|a", menu), "True");
   EXPECT_EQ(GetIndicatorState("PLUGINMGR|Status|a", menu), "False");
@@ -325,7 +325,7 @@ TEST_F(PluginManagerTest, ThePluginScreenListsThePluginsAndNamesTheSelectedOne) 
   EXPECT_EQ(Var("dlpluginname"), "a");
   // A plug-in loaded meanwhile shows when the list is asked for again.
   Install("single/t.so", "t");
-  app().command.PluginManager.plgmgr_LoadPlugin("t", "menu.skin");
+  app().command.PluginManager.LoadPlugin("t", "menu.skin");
   screen.DL->SetValue(1);
   Run("pluginmgr;list", app().screen.Screens[static_cast<size_t>(slot)]);
   EXPECT_EQ(screen.DL->GetItem(2), "t");
@@ -337,7 +337,7 @@ TEST_F(PluginManagerTest, UnloadingAllLetsEveryPluginGoOnceAndTheTableStaysUsabl
   Install("skins/day/s.so", "s");
   StartUp();
   ClearLog();
-  plgmgr_UnloadPlugins(true);
+  UnloadPlugins(true);
   EXPECT_THAT(Table(), IsEmpty());
   EXPECT_EQ(Count("a", "destroy|"), 1);
   EXPECT_EQ(Count("s", "destroy|"), 1);

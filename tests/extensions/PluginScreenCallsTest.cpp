@@ -22,7 +22,7 @@ class PluginScreenCallsTest : public test::SliderTest {
     app().shell.Variables.Set("pluginspath", folder->Root());
     folder->Install("a.so");
     folder->Answers("a", answers);
-    plgmgr_LoadGlobalPlugins();
+    LoadGlobalPlugins();
     ASSERT_EQ(ThePluginHost().Count(), 1);
     folder->ClearCalls("a");
   }

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "platform/pictures/Picture.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"

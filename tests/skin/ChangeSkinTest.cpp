@@ -279,7 +279,7 @@ TEST_F(ChangeSkinTest, AStepThatThrowsAfterTheMenuIsBuiltEndsTheSwitchOnce) {
 
 TEST_F(ChangeSkinTest, AStepThatThrowsBeforeTheScreensGoLeavesTheOldFolderInUse) {
   ScreenHandle audio = LoadAudio();
-  app().skin.Switch.plgmgr_UnloadPlugins = [](bool) { throw std::runtime_error("plug-in hangs"); };
+  app().skin.Switch.UnloadPlugins = [](bool) { throw std::runtime_error("plug-in hangs"); };
 
   EXPECT_THROW(ChangeSkin("nightskin", *audio), std::runtime_error);
   EXPECT_THAT(Tags(), ElementsAre("menu.skin", "audio_player.skin"));

@@ -57,7 +57,7 @@ class ItemLinesBadInputTest : public SkinTest {
     fs::copy(fs::path(DW_SOURCE_DIR) / "tests" / "fixtures" / "menu", skin.Path(), fs::copy_options::recursive);
     app().shell.enableclipping = true;
     app().shell.fastmode = 0;
-    app().command.PluginManager.plgmgr_LoadPlugin = [this](const std::string& name, const std::string&) {
+    app().command.PluginManager.LoadPlugin = [this](const std::string& name, const std::string&) {
       plugins.push_back(name);
     };
   }

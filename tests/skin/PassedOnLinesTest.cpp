@@ -26,7 +26,7 @@ class PassedOnLinesTest : public SkinTest {
  protected:
   void SetUp() override {
     SkinTest::SetUp();
-    app().command.PluginManager.plgmgr_LoadPlugin = [this](const std::string& name, const std::string& type) {
+    app().command.PluginManager.LoadPlugin = [this](const std::string& name, const std::string& type) {
       loads.emplace_back(name, type);
     };
   }

@@ -41,7 +41,7 @@ class SkinLoaderTest : public test::SkinTest {
     Picture("base.bmp", 80, 48);
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
     hooks().LoadExecTable = [this](const std::string& p) { calls.push_back("LoadExecTable(" + p + ")"); };
-    hooks().plgmgr_LoadSkinDirPlugins = [this] { calls.push_back("plugins"); };
+    hooks().LoadSkinDirPlugins = [this] { calls.push_back("plugins"); };
     skin.Write("general.ini", kGeneral);
     WriteSkin("menu.skin", "");
     app().screen.Screens = {handle};

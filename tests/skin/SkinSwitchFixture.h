@@ -83,7 +83,7 @@ class SkinSwitchTest : public CommandTest {
     h.CloseAppWindow = [this](const std::string& name) { Record("CloseAppWindow " + name); };
     h.DetachIGuidance = [this] { Record("DetachIGuidance"); };
     SkinSwitchHooks& s = app().skin.Switch;
-    s.plgmgr_UnloadPlugins = [this](bool all) { Record(all ? "UnloadPlugins all" : "UnloadPlugins skin"); };
+    s.UnloadPlugins = [this](bool all) { Record(all ? "UnloadPlugins all" : "UnloadPlugins skin"); };
     s.UnloadVideoForm = [this] { Record("UnloadVideoForm"); };
     s.SetupMapScreen = [this] { Record("SetupMapScreen"); };
     s.StopGestureTracking = [this] { Record("StopGestureTracking"); };

@@ -71,7 +71,7 @@ TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
   Record(h.LoadKeyTable, "LoadKeyTable");
   Record(h.OpenComPorts, "OpenComPorts");
   Record(h.LoadSkinIni, "LoadSkinIni");
-  Record(h.plgmgr_LoadGlobalPlugins, "plgmgr_LoadGlobalPlugins");
+  Record(h.LoadGlobalPlugins, "plgmgr_LoadGlobalPlugins");
   h.LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
     calls.push_back("LoadSkin(" + file + (silent ? ", true)" : ", false)"));
     return dw::LoadSkin(folder, file, screen, silent);

@@ -317,7 +317,7 @@ TEST_F(IndicatorStateTest, OwnersAnswerWhenInstalled) {
   s.phidgets.InputState = [](int32_t input) { return input == 2; };
   EXPECT_EQ(State("phidin3"), "True");
   EXPECT_EQ(State("phidin2"), "False");
-  s.plugins.plgmgr_GetState = [](const std::string& code) { return "got " + code; };
+  s.plugins.PluginIndicatorState = [](const std::string& code) { return "got " + code; };
   EXPECT_EQ(State("PluginMgr|Fan"), "got pluginmgr|fan");
   app().radio.RadioFreq = 9810;
   EXPECT_EQ(State("fmam"), "True");
@@ -328,7 +328,7 @@ TEST_F(IndicatorStateTest, OwnersAnswerWhenInstalled) {
 // With no owner installed every code of theirs stays "False", quietly.
 TEST_F(IndicatorStateTest, OwnersNotInstalledGiveFalse) {
   indicatorValues().Services.Online = nullptr;
-  indicatorValues().Services.plugins.plgmgr_GetState = nullptr;
+  indicatorValues().Services.plugins.PluginIndicatorState = nullptr;
   app().shell.Variables.Set("speedatt", "true");
   const char* codes[] = {
       "inumber_home_rozed", "inumber_work_rozed", "inumber_mobil_rozed", "inumber_fax_rozed",

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "extensions/WeatherState.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "support/TempDir.h"
 #include "values/LabelTextFixture.h"
 

@@ -78,7 +78,7 @@ StageResult SetSkinCommand(std::string& Cmd, ScreenHandle, bool&) {
 
 StageResult PluginMgrCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  if (f.size() >= 2) plgmgr_Command(f[1], Screen);
+  if (f.size() >= 2) RunPluginManagerCommand(f[1], Screen);
   return StageResult::None;
 }
 

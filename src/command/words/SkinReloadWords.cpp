@@ -56,7 +56,7 @@ void ReloadSkinFolder(const std::string& Cmd) {
   app().radio.ScanCounter = -1;
   if (!VideoStaysOnSecondMonitor()) reload.Do("frmMP", app().skin.Switch.UnloadVideoForm);
   SnapshotUndimmed();
-  reload.Do("plgmgr_UnloadPlugins", [] { app().skin.Switch.plgmgr_UnloadPlugins(false); });
+  reload.Do("plgmgr_UnloadPlugins", [] { app().skin.Switch.UnloadPlugins(false); });
   reload.ReleaseScreens();
   const bool skip = MenuWaitsForLoad(Cmd);
   reload.BuildMainMenu(!skip);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "command/words/ScreenChangeSteps.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "phone/ContactFormFields.h"
 #include "phone/state/ContactPicture.h"
 #include "platform/loop/EventLoop.h"

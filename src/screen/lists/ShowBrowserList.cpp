@@ -105,7 +105,7 @@ void ScreenShow::SetUpBrowserList() {
       dl.Tag = pics;
     }
   } else if (name == "pluginmgr.skin") {
-    Step(kStep, [&] { plgmgr_ListPlugins(s_); });
+    Step(kStep, [&] { ListPlugins(s_); });
   } else if (text::ToUpper(dl.Tag) == "DEFAULT") {
     auto& player = app().player;
     dl.ShowIcons = IconsFor(dl);

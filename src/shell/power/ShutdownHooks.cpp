@@ -35,7 +35,7 @@ ShutdownHooks::ShutdownHooks() {
   HDRadioPowerOff = [] {};
   SaveResume = [](bool keepTrack, bool askPlayer) { dw::SaveResume(keepTrack, askPlayer); };
   SaveTagCache = [] { dw::SaveTagCache(); };
-  plgmgr_UnloadPlugins = [](bool all) { dw::plgmgr_UnloadPlugins(all); };
+  UnloadPlugins = [](bool all) { dw::UnloadPlugins(all); };
   // The dimmer window has no unload of its own yet: it is hidden.
   UnloadDimmer = [] { app().draw.Dimmer.Unload(); };
   UnloadMapScreen = [] {};

@@ -31,7 +31,7 @@ struct ShutdownHooks {
   std::function<void(bool keepTrack, bool askPlayer)> SaveResume;
   std::function<void()> SaveTagCache;
   // Releases every plug-in (the table the dispatcher holds).
-  std::function<void(bool all)> plgmgr_UnloadPlugins;
+  std::function<void(bool all)> UnloadPlugins;
   // Unloads the dimmer and error screen (hides it until it can be unloaded).
   std::function<void()> UnloadDimmer;
   // The map screen and the Map Monkey link (navigation is not built).

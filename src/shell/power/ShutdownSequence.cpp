@@ -153,7 +153,7 @@ void ShutdownSequence::Stage4() {
   if (closeReason_ == 2) WriteDebugLog("Shutdown: close reason 2 (the session ends): the player saves its resume state");
   ShutdownStepGuarded([&] { hooks_.SaveResume(KeepsRememberedPosition(ActiveSourceId()), closeReason_ == 2); });
   ShutdownStepGuarded(hooks_.SaveTagCache);
-  ShutdownStepGuarded([&] { hooks_.plgmgr_UnloadPlugins(true); });
+  ShutdownStepGuarded([&] { hooks_.UnloadPlugins(true); });
   ShutdownStepGuarded(hooks_.UnloadDimmer);
   UnloadScreens();
   app().screen.CurScreen.clear();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
-#include "extensions/modBrowser.h"
+#include "extensions/BrowserRemote.h"
 #include "navigation/MapScreen.h"
 #include "navigation/map/SimulatedMap.h"
 #include "platform/forms/Form.h"

@@ -85,7 +85,7 @@ class ShutdownTest : public CommandTest {
       calls.push_back(std::string("SaveResume(") + (keep ? "true" : "false") + ", " + (ask ? "true" : "false") + ")");
     };
     Record(h.SaveTagCache, "SaveTagCache");
-    h.plgmgr_UnloadPlugins = [this](bool) { calls.push_back("plgmgr_UnloadPlugins"); };
+    h.UnloadPlugins = [this](bool) { calls.push_back("plgmgr_UnloadPlugins"); };
     Record(h.UnloadDimmer, "UnloadDimmer");
     Record(h.UnloadMapScreen, "UnloadMapScreen");
     h.CloseAppWindow = [this](const std::string& name) { calls.push_back("CloseAppWindow(" + name + ")"); };

@@ -1,11 +1,11 @@
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "extensions/modInternet.h"
+#include "extensions/Download.h"
 #include "platform/system/AtomicFile.h"
 #include "screen/HeartbeatServices.h"
 #include "shell/App.h"
@@ -31,9 +31,9 @@ constexpr int kDays = 5;
 
 WeatherState& Weather() { return app().weather; }
 
-vbXML& Document() {
-  std::unique_ptr<vbXML>& doc = Weather().Document;
-  if (!doc) doc = std::make_unique<vbXML>();
+XmlDocument& Document() {
+  std::unique_ptr<XmlDocument>& doc = Weather().Document;
+  if (!doc) doc = std::make_unique<XmlDocument>();
   return *doc;
 }
 
@@ -68,7 +68,7 @@ std::optional<std::string> ServiceBase(std::string* why) {
 // The ids of a place list in the open document; nullopt when the document
 // is no place list. Entries without a usable id are skipped, each with a line
 // when `report` (a fresh answer; the saved copy was reported when it came).
-std::optional<std::vector<std::string>> PlaceIds(const vbXML& doc, bool report) {
+std::optional<std::vector<std::string>> PlaceIds(const XmlDocument& doc, bool report) {
   if (doc.NodeCount("/search") != 1) return std::nullopt;
   const int32_t count = std::min(doc.NodeCount("/search/loc"), kMaxPlaces);
   std::vector<std::string> ids;
@@ -108,7 +108,7 @@ constexpr const char* kWind = "/weather/dayf/day/part/wind";
 // One half of a forecast day (the day part, or the night part), read from
 // the whole document's part number `part`; its nine fields start at first + d
 // and step by five.
-void ReadDayPart(const vbXML& doc, WeatherInfo& info, int d, int first, int16_t part) {
+void ReadDayPart(const XmlDocument& doc, WeatherInfo& info, int d, int first, int16_t part) {
   auto at = [&](int n) -> std::string& { return info.field[static_cast<std::size_t>(first + 5 * n + d)]; };
   at(0) = doc.ReadNodeItemList(part, 0, kPart);  // icon
   at(1) = doc.ReadNodeItemList(part, 1, kPart);  // text
@@ -118,7 +118,7 @@ void ReadDayPart(const vbXML& doc, WeatherInfo& info, int d, int first, int16_t 
   at(8) = doc.ReadNodeItemList(part, 0, "/weather/dayf/day/part/hmid");
 }
 
-void ReadForecastDay(const vbXML& doc, WeatherInfo& info, int d) {
+void ReadForecastDay(const XmlDocument& doc, WeatherInfo& info, int d) {
   const auto day = static_cast<int16_t>(d);
   info.field[static_cast<std::size_t>(26 + d)] =
       doc.ReadAttributeItemList(day, kDay, 1) + "," + doc.ReadAttributeItemList(day, kDay, 2);
@@ -128,11 +128,11 @@ void ReadForecastDay(const vbXML& doc, WeatherInfo& info, int d) {
   ReadDayPart(doc, info, d, 96, static_cast<int16_t>(2 * d + 1));
 }
 
-bool IsWeather(const vbXML& doc) { return doc.NodeCount("/weather/loc") == 1; }
+bool IsWeather(const XmlDocument& doc) { return doc.NodeCount("/weather/loc") == 1; }
 
 // Empties the record, then fills it from the open document when that is a
 // weather answer (true).
-bool FillWeather(const vbXML& doc) {
+bool FillWeather(const XmlDocument& doc) {
   std::vector<WeatherInfo>& data = Weather().WeatherData;
   data.assign(1, WeatherInfo{});
   if (!IsWeather(doc)) return false;
@@ -201,7 +201,7 @@ std::string WeatherLocalAddress(const std::string& base, const std::string& loca
 }
 
 bool LoadWeatherLocations() {
-  vbXML& doc = Document();
+  XmlDocument& doc = Document();
   if (!doc.OpenXML(CachePath(kPlaceListFile), 0)) return false;
   std::optional<std::vector<std::string>> ids = PlaceIds(doc, false);
   if (!ids || ids->empty()) return false;
@@ -214,7 +214,7 @@ bool SearchWeatherLocation(const std::string& place) {
   if (std::optional<std::string> base = ServiceBase(nullptr))
     answer = DownloadToString(WeatherSearchAddress(*base, place));
   if (!answer.empty()) {
-    vbXML& doc = Document();
+    XmlDocument& doc = Document();
     std::optional<std::vector<std::string>> ids;
     if (doc.OpenXML(answer, 1)) ids = PlaceIds(doc, true);
     if (!ids) {
@@ -238,7 +238,7 @@ std::string GetWeather(const std::string& locationId, bool withForecast, const s
   if (std::optional<std::string> base = ServiceBase(nullptr))
     answer = DownloadToString(WeatherLocalAddress(*base, locationId, withForecast, unit));
   if (!answer.empty()) {
-    vbXML& doc = Document();
+    XmlDocument& doc = Document();
     if (doc.OpenXML(answer, 1) && IsWeather(doc)) {
       SaveAnswer(kWeatherFile, answer + "\r\n");
       FillWeather(doc);
@@ -260,7 +260,7 @@ std::string LoadSavedWeather() {
 
 bool ParseWeather(const std::string& path) {
   Weather().WeatherData.assign(1, WeatherInfo{});
-  vbXML& doc = Document();
+  XmlDocument& doc = Document();
   if (!doc.OpenXML(path, 0)) return false;
   return FillWeather(doc);
 }

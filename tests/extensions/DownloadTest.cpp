@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "extensions/modInternet.h"
+#include "extensions/Download.h"
 #include "platform/Runtime.h"
 #include "platform/loop/Timer.h"
 #include "shell/App.h"

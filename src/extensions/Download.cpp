@@ -1,4 +1,4 @@
-#include "extensions/modInternet.h"
+#include "extensions/Download.h"
 
 #include <algorithm>
 #include <optional>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "command/Exec.h"
-#include "extensions/modWeather.h"
+#include "extensions/Weather.h"
 #include "platform/loop/Timer.h"
 #include "playback/source/EnteringScreen.h"
 #include "shell/App.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "extensions/vbXML.h"
+#include "extensions/XmlDocument.h"
 #include "support/TempDir.h"
 
 namespace dw {
@@ -38,8 +38,8 @@ const char* const kSearch =
     "<search ver=\"3.0\"><loc id=\"USNY0996\" type=\"1\">New York, NY</loc>"
     "<loc id=\"USNY0997\" type=\"1\">New York Mills, NY</loc></search>";
 
-TEST(vbXMLTest, EveryReadGivesItsFailureAnswerBeforeAnyDocument) {
-  vbXML xml;
+TEST(XmlDocumentTest, EveryReadGivesItsFailureAnswerBeforeAnyDocument) {
+  XmlDocument xml;
   EXPECT_EQ(xml.NodeCount("/search/loc"), -1);
   EXPECT_EQ(xml.ReadNode("/weather/cc/tmp"), "");
   EXPECT_EQ(xml.ReadNodeItem(0, "/weather/cc/tmp"), "");
@@ -53,8 +53,8 @@ TEST(vbXMLTest, EveryReadGivesItsFailureAnswerBeforeAnyDocument) {
   EXPECT_THROW(xml.XMLDocumentInfo(0), XmlError);
 }
 
-TEST(vbXMLTest, ReadsByPathAsTheWeatherClientAsks) {
-  vbXML xml;
+TEST(XmlDocumentTest, ReadsByPathAsTheWeatherClientAsks) {
+  XmlDocument xml;
   ASSERT_TRUE(xml.OpenXML(kWeather, 1));
   EXPECT_EQ(xml.NodeCount("/search/loc"), 0);
   EXPECT_EQ(xml.NodeCount("/weather/dayf/day"), 2);
@@ -85,8 +85,8 @@ TEST(vbXMLTest, ReadsByPathAsTheWeatherClientAsks) {
   EXPECT_THROW(xml.XMLDocumentInfo(3), XmlError);
 }
 
-TEST(vbXMLTest, MarkupIsRawWithAttributesInTheirOrder) {
-  vbXML xml;
+TEST(XmlDocumentTest, MarkupIsRawWithAttributesInTheirOrder) {
+  XmlDocument xml;
   ASSERT_TRUE(xml.OpenXML(kSearch, 1));
   EXPECT_EQ(xml.ReadNodeXMLItem(0, "/search"), "<loc id=\"USNY0996\" type=\"1\">New York, NY</loc>");
   EXPECT_EQ(xml.ReadNodeXML("/search/loc"), "<loc id=\"USNY0996\" type=\"1\">New York, NY</loc>");
@@ -95,7 +95,7 @@ TEST(vbXMLTest, MarkupIsRawWithAttributesInTheirOrder) {
   EXPECT_EQ(xml.XML(), std::string(kSearch));
 }
 
-TEST(vbXMLTest, AFailedOpenLeavesAnEmptyDocument) {
+TEST(XmlDocumentTest, AFailedOpenLeavesAnEmptyDocument) {
   TempDir dir;
   const std::string truncated = dir.Write("cut.xml", std::string(kWeather).substr(0, 120));
   struct Case {
@@ -111,7 +111,7 @@ TEST(vbXMLTest, AFailedOpenLeavesAnEmptyDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    vbXML xml;
+    XmlDocument xml;
     ASSERT_TRUE(xml.OpenXML(kSearch, 1));
     EXPECT_FALSE(xml.OpenXML(c.source, c.type));
     EXPECT_EQ(xml.ReadNode("/search/loc"), "");
@@ -120,9 +120,9 @@ TEST(vbXMLTest, AFailedOpenLeavesAnEmptyDocument) {
   }
 }
 
-TEST(vbXMLTest, EditsChangeTheDocumentAndSaveRoundTrips) {
+TEST(XmlDocumentTest, EditsChangeTheDocumentAndSaveRoundTrips) {
   TempDir dir;
-  vbXML xml;
+  XmlDocument xml;
   ASSERT_TRUE(xml.OpenXML(kWeather, 1));
   xml.WriteNode("/weather/cc/tmp", XmlValue{int64_t{50}});
   EXPECT_EQ(xml.ReadNode("/weather/cc/tmp"), "50");
@@ -155,14 +155,14 @@ TEST(vbXMLTest, EditsChangeTheDocumentAndSaveRoundTrips) {
   const std::string file = dir / "saved.xml";
   xml.Save(file);
   const std::string before = xml.XML();
-  vbXML again;
+  XmlDocument again;
   ASSERT_TRUE(again.OpenXML(file, 0));
   EXPECT_EQ(again.XML(), before);
   EXPECT_EQ(again.XMLDocumentInfo(0), "1.0");
   EXPECT_THROW(xml.Save(dir / "no/such/folder/x.xml"), XmlError);
 }
 
-TEST(vbXMLTest, HostileDocumentsFetchNothingAndExpandNothing) {
+TEST(XmlDocumentTest, HostileDocumentsFetchNothingAndExpandNothing) {
   TempDir dir;
   const std::string external =
       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>";
@@ -179,7 +179,7 @@ TEST(vbXMLTest, HostileDocumentsFetchNothingAndExpandNothing) {
   for (int i = 0; i < 100000; ++i) deep += "</a>";
   const std::string big = dir.Write("big.xml", "<r>" + std::string(5 << 20, 'x') + "</r>");
 
-  vbXML xml;
+  XmlDocument xml;
   // Entities other than the five built-in ones stay as written.
   ASSERT_TRUE(xml.OpenXML(external, 1));
   EXPECT_EQ(xml.ReadNode("/r"), "&x;");

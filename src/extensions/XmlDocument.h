@@ -28,12 +28,12 @@ class XmlError : public std::runtime_error {
 using XmlValue = std::variant<std::string, int64_t, double, bool>;
 std::string XmlValueText(const XmlValue& value);
 
-class vbXML {
+class XmlDocument {
  public:
-  vbXML();
-  ~vbXML();
-  vbXML(const vbXML&) = delete;
-  vbXML& operator=(const vbXML&) = delete;
+  XmlDocument();
+  ~XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
 
   // The version (0), encoding (1) or standalone (2) of the document's XML
   // declaration.

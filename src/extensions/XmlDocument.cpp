@@ -1,4 +1,4 @@
-#include "extensions/vbXML.h"
+#include "extensions/XmlDocument.h"
 
 #include <pugixml.hpp>
 
@@ -118,10 +118,10 @@ std::string XmlValueText(const XmlValue& value) {
   return std::visit(visit, value);
 }
 
-vbXML::vbXML() = default;
-vbXML::~vbXML() = default;
+XmlDocument::XmlDocument() = default;
+XmlDocument::~XmlDocument() = default;
 
-bool vbXML::OpenXML(const std::string& strSource, int32_t oType) {
+bool XmlDocument::OpenXML(const std::string& strSource, int32_t oType) {
   doc_ = std::make_unique<pugi::xml_document>();
   if (oType == 1) return static_cast<bool>(doc_->load_buffer(strSource.data(), strSource.size(), kParseOptions));
   if (oType != 0) return false;
@@ -133,7 +133,7 @@ bool vbXML::OpenXML(const std::string& strSource, int32_t oType) {
   return false;
 }
 
-std::string vbXML::XMLDocumentInfo(int32_t diDesiredInfo) const {
+std::string XmlDocument::XMLDocumentInfo(int32_t diDesiredInfo) const {
   static const char* const kNames[] = {"version", "encoding", "standalone"};
   if (diDesiredInfo < 0 || diDesiredInfo > 2) throw XmlError("no such document information");
   if (!doc_) throw XmlError("no document");
@@ -145,27 +145,27 @@ std::string vbXML::XMLDocumentInfo(int32_t diDesiredInfo) const {
 }
 
 
-std::string vbXML::ReadNode(const std::string& StrQuery) const {
+std::string XmlDocument::ReadNode(const std::string& StrQuery) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) return "";
   return TextOf(set->first());
 }
 
-std::string vbXML::ReadNodeItem(int16_t Index, const std::string& StrQuery) const {
+std::string XmlDocument::ReadNodeItem(int16_t Index, const std::string& StrQuery) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) return "";
   const pugi::xml_node child = ChildAt(set->first().node(), Index);
   return child ? TextContent(child) : "";
 }
 
-std::string vbXML::ReadNodeItemList(int16_t Index, int16_t NodeIndex, const std::string& StrQuery) const {
+std::string XmlDocument::ReadNodeItemList(int16_t Index, int16_t NodeIndex, const std::string& StrQuery) const {
   const auto set = Select(Document(doc_), StrQuery);
   if (!set || Index < 0 || static_cast<size_t>(Index) >= set->size()) return "";
   const pugi::xml_node child = ChildAt((*set)[Index].node(), NodeIndex);
   return child ? TextContent(child) : "";
 }
 
-std::string vbXML::ReadNodeXML(const std::string& StrQuery) const {
+std::string XmlDocument::ReadNodeXML(const std::string& StrQuery) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) throw XmlError("no node matches " + StrQuery);
   const pugi::xpath_node first = set->first();
@@ -173,7 +173,7 @@ std::string vbXML::ReadNodeXML(const std::string& StrQuery) const {
   return Markup(first.node());
 }
 
-std::string vbXML::ReadNodeXMLItem(int16_t Index, const std::string& StrQuery) const {
+std::string XmlDocument::ReadNodeXMLItem(int16_t Index, const std::string& StrQuery) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) throw XmlError("no node matches " + StrQuery);
   const pugi::xml_node child = ChildAt(set->first().node(), Index);
@@ -181,14 +181,14 @@ std::string vbXML::ReadNodeXMLItem(int16_t Index, const std::string& StrQuery) c
   return Markup(child);
 }
 
-std::string vbXML::XML() const {
+std::string XmlDocument::XML() const {
   if (!doc_) throw XmlError("no document");
   std::ostringstream out;
   doc_->save(out, "", pugi::format_raw | pugi::format_no_declaration);
   return out.str();
 }
 
-void vbXML::WriteNode(const std::string& StrQuery, const XmlValue& Value) {
+void XmlDocument::WriteNode(const std::string& StrQuery, const XmlValue& Value) {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) return;
   const pugi::xpath_node first = set->first();
@@ -203,13 +203,13 @@ void vbXML::WriteNode(const std::string& StrQuery, const XmlValue& Value) {
   if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-std::string vbXML::ReadAttribute(const std::string& StrQuery, const std::string& StrName) const {
+std::string XmlDocument::ReadAttribute(const std::string& StrQuery, const std::string& StrName) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) return "";
   return set->first().node().attribute(StrName.c_str()).value();
 }
 
-std::string vbXML::ReadAttributeItemList(int16_t Index, const std::string& StrQuery, int16_t AttribIndex) const {
+std::string XmlDocument::ReadAttributeItemList(int16_t Index, const std::string& StrQuery, int16_t AttribIndex) const {
   const auto set = Select(Document(doc_), StrQuery);
   if (!set || Index < 0 || static_cast<size_t>(Index) >= set->size() || AttribIndex < 0) return "";
   int n = AttribIndex;
@@ -218,7 +218,7 @@ std::string vbXML::ReadAttributeItemList(int16_t Index, const std::string& StrQu
   return "";
 }
 
-void vbXML::WriteAttribute(const std::string& StrQuery, const std::string& StrName, const XmlValue& Value) {
+void XmlDocument::WriteAttribute(const std::string& StrQuery, const std::string& StrName, const XmlValue& Value) {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty() || !IsXmlName(StrName)) return;
   pugi::xml_node node = set->first().node();
@@ -228,20 +228,20 @@ void vbXML::WriteAttribute(const std::string& StrQuery, const std::string& StrNa
   a.set_value(XmlValueText(Value).c_str());
 }
 
-int32_t vbXML::NodeCount(const std::string& StrQuery) const {
+int32_t XmlDocument::NodeCount(const std::string& StrQuery) const {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set) return -1;
   return static_cast<int32_t>(std::min<size_t>(set->size(), INT32_MAX));
 }
 
-void vbXML::Save(const std::string& strFileName) const {
+void XmlDocument::Save(const std::string& strFileName) const {
   const std::string xml = XML();
   std::string why;
   if (!platform::WriteFileAtomic(paths::ToSlashes(strFileName), xml, &why))
     throw XmlError("cannot save " + strFileName + ": " + why);
 }
 
-void vbXML::DeleteNode(const std::string& StrQuery) {
+void XmlDocument::DeleteNode(const std::string& StrQuery) {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) return;
   const pugi::xpath_node first = set->first();
@@ -253,7 +253,7 @@ void vbXML::DeleteNode(const std::string& StrQuery) {
   if (node.parent()) node.parent().remove_child(node);
 }
 
-void vbXML::MakeNode(const std::string& StrQuery, const std::string& StrName, const std::optional<XmlValue>& Value,
+void XmlDocument::MakeNode(const std::string& StrQuery, const std::string& StrName, const std::optional<XmlValue>& Value,
                      const std::string& strAttributeName1, const std::optional<XmlValue>& AttributeValue1,
                      const std::string& strAttributeName2, const std::optional<XmlValue>& AttributeValue2) {
   const auto set = Select(Root(doc_), StrQuery);
@@ -275,7 +275,7 @@ void vbXML::MakeNode(const std::string& StrQuery, const std::string& StrName, co
   setAttribute(strAttributeName2, AttributeValue2);
 }
 
-void vbXML::DeleteAttribute(const std::string& StrQuery, const std::string& strAttributeName) {
+void XmlDocument::DeleteAttribute(const std::string& StrQuery, const std::string& strAttributeName) {
   const auto set = Select(Root(doc_), StrQuery);
   if (!set || set->empty()) throw XmlError("no node matches " + StrQuery);
   pugi::xml_node node = set->first().node();

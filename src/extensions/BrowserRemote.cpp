@@ -1,4 +1,4 @@
-#include "extensions/modBrowser.h"
+#include "extensions/BrowserRemote.h"
 
 #include <chrono>
 #include <thread>
