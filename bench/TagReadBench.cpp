@@ -20,8 +20,8 @@
 #include <taglib/tag.h>
 #include <taglib/vorbisfile.h>
 
-#include "media/cMP3ID3v2.h"
-#include "media/clsOGGHeadReader.h"
+#include "media/Id3v2Tag.h"
+#include "media/OggHeadReader.h"
 
 extern char** environ;
 
@@ -112,12 +112,12 @@ const Library& TheLibrary() {
   return library;
 }
 
-Song OursMp3(dw::cMP3ID3v2& reader, const std::string& path) {
+Song OursMp3(dw::Id3v2Tag& reader, const std::string& path) {
   reader.SetMP3File(path);
   return {reader.Title(), reader.Artist(), reader.Album(), static_cast<unsigned>(std::atoi(reader.Track().c_str()))};
 }
 
-Song OursOgg(dw::clsOGGHeadReader& reader, const std::string& path) {
+Song OursOgg(dw::OggHeadReader& reader, const std::string& path) {
   reader.Get_OGG_Header(path);
   return {reader.Title, reader.Artist, reader.Album, static_cast<unsigned>(std::atoi(reader.Track.c_str()))};
 }
@@ -165,11 +165,11 @@ void Compare(benchmark::State& state, const std::vector<std::string>& files, Rea
 }
 
 void BM_TagRead_Mp3Id3v23(benchmark::State& state) {
-  Compare<dw::cMP3ID3v2>(state, TheLibrary().Mp3s(), OursMp3);
+  Compare<dw::Id3v2Tag>(state, TheLibrary().Mp3s(), OursMp3);
 }
 
 void BM_TagRead_OggVorbis(benchmark::State& state) {
-  Compare<dw::clsOGGHeadReader>(state, TheLibrary().Oggs(), OursOgg);
+  Compare<dw::OggHeadReader>(state, TheLibrary().Oggs(), OursOgg);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 #include "support/SoxFiles.h"
 
 namespace {
@@ -108,7 +108,7 @@ void Compare(benchmark::State& state, bool grow) {
   if (!grow) {
     // A tag with room to spare: each Update writes into it.
     WriteFile(path, songs.Audio());
-    dw::cMP3ID3v2 first;
+    dw::Id3v2Tag first;
     first.SetMP3File(path);
     first.SetAlbum(std::string(2000, 'a'));
     first.Update();
@@ -122,7 +122,7 @@ void Compare(benchmark::State& state, bool grow) {
       WriteFile(path, songs.Audio());  // untagged again
       state.ResumeTiming();
     }
-    dw::cMP3ID3v2 tag;
+    dw::Id3v2Tag tag;
     const auto t0 = Clock::now();
     tag.SetMP3File(path);
     tag.SetTitle("Title " + std::to_string(++round));

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = Folder() + "/song.mp3";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(original.data(), static_cast<std::streamsize>(original.size()));
 
-  dw::cMP3ID3v2 tag;
+  dw::Id3v2Tag tag;
   try {
     tag.SetMP3File(path);
   } catch (const std::exception&) {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(written.compare(0, 4, "ID3\x03") == 0 && newTag > 0 && newTag <= written.size(), "no tag at the start");
   Check(written.substr(newTag) == audio, "the bytes after the tag changed");
 
-  dw::cMP3ID3v2 back;
+  dw::Id3v2Tag back;
   back.SetMP3File(path);
   Check(back.Title() == "Fuzz title", "the title does not read back");
 

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "media/TagError.h"
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 
 namespace {
 
-using dw::cMP3ID3v2;
+using dw::Id3v2Tag;
 
 int Usage(const std::string& why) {
   std::cerr << "dwtag: " << why << "\n"
@@ -57,7 +57,7 @@ std::string Printable(const std::string& stored) {
   return out;
 }
 
-void Print(const cMP3ID3v2& tag) {
+void Print(const Id3v2Tag& tag) {
   for (int32_t f = 1; f <= tag.FrameCount(); ++f) {
     const std::string id = tag.Frame(f);
     for (int32_t n = 1; n <= tag.TagsInFrame(id); ++n) std::cout << id << ' ' << Printable(tag.FrameTag(id, n)) << '\n';
@@ -66,18 +66,18 @@ void Print(const cMP3ID3v2& tag) {
 
 // The ids whose named value the tag keeps: set through it, so that the value
 // and the frame agree.
-using Setter = std::function<void(cMP3ID3v2&, const std::string&)>;
+using Setter = std::function<void(Id3v2Tag&, const std::string&)>;
 const std::map<std::string, Setter>& NamedSetters() {
   static const std::map<std::string, Setter> setters = {
-      {"WOAR", &cMP3ID3v2::SetArtistURL},  {"WCOM", &cMP3ID3v2::SetBuyURL},
-      {"WOAF", &cMP3ID3v2::SetAudioURL},   {"TCOP", &cMP3ID3v2::SetCopyRight},
-      {"TCOM", &cMP3ID3v2::SetComposer},   {"TOPE", &cMP3ID3v2::SetOriginalArtist},
-      {"WXXX", &cMP3ID3v2::SetLinkTo},     {"PCNT", &cMP3ID3v2::SetPlayCounter},
-      {"TENC", &cMP3ID3v2::SetEncodedBy},  {"TIT2", &cMP3ID3v2::SetTitle},
-      {"TPE1", &cMP3ID3v2::SetArtist},     {"TALB", &cMP3ID3v2::SetAlbum},
-      {"TYER", &cMP3ID3v2::SetYear},       {"COMM", &cMP3ID3v2::SetComment},
-      {"TSNC", &cMP3ID3v2::SetSNCTag},     {"TCON", &cMP3ID3v2::SetOtherGenreName},
-      {"TRCK", &cMP3ID3v2::SetTrack},
+      {"WOAR", &Id3v2Tag::SetArtistURL},  {"WCOM", &Id3v2Tag::SetBuyURL},
+      {"WOAF", &Id3v2Tag::SetAudioURL},   {"TCOP", &Id3v2Tag::SetCopyRight},
+      {"TCOM", &Id3v2Tag::SetComposer},   {"TOPE", &Id3v2Tag::SetOriginalArtist},
+      {"WXXX", &Id3v2Tag::SetLinkTo},     {"PCNT", &Id3v2Tag::SetPlayCounter},
+      {"TENC", &Id3v2Tag::SetEncodedBy},  {"TIT2", &Id3v2Tag::SetTitle},
+      {"TPE1", &Id3v2Tag::SetArtist},     {"TALB", &Id3v2Tag::SetAlbum},
+      {"TYER", &Id3v2Tag::SetYear},       {"COMM", &Id3v2Tag::SetComment},
+      {"TSNC", &Id3v2Tag::SetSNCTag},     {"TCON", &Id3v2Tag::SetOtherGenreName},
+      {"TRCK", &Id3v2Tag::SetTrack},
   };
   return setters;
 }
@@ -87,7 +87,7 @@ struct Edit {
   std::string id, text;
 };
 
-bool Written(const cMP3ID3v2& tag, const std::string& path, const char* what) {
+bool Written(const Id3v2Tag& tag, const std::string& path, const char* what) {
   if (!tag.MP3File().empty() && tag.LastWriteError().empty()) return true;
   std::cerr << "dwtag: " << path << " " << what << ": " << tag.LastWriteError() << "\n";
   return false;
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   try {
     tag.SetMP3File(path);
   } catch (const dw::TagError& e) {

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "media/cMP3ID3v1.h"
-#include "media/cMP3ID3v2.h"
-#include "media/clsOGGHeadReader.h"
-#include "media/clsWMAHeadReader.h"
+#include "media/Id3v1Tag.h"
+#include "media/Id3v2Tag.h"
+#include "media/OggHeadReader.h"
+#include "media/WmaHeadReader.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -20,12 +20,12 @@ constexpr const char* kMediaTagFieldsStep = "GetMediaTitle";
 constexpr std::string_view kNoMediaInfoKinds = "M3U,WAV,PCM,MPG,MPEG,MP4,AVI,WMV,.RA,.RM,.QT,ASF,MOV,VOB,M1V,M2V";
 
 // One reader of each kind serves every title.
-cMP3ID3v1& SharedId3v1() {
-  static cMP3ID3v1 reader;
+Id3v1Tag& SharedId3v1() {
+  static Id3v1Tag reader;
   return reader;
 }
-cMP3ID3v2& SharedId3v2() {
-  static cMP3ID3v2 reader;
+Id3v2Tag& SharedId3v2() {
+  static Id3v2Tag reader;
   return reader;
 }
 
@@ -48,19 +48,19 @@ std::string UpperTail(const std::string& path, size_t n) {
 
 // Each returns whether the file has the tag; fields already set stay.
 bool ReadId3v1(const std::string& path, MediaTagFields& f) {
-  cMP3ID3v1& r = SharedId3v1();
+  Id3v1Tag& r = SharedId3v1();
   if (!Step(kMediaTagFieldsStep, [&] { r.SetMP3File(path); }) || !r.HasID3v1Tag()) return false;
   Fill(f.title, r.Title());
   Fill(f.artist, r.Artist());
   Fill(f.album, r.Album());
   if (r.Track() != 0) Fill(f.track, std::to_string(r.Track()));  // 0: the tag holds no track number
-  Fill(f.genre, cMP3ID3v1::GenreName(r.Genre()));
+  Fill(f.genre, Id3v1Tag::GenreName(r.Genre()));
   Fill(f.year, r.Year());
   return true;
 }
 
 bool ReadId3v2(const std::string& path, MediaTagFields& f) {
-  cMP3ID3v2& r = SharedId3v2();
+  Id3v2Tag& r = SharedId3v2();
   if (!Step(kMediaTagFieldsStep, [&] { r.SetMP3File(path); }) || !r.HasID3v2Tag()) return false;
   Fill(f.title, r.Title());
   Fill(f.artist, r.Artist());
@@ -144,9 +144,9 @@ MediaTagFields ReadMediaTagFields(const std::string& path, int16_t useid3) {
   if (kind == ".MP3") {
     ReadMp3(path, useid3, f);
   } else if (kind == ".WMA") {
-    ReadHead(path, &clsWMAHeadReader::Get_WMA_Header, f);
+    ReadHead(path, &WmaHeadReader::Get_WMA_Header, f);
   } else if (kind == ".OGG") {
-    ReadHead(path, &clsOGGHeadReader::Get_OGG_Header, f);
+    ReadHead(path, &OggHeadReader::Get_OGG_Header, f);
   } else if (app().startup.MediaInfoPresent && kNoMediaInfoKinds.find(UpperTail(path, 3)) == std::string_view::npos) {
     ReadMediaInfo(path, f);
   }

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "media/TagError.h"
-#include "media/clsOGGHeadReader.h"
-#include "media/clsWMAHeadReader.h"
-#include "media/cMP3ID3v1.h"
-#include "media/cMP3ID3v2.h"
+#include "media/OggHeadReader.h"
+#include "media/WmaHeadReader.h"
+#include "media/Id3v1Tag.h"
+#include "media/Id3v2Tag.h"
 #include "support/AsfWriter.h"
 #include "support/StuckFifo.h"
 #include "support/TagBytes.h"
@@ -68,10 +68,10 @@ std::vector<Fixture> Fixtures() {
 // fails the test.
 void ReadWithEveryReader(const std::string& path, const std::string& label) {
   const size_t before = HeapInUse();
-  cMP3ID3v1 v1;
-  cMP3ID3v2 v2;
-  clsOGGHeadReader ogg;
-  clsWMAHeadReader wma;
+  Id3v1Tag v1;
+  Id3v2Tag v2;
+  OggHeadReader ogg;
+  WmaHeadReader wma;
   auto run = [&](const char* reader, const std::function<void()>& read) {
     try {
       read();
@@ -132,10 +132,10 @@ TEST(BadTagInput, TruncatedAndFlippedVariantsOfEveryFixture) {
 TEST(BadTagInput, AFifoIsRefusedByEveryReaderWithoutWaiting) {
   test::TempDir dir;
   test::StuckFifo fifo(dir / "x.mp3");
-  cMP3ID3v1 v1;
-  cMP3ID3v2 v2;
-  clsOGGHeadReader ogg;
-  clsWMAHeadReader wma;
+  Id3v1Tag v1;
+  Id3v2Tag v2;
+  OggHeadReader ogg;
+  WmaHeadReader wma;
   auto openError = [](const std::function<void()>& read) {
     try {
       read();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "media/TagError.h"
-#include "media/clsOGGHeadReader.h"
-#include "media/clsWMAHeadReader.h"
+#include "media/OggHeadReader.h"
+#include "media/WmaHeadReader.h"
 #include "support/AsfWriter.h"
 #include "support/TagBytes.h"
 #include "support/TempDir.h"
@@ -56,11 +56,11 @@ TEST_P(HeadReaders, SixTexts) {
     got = Values(reader);
   };
   if (c.kind == Kind::Ogg) {
-    clsOGGHeadReader r;
-    read(r, &clsOGGHeadReader::Get_OGG_Header);
+    OggHeadReader r;
+    read(r, &OggHeadReader::Get_OGG_Header);
   } else {
-    clsWMAHeadReader r;
-    read(r, &clsWMAHeadReader::Get_WMA_Header);
+    WmaHeadReader r;
+    read(r, &WmaHeadReader::Get_WMA_Header);
   }
   EXPECT_EQ(got, c.want);
   EXPECT_EQ(raised, c.raises);
@@ -168,26 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"WmaCountPastTheBufferRaises", Kind::Wma, AsfCountPastTheBuffer(), {"", "", "T", "", "", ""}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(clsOGGHeadReader, DecodingPieces) {
-  EXPECT_EQ(clsOGGHeadReader::ToUTF16("A"), 0x41u);
-  EXPECT_EQ(clsOGGHeadReader::ToUTF16("\xC3\xA9"), 0xE9u);
-  EXPECT_EQ(clsOGGHeadReader::ToUTF16("\xE2\x82\xAC"), 0x20ACu);
-  EXPECT_EQ(clsOGGHeadReader::ToUTF16("\xF0\x9F\x8E\xB5"), 0u);
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("xCaf\xC3\xA9", 1, 5), "Caf\xC3\xA9");
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("xCaf\xC3\xA9", 1, 4), "Caf\xC3\x83");  // cut inside é
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("abc", 0, 0), "");
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("abc", 2, 1), "");
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("abc", 1, 99), "bc");
-  EXPECT_EQ(clsOGGHeadReader::UTF8ToUniStr("\xF0\x9F\x8E\xB5", 0, 3), "\xF0\x9F\x8E\xB5");
+TEST(OggHeadReader, DecodingPieces) {
+  EXPECT_EQ(OggHeadReader::ToUTF16("A"), 0x41u);
+  EXPECT_EQ(OggHeadReader::ToUTF16("\xC3\xA9"), 0xE9u);
+  EXPECT_EQ(OggHeadReader::ToUTF16("\xE2\x82\xAC"), 0x20ACu);
+  EXPECT_EQ(OggHeadReader::ToUTF16("\xF0\x9F\x8E\xB5"), 0u);
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("xCaf\xC3\xA9", 1, 5), "Caf\xC3\xA9");
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("xCaf\xC3\xA9", 1, 4), "Caf\xC3\x83");  // cut inside é
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("abc", 0, 0), "");
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("abc", 2, 1), "");
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("abc", 1, 99), "bc");
+  EXPECT_EQ(OggHeadReader::UTF8ToUniStr("\xF0\x9F\x8E\xB5", 0, 3), "\xF0\x9F\x8E\xB5");
 }
 
 TEST(HeadReaders, MissingFileLeavesTheTextsEmpty) {
   test::TempDir dir;
-  clsOGGHeadReader ogg;
+  OggHeadReader ogg;
   ogg.Title = "stale";
   ogg.Get_OGG_Header(dir / "none.ogg");
   EXPECT_EQ(ogg.Title, "");
-  clsWMAHeadReader wma;
+  WmaHeadReader wma;
   wma.Title = "stale";
   wma.Get_WMA_Header(dir / "none.wma");
   EXPECT_EQ(wma.Title, "");

@@ -1,4 +1,4 @@
-#include "media/cMP3ID3v1.h"
+#include "media/Id3v1Tag.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -40,7 +40,7 @@ class Id3v1Read : public testing::TestWithParam<V1Case> {};
 TEST_P(Id3v1Read, FieldsFromTheLast128Bytes) {
   const V1Case& c = GetParam();
   test::TempDir dir;
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   tag.SetMP3File(dir.Write("a.mp3", c.bytes));
   EXPECT_EQ(tag.HasID3v1Tag(), c.hasTag);
   EXPECT_EQ(tag.Title(), c.title);
@@ -76,12 +76,12 @@ TEST(Id3v1GenreName, TableWithGaps) {
                                                {124, "Euro - House"}, {140, "Contemp. Christian"},
                                                {147, "Synth Pop"}, {148, ""},
                                                {255, ""}};
-  for (auto [n, name] : cases) EXPECT_EQ(cMP3ID3v1::GenreName(static_cast<uint8_t>(n)), name) << n;
+  for (auto [n, name] : cases) EXPECT_EQ(Id3v1Tag::GenreName(static_cast<uint8_t>(n)), name) << n;
 }
 
 TEST(Id3v1Read, OpenFailureRaisesWithTheSystemsErrorAndResetsFields) {
   test::TempDir dir;
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   tag.SetMP3File(dir.Write("a.mp3", "x" + Id3v1Block("Song")));
   ASSERT_EQ(tag.Title(), "Song");
   try {
@@ -103,7 +103,7 @@ TEST(Id3v1Read, AFileLockedByAWriterIsNotRead) {
   const std::string path = dir.Write("a.mp3", "x" + Id3v1Block("Song"));
   test::HeldLock writer(path, F_WRLCK);
   ASSERT_TRUE(writer.Held());
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   EXPECT_THROW(tag.SetMP3File(path), TagError);
   EXPECT_FALSE(tag.HasID3v1Tag());
   writer.Release();
@@ -134,7 +134,7 @@ TEST_P(Lyrics3, ReadBeforeTheTag) {
   test::TempDir dir;
   const std::string path =
       dir.Write("a.mp3", std::string(64, 'a') + c.block + (c.withTag ? Id3v1Block("Song") : std::string()));
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   if (c.raises) {
     try {
       tag.SetMP3File(path);
@@ -175,7 +175,7 @@ TEST(Lyrics3, V1ScanStopsAfter20000Characters) {
   std::string text(25000, 'q');
   text.replace(0, 11, "LYRICSBEGIN");  // too far back to be found
   for (size_t i = 0; i < text.size(); i += 1000) text[i + 500] = static_cast<char>('a' + i / 1000 % 26);
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   tag.SetMP3File(dir.Write("a.mp3", text + "LYRICSEND" + Id3v1Block("Song")));
   // The last 20,000 characters less the first 11 of them.
   EXPECT_EQ(tag.Lyrics(), text.substr(text.size() - 20000 + 11));
@@ -184,7 +184,7 @@ TEST(Lyrics3, V1ScanStopsAfter20000Characters) {
 class Id3v1Update : public testing::Test {
  protected:
   test::TempDir dir;
-  cMP3ID3v1 tag;
+  Id3v1Tag tag;
   std::string audio = [] {
     std::string a(1000, '\0');
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char>(i * 7 + 3);
@@ -209,7 +209,7 @@ TEST_F(Id3v1Update, UntaggedFileGrowsBy128AndKeepsItsBytes) {
   EXPECT_EQ(bytes.substr(0, audio.size()), audio);
   EXPECT_EQ(bytes.substr(audio.size() + 125, 3), std::string("\0\x0C\x11", 3));
 
-  cMP3ID3v1 back;
+  Id3v1Tag back;
   back.SetMP3File(path);
   EXPECT_TRUE(back.HasID3v1Tag());
   EXPECT_EQ(back.Title(), "Title");
@@ -232,7 +232,7 @@ TEST_F(Id3v1Update, TaggedFileKeepsItsLengthAndTheMarker) {
   EXPECT_EQ(bytes.substr(0, audio.size() + 3), audio + "TAG");
   EXPECT_EQ(bytes.substr(audio.size() + 3, 30), std::string(30, 'T'));                    // cut to 30
   EXPECT_EQ(bytes.substr(audio.size() + 33, 30), "abc" + std::string(27, ' '));           // blanks, not NULs
-  cMP3ID3v1 back;
+  Id3v1Tag back;
   back.SetMP3File(path);
   EXPECT_EQ(back.Title(), std::string(30, 'T'));
   EXPECT_EQ(back.Artist(), "abc");
@@ -245,7 +245,7 @@ TEST_F(Id3v1Update, Utf8IsCutBetweenCharacters) {
   tag.SetMP3File(path);
   tag.SetTitle("x" + title);
   tag.Update();
-  cMP3ID3v1 back;
+  Id3v1Tag back;
   back.SetMP3File(path);
   EXPECT_EQ(back.Title(), "x" + title.substr(0, 28));  // 29 bytes: one more é would split
 }

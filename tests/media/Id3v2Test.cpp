@@ -1,4 +1,4 @@
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 
 #include <functional>
 
@@ -19,8 +19,8 @@ const std::string kCafe = "Caf\xC3\xA9";
 // Audio that holds neither "ID3" nor FF FB.
 std::string PlainAudio(size_t n) { return std::string(n, '\x55'); }
 
-cMP3ID3v2 ReadBytes(const test::TempDir& dir, const std::string& bytes) {
-  cMP3ID3v2 tag;
+Id3v2Tag ReadBytes(const test::TempDir& dir, const std::string& bytes) {
+  Id3v2Tag tag;
   tag.SetMP3File(dir.Write("a.mp3", bytes));
   return tag;
 }
@@ -47,7 +47,7 @@ class Id3v2Find : public testing::TestWithParam<FindCase> {};
 
 TEST_P(Id3v2Find, TagPosition) {
   test::TempDir dir;
-  const cMP3ID3v2 tag = ReadBytes(dir, GetParam().bytes());
+  const Id3v2Tag tag = ReadBytes(dir, GetParam().bytes());
   EXPECT_EQ(tag.TagPosition(), GetParam().tagPosition);
   EXPECT_EQ(tag.HasID3v2Tag(), GetParam().tagPosition > 0);
   EXPECT_EQ(tag.Title(), GetParam().tagPosition > 0 ? "Word" : "");
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Id3v2Find, Version2IsATagWithoutFrames) {
   test::TempDir dir;
-  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + PlainAudio(2000));
+  const Id3v2Tag tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + PlainAudio(2000));
   EXPECT_TRUE(tag.HasID3v2Tag());
   EXPECT_EQ(tag.ID3v2TagVersion(), 2);
   EXPECT_EQ(tag.TagVersion(), 2);
@@ -88,7 +88,7 @@ TEST(Id3v2Find, Version2IsATagWithoutFrames) {
 
 TEST(Id3v2Find, OpenFailureRaisesFromItsOwnClass) {
   test::TempDir dir;
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   try {
     tag.SetMP3File(dir / "missing.mp3");
     FAIL() << "no error";
@@ -105,7 +105,7 @@ struct FrameCase {
   const char* name;
   std::string frames;
   int version;
-  std::function<void(const cMP3ID3v2&)> check;
+  std::function<void(const Id3v2Tag&)> check;
 };
 
 std::string T(std::string_view id, std::string_view data, int version = 3) { return Id3Frame(id, data, version); }
@@ -116,7 +116,7 @@ class Id3v2Frames : public testing::TestWithParam<FrameCase> {};
 TEST_P(Id3v2Frames, Values) {
   test::TempDir dir;
   const FrameCase& c = GetParam();
-  const cMP3ID3v2 tag = ReadBytes(dir, Id3Tag(c.frames, c.version, 40) + PlainAudio(2000));
+  const Id3v2Tag tag = ReadBytes(dir, Id3Tag(c.frames, c.version, 40) + PlainAudio(2000));
   ASSERT_TRUE(tag.HasID3v2Tag());
   c.check(tag);
 }
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Id3v2Frames,
     testing::Values(
         FrameCase{"V4CommentOf200BytesAndTheFrameAfter", T("COMM", k200Comment, 4) + T("TIT2", Enc0("After"), 4), 4,
-                  [](const cMP3ID3v2& t) {
+                  [](const Id3v2Tag& t) {
                     EXPECT_EQ(T("COMM", k200Comment, 4).substr(4, 4), std::string("\0\0\x01\x48", 4));
                     EXPECT_EQ(t.Comment(), std::string(195, 'c'));
                     EXPECT_EQ(t.Title(), "After");
@@ -319,7 +319,7 @@ TEST(Id3v2Tags, WhatOtherTaggersWriteIsReadWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    const cMP3ID3v2 t = ReadBytes(dir, c.tag + PlainAudio(2000));
+    const Id3v2Tag t = ReadBytes(dir, c.tag + PlainAudio(2000));
     EXPECT_EQ(t.Title(), c.title);
     EXPECT_EQ(t.Artist(), "Band");
     EXPECT_EQ(t.Album(), "Album");
@@ -331,7 +331,7 @@ TEST(Id3v2Frames, FrameRunningPastTheTagIsReadAndEndsIt) {
   // The tag claims 20 bytes; the title frame is 15, the artist after it lies outside.
   std::string tag = Id3Tag(T("TIT2", Enc0("Long")) + T("TPE1", Enc0("B")));
   tag.replace(6, 4, test::Syncsafe(20));
-  const cMP3ID3v2 t = ReadBytes(dir, tag + PlainAudio(2000));
+  const Id3v2Tag t = ReadBytes(dir, tag + PlainAudio(2000));
   EXPECT_EQ(t.Title(), "Long");
   EXPECT_EQ(t.Artist(), "");
 }
@@ -340,7 +340,7 @@ TEST(Id3v2Frames, HugeAndNegativeSizesEndTheFramesWithoutReading) {
   test::TempDir dir;
   for (uint32_t size : {0x400001u, 0x80000000u, 0xFFFFFFFFu}) {
     std::string frames = T("TIT2", Enc0("A")) + "TPE1" + test::Be32(size) + std::string(2, '\0') + Enc0("B");
-    const cMP3ID3v2 t = ReadBytes(dir, Id3Tag(frames) + PlainAudio(2000));
+    const Id3v2Tag t = ReadBytes(dir, Id3Tag(frames) + PlainAudio(2000));
     EXPECT_EQ(t.Title(), "A") << size;
     EXPECT_EQ(t.FrameCount(), 1) << size;
   }
@@ -350,14 +350,14 @@ TEST(Id3v2Frames, FrameRunningPastTheFileKeepsWhatIsThere) {
   test::TempDir dir;
   std::string tag = Id3Tag(T("TIT2", Enc0("A")) + "TPE1" + test::Be32(0x400000) + std::string(2, '\0') + "\0Band"s);
   tag += PlainAudio(1000);
-  const cMP3ID3v2 t = ReadBytes(dir, tag);
+  const Id3v2Tag t = ReadBytes(dir, tag);
   EXPECT_EQ(t.Artist(), "Band" + PlainAudio(1000));
 }
 
 TEST(Id3v2Frames, TagBehindOtherDataKeepsEveryFrame) {
   test::TempDir dir;
   const std::string frames = T("TIT2", Enc0("One")) + T("TPE1", Enc0("Two")) + T("TALB", Enc0("Three"));
-  const cMP3ID3v2 t = ReadBytes(dir, PlainAudio(300) + Id3Tag(frames) + PlainAudio(2000));
+  const Id3v2Tag t = ReadBytes(dir, PlainAudio(300) + Id3Tag(frames) + PlainAudio(2000));
   EXPECT_EQ(t.TagPosition(), 304);
   EXPECT_EQ(t.Title(), "One");
   EXPECT_EQ(t.Artist(), "Two");
@@ -367,7 +367,7 @@ TEST(Id3v2Frames, TagBehindOtherDataKeepsEveryFrame) {
 
 TEST(Id3v2Frames, ASecondFileClearsEverything) {
   test::TempDir dir;
-  cMP3ID3v2 t;
+  Id3v2Tag t;
   t.SetMP3File(dir.Write("a.mp3", Id3Tag(T("TIT2", Enc0("A")) + T("TSNC", Enc0("s")) + T("TCON", Enc0("(1)")) +
                                          T("TXXX", ("x"s)) + T("COMM", ("\0engxx"s))) +
                                       PlainAudio(2000)));
@@ -389,17 +389,17 @@ TEST(Id3v2Frames, ASecondFileClearsEverything) {
 }
 
 TEST(Id3v2Numbers, SyncsafeAndSwap) {
-  EXPECT_EQ(cMP3ID3v2::SyncsafeToLong(std::string("\x00\x00\x01\x48", 4)), 200);
-  EXPECT_EQ(cMP3ID3v2::SyncsafeToLong("\xFF\xFF\xFF\xFF"), 0x0FFFFFFF);  // top bits ignored
-  EXPECT_EQ(cMP3ID3v2::SwapLong(std::string("\x00\x00\x01\x48", 4)), 0x148);
-  EXPECT_EQ(cMP3ID3v2::SwapLong("\xFF\xFF\xFF\xFE"), -2);
+  EXPECT_EQ(Id3v2Tag::SyncsafeToLong(std::string("\x00\x00\x01\x48", 4)), 200);
+  EXPECT_EQ(Id3v2Tag::SyncsafeToLong("\xFF\xFF\xFF\xFF"), 0x0FFFFFFF);  // top bits ignored
+  EXPECT_EQ(Id3v2Tag::SwapLong(std::string("\x00\x00\x01\x48", 4)), 0x148);
+  EXPECT_EQ(Id3v2Tag::SwapLong("\xFF\xFF\xFF\xFE"), -2);
 }
 
 TEST(Id3v2GenreName, Differs140Only) {
-  EXPECT_EQ(cMP3ID3v2::GenreName(140), "Contemporary Christian");
-  EXPECT_EQ(cMP3ID3v2::GenreName(17), "Rock");
-  EXPECT_EQ(cMP3ID3v2::GenreName(123), "");
-  EXPECT_EQ(cMP3ID3v2::GenreName(255), "");
+  EXPECT_EQ(Id3v2Tag::GenreName(140), "Contemporary Christian");
+  EXPECT_EQ(Id3v2Tag::GenreName(17), "Rock");
+  EXPECT_EQ(Id3v2Tag::GenreName(123), "");
+  EXPECT_EQ(Id3v2Tag::GenreName(255), "");
 }
 
 }  // namespace

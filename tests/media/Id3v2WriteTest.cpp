@@ -12,7 +12,7 @@
 #include <taglib/mpegfile.h>
 
 #include "media/TagError.h"
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 #include "support/ChildProcess.h"
 #include "support/HeldLock.h"
 #include "support/SoxFiles.h"
@@ -70,7 +70,7 @@ TEST(Id3v2Write, AnUntaggedFileGetsA16ByteRoundedAreaInFront) {
     test::TempDir dir;
     const std::string audio = WriteAudio(5000);
     const std::string path = dir.Write("a.mp3", audio);
-    cMP3ID3v2 tag;
+    Id3v2Tag tag;
     tag.SetMP3File(path);
     tag.SetTitle(c.title);
     tag.Update();
@@ -95,7 +95,7 @@ TEST(Id3v2Write, ATagWithRoomIsRewrittenInPlaceAndATooSmallOneGrows) {
   const std::string old = Id3Tag(Id3Frame("TIT2", "\0Old"s) + Id3Frame("TPE1", "\0Band"s), 3, 200);
   const std::string path = dir.Write("a.mp3", old + audio);
 
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   tag.SetMP3File(path);
   tag.SetTitle("New title");
   tag.Update();
@@ -131,7 +131,7 @@ TEST(Id3v2Write, ATagThatDoesNotStartTheFileGetsANewTagInFrontAndKeepsEveryOldBy
     test::TempDir dir;
     std::string old = WriteAudio(c.at) + Id3Tag(Id3Frame("TIT2", "\0Deep"s), 3, 50) + WriteAudio(2000);
     const std::string path = dir.Write("a.mp3", old);
-    cMP3ID3v2 tag;
+    Id3v2Tag tag;
     tag.SetMP3File(path);
     ASSERT_EQ(tag.TagPosition(), static_cast<int32_t>(c.at + 4));
     tag.SetTitle("Front");
@@ -155,7 +155,7 @@ TEST(Id3v2Write, AFalseTagInsideRealAudioIsNeverOverwritten) {
   ASSERT_GT(audio.size(), 3020u);
   audio.replace(3000, 20, Id3Tag(Id3Frame("TIT2", "\0x"s)).substr(0, 20));
   const std::string path = dir.Write("false.mp3", audio);
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   tag.SetMP3File(path);
   ASSERT_EQ(tag.TagPosition(), 3004);
   tag.SetTitle("Real");
@@ -179,35 +179,35 @@ class Id3v2WriteFrames : public testing::Test {
   }
   test::TempDir dir_;
   std::string path_;
-  cMP3ID3v2 tag_;
+  Id3v2Tag tag_;
 };
 
 TEST_F(Id3v2WriteFrames, TheSettersWriteTheirFramesAsVersion3Data) {
   struct Case {
-    std::function<void(cMP3ID3v2&)> set;
+    std::function<void(Id3v2Tag&)> set;
     const char* id;
     std::string data;
   };
   const std::vector<Case> cases = {
-      {[](cMP3ID3v2& t) { t.SetTitle(""); }, "TIT2", "\0"s},
-      {[](cMP3ID3v2& t) { t.SetComment("Nice"); }, "COMM", "\0eng\0Nice"s},
-      {[](cMP3ID3v2& t) { t.SetArtistURL("http://a.example/"); }, "WOAR", "http://a.example/"},
-      {[](cMP3ID3v2& t) { t.SetLinkTo("http://b.example/"); }, "WXXX", "\0\0http://b.example/"s},
-      {[](cMP3ID3v2& t) { t.SetiLyrics({'a', 0, 'b', 'c', 'd'}); }, "TXXX", "a\0bcd"s},
-      {[](cMP3ID3v2& t) { t.SetLyrics({}); }, "USLT", "\0"s},
-      {[](cMP3ID3v2& t) { t.SetArtist("Caf\xC3\xA9"); }, "TPE1", "\0Caf\xE9"s},
-      {[](cMP3ID3v2& t) { t.SetAlbum("\xCE\xA9mega"); }, "TALB", "\x01\xFF\xFE" + test::Utf16("\xCE\xA9mega")},
-      {[](cMP3ID3v2& t) { t.SetGenre(17); }, "TCON", "\0(17)"s},
+      {[](Id3v2Tag& t) { t.SetTitle(""); }, "TIT2", "\0"s},
+      {[](Id3v2Tag& t) { t.SetComment("Nice"); }, "COMM", "\0eng\0Nice"s},
+      {[](Id3v2Tag& t) { t.SetArtistURL("http://a.example/"); }, "WOAR", "http://a.example/"},
+      {[](Id3v2Tag& t) { t.SetLinkTo("http://b.example/"); }, "WXXX", "\0\0http://b.example/"s},
+      {[](Id3v2Tag& t) { t.SetiLyrics({'a', 0, 'b', 'c', 'd'}); }, "TXXX", "a\0bcd"s},
+      {[](Id3v2Tag& t) { t.SetLyrics({}); }, "USLT", "\0"s},
+      {[](Id3v2Tag& t) { t.SetArtist("Caf\xC3\xA9"); }, "TPE1", "\0Caf\xE9"s},
+      {[](Id3v2Tag& t) { t.SetAlbum("\xCE\xA9mega"); }, "TALB", "\x01\xFF\xFE" + test::Utf16("\xCE\xA9mega")},
+      {[](Id3v2Tag& t) { t.SetGenre(17); }, "TCON", "\0(17)"s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    cMP3ID3v2 fresh;
+    Id3v2Tag fresh;
     fresh.SetMP3File(path_);
     c.set(fresh);
     fresh.Update();
     EXPECT_EQ(DataOf(dir_.Read("a.mp3"), c.id), std::vector<std::string>{c.data});
   }
-  cMP3ID3v2 check;
+  Id3v2Tag check;
   check.SetMP3File(path_);
   EXPECT_EQ(check.Genre(), 17);
   EXPECT_EQ(check.Title(), "");
@@ -231,7 +231,7 @@ TEST_F(Id3v2WriteFrames, AFrameOf70000BytesCarriesItsSizeBigEndian) {
   const size_t at = bytes.find("PRIV");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(bytes.substr(at + 4, 4), "\x00\x01\x11\x70"s);
-  cMP3ID3v2 back;
+  Id3v2Tag back;
   back.SetMP3File(path_);
   EXPECT_EQ(back.FrameTag("PRIV", 1).size(), 70000u);
 }
@@ -295,7 +295,7 @@ TEST(Id3v2Write, FramesNotChangedAreWrittenBackByteForByte) {
                              Id3Frame("APIC", picture) + Id3Frame("PRIV", priv) + Id3Frame("WOAF", urlWithZero);
   const std::string path = dir.Write("a.mp3", Id3Tag(frames, 3, 64) + WriteAudio(2000));
   for (int round = 0; round < 2; ++round) {
-    cMP3ID3v2 tag;
+    Id3v2Tag tag;
     tag.SetMP3File(path);
     tag.SetArtist("Round " + std::to_string(round));
     tag.Update();
@@ -307,7 +307,7 @@ TEST(Id3v2Write, FramesNotChangedAreWrittenBackByteForByte) {
   EXPECT_EQ(DataOf(bytes, "APIC"), std::vector<std::string>{picture});
   EXPECT_EQ(DataOf(bytes, "PRIV"), std::vector<std::string>{priv});
   EXPECT_EQ(DataOf(bytes, "TPE1"), std::vector<std::string>{"\0Round 1"s});
-  cMP3ID3v2 back;
+  Id3v2Tag back;
   back.SetMP3File(path);
   EXPECT_EQ(back.Title(), "T\xC3\xADtulo");
 }
@@ -329,7 +329,7 @@ TEST(Id3v2Write, Version4FramesAreMadeVersion3) {
       frame4("PRIV", test::Syncsafe(8) + unsynced, 0, 0x03) + frame4("UFID", test::Syncsafe(0), 0, 0x01) +
       frame4("TOWN", "\x07\x03Own\xC3\xA9r"s, 0x40, 0x40) + frame4("GRID", "\0x\0\x07"s, 0, 0);
   const std::string path = dir.Write("a.mp3", Id3Tag(frames, 4, 32) + WriteAudio(2000));
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   tag.SetMP3File(path);
   tag.SetTitle("x");
   tag.Update();
@@ -359,7 +359,7 @@ TEST(Id3v2Write, AVersion4UTF8CommentSetAgainReadsBackWhole) {
   test::TempDir dir;
   const std::string path =
       dir.Write("a.mp3", Id3Tag(Id3Frame("COMM", "\x03" "eng\0\xCE\xA9 \xC3\x9C" "ber"s, 4), 4, 16) + WriteAudio(2000));
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   tag.SetMP3File(path);
   ASSERT_EQ(tag.Comment(), "\xCE\xA9 \xC3\x9C" "ber");
   tag.SetComment(tag.Comment());
@@ -373,7 +373,7 @@ TEST(Id3v2Write, AVersion4UTF8CommentSetAgainReadsBackWhole) {
 TEST(Id3v2Write, AnotherReaderReadsWhatWasWritten) {
   test::TempDir dir;
   const std::string path = dir.Write("a.mp3", WriteAudio(3000));
-  cMP3ID3v2 tag;
+  Id3v2Tag tag;
   tag.SetMP3File(path);
   tag.SetTitle("Caf\xC3\xA9");
   tag.SetArtist("\xC3\x84rtist");
@@ -412,7 +412,7 @@ TEST(Id3v2Remove, CutsTheTagAndKeepsWhatStandsBeforeIt) {
         c.tagBytes ? Id3Tag(Id3Frame("TIT2", "\0Gone"s), 3, c.tagBytes - Id3Frame("TIT2", "\0Gone"s).size()) : "";
     const std::string path = dir.Write("a.mp3", c.before + tagBytes + audio);
     dir.Write("a.mp3.tmp", "a user's own file");
-    cMP3ID3v2 tag;
+    Id3v2Tag tag;
     tag.SetMP3File(path);
     tag.RemoveID3Tag();
     EXPECT_EQ(tag.LastWriteError(), "");
@@ -446,7 +446,7 @@ TEST(Id3v2Remove, OnlyATagThatStartsTheFileIsCut) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const std::string path = dir.Write("a.mp3", c.bytes);
-    cMP3ID3v2 t;
+    Id3v2Tag t;
     t.SetMP3File(path);
     t.RemoveID3Tag();
     EXPECT_EQ(t.LastWriteError(), "");
@@ -474,7 +474,7 @@ TEST(Id3v2Write, AFailedWriteLeavesTheFileAndNoCopy) {
       dir.Write("x.mp3.tmp", "keep me");
       if (c.readOnlyFolder) ::chmod(dir.Path().c_str(), 0555);
       const int code = test::RunInChild(c.limits, [&] {
-        cMP3ID3v2 tag;
+        Id3v2Tag tag;
         tag.SetMP3File(path);
         tag.SetAlbum(std::string(100, 'a'));
         if (remove) tag.RemoveID3Tag();
@@ -510,7 +510,7 @@ TEST(Id3v2Write, BadInputChangesNothing) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const std::string path = dir.Write("a.mp3", c.bytes);
-    cMP3ID3v2 tag;
+    Id3v2Tag tag;
     tag.SetMP3File(path);
     tag.SetTitle("new");
     tag.Update();
@@ -532,7 +532,7 @@ TEST(Id3v2Write, WhatIsNoPlainFileOrIsLockedIsLeftAlone) {
   for (const std::string& path : {dir.Path(), fifo, locked, dir / "missing.mp3"}) {
     for (bool remove : {false, true}) {
       SCOPED_TRACE(path + (remove ? ", remove" : ", update"));
-      cMP3ID3v2 tag;
+      Id3v2Tag tag;
       try {
         tag.SetMP3File(path);  // a folder, a FIFO and a missing file raise here
       } catch (const TagError&) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaInfoDLL.h"
-#include "media/cMP3ID3v1.h"
-#include "media/cMP3ID3v2.h"
-#include "media/clsOGGHeadReader.h"
+#include "media/Id3v1Tag.h"
+#include "media/Id3v2Tag.h"
+#include "media/OggHeadReader.h"
 #include "support/SoxFiles.h"
 #include "support/TempDir.h"
 
@@ -21,7 +21,7 @@ TEST(RealFiles, Mp3FromSoxCarriesId3v23AndId3v1) {
       dir / "tone.mp3", {"Title=" + kTitle, "Artist=" + kArtist, "Album=Alb", "Year=2004", "Tracknumber=3"});
   if (path.empty()) GTEST_SKIP() << "sox cannot write MP3 here";
 
-  cMP3ID3v2 v2;
+  Id3v2Tag v2;
   v2.SetMP3File(path);
   ASSERT_TRUE(v2.HasID3v2Tag());
   EXPECT_EQ(v2.ID3v2TagVersion(), 3);
@@ -38,7 +38,7 @@ TEST(RealFiles, Mp3FromSoxCarriesId3v23AndId3v1) {
   EXPECT_EQ(v2.Year(), "2004");
   EXPECT_EQ(v2.Track(), "3");
 
-  cMP3ID3v1 v1;
+  Id3v1Tag v1;
   v1.SetMP3File(path);
   ASSERT_TRUE(v1.HasID3v1Tag());
   EXPECT_EQ(v1.Title(), kTitle);
@@ -53,7 +53,7 @@ TEST(RealFiles, OggFromSox) {
   const std::string path =
       test::SoxTone(dir / "tone.ogg", {"TITLE=" + kTitle, "ARTIST=" + kArtist, "TRACKNUMBER=3", "DATE=2004"});
   if (path.empty()) GTEST_SKIP() << "sox cannot write Ogg Vorbis here";
-  clsOGGHeadReader ogg;
+  OggHeadReader ogg;
   ogg.Get_OGG_Header(path);
   EXPECT_EQ(ogg.Title, kTitle);
   EXPECT_EQ(ogg.Artist, kArtist);

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-class clsWMAHeadReader {
+class WmaHeadReader {
  public:
   std::string Artist, Title, Album, Genre, Year, Track;
 

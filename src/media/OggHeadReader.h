@@ -6,7 +6,7 @@
 
 namespace dw {
 
-class clsOGGHeadReader {
+class OggHeadReader {
  public:
   std::string Artist, Album, Title, Genre, Year, Track;
 

@@ -1,4 +1,4 @@
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,20 +60,20 @@ std::optional<int32_t> ToLong(std::string_view s) {
 
 }  // namespace
 
-cMP3ID3v2::cMP3ID3v2() { Reset(); }
+Id3v2Tag::Id3v2Tag() { Reset(); }
 
-std::string cMP3ID3v2::FrameKey(std::string_view id, int32_t n) {
+std::string Id3v2Tag::FrameKey(std::string_view id, int32_t n) {
   return text::ToLower(id) + ":" + std::to_string(n);
 }
 
-std::string cMP3ID3v2::GenreName(uint8_t genre) { return Id3v2GenreName(genre); }
+std::string Id3v2Tag::GenreName(uint8_t genre) { return Id3v2GenreName(genre); }
 
-void cMP3ID3v2::SetMP3File(const std::string& path) {
+void Id3v2Tag::SetMP3File(const std::string& path) {
   mp3File_ = path;
   ReadID3v2Tag();
 }
 
-void cMP3ID3v2::Reset() {
+void Id3v2Tag::Reset() {
   frameIds_.clear();
   frameTagCounts_.clear();
   frameTags_.clear();
@@ -91,7 +91,7 @@ void cMP3ID3v2::Reset() {
   iLyrics_.assign(1, 0);
 }
 
-void cMP3ID3v2::ReadID3v2Tag() {
+void Id3v2Tag::ReadID3v2Tag() {
   Reset();
   TagFile file(mp3File_, TagFile::Mode::Read);
   if (!file.IsOpen()) throw OpenError(file.OpenErrno(), kID3v2Class);
@@ -113,7 +113,7 @@ void cMP3ID3v2::ReadID3v2Tag() {
   ReadFrames(file, static_cast<uint64_t>(start), tagSize, static_cast<uint8_t>(header[5]));
 }
 
-int64_t cMP3ID3v2::FindTag(const TagFile& file) {
+int64_t Id3v2Tag::FindTag(const TagFile& file) {
   const uint64_t size = file.Size();
   if (size < kMinFile) return -1;
   // The last block stops before the file's last byte.
@@ -127,7 +127,7 @@ int64_t cMP3ID3v2::FindTag(const TagFile& file) {
   }
 }
 
-bool cMP3ID3v2::StartsWithTag(const TagFile& file) { return IsValidHeader(file.ReadAt(0, 10)); }
+bool Id3v2Tag::StartsWithTag(const TagFile& file) { return IsValidHeader(file.ReadAt(0, 10)); }
 
 namespace {
 
@@ -174,19 +174,19 @@ bool EndsWell(const TagBody& body, uint64_t next) {
 std::optional<uint64_t> ExtendedHeaderBytes(const TagBody& body, uint8_t version) {
   const std::string field = body.Read(0, 4);
   if (field.size() < 4) return std::nullopt;
-  const uint64_t bytes = version == 3 ? uint64_t{static_cast<uint32_t>(cMP3ID3v2::SwapLong(field))} + 4
-                                      : static_cast<uint64_t>(cMP3ID3v2::SyncsafeToLong(field));
+  const uint64_t bytes = version == 3 ? uint64_t{static_cast<uint32_t>(Id3v2Tag::SwapLong(field))} + 4
+                                      : static_cast<uint64_t>(Id3v2Tag::SyncsafeToLong(field));
   if (bytes < 6 || bytes > body.End()) return std::nullopt;
   return bytes;
 }
 
 // The size of the frame at `at`.
 int64_t FrameSize(const TagBody& body, uint8_t version, uint64_t at, std::string_view sizeBytes) {
-  const int64_t plain = cMP3ID3v2::SwapLong(sizeBytes);
+  const int64_t plain = Id3v2Tag::SwapLong(sizeBytes);
   if (version == 3) return plain;
   // Some taggers write version 4 sizes as plain numbers: such a size is
   // taken when only it leads to the next frame, padding or the tag's end.
-  const int64_t syncsafe = cMP3ID3v2::SyncsafeToLong(sizeBytes);
+  const int64_t syncsafe = Id3v2Tag::SyncsafeToLong(sizeBytes);
   if (plain == syncsafe || plain < 0) return syncsafe;
   const bool syncsafeValid = std::none_of(sizeBytes.begin(), sizeBytes.end(), [](char c) { return c & 0x80; });
   if (syncsafeValid && EndsWell(body, at + 10 + static_cast<uint64_t>(syncsafe))) return syncsafe;
@@ -196,7 +196,7 @@ int64_t FrameSize(const TagBody& body, uint8_t version, uint64_t at, std::string
 
 }  // namespace
 
-void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags) {
+void Id3v2Tag::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags) {
   TagBody body(file, tagStart + 10, static_cast<uint64_t>(tagSize));
   if (version_ == 3 && (tagFlags & 0x80)) {
     if (tagSize > kMaxHeldTag) {
@@ -240,11 +240,11 @@ void cMP3ID3v2::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSi
     NoteUnreadable("a frame runs past the end of the tag");
 }
 
-void cMP3ID3v2::NoteUnreadable(std::string why) {
+void Id3v2Tag::NoteUnreadable(std::string why) {
   if (unreadable_.empty()) unreadable_ = std::move(why);
 }
 
-void cMP3ID3v2::ReadFrame(const std::string& header, std::string data, uint8_t tagFlags) {
+void Id3v2Tag::ReadFrame(const std::string& header, std::string data, uint8_t tagFlags) {
   const std::string_view id = std::string_view(header).substr(0, 4);
   // Version 4 format flags: a group byte and a data length in front of
   // the data, unsynchronisation inside it; compressed or encrypted data
@@ -279,7 +279,7 @@ void cMP3ID3v2::ReadFrame(const std::string& header, std::string data, uint8_t t
   KeepFrameBytes(textId, header, std::move(data), std::move(group), std::move(unfit));
 }
 
-std::string cMP3ID3v2::DecodeText(std::string_view data) {
+std::string Id3v2Tag::DecodeText(std::string_view data) {
   if (data.empty()) return {};
   std::string decoded;
   const auto encoding = static_cast<unsigned char>(data[0]);
@@ -307,18 +307,18 @@ std::string cMP3ID3v2::DecodeText(std::string_view data) {
   return std::string(text::TrimSpaces(out));
 }
 
-int32_t cMP3ID3v2::SyncsafeToLong(std::string_view b) {
+int32_t Id3v2Tag::SyncsafeToLong(std::string_view b) {
   if (b.size() < 4) return 0;
   auto u = [&](size_t i) { return static_cast<int32_t>(static_cast<unsigned char>(b[i]) & 0x7F); };
   return u(0) << 21 | u(1) << 14 | u(2) << 7 | u(3);
 }
 
-int32_t cMP3ID3v2::SwapLong(std::string_view b) {
+int32_t Id3v2Tag::SwapLong(std::string_view b) {
   ByteReader r(b);
   return static_cast<int32_t>(r.U32BE(0).value_or(0));
 }
 
-void cMP3ID3v2::ApplyFrame(const std::string& id, std::string text) {
+void Id3v2Tag::ApplyFrame(const std::string& id, std::string text) {
   AddTag(id, text);
   const int32_t count = TagsInFrame(id);
 
@@ -345,7 +345,7 @@ void cMP3ID3v2::ApplyFrame(const std::string& id, std::string text) {
   else if (id == "WCOM") buyURL_ = std::move(text);
 }
 
-void cMP3ID3v2::ApplyGenre(const std::string& text) {
+void Id3v2Tag::ApplyGenre(const std::string& text) {
   const size_t open = text.find('(');
   const size_t close = text.find(')');
   std::optional<int32_t> number;
@@ -369,23 +369,23 @@ void cMP3ID3v2::ApplyGenre(const std::string& text) {
   else otherGenreName_ = text;
 }
 
-std::string cMP3ID3v2::Frame(int32_t index) const {
+std::string Id3v2Tag::Frame(int32_t index) const {
   if (index < 1 || index > FrameCount()) throw TagError(kTagErrSubscript, kID3v2Class,
                    "Subscript out of range: frame " + std::to_string(index) + " of " + std::to_string(FrameCount()));
   return frameIds_[static_cast<size_t>(index - 1)];
 }
 
-int32_t cMP3ID3v2::TagsInFrame(std::string_view id) const {
+int32_t Id3v2Tag::TagsInFrame(std::string_view id) const {
   auto it = frameTagCounts_.find(text::ToLower(id));
   return it == frameTagCounts_.end() ? 0 : it->second;
 }
 
-std::string cMP3ID3v2::FrameTag(std::string_view id, int32_t n) const {
+std::string Id3v2Tag::FrameTag(std::string_view id, int32_t n) const {
   auto it = frameTags_.find(FrameKey(id, n));
   return it == frameTags_.end() ? std::string() : it->second;
 }
 
-std::string cMP3ID3v2::Comment() const {
+std::string Id3v2Tag::Comment() const {
   if (commentAssigned_) return comment_;
   if (text::CharCount(comment_) <= 5) return comment_;
   size_t i = 0;
@@ -393,7 +393,7 @@ std::string cMP3ID3v2::Comment() const {
   return comment_.substr(i);
 }
 
-uint8_t cMP3ID3v2::Genre() const {
+uint8_t Id3v2Tag::Genre() const {
   auto n = ToLong(genre_);
   if (!n || *n < 0 || *n > 255) throw TagError(kTagErrOverflow, kID3v2Class, "Overflow: genre number " + genre_);
   return static_cast<uint8_t>(*n);

@@ -1,4 +1,4 @@
-#include "media/clsWMAHeadReader.h"
+#include "media/WmaHeadReader.h"
 
 #include "media/ByteReader.h"
 #include "media/HeadBuffer.h"
@@ -41,7 +41,7 @@ std::string Text(const ByteReader& head, size_t offset, uint32_t length) {
 
 }  // namespace
 
-void clsWMAHeadReader::Get_WMA_Header(const std::string& strFileName) {
+void WmaHeadReader::Get_WMA_Header(const std::string& strFileName) {
   Artist.clear(), Title.clear(), Album.clear(), Genre.clear(), Year.clear(), Track.clear();
   const auto buffer = ReadHeadBuffer(strFileName);
   if (!buffer) return;

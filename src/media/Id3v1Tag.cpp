@@ -1,4 +1,4 @@
-#include "media/cMP3ID3v1.h"
+#include "media/Id3v1Tag.h"
 
 #include <algorithm>
 
@@ -51,15 +51,15 @@ std::string FixedField(const std::string& value, size_t width) {
 
 }  // namespace
 
-std::string cMP3ID3v1::GenreName(uint8_t genre) { return Id3v1GenreName(genre); }
+std::string Id3v1Tag::GenreName(uint8_t genre) { return Id3v1GenreName(genre); }
 
-void cMP3ID3v1::SetMP3File(const std::string& path) {
+void Id3v1Tag::SetMP3File(const std::string& path) {
   lyrics_.clear();
   mp3File_ = path;
   ReadID3v1Tag();
 }
 
-std::string cMP3ID3v1::StripNul(std::string_view field) {
+std::string Id3v1Tag::StripNul(std::string_view field) {
   std::string bytes;
   bytes.reserve(field.size());
   for (char c : field)
@@ -67,7 +67,7 @@ std::string cMP3ID3v1::StripNul(std::string_view field) {
   return std::string(text::TrimSpaces(tagtext::SingleByte(bytes)));
 }
 
-void cMP3ID3v1::ReadID3v1Tag() {
+void Id3v1Tag::ReadID3v1Tag() {
   hasTag_ = false;
   title_.clear(), artist_.clear(), album_.clear(), year_.clear(), comment_.clear();
   genre_ = 255;
@@ -93,7 +93,7 @@ void cMP3ID3v1::ReadID3v1Tag() {
   if (size > 136) ReadLyrics3(file);
 }
 
-void cMP3ID3v1::ReadLyrics3(const TagFile& file) {
+void Id3v1Tag::ReadLyrics3(const TagFile& file) {
   const uint64_t size = file.Size();
   const uint64_t end = size - 137;  // where the 9-byte end marker stands
   const std::string marker = file.ReadAt(end, 9);
@@ -135,9 +135,9 @@ void cMP3ID3v1::ReadLyrics3(const TagFile& file) {
   }
 }
 
-void cMP3ID3v1::Update() { WriteTag(); }
+void Id3v1Tag::Update() { WriteTag(); }
 
-void cMP3ID3v1::WriteTag() {
+void Id3v1Tag::WriteTag() {
   TagFile file(mp3File_, TagFile::Mode::ReadWriteCreate);  // locked until the new file is in place
   if (!file.IsOpen()) {
     mp3File_.clear();

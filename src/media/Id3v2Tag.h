@@ -14,9 +14,9 @@ namespace dw {
 
 class TagFile;
 
-class cMP3ID3v2 {
+class Id3v2Tag {
  public:
-  cMP3ID3v2();
+  Id3v2Tag();
 
   const std::string& MP3File() const { return mp3File_; }
   // Stores the path and reads the file anew; an open failure raises TagError.

@@ -9,7 +9,7 @@ namespace dw {
 
 class TagFile;
 
-class cMP3ID3v1 {
+class Id3v1Tag {
  public:
   const std::string& MP3File() const { return mp3File_; }
   // Clears Lyrics, stores the path and reads the tag. An open failure or a

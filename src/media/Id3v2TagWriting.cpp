@@ -1,4 +1,4 @@
-// The editing and writing side of cMP3ID3v2: the setters, the frame
+// The editing and writing side of Id3v2Tag: the setters, the frame
 // collections' members, Update and RemoveID3Tag.
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "media/Id3v2FrameData.h"
 #include "media/TagError.h"
 #include "media/TagFile.h"
-#include "media/cMP3ID3v2.h"
+#include "media/Id3v2Tag.h"
 #include "platform/system/AtomicFile.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
@@ -48,63 +48,63 @@ bool IsLyricsRun(const std::string& text, size_t arraySize) {
 
 // ---- The setters -----------------------------------------------------------
 
-void cMP3ID3v2::SetFrameText(std::string_view id, const std::string& text) {
+void Id3v2Tag::SetFrameText(std::string_view id, const std::string& text) {
   if (TagsInFrame(id) > 0) RemoveFrame(id);
   AddTag(id, text);
 }
 
-void cMP3ID3v2::SetArtistURL(const std::string& v) { artistURL_ = v; SetFrameText("WOAR", v); }
-void cMP3ID3v2::SetBuyURL(const std::string& v) { buyURL_ = v; SetFrameText("WCOM", v); }
-void cMP3ID3v2::SetAudioURL(const std::string& v) { audioURL_ = v; SetFrameText("WOAF", v); }
-void cMP3ID3v2::SetCopyRight(const std::string& v) { copyRight_ = v; SetFrameText("TCOP", v); }
-void cMP3ID3v2::SetComposer(const std::string& v) { composer_ = v; SetFrameText("TCOM", v); }
-void cMP3ID3v2::SetOriginalArtist(const std::string& v) { originalArtist_ = v; SetFrameText("TOPE", v); }
-void cMP3ID3v2::SetLinkTo(const std::string& v) { linkTo_ = v; SetFrameText("WXXX", std::string(1, '\0') + v); }
-void cMP3ID3v2::SetPlayCounter(const std::string& v) { playCounter_ = v; SetFrameText("PCNT", v); }
-void cMP3ID3v2::SetEncodedBy(const std::string& v) { encodedBy_ = v; SetFrameText("TENC", v); }
-void cMP3ID3v2::SetTitle(const std::string& v) { title_ = v; SetFrameText("TIT2", v); }
-void cMP3ID3v2::SetArtist(const std::string& v) { artist_ = v; SetFrameText("TPE1", v); }
-void cMP3ID3v2::SetAlbum(const std::string& v) { album_ = v; SetFrameText("TALB", v); }
-void cMP3ID3v2::SetYear(const std::string& v) { year_ = v; SetFrameText("TYER", v); }
-void cMP3ID3v2::SetTrack(const std::string& v) { track_ = v; SetFrameText("TRCK", v); }
+void Id3v2Tag::SetArtistURL(const std::string& v) { artistURL_ = v; SetFrameText("WOAR", v); }
+void Id3v2Tag::SetBuyURL(const std::string& v) { buyURL_ = v; SetFrameText("WCOM", v); }
+void Id3v2Tag::SetAudioURL(const std::string& v) { audioURL_ = v; SetFrameText("WOAF", v); }
+void Id3v2Tag::SetCopyRight(const std::string& v) { copyRight_ = v; SetFrameText("TCOP", v); }
+void Id3v2Tag::SetComposer(const std::string& v) { composer_ = v; SetFrameText("TCOM", v); }
+void Id3v2Tag::SetOriginalArtist(const std::string& v) { originalArtist_ = v; SetFrameText("TOPE", v); }
+void Id3v2Tag::SetLinkTo(const std::string& v) { linkTo_ = v; SetFrameText("WXXX", std::string(1, '\0') + v); }
+void Id3v2Tag::SetPlayCounter(const std::string& v) { playCounter_ = v; SetFrameText("PCNT", v); }
+void Id3v2Tag::SetEncodedBy(const std::string& v) { encodedBy_ = v; SetFrameText("TENC", v); }
+void Id3v2Tag::SetTitle(const std::string& v) { title_ = v; SetFrameText("TIT2", v); }
+void Id3v2Tag::SetArtist(const std::string& v) { artist_ = v; SetFrameText("TPE1", v); }
+void Id3v2Tag::SetAlbum(const std::string& v) { album_ = v; SetFrameText("TALB", v); }
+void Id3v2Tag::SetYear(const std::string& v) { year_ = v; SetFrameText("TYER", v); }
+void Id3v2Tag::SetTrack(const std::string& v) { track_ = v; SetFrameText("TRCK", v); }
 
-void cMP3ID3v2::SetComment(const std::string& v) {
+void Id3v2Tag::SetComment(const std::string& v) {
   comment_ = v;
   commentAssigned_ = true;
   SetFrameText("COMM", std::string("\0eng\0", 5) + v);
 }
 
-void cMP3ID3v2::SetLyrics(std::vector<uint8_t> v) {
+void Id3v2Tag::SetLyrics(std::vector<uint8_t> v) {
   if (TagsInFrame("USLT") > 0) RemoveFrame("USLT");
   if (v.size() != 1) AddTag("USLT", std::string(v.size(), '\0'));
   lyrics_ = std::move(v);
 }
 
-void cMP3ID3v2::SetiLyrics(std::vector<uint8_t> v) {
+void Id3v2Tag::SetiLyrics(std::vector<uint8_t> v) {
   if (TagsInFrame("TXXX") > 0) RemoveFrame("TXXX");
   if (v.size() != 1) AddTag("TXXX", std::string(v.size(), '\0'));
   iLyrics_ = std::move(v);
 }
 
-void cMP3ID3v2::SetSNCTag(const std::string& v) {
+void Id3v2Tag::SetSNCTag(const std::string& v) {
   sncTag_ = v;
   if (TagsInFrame("TSNC") > 0) RemoveFrame("TSNC");
   if (!v.empty()) AddTag("TSNC", v);
 }
 
-void cMP3ID3v2::SetGenre(uint8_t v) {
+void Id3v2Tag::SetGenre(uint8_t v) {
   genre_ = std::to_string(v);
   SetFrameText("TCON", "(" + genre_ + ")" + otherGenreName_);
 }
 
-void cMP3ID3v2::SetOtherGenreName(const std::string& v) {
+void Id3v2Tag::SetOtherGenreName(const std::string& v) {
   otherGenreName_ = v;
   SetFrameText("TCON", "(" + genre_ + ")" + v);
 }
 
 // ---- The frame collections -------------------------------------------------
 
-void cMP3ID3v2::AddTag(std::string_view id, std::string_view text) {
+void Id3v2Tag::AddTag(std::string_view id, std::string_view text) {
   auto [it, isNew] = frameTagCounts_.try_emplace(text::ToLower(id), 0);
   if (isNew) frameIds_.emplace_back(id);
   ++it->second;
@@ -113,7 +113,7 @@ void cMP3ID3v2::AddTag(std::string_view id, std::string_view text) {
   frameBytes_.erase(key);  // a new text: written from the text
 }
 
-void cMP3ID3v2::RemoveFrame(std::string_view id) {
+void Id3v2Tag::RemoveFrame(std::string_view id) {
   auto count = frameTagCounts_.find(text::ToLower(id));
   if (count == frameTagCounts_.end())
     throw TagError(kTagErrArgument, kWritingClass, "Invalid procedure call or argument: no frame " + std::string(id));
@@ -127,7 +127,7 @@ void cMP3ID3v2::RemoveFrame(std::string_view id) {
   }
 }
 
-void cMP3ID3v2::RemoveTag(std::string_view id, int32_t tagNumber) {
+void Id3v2Tag::RemoveTag(std::string_view id, int32_t tagNumber) {
   if (frameTags_.find(FrameKey(id, tagNumber)) == frameTags_.end())
     throw TagError(kTagErrArgument, kWritingClass,
                    "Invalid procedure call or argument: no tag " + std::to_string(tagNumber) + " of frame " +
@@ -154,7 +154,7 @@ void cMP3ID3v2::RemoveTag(std::string_view id, int32_t tagNumber) {
   --count;
 }
 
-void cMP3ID3v2::KeepFrameBytes(const std::string& id, const std::string& header, std::string data, std::string group,
+void Id3v2Tag::KeepFrameBytes(const std::string& id, const std::string& header, std::string data, std::string group,
                                std::string unfit) {
   ReadFrameBytes kept;
   // A version 3 frame keeps its own flags; a version 4 frame keeps what its
@@ -170,7 +170,7 @@ void cMP3ID3v2::KeepFrameBytes(const std::string& id, const std::string& header,
 
 // ---- Building the tag ------------------------------------------------------
 
-std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std::string& key,
+std::optional<std::string> Id3v2Tag::FrameData(const std::string& id, const std::string& key,
                                                 std::string& why) const {
   auto read = frameBytes_.find(key);
   std::string data, flags(2, '\0');
@@ -200,7 +200,7 @@ std::optional<std::string> cMP3ID3v2::FrameData(const std::string& id, const std
   return id3v2::FrameHeader(id, static_cast<uint32_t>(data.size()), flags) + data;
 }
 
-std::optional<std::string> cMP3ID3v2::BuildFrames(std::string& why) const {
+std::optional<std::string> Id3v2Tag::BuildFrames(std::string& why) const {
   // A frame of no bytes (an empty copyright, an empty link) ends some
   // readers' frame lists: such frames go after all the others.
   std::string frames, empty;
@@ -223,7 +223,7 @@ std::optional<std::string> cMP3ID3v2::BuildFrames(std::string& why) const {
   return frames + empty;
 }
 
-bool cMP3ID3v2::WriteFailed(const std::string& why) {
+bool Id3v2Tag::WriteFailed(const std::string& why) {
   writeError_ = why;
   WriteDebugLog("ID3v2 tag of " + mp3File_ + " left as it was: " + why);
   return false;
@@ -231,7 +231,7 @@ bool cMP3ID3v2::WriteFailed(const std::string& why) {
 
 // ---- Writing ---------------------------------------------------------------
 
-void cMP3ID3v2::Update() {
+void Id3v2Tag::Update() {
   writeError_.clear();
   try {
     // A tag not read whole is never written again with fewer frames.
@@ -304,7 +304,7 @@ void cMP3ID3v2::Update() {
   }
 }
 
-void cMP3ID3v2::RemoveID3Tag() {
+void Id3v2Tag::RemoveID3Tag() {
   writeError_.clear();
   tagRemoved_ = false;
   try {

@@ -1,4 +1,4 @@
-#include "media/clsOGGHeadReader.h"
+#include "media/OggHeadReader.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kOggReaderClass = "clsOGGHeadReader";
 }  // namespace
 
-uint32_t clsOGGHeadReader::ToUTF16(std::string_view b) {
+uint32_t OggHeadReader::ToUTF16(std::string_view b) {
   auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[i])); };
   switch (b.size()) {
     case 1: return u(0);
@@ -23,7 +23,7 @@ uint32_t clsOGGHeadReader::ToUTF16(std::string_view b) {
   }
 }
 
-std::string clsOGGHeadReader::UTF8ToUniStr(std::string_view buffer, int64_t first, int64_t top) {
+std::string OggHeadReader::UTF8ToUniStr(std::string_view buffer, int64_t first, int64_t top) {
   if (top <= 0 || first < 0 || top < first || static_cast<uint64_t>(first) >= buffer.size()) return {};
   const std::string_view value =
       buffer.substr(static_cast<size_t>(first), static_cast<size_t>(top - first + 1));  // cut at the end
@@ -43,7 +43,7 @@ std::string clsOGGHeadReader::UTF8ToUniStr(std::string_view buffer, int64_t firs
   return out;
 }
 
-void clsOGGHeadReader::Get_OGG_Header(const std::string& strFileName) {
+void OggHeadReader::Get_OGG_Header(const std::string& strFileName) {
   Artist.clear(), Album.clear(), Title.clear(), Genre.clear(), Year.clear(), Track.clear();
   const auto buffer = ReadHeadBuffer(strFileName);
   if (!buffer) return;
