@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "draw/frmDimmer.h"
-#include "draw/frmFadeRect.h"
+#include "draw/DimmerWindow.h"
+#include "draw/FadeOutWindow.h"
 #include "platform/forms/Compositor.h"
 #include "platform/forms/Form.h"
 #include "platform/pixels/PixelLoops.h"
@@ -41,13 +41,13 @@ void BM_DimmedAndFadingFrameVsPlainFrame(benchmark::State& state) {
   ResetApp();
   app().runtime = dimmed.get();
   MakeScreen(dimmed->GetDesktop());
-  frmDimmer& dimmer = app().draw.Dimmer;
+  DimmerWindow& dimmer = app().draw.Dimmer;
   dimmer.Move(0, 0, kW, kH);
   dimmer.SetOpacity(50 * 255 / 100);
   dimmer.SetClickThrough(true);
   dimmer.SetTopMost();
   dimmer.Show();
-  auto fade = frmFadeRect::New();
+  auto fade = FadeOutWindow::New();
   fade->FadeRect(0, 0, 0, 0, kW, kH);
   dimmed->Loop().RunFor(std::chrono::milliseconds(125));  // halfway: opacity 130
   if (!fade->Window() || fade->Window()->Opacity() != 130) {

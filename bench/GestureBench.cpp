@@ -47,7 +47,7 @@ void BM_IdleTickVsPointerRead(benchmark::State& state) {
   double tickNs = 0, readNs = 0, rawNs = 0;
   for (auto _ : state) {
     tickNs += bench::NsOnce([&] {
-      for (int i = 0; i < kBatch; ++i) overlay.TimerDraw_Timer();
+      for (int i = 0; i < kBatch; ++i) overlay.DrawTick();
     });
     state.PauseTiming();
     readNs += bench::NsOnce([&] {

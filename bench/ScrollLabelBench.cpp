@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Desktop.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/text/Font.h"
@@ -57,7 +57,7 @@ void MarqueeStep(benchmark::State& state) {
   form.Show();
   platform::Surface picture(400, 30, 0xFF203040);
   platform::DeviceContext pictureDC(picture);
-  lblScroll& label = form.Add<lblScroll>("lblScroll", 1);
+  ScrollLabel& label = form.Add<ScrollLabel>("lblScroll", 1);
   label.SetBounds(0, 0, 400, 30);
   label.SetFontName(Spec().name);
   label.SetFontSize(static_cast<int16_t>(Spec().size));
@@ -72,7 +72,7 @@ void MarqueeStep(benchmark::State& state) {
   const double baseline = face ? DrawOnceNs(*face) : 1;
   const auto start = Clock::now();
   for (auto _ : state) {
-    label.Timer1_Timer();
+    label.ScrollTick();
     benchmark::DoNotOptimize(label.Buffer().Data());
   }
   const double perStep =

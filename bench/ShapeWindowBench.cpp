@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/forms/Form.h"
 #include "screen/CutWindowRect.h"
@@ -24,8 +24,8 @@ constexpr int kW = 800, kH = 480;
 constexpr uint32_t kKey = 0xFF00FF;
 
 // 2,000 key runs of 20 pixels: four in every row, one more in the first 80.
-std::shared_ptr<cBitmap> KeyedPicture() {
-  auto b = std::make_shared<cBitmap>();
+std::shared_ptr<MemoryBitmap> KeyedPicture() {
+  auto b = std::make_shared<MemoryBitmap>();
   b->CreateAtSize(kW, kH);
   int32_t w = -1, h = -1;
   b->Fill(0x336699, 0, 0, w, h);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/display/Presenter.h"
 #include "shell/ScreenHandle.h"
@@ -68,7 +68,7 @@ std::string PictureName(int i) { return "fill" + std::to_string(i) + ".bmp"; }
 // Decodes the 20 pictures once.
 void DecodeTwenty(const std::string& folder) {
   for (int i = 0; i < kSliders; ++i) {
-    cBitmap b;
+    MemoryBitmap b;
     int32_t w = -1, h = -1;
     b.FromFile(folder + PictureName(i), w, h);
     benchmark::DoNotOptimize(b.HasPicture);

@@ -3,7 +3,7 @@
 // display that press damages (reported as a counter, in pixels).
 #include <benchmark/benchmark.h>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"

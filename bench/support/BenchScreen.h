@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "shell/ScreenHandle.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 
 namespace dw::bench {
 
-inline std::shared_ptr<cBitmap> ColourLayer(uint32_t colour) {
-  auto b = std::make_shared<cBitmap>();
+inline std::shared_ptr<MemoryBitmap> ColourLayer(uint32_t colour) {
+  auto b = std::make_shared<MemoryBitmap>();
   b->CreateAtSize(800, 480);
   int32_t w = -1, h = -1;
   b->Fill(colour, 0, 0, w, h);
@@ -32,7 +32,7 @@ inline ScreenHandle ShownColourScreen() {
   s.Window().Show();
   const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
   for (int layer = 0; layer < 4; ++layer) s.DCPic(layer, ColourLayer(colours[layer]));
-  auto out = std::make_shared<cBitmap>();
+  auto out = std::make_shared<MemoryBitmap>();
   out->SetHDC(s.hDC());
   s.DCPic(4, out);
   return handle;

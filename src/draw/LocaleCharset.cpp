@@ -1,6 +1,6 @@
 #include "draw/LocaleCharset.h"
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Form.h"
 #include "platform/text/LocaleInfo.h"
 #include "platform/forms/TextControl.h"
@@ -75,7 +75,7 @@ void ApplyLocaleCharset(frmSkin& screen) {
         SetFontCharset(font, *codePage);
         text->SetFont(font);
       }
-      if (auto* scroller = dynamic_cast<lblScroll*>(control)) {
+      if (auto* scroller = dynamic_cast<ScrollLabel*>(control)) {
         SetFontCharset(scroller->Font(), *codePage);
         if (control->Name() == "lblScroll") scroller->Charset = static_cast<int16_t>(charset);
       }

@@ -10,7 +10,7 @@
 #include "draw/GestureTable.h"
 #include "draw/NoGestureZone.h"
 #include "draw/WipeEffect.h"
-#include "draw/frmFadeRect.h"
+#include "draw/FadeOutWindow.h"
 #include "platform/pixels/Blit.h"
 #include "platform/forms/Compositor.h"
 #include "platform/forms/Desktop.h"
@@ -176,7 +176,7 @@ void SnapshotOverlay::HideEx(platform::Form& TF, int16_t Effect, double TS) {
 void SnapshotOverlay::Fade(platform::Desktop& desktop) {
   const frmSkin* menu = MainMenu();
   if (!menu) return;
-  FadeWindow = frmFadeRect::New(desktop);
+  FadeWindow = FadeOutWindow::New(desktop);
   FadeWindow->FadeRect(menu->PosX, menu->PosY, menu->PosX, menu->PosY, menu->W, menu->H);
 }
 
@@ -237,7 +237,7 @@ void SnapshotOverlay::SetTimerDraw(bool on) {
   platform::EventLoop& loop = app().runtime->Loop();
   if (!TimerDraw || timerLoop_ != &loop) {
     TimerDraw = std::make_unique<platform::Timer>(loop, kTimerDrawMs, false);
-    TimerDraw->SetOnTimer([this] { TimerDraw_Timer(); });
+    TimerDraw->SetOnTimer([this] { DrawTick(); });
     timerLoop_ = &loop;
   }
   if (on) Window();
@@ -253,7 +253,7 @@ void SnapshotOverlay::WakeTimerDraw() {
   TimerDraw->SetEnabled(true);
 }
 
-void SnapshotOverlay::TimerDraw_Timer() {
+void SnapshotOverlay::DrawTick() {
   // With the pointer up and no stroke under way a tick changes nothing: the
   // timer rests until a press (WakeTimerDraw) instead of waking the program
   // 200 times a second.

@@ -1,5 +1,5 @@
 #pragma once
-// The gesture window frmDraw as a real window over the main menu's area.
+// The gesture window GestureOverlay as a real window over the main menu's area.
 // A screen change covers the display with a still of it here (CopyCat),
 // switches screens unseen beneath, and takes the still away with a
 // transition (HideEx), which also hides any other of our windows with an
@@ -11,20 +11,20 @@
 // The window is a borderless form of its own, made hidden on first use and
 // placed over the main menu's window; Unload() (shutdown, skin switch)
 // drops it. InstallSnapshotServices puts one in the place of the program's
-// frmDraw.
+// GestureOverlay.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "draw/GestureTracker.h"
 #include "draw/TrailBrush.h"
-#include "draw/frmDraw.h"
+#include "draw/GestureOverlay.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/forms/FormHandle.h"
 
 namespace dw {
 
-class frmFadeRect;
+class FadeOutWindow;
 class frmSkin;
 class WipeEffect;
 
@@ -35,7 +35,7 @@ class Form;
 class Timer;
 }  // namespace platform
 
-class SnapshotOverlay : public frmDraw, private GestureSurface {
+class SnapshotOverlay : public GestureOverlay, private GestureSurface {
  public:
   SnapshotOverlay();
   ~SnapshotOverlay() override;
@@ -80,7 +80,7 @@ class SnapshotOverlay : public frmDraw, private GestureSurface {
   void WakeTimerDraw();
   // One tick of the tracker: nothing while there are no gestures or the
   // program is minimised.
-  void TimerDraw_Timer();
+  void DrawTick();
   // The stroke the tracker follows (tests and benchmarks look at it).
   const GestureTracker& Tracker() const { return tracker_; }
   const TrailBrush& Brush() const { return brush_; }
@@ -89,7 +89,7 @@ class SnapshotOverlay : public frmDraw, private GestureSurface {
   // made; tests put their own in.
   std::function<int16_t()> RandomEffect;
   // The fade of the last effect 0; it unloads itself when done.
-  std::shared_ptr<frmFadeRect> FadeWindow;
+  std::shared_ptr<FadeOutWindow> FadeWindow;
 
  private:
   // Makes the window over the main menu and its trail brush.

@@ -28,7 +28,7 @@ bool Finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
 TouchWheel::TouchWheel(platform::Form& owner, std::string name, int index)
     : Control(owner, std::move(name), index), TimerDown(owner.GetDesktop().Loop(), kHoldMs, false) {
-  TimerDown.SetOnTimer([this] { TimerDown_Timer(); });
+  TimerDown.SetOnTimer([this] { HoldTick(); });
   // A screen shows the wheel's picture itself: the control stays hidden.
   SetVisible(false);
 }
@@ -132,7 +132,7 @@ void TouchWheel::MouseUp(int /*Button*/, int /*Shift*/, float X, float Y) {
   if (auto zone = Zone(X, Y)) RaiseClick(*zone);
 }
 
-void TouchWheel::TimerDown_Timer() {
+void TouchWheel::HoldTick() {
   if (std::fabs(LastX - PressX) > kHoldSlack || std::fabs(LastY - PressY) > kHoldSlack) {
     TimerDown.SetEnabled(false);
     return;

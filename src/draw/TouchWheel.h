@@ -73,7 +73,7 @@ class TouchWheel : public platform::Control {
   void Showing() override { Setup(); }
 
  private:
-  void TimerDown_Timer();
+  void HoldTick();
   // One turning step measured from the last point inside the circle.
   void Turn(float x, float y);
   void RaiseClick(int16_t index);

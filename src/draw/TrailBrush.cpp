@@ -37,15 +37,15 @@ platform::Surface BuiltInBall() {
 }
 
 void TrailBrush::Load(const std::string& skinFolder) {
-  picAnimate_ = BuiltInBall();
+  brushPicture_ = BuiltInBall();
   if (!skinFolder.empty()) {
     if (const auto file = paths::Resolve(skinFolder + "Gestures.bmp"); file && paths::FileExists(*file)) {
       platform::PictureLoad loaded = platform::LoadPicture(*file, platform::PictureMode::KeyColour);
       if (loaded.Ok() && loaded.picture.Width() > 0 && loaded.picture.Height() > 0)
-        picAnimate_ = std::move(loaded.picture);
+        brushPicture_ = std::move(loaded.picture);
     }
   }
-  trail_.CreateFromPicture(picAnimate_);
+  trail_.CreateFromPicture(brushPicture_);
   trail_.SetAlpha(255);
   trail_.SetColourTransparent(kBlack);
 }

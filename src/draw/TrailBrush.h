@@ -6,7 +6,7 @@
 #include <string>
 
 #include "draw/GestureStroke.h"
-#include "draw/cAlphaDibSection.h"
+#include "draw/AlphaBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/pixels/Rect.h"
 #include "platform/pixels/Surface.h"
@@ -32,15 +32,15 @@ class TrailBrush {
   platform::Rect Stamp(platform::Hdc target, StrokePoint centre) const;
 
   // The brush picture as loaded (picAnimate's picture), and its box.
-  const platform::Surface& Picture() const { return picAnimate_; }
-  int BoxWidth() const { return picAnimate_.Width() + 2 * kBoxBorder; }
-  int BoxHeight() const { return picAnimate_.Height() + 2 * kBoxBorder; }
+  const platform::Surface& Picture() const { return brushPicture_; }
+  int BoxWidth() const { return brushPicture_.Width() + 2 * kBoxBorder; }
+  int BoxHeight() const { return brushPicture_.Height() + 2 * kBoxBorder; }
 
  private:
-  platform::Surface picAnimate_;
+  platform::Surface brushPicture_;
   // Every pixel opaque but the black ones, which let the overlay through.
   // Its blend leaves the object as it was: mutable for a const stamp.
-  mutable cAlphaDibSection trail_;
+  mutable AlphaBitmap trail_;
 };
 
 // The built-in brush: a red ball lit from the upper left on black.

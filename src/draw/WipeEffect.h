@@ -2,7 +2,7 @@
 // The geometry of the wipe transitions 1 to 9: where each starts, how far it
 // runs, which part of the window stays visible at a position and, for the
 // two slides, how far the window is moved. The frame loop that drives a
-// position through time lives in frmDraw::HideEx.
+// position through time lives in GestureOverlay::HideEx.
 //
 //  1 wipe up (bottom edge rises)      2 wipe down (top edge falls)
 //  3 wipe left (right edge moves)     4 wipe right (left edge moves)

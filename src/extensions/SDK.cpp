@@ -103,7 +103,7 @@ int32_t SDK::MixerVol(int16_t N) {
 
 void SDK::Errscrn(const std::string& sTitle, const std::string& sSubject, const std::string& sErrMsg, int16_t iTime,
                   std::function<void()> returned) {
-  frmDimmer& dimmer = app().draw.Dimmer;
+  DimmerWindow& dimmer = app().draw.Dimmer;
   const uint64_t before = dimmer.ErrorScreensShown();
   // A timed message is shown like an untimed one and closed by our own
   // timer, so the loop and the other programs are served meanwhile.
@@ -117,7 +117,7 @@ void SDK::Errscrn(const std::string& sTitle, const std::string& sSubject, const 
   platform::Timer* wait = timer.get();
   wait->SetOnTimer([wait, mine, returned = std::move(returned)] {
     wait->SetEnabled(false);
-    frmDimmer& shown = app().draw.Dimmer;
+    DimmerWindow& shown = app().draw.Dimmer;
     // Unless a touch closed it first, or another message took its place.
     if (shown.ErrorShown() && shown.ErrorScreensShown() == mine) Step("Errscrn", [&] { shown.CloseErrorScreen(); });
     if (returned) returned();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "navigation/MapControl.h"
 #include "navigation/MapScreen.h"
 #include "navigation/map/MapTimer.h"
@@ -51,7 +51,7 @@ platform::Desktop* MapDesktop() { return app().runtime ? &app().runtime->GetDesk
 // The street or the next instruction: a scrolling label, green on the
 // black row, running as a marquee when it does not fit.
 void AddAddressLabel(platform::Form& form) {
-  auto& address = form.Add<lblScroll>("lblAddress");
+  auto& address = form.Add<ScrollLabel>("lblAddress");
   address.SetBounds(Px(7380), Px(180), Px(4515), Px(375));
   address.Mode = 1;
   address.SetForeColor(kStatusGreen);
@@ -68,7 +68,7 @@ void AddAddressLabel(platform::Form& form) {
 // The label keeps a copy of the row beneath it as its background: taken
 // again whenever the window is laid out, from the black form.
 void KeepAddressBackground(platform::Form& form) {
-  auto* address = form.FindAs<lblScroll>("lblAddress");
+  auto* address = form.FindAs<ScrollLabel>("lblAddress");
   if (!address) return;
   form.Cls();
   platform::DeviceContext row(form.Picture());
@@ -210,7 +210,7 @@ void SetMapAddress(const std::string& text) {
   app().navigation.frmMPT.AddressCaption = text;
   platform::Form* form = MapWindowForm();
   if (!form) return;
-  if (auto* address = form->FindAs<lblScroll>("lblAddress")) address->SetCaption(text);
+  if (auto* address = form->FindAs<ScrollLabel>("lblAddress")) address->SetCaption(text);
 }
 
 void UnloadMapWindow() {

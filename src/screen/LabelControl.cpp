@@ -1,6 +1,6 @@
 #include "screen/LabelControl.h"
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Label.h"
 #include "shell/DebugLog.h"
 
@@ -28,7 +28,7 @@ void LabelControl::SetCaption(std::string text) {
                   std::to_string(text.size()));
   }
   if (auto* label = dynamic_cast<platform::Label*>(View)) label->SetCaption(text);
-  if (auto* scroller = dynamic_cast<lblScroll*>(View)) scroller->SetCaption(text);
+  if (auto* scroller = dynamic_cast<ScrollLabel*>(View)) scroller->SetCaption(text);
   Caption = std::move(text);
   ++CaptionWrites;
 }

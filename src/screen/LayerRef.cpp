@@ -1,12 +1,12 @@
 #include "screen/LayerRef.h"
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 
 namespace dw {
 
-LayerRef LayerRef::OfBitmap(cBitmap* bitmap) {
+LayerRef LayerRef::OfBitmap(MemoryBitmap* bitmap) {
   LayerRef r;
   r.bitmap_ = bitmap;
   return r;

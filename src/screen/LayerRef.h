@@ -9,7 +9,7 @@
 
 namespace dw {
 
-class cBitmap;
+class MemoryBitmap;
 
 namespace platform {
 class Form;
@@ -19,13 +19,13 @@ class PictureBox;
 class LayerRef {
  public:
   LayerRef() = default;
-  static LayerRef OfBitmap(cBitmap* bitmap);
+  static LayerRef OfBitmap(MemoryBitmap* bitmap);
   static LayerRef OfBox(platform::PictureBox* box, platform::Hdc hdc);
   static LayerRef OfWindow(platform::Form* window, platform::Hdc hdc);
 
   // Holds no layer (a bitmap not made yet).
   bool Empty() const { return !bitmap_ && !box_ && !window_; }
-  cBitmap* Bitmap() const { return bitmap_; }
+  MemoryBitmap* Bitmap() const { return bitmap_; }
   platform::PictureBox* Box() const { return box_; }
   platform::Form* Window() const { return window_; }
 
@@ -36,7 +36,7 @@ class LayerRef {
   int32_t Height() const;
 
  private:
-  cBitmap* bitmap_ = nullptr;
+  MemoryBitmap* bitmap_ = nullptr;
   platform::PictureBox* box_ = nullptr;
   platform::Form* window_ = nullptr;
   platform::Hdc hdc_ = 0;

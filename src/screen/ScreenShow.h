@@ -13,7 +13,7 @@ namespace dw {
 
 class frmSkin;
 class TouchList;
-class lblScroll;
+class ScrollLabel;
 
 class ScreenShow {
  public:
@@ -43,7 +43,7 @@ class ScreenShow {
   // DoLabels' work for label i: its control made and set from its record.
   void MakeLabel(int i);
   // Label i as a scrolling label at box, over the screen's picture.
-  dw::lblScroll& MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
+  dw::ScrollLabel& MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
                                     const platform::FontSpec& font, uint32_t colour, const std::string& tag);
 
  private:

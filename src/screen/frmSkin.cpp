@@ -3,7 +3,7 @@
 #include "screen/frmSkin.h"
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
@@ -150,7 +150,7 @@ LabelControl& frmSkin::MakeLabelControl(int i) {
   return *LabelControls[at];
 }
 
-const cBitmap* frmSkin::SliderThumbPic(int n) const {
+const MemoryBitmap* frmSkin::SliderThumbPic(int n) const {
   if (n < 0 || static_cast<size_t>(n) >= SliderThumbPics.size()) return nullptr;
   return SliderThumbPics[static_cast<size_t>(n)].get();
 }

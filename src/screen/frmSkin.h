@@ -29,12 +29,12 @@
 
 namespace dw {
 
-class cBitmap;
+class MemoryBitmap;
 class Flash;
 class TouchList;
 class TouchWheel;
-class lblScroll;
-class frmFadeRect;
+class ScrollLabel;
+class FadeOutWindow;
 
 namespace platform {
 class Desktop;
@@ -124,10 +124,10 @@ class frmSkin {
   // Scrolling labels: element 0 is the screen's scrolling text, made by its
   // skin line ("R"), null on a screen without one; the scroll-mode labels
   // take the elements from 1 at the first show.
-  std::vector<dw::lblScroll*> lblScroll{nullptr};
-  // A new scrolling label at element i of lblScroll (over the one there),
+  std::vector<dw::ScrollLabel*> ScrollLabels{nullptr};
+  // A new scrolling label at element i of ScrollLabels (over the one there),
   // shown on this screen's picture, its touch-downs passed to the screen.
-  dw::lblScroll& NewScrollingLabel(int i);
+  dw::ScrollLabel& NewScrollingLabel(int i);
   // Picture box i of the array (0 to 5), or nullptr. Box 5 is on every
   // screen: it frames an embedded outside program.
   platform::PictureBox* Pic(int index) const;
@@ -179,7 +179,7 @@ class frmSkin {
   // others the picture boxes (an empty reference for a box not made).
   LayerRef DCPic(int Index) const;
   // Layer Index becomes the bitmap, in every mode; ItemIndexError outside 0 to 4.
-  void DCPic(int Index, std::shared_ptr<cBitmap> picture);
+  void DCPic(int Index, std::shared_ptr<MemoryBitmap> picture);
   // Marks layer 0, 1 or 2 as loaded from a PNG; ItemIndexError otherwise.
   void PNG(int Layer, bool PNGFlag);
   bool IsPNG(int Layer) const;
@@ -207,7 +207,7 @@ class frmSkin {
   const std::vector<SliderItem>& SliderTable() const { return Sliders; }
   const std::vector<IndicatorItem>& IndicatorTable() const { return Indicators; }
   // Slider n's thumb picture, nullptr when none.
-  const cBitmap* SliderThumbPic(int n) const;
+  const MemoryBitmap* SliderThumbPic(int n) const;
   // The highest index of the style picture slots.
   int SliderStyleSlots() const { return static_cast<int>(SliderStylePics.size()) - 1; }
   bool FirstTextboxIsUsed() const { return FirstTextboxUsed; }
@@ -351,13 +351,13 @@ class frmSkin {
   // The label controls, made at the first show; elements 0 and 1 exist
   // (empty) before that.
   std::vector<std::unique_ptr<LabelControl>> LabelControls;
-  std::vector<std::unique_ptr<cBitmap>> SliderThumbPics;
-  std::vector<std::unique_ptr<cBitmap>> SliderStylePics;
+  std::vector<std::unique_ptr<MemoryBitmap>> SliderThumbPics;
+  std::vector<std::unique_ptr<MemoryBitmap>> SliderStylePics;
   bool FirstTextboxUsed = false;
 
   // ---- Picture layers ----
   // 0 OFF, 1 DOWN, 2 ON, 3 EMPTY, 4 OUT; layers 3 and 0 may be one bitmap.
-  std::array<std::shared_ptr<cBitmap>, 5> Layers;
+  std::array<std::shared_ptr<MemoryBitmap>, 5> Layers;
   std::array<int16_t, 3> LayerIsPNG{};
 
   // ---- Press, focus and heartbeat state ----
@@ -369,7 +369,7 @@ class frmSkin {
   int16_t HoldTicks = 0;
   bool ShownBefore = false;
   std::string TypedText;
-  frmFadeRect* FadeWindow = nullptr;
+  FadeOutWindow* FadeWindow = nullptr;
   bool KeyHandled = false;
   ScreenHeartbeat Beat;
 

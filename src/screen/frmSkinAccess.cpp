@@ -3,7 +3,7 @@
 #include <string>
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/Blit.h"
 #include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
@@ -121,7 +121,7 @@ LayerRef frmSkin::DCPic(int Index) const {
   return LayerRef::OfBox(box, PicDC(Index));
 }
 
-void frmSkin::DCPic(int Index, std::shared_ptr<cBitmap> picture) {
+void frmSkin::DCPic(int Index, std::shared_ptr<MemoryBitmap> picture) {
   if (Index < 0 || Index >= kLayers) NoItem("DCPic", Index);
   Layers[static_cast<size_t>(Index)] = std::move(picture);
 }

@@ -3,7 +3,7 @@
 // touch area, and bringing just that rectangle onto the window.
 #include <cmath>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -78,13 +78,13 @@ void frmSkin::PaintSliderParts(int n) {
   }
   const SliderTrack track = Track(n);
   const platform::Hdc out = DCPic(kOutLayer).HDC();
-  const cBitmap* style =
+  const MemoryBitmap* style =
       static_cast<size_t>(n) < SliderStylePics.size() ? SliderStylePics[static_cast<size_t>(n)].get() : nullptr;
   if (!s.Style.empty() && style) {
     if (const auto r = track.Pixels())
       DrawBitmap(out, r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top, *style, kBlitKeyColour);
   }
-  const cBitmap* thumb = SliderThumbPic(n);
+  const MemoryBitmap* thumb = SliderThumbPic(n);
   if (!thumb || !thumb->HasPicture) return;
   const auto place = track.ThumbPlace(s.LastValue);
   const auto breadth = track.Breadth();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/Runtime.h"
 #include "screen/IndicatorGates.h"
 #include "screen/ItemFields.h"
@@ -169,7 +169,7 @@ void frmSkin::DrawInd(const std::string& s, const std::string& Fname, bool /*for
     });
 
     Step(kDrawStep, [&] {
-      cBitmap picture;
+      MemoryBitmap picture;
       int32_t w = -1, h = -1;
       if (picture.FromFile(Fname, w, h) != platform::PictureError::None || !picture.HasPicture) return;
       const auto fit = FitPicture(ind, picture.Width(), picture.Height());

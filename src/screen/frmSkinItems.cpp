@@ -5,7 +5,7 @@
 #include <string>
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/Blit.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
@@ -130,7 +130,7 @@ void frmSkin::AddSldr(const std::string& t) {
   s.LastValue = -1;
 
   // The thumb keeps its fixed coordinate in shown pixels.
-  auto thumb = std::make_unique<cBitmap>();
+  auto thumb = std::make_unique<MemoryBitmap>();
   if (auto v = ScaledWhole(s.Left, W, OW)) thumb->Left = *v;
   if (auto v = ScaledWhole(s.Top, H, OH)) thumb->Top = *v;
   if (auto name = items::Unquoted(Field(f, 11))) {

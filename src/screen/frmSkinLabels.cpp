@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontCache.h"
 #include "platform/forms/Form.h"
@@ -66,9 +66,9 @@ void PutAt(std::vector<T*>& array, int i, T* control) {
 
 }  // namespace
 
-dw::lblScroll& frmSkin::NewScrollingLabel(int i) {
-  dw::lblScroll& scroller = window_->Add<dw::lblScroll>("lblScroll", i);
-  PutAt(lblScroll, i, &scroller);
+dw::ScrollLabel& frmSkin::NewScrollingLabel(int i) {
+  dw::ScrollLabel& scroller = window_->Add<dw::ScrollLabel>("lblScroll", i);
+  PutAt(ScrollLabels, i, &scroller);
   scroller.Host = self_;
   // Its touch-downs reach the screen where they happened; it passes no release.
   const ScreenHandle h = self_;
@@ -157,10 +157,10 @@ void ScreenShow::MakeLabel(int i) {
   record.SetVisible(true);
 }
 
-dw::lblScroll& ScreenShow::MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
+dw::ScrollLabel& ScreenShow::MakeScrollingLabel(int i, const std::string& word, const platform::Rect& box,
                                               const platform::FontSpec& font, uint32_t colour,
                                               const std::string& tag) {
-  dw::lblScroll& scroller = s_.NewScrollingLabel(i);
+  dw::ScrollLabel& scroller = s_.NewScrollingLabel(i);
   scroller.SetBounds(box.x, box.y, box.w, box.h);
   scroller.SetFontBold(font.bold);
   scroller.SetFontName(font.name);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
 #include "screen/frmSkin.h"
@@ -83,7 +83,7 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
   const int n = CurrSlide;
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size()) return;
   const bool vertical = Sliders[static_cast<size_t>(n)].Vertical;
-  const cBitmap* thumb = SliderThumbPic(n);
+  const MemoryBitmap* thumb = SliderThumbPic(n);
   if (!thumb) return;
   const int32_t thumbLeft = thumb->Left, thumbTop = thumb->Top;
   const double thumbWidth = thumb->Width(), thumbHeight = thumb->Height();

@@ -9,7 +9,7 @@
 #include "draw/Flash.h"
 #include "draw/LocaleCharset.h"
 #include "draw/TouchWheel.h"
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
@@ -66,7 +66,7 @@ void ScreenShow::ShowFlashMovies() {
 
 void ScreenShow::ShowWheelAndScrollingText() {
   if (s_.ShowTW && s_.TW) Step(kFrmSkinShowStep, [&] { s_.TW->Setup(); });
-  dw::lblScroll* text = s_.lblScroll.empty() ? nullptr : s_.lblScroll.front();
+  dw::ScrollLabel* text = s_.ScrollLabels.empty() ? nullptr : s_.ScrollLabels.front();
   if (text && text->Tag == "TEXTART") {
     Step(kFrmSkinShowStep, [&] { text->MakeTransparent(text->Bounds().x, text->Bounds().y); });
     text->SetVisible(true);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/Blend.h"
 #include "platform/pixels/DeviceContext.h"
 #include "screen/StepPictureFiles.h"
@@ -117,10 +117,10 @@ void frmSkin::DrawSliderStyle(int n, int32_t v) {
   if (s.Style.empty() || static_cast<size_t>(n) >= SliderStylePics.size()) return;
   const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
   if (!style || *style > static_cast<double>(Styles.size() - 1)) return;
-  std::unique_ptr<cBitmap>& pic = SliderStylePics[static_cast<size_t>(n)];
+  std::unique_ptr<MemoryBitmap>& pic = SliderStylePics[static_cast<size_t>(n)];
   if (s.Style.starts_with('"')) {
     // A fill picture is read afresh and its empty part keyed out.
-    auto fresh = std::make_unique<cBitmap>();
+    auto fresh = std::make_unique<MemoryBitmap>();
     int32_t w = -1, h = -1;
     fresh->FromFile(SkinPath(s.Style.size() >= 2 ? s.Style.substr(1, s.Style.size() - 2) : std::string()), w, h);
     if (fresh->HasPicture) {
@@ -140,7 +140,7 @@ void frmSkin::DrawSliderStyle(int n, int32_t v) {
     const std::string path =
         SkinPath(StepPictureName(Styles[static_cast<size_t>(*style)], v / kStepPictureSpan));
     if (!pic || pic->Tag != path) {
-      auto fresh = std::make_unique<cBitmap>();
+      auto fresh = std::make_unique<MemoryBitmap>();
       int32_t w = -1, h = -1;
       fresh->FromFile(path, w, h);
       fresh->Tag = path;
@@ -158,7 +158,7 @@ void frmSkin::DrawSliderStyle(int n, int32_t v) {
 void frmSkin::DrawSliderThumb(int n, int32_t v) {
   if (static_cast<size_t>(n) >= SliderThumbPics.size() || !SliderThumbPics[static_cast<size_t>(n)]) return;
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
-  cBitmap& thumb = *SliderThumbPics[static_cast<size_t>(n)];
+  MemoryBitmap& thumb = *SliderThumbPics[static_cast<size_t>(n)];
   const SliderTrack track = Track(n);
   const auto place = track.ThumbPlace(v);
   const auto breadth = track.Breadth();

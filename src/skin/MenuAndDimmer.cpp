@@ -13,7 +13,7 @@ namespace dw {
 
 void SetDimmerLevel(int level, bool force) {
   auto& skin = app().skin;
-  frmDimmer& dimmer = app().draw.Dimmer;
+  DimmerWindow& dimmer = app().draw.Dimmer;
   if (level > 85 || level < 0 || dimmer.ErrorShown()) return;
   if (app().screen.CurScreen == "video_player.skin" && app().shell.builtinvideo) {
     dimmer.Hide();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -65,7 +65,7 @@ void ApplyPictureLine(frmSkin& screen, const std::string& line) {
   if (path.empty()) return;
 
   Step(kStep, [&] {
-    cBitmap picture;
+    MemoryBitmap picture;
     int32_t w = -1, h = -1;
     if (picture.FromFile(path, w, h) != platform::PictureError::None || !picture.HasPicture) return;
     // The composed layer, and every layer in the GDI+ mode, is held at the

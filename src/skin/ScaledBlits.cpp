@@ -5,7 +5,7 @@
 
 #include "draw/ChromaBlt.h"
 #include "draw/GdiWrapper.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/Blit.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -75,7 +75,7 @@ void DrawImagePart(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int3
   }
 }
 
-void DrawBitmap(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int32_t height, const cBitmap& bitmap,
+void DrawBitmap(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int32_t height, const MemoryBitmap& bitmap,
                 int32_t mode) {
   const platform::Rect to{x, y, width, height};
   if (AlphaMode()) {

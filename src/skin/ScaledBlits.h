@@ -9,7 +9,7 @@
 
 namespace dw {
 
-class cBitmap;
+class MemoryBitmap;
 
 // The mode values: a plain copy stretched to the destination, and a copy in
 // which source pixels of the key colour &HFF00FF leave the destination as it
@@ -35,7 +35,7 @@ void DrawImagePart(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int3
 // The whole bitmap into (x, y, width, height) of dest, in pixels. With
 // fastmode -1 a bitmap without picture draws nothing and leaves the recorded
 // target as it is; otherwise as DrawImagePart.
-void DrawBitmap(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int32_t height, const cBitmap& bitmap,
+void DrawBitmap(platform::Hdc dest, int32_t x, int32_t y, int32_t width, int32_t height, const MemoryBitmap& bitmap,
                 int32_t mode);
 
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/pixels/Rect.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
@@ -36,14 +36,14 @@ std::optional<int32_t> ShownPixels(const Fields& f, size_t i, int32_t shown, int
 }
 
 // The label of index 0, made hidden on the screen's first line.
-dw::lblScroll& ScrollingText(frmSkin& screen) {
-  if (!screen.lblScroll.empty() && screen.lblScroll[0]) return *screen.lblScroll[0];
-  dw::lblScroll& label = screen.NewScrollingLabel(0);
+dw::ScrollLabel& ScrollingText(frmSkin& screen) {
+  if (!screen.ScrollLabels.empty() && screen.ScrollLabels[0]) return *screen.ScrollLabels[0];
+  dw::ScrollLabel& label = screen.NewScrollingLabel(0);
   label.SetVisible(false);
   return label;
 }
 
-void ApplyPlace(dw::lblScroll& label, const frmSkin& s, const Fields& f) {
+void ApplyPlace(dw::ScrollLabel& label, const frmSkin& s, const Fields& f) {
   platform::Rect b = label.Bounds();
   if (auto v = ShownPixels(f, 1, s.W, s.OW)) b.x = *v;
   if (auto v = ShownPixels(f, 2, s.H, s.OH)) b.y = *v;
@@ -54,13 +54,13 @@ void ApplyPlace(dw::lblScroll& label, const frmSkin& s, const Fields& f) {
 
 // Red + 256 x green + 65536 x blue, all three parts or none: one part that
 // does not read would leave the others added to the old colour.
-void ApplyColour(dw::lblScroll& label, const Fields& f) {
+void ApplyColour(dw::ScrollLabel& label, const Fields& f) {
   auto colour = items::ColourOf(items::Field(f, 5), items::Field(f, 6), items::Field(f, 7));
   if (colour && *colour >= 0 && *colour <= kLargestColour) label.SetForeColor(static_cast<uint32_t>(*colour));
 }
 
 // "Name" or "Name:B" in double quotes; ":B" in any case makes it bold.
-void ApplyFont(dw::lblScroll& label, const frmSkin& s, const Fields& f) {
+void ApplyFont(dw::ScrollLabel& label, const frmSkin& s, const Fields& f) {
   if (auto v = ShownValue(f, 11, s.W, s.OW))
     if (auto points = num::ToInt16(*v)) label.SetFontSize(*points);
   std::string name(text::TrimSpaces(f[12]));
@@ -76,7 +76,7 @@ void ApplyFont(dw::lblScroll& label, const frmSkin& s, const Fields& f) {
 void ApplyScrollingTextLine(frmSkin& screen, const std::string& line) {
   const Fields f = items::SplitFields(line);
   if (f.size() != kScrollingTextFields) return;
-  dw::lblScroll& label = ScrollingText(screen);
+  dw::ScrollLabel& label = ScrollingText(screen);
   ApplyPlace(label, screen, f);
   ApplyColour(label, f);
   ApplyFont(label, screen, f);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "command/words/ScreenChangeSteps.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/GdiWrapper.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/pictures/PicturePrefetch.h"
 #include "screen/ShapeWindowFromPicture.h"
@@ -51,7 +51,7 @@ int32_t ShownSize(int32_t own, int32_t shown, int32_t design) {
 
 // Loads a picture of the skin folder into bitmap (scaled to w x h with
 // fastmode -1, -1 keeping the picture's own size). False, noted, on failure.
-bool LoadInto(SkinLayerLoad& load, cBitmap& bitmap, const std::string& name, int32_t& w, int32_t& h) {
+bool LoadInto(SkinLayerLoad& load, MemoryBitmap& bitmap, const std::string& name, int32_t& w, int32_t& h) {
   const auto path = SkinPicturePath(load.skinFolder, name);
   const PictureError error = path ? bitmap.FromFile(*path, w, h) : PictureError::FileNotFound;
   load.notes.Note(error);
@@ -66,7 +66,7 @@ void LogPlainPng(const std::string& name) {
 
 // Layer 4 draws straight onto the window's surface, which it does not own.
 void MakeOutLayer(frmSkin& screen) {
-  auto out = std::make_shared<cBitmap>();
+  auto out = std::make_shared<MemoryBitmap>();
   out->SetHDC(screen.hDC());
   screen.DCPic(kOut, out);
 }
@@ -88,9 +88,9 @@ bool Opaque(const platform::Surface& pixels) {
 
 // The PNG base at its own size pw x ph over the background, as a new bitmap
 // reporting pw x ph.
-std::shared_ptr<cBitmap> ComposePngBase(SkinLayerLoad& load) {
-  auto base = std::make_shared<cBitmap>();
-  cBitmap png;  // scratch, released on return
+std::shared_ptr<MemoryBitmap> ComposePngBase(SkinLayerLoad& load) {
+  auto base = std::make_shared<MemoryBitmap>();
+  MemoryBitmap png;  // scratch, released on return
   int32_t pw = -1, ph = -1;
   if (!LoadInto(load, png, load.Name(kBaseName), pw, ph)) return base;
   const SkinBackground background = ChooseSkinBackground();
@@ -128,8 +128,8 @@ std::shared_ptr<cBitmap> ComposePngBase(SkinLayerLoad& load) {
   return base;
 }
 
-std::shared_ptr<cBitmap> LoadAlphaPicture(SkinLayerLoad& load, const std::string& name, int32_t w, int32_t h) {
-  auto bitmap = std::make_shared<cBitmap>();
+std::shared_ptr<MemoryBitmap> LoadAlphaPicture(SkinLayerLoad& load, const std::string& name, int32_t w, int32_t h) {
+  auto bitmap = std::make_shared<MemoryBitmap>();
   LoadInto(load, *bitmap, name, w, h);
   return bitmap;
 }
@@ -142,9 +142,9 @@ void LoadAlphaLook(SkinLayerLoad& load, int layer, const std::string& name, int3
 
 // ---- plain modes ----
 
-std::shared_ptr<cBitmap> LoadPlainBitmap(SkinLayerLoad& load, const std::string& name) {
+std::shared_ptr<MemoryBitmap> LoadPlainBitmap(SkinLayerLoad& load, const std::string& name) {
   LogPlainPng(name);
-  auto bitmap = std::make_shared<cBitmap>();
+  auto bitmap = std::make_shared<MemoryBitmap>();
   int32_t w = -1, h = -1;
   LoadInto(load, *bitmap, name, w, h);
   return bitmap;
@@ -181,7 +181,7 @@ std::vector<std::string> AlphaLayerFiles(const std::string& skinFolder, const st
   }
   std::vector<std::string> files;
   for (size_t n : layers)
-    if (auto path = SkinPicturePath(skinFolder, NameAt(names, n))) files.push_back(cBitmap::PicturePath(*path));
+    if (auto path = SkinPicturePath(skinFolder, NameAt(names, n))) files.push_back(MemoryBitmap::PicturePath(*path));
   return files;
 }
 
@@ -191,7 +191,7 @@ void LoadAlphaLayers(SkinLayerLoad& load) {
   // the steps below take them in their order, errors and notes unchanged.
   const platform::PicturePrefetch prefetch(AlphaLayerFiles(load.skinFolder, load.skinFile, load.names),
                                           platform::PictureMode::Alpha);
-  auto base = std::make_shared<cBitmap>();
+  auto base = std::make_shared<MemoryBitmap>();
   load.notes.Run([&] {
     const std::string& name = load.Name(kBaseName);
     base = NamesPng(name) ? ComposePngBase(load) : LoadAlphaPicture(load, name, -1, -1);
@@ -229,7 +229,7 @@ void LoadAlphaLayers(SkinLayerLoad& load) {
 void LoadBitmapLayers(SkinLayerLoad& load) {
   frmSkin& screen = load.screen;
   const bool looks = !load.SkipsButtonLooks();
-  std::shared_ptr<cBitmap> off;
+  std::shared_ptr<MemoryBitmap> off;
   if (looks) {
     load.notes.Run([&] {
       off = LoadPlainBitmap(load, load.Name(kOffName));

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/loop/StopSignals.h"
 #include "screen/frmSkin.h"

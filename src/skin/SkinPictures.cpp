@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "screen/ShapeWindowFromPicture.h"
 #include "screen/frmSkin.h"

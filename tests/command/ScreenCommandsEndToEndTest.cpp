@@ -7,7 +7,7 @@
 #include "CommandFixture.h"
 #include "command/HandlerStages.h"
 #include "skin/ScreenList.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/Runtime.h"
@@ -34,7 +34,7 @@ class FlashTest : public ScreenTest {
   }
   // Layer 4 whose row y has the colour y (its red and green bytes).
   void RowLayer() {
-    auto layer = std::make_shared<cBitmap>();
+    auto layer = std::make_shared<MemoryBitmap>();
     ASSERT_TRUE(layer->CreateAtSize(800, 480));
     for (int32_t y = 0; y < 480; ++y) {
       int32_t w = 800, h = 1;

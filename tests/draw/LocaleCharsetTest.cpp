@@ -8,7 +8,7 @@
 #include <string>
 
 #include "draw/LocaleCharset.h"
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/text/LocaleInfo.h"
@@ -75,7 +75,7 @@ TEST_F(LocaleCharsetTest, EveryFontAndTheListsAndScrollingLabelsTakeTheLanguages
     EXPECT_EQ(plain->Font().charset, want);
     EXPECT_EQ(plain->Font().name, "Arial");  // only the screen's own font loses its name
     EXPECT_EQ(s.txt.at(0)->Font().charset, want);
-    lblScroll* scroller = s.lblScroll.at(2);
+    ScrollLabel* scroller = s.ScrollLabels.at(2);
     ASSERT_NE(scroller, nullptr);
     EXPECT_EQ(scroller->Font().charset, want);
     EXPECT_EQ(scroller->Charset, want);

@@ -1,4 +1,4 @@
-// The overlay window (the program's frmDraw) on a headless desktop with a fake clock: the still
+// The overlay window (the program's GestureOverlay) on a headless desktop with a fake clock: the still
 // CopyCat takes (dimmer off, on, no screen visible, overlay already up) and
 // the transitions of HideEx frame by frame, how they end whatever the frame
 // time, the transition time or the time of day, and the fade of effect 0.
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "draw/SnapshotServices.h"
-#include "draw/frmFadeRect.h"
-#include "draw/frmDimmer.h"
+#include "draw/FadeOutWindow.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/pixels/PixelLoops.h"
 #include "screen/frmSkin.h"

@@ -254,7 +254,7 @@ TEST_F(SdkBusTest, ATimedErrorScreenAnswersWhenItsTimeIsUpWhileOthersAreServed) 
   Hooks().LabelText = [](const std::string& code, const std::string&) { return code == "time" ? "12:00" : ""; };
   client = Connect();
   ASSERT_TRUE(client->Send(MakeCall("Errscrn", {"T", "S", "M", NumberField(3)})));
-  const frmDimmer& dimmer = app().draw.Dimmer;
+  const DimmerWindow& dimmer = app().draw.Dimmer;
   ASSERT_TRUE(PumpUntil([&] { return dimmer.ErrorShown(); }));
   // Another program is answered meanwhile.
   auto other = Connect();
@@ -275,7 +275,7 @@ TEST_F(SdkBusTest, ATouchClosesATimedErrorScreenEarlyButTheCallStillTakesItsTime
   menu->Window().Show();
   client = Connect();
   ASSERT_TRUE(client->Send(MakeCall("Errscrn", {"T", "S", "M", NumberField(2)})));
-  const frmDimmer& dimmer = app().draw.Dimmer;
+  const DimmerWindow& dimmer = app().draw.Dimmer;
   ASSERT_TRUE(PumpUntil([&] { return dimmer.ErrorShown(); }));
   platform.Tap(400, 240);
   EXPECT_FALSE(dimmer.ErrorShown());

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "draw/cBitmap.h"
-#include "draw/lblScroll.h"
+#include "draw/MemoryBitmap.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TimerControl.h"
 #include "screen/ScreenFixture.h"
@@ -39,7 +39,7 @@ class DoLabelsTest : public ScreenTest {
  protected:
   // The screen's composed picture, layer 4, is its window's own picture.
   void GiveLayer4() {
-    auto out = std::make_shared<cBitmap>();
+    auto out = std::make_shared<MemoryBitmap>();
     out->SetHDC(screen().hDC());
     screen().DCPic(4, out);
   }
@@ -127,9 +127,9 @@ TEST_F(DoLabelsTest, EachScrollingLabelTakesItsLookFromItsRecordOverTheScreensPi
     std::string line = c.line;
     screen().Addlbl(line);
     screen().ShowForm();
-    auto* scroller = dynamic_cast<lblScroll*>(screen().ScrLbl(1)->View);
+    auto* scroller = dynamic_cast<ScrollLabel*>(screen().ScrLbl(1)->View);
     ASSERT_NE(scroller, nullptr);
-    EXPECT_EQ(screen().lblScroll.at(1), scroller);
+    EXPECT_EQ(screen().ScrollLabels.at(1), scroller);
     EXPECT_TRUE(scroller->Visible());
     EXPECT_EQ(scroller->Bounds(), c.bounds);
     EXPECT_EQ(scroller->Alignment, c.alignment);
@@ -152,7 +152,7 @@ TEST_F(DoLabelsTest, AScrollingLabelTakesItsColourAndTheTextOfItsRecord) {
   screen().Tag = "test.skin";
   screen().Addlbl(line);
   screen().ShowForm();
-  auto* scroller = dynamic_cast<lblScroll*>(screen().ScrLbl(1)->View);
+  auto* scroller = dynamic_cast<ScrollLabel*>(screen().ScrLbl(1)->View);
   ASSERT_NE(scroller, nullptr);
   EXPECT_EQ(scroller->ForeColor(), 0x1E140Au);
   screen().SetCaption(1, "Changed");

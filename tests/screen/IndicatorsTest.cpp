@@ -15,7 +15,7 @@
 #include "draw/Flash.h"
 #include "support/MoviePlayers.h"
 #include "draw/GdiWrapper.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/loop/FakeClock.h"
 #include "screen/TouchFixture.h"
@@ -73,7 +73,7 @@ class IndicatorsTest : public TouchTest {
     const int lw = fastmode == -1 ? 800 : 400, lh = fastmode == -1 ? 480 : 240;
     const uint32_t colours[] = {kOffRgb, kDownRgb, kOnRgb, kEmptyRgb};
     for (int layer = 0; layer < 4; ++layer) {
-      auto b = std::make_shared<cBitmap>();
+      auto b = std::make_shared<MemoryBitmap>();
       b->CreateAtSize(lw, lh);
       int32_t w = -1, h = -1;
       const uint32_t rgb = colours[layer];
@@ -81,7 +81,7 @@ class IndicatorsTest : public TouchTest {
               w, h);
       s->DCPic(layer, b);
     }
-    auto out = std::make_shared<cBitmap>();
+    auto out = std::make_shared<MemoryBitmap>();
     out->SetHDC(s->hDC());
     s->DCPic(4, out);
     return s;
@@ -330,7 +330,7 @@ TEST_F(IndicatorsTest, PngOnLayerShowsTheBaseThroughIt) {
   states = {{"a", "True"}};
   for (bool png : {true, false}) {
     ScreenHandle s = TwiceTheDesignSize(-1);
-    auto clear = std::make_shared<cBitmap>();
+    auto clear = std::make_shared<MemoryBitmap>();
     clear->CreateAtSize(800, 480);  // fully transparent
     s->DCPic(2, clear);
     s->PNG(2, png);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PictureBox.h"
@@ -104,7 +104,7 @@ TEST_F(ItemAccess, IndexesThatNameNoItemRaiseTheIndexError) {
       {"SetLabel(-1)", [](frmSkin& s) { s.SetLabel(-1, "x"); }},
       {"DCPic(5)", [](frmSkin& s) { s.DCPic(5); }},
       {"DCPic(-1)", [](frmSkin& s) { s.DCPic(-1); }},
-      {"DCPic(5, bitmap)", [](frmSkin& s) { s.DCPic(5, std::make_shared<cBitmap>()); }},
+      {"DCPic(5, bitmap)", [](frmSkin& s) { s.DCPic(5, std::make_shared<MemoryBitmap>()); }},
       {"PNG(3)", [](frmSkin& s) { s.PNG(3, true); }},
   };
   for (const auto& [name, call] : calls) {
@@ -172,7 +172,7 @@ TEST_F(ItemAccess, LabelControlsCarryTagCaptionAndTheirWindowControl) {
 }
 
 TEST_F(ItemAccess, DCPicAnswersBitmapsOrTheWindowAndItsBoxesByMode) {
-  auto base = std::make_shared<cBitmap>();
+  auto base = std::make_shared<MemoryBitmap>();
   ASSERT_TRUE(base->CreateAtSize(8, 6, true));
   app().shell.fastmode = 0;
   screen().DCPic(3, base);
@@ -215,7 +215,7 @@ class RedrawTest : public ItemAccess {
     screen().Window().SetBounds(0, 0, 20, 20);
     screen().Window().Cls();
     app().shell.fastmode = 0;
-    auto out = std::make_shared<cBitmap>();
+    auto out = std::make_shared<MemoryBitmap>();
     ASSERT_TRUE(out->CreateAtSize(20, 20));
     int32_t w = -1, h = -1;
     out->Fill(0x00FF00, 0, 0, w, h);

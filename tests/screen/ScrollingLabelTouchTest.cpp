@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "screen/TouchFixture.h"
 
 namespace dw::test {
@@ -20,7 +20,7 @@ TEST_F(TouchTest, AScrollingLabelPassesItsTouchDownAtItsPlaceOnceAndNoRelease) {
   std::string line = R"(L,40,60,100,20,255,255,255,10,"DejaVu Sans","one>>two","scroll-left")";
   screen().Addlbl(line);
   screen().DoLabels();
-  auto* scroller = dynamic_cast<lblScroll*>(screen().ScrLbl(1)->View);
+  auto* scroller = dynamic_cast<ScrollLabel*>(screen().ScrLbl(1)->View);
   ASSERT_NE(scroller, nullptr);
   ASSERT_TRUE(scroller->HasBackground());
   ClearLog();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "screen/ScreenFixture.h"
 #include "shell/App.h"
 #include "support/PictureFixtures.h"
@@ -53,7 +53,7 @@ TEST_F(SliderLines, ASliderLineFillsItsSliderAndItsTouchButton) {
                                                    .Height = 40,
                                                    .Command = "\"SLIDER\"",
                                                    .SecondText = "1"}));
-  const cBitmap* thumb = screen().SliderThumbPic(1);
+  const MemoryBitmap* thumb = screen().SliderThumbPic(1);
   ASSERT_NE(thumb, nullptr);
   EXPECT_TRUE(thumb->HasPicture);
   EXPECT_EQ(thumb->Width(), 6);
@@ -108,7 +108,7 @@ TEST_F(SliderLines, AMissingThumbPictureLeavesTheSliderAndItsButton) {
   EXPECT_EQ(screen().SliderTable().size(), 3u);
   EXPECT_EQ(screen().GetButtonCount(), "2");
   for (int n = 1; n <= 2; ++n) {
-    const cBitmap* thumb = screen().SliderThumbPic(n);
+    const MemoryBitmap* thumb = screen().SliderThumbPic(n);
     ASSERT_NE(thumb, nullptr);
     EXPECT_FALSE(thumb->HasPicture);
   }

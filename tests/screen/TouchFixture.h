@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 
 namespace dw::test {
@@ -33,7 +33,7 @@ class TouchTest : public CommandTest {
     s.Window().Show();
     const uint32_t colours[] = {kOffRgb, kDownRgb, kOnRgb, kEmptyRgb};
     for (int layer = 0; layer < 4; ++layer) s.DCPic(layer, Plain(colours[layer]));
-    auto out = std::make_shared<cBitmap>();
+    auto out = std::make_shared<MemoryBitmap>();
     out->SetHDC(s.hDC());
     s.DCPic(4, out);
     // Commands no word takes end quietly, without the invalid-command event.
@@ -42,8 +42,8 @@ class TouchTest : public CommandTest {
   }
 
   // A layer of one colour (given as 0xRRGGBB, stored the Windows way).
-  static std::shared_ptr<cBitmap> Plain(uint32_t rgb) {
-    auto b = std::make_shared<cBitmap>();
+  static std::shared_ptr<MemoryBitmap> Plain(uint32_t rgb) {
+    auto b = std::make_shared<MemoryBitmap>();
     b->CreateAtSize(800, 480);
     int32_t w = -1, h = -1;
     const uint32_t bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);

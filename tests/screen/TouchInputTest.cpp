@@ -5,7 +5,7 @@
 
 #include "command/PluginTable.h"
 #include "draw/TouchWheel.h"
-#include "draw/frmDraw.h"
+#include "draw/GestureOverlay.h"
 #include "platform/forms/Label.h"
 #include "screen/TouchFixture.h"
 #include "values/GetIndicatorState.h"
@@ -27,7 +27,7 @@ struct RecordingWheel : TouchWheel {
   static std::string Point(float x, float y) { return std::to_string(int(x)) + "," + std::to_string(int(y)); }
 };
 
-struct ShownGesture : frmDraw {
+struct ShownGesture : GestureOverlay {
   bool Visible() const override { return true; }
   bool Valid() const override { return true; }
 };
@@ -178,7 +178,7 @@ TEST_F(TouchTest, AcceptedGestureDropsThePressTextButStillRepaints) {
   // The window that is not built yet never holds a stroke.
   ClearLog();
   app().shell.usegestures = true;
-  app().draw.GestureWindow = std::make_unique<frmDraw>();
+  app().draw.GestureWindow = std::make_unique<GestureOverlay>();
   Down(150, 120);
   Up(150, 120);
   EXPECT_THAT(PressTexts(), ElementsAre("\"ONBTNPRESS||GO\", False"));

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "draw/Flash.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
@@ -101,9 +101,9 @@ TEST_F(ScreenHandles, HandlesAreNeverReused) {
 // Runs under AddressSanitizer in the sanitizer build: touching the screen
 // after it was freed would be reported there.
 TEST_F(ScreenHandles, AScreenUnloadedInItsOwnHandlerLivesUntilTheLoopUnwinds) {
-  auto layer = std::make_shared<cBitmap>();
+  auto layer = std::make_shared<MemoryBitmap>();
   screen().DCPic(3, layer);
-  std::weak_ptr<cBitmap> layerSeen = layer;
+  std::weak_ptr<MemoryBitmap> layerSeen = layer;
   layer.reset();
 
   bool ran = false;

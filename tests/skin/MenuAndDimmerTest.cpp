@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "support/AppFixture.h"
@@ -87,7 +87,7 @@ class PlaceMenuTest : public test::AppTest {
     s.H = 480;
     s.PosX = posX;
     s.PosY = posY;
-    auto base = std::make_shared<cBitmap>();
+    auto base = std::make_shared<MemoryBitmap>();
     EXPECT_TRUE(base->CreateAtSize(baseW, baseH));
     s.DCPic(3, base);
     s.Window().SetBounds(5, 5, 800, 480);

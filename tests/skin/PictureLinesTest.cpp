@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "shell/App.h"
 #include "shell/PlatformLogBridge.h"
@@ -41,8 +41,8 @@ class PictureLinesTest : public SkinTest {
     skin.Write("pic.bmp", Bmp24({kMagenta, kRed}, 2, 1));
   }
 
-  static std::shared_ptr<cBitmap> Plain(uint32_t rgb, int w, int h) {
-    auto b = std::make_shared<cBitmap>();
+  static std::shared_ptr<MemoryBitmap> Plain(uint32_t rgb, int w, int h) {
+    auto b = std::make_shared<MemoryBitmap>();
     b->CreateAtSize(w, h);
     int32_t fw = -1, fh = -1;
     b->Fill(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF), 0, 0, fw, fh);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "draw/GdiWrapper.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/DeviceContext.h"
 #include "support/AppFixture.h"
 
@@ -129,7 +129,7 @@ TEST_F(ScaledBlitsTest, OtherModesDrawOnlyWithFastmodeMinusOne) {
     auto dst = Context(2, 2);
     DrawImagePart(dst->Handle(), 0, 0, 2, 2, src->Handle(), 1.0f, 1.0f, c.mode);
     EXPECT_EQ(Rgb(*dst, 1, 1), c.drawn ? 0x00FF00u : 0u);
-    cBitmap picture;
+    MemoryBitmap picture;
     ASSERT_TRUE(picture.CreateAtSize(2, 2, true));
     platform::DeviceContext::SurfaceOf(picture.HDC())->Fill(kGreenPx);
     auto out = Context(2, 2);
@@ -160,7 +160,7 @@ TEST_F(ScaledBlitsTest, ABitmapWithoutPictureDrawsNothingAndKeepsTheTarget) {
   app().shell.fastmode = -1;
   auto dst = Context(2, 2);
   app().draw.GdiWrapperHandle = 77;
-  cBitmap empty;
+  MemoryBitmap empty;
   DrawBitmap(dst->Handle(), 0, 0, 2, 2, empty, kBlitCopy);
   EXPECT_EQ(app().draw.GdiWrapperHandle, 77u);
   EXPECT_EQ(Rgb(*dst, 0, 0), 0u);
@@ -178,7 +178,7 @@ TEST_F(ScaledBlitsTest, DrawBitmapCopiesTheWholePictureIntoThePixelRectangle) {
   for (int16_t fastmode : {0, -1}) {
     SCOPED_TRACE(fastmode);
     app().shell.fastmode = fastmode;
-    cBitmap picture;
+    MemoryBitmap picture;
     ASSERT_TRUE(picture.CreateAtSize(3, 2));
     platform::Surface* pixels = platform::DeviceContext::SurfaceOf(picture.HDC());
     ASSERT_NE(pixels, nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/forms/Form.h"
 #include "skin/SkinLines.h"
 #include "skin/SkinPicturesFixture.h"
@@ -31,7 +31,7 @@ class ScrollingTextLineTest : public SkinPicturesTest {
   void Lines(std::initializer_list<std::string> lines) {
     for (std::string l : lines) DispatchSkinLine(screen(), source, text, l);
   }
-  dw::lblScroll* Label() { return screen().lblScroll.empty() ? nullptr : screen().lblScroll[0]; }
+  dw::ScrollLabel* Label() { return screen().ScrollLabels.empty() ? nullptr : screen().ScrollLabels[0]; }
   int LabelControls() {
     int n = 0;
     for (const platform::Control* c : screen().Window().Controls())
@@ -48,7 +48,7 @@ TEST_F(ScrollingTextLineTest, TheFirstLineMakesTheHiddenLabelAndTheShowShowsIt) 
   EXPECT_EQ(LabelControls(), 0);
 
   Lines({RLine("\"Arial:B\"")});
-  dw::lblScroll* label = Label();
+  dw::ScrollLabel* label = Label();
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->Visible());
   EXPECT_EQ(label->Bounds(), (platform::Rect{20, 40, 200, 60}));
@@ -96,7 +96,7 @@ TEST_F(ScrollingTextLineTest, OnlyLinesOfThirteenFieldsCount) {
 
 TEST_F(ScrollingTextLineTest, EachPropertyIsSetOnItsOwnAndTheLastLineWins) {
   Lines({RLine("\"Arial:B\"")});
-  dw::lblScroll& label = *Label();
+  dw::ScrollLabel& label = *Label();
   // Left, width and font size that are no whole numbers keep the first
   // line's; the rest is the second line's.
   Lines({"R,x,5,1.5e9,25,0,0,255,-,-,-,size,\"Serif\""});
@@ -116,7 +116,7 @@ TEST_F(ScrollingTextLineTest, EachPropertyIsSetOnItsOwnAndTheLastLineWins) {
 
 TEST_F(ScrollingTextLineTest, WithoutADesignSizeNothingIsScaled) {
   Lines({RLine()});
-  dw::lblScroll& label = *Label();
+  dw::ScrollLabel& label = *Label();
   Size(0, 0, 800, 480);
   Lines({"R,1,2,3,4,1,2,3,7,8,9,50,\"Serif\""});
   EXPECT_EQ(label.Bounds(), (platform::Rect{20, 40, 200, 60}));

@@ -7,7 +7,7 @@
 
 #include "draw/GdiWrapper.h"
 #include "draw/TouchWheel.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TextBox.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/forms/PictureBox.h"
 #include "skin/ScaledBlits.h"
 #include "skin/SkinPictures.h"
@@ -92,7 +92,7 @@ TEST_F(SkinPicturesTest, LooksAreScaledFromTheBasesReportedSizeInAlphaMode) {
   Bmp("on.bmp", 4, 4, kBlue);
   Bmp("down.bmp", 4, 4, kWhite);
   ASSERT_TRUE(Load(kFourLooks));
-  const cBitmap* off = screen().DCPic(0).Bitmap();
+  const MemoryBitmap* off = screen().DCPic(0).Bitmap();
   EXPECT_EQ(off->Width(), 2);
   EXPECT_EQ(off->IMG->Width(), 8);
   EXPECT_EQ(off->IMG->Height(), 8);

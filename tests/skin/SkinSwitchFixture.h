@@ -12,7 +12,7 @@
 
 #include "command/CommandFixture.h"
 #include "command/words/ScreenLoading.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -7,7 +7,7 @@
 
 #include "command/CommandFields.h"
 #include "command/words/ItemCommandArgs.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "screen/ItemFields.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
@@ -58,7 +58,7 @@ void PaintPicture(frmSkin& screen, const std::vector<std::string>& f, const std:
 
   // The scratch picture at its own size; one that cannot be loaded leaves
   // the layer as it was.
-  cBitmap picture;
+  MemoryBitmap picture;
   int32_t naturalW = -1, naturalH = -1;
   if (picture.FromFile(path, naturalW, naturalH) != platform::PictureError::None || !picture.HasPicture) return;
 

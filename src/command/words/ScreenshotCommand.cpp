@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
-#include "draw/cAlphaDibSection.h"
+#include "draw/AlphaBitmap.h"
 #include "platform/forms/Compositor.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/Runtime.h"
@@ -50,7 +50,7 @@ StageResult ScreenshotCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
     LogRefusal(*why);
     return StageResult::None;
   }
-  cAlphaDibSection picture;
+  AlphaBitmap picture;
   if (!picture.Create(screen->W, screen->H)) {
     LogFailure("no picture of " + std::to_string(screen->W) + " x " + std::to_string(screen->H) + " pixels");
     return StageResult::None;

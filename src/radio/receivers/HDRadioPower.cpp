@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "command/CommandFields.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/Runtime.h"
 #include "radio/receivers/HDRadio.h"
 #include "radio/receivers/ReceiverControls.h"

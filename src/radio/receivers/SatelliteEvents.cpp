@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "media/TagText.h"
 #include "radio/receivers/SatelliteRadio.h"
 #include "radio/receivers/SatelliteSide.h"

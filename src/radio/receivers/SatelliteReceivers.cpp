@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/Runtime.h"
 #include "platform/loop/EventLoop.h"
 #include "radio/Radio.h"

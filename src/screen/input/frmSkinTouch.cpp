@@ -7,7 +7,7 @@
 
 #include "command/Exec.h"
 #include "draw/TouchWheel.h"
-#include "draw/frmDraw.h"
+#include "draw/GestureOverlay.h"
 #include "platform/forms/Control.h"
 #include "platform/Runtime.h"
 #include "screen/input/IndexedPointerEvents.h"
@@ -274,7 +274,7 @@ void frmSkin::Release(int Button, int Shift, float X, float Y, bool Forced) {
   HoldCommand.clear();
 
   // A drawn gesture cancels the button press.
-  const frmDraw* gesture = app().draw.GestureWindow.get();
+  const GestureOverlay* gesture = app().draw.GestureWindow.get();
   if (app().shell.usegestures && gesture && gesture->Visible() && gesture->Valid()) pressText.clear();
   if (!pressText.empty()) Step("Form_MouseUp", [&] { Exec(pressText, self_); });
   if (app().shell.hidemouse && app().runtime)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "screen/lists/BrowserPreview.h"
 #include "screen/lists/ListEventSteps.h"
 #include "screen/frmSkin.h"
@@ -32,7 +32,7 @@ constexpr std::string_view kUntitledTypes = "DIR,BRW,DBE,DBG,DBA,DBL,IPL,IPG,IPA
 
 // The scrolling label shows the text file that describes the tapped row;
 // its Tag keeps the file's path so that a second tap reads nothing.
-void PreviewText(dw::lblScroll& label, const std::string& folder, const std::string& row) {
+void PreviewText(dw::ScrollLabel& label, const std::string& folder, const std::string& row) {
   const std::string found = FindPreviewText(folder, row, app().shell.albumart);
   if (found.empty()) {
     label.SetCaption("");
@@ -91,7 +91,7 @@ void frmSkin::DL_Click(int Index) {
     folder = FolderOfPath(paths::MapDrive(dl.Text(), app().shell.drivemap));
   }
 
-  dw::lblScroll* label = lblScroll.empty() ? nullptr : lblScroll.front();
+  dw::ScrollLabel* label = ScrollLabels.empty() ? nullptr : ScrollLabels.front();
   if (label && label->Visible()) steps.Do([&] { PreviewText(*label, folder, dl.Text()); });
 
   if (folder.empty()) return;

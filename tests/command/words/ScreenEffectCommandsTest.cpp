@@ -11,7 +11,7 @@
 
 #include "command/words/ScreenEffectCommands.h"
 #include "command/words/ScreenshotCommand.h"
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/pictures/BmpWriter.h"
 #include "platform/forms/Form.h"
 #include "platform/pictures/Picture.h"

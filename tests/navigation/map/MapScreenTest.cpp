@@ -15,7 +15,7 @@
 
 #include "command/CommandFixture.h"
 #include "command/Exec.h"
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "navigation/MapRoute.h"
 #include "navigation/MapScreen.h"
 #include "navigation/MapWindow.h"
@@ -204,7 +204,7 @@ TEST_F(MapScreenTest, TheWindowIsABlackFormOverTheMainScreenWithTheStatusRowAndT
   EXPECT_TRUE(form->Visible());
   EXPECT_EQ(form->Bounds(), (platform::Rect{0, 0, 800, 480}));
   // The street or the next instruction runs as a marquee when it is long.
-  auto* address = form->FindAs<lblScroll>("lblAddress");
+  auto* address = form->FindAs<ScrollLabel>("lblAddress");
   ASSERT_NE(address, nullptr);
   EXPECT_EQ(address->Bounds(), (platform::Rect{492, 12, 301, 25}));
   EXPECT_EQ(address->Font().name, "Arial");

@@ -10,7 +10,7 @@
 
 #include "navigation/gps/PollGPS.h"
 #include "platform/forms/Shape.h"
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "navigation/map/MapGuidanceFixture.h"
 
 namespace dw::test {
@@ -229,7 +229,7 @@ TEST_F(MapTimerTest, NotGuidingTheAddressShowsTheStreetAtThePosition) {
   app().screen.CurScreen = "mappoint_gps.skin";
   Tick();
   EXPECT_EQ(Form().AddressCaption, "North Rd");
-  EXPECT_EQ(MapWindowForm()->FindAs<lblScroll>("lblAddress")->Caption(), "North Rd");
+  EXPECT_EQ(MapWindowForm()->FindAs<ScrollLabel>("lblAddress")->Caption(), "North Rd");
 }
 
 // ---- Guidance ----

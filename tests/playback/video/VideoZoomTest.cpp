@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "playback/video/OnScreenCaption.h"
 #include "playback/video/VideoFormFixture.h"

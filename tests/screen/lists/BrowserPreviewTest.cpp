@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "screen/lists/BrowserPreview.h"
 #include "screen/ListEventFixture.h"
 #include "support/TempDir.h"
@@ -24,9 +24,9 @@ class BrowserPreview : public ListEventTest {
     s().Tag = "audio_browser.skin";
     s().CoverImage = "cover.jpg";
     // The first scrolling label; a skin's scrolling label line makes it.
-    label = &s().Window().Add<dw::lblScroll>("lblScroll", 0);
+    label = &s().Window().Add<dw::ScrollLabel>("lblScroll", 0);
     label->SetVisible(true);
-    s().lblScroll[0] = label;
+    s().ScrollLabels[0] = label;
     music = files.Path() + "music/";
     std::filesystem::create_directories(music);
     DL().ShowDirs = true;
@@ -42,7 +42,7 @@ class BrowserPreview : public ListEventTest {
 
   TempDir files;
   std::string music;
-  dw::lblScroll* label = nullptr;
+  dw::ScrollLabel* label = nullptr;
 };
 
 TEST_F(BrowserPreview, TheRowsTextFileIsFoundInItsFolderElseInTheListFolder) {
@@ -102,7 +102,7 @@ TEST_F(BrowserPreview, AHugeFileShowsItsStartOnly) {
   files.Write("music/b/notes.txt", big);
   Tap({"DIR..", "DIRb"}, 1);
   // The reader stops at its limit; the label keeps the first 5000 characters.
-  EXPECT_EQ(Caption(), std::string(lblScroll::kMostCaptionCharacters, 'a'));
+  EXPECT_EQ(Caption(), std::string(ScrollLabel::kMostCaptionCharacters, 'a'));
 }
 
 TEST_F(BrowserPreview, TheLabelIsLeftAloneWhenHiddenOrMissingAndAPatternWithAFolderMatchesNothing) {
@@ -119,7 +119,7 @@ TEST_F(BrowserPreview, TheLabelIsLeftAloneWhenHiddenOrMissingAndAPatternWithAFol
     EXPECT_EQ(Caption(), "") << pattern;
   }
 
-  s().lblScroll[0] = nullptr;
+  s().ScrollLabels[0] = nullptr;
   app().shell.albumart = "*.txt";
   Tap({"DIR..", "DIRb"}, 1);
   EXPECT_EQ(Caption(), "");

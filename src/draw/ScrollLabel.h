@@ -23,13 +23,13 @@
 
 namespace dw {
 
-class cBitmap;
+class MemoryBitmap;
 
 namespace platform {
 class Font;
 }
 
-class lblScroll : public platform::Control {
+class ScrollLabel : public platform::Control {
  public:
   // No caption is longer: every step measures and draws it.
   static constexpr std::size_t kMostCaptionCharacters = 5000;
@@ -39,8 +39,8 @@ class lblScroll : public platform::Control {
   // The marquee's copies follow each other at this gap.
   static constexpr int kMarqueeGap = 100;
 
-  lblScroll(platform::Form& owner, std::string name, int index);
-  ~lblScroll() override;
+  ScrollLabel(platform::Form& owner, std::string name, int index);
+  ~ScrollLabel() override;
 
   // ---- Public variables, read at every step ----
   int16_t Alignment = 0;  // still text: 0 left, 1 right, 2 centred
@@ -87,15 +87,15 @@ class lblScroll : public platform::Control {
   const std::vector<std::string>& WrappedLines() const { return wrappedLines_; }
   int32_t ParentX() const { return parentX_; }
   int32_t ParentY() const { return parentY_; }
-  bool Moving() const { return Timer1.Enabled(); }
-  int StepInterval() const { return Timer1.Interval(); }
+  bool Moving() const { return ScrollTimer.Enabled(); }
+  int StepInterval() const { return ScrollTimer.Interval(); }
   // The hidden buffer as the last step left it, and whether a background
   // was saved.
   const platform::Surface& Buffer() const { return PicBuffer; }
   bool HasBackground() const;
 
   // The animation step: what the timer runs, and each new caption once.
-  void Timer1_Timer();
+  void ScrollTick();
 
   void SetBounds(int x, int y, int w, int h) override;
   void Paint(platform::Surface& target) const override;
@@ -120,9 +120,9 @@ class lblScroll : public platform::Control {
   void NextMarqueeInterval();
   void Print(const platform::Font& face, int x, int y, const std::string& text);
 
-  void UserControl_MouseDown(int button, int shift, float x, float y);
-  void UserControl_Click();
-  void UserControl_GotFocus();
+  void HandleMouseDown(int button, int shift, float x, float y);
+  void HandleClick();
+  void HandleGotFocus();
 
   std::string caption_ = "N/A";
   int32_t textOffset_ = 0;
@@ -136,8 +136,8 @@ class lblScroll : public platform::Control {
   std::shared_ptr<platform::Font> face_;
   platform::FontSpec faceSpec_;
 
-  platform::Timer Timer1;
-  std::unique_ptr<cBitmap> BackgroundCopy;
+  platform::Timer ScrollTimer;
+  std::unique_ptr<MemoryBitmap> BackgroundCopy;
   platform::Surface PicBuffer;   // the hidden buffer every step draws into
   platform::Surface surface_;  // what the control shows
   // The focus handed on by a press raised Click already: its click does not.

@@ -1,7 +1,7 @@
 // The dimmer window and its error screen on a headless desktop: the error
 // screen's layout, its three time-out modes, what closing puts back, presses
 // and keys, and the dimmer's look in the composed frame.
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ class DimmerWindowTest : public test::AppTest {
     test::AppTest::TearDown();
   }
 
-  frmDimmer& Dimmer() { return app().draw.Dimmer; }
+  DimmerWindow& Dimmer() { return app().draw.Dimmer; }
   platform::Form& Form() { return *Dimmer().Window(); }
   template <class T = platform::Control>
   T& Control(const char* name) {

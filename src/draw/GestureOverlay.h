@@ -5,9 +5,9 @@
 // holding a stroke.
 namespace dw {
 
-class frmDraw {
+class GestureOverlay {
  public:
-  virtual ~frmDraw() = default;
+  virtual ~GestureOverlay() = default;
   // The overlay (a still or a gesture trail) is on the screen.
   virtual bool Visible() const { return false; }
   // The stroke under way, or the one just ended, moved more than 60 pixels

@@ -1,4 +1,4 @@
-#include "draw/cAlphaDibSection.h"
+#include "draw/AlphaBitmap.h"
 
 #include <chrono>
 #include <new>
@@ -11,14 +11,14 @@
 namespace dw {
 
 template <class Fn>
-void cAlphaDibSection::ForEachPixel(Fn fn) {
+void AlphaBitmap::ForEachPixel(Fn fn) {
   if (!dc_) return;
   platform::Surface& s = dc_->Target();
   for (int y = 0; y < s.Height(); ++y)
     for (uint32_t* p = s.Row(y); p != s.Row(y) + s.Width(); ++p) fn(*p);
 }
 
-bool cAlphaDibSection::CreateDIB(platform::Hdc, int32_t lWidth, int32_t lHeight, platform::Surface*& hDib) {
+bool AlphaBitmap::CreateDIB(platform::Hdc, int32_t lWidth, int32_t lHeight, platform::Surface*& hDib) {
   width_ = lWidth;
   height_ = lHeight;
   hDib = nullptr;
@@ -32,7 +32,7 @@ bool cAlphaDibSection::CreateDIB(platform::Hdc, int32_t lWidth, int32_t lHeight,
   return true;
 }
 
-bool cAlphaDibSection::Create(int32_t lWidth, int32_t lHeight) {
+bool AlphaBitmap::Create(int32_t lWidth, int32_t lHeight) {
   const bool drawDib = useDrawDib_;
   ClearUp();
   platform::Surface* section = nullptr;
@@ -41,14 +41,14 @@ bool cAlphaDibSection::Create(int32_t lWidth, int32_t lHeight) {
   return true;
 }
 
-void cAlphaDibSection::CreateFromPicture(const platform::Surface& picThis) { CreateFromHBitmap(&picThis); }
+void AlphaBitmap::CreateFromPicture(const platform::Surface& picture) { CreateFromHBitmap(&picture); }
 
-void cAlphaDibSection::CreateFromHBitmap(const platform::Surface* hBmp) {
+void AlphaBitmap::CreateFromHBitmap(const platform::Surface* hBmp) {
   if (!hBmp || !Create(hBmp->Width(), hBmp->Height())) return;
   platform::Copy(dc_->Target(), 0, 0, *hBmp, hBmp->Bounds());
 }
 
-void cAlphaDibSection::LoadPictureBlt(platform::Hdc lhDC, int32_t lSrcLeft, int32_t lSrcTop, int32_t lSrcWidth,
+void AlphaBitmap::LoadPictureBlt(platform::Hdc lhDC, int32_t lSrcLeft, int32_t lSrcTop, int32_t lSrcWidth,
                                       int32_t lSrcHeight, uint32_t eRop) {
   const platform::Surface* src = platform::DeviceContext::SurfaceOf(lhDC);
   if (!dc_ || !src) return;
@@ -57,12 +57,12 @@ void cAlphaDibSection::LoadPictureBlt(platform::Hdc lhDC, int32_t lSrcLeft, int3
   platform::RasterBlit(dc_->Target(), 0, 0, *src, {lSrcLeft, lSrcTop, lSrcWidth, lSrcHeight}, eRop);
 }
 
-bool cAlphaDibSection::SavePicture(const std::string& sFileName) {
+bool AlphaBitmap::SavePicture(const std::string& sFileName) {
   if (!dc_) return false;
   return platform::SaveBmp32(sFileName, dc_->Target());
 }
 
-void cAlphaDibSection::PaintPicture(platform::Hdc lhDC, int32_t lDestLeft, int32_t lDestTop, int32_t lDestWidth,
+void AlphaBitmap::PaintPicture(platform::Hdc lhDC, int32_t lDestLeft, int32_t lDestTop, int32_t lDestWidth,
                                     int32_t lDestHeight, int32_t lSrcLeft, int32_t lSrcTop, uint32_t eRop) {
   platform::Surface* dst = platform::DeviceContext::SurfaceOf(lhDC);
   if (!dc_ || !dst) return;
@@ -72,7 +72,7 @@ void cAlphaDibSection::PaintPicture(platform::Hdc lhDC, int32_t lDestLeft, int32
                        useDrawDib_ ? platform::kSrcCopy : eRop);
 }
 
-void cAlphaDibSection::AlphaPaintPicture(platform::Hdc lhDC, int32_t lDestLeft, int32_t lDestTop,
+void AlphaBitmap::AlphaPaintPicture(platform::Hdc lhDC, int32_t lDestLeft, int32_t lDestTop,
                                          int32_t lDestWidth, int32_t lDestHeight, int32_t lSrcLeft,
                                          int32_t lSrcTop, uint8_t lConstantAlpha) {
   platform::Surface* dst = platform::DeviceContext::SurfaceOf(lhDC);
@@ -84,11 +84,11 @@ void cAlphaDibSection::AlphaPaintPicture(platform::Hdc lhDC, int32_t lDestLeft, 
                                platform::StretchMode::Nearest);
 }
 
-uint8_t* cAlphaDibSection::DIBSectionBitsPtr() const {
+uint8_t* AlphaBitmap::DIBSectionBitsPtr() const {
   return dc_ ? reinterpret_cast<uint8_t*>(dc_->Target().Data()) : nullptr;
 }
 
-void cAlphaDibSection::RandomiseBits(bool bGray) {
+void AlphaBitmap::RandomiseBits(bool bGray) {
   std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<uint32_t> byte(0, 255);
   ForEachPixel([&](uint32_t& p) {
@@ -111,11 +111,11 @@ uint32_t ScaleColour(uint32_t p, uint32_t a) {
 }
 }  // namespace
 
-void cAlphaDibSection::PreMultiplyAlpha() {
+void AlphaBitmap::PreMultiplyAlpha() {
   ForEachPixel([](uint32_t& p) { p = ScaleColour(p, p >> 24); });
 }
 
-bool cAlphaDibSection::AreAllAlphaBytesZero() const {
+bool AlphaBitmap::AreAllAlphaBytesZero() const {
   if (!dc_) return true;
   const platform::Surface& s = dc_->Target();
   for (int y = 0; y < s.Height(); ++y)
@@ -124,7 +124,7 @@ bool cAlphaDibSection::AreAllAlphaBytesZero() const {
   return true;
 }
 
-void cAlphaDibSection::SetColourTransparent(uint32_t oColor) {
+void AlphaBitmap::SetColourTransparent(uint32_t oColor) {
   if (oColor & 0x80000000u) return;  // a system colour number
   const uint32_t rgb = platform::RgbOf(platform::ArgbFromColour(oColor));
   ForEachPixel([rgb](uint32_t& p) {
@@ -132,17 +132,17 @@ void cAlphaDibSection::SetColourTransparent(uint32_t oColor) {
   });
 }
 
-void cAlphaDibSection::SetAlpha(uint8_t bAlphaSet) {
+void AlphaBitmap::SetAlpha(uint8_t bAlphaSet) {
   ForEachPixel([a = uint32_t{bAlphaSet}](uint32_t& p) { p = ScaleColour(p, a); });
 }
 
-void cAlphaDibSection::ClearUp() {
+void AlphaBitmap::ClearUp() {
   dc_.reset();
   useDrawDib_ = false;
 }
 
-std::unique_ptr<cAlphaDibSection> cAlphaDibSection::AlphaResample(int32_t lNewWidth) const {
-  auto out = std::make_unique<cAlphaDibSection>();
+std::unique_ptr<AlphaBitmap> AlphaBitmap::AlphaResample(int32_t lNewWidth) const {
+  auto out = std::make_unique<AlphaBitmap>();
   if (!dc_ || lNewWidth <= 0 || width_ <= 0) return out;
   const int64_t newHeight = (int64_t{lNewWidth} * height_ + width_ - 1) / width_;
   if (newHeight > INT32_MAX || !out->Create(lNewWidth, static_cast<int32_t>(newHeight))) return out;

@@ -1,4 +1,4 @@
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,25 +60,25 @@ platform::Label& AddLabel(platform::Form& form, const char* name, uint32_t colou
 
 }  // namespace
 
-frmDimmer::frmDimmer() : self_(std::make_shared<frmDimmer*>(this)) {}
+DimmerWindow::DimmerWindow() : self_(std::make_shared<DimmerWindow*>(this)) {}
 
 // The form belongs to the desktop, which may already be gone: it is left
 // alone here, and its handlers find self_ gone.
-frmDimmer::~frmDimmer() = default;
+DimmerWindow::~DimmerWindow() = default;
 
-platform::Form* frmDimmer::LoadedWindow() const {
+platform::Form* DimmerWindow::LoadedWindow() const {
   if (!desktop_ || !app().runtime || &app().runtime->GetDesktop() != desktop_) return nullptr;
   return desktop_->Get(handle_);
 }
 
-platform::Form* frmDimmer::Window() {
+platform::Form* DimmerWindow::Window() {
   if (platform::Form* form = LoadedWindow()) return form;
   if (!app().runtime) return nullptr;
   Load(app().runtime->GetDesktop());
   return LoadedWindow();
 }
 
-void frmDimmer::Load(platform::Desktop& desktop) {
+void DimmerWindow::Load(platform::Desktop& desktop) {
   platform::Form& form = desktop.CreateForm("frmDimmer", "Dimmer");
   desktop_ = &desktop;
   handle_ = form.Handle();
@@ -88,7 +88,7 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   form.Cls();
 
   // A press anywhere on the error screen closes it.
-  const std::weak_ptr<frmDimmer*> self = self_;
+  const std::weak_ptr<DimmerWindow*> self = self_;
   const auto pressed = [self](int, int, float, float) {
     if (auto alive = self.lock()) (*alive)->Pressed();
   };
@@ -122,67 +122,67 @@ void frmDimmer::Load(platform::Desktop& desktop) {
   tbErrMsg_->SetVisible(false);
   pressCloses(*tbErrMsg_);
 
-  lblTitle_ = &AddLabel(form, "lblTitle", kYellow, kTextFont);
-  lblErrReason_ = &AddLabel(form, "lblErrReason", kYellow, kTextFont);
-  lblErrReason_->SetBounds(0, 0, 0, Pixels(kSubjectHeightTwips));
-  lblClickNotice1_ = &AddLabel(form, "lblClickNotice1", kRed, kNoticeFont);
-  lblClickNotice2_ = &AddLabel(form, "lblClickNotice2", kRed, kNoticeFont);
-  for (platform::Label* notice : {lblClickNotice1_, lblClickNotice2_}) {
+  titleLabel_ = &AddLabel(form, "lblTitle", kYellow, kTextFont);
+  errReasonLabel_ = &AddLabel(form, "lblErrReason", kYellow, kTextFont);
+  errReasonLabel_->SetBounds(0, 0, 0, Pixels(kSubjectHeightTwips));
+  clickNoticeLabel1_ = &AddLabel(form, "lblClickNotice1", kRed, kNoticeFont);
+  clickNoticeLabel2_ = &AddLabel(form, "lblClickNotice2", kRed, kNoticeFont);
+  for (platform::Label* notice : {clickNoticeLabel1_, clickNoticeLabel2_}) {
     notice->SetCaption("Click Screen to Continue");
     notice->SetBounds(0, 0, 0, Pixels(kNoticeHeightTwips));
   }
-  for (platform::Label* label : {lblTitle_, lblErrReason_, lblClickNotice1_, lblClickNotice2_}) pressCloses(*label);
+  for (platform::Label* label : {titleLabel_, errReasonLabel_, clickNoticeLabel1_, clickNoticeLabel2_}) pressCloses(*label);
 }
 
-void frmDimmer::Unload() {
+void DimmerWindow::Unload() {
   if (LoadedWindow()) desktop_->Unload(handle_);
   desktop_ = nullptr;
   handle_ = {};
   tbDummy_ = tbErrMsg_ = nullptr;
-  lblTitle_ = lblErrReason_ = lblClickNotice1_ = lblClickNotice2_ = nullptr;
+  titleLabel_ = errReasonLabel_ = clickNoticeLabel1_ = clickNoticeLabel2_ = nullptr;
   ErrorShowing = false;
   DimmerWasVisible = false;
 }
 
-void frmDimmer::Watch(const std::string& call) const {
+void DimmerWindow::Watch(const std::string& call) const {
   if (OnWindowCall) OnWindowCall(call);
 }
 
-void frmDimmer::Move(int left, int top, int width, int height) {
+void DimmerWindow::Move(int left, int top, int width, int height) {
   Watch("Move " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
         std::to_string(height));
   if (platform::Form* form = Window()) form->SetBounds(left, top, width, height);
 }
 
-void frmDimmer::SetOpacity(int alpha) {
+void DimmerWindow::SetOpacity(int alpha) {
   Watch("SetOpacity " + std::to_string(alpha));
   if (platform::Form* form = Window()) form->SetOpacity(alpha);
 }
 
-void frmDimmer::SetClickThrough(bool on) {
+void DimmerWindow::SetClickThrough(bool on) {
   Watch(on ? "SetClickThrough 1" : "SetClickThrough 0");
   if (platform::Form* form = Window()) form->SetClickThrough(on);
 }
 
-void frmDimmer::SetTopMost() {
+void DimmerWindow::SetTopMost() {
   Watch("SetTopMost");
   if (platform::Form* form = Window()) form->SetTopMost(true);
 }
 
 // The dimmer never takes the keys from the screen it dims.
-void frmDimmer::Show() {
+void DimmerWindow::Show() {
   Watch("Show");
   if (platform::Form* form = Window()) form->Show(false);
 }
 
-void frmDimmer::Hide() {
+void DimmerWindow::Hide() {
   Watch("Hide");
   if (platform::Form* form = LoadedWindow()) form->Hide();
 }
 
-bool frmDimmer::ErrorShown() const { return LoadedWindow() && tbErrMsg_->Visible(); }
+bool DimmerWindow::ErrorShown() const { return LoadedWindow() && tbErrMsg_->Visible(); }
 
-void frmDimmer::SetDimmer(int16_t DimLevel) {
+void DimmerWindow::SetDimmer(int16_t DimLevel) {
   if (ErrorShowing) return;
   platform::Form* form = Window();
   if (!form) return;
@@ -201,7 +201,7 @@ void frmDimmer::SetDimmer(int16_t DimLevel) {
   form->SetClickThrough(true);
 }
 
-void frmDimmer::ErrorScr(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
+void DimmerWindow::ErrorScr(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
                          int16_t iTimeOut) {
   if (OnErrorScr) OnErrorScr(ErrorScrCall{sTitle, sSubject, sMessage, iTimeOut});
   // The error screen is the last word on a failure: when it cannot be shown
@@ -210,7 +210,7 @@ void frmDimmer::ErrorScr(const std::string& sTitle, const std::string& sSubject,
   Step("ErrorScr", [&] { ShowErrorScreen(sTitle, sSubject, sMessage, iTimeOut); }, true);
 }
 
-void frmDimmer::ShowErrorScreen(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
+void DimmerWindow::ShowErrorScreen(const std::string& sTitle, const std::string& sSubject, const std::string& sMessage,
                                 int16_t iTimeOut) {
   const auto& screens = app().screen.Screens;
   if (screens.empty() || !screens[0].Get()) return;
@@ -227,8 +227,8 @@ void frmDimmer::ShowErrorScreen(const std::string& sTitle, const std::string& sS
   ++errorScreensShown_;
   const platform::Rect menu = screens[0]->Window().Bounds();
   form->SetBounds(menu.x, menu.y, menu.w, menu.h);
-  lblTitle_->SetCaption(sTitle);
-  lblErrReason_->SetCaption(sSubject);
+  titleLabel_->SetCaption(sTitle);
+  errReasonLabel_->SetCaption(sSubject);
   tbErrMsg_->SetText(sMessage);
   PlaceTexts(menu.w, menu.h, iTimeOut);
 
@@ -247,18 +247,18 @@ void frmDimmer::ShowErrorScreen(const std::string& sTitle, const std::string& sS
   }
 }
 
-void frmDimmer::PlaceTexts(int width, int height, int16_t iTimeOut) {
+void DimmerWindow::PlaceTexts(int width, int height, int16_t iTimeOut) {
   const double W = width * kTwipsPerPixel, H = height * kTwipsPerPixel;
 
   // The title sizes itself to its text, within the window.
   const double titleTop = H / 2.5;
-  const int titleHeight = std::clamp(TextHeight(lblTitle_->Caption(), kTextFont), 0, std::max(height, 0));
-  lblTitle_->SetBounds(0, Pixels(titleTop), width, titleHeight);
-  lblTitle_->SetVisible(true);
+  const int titleHeight = std::clamp(TextHeight(titleLabel_->Caption(), kTextFont), 0, std::max(height, 0));
+  titleLabel_->SetBounds(0, Pixels(titleTop), width, titleHeight);
+  titleLabel_->SetVisible(true);
 
   const double subjectTop = titleTop + titleHeight * kTwipsPerPixel + kGapTwips;
-  lblErrReason_->SetBounds(0, Pixels(subjectTop), width, Pixels(kSubjectHeightTwips));
-  lblErrReason_->SetVisible(true);
+  errReasonLabel_->SetBounds(0, Pixels(subjectTop), width, Pixels(kSubjectHeightTwips));
+  errReasonLabel_->SetVisible(true);
 
   const double messageTop = subjectTop + kSubjectHeightTwips + kGapTwips;
   const double messageHeight = H - messageTop - 1.5 * kNoticeHeightTwips;
@@ -266,13 +266,13 @@ void frmDimmer::PlaceTexts(int width, int height, int16_t iTimeOut) {
   tbErrMsg_->SetVisible(true);
 
   const bool notices = iTimeOut < 0;
-  lblClickNotice1_->SetBounds(0, Pixels(kNoticeHeightTwips / 2), width, Pixels(kNoticeHeightTwips));
-  lblClickNotice2_->SetBounds(0, Pixels(H - 1.5 * kNoticeHeightTwips), width, Pixels(kNoticeHeightTwips));
-  lblClickNotice1_->SetVisible(notices);
-  lblClickNotice2_->SetVisible(notices);
+  clickNoticeLabel1_->SetBounds(0, Pixels(kNoticeHeightTwips / 2), width, Pixels(kNoticeHeightTwips));
+  clickNoticeLabel2_->SetBounds(0, Pixels(H - 1.5 * kNoticeHeightTwips), width, Pixels(kNoticeHeightTwips));
+  clickNoticeLabel1_->SetVisible(notices);
+  clickNoticeLabel2_->SetVisible(notices);
 }
 
-void frmDimmer::WaitPumping(int seconds) {
+void DimmerWindow::WaitPumping(int seconds) {
   platform::EventLoop& loop = app().runtime->Loop();
   const auto start = loop.Now();
   const auto total = std::chrono::seconds(seconds);
@@ -283,7 +283,7 @@ void frmDimmer::WaitPumping(int seconds) {
   }
 }
 
-void frmDimmer::Pressed() {
+void DimmerWindow::Pressed() {
   if (!ErrorShowing) return;
   // The press is the error screen's: the stroke it may go on to draw over
   // the screens is no gesture.
@@ -291,7 +291,7 @@ void frmDimmer::Pressed() {
   CloseErrorScr();
 }
 
-void frmDimmer::CloseErrorScr() {
+void DimmerWindow::CloseErrorScr() {
   // Closed already (by a press during a timed wait): nothing more to do.
   if (!ErrorShowing) return;
   ErrorShowing = false;
@@ -300,7 +300,7 @@ void frmDimmer::CloseErrorScr() {
   const bool hadKeys = desktop_->Active() == handle_;
   if (!DimmerWasVisible) form->Hide();
   for (platform::Control* control : std::initializer_list<platform::Control*>{
-           lblTitle_, lblErrReason_, tbErrMsg_, lblClickNotice1_, lblClickNotice2_, tbDummy_})
+           titleLabel_, errReasonLabel_, tbErrMsg_, clickNoticeLabel1_, clickNoticeLabel2_, tbDummy_})
     control->SetVisible(false);
   if (DimmerWasVisible) SetDimmer(app().skin.dimmerlevel);
   // The keys go back to where they were before the error screen took them.

@@ -14,7 +14,7 @@
 
 namespace dw {
 
-class cBitmap {
+class MemoryBitmap {
  public:
   // Kept for the owner; the class never reads them.
   int32_t Left = 0;
@@ -25,10 +25,10 @@ class cBitmap {
   // The wrapper bitmap holding the picture in fastmode -1; empty otherwise.
   std::shared_ptr<GdiPlusBitmap> IMG;
 
-  cBitmap() = default;
-  ~cBitmap() = default;
-  cBitmap(const cBitmap&) = delete;
-  cBitmap& operator=(const cBitmap&) = delete;
+  MemoryBitmap() = default;
+  ~MemoryBitmap() = default;
+  MemoryBitmap(const MemoryBitmap&) = delete;
+  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
   // Loads a picture file (case-insensitive path, "\" allowed). In fastmode -1
   // the picture is scaled to SetW x SetH, a -1 in either being replaced by

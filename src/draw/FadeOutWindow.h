@@ -8,7 +8,7 @@
 // One window per fade: make it, set what differs from the defaults, call
 // FadeRect once and forget it.
 //
-//   frmFadeRect::New()->FadeRect(x, y, x, y, w, h);
+//   FadeOutWindow::New()->FadeRect(x, y, x, y, w, h);
 //
 // The window keeps itself alive until it unloads; a caller that keeps the
 // pointer may still read it, and its calls do nothing once the window is gone.
@@ -27,7 +27,7 @@ class Form;
 class TimerControl;
 }  // namespace platform
 
-class frmFadeRect : public std::enable_shared_from_this<frmFadeRect> {
+class FadeOutWindow : public std::enable_shared_from_this<FadeOutWindow> {
  public:
   // No colour key: every pixel of the copy fades.
   static constexpr uint32_t kNoColourKey = 0xFFFFFFFFu;
@@ -36,12 +36,12 @@ class frmFadeRect : public std::enable_shared_from_this<frmFadeRect> {
   // A new fade window on the program's display, its form made (hidden) and
   // the defaults set. Without a platform runtime it has no form and its
   // fade does nothing.
-  static std::shared_ptr<frmFadeRect> New();
+  static std::shared_ptr<FadeOutWindow> New();
   // The same on a given desktop.
-  static std::shared_ptr<frmFadeRect> New(platform::Desktop& desktop);
-  ~frmFadeRect();
-  frmFadeRect(const frmFadeRect&) = delete;
-  frmFadeRect& operator=(const frmFadeRect&) = delete;
+  static std::shared_ptr<FadeOutWindow> New(platform::Desktop& desktop);
+  ~FadeOutWindow();
+  FadeOutWindow(const FadeOutWindow&) = delete;
+  FadeOutWindow& operator=(const FadeOutWindow&) = delete;
 
   // The colour key of the copy (a colour value, 0x00BBGGRR, or a system
   // colour); kNoColourKey for none. Defaults to the button-face colour.
@@ -67,7 +67,7 @@ class frmFadeRect : public std::enable_shared_from_this<frmFadeRect> {
   uint8_t FadeAlpha() const { return fadeAlpha_; }
 
  private:
-  frmFadeRect() = default;
+  FadeOutWindow() = default;
   void Load(platform::Desktop& desktop);
   // Places the window over what of the rectangle lies on the display and
   // gives it the source's pixels there; an empty window when there are none.

@@ -1,4 +1,4 @@
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "draw/OutOfVideoResources.h"
 #include "draw/ScrollLines.h"
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 #include "platform/pixels/Blit.h"
 #include "platform/forms/Desktop.h"
 #include "platform/text/Font.h"
@@ -92,20 +92,20 @@ int StillX(int16_t alignment, int32_t width, int32_t extent) {
 
 }  // namespace
 
-lblScroll::lblScroll(platform::Form& owner, std::string name, int index)
-    : Control(owner, std::move(name), index), font_(DefaultFont()), Timer1(owner.GetDesktop().Loop(), kStepMs, false) {
+ScrollLabel::ScrollLabel(platform::Form& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), font_(DefaultFont()), ScrollTimer(owner.GetDesktop().Loop(), kStepMs, false) {
   SetVisible(false);
-  Timer1.SetOnTimer([this] { Timer1_Timer(); });
-  OnMouseDown = [this](int b, int s, float x, float y) { UserControl_MouseDown(b, s, x, y); };
-  OnClick = [this] { UserControl_Click(); };
-  OnGotFocus = [this] { UserControl_GotFocus(); };
+  ScrollTimer.SetOnTimer([this] { ScrollTick(); });
+  OnMouseDown = [this](int b, int s, float x, float y) { HandleMouseDown(b, s, x, y); };
+  OnClick = [this] { HandleClick(); };
+  OnGotFocus = [this] { HandleGotFocus(); };
 }
 
-lblScroll::~lblScroll() = default;
+ScrollLabel::~ScrollLabel() = default;
 
 // ---- Caption ----
 
-void lblScroll::SetCaption(std::string text) {
+void ScrollLabel::SetCaption(std::string text) {
   if (text == caption_) return;
   CutToCharacters(text, kMostCaptionCharacters);
   textOffset_ = 0;
@@ -121,22 +121,22 @@ void lblScroll::SetCaption(std::string text) {
     textExtent_ = LineHeight() * static_cast<int32_t>(wrappedLines_.size());
     textOffset_ = textExtent_ > Height() ? Height() + kEnterBelow : 0;
   }
-  Step(kStep, [&] { Timer1_Timer(); });
+  Step(kStep, [&] { ScrollTick(); });
   // The first movement comes a rest after the new text.
-  Timer1.SetEnabled(false);
-  Timer1.SetInterval(kRestMs);
-  Timer1.SetEnabled(true);
+  ScrollTimer.SetEnabled(false);
+  ScrollTimer.SetInterval(kRestMs);
+  ScrollTimer.SetEnabled(true);
 }
 
 // ---- Font ----
 
-void lblScroll::SetFontName(std::string name) { font_.name = std::move(name); }
+void ScrollLabel::SetFontName(std::string name) { font_.name = std::move(name); }
 
-void lblScroll::SetFontSize(int16_t points) { font_.size = points; }
+void ScrollLabel::SetFontSize(int16_t points) { font_.size = points; }
 
-void lblScroll::SetFontBold(bool on) { font_.bold = on; }
+void ScrollLabel::SetFontBold(bool on) { font_.bold = on; }
 
-const platform::Font* lblScroll::Face() {
+const platform::Font* ScrollLabel::Face() {
   if (face_ && faceSpec_.name == font_.name && faceSpec_.size == font_.size && faceSpec_.bold == font_.bold &&
       faceSpec_.italic == font_.italic && faceSpec_.underline == font_.underline &&
       faceSpec_.strikethrough == font_.strikethrough && faceSpec_.charset == font_.charset)
@@ -152,12 +152,12 @@ const platform::Font* lblScroll::Face() {
   return face_.get();
 }
 
-int32_t lblScroll::LineHeight() {
+int32_t ScrollLabel::LineHeight() {
   const platform::Font* face = Face();
   return face ? face->Measure("'g").height : 0;
 }
 
-int16_t lblScroll::TextHeight() const {
+int16_t ScrollLabel::TextHeight() const {
   // Measured on a copy: reading the height changes nothing of the label.
   auto face = platform::FontCache::Get(font_);
   if (!face) face = platform::FontCache::Get(DefaultFont());
@@ -166,9 +166,9 @@ int16_t lblScroll::TextHeight() const {
 
 // ---- Background ----
 
-bool lblScroll::HasBackground() const { return BackgroundCopy != nullptr; }
+bool ScrollLabel::HasBackground() const { return BackgroundCopy != nullptr; }
 
-void lblScroll::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
+void ScrollLabel::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
   parentX_ = X;
   parentY_ = Y;
   const int32_t w = Width(), h = Height();
@@ -182,7 +182,7 @@ void lblScroll::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
     }
     const platform::Surface* from = platform::DeviceContext::SurfaceOf(hdc);
     if (!from) throw std::runtime_error("the screen has no picture layer 4");
-    auto copy = std::make_unique<cBitmap>();
+    auto copy = std::make_unique<MemoryBitmap>();
     if (!copy->CreateAtSize(w, h, true)) throw std::runtime_error("no memory for the background");
     platform::Surface* saved = platform::DeviceContext::SurfaceOf(copy->HDC());
     if (!saved) throw std::runtime_error("no memory for the background");
@@ -195,24 +195,24 @@ void lblScroll::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
   }
 }
 
-void lblScroll::OutOfVideoResources() const { ShowOutOfVideoResources(); }
+void ScrollLabel::OutOfVideoResources() const { ShowOutOfVideoResources(); }
 
 // ---- The animation step ----
 
-void lblScroll::SwitchTimer() {
+void ScrollLabel::SwitchTimer() {
   bool on = false;
   if (Mode == 2)
     on = textExtent_ > Height();
   else if (Mode >= 0 && Mode <= 1)
     on = textExtent_ > Width();
   // Mode 3, and modes no label knows, stand still.
-  Timer1.SetEnabled(on);
+  ScrollTimer.SetEnabled(on);
 }
 
-void lblScroll::Timer1_Timer() {
+void ScrollLabel::ScrollTick() {
   font_.charset = Charset;
   SwitchTimer();
-  if (!Owner().Visible() && Timer1.Enabled()) return;
+  if (!Owner().Visible() && ScrollTimer.Enabled()) return;
   const int32_t w = Width(), h = Height();
   if (PicBuffer.Width() != w || PicBuffer.Height() != h) return;  // no memory for the buffer
   if (BackgroundCopy)
@@ -220,7 +220,7 @@ void lblScroll::Timer1_Timer() {
       platform::Copy(PicBuffer, 0, 0, *saved, platform::Rect{0, 0, w, h});
   const platform::Font* face = Face();
   if (face) {
-    if (!Timer1.Enabled())
+    if (!ScrollTimer.Enabled())
       PrintStill(*face);
     else if (Mode == 0)
       PingPongStep(*face);
@@ -231,15 +231,15 @@ void lblScroll::Timer1_Timer() {
   }
   platform::Copy(surface_, 0, 0, PicBuffer, platform::Rect{0, 0, w, h});
   Owner().Refresh(Bounds());
-  if (Mode == 2) Timer1.SetInterval(kVerticalStepMs);
+  if (Mode == 2) ScrollTimer.SetInterval(kVerticalStepMs);
   if (Mode == 1) NextMarqueeInterval();
 }
 
-void lblScroll::Print(const platform::Font& face, int x, int y, const std::string& text) {
+void ScrollLabel::Print(const platform::Font& face, int x, int y, const std::string& text) {
   face.DrawLine(PicBuffer, PicBuffer.Bounds(), x, y, text, platform::ArgbFromColour(foreColor_));
 }
 
-void lblScroll::PrintStill(const platform::Font& face) {
+void ScrollLabel::PrintStill(const platform::Font& face) {
   if (Mode != 2) {
     Print(face, StillX(Alignment, Width(), textExtent_), 0, caption_);
     return;
@@ -254,8 +254,8 @@ void lblScroll::PrintStill(const platform::Font& face) {
   }
 }
 
-void lblScroll::PingPongStep(const platform::Font& face) {
-  Timer1.SetInterval(kStepMs);
+void ScrollLabel::PingPongStep(const platform::Font& face) {
+  ScrollTimer.SetInterval(kStepMs);
   Print(face, textOffset_, 0, caption_);
   // The swing turns where the text's left edge meets the control's left
   // edge and where the right edges meet, and rests there.
@@ -263,15 +263,15 @@ void lblScroll::PingPongStep(const platform::Font& face) {
   const int32_t rightEnd = Width() - textExtent_;
   if (textOffset_ >= leftEnd) {
     Speed = static_cast<int16_t>(-std::min<int32_t>(Magnitude(Speed), INT16_MAX));
-    Timer1.SetInterval(kRestMs);
+    ScrollTimer.SetInterval(kRestMs);
   } else if (textOffset_ <= rightEnd) {
     Speed = static_cast<int16_t>(std::min<int32_t>(Magnitude(Speed), INT16_MAX));
-    Timer1.SetInterval(kRestMs);
+    ScrollTimer.SetInterval(kRestMs);
   }
   textOffset_ = std::clamp<int32_t>(textOffset_ + Speed, rightEnd, leftEnd);
 }
 
-void lblScroll::MarqueeStep(const platform::Font& face) {
+void ScrollLabel::MarqueeStep(const platform::Font& face) {
   Print(face, textOffset_, 0, caption_);
   if (textExtent_ > Width()) Print(face, textOffset_ + textExtent_ + kMarqueeGap, 0, caption_);
   textOffset_ -= Magnitude(Speed);
@@ -279,15 +279,15 @@ void lblScroll::MarqueeStep(const platform::Font& face) {
   textOffset_ = StartAgain(textOffset_, textExtent_, kMarqueeGap);
 }
 
-void lblScroll::NextMarqueeInterval() {
-  int interval = Timer1.Interval();
+void ScrollLabel::NextMarqueeInterval() {
+  int interval = ScrollTimer.Interval();
   if (interval > kMarqueeStartMs) interval = kMarqueeStartMs;
   const double faster = interval - interval / 10.0;
   interval = faster > kStepMs ? static_cast<int>(std::nearbyint(faster)) : kStepMs;
-  Timer1.SetInterval(interval);
+  ScrollTimer.SetInterval(interval);
 }
 
-void lblScroll::VerticalStep(const platform::Font& face) {
+void ScrollLabel::VerticalStep(const platform::Font& face) {
   const int32_t lh = LineHeight();
   const int32_t h = Height();
   // The gap between the text's end and its beginning again: two lines.
@@ -317,7 +317,7 @@ void lblScroll::VerticalStep(const platform::Font& face) {
 
 // ---- The control ----
 
-void lblScroll::SetBounds(int x, int y, int w, int h) {
+void ScrollLabel::SetBounds(int x, int y, int w, int h) {
   Control::SetBounds(x, y, w, h);
   const platform::Rect r = Bounds();
   if (PicBuffer.Width() == r.w && PicBuffer.Height() == r.h) return;
@@ -332,17 +332,17 @@ void lblScroll::SetBounds(int x, int y, int w, int h) {
   }
 }
 
-void lblScroll::Paint(platform::Surface& target) const {
+void ScrollLabel::Paint(platform::Surface& target) const {
   const platform::Rect r = Bounds();
   if (surface_.Width() != r.w || surface_.Height() != r.h || r.Empty()) return;
   platform::Copy(target, r.x, r.y, surface_, platform::Rect{0, 0, r.w, r.h});
 }
 
-void lblScroll::Unloading() { Timer1.SetEnabled(false); }
+void ScrollLabel::Unloading() { ScrollTimer.SetEnabled(false); }
 
 // ---- Presses and focus ----
 
-void lblScroll::UserControl_MouseDown(int button, int shift, float x, float y) {
+void ScrollLabel::HandleMouseDown(int button, int shift, float x, float y) {
   // A press that took the focus raised Click already; its click does not.
   pressFocused_ = focusClicked_;
   focusClicked_ = false;
@@ -350,7 +350,7 @@ void lblScroll::UserControl_MouseDown(int button, int shift, float x, float y) {
     ParentMouseDown(button, shift, x + static_cast<float>(parentX_), y + static_cast<float>(parentY_));
 }
 
-void lblScroll::UserControl_Click() {
+void ScrollLabel::HandleClick() {
   Owner().SetFocusedControl(nullptr);
   Owner().SetFocus();
   const bool raised = pressFocused_;
@@ -358,7 +358,7 @@ void lblScroll::UserControl_Click() {
   if (!raised && Click) Click();
 }
 
-void lblScroll::UserControl_GotFocus() {
+void ScrollLabel::HandleGotFocus() {
   // The screen keeps the focus: the label hands it back at once.
   Owner().SetFocusedControl(nullptr);
   Owner().SetFocus();

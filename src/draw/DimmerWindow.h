@@ -25,7 +25,7 @@ class Label;
 class TextBox;
 }  // namespace platform
 
-// One call of frmDimmer::ErrorScr as it was asked for.
+// One call of DimmerWindow::ErrorScr as it was asked for.
 struct ErrorScrCall {
   std::string Title;
   std::string Subject;
@@ -34,12 +34,12 @@ struct ErrorScrCall {
   bool operator==(const ErrorScrCall&) const = default;
 };
 
-class frmDimmer {
+class DimmerWindow {
  public:
-  frmDimmer();
-  ~frmDimmer();
-  frmDimmer(const frmDimmer&) = delete;
-  frmDimmer& operator=(const frmDimmer&) = delete;
+  DimmerWindow();
+  ~DimmerWindow();
+  DimmerWindow(const DimmerWindow&) = delete;
+  DimmerWindow& operator=(const DimmerWindow&) = delete;
 
   // Shows title, subject and message over the main menu screen. A time-out
   // below 0 waits for a touch (with "Click Screen to Continue"), 0 waits for a
@@ -103,10 +103,10 @@ class frmDimmer {
   platform::FormHandle handle_;
   platform::TextBox* tbDummy_ = nullptr;
   platform::TextBox* tbErrMsg_ = nullptr;
-  platform::Label* lblTitle_ = nullptr;
-  platform::Label* lblErrReason_ = nullptr;
-  platform::Label* lblClickNotice1_ = nullptr;
-  platform::Label* lblClickNotice2_ = nullptr;
+  platform::Label* titleLabel_ = nullptr;
+  platform::Label* errReasonLabel_ = nullptr;
+  platform::Label* clickNoticeLabel1_ = nullptr;
+  platform::Label* clickNoticeLabel2_ = nullptr;
 
   // An error screen is up.
   bool ErrorShowing = false;
@@ -116,7 +116,7 @@ class frmDimmer {
   // The form that took the keys before the error screen did.
   platform::FormHandle keysBefore_;
   // The press handlers hold this weakly: they do nothing once this is gone.
-  std::shared_ptr<frmDimmer*> self_;
+  std::shared_ptr<DimmerWindow*> self_;
 };
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 
 #include "draw/ChromaBlt.h"
 #include "draw/MemDC.h"
@@ -15,17 +15,17 @@ bool AlphaMode() { return app().shell.fastmode == -1; }
 
 }  // namespace
 
-std::string cBitmap::PicturePath(const std::string& Fname) {
+std::string MemoryBitmap::PicturePath(const std::string& Fname) {
   const std::string slashed = paths::ToSlashes(Fname);
   return paths::Resolve(slashed).value_or(slashed);
 }
 
-platform::PictureError cBitmap::FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH) {
+platform::PictureError MemoryBitmap::FromFile(const std::string& Fname, int32_t& SetW, int32_t& SetH) {
   const std::string path = PicturePath(Fname);
   return AlphaMode() ? FromFileAlpha(path, SetW, SetH) : FromFilePlain(path);
 }
 
-platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& SetW, int32_t& SetH) {
+platform::PictureError MemoryBitmap::FromFileAlpha(const std::string& path, int32_t& SetW, int32_t& SetH) {
   platform::PictureError error = platform::PictureError::None;
   std::shared_ptr<GdiPlusBitmap> loaded = GdiPlusBitmap::FromFile(path, error);
   if (!loaded) return error;
@@ -55,7 +55,7 @@ platform::PictureError cBitmap::FromFileAlpha(const std::string& path, int32_t& 
   return platform::PictureError::None;
 }
 
-platform::PictureError cBitmap::FromFilePlain(const std::string& path) {
+platform::PictureError MemoryBitmap::FromFilePlain(const std::string& path) {
   platform::PictureLoad load = platform::LoadPicture(path, platform::PictureMode::KeyColour);
   if (!load.Ok()) return load.error;
   const int32_t w = load.picture.Width(), h = load.picture.Height();
@@ -67,7 +67,7 @@ platform::PictureError cBitmap::FromFilePlain(const std::string& path) {
   return platform::PictureError::None;
 }
 
-bool cBitmap::CreateAtSize(int32_t lDX, int32_t lDY, bool ForceGDI) {
+bool MemoryBitmap::CreateAtSize(int32_t lDX, int32_t lDY, bool ForceGDI) {
   if (!ForceGDI && AlphaMode()) {
     std::shared_ptr<GdiPlusBitmap> made = GdiPlusBitmap::Create(lDX, lDY);
     if (!made) return false;
@@ -87,17 +87,17 @@ bool cBitmap::CreateAtSize(int32_t lDX, int32_t lDY, bool ForceGDI) {
   return true;
 }
 
-platform::Hdc cBitmap::HDC() const {
+platform::Hdc MemoryBitmap::HDC() const {
   if (AlphaMode() && IMG) return IMG->NativeImage();
   return memDC_ ? memDC_->Handle() : outsideDC_;
 }
 
-void cBitmap::SetHDC(platform::Hdc hdc) {
+void MemoryBitmap::SetHDC(platform::Hdc hdc) {
   FreeMemDC(memDC_);
   outsideDC_ = hdc;
 }
 
-void cBitmap::ResizeIMG(int32_t W, int32_t H) {
+void MemoryBitmap::ResizeIMG(int32_t W, int32_t H) {
   if (!IMG || (IMG->Width() == W && IMG->Height() == H)) return;
   std::shared_ptr<GdiPlusBitmap> resized = GdiPlusBitmap::Create(W, H, IMG->PixelFormat());
   if (!resized) return;
@@ -108,7 +108,7 @@ void cBitmap::ResizeIMG(int32_t W, int32_t H) {
   app().draw.GdiWrapperHandle = 0;
 }
 
-void cBitmap::Fill(uint32_t Color, int32_t X, int32_t Y, int32_t& W, int32_t& H) {
+void MemoryBitmap::Fill(uint32_t Color, int32_t X, int32_t Y, int32_t& W, int32_t& H) {
   if (W == -1) W = width_;
   if (H == -1) H = height_;
   if (AlphaMode()) {

@@ -1,4 +1,4 @@
-#include "draw/cAlphaDibSection.h"
+#include "draw/AlphaBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ using platform::Surface;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-Surface& Pixels(cAlphaDibSection& d) { return *d.hDib(); }
+Surface& Pixels(AlphaBitmap& d) { return *d.hDib(); }
 
-TEST(cAlphaDibSectionTest, CreateGivesZeroPixelsAndASecondCreateReplacesTheFirst) {
-  cAlphaDibSection d;
+TEST(AlphaBitmapTest, CreateGivesZeroPixelsAndASecondCreateReplacesTheFirst) {
+  AlphaBitmap d;
   EXPECT_EQ(d.HDC(), 0u);
   ASSERT_TRUE(d.Create(3, 2));
   EXPECT_EQ(d.Width(), 3);
@@ -41,12 +41,12 @@ TEST(cAlphaDibSectionTest, CreateGivesZeroPixelsAndASecondCreateReplacesTheFirst
   EXPECT_FALSE(d.Create(0, 4));
 }
 
-TEST(cAlphaDibSectionTest, SavePictureWritesTheEightyTwoByteFileForThreeByTwo) {
+TEST(AlphaBitmapTest, SavePictureWritesTheEightyTwoByteFileForThreeByTwo) {
   test::TempDir dir;
   DeviceContext screen(10, 10, 0u);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) screen.Target().SetPixel(x, y, 0x7F000000u | static_cast<uint32_t>(y << 16 | x << 8 | 9));
-  cAlphaDibSection shot;
+  AlphaBitmap shot;
   ASSERT_TRUE(shot.Create(3, 2));
   shot.LoadPictureBlt(screen.Handle(), 4, 5, 3, 2);
   ASSERT_TRUE(shot.SavePicture(dir / "shot.bmp"));
@@ -64,16 +64,16 @@ TEST(cAlphaDibSectionTest, SavePictureWritesTheEightyTwoByteFileForThreeByTwo) {
 
   EXPECT_FALSE(shot.SavePicture(dir / "missing/shot.bmp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-  cAlphaDibSection empty;
+  AlphaBitmap empty;
   EXPECT_FALSE(empty.SavePicture(dir / "empty.bmp"));
 }
 
-TEST(cAlphaDibSectionTest, SetAlphaScalesColoursAndSetColourTransparentTouchesOnlyThatColour) {
+TEST(AlphaBitmapTest, SetAlphaScalesColoursAndSetColourTransparentTouchesOnlyThatColour) {
   Surface picture(2, 2, kWhite);
   picture.SetPixel(1, 0, kRed);
   picture.SetPixel(0, 1, 0xFF000000u);
   picture.SetPixel(1, 1, 0xFF000001u);  // almost black
-  cAlphaDibSection d;
+  AlphaBitmap d;
   d.CreateFromPicture(picture);
   d.SetAlpha(128);
   EXPECT_EQ(Pixels(d).Pixel(0, 0), 0x80808080u);
@@ -91,8 +91,8 @@ TEST(cAlphaDibSectionTest, SetAlphaScalesColoursAndSetColourTransparentTouchesOn
   EXPECT_EQ(Pixels(d).Pixel(0, 0), kWhite);
 }
 
-TEST(cAlphaDibSectionTest, AlphaPaintBlendsTheWholeSectionWhenSizesAreNegative) {
-  cAlphaDibSection brush;
+TEST(AlphaBitmapTest, AlphaPaintBlendsTheWholeSectionWhenSizesAreNegative) {
+  AlphaBitmap brush;
   ASSERT_TRUE(brush.Create(2, 2));
   Pixels(brush).Fill(0x80800000u);  // half red, premultiplied
   Pixels(brush).SetPixel(1, 1, 0u);
@@ -107,8 +107,8 @@ TEST(cAlphaDibSectionTest, AlphaPaintBlendsTheWholeSectionWhenSizesAreNegative) 
   brush.AlphaPaintPicture(0, 0, 0, -1, -1, 0, 0, 255);  // no target: nothing happens
 }
 
-TEST(cAlphaDibSectionTest, PaintPictureCopiesWithTheRasterOperation) {
-  cAlphaDibSection d;
+TEST(AlphaBitmapTest, PaintPictureCopiesWithTheRasterOperation) {
+  AlphaBitmap d;
   ASSERT_TRUE(d.Create(2, 1));
   Pixels(d).Fill(0xFF00FF00u);
   DeviceContext target(3, 1, 0xFF0000FFu);
@@ -119,8 +119,8 @@ TEST(cAlphaDibSectionTest, PaintPictureCopiesWithTheRasterOperation) {
   EXPECT_EQ(target.Target().Pixel(0, 0), 0xFF00FFFFu);
 }
 
-TEST(cAlphaDibSectionTest, PerPixelHelpers) {
-  cAlphaDibSection d;
+TEST(AlphaBitmapTest, PerPixelHelpers) {
+  AlphaBitmap d;
   ASSERT_TRUE(d.Create(2, 1));
   Pixels(d).SetPixel(0, 0, 0x80FFFFFFu);
   EXPECT_FALSE(d.AreAllAlphaBytesZero());
@@ -141,8 +141,8 @@ TEST(cAlphaDibSectionTest, PerPixelHelpers) {
   EXPECT_FALSE(d.AreAllAlphaBytesZero());
 }
 
-TEST(cAlphaDibSectionTest, AlphaResampleAveragesBlocksOrSpreadsByOverlap) {
-  cAlphaDibSection d;
+TEST(AlphaBitmapTest, AlphaResampleAveragesBlocksOrSpreadsByOverlap) {
+  AlphaBitmap d;
   ASSERT_TRUE(d.Create(4, 2));
   // Block 0: two opaque red, one half-alpha white, one transparent; block 1 red.
   Pixels(d).Fill(kRed);

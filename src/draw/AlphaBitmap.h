@@ -14,12 +14,12 @@
 
 namespace dw {
 
-class cAlphaDibSection {
+class AlphaBitmap {
  public:
-  cAlphaDibSection() = default;
-  ~cAlphaDibSection() { ClearUp(); }
-  cAlphaDibSection(const cAlphaDibSection&) = delete;
-  cAlphaDibSection& operator=(const cAlphaDibSection&) = delete;
+  AlphaBitmap() = default;
+  ~AlphaBitmap() { ClearUp(); }
+  AlphaBitmap(const AlphaBitmap&) = delete;
+  AlphaBitmap& operator=(const AlphaBitmap&) = delete;
 
   // Painting through a video-for-windows handle has no counterpart here: the
   // flag is kept (and kept across Create), and PaintPicture then copies plainly.
@@ -32,7 +32,7 @@ class cAlphaDibSection {
   bool CreateDIB(platform::Hdc lhDC, int32_t lWidth, int32_t lHeight, platform::Surface*& hDib);
   // A section of the picture's size holding a plain copy of it (alpha bytes
   // as the picture has them; callers set them with SetAlpha).
-  void CreateFromPicture(const platform::Surface& picThis);
+  void CreateFromPicture(const platform::Surface& picture);
   void CreateFromHBitmap(const platform::Surface* hBmp);
   // A new, empty section (every byte 0); the previous one is released first.
   bool Create(int32_t lWidth, int32_t lHeight);
@@ -80,7 +80,7 @@ class cAlphaDibSection {
   void ClearUp();
   // A copy lNewWidth pixels wide (height in proportion, rounded up) made by a
   // box filter; an empty section when there is nothing to resample.
-  std::unique_ptr<cAlphaDibSection> AlphaResample(int32_t lNewWidth) const;
+  std::unique_ptr<AlphaBitmap> AlphaResample(int32_t lNewWidth) const;
 
  private:
   template <class Fn>

@@ -1,4 +1,4 @@
-#include "draw/frmFadeRect.h"
+#include "draw/FadeOutWindow.h"
 
 #include <optional>
 
@@ -13,22 +13,22 @@
 
 namespace dw {
 
-std::shared_ptr<frmFadeRect> frmFadeRect::New() {
-  if (!app().runtime) return std::shared_ptr<frmFadeRect>(new frmFadeRect());
+std::shared_ptr<FadeOutWindow> FadeOutWindow::New() {
+  if (!app().runtime) return std::shared_ptr<FadeOutWindow>(new FadeOutWindow());
   return New(app().runtime->GetDesktop());
 }
 
-std::shared_ptr<frmFadeRect> frmFadeRect::New(platform::Desktop& desktop) {
-  std::shared_ptr<frmFadeRect> fade(new frmFadeRect());
+std::shared_ptr<FadeOutWindow> FadeOutWindow::New(platform::Desktop& desktop) {
+  std::shared_ptr<FadeOutWindow> fade(new FadeOutWindow());
   fade->transparentColor_ = platform::SystemColourValue(platform::kButtonFaceColour);
   fade->Load(desktop);
   return fade;
 }
 
 // The form may be gone with its desktop by now: nothing is touched here.
-frmFadeRect::~frmFadeRect() = default;
+FadeOutWindow::~FadeOutWindow() = default;
 
-void frmFadeRect::Load(platform::Desktop& desktop) {
+void FadeOutWindow::Load(platform::Desktop& desktop) {
   platform::Form& form = desktop.CreateForm("frmFadeRect");
   desktop_ = &desktop;
   handle_ = form.Handle();
@@ -40,13 +40,13 @@ void frmFadeRect::Load(platform::Desktop& desktop) {
   m_tmr->SetOnTimer([self = shared_from_this()] { self->TimerStep(); });
 }
 
-platform::Form* frmFadeRect::Window() const { return desktop_ ? desktop_->Get(handle_) : nullptr; }
+platform::Form* FadeOutWindow::Window() const { return desktop_ ? desktop_->Get(handle_) : nullptr; }
 
-void frmFadeRect::SetFadeStepSize(uint8_t step) {
+void FadeOutWindow::SetFadeStepSize(uint8_t step) {
   if (step != 0) fadeStepSize_ = step;
 }
 
-void frmFadeRect::FadeRect(int32_t lSrcLeft, int32_t lSrcTop, int32_t lLeft, int32_t lTop, int32_t lWidth,
+void FadeOutWindow::FadeRect(int32_t lSrcLeft, int32_t lSrcTop, int32_t lLeft, int32_t lTop, int32_t lWidth,
                            int32_t lHeight, platform::Hdc lhDCSrc) {
   platform::Form* form = Window();
   if (!form) return;
@@ -64,7 +64,7 @@ void frmFadeRect::FadeRect(int32_t lSrcLeft, int32_t lSrcTop, int32_t lLeft, int
   m_tmr->SetInterval(kStepMs);
 }
 
-void frmFadeRect::TakeCopy(platform::Form& form, int32_t srcLeft, int32_t srcTop, const platform::Rect& place,
+void FadeOutWindow::TakeCopy(platform::Form& form, int32_t srcLeft, int32_t srcTop, const platform::Rect& place,
                            platform::Hdc source) {
   // Only what lies on the display is ever seen, so only that is copied: a
   // huge rectangle costs no more than the display.
@@ -89,7 +89,7 @@ void frmFadeRect::TakeCopy(platform::Form& form, int32_t srcLeft, int32_t srcTop
   form.Refresh();
 }
 
-void frmFadeRect::TimerStep() {
+void FadeOutWindow::TimerStep() {
   platform::Form* form = Window();
   if (!form) return;
   if (fadeAlpha_ < fadeStepSize_) {

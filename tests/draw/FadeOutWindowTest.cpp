@@ -1,7 +1,7 @@
 // The fade window on a headless desktop: its opacity steps and its end, the
 // copy it shows and the colour key, presses and focus passing by it, several
 // at once, and rectangles with nothing to show.
-#include "draw/frmFadeRect.h"
+#include "draw/FadeOutWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Rect;
 
-class FadeRectTest : public test::AppTest {
+class FadeOutWindowTest : public test::AppTest {
  protected:
   void SetUp() override {
     test::AppTest::SetUp();
@@ -35,7 +35,7 @@ class FadeRectTest : public test::AppTest {
   platform::Form* screen = nullptr;
 };
 
-TEST_F(FadeRectTest, OpacityFallsByTheStepEvery25msAndTheWindowUnloadsBelowIt) {
+TEST_F(FadeOutWindowTest, OpacityFallsByTheStepEvery25msAndTheWindowUnloadsBelowIt) {
   struct Case {
     int step;  // written to FadeStepSize; 0 is ignored
     std::vector<int> opacities;
@@ -47,7 +47,7 @@ TEST_F(FadeRectTest, OpacityFallsByTheStepEvery25msAndTheWindowUnloadsBelowIt) {
       {100, {255, 155, 55}},
   };
   for (const Case& c : cases) {
-    auto fade = frmFadeRect::New();
+    auto fade = FadeOutWindow::New();
     fade->SetFadeStepSize(static_cast<uint8_t>(c.step));
     EXPECT_EQ(fade->FadeStepSize(), c.step == 0 ? 25 : c.step);
     fade->FadeRect(100, 100, 100, 100, 200, 100);
@@ -62,8 +62,8 @@ TEST_F(FadeRectTest, OpacityFallsByTheStepEvery25msAndTheWindowUnloadsBelowIt) {
   EXPECT_EQ(FormsLoaded(), 1u);
 }
 
-TEST_F(FadeRectTest, ShowsTheOldPictureOverTheNewAndDissolvesIntoIt) {
-  auto fade = frmFadeRect::New();
+TEST_F(FadeOutWindowTest, ShowsTheOldPictureOverTheNewAndDissolvesIntoIt) {
+  auto fade = FadeOutWindow::New();
   fade->FadeRect(0, 0, 0, 0, 800, 480);
   screen->SetBackColour(kNewColour);
   screen->Cls();
@@ -79,18 +79,18 @@ TEST_F(FadeRectTest, ShowsTheOldPictureOverTheNewAndDissolvesIntoIt) {
 
 // Button-face pixels in the copy are see-through with the default key;
 // without a key they fade like the rest.
-TEST_F(FadeRectTest, TheDefaultKeyLetsButtonFacePixelsThroughAndNoKeyFadesEveryPixel) {
+TEST_F(FadeOutWindowTest, TheDefaultKeyLetsButtonFacePixelsThroughAndNoKeyFadesEveryPixel) {
   platform::FillRect(screen->Picture(), Rect{0, 0, 100, 100}, platform::ArgbFromColour(0xF0F0F0));
   screen->Refresh();
-  EXPECT_EQ(platform::TranslateColor(frmFadeRect::New()->TransparentColor()), 0xF0F0F0u);
+  EXPECT_EQ(platform::TranslateColor(FadeOutWindow::New()->TransparentColor()), 0xF0F0F0u);
 
   struct Case {
     uint32_t key;
     uint32_t cornerAfterChange;  // 0x00RRGGBB of (50, 50) once the screen turned blue
   };
   for (const Case& c : {Case{platform::SystemColourValue(platform::kButtonFaceColour), 0x0000FF},
-                        Case{frmFadeRect::kNoColourKey, 0xF0F0F0}}) {
-    auto fade = frmFadeRect::New();
+                        Case{FadeOutWindow::kNoColourKey, 0xF0F0F0}}) {
+    auto fade = FadeOutWindow::New();
     fade->SetTransparentColor(c.key);
     fade->FadeRect(0, 0, 0, 0, 800, 480);
     platform::Surface saved = screen->Picture();
@@ -105,11 +105,11 @@ TEST_F(FadeRectTest, TheDefaultKeyLetsButtonFacePixelsThroughAndNoKeyFadesEveryP
   }
 }
 
-TEST_F(FadeRectTest, NeverTakesAPressOrTheFocus) {
+TEST_F(FadeOutWindowTest, NeverTakesAPressOrTheFocus) {
   int pressed = 0;
   screen->OnMouseDown = [&](int, int, float, float) { ++pressed; };
   screen->SetFocus();
-  auto fade = frmFadeRect::New();
+  auto fade = FadeOutWindow::New();
   fade->FadeRect(0, 0, 0, 0, 800, 480);
   EXPECT_TRUE(fade->Window()->TopMost());
   EXPECT_EQ(platform.Desktop().Active(), screen->Handle());
@@ -118,9 +118,9 @@ TEST_F(FadeRectTest, NeverTakesAPressOrTheFocus) {
   EXPECT_EQ(platform.Desktop().Active(), screen->Handle());
 }
 
-TEST_F(FadeRectTest, SeveralFadesAtOnceAllUnload) {
+TEST_F(FadeOutWindowTest, SeveralFadesAtOnceAllUnload) {
   for (int i = 0; i < 3; ++i) {
-    frmFadeRect::New()->FadeRect(i * 100, 0, i * 100, 0, 100, 100);
+    FadeOutWindow::New()->FadeRect(i * 100, 0, i * 100, 0, 100, 100);
     Tick();
   }
   EXPECT_EQ(FormsLoaded(), 4u);
@@ -129,11 +129,11 @@ TEST_F(FadeRectTest, SeveralFadesAtOnceAllUnload) {
 }
 
 // What the window copies: the frame with layered forms, or a drawing target.
-TEST_F(FadeRectTest, CopiesTheComposedFrameOrTheGivenTarget) {
+TEST_F(FadeOutWindowTest, CopiesTheComposedFrameOrTheGivenTarget) {
   platform::Form& dimmer = platform.MakeForm(Rect{0, 0, 800, 480}, 0x000000, "frmDimmer");
   dimmer.SetOpacity(128);
   dimmer.SetClickThrough(true);
-  auto fromFrame = frmFadeRect::New();
+  auto fromFrame = FadeOutWindow::New();
   fromFrame->FadeRect(0, 0, 0, 0, 10, 10);
   const uint32_t dimmed = fromFrame->Window()->Picture().Pixel(5, 5) & 0xFFFFFFu;
   EXPECT_LT(dimmed >> 16, 0x90u) << "darkened by the dimmer";
@@ -141,7 +141,7 @@ TEST_F(FadeRectTest, CopiesTheComposedFrameOrTheGivenTarget) {
 
   platform::DeviceContext target(50, 50, platform::ArgbFromColour(0x00FF00));
   platform::FillRect(target.Target(), Rect{20, 20, 10, 10}, platform::ArgbFromColour(0xFF00FF));
-  auto fromTarget = frmFadeRect::New();
+  auto fromTarget = FadeOutWindow::New();
   fromTarget->FadeRect(20, 20, 300, 300, 20, 20, target.Handle());
   const platform::Form& w = *fromTarget->Window();
   EXPECT_EQ(w.Bounds(), (Rect{300, 300, 20, 20}));
@@ -149,7 +149,7 @@ TEST_F(FadeRectTest, CopiesTheComposedFrameOrTheGivenTarget) {
   EXPECT_EQ(w.Picture().Pixel(15, 15) & 0xFFFFFFu, 0x00FF00u);
 }
 
-TEST_F(FadeRectTest, NothingToShowStillFadesOnSchedule) {
+TEST_F(FadeOutWindowTest, NothingToShowStillFadesOnSchedule) {
   struct Case {
     const char* what;
     int x, y, w, h;
@@ -158,7 +158,7 @@ TEST_F(FadeRectTest, NothingToShowStillFadesOnSchedule) {
   for (const Case& c : {Case{"no width", 10, 10, 0, 50, 0}, Case{"negative width", 10, 10, -5, 50, 0},
                         Case{"negative height", 10, 10, 50, -5, 0}, Case{"off the display", 900, 10, 50, 50, 0},
                         Case{"a target that is gone", 10, 10, 50, 50, 999999}}) {
-    auto fade = frmFadeRect::New();
+    auto fade = FadeOutWindow::New();
     fade->FadeRect(0, 0, c.x, c.y, c.w, c.h, c.source);
     EXPECT_EQ(platform.FrameRgb(20, 20), 0xFF0000u) << c.what;
     platform.Loop().RunFor(270ms);
@@ -167,7 +167,7 @@ TEST_F(FadeRectTest, NothingToShowStillFadesOnSchedule) {
     EXPECT_EQ(fade->Window(), nullptr) << c.what;
   }
   // A huge rectangle keeps only what lies on the display.
-  auto huge = frmFadeRect::New();
+  auto huge = FadeOutWindow::New();
   huge->FadeRect(0, 0, -100000, -100000, 2000000000, 2000000000);
   EXPECT_EQ(huge->Window()->Bounds(), (Rect{0, 0, 800, 480}));
 }

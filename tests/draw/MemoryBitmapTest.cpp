@@ -1,4 +1,4 @@
-#include "draw/cBitmap.h"
+#include "draw/MemoryBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-const Surface& PixelsOf(const cBitmap& b) {
+const Surface& PixelsOf(const MemoryBitmap& b) {
   const Surface* s = DeviceContext::SurfaceOf(b.HDC());
   static const Surface none;
   return s ? *s : none;
@@ -39,15 +39,15 @@ bool AllPixels(const Surface& s, uint32_t value) {
   return true;
 }
 
-class cBitmapTest : public test::AppTest {
+class MemoryBitmapTest : public test::AppTest {
  protected:
   void Mode(int16_t fastmode) { app().shell.fastmode = fastmode; }
   test::TempDir dir;
 };
 
-TEST_F(cBitmapTest, AFreshBitmapIsAllKeyColourInThePlainModeAndTransparentInModeMinusOne) {
+TEST_F(MemoryBitmapTest, AFreshBitmapIsAllKeyColourInThePlainModeAndTransparentInModeMinusOne) {
   Mode(0);
-  cBitmap plain;
+  MemoryBitmap plain;
   EXPECT_FALSE(plain.HasPicture);
   ASSERT_TRUE(plain.CreateAtSize(30, 20));
   EXPECT_TRUE(plain.HasPicture);
@@ -57,7 +57,7 @@ TEST_F(cBitmapTest, AFreshBitmapIsAllKeyColourInThePlainModeAndTransparentInMode
   EXPECT_TRUE(AllPixels(PixelsOf(plain), kKey));
 
   Mode(-1);
-  cBitmap alpha;
+  MemoryBitmap alpha;
   ASSERT_TRUE(alpha.CreateAtSize(30, 20));
   ASSERT_NE(alpha.IMG, nullptr);
   EXPECT_EQ(alpha.HDC(), alpha.IMG->NativeImage());
@@ -65,16 +65,16 @@ TEST_F(cBitmapTest, AFreshBitmapIsAllKeyColourInThePlainModeAndTransparentInMode
   EXPECT_TRUE(AllPixels(PixelsOf(alpha), 0u));
 
   // ForceGDI makes a memory context even in mode -1.
-  cBitmap forced;
+  MemoryBitmap forced;
   ASSERT_TRUE(forced.CreateAtSize(5, 5, true));
   EXPECT_EQ(forced.IMG, nullptr);
   EXPECT_TRUE(AllPixels(PixelsOf(forced), kKey));
 }
 
-TEST_F(cBitmapTest, FillWithMinusOneCoversAllAndWritesTheSizesBack) {
+TEST_F(MemoryBitmapTest, FillWithMinusOneCoversAllAndWritesTheSizesBack) {
   for (int16_t mode : {0, -1}) {
     Mode(mode);
-    cBitmap b;
+    MemoryBitmap b;
     ASSERT_TRUE(b.CreateAtSize(40, 30));
     int32_t w = -1, h = -1;
     b.Fill(mode == -1 ? 0xFF00FF00u : 0x00FF00u, 0, 0, w, h);
@@ -84,10 +84,10 @@ TEST_F(cBitmapTest, FillWithMinusOneCoversAllAndWritesTheSizesBack) {
   }
 }
 
-TEST_F(cBitmapTest, FillAtThirtyWithFiftyCoversColumnsThirtyToSeventyNine) {
+TEST_F(MemoryBitmapTest, FillAtThirtyWithFiftyCoversColumnsThirtyToSeventyNine) {
   for (int16_t mode : {0, -1}) {
     Mode(mode);
-    cBitmap b;
+    MemoryBitmap b;
     ASSERT_TRUE(b.CreateAtSize(100, 4));
     int32_t w = 50, h = -1;
     b.Fill(mode == -1 ? 0xFFFF0000u : 0x0000FFu, 30, 0, w, h);
@@ -99,10 +99,10 @@ TEST_F(cBitmapTest, FillAtThirtyWithFiftyCoversColumnsThirtyToSeventyNine) {
   }
 }
 
-TEST_F(cBitmapTest, FillColoursFollowTheMode) {
+TEST_F(MemoryBitmapTest, FillColoursFollowTheMode) {
   Mode(-1);
   app().draw.GdiWrapperHandle = 1234;
-  cBitmap b;
+  MemoryBitmap b;
   ASSERT_TRUE(b.CreateAtSize(4, 4));
   int32_t w = -1, h = -1;
   b.Fill(0xFF000000u, 0, 0, w, h);
@@ -112,7 +112,7 @@ TEST_F(cBitmapTest, FillColoursFollowTheMode) {
   EXPECT_EQ(app().draw.GdiWrapperHandle, 0u);
 
   Mode(0);
-  cBitmap p;
+  MemoryBitmap p;
   ASSERT_TRUE(p.CreateAtSize(4, 4));
   p.Fill(0x000000, 0, 0, w, h);
   p.Fill(0xFF00FF, 1, 1, w, h);  // the key colour, for "hide this part"
@@ -120,11 +120,11 @@ TEST_F(cBitmapTest, FillColoursFollowTheMode) {
   EXPECT_EQ(PixelsOf(p).Pixel(1, 1), kKey);
 }
 
-TEST_F(cBitmapTest, FromFileInModeMinusOneScalesToTheAskedSizeAndReportsTheNatural) {
+TEST_F(MemoryBitmapTest, FromFileInModeMinusOneScalesToTheAskedSizeAndReportsTheNatural) {
   Mode(-1);
   const std::string path = dir.Write("pic.bmp", test::Bmp24(std::vector<uint32_t>(200 * 100, kRed), 200, 100));
   app().draw.GdiWrapperHandle = 77;
-  cBitmap natural;
+  MemoryBitmap natural;
   int32_t w = -1, h = -1;
   EXPECT_EQ(natural.FromFile(path, w, h), PictureError::None);
   EXPECT_EQ(w, 200);
@@ -132,7 +132,7 @@ TEST_F(cBitmapTest, FromFileInModeMinusOneScalesToTheAskedSizeAndReportsTheNatur
   EXPECT_TRUE(natural.HasPicture);
   EXPECT_EQ(app().draw.GdiWrapperHandle, 0u);
 
-  cBitmap scaled;
+  MemoryBitmap scaled;
   w = 400;
   h = 300;
   EXPECT_EQ(scaled.FromFile(path, w, h), PictureError::None);
@@ -149,9 +149,9 @@ TEST_F(cBitmapTest, FromFileInModeMinusOneScalesToTheAskedSizeAndReportsTheNatur
   EXPECT_EQ(scaled.IMG->Width(), 400);  // unchanged
 }
 
-TEST_F(cBitmapTest, FromFileInThePlainModeKeepsTheNaturalSizeAndLeavesTheSizesAlone) {
+TEST_F(MemoryBitmapTest, FromFileInThePlainModeKeepsTheNaturalSizeAndLeavesTheSizesAlone) {
   Mode(0);
-  cBitmap b;
+  MemoryBitmap b;
   int32_t w = 400, h = 300;
   const std::string path =
       dir.Write("Pics/Small.BMP", test::Bmp24({kRed, kBlue, kWhite, kRed, kBlue, kWhite}, 3, 2));
@@ -165,14 +165,14 @@ TEST_F(cBitmapTest, FromFileInThePlainModeKeepsTheNaturalSizeAndLeavesTheSizesAl
   EXPECT_EQ(b.IMG, nullptr);
 }
 
-TEST_F(cBitmapTest, PlainModeShowsTheDestinationThroughGifAndIconTransparency) {
+TEST_F(MemoryBitmapTest, PlainModeShowsTheDestinationThroughGifAndIconTransparency) {
   Mode(0);
   const std::string gif = dir.Write("a.gif", test::Gif({0, 1, 1, 0}, 2, 2, {0xFF0000, 0x00FF00}, 1));
   const std::string ico =
       dir.Write("a.ico", test::IconFile(1, {{{2, 2}, test::IconBitmap({kRed, kRed, kRed, kRed}, 2, 2, 24,
                                                                       {false, true, true, false})}}));
   for (const std::string& path : {gif, ico}) {
-    cBitmap b;
+    MemoryBitmap b;
     int32_t w = -1, h = -1;
     ASSERT_EQ(b.FromFile(path, w, h), PictureError::None) << path;
     EXPECT_EQ(PixelsOf(b).Pixel(1, 0), kKey);
@@ -184,21 +184,21 @@ TEST_F(cBitmapTest, PlainModeShowsTheDestinationThroughGifAndIconTransparency) {
   }
 }
 
-TEST_F(cBitmapTest, APngIsInvalidInThePlainModeAndKeepsItsAlphaInModeMinusOne) {
+TEST_F(MemoryBitmapTest, APngIsInvalidInThePlainModeAndKeepsItsAlphaInModeMinusOne) {
   const std::string png = dir.Write("a.png", test::Png({0x80FFFFFFu, kRed}, 2, 1));
   Mode(0);
-  cBitmap plain;
+  MemoryBitmap plain;
   int32_t w = -1, h = -1;
   EXPECT_EQ(plain.FromFile(png, w, h), PictureError::InvalidPicture);
   EXPECT_FALSE(plain.HasPicture);
   Mode(-1);
-  cBitmap alpha;
+  MemoryBitmap alpha;
   EXPECT_EQ(alpha.FromFile(png, w, h), PictureError::None);
   EXPECT_EQ(PixelsOf(alpha).Pixel(0, 0), 0x80808080u);
   EXPECT_EQ(PixelsOf(alpha).Pixel(1, 0), kRed);
 }
 
-TEST_F(cBitmapTest, AFailedLoadLeavesTheBitmapAsItWasInBothModes) {
+TEST_F(MemoryBitmapTest, AFailedLoadLeavesTheBitmapAsItWasInBothModes) {
   std::mt19937 random(3);
   std::string noise(500, '\0');
   for (char& c : noise) c = static_cast<char>(random());
@@ -220,7 +220,7 @@ TEST_F(cBitmapTest, AFailedLoadLeavesTheBitmapAsItWasInBothModes) {
     Mode(mode);
     for (const Case& c : cases) {
       const std::size_t inUse = platform::DrawingMemoryInUse();
-      cBitmap fresh;
+      MemoryBitmap fresh;
       int32_t w = -1, h = -1;
       EXPECT_EQ(fresh.FromFile(c.path, w, h), c.error) << c.path;
       EXPECT_FALSE(fresh.HasPicture) << c.path;
@@ -228,7 +228,7 @@ TEST_F(cBitmapTest, AFailedLoadLeavesTheBitmapAsItWasInBothModes) {
       EXPECT_EQ(fresh.Width(), 0);
       EXPECT_EQ(platform::DrawingMemoryInUse(), inUse);
 
-      cBitmap held;
+      MemoryBitmap held;
       ASSERT_EQ(held.FromFile(goodPath, w, h), PictureError::None);
       const platform::Hdc hdc = held.HDC();
       int32_t w2 = 5, h2 = 5;
@@ -241,11 +241,11 @@ TEST_F(cBitmapTest, AFailedLoadLeavesTheBitmapAsItWasInBothModes) {
   }
 }
 
-TEST_F(cBitmapTest, WithTheCapLoweredCreationFailsWithoutChangesAndLoadsReportOutOfMemory) {
+TEST_F(MemoryBitmapTest, WithTheCapLoweredCreationFailsWithoutChangesAndLoadsReportOutOfMemory) {
   const std::string path = dir.Write("big.bmp", test::Bmp24(std::vector<uint32_t>(64 * 64, kRed), 64, 64));
   for (int16_t mode : {0, -1}) {
     Mode(mode);
-    cBitmap b;
+    MemoryBitmap b;
     ASSERT_TRUE(b.CreateAtSize(8, 8));
     const platform::Hdc hdc = b.HDC();
     test::ScopedDrawingMemoryCap cap(1000);
@@ -253,7 +253,7 @@ TEST_F(cBitmapTest, WithTheCapLoweredCreationFailsWithoutChangesAndLoadsReportOu
     EXPECT_EQ(b.HDC(), hdc);
     EXPECT_EQ(b.Width(), 8);
     EXPECT_TRUE(AllPixels(PixelsOf(b), mode == -1 ? 0u : kKey));
-    cBitmap fresh;
+    MemoryBitmap fresh;
     EXPECT_FALSE(fresh.CreateAtSize(64, 64));
     EXPECT_FALSE(fresh.HasPicture);
     int32_t w = -1, h = -1;
@@ -262,9 +262,9 @@ TEST_F(cBitmapTest, WithTheCapLoweredCreationFailsWithoutChangesAndLoadsReportOu
   }
 }
 
-TEST_F(cBitmapTest, ResizeImgRescalesPixelsOnlyWhenTheSizeChangesAndOnlyInModeMinusOne) {
+TEST_F(MemoryBitmapTest, ResizeImgRescalesPixelsOnlyWhenTheSizeChangesAndOnlyInModeMinusOne) {
   Mode(-1);
-  cBitmap b;
+  MemoryBitmap b;
   ASSERT_TRUE(b.CreateAtSize(4, 2));
   int32_t w = 2, h = -1;
   b.Fill(0xFFFF0000u, 0, 0, w, h);
@@ -281,7 +281,7 @@ TEST_F(cBitmapTest, ResizeImgRescalesPixelsOnlyWhenTheSizeChangesAndOnlyInModeMi
   EXPECT_EQ(PixelsOf(b).Pixel(7, 3), 0u);
 
   Mode(0);
-  cBitmap p;
+  MemoryBitmap p;
   ASSERT_TRUE(p.CreateAtSize(4, 2));
   const platform::Hdc hdc = p.HDC();
   p.ResizeIMG(8, 4);
@@ -289,11 +289,11 @@ TEST_F(cBitmapTest, ResizeImgRescalesPixelsOnlyWhenTheSizeChangesAndOnlyInModeMi
   EXPECT_EQ(PixelsOf(p).Width(), 4);
 }
 
-TEST_F(cBitmapTest, AHandedInContextIsUsedAndNeverFreed) {
+TEST_F(MemoryBitmapTest, AHandedInContextIsUsedAndNeverFreed) {
   Mode(0);
   DeviceContext window(6, 6, kWhite);
   {
-    cBitmap b;
+    MemoryBitmap b;
     ASSERT_TRUE(b.CreateAtSize(3, 3));
     const platform::Hdc own = b.HDC();
     b.SetHDC(window.Handle());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/lblScroll.h"
+#include "draw/ScrollLabel.h"
 #include "platform/pixels/Blit.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/text/Font.h"
@@ -40,8 +40,8 @@ class ScrollLabelTest : public AppTest {
     pictureDC = std::make_unique<platform::DeviceContext>(picture);
   }
 
-  lblScroll& Make(int w, int h, int16_t mode, int16_t alignment = 0) {
-    lblScroll& l = form->Add<lblScroll>("lblScroll", ++made);
+  ScrollLabel& Make(int w, int h, int16_t mode, int16_t alignment = 0) {
+    ScrollLabel& l = form->Add<ScrollLabel>("lblScroll", ++made);
     l.SetBounds(kLeft, kTop, w, h);
     l.SetFontName("DejaVu Sans");
     l.SetFontSize(10);
@@ -68,7 +68,7 @@ class ScrollLabelTest : public AppTest {
     int x, y;
     std::string text;
   };
-  platform::Surface Expected(const lblScroll& l, const std::vector<Line>& lines) const {
+  platform::Surface Expected(const ScrollLabel& l, const std::vector<Line>& lines) const {
     const platform::Rect r = l.Bounds();
     platform::Surface s(r.w, r.h);
     platform::Copy(s, 0, 0, picture, r);
@@ -84,9 +84,9 @@ class ScrollLabelTest : public AppTest {
     return true;
   }
   // Whether the label shows its caption on one line at x.
-  bool DrawnAt(const lblScroll& l, int x) const { return Same(l.Buffer(), Expected(l, {{x, 0, l.Caption()}})); }
+  bool DrawnAt(const ScrollLabel& l, int x) const { return Same(l.Buffer(), Expected(l, {{x, 0, l.Caption()}})); }
   // Where the label shows its caption on one line, for a failure message.
-  std::string Where(const lblScroll& l) const {
+  std::string Where(const ScrollLabel& l) const {
     for (int x = -2000; x < 400; ++x)
       if (DrawnAt(l, x)) return "drawn at " + std::to_string(x);
     return "drawn nowhere on one line";
@@ -126,7 +126,7 @@ TEST_F(ScrollLabelTest, CaptionsAreCutToFiveThousandCharactersAndComparedBeforeT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    lblScroll& l = Make(60, 10, c.mode);
+    ScrollLabel& l = Make(60, 10, c.mode);
     l.SetCaption(c.first);
     Run(1900ms);
     l.SetCaption(c.second);
@@ -139,7 +139,7 @@ TEST_F(ScrollLabelTest, CaptionsAreCutToFiveThousandCharactersAndComparedBeforeT
 }
 
 TEST_F(ScrollLabelTest, ANewCaptionIsDrawnAtOnceWhileTheFontOfLaterCaptionsChangesNothingYet) {
-  lblScroll& l = Make(300, 30, 3);
+  ScrollLabel& l = Make(300, 30, 3);
   l.SetCaption("Hello");
   EXPECT_TRUE(DrawnAt(l, 0)) << Where(l);
   EXPECT_EQ(l.TextExtent(), Width("Hello"));
@@ -168,7 +168,7 @@ TEST_F(ScrollLabelTest, TextThatFitsStandsAtItsAlignmentPlaceAndStopsTheTimerAft
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    lblScroll& l = Make(w, 20, c.mode, c.alignment);
+    ScrollLabel& l = Make(w, 20, c.mode, c.alignment);
     l.SetCaption(text);
     EXPECT_TRUE(DrawnAt(l, c.x)) << Where(l);
     EXPECT_TRUE(l.Moving());  // the rest runs
@@ -182,7 +182,7 @@ TEST_F(ScrollLabelTest, TextThatFitsStandsAtItsAlignmentPlaceAndStopsTheTimerAft
 }
 
 TEST_F(ScrollLabelTest, AWideTextInAnUnknownModeIsDrawnStillAndStopsItsTimer) {
-  lblScroll& l = Make(40, 20, 9, 0);
+  ScrollLabel& l = Make(40, 20, 9, 0);
   l.SetCaption("a text much wider than forty pixels");
   Run(2000ms);
   EXPECT_FALSE(l.Moving());
@@ -191,7 +191,7 @@ TEST_F(ScrollLabelTest, AWideTextInAnUnknownModeIsDrawnStillAndStopsItsTimer) {
 
 TEST_F(ScrollLabelTest, WrappedLinesThatFitAreDrawnFromTheTopEachAtItsPlace) {
   const int lh = LineHeight();
-  lblScroll& l = Make(Width("one two ") + 1, 3 * lh, 2, 1);
+  ScrollLabel& l = Make(Width("one two ") + 1, 3 * lh, 2, 1);
   l.SetCaption("one two three");
   ASSERT_EQ(l.WrappedLines(), (std::vector<std::string>{"one two", "three"}));
   EXPECT_EQ(l.TextOffset(), 0);
@@ -206,7 +206,7 @@ TEST_F(ScrollLabelTest, WrappedLinesThatFitAreDrawnFromTheTopEachAtItsPlace) {
 
 TEST_F(ScrollLabelTest, PingPongRestsAtEachEndAndMovesOnePixelEveryFifteenMilliseconds) {
   const std::string text = "Ping-pong text";
-  lblScroll& l = Make(Width(text) - 10, 20, 0);
+  ScrollLabel& l = Make(Width(text) - 10, 20, 0);
   l.SetCaption(text);
   // Where the text stands at each time, in ms after the caption.
   std::vector<std::pair<int, int>> seen;
@@ -240,7 +240,7 @@ TEST_F(ScrollLabelTest, PingPongRestsAtEachEndAndMovesOnePixelEveryFifteenMillis
 
 TEST_F(ScrollLabelTest, PingPongOfLargeSpeedsTurnsExactlyAtTheEnds) {
   const std::string text = "Ping-pong text";
-  lblScroll& l = Make(Width(text) - 10, 20, 0);
+  ScrollLabel& l = Make(Width(text) - 10, 20, 0);
   l.Speed = 4;
   l.SetCaption(text);
   std::vector<int> positions;
@@ -256,7 +256,7 @@ TEST_F(ScrollLabelTest, SpeedZeroDoesNotMoveAndExtremeSpeedsDoNotOverflow) {
   const std::string text = "a text wider than the label is";
   for (int16_t mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
-    lblScroll& l = Make(50, 10, mode);
+    ScrollLabel& l = Make(50, 10, mode);
     l.Speed = 0;
     l.SetCaption(text);
     const int32_t offset = l.TextOffset();
@@ -275,7 +275,7 @@ TEST_F(ScrollLabelTest, SpeedZeroDoesNotMoveAndExtremeSpeedsDoNotOverflow) {
 // ---- Marquee ----
 
 TEST_F(ScrollLabelTest, MarqueeStartsSlowAndReachesFifteenMilliseconds) {
-  lblScroll& l = Make(50, 20, 1);
+  ScrollLabel& l = Make(50, 20, 1);
   l.SetCaption("a marquee text wider than the label");
   std::vector<int> intervals = {l.StepInterval()};
   for (int i = 0; i < 12; ++i) {
@@ -288,7 +288,7 @@ TEST_F(ScrollLabelTest, MarqueeStartsSlowAndReachesFifteenMilliseconds) {
 TEST_F(ScrollLabelTest, MarqueeDrawsASecondCopyBehindAndJumpsWithoutAVisibleJump) {
   const std::string text = "Marquee";
   const int e = Width(text);
-  lblScroll& l = Make(e - 20, 20, 1);
+  ScrollLabel& l = Make(e - 20, 20, 1);
   l.SetCaption(text);
   EXPECT_TRUE(Same(l.Buffer(), Expected(l, {{0, 0, text}, {e + 100, 0, text}})));
   Run(2000ms);
@@ -309,7 +309,7 @@ TEST_F(ScrollLabelTest, VerticalTextEntersFromBelowAndComesBackAfterATwoLineGap)
   const int lh = LineHeight();
   const int h = 3 * lh;
   // Digits are all of one width: each group of four fits, two do not.
-  lblScroll& l = Make(Width("1111 ") + 1, h, 2);
+  ScrollLabel& l = Make(Width("1111 ") + 1, h, 2);
   l.SetCaption("1111 2222\n3333\r\n4444");
   ASSERT_EQ(l.WrappedLines(), (std::vector<std::string>{"1111", "2222", "3333", "4444"}));
   EXPECT_EQ(l.Caption(), "1111 2222 3333 4444");
@@ -340,7 +340,7 @@ TEST_F(ScrollLabelTest, VerticalTextEntersFromBelowAndComesBackAfterATwoLineGap)
 // ---- Hidden screens ----
 
 TEST_F(ScrollLabelTest, AHiddenScreenGetsNoDrawingWhileTheTimerRuns) {
-  lblScroll& l = Make(50, 20, 1);
+  ScrollLabel& l = Make(50, 20, 1);
   l.SetCaption("a marquee text wider than the label");
   Run(2100ms);
   const platform::Surface before = l.Buffer();
@@ -358,7 +358,7 @@ TEST_F(ScrollLabelTest, AHiddenScreenGetsNoDrawingWhileTheTimerRuns) {
 // ---- The background ----
 
 TEST_F(ScrollLabelTest, TheBackgroundIsCopiedOnceFromWhereTheLabelLies) {
-  lblScroll& l = Make(120, 20, 3);
+  ScrollLabel& l = Make(120, 20, 3);
   l.SetCaption("Text");
   // The picture changes later: the label keeps what it saved.
   platform::FillRect(picture, {0, 0, 400, 200}, 0xFF000000);
@@ -380,7 +380,7 @@ TEST_F(ScrollLabelTest, WithoutAScreenPictureTheUserIsToldAndTheLabelKeepsWorkin
   platform.Runtime().Messages().SetRecorder(
       [&](const std::string& text, const std::string&, platform::MessageIcon) { boxes.push_back(text); });
   app().screen.Screens.resize(3);
-  lblScroll& l = form->Add<lblScroll>("lblScroll", 1);
+  ScrollLabel& l = form->Add<ScrollLabel>("lblScroll", 1);
   l.SetBounds(kLeft, kTop, 120, 20);
   l.SetForeColor(kText);
   l.MakeTransparent(kLeft, kTop);  // on no screen: no layer 4 to copy
@@ -399,7 +399,7 @@ TEST_F(ScrollLabelTest, WithoutAScreenPictureTheUserIsToldAndTheLabelKeepsWorkin
 // ---- Presses and focus ----
 
 TEST_F(ScrollLabelTest, APressReachesTheScreenAtItsPlaceOnceWithoutARelease) {
-  lblScroll& l = Make(100, 20, 3);
+  ScrollLabel& l = Make(100, 20, 3);
   std::vector<std::string> calls;
   l.ParentMouseDown = [&](int b, int s, float x, float y) {
     calls.push_back(std::to_string(b) + "/" + std::to_string(s) + " " + std::to_string(int(x)) + "," +
@@ -420,7 +420,7 @@ TEST_F(ScrollLabelTest, APressReachesTheScreenAtItsPlaceOnceWithoutARelease) {
 }
 
 TEST_F(ScrollLabelTest, ReceivingTheFocusHandsItToTheScreenAndRaisesClick) {
-  lblScroll& l = Make(100, 20, 3);
+  ScrollLabel& l = Make(100, 20, 3);
   int clicks = 0;
   l.Click = [&] { ++clicks; };
   l.SetFocus();
