@@ -184,7 +184,7 @@ class TouchList : public platform::Control {
   void RefreshLabels();
   void HighlightLabel(int32_t row);
   // The first show: builds the rows once, fills and highlights them.
-  void UserControl_Show();
+  void ShowRows();
   // Row label n and row icon n; nullptr past the rows built.
   const platform::Label* RowLabel(int32_t n) const;
   const RowIcon* RowIconAt(int32_t n) const;
@@ -304,9 +304,9 @@ class TouchList : public platform::Control {
 
   // The copy of the screen under the list, the row labels and icons over it.
   platform::Surface Background;
-  std::vector<std::unique_ptr<platform::Label>> lblLst;
-  std::vector<RowIcon> imgIco;
-  platform::Surface imgFolder, imgMedia;
+  std::vector<std::unique_ptr<platform::Label>> RowLabels;
+  std::vector<RowIcon> RowIcons;
+  platform::Surface FolderPicture, MediaPicture;
   // Pages a too-wide selected caption every 2.5 s.
   platform::Timer TimerScroll;
   // The fast mode's frame, every 20 ms less the time the last one took.

@@ -144,24 +144,24 @@ void TouchList::Paint(platform::Surface& target) const {
     platform::Copy(surface, 0, 0, Background, platform::Rect{0, 0, r.w, r.h});
   else
     platform::Copy(surface, 0, 0, target, r);
-  for (const RowIcon& icon : imgIco) icon.Paint(surface);
-  for (const auto& label : lblLst) PaintRowLabel(surface, *label, hFont.get());
+  for (const RowIcon& icon : RowIcons) icon.Paint(surface);
+  for (const auto& label : RowLabels) PaintRowLabel(surface, *label, hFont.get());
   platform::Copy(target, r.x, r.y, surface, platform::Rect{0, 0, r.w, r.h});
 }
 
 void TouchList::LoadIconPictures() {
   folderIco_ = SkinIconPath("Folder", folderIco_);
   mediaIco_ = SkinIconPath("Media", mediaIco_);
-  imgFolder = BuiltInFolderPicture();
-  imgMedia = BuiltInMediaPicture();
+  FolderPicture = BuiltInFolderPicture();
+  MediaPicture = BuiltInMediaPicture();
   if (!folderIco_.empty())
-    if (auto p = PictureFrom(folderIco_)) imgFolder = std::move(*p);
+    if (auto p = PictureFrom(folderIco_)) FolderPicture = std::move(*p);
   if (!mediaIco_.empty())
-    if (auto p = PictureFrom(mediaIco_)) imgMedia = std::move(*p);
+    if (auto p = PictureFrom(mediaIco_)) MediaPicture = std::move(*p);
 }
 
 void TouchList::SetRowIcon(int32_t row, int32_t item) {
-  RowIcon& icon = imgIco[static_cast<size_t>(row)];
+  RowIcon& icon = RowIcons[static_cast<size_t>(row)];
   const std::string type = GetType(item);
   if (IsFolderType(type)) {
     const frmSkin* host = Host.Get();
@@ -182,22 +182,22 @@ void TouchList::SetRowIcon(int32_t row, int32_t item) {
       }
     }
     if (icon.Tag != type) {
-      icon.Picture = imgFolder;
+      icon.Picture = FolderPicture;
       icon.Tag = type;
     }
   } else if (icon.Tag != type) {
-    icon.Picture = imgMedia;
+    icon.Picture = MediaPicture;
     icon.Tag = type;
   }
   icon.Visible = true;
 }
 
 void TouchList::SetRowCaption(int32_t row, const std::string& caption) {
-  if (row >= 0 && static_cast<size_t>(row) < lblLst.size()) lblLst[static_cast<size_t>(row)]->SetCaption(caption);
+  if (row >= 0 && static_cast<size_t>(row) < RowLabels.size()) RowLabels[static_cast<size_t>(row)]->SetCaption(caption);
 }
 
 void TouchList::ClearRowIcons() {
-  for (RowIcon& icon : imgIco) {
+  for (RowIcon& icon : RowIcons) {
     icon.Visible = false;
     icon.Tag.clear();
   }
@@ -205,8 +205,8 @@ void TouchList::ClearRowIcons() {
 }
 
 void TouchList::UnhighlightRow() {
-  if (View.SelRow < 0 || static_cast<size_t>(View.SelRow) >= lblLst.size()) return;
-  platform::Label& label = *lblLst[static_cast<size_t>(View.SelRow)];
+  if (View.SelRow < 0 || static_cast<size_t>(View.SelRow) >= RowLabels.size()) return;
+  platform::Label& label = *RowLabels[static_cast<size_t>(View.SelRow)];
   label.SetTransparentBack(true);
   label.SetForeColour(static_cast<uint32_t>(RowColour(View.SelRow)));
 }

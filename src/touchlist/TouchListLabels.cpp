@@ -39,40 +39,40 @@ void Place(platform::Label& l, int x, int y, int w, int h) { l.SetBounds(x, y, w
 }  // namespace
 
 const platform::Label* TouchList::RowLabel(int32_t n) const {
-  return n >= 0 && static_cast<size_t>(n) < lblLst.size() ? lblLst[static_cast<size_t>(n)].get() : nullptr;
+  return n >= 0 && static_cast<size_t>(n) < RowLabels.size() ? RowLabels[static_cast<size_t>(n)].get() : nullptr;
 }
 
 const RowIcon* TouchList::RowIconAt(int32_t n) const {
-  return n >= 0 && static_cast<size_t>(n) < imgIco.size() ? &imgIco[static_cast<size_t>(n)] : nullptr;
+  return n >= 0 && static_cast<size_t>(n) < RowIcons.size() ? &RowIcons[static_cast<size_t>(n)] : nullptr;
 }
 
 platform::Label& TouchList::NewRowLabel(int32_t n) {
   auto label = std::make_unique<platform::Label>(Owner(), "lblLst", n);
   label->SetTransparentBack(true);
   label->SetVisible(false);
-  if (!lblLst.empty()) {
+  if (!RowLabels.empty()) {
     // A new row copies row 0's look.
-    const platform::Label& first = *lblLst.front();
+    const platform::Label& first = *RowLabels.front();
     label->SetFont(first.Font());
     label->SetForeColour(first.ForeColour());
     label->SetBackColour(first.BackColour());
     label->SetBounds(first.Bounds().x, first.Bounds().y, first.Bounds().w, first.Bounds().h);
   }
   label->SetAlign(AlignmentOf(Alignment));
-  lblLst.push_back(std::move(label));
-  return *lblLst.back();
+  RowLabels.push_back(std::move(label));
+  return *RowLabels.back();
 }
 
-void TouchList::Showing() { UserControl_Show(); }
+void TouchList::Showing() { ShowRows(); }
 
-void TouchList::UserControl_Show() {
+void TouchList::ShowRows() {
   if (View.LaidOut) {
     if (FastMode()) PageCaption();
     return;
   }
   LoadIconPictures();
-  lblLst.clear();
-  imgIco.assign(1, RowIcon{platform::Rect{0, 0, 28, 24}, false, "", imgMedia});
+  RowLabels.clear();
+  RowIcons.assign(1, RowIcon{platform::Rect{0, 0, 28, 24}, false, "", MediaPicture});
 
   platform::Label& first = NewRowLabel(0);
   first.SetForeColour(static_cast<uint32_t>(FileRGB));
@@ -109,8 +109,8 @@ void TouchList::UserControl_Show() {
 
 void TouchList::LayOutRowList() {
   const bool rowIcons = ShowDirs && ShowIcons;
-  platform::Label& first = *lblLst.front();
-  RowIcon& icon0 = imgIco.front();
+  platform::Label& first = *RowLabels.front();
+  RowIcon& icon0 = RowIcons.front();
   if (rowIcons) {
     if (DisplayMode == 0) {
       // Square icons one text line high.
@@ -130,16 +130,16 @@ void TouchList::LayOutRowList() {
   const int h = rowIcons ? iconSize.h : first.Bounds().h;
   const int32_t last = num::IntDiv(Bounds().h + 8, h + kRowGap).value_or(0) - 1;
   for (int32_t n = 1; n <= last; ++n) {
-    const platform::Rect above = lblLst[static_cast<size_t>(n - 1)]->Bounds();
+    const platform::Rect above = RowLabels[static_cast<size_t>(n - 1)]->Bounds();
     platform::Label& label = NewRowLabel(n);
     int top = above.y + above.h + kRowGap;
     if (rowIcons) {
-      const platform::Rect prev = imgIco[static_cast<size_t>(n - 1)].Bounds;
+      const platform::Rect prev = RowIcons[static_cast<size_t>(n - 1)].Bounds;
       // In mode 1 the label is centred on its icon.
       if (DisplayMode == 1) top = Rounded(prev.y + kRowGap + prev.h + (prev.h - above.h) / 2.0);
-      imgIco.push_back(RowIcon{platform::Rect{prev.x, prev.y + prev.h + kRowGap, iconSize.w, iconSize.h}, true, "", {}});
+      RowIcons.push_back(RowIcon{platform::Rect{prev.x, prev.y + prev.h + kRowGap, iconSize.w, iconSize.h}, true, "", {}});
     }
-    Place(label, above.x, top, lblLst.front()->Bounds().w, lblLst.front()->Bounds().h);
+    Place(label, above.x, top, RowLabels.front()->Bounds().w, RowLabels.front()->Bounds().h);
     label.SetCaption("");
     label.SetVisible(true);
   }
@@ -149,7 +149,7 @@ void TouchList::LayOutRowList() {
 
 void TouchList::LayOutIconGrid() {
   const int w = Bounds().w, h = Bounds().h;
-  const int labelH = lblLst.front()->Bounds().h;
+  const int labelH = RowLabels.front()->Bounds().h;
   const int cell = labelH + IconHeight + kRowGap;
   // A zero icon width or row count leaves the gaps as they were.
   const int32_t c = num::IntDiv(w, IconWidth).value_or(0);
@@ -160,13 +160,13 @@ void TouchList::LayOutIconGrid() {
   int32_t cols = c, rows = r, n = 0;
   while ((rows > 0 || cols > 0) && n < kMostCells) {
     if (n == 0) {
-      imgIco[0].Bounds.y = 0;
-      imgIco[0].Bounds.x = View.GridGapX;
+      RowIcons[0].Bounds.y = 0;
+      RowIcons[0].Bounds.x = View.GridGapX;
       --cols;
       --rows;
     } else {
-      const RowIcon prev = imgIco[static_cast<size_t>(n - 1)];
-      const int prevLabelH = lblLst[static_cast<size_t>(n - 1)]->Bounds().h;
+      const RowIcon prev = RowIcons[static_cast<size_t>(n - 1)];
+      const int prevLabelH = RowLabels[static_cast<size_t>(n - 1)]->Bounds().h;
       NewRowLabel(n);
       RowIcon next;
       if (cols > 0) {
@@ -179,13 +179,13 @@ void TouchList::LayOutIconGrid() {
         --rows;
         cols = c - 1;
       }
-      imgIco.push_back(next);
+      RowIcons.push_back(next);
     }
-    RowIcon& icon = imgIco[static_cast<size_t>(n)];
+    RowIcon& icon = RowIcons[static_cast<size_t>(n)];
     icon.Bounds.w = std::max(IconWidth, 0);
     icon.Bounds.h = std::max(IconHeight, 0);
     icon.Visible = true;
-    platform::Label& label = *lblLst[static_cast<size_t>(n)];
+    platform::Label& label = *RowLabels[static_cast<size_t>(n)];
     Place(label, Rounded(icon.Bounds.x + 2 - View.GridGapX / 2.0), icon.Bounds.y + icon.Bounds.h + 2,
           IconWidth + View.GridGapX - 4, label.Bounds().h);
     label.SetAlign(AlignmentOf(Alignment));
@@ -223,11 +223,11 @@ void TouchList::ChooseTopIndex() {
 void TouchList::RefreshLabels() {
   // Timers and touches waiting meanwhile run first.
   Owner().GetDesktop().Loop().DoEvents();
-  if (lblLst.empty()) return;
+  if (RowLabels.empty()) return;
   ChooseTopIndex();
-  const int32_t rows = std::min<int32_t>(View.LastRow, static_cast<int32_t>(lblLst.size()) - 1);
+  const int32_t rows = std::min<int32_t>(View.LastRow, static_cast<int32_t>(RowLabels.size()) - 1);
   for (int32_t i = 0; i <= rows; ++i) {
-    platform::Label& label = *lblLst[static_cast<size_t>(i)];
+    platform::Label& label = *RowLabels[static_cast<size_t>(i)];
     label.Tag.clear();
     const int64_t item = int64_t{View.TopIndex} + i;
     if (item <= Max()) {
@@ -243,7 +243,7 @@ void TouchList::RefreshLabels() {
   View.ScrollText.clear();
   if (scrolled) View.ScrollPos = 0;
   HighlightLabel(value_ - View.TopIndex);
-  if (RowLabel(View.SelRow)) lblLst[static_cast<size_t>(View.SelRow)]->Tag.assign(1, '0');  // the highlighted row
+  if (RowLabel(View.SelRow)) RowLabels[static_cast<size_t>(View.SelRow)]->Tag.assign(1, '0');  // the highlighted row
   if (scrolled) QueueEvent("SCRL");
   IconPass();
   View.LastTopIndex = View.TopIndex;
@@ -252,12 +252,12 @@ void TouchList::RefreshLabels() {
 
 void TouchList::IconPass() {
   if (!(ShowIcons && ShowDirs)) {
-    for (RowIcon& icon : imgIco) icon.Visible = false;
+    for (RowIcon& icon : RowIcons) icon.Visible = false;
     return;
   }
-  const int32_t rows = std::min<int32_t>(View.LastRow, static_cast<int32_t>(imgIco.size()) - 1);
+  const int32_t rows = std::min<int32_t>(View.LastRow, static_cast<int32_t>(RowIcons.size()) - 1);
   for (int32_t i = 0; i <= rows; ++i) {
-    RowIcon& icon = imgIco[static_cast<size_t>(i)];
+    RowIcon& icon = RowIcons[static_cast<size_t>(i)];
     const platform::Label* label = RowLabel(i);
     if (!label || label->Caption().empty()) {
       icon.Visible = false;
@@ -271,8 +271,8 @@ void TouchList::IconPass() {
 
 void TouchList::HighlightLabel(int32_t row) {
   const int32_t old = View.SelRow;
-  if (old >= 0 && static_cast<size_t>(old) < lblLst.size()) {
-    platform::Label& previous = *lblLst[static_cast<size_t>(old)];
+  if (old >= 0 && static_cast<size_t>(old) < RowLabels.size()) {
+    platform::Label& previous = *RowLabels[static_cast<size_t>(old)];
     previous.SetTransparentBack(true);
     previous.SetForeColour(static_cast<uint32_t>(RowColour(old)));
     // Paging may have cut its caption; the same row highlighted again (a
@@ -281,8 +281,8 @@ void TouchList::HighlightLabel(int32_t row) {
     if (!View.ScrollText.empty()) previous.SetCaption(View.ScrollText);
   }
   View.SelRow = row;
-  if (row < 0 || static_cast<size_t>(row) >= lblLst.size()) return;
-  platform::Label& label = *lblLst[static_cast<size_t>(row)];
+  if (row < 0 || static_cast<size_t>(row) >= RowLabels.size()) return;
+  platform::Label& label = *RowLabels[static_cast<size_t>(row)];
   if (label.Caption().empty()) return;
   label.SetForeColour(static_cast<uint32_t>(SelRGB));
   if (!Transparency) {

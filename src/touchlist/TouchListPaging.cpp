@@ -28,7 +28,7 @@ std::vector<std::string> Characters(const std::string& s) {
 
 void TouchList::PageCaption() {
   double width = Bounds().w - (ShowIcons ? IconWidth + 5 : 0);
-  if (DisplayMode == 2 && !lblLst.empty()) width = lblLst.front()->Bounds().w;
+  if (DisplayMode == 2 && !RowLabels.empty()) width = RowLabels.front()->Bounds().w;
   const int64_t w = num::ToInt32(width).value_or(0);
   TimerScroll.SetEnabled(View.ScrollTextWidth > w);
   if (!TimerScroll.Enabled()) return;

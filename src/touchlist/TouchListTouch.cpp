@@ -50,15 +50,15 @@ void TouchList::ListDblClick() {
 
 int32_t TouchList::RowAt(int x, int y) const {
   // The top-most first: labels are drawn over the icons.
-  for (size_t i = lblLst.size(); i-- > 0;)
-    if (lblLst[i]->Visible() && lblLst[i]->Bounds().Contains(x, y)) return static_cast<int32_t>(i);
-  for (size_t i = imgIco.size(); i-- > 0;)
-    if (imgIco[i].Visible && imgIco[i].Bounds.Contains(x, y)) return static_cast<int32_t>(i);
+  for (size_t i = RowLabels.size(); i-- > 0;)
+    if (RowLabels[i]->Visible() && RowLabels[i]->Bounds().Contains(x, y)) return static_cast<int32_t>(i);
+  for (size_t i = RowIcons.size(); i-- > 0;)
+    if (RowIcons[i].Visible && RowIcons[i].Bounds.Contains(x, y)) return static_cast<int32_t>(i);
   return -1;
 }
 
 int32_t TouchList::BackgroundRow(int x, int y) const {
-  const int labelH = lblLst.empty() ? 0 : lblLst.front()->Bounds().h;
+  const int labelH = RowLabels.empty() ? 0 : RowLabels.front()->Bounds().h;
   if (DisplayMode == 2 && ShowIcons) {
     const int32_t k = num::IntDiv(x, View.GridGapX + IconWidth).value_or(0);
     const int32_t column = k > 0 ? k - 1 : 0;
@@ -68,7 +68,7 @@ int32_t TouchList::BackgroundRow(int x, int y) const {
   }
   if (DisplayMode == 1) {
     const bool rowIcons = ShowDirs && ShowIcons;
-    const int iconH = rowIcons && !imgIco.empty() ? imgIco.front().Bounds.h : kDesignIconHeight;
+    const int iconH = rowIcons && !RowIcons.empty() ? RowIcons.front().Bounds.h : kDesignIconHeight;
     return num::IntDiv(y, iconH + kTouchRowGap).value_or(-1);
   }
   return num::IntDiv(y, labelH + kTouchRowGap).value_or(-1);
