@@ -23,7 +23,7 @@
 
 #include "platform/bus/BusClient.h"
 #include "platform/system/AtomicFile.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace {
 

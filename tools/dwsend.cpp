@@ -42,8 +42,8 @@
 
 #include "extensions/SdkCalls.h"
 #include "platform/bus/BusClient.h"
-#include "shell/ModCom.h"
-#include "startup/frmCOM.h"
+#include "shell/MainWindowHook.h"
+#include "startup/MainWindow.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "startup/FirstWaveReading.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace dw {
 void COMReceive(std::string& Text);
 
 // Runs work as another program's request: a shutdown asked for meanwhile
-// (frmCOM.Tag "SDK", then "BYE") is held until work has returned, and then
+// (MainWindow.Tag "SDK", then "BYE") is held until work has returned, and then
 // handed to the main window's timer with the command queue cleared.
 void RunForOtherProgram(const std::function<void()>& work);
 

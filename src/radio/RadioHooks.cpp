@@ -65,7 +65,7 @@ RadioHooks::RadioHooks()
       SharkTuneStep(dw::SharkTuneStep),
       SharkSeek(dw::SharkSeek),
       SharkMute(dw::SharkMute),
-      // The HD Radio receiver: whatever frmCOM.oHD holds (nothing before
+      // The HD Radio receiver: whatever MainWindow.oHD holds (nothing before
       // its first power-on).
       HDOpenAndPowered([] {
         HDRadioControl* hd = HDRadio();

@@ -40,7 +40,7 @@ struct RadioHooks {
   std::function<void()> SharkSeek;
   std::function<void()> SharkMute;
 
-  // The HD Radio receiver frmCOM.oHD (none is open or powered, and calls
+  // The HD Radio receiver MainWindow.oHD (none is open or powered, and calls
   // do nothing, before its first power-on).
   std::function<bool()> HDOpenAndPowered;
   std::function<bool()> HDPowered;

@@ -19,7 +19,7 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Step.h"
 #include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"

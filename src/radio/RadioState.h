@@ -207,7 +207,7 @@ struct RadioState {
   bool SRFetchPaused = false;
   int32_t SRFetchChannel = 0;
 
-  // The receiver controls frmCOM.oHD, oXM and oSR and the queue their
+  // The receiver controls MainWindow.oHD, oXM and oSR and the queue their
   // events wait in (made on first use).
   std::shared_ptr<ReceiverControls> Receivers;
 

@@ -3,7 +3,7 @@
 #include "platform/windows/WindowRegistry.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 
 namespace dw {
 

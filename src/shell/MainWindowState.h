@@ -31,7 +31,7 @@ struct MainWindowState {
   bool ShuttingDown = false;
   // The tags of the screens MinimizeApplication hid, in the order hidden.
   std::vector<std::string> HiddenScreens;
-  // frmCOM.Tag: "" normally, "SDK" while another program's text runs, "BYE"
+  // MainWindow.Tag: "" normally, "SDK" while another program's text runs, "BYE"
   // when a shutdown was asked for meanwhile.
   std::string Tag;
   // The close reason of the shutdown asked for while "SDK" (2 once the

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 
 namespace dw {
 namespace {

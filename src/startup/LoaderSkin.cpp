@@ -14,7 +14,7 @@
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 
 namespace dw {
 namespace {
@@ -51,10 +51,10 @@ platform::Alignment AlignmentOf(std::string_view field) {
 }
 
 // Applies one label line to the current label; false ends the reading.
-bool ApplyLabelLine(frmLoader& loader, const std::vector<std::string_view>& f, platform::Label*& current) {
+bool ApplyLabelLine(LoaderForm& loader, const std::vector<std::string_view>& f, platform::Label*& current) {
   const std::string which = text::ToLower(f[10]);
-  if (which == "\"dwver\"") current = &loader.lblVer();
-  if (which == "\"status\"") current = &loader.lblStatus();
+  if (which == "\"dwver\"") current = &loader.VersionLabel();
+  if (which == "\"status\"") current = &loader.StatusLabel();
   if (!current) return false;
 
   current->SetBounds(Pixels(f[1]), Pixels(f[2]), Pixels(f[3]), Pixels(f[4]));
@@ -84,7 +84,7 @@ bool ApplyLabelLine(frmLoader& loader, const std::vector<std::string_view>& f, p
 
 }  // namespace
 
-void LoadLoaderSkin(frmLoader& loader) {
+void LoadLoaderSkin(LoaderForm& loader) {
   const std::string& folder = app().shell.skinpath;
   auto path = paths::Resolve(folder + "loader.skin");
   if (!path || !paths::FileExists(*path)) return;

@@ -40,7 +40,7 @@
 #include "startup/AfterFirstFrame.h"
 #include "startup/InstanceLock.h"
 #include "startup/InterfaceKit.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelText.h"
 #include "values/MapMonkeyCodes.h"
@@ -140,7 +140,7 @@ void Main() {
 void LoadLoader() {
   if (!app().runtime) return;
   {
-    frmLoader loader(app().runtime->GetDesktop());
+    LoaderForm loader(app().runtime->GetDesktop());
     loader.Form_Load();
   }
   // At start the loop turns only after main has shown the first frame.

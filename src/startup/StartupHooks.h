@@ -12,7 +12,7 @@
 
 namespace dw {
 
-class frmLoader;
+class LoaderForm;
 class frmSkin;
 
 struct StartupHooks {
@@ -24,7 +24,7 @@ struct StartupHooks {
   // without a wave device.
   std::function<std::optional<uint32_t>()> ReadWaveVolume;
   std::function<void()> LoadSettings;
-  std::function<void(frmLoader& loader)> LoadLoaderSkin;
+  std::function<void(LoaderForm& loader)> LoadLoaderSkin;
   // Shows or hides another program's window named by a window spec.
   std::function<void(const std::string& spec, bool show)> ShowAppWindow;
   std::function<void()> LoadDynEQ;

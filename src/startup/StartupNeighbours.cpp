@@ -24,7 +24,7 @@
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Gamma.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Paths.h"
 #include "shell/ProgramStarts.h"
 #include "shell/SettingsReader.h"
@@ -33,8 +33,8 @@
 #include "startup/FirstWaveReading.h"
 #include "startup/InstanceLock.h"
 #include "startup/StartupFiles.h"
-#include "startup/frmCOM.h"
-#include "startup/frmLoader.h"
+#include "startup/MainWindow.h"
+#include "startup/LoaderForm.h"
 
 namespace dw {
 namespace {
@@ -69,7 +69,7 @@ StartupHooks::StartupHooks() {
   InitRadioTables = [] { dw::InitRadioTables(); };
   ReadWaveVolume = [] { return StartupWaveReading(); };
   LoadSettings = [] { dw::LoadSettings(); };
-  LoadLoaderSkin = [](frmLoader& loader) { dw::LoadLoaderSkin(loader); };
+  LoadLoaderSkin = [](LoaderForm& loader) { dw::LoadLoaderSkin(loader); };
   ShowAppWindow = [](const std::string& spec, bool show) { appwindows::ShowAppWindow(spec, !show); };
   LoadDynEQ = [] { dw::LoadDynEQ(); };
   LoadScreenSaverSettings = [] { dw::LoadScreenSaverSettings(); };
@@ -106,7 +106,7 @@ StartupHooks::StartupHooks() {
   ShowForm = [](frmSkin& screen) { screen.ShowForm(nullptr, true); };
   // The desktop's icons are the desktop window's (a desktop-type X window).
   HideDesktopIcons = [] { appwindows::ShowAppWindow("!Progman", true); };
-  LoadMainWindow = [] { LoadfrmCOM(); };
+  LoadMainWindow = [] { dw::LoadMainWindow(); };
   PhoneLinkTick = [] { dw::PhoneLinkTick(); };
   // Voice control is not built yet.
   RegisterVoiceControl = [] {};

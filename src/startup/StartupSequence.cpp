@@ -36,7 +36,7 @@
 #include "startup/StartupFailure.h"
 #include "startup/StartupFiles.h"
 #include "startup/StartupPictures.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 
 namespace dw {
 namespace {
@@ -84,7 +84,7 @@ std::shared_ptr<T> CreateObject(const std::string& name) {
 
 class StartupSequence {
  public:
-  explicit StartupSequence(frmLoader& loader)
+  explicit StartupSequence(LoaderForm& loader)
       : loader_(loader), shell_(app().shell), s_(app().startup), hooks_(app().startup.Hooks) {}
 
   void Run() {
@@ -136,7 +136,7 @@ class StartupSequence {
     s_.NTPlatform = true;
     s_.VistaPlatform = false;
     const std::string version = VersionDateText();
-    loader_.lblVer().SetCaption(version);
+    loader_.VersionLabel().SetCaption(version);
     Step("RotateDebugLog", RotateDebugLog);
     WriteDebugLog("Start -- Version: " + version);
     WriteDebugLog(std::string("OS Type: ") + (s_.VistaPlatform ? "Vista" : "XP"));
@@ -447,7 +447,7 @@ class StartupSequence {
     Step("UpdateActiveSource", hooks_.UpdateActiveSource);
   }
 
-  frmLoader& loader_;
+  LoaderForm& loader_;
   std::shared_ptr<StartupPictures> pictures_;
   ShellState& shell_;
   StartupState& s_;
@@ -460,6 +460,6 @@ int32_t WaveVolumeFromReading(uint32_t reading) {
   return static_cast<int16_t>(static_cast<uint16_t>(reading & 0xFFFFu));
 }
 
-void frmLoader::Form_Load() { StartupSequence(*this).Run(); }
+void LoaderForm::Form_Load() { StartupSequence(*this).Run(); }
 
 }  // namespace dw

@@ -70,7 +70,7 @@ struct StartupState {
   // The picture wrapper's global object while fastmode -1 drawing is on.
   std::shared_ptr<platform::Object> GdiPlus;
   // The main window, once loaded.
-  platform::FormHandle frmCOM;
+  platform::FormHandle MainWindow;
 
   // Start-up steps the main menu's first frame does not need, by name, in
   // the order they run (AfterFirstFrame.h).

@@ -7,7 +7,7 @@
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/MemoryFigures.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 #include "values/FormatMemSize.h"
 #include "values/LabelFamilies.h"
 

@@ -7,7 +7,7 @@
 #include "radio/receivers/SatelliteRadio.h"
 #include "radio/device/RadioDevice.h"
 #include "shell/App.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "values/IndicatorValues.h"
 #include "values/LabelFamilies.h"
 

@@ -11,10 +11,10 @@
 #include "command/words/WaitCommand.h"
 #include "platform/loop/Timer.h"
 #include "command/COMReceive.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/power/Shutdown.h"
 #include "startup/Startup.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw::test {
 namespace {
@@ -148,7 +148,7 @@ class HandOffTest : public COMReceiveTest {
  protected:
   void SetUp() override {
     COMReceiveTest::SetUp();
-    LoadfrmCOM();
+    LoadMainWindow();
     InstallShutdown();
     app().shutdown.Hooks.EndProcess = [this](int status) { ended.push_back(status); };
     auto shutdown = Hooks().Shutdown;

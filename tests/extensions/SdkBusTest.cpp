@@ -16,7 +16,7 @@
 #include "platform/bus/BusClient.h"
 #include "playback/mixer/FakeMixerBackend.h"
 #include "playback/mixer/Mixer.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 #include "support/RealTimePump.h"
 #include "support/ScopedEnv.h"
 
@@ -41,7 +41,7 @@ class SdkBusTest : public CommandTest {
     runtimeDir.emplace("XDG_RUNTIME_DIR", (dir / "run").c_str());
     tmpDir.emplace("TMPDIR", (dir / "tmp").c_str());
     SetBusOwner(true);
-    LoadfrmCOM();
+    LoadMainWindow();
     ASSERT_TRUE(app().com.Bus);
     ClearLog();
   }

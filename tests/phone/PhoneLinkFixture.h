@@ -35,7 +35,7 @@
 #include "shell/ScreenHandle.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 #include "support/DebugLogTexts.h"
 #include "support/Processes.h"
 #include "support/ScopedEnv.h"
@@ -95,7 +95,7 @@ class PhoneLinkTest : public PhoneStateTest {
     PhoneStateTest::SetUp();
     // The main window's phone timer as the program makes it: 10 s, on.
     app().com.PhoneTimeOut = std::make_unique<platform::Timer>(platform.Loop(), 10000, true);
-    app().com.PhoneTimeOut->SetOnTimer(PhoneTimeOut_Timer);
+    app().com.PhoneTimeOut->SetOnTimer(PhoneTimeOutTick);
     PhoneLinkHooks& hooks = app().phone.Link.Hooks;
     hooks.OnPhoneMessage = [this](const std::string& m) { messages.push_back(m); };
     hooks.EndAwaitedSends = [this] { ++sendsEnded; };

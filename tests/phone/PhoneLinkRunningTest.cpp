@@ -20,7 +20,7 @@
 #include "platform/loop/Timer.h"
 #include "playback/SoundPlayer.h"
 #include "playback/mixer/AudioCommandFixture.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 #include "support/AudioFiles.h"
 #include "support/RealTimePump.h"
 
@@ -42,7 +42,7 @@ class PhoneLinkRunningTest : public AudioCommandTest {
     OpenCard(device);
     // The link running, as after a connect: the timer at one second.
     app().com.PhoneTimeOut = std::make_unique<platform::Timer>(platform.Loop(), 1000, true);
-    app().com.PhoneTimeOut->SetOnTimer(PhoneTimeOut_Timer);
+    app().com.PhoneTimeOut->SetOnTimer(PhoneTimeOutTick);
     app().phone.PhoneLinkState = 3;
     app().phone.CallCaptions = {"", "Incoming call", "Dialing", "Connected"};
     PhoneLinkHooks& hooks = app().phone.Link.Hooks;

@@ -1,7 +1,7 @@
 // Minimising and restoring the whole program through the main window's
 // state, the display's own iconify, restore and focus events, and the
 // pointer on the video screens.
-#include "startup/frmCOMWindowState.h"
+#include "startup/MainWindowEvents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include "command/CommandFixture.h"
 #include "shell/MouseCursor.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw::test {
 namespace {
@@ -28,7 +28,7 @@ class MainWindowStateTest : public CommandTest {
     };
     app().shell.hidetaskbar = false;
     app().shell.hidedesktop = false;
-    LoadfrmCOM();
+    LoadMainWindow();
     second = AddScreen("second.skin");
     hiddenOne = AddScreen("hidden.skin");
     menu->Window().Show();

@@ -12,10 +12,10 @@
 #include "command/CommandFixture.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "startup/InstanceLock.h"
 #include "startup/Startup.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 #include "support/Processes.h"
 #include "support/RealTimePump.h"
 
@@ -89,13 +89,13 @@ class MainWindowTest : public CommandTest {
 };
 
 TEST_F(MainWindowTest, WithoutTrailhoundExeTheRelayIsMade) {
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_TRUE(app().com.Hooked);
   EXPECT_TRUE(app().com.RelayMade);
   platform::Form* relay = platform.Desktop().Get(platform.Desktop().Find("STATIC", "Trailhound"));
   ASSERT_NE(relay, nullptr);
   EXPECT_FALSE(relay->Visible());
-  platform::Form* main = platform.Desktop().Get(app().startup.frmCOM);
+  platform::Form* main = platform.Desktop().Get(app().startup.MainWindow);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->Caption(), "Dashwright");
   EXPECT_LT(main->Bounds().x + main->Bounds().w, 0);
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, WithoutTrailhoundExeTheRelayIsMade) {
 
 TEST_F(MainWindowTest, AWindowCalledTrailhoundMeansNothingMoreIsDone) {
   platform.Desktop().CreateForm("Other", "TRAILHOUND");
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_FALSE(app().com.RelayMade);
   EXPECT_TRUE(app().com.Hooked);
 }
@@ -114,11 +114,11 @@ TEST_F(MainWindowTest, AWindowCalledTrailhoundMeansNothingMoreIsDone) {
 TEST_F(MainWindowTest, TrailhoundExeIsStartedInsteadOfTheRelay) {
   dir.Write("trailhound.exe", "#!/bin/sh\necho started >> \"$0.marker\"\n");
   ::chmod((dir / "trailhound.exe").c_str(), 0755);
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_FALSE(app().com.RelayMade);
   EXPECT_TRUE(app().com.Hooked);
   EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(dir / "trailhound.exe.marker"); }));
-  LoadfrmCOM();  // a second load changes nothing
+  LoadMainWindow();  // a second load changes nothing
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(dir.Read("trailhound.exe.marker"), "started\n");
 }
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, TrailhoundExeIsStartedInsteadOfTheRelay) {
 TEST_F(MainWindowTest, ATrailhoundExeThatCannotStartLeavesTheHookInstalled) {
   dir.Write("Trailhound.exe", std::string("\x7f\x45\x4c\x46garbage\x01\x02", 13));
   ::chmod((dir / "Trailhound.exe").c_str(), 0755);
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_FALSE(app().com.RelayMade);
   EXPECT_TRUE(app().com.Hooked);
   EXPECT_THAT(Log(), ElementsAre(HasSubstr("Trailhound.exe could not be started")));
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ATrailhoundExeThatCannotStartLeavesTheHookInstalled) {
 
 TEST_F(MainWindowTest, ASecondCopyWithoutTheLockOpensNoBus) {
   SetBusOwner(false);
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_FALSE(app().com.Bus);
   EXPECT_FALSE(std::filesystem::exists(BusPath()));
   EXPECT_THAT(Log(), ElementsAre(::testing::StartsWith("WARNING! Bus: another copy holds the instance lock")));
@@ -151,18 +151,18 @@ TEST_F(MainWindowTest, NoPrivateRuntimeFolderMeansNoBus) {
     ::chmod(folder.c_str(), 0777);
   }
   SetBusOwner(true);
-  LoadfrmCOM();
+  LoadMainWindow();
   EXPECT_FALSE(app().com.Bus);
   EXPECT_THAT(Log(), ElementsAre(::testing::StartsWith("WARNING! Bus: no private runtime folder")));
 }
 
 TEST_F(MainWindowTest, TheLockHolderServesTheBusWhileTheWindowIsLoaded) {
   SetBusOwner(true);
-  LoadfrmCOM();
+  LoadMainWindow();
   ASSERT_TRUE(app().com.Bus);
   EXPECT_TRUE(std::filesystem::exists(BusPath()));
   EXPECT_THAT(Log(), IsEmpty());
-  platform.Desktop().Unload(app().startup.frmCOM);
+  platform.Desktop().Unload(app().startup.MainWindow);
   EXPECT_FALSE(app().com.Bus);
   EXPECT_FALSE(app().com.Hooked);
   EXPECT_FALSE(std::filesystem::exists(BusPath()));
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, TheCloseHandler) {
   std::vector<int> shutdowns;
   Hooks().Shutdown = [&](int code) { shutdowns.push_back(code); };
   CloseMainWindow();  // no main window yet: the shutdown all the same
-  LoadfrmCOM();
+  LoadMainWindow();
   CloseMainWindow();
   EXPECT_THAT(shutdowns, ElementsAre(0, 0));
   // The shutdown itself unloading the window: only the hook and the relay go.
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, TheCloseHandler) {
 TEST_F(MainWindowTest, ThePhoneTickRunsEveryTenSecondsUnlessHibernated) {
   int ticks = 0;
   app().startup.Hooks.PhoneLinkTick = [&] { ++ticks; };
-  LoadfrmCOM();
+  LoadMainWindow();
   platform.Loop().RunFor(std::chrono::milliseconds(20500));
   EXPECT_EQ(ticks, 2);
   app().screen.Services.shell.Hibernated = true;
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, ThePhoneTickRunsEveryTenSecondsUnlessHibernated) {
 }
 
 TEST_F(MainWindowTest, ForegroundBringsTheScreenToTheFront) {
-  LoadfrmCOM();
+  LoadMainWindow();
   menu->Window().Show();
   platform::Form& other = platform.MakeForm({0, 0, 10, 10}, 0);
   ASSERT_EQ(platform.Desktop().ZOrder().back().get(), &other);
@@ -210,7 +210,7 @@ class MainWindowBusTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     SetBusOwner(true);
-    LoadfrmCOM();
+    LoadMainWindow();
     ASSERT_TRUE(app().com.Bus);
     ClearLog();
   }

@@ -7,7 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "startup/StartupFixture.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 
 namespace dw {
 namespace {
@@ -127,14 +127,14 @@ class LoaderSkinTest : public StartupFilesTest {
  protected:
   void SetUp() override {
     StartupFilesTest::SetUp();
-    loader = std::make_unique<frmLoader>(platform.Desktop());
+    loader = std::make_unique<LoaderForm>(platform.Desktop());
     prog.Write("skin/pic.bmp", test::Bmp24(std::vector<uint32_t>(300 * 100, 0x102030), 300, 100));
   }
   void Load(const std::string& body, const std::string& end = "\r\n") {
     prog.Write("skin/loader.skin", "LOADER" + end + "x" + end + "pic.bmp,ignored" + end + body);
     LoadLoaderSkin(*loader);
   }
-  std::unique_ptr<frmLoader> loader;
+  std::unique_ptr<LoaderForm> loader;
 };
 
 TEST_F(LoaderSkinTest, LabelLinesPlaceTheTwoLabels) {
@@ -143,7 +143,7 @@ TEST_F(LoaderSkinTest, LabelLinesPlaceTheTwoLabels) {
              "V,5,6,70,80,1,2,3,12,\" Verdana \",\"dwver\",\"Center\"" + end + "short,line" + end +
              "X,9,9,9,9,0,0,0,9,\"Other\",\"nothing\",\"left\"" + end,
          end);
-    const platform::Label& status = loader->lblStatus();
+    const platform::Label& status = loader->StatusLabel();
     EXPECT_EQ(loader->Window()->Bounds(), (platform::Rect{(800 - 300) / 2, (480 - 100) / 2, 300, 100}));
     EXPECT_EQ(status.Bounds(), (platform::Rect{1, 2, 30, 40}));
     EXPECT_EQ(status.ForeColour(), 33023u);
@@ -152,7 +152,7 @@ TEST_F(LoaderSkinTest, LabelLinesPlaceTheTwoLabels) {
     EXPECT_TRUE(status.Font().bold);
     EXPECT_EQ(status.Align(), platform::Alignment::Right);
     // The last line names no label: it goes on with the version line.
-    const platform::Label& version = loader->lblVer();
+    const platform::Label& version = loader->VersionLabel();
     EXPECT_EQ(version.Bounds(), (platform::Rect{9, 9, 9, 9}));
     EXPECT_EQ(version.Font().name, "Other");
     EXPECT_EQ(version.Align(), platform::Alignment::Left);
@@ -163,28 +163,28 @@ TEST_F(LoaderSkinTest, TheFirstFailureEndsTheReading) {
   // Only two lines: the built-in look stays.
   prog.Write("skin/loader.skin", "LOADER\r\nx\r\n");
   LoadLoaderSkin(*loader);
-  EXPECT_EQ(loader->Window()->Width(), frmLoader::kWidth);
-  EXPECT_EQ(loader->Window()->Height(), frmLoader::kHeight);
+  EXPECT_EQ(loader->Window()->Width(), LoaderForm::kWidth);
+  EXPECT_EQ(loader->Window()->Height(), LoaderForm::kHeight);
 
   // Unquoted dwver before any label line ends the reading; the picture stays.
   Load("V,5,6,70,80,1,2,3,12,\"A\",dwver,\"left\"\r\nS,1,2,30,40,0,0,0,8,\"A\",\"status\",\"left\"\r\n");
   EXPECT_EQ(loader->Window()->Width(), 300);
-  EXPECT_EQ(loader->lblVer().Bounds(), (platform::Rect{328, 4, 85, 17}));
-  EXPECT_EQ(loader->lblStatus().Bounds(), (platform::Rect{4, 151, 409, 17}));
+  EXPECT_EQ(loader->VersionLabel().Bounds(), (platform::Rect{328, 4, 85, 17}));
+  EXPECT_EQ(loader->StatusLabel().Bounds(), (platform::Rect{4, 151, 409, 17}));
 
   // A colour that is not a number stops after placing the label.
   Load("S,1,2,30,40,red,0,0,8,\"A\",\"status\",\"left\"\r\nV,5,6,7,8,0,0,0,8,\"A\",\"dwver\",\"left\"\r\n");
-  EXPECT_EQ(loader->lblStatus().Bounds(), (platform::Rect{1, 2, 30, 40}));
-  EXPECT_EQ(loader->lblVer().Bounds(), (platform::Rect{328, 4, 85, 17}));
+  EXPECT_EQ(loader->StatusLabel().Bounds(), (platform::Rect{1, 2, 30, 40}));
+  EXPECT_EQ(loader->VersionLabel().Bounds(), (platform::Rect{328, 4, 85, 17}));
 }
 
 TEST_F(LoaderSkinTest, AMissingPictureKeepsTheBuiltInLook) {
   prog.Write("skin/loader.skin", "LOADER\r\nx\r\nnone.bmp\r\nS,1,2,30,40,0,0,0,8,\"A\",\"status\",\"left\"\r\n");
   LoadLoaderSkin(*loader);
-  EXPECT_EQ(loader->Window()->Width(), frmLoader::kWidth);
-  EXPECT_EQ(loader->lblStatus().Bounds(), (platform::Rect{4, 151, 409, 17}));
-  EXPECT_EQ(loader->lblStatus().Font().size, 8.25);
-  EXPECT_EQ(loader->lblVer().Font().charset, 161);
+  EXPECT_EQ(loader->Window()->Width(), LoaderForm::kWidth);
+  EXPECT_EQ(loader->StatusLabel().Bounds(), (platform::Rect{4, 151, 409, 17}));
+  EXPECT_EQ(loader->StatusLabel().Font().size, 8.25);
+  EXPECT_EQ(loader->VersionLabel().Font().charset, 161);
 }
 
 }  // namespace

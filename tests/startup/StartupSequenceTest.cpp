@@ -14,8 +14,8 @@
 #include "startup/FirstWaveReading.h"
 #include "startup/InstanceLock.h"
 #include "startup/StartupFixture.h"
-#include "startup/frmCOM.h"
-#include "startup/frmLoader.h"
+#include "startup/MainWindow.h"
+#include "startup/LoaderForm.h"
 
 namespace dw {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
     calls.push_back("LoadSettings");
     dw::LoadSettings();
   };
-  h.LoadLoaderSkin = [this](frmLoader&) { calls.push_back("LoadLoaderSkin"); };
+  h.LoadLoaderSkin = [this](LoaderForm&) { calls.push_back("LoadLoaderSkin"); };
   Record(h.LoadDynEQ, "LoadDynEQ");
   Record(h.LoadScreenSaverSettings, "LoadScreenSaverSettings");
   Record(h.LoadKeyTable, "LoadKeyTable");
@@ -419,7 +419,7 @@ TEST_F(StartupSequenceTest, TheLoaderIsShownCentredUnlessQuiet) {
     SCOPED_TRACE(line);
     bool shown = false;
     bool skinned = false;
-    hooks().LoadLoaderSkin = [&](frmLoader&) { skinned = true; };
+    hooks().LoadLoaderSkin = [&](LoaderForm&) { skinned = true; };
     hooks().LoadKeyTable = [&] {
       platform::Form* loader = LoaderWindow();
       ASSERT_NE(loader, nullptr);

@@ -18,7 +18,7 @@
 #include "platform/system/MemoryReader.h"
 #include "shell/FileManager.h"
 #include "shell/SystemState.h"
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 #include "support/FakeMemoryReader.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"

@@ -177,7 +177,7 @@ StageResult CloseCommand(std::string&, ScreenHandle Screen, bool&) {
 
 StageResult PluginActiveCommand(std::string&, ScreenHandle Screen, bool&) {
   if (platform::Runtime* runtime = app().runtime)
-    if (platform::Form* main = runtime->GetDesktop().Get(app().startup.frmCOM)) main->Hide();
+    if (platform::Form* main = runtime->GetDesktop().Get(app().startup.MainWindow)) main->Hide();
   if (frmSkin* s = Screen.Get()) s->Window().Hide();
   return StageResult::Done;
 }

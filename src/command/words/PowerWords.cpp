@@ -6,7 +6,7 @@
 #include "shell/DebugLog.h"
 #include "shell/power/Hibernation.h"
 #include "shell/power/MachinePower.h"
-#include "startup/frmCOMWindowState.h"
+#include "startup/MainWindowEvents.h"
 
 namespace dw {
 namespace {

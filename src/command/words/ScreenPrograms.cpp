@@ -11,7 +11,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/ProgramLine.h"
 #include "shell/Step.h"
 #include "shell/Text.h"

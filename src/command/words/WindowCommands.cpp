@@ -9,7 +9,7 @@
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 

@@ -9,7 +9,7 @@
 #include "platform/bus/BusPacket.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Text.h"
 
 namespace dw {

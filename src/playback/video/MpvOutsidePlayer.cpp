@@ -17,7 +17,7 @@
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/FileManager.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Paths.h"
 #include "shell/Text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The HD Radio receiver frmCOM.oHD, the FM/AM tuner of radio mode 8: its
+// The HD Radio receiver MainWindow.oHD, the FM/AM tuner of radio mode 8: its
 // power-on and power-off with the program, the handlers of its events, the
 // device check with its error screens and the sub-channel choice.
 #include <cstdint>

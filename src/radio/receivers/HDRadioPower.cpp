@@ -25,7 +25,7 @@ void ShowHDDeviceError(const std::string& message) {
   app().draw.Dimmer.ErrorScr(kHDDeviceTitle, kHDDeviceSubject, message, -1);
 }
 
-// The control in frmCOM.oHD, made when the slot is empty; throws with the
+// The control in MainWindow.oHD, made when the slot is empty; throws with the
 // reason when it cannot be made.
 HDRadioControl& MakeHDRadio() {
   ReceiverControls& holder = Receivers();

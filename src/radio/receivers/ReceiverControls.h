@@ -1,6 +1,6 @@
 #pragma once
-// The main window's receiver controls, frmCOM.oHD, frmCOM.oXM and
-// frmCOM.oSR: one slot each, filled by name through the object factory on
+// The main window's receiver controls, MainWindow.oHD, MainWindow.oXM and
+// MainWindow.oSR: one slot each, filled by name through the object factory on
 // the receiver's first power-on and kept until the program ends (a later
 // power-on reuses it). The slots are a table: a further receiver is one
 // more row.

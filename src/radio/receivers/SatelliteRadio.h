@@ -1,5 +1,5 @@
 #pragma once
-// The XM and Sirius satellite receivers frmCOM.oXM and frmCOM.oSR: power-on
+// The XM and Sirius satellite receivers MainWindow.oXM and MainWindow.oSR: power-on
 // and power-off with the program, the power-up handler, mute, tuning and
 // channel steps, the handlers of the controls' events and the device check
 // with its error screens. The two sides work alike; each procedure has its

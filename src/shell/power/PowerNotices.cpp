@@ -8,9 +8,9 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/power/Hibernation.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Step.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw {
 namespace {

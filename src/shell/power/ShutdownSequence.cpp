@@ -22,7 +22,7 @@
 #include "skin/KeptScreens.h"
 #include "skin/ScreenList.h"
 #include "startup/AfterFirstFrame.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw {
 namespace {
@@ -114,7 +114,7 @@ void ShutdownSequence::Stage2() {
   ShutdownStepGuarded([&] { s.CPUMeter.reset(); });
   ShutdownStepGuarded([&] { hooks_.UnloadGestureWindow(); });
   ShutdownStepGuarded([] {
-    if (platform::Form* main = app().runtime ? app().runtime->GetDesktop().Get(app().startup.frmCOM) : nullptr)
+    if (platform::Form* main = app().runtime ? app().runtime->GetDesktop().Get(app().startup.MainWindow) : nullptr)
       main->Hide();
   });
   ShutdownStepGuarded([] {
@@ -236,10 +236,10 @@ void ShutdownSequence::UnloadMainWindow() {
   app().com.ShuttingDown = true;
   if (!app().runtime) return;
   platform::Desktop& desktop = app().runtime->GetDesktop();
-  if (!desktop.Get(app().startup.frmCOM)) return;
+  if (!desktop.Get(app().startup.MainWindow)) return;
   CloseMainWindow();
-  desktop.Unload(app().startup.frmCOM);
-  app().startup.frmCOM = {};
+  desktop.Unload(app().startup.MainWindow);
+  app().startup.MainWindow = {};
 }
 
 void ShutdownSequence::ReleasePictureWrapper() {

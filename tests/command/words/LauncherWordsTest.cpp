@@ -333,7 +333,7 @@ TEST_F(LauncherWordsTest, APortThatDoesNotOpenAgainStillGoesBack) {
 
 TEST_F(LauncherWordsTest, PluginActiveHidesTheMainWindowAndTheScreen) {
   platform::Form& main = AddForm("DashwrightWindow", "Dashwright");
-  app().startup.frmCOM = main.Handle();
+  app().startup.MainWindow = main.Handle();
   launcher->Window().Show();
   EXPECT_EQ(Stage("PluginActive", launcher), StageResult::Done);
   EXPECT_FALSE(main.Visible());

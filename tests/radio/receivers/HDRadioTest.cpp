@@ -72,7 +72,7 @@ class HDRadioTest : public ScreenCommandTest {
     HDRadioPowerOn();
     Pump();
   }
-  // A receiver the test can make speak, put into frmCOM.oHD and powered up.
+  // A receiver the test can make speak, put into MainWindow.oHD and powered up.
   TalkingHDRadio& Talking() {
     auto talker = std::make_unique<TalkingHDRadio>(ConfigPath("radiosim.ini"), &platform.Loop());
     TalkingHDRadio& t = *talker;

@@ -1,4 +1,4 @@
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +17,11 @@
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 #include "shell/Paths.h"
 #include "shell/ProgramStarts.h"
 #include "skin/ScreenList.h"
-#include "startup/frmCOMWindowState.h"
+#include "startup/MainWindowEvents.h"
 
 namespace dw {
 namespace {
@@ -167,10 +167,10 @@ void UnloadMainWindowObjects() {
 
 void SetBusOwner(std::optional<bool> holdsInstanceLock) { BusOwner() = holdsInstanceLock; }
 
-void LoadfrmCOM() {
+void LoadMainWindow() {
   if (!app().runtime) return;
   platform::Desktop& desktop = app().runtime->GetDesktop();
-  if (desktop.Get(app().startup.frmCOM)) return;
+  if (desktop.Get(app().startup.MainWindow)) return;
   MainWindowState& com = app().com;
   com.ShuttingDown = false;
   com.HeldCloseReason = 0;
@@ -178,7 +178,7 @@ void LoadfrmCOM() {
   // Never on the display: above and left of it, its window state normal.
   platform::Form& form = desktop.CreateForm(kMainWindowClass, kMainWindowCaption);
   form.OnUnload = UnloadMainWindowObjects;
-  app().startup.frmCOM = form.Handle();
+  app().startup.MainWindow = form.Handle();
   PlaceMainWindowOffDesktop();
   app().screen.Services.shell.MainWindowState = 0;
   com.HiddenScreens.clear();
@@ -186,9 +186,9 @@ void LoadfrmCOM() {
 
   platform::EventLoop& loop = app().runtime->Loop();
   com.TimerOut = std::make_unique<platform::Timer>(loop, 10, false);
-  com.TimerOut->SetOnTimer(TimerOut_Timer);
+  com.TimerOut->SetOnTimer(HeldShutdownTick);
   com.PhoneTimeOut = std::make_unique<platform::Timer>(loop, 10000, true);
-  com.PhoneTimeOut->SetOnTimer(PhoneTimeOut_Timer);
+  com.PhoneTimeOut->SetOnTimer(PhoneTimeOutTick);
   app().screen.Services.shell.SendCopyData = SendCopyData;
   app().screen.Services.shell.SetForeground = [](platform::FormHandle window) { appwindows::SetForeground(window.id); };
   OpenBus();
@@ -200,13 +200,13 @@ void LoadfrmCOM() {
 
 void PlaceMainWindowOffDesktop() {
   if (!app().runtime) return;
-  if (platform::Form* form = app().runtime->GetDesktop().Get(app().startup.frmCOM))
+  if (platform::Form* form = app().runtime->GetDesktop().Get(app().startup.MainWindow))
     form->SetBounds(-(kWidth + 100), -(kHeight + 100), kWidth, kHeight);
 }
 
 void CloseMainWindow(int closeReason) {
   MainWindowState& com = app().com;
-  if (!com.ShuttingDown || !app().runtime || !app().runtime->GetDesktop().Get(app().startup.frmCOM)) {
+  if (!com.ShuttingDown || !app().runtime || !app().runtime->GetDesktop().Get(app().startup.MainWindow)) {
     CallShutdown(closeReason);
     return;
   }
@@ -227,12 +227,12 @@ void RunHeldShutdown() {
   CallShutdown(com.HeldCloseReason);
 }
 
-void TimerOut_Timer() {
+void HeldShutdownTick() {
   if (app().com.HookNesting > 0) return;
   RunHeldShutdown();
 }
 
-void PhoneTimeOut_Timer() {
+void PhoneTimeOutTick() {
   if (app().screen.Services.shell.Hibernated) return;
   if (const auto& tick = app().startup.Hooks.PhoneLinkTick) tick();
 }

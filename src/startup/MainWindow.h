@@ -17,7 +17,7 @@ inline constexpr const char* kMainWindowCaption = "Dashwright";
 void SetBusOwner(std::optional<bool> holdsInstanceLock);
 
 // Loads the main window; loading a loaded one changes nothing.
-void LoadfrmCOM();
+void LoadMainWindow();
 
 // A close request (the display's window, a stop signal, another program,
 // the login manager): the shutdown with closeReason (2 when the session or
@@ -44,7 +44,7 @@ void PlaceMainWindowOffDesktop();
 
 // The deferred shutdown's tick (RunHeldShutdown once no hook call is in
 // progress) and the phone link's tick.
-void TimerOut_Timer();
-void PhoneTimeOut_Timer();
+void HeldShutdownTick();
+void PhoneTimeOutTick();
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "startup/frmCOMWindowState.h"
+#include "startup/MainWindowEvents.h"
 
 #include <array>
 #include <stdexcept>
@@ -12,7 +12,7 @@
 #include "shell/Step.h"
 #include "skin/MenuAndDimmer.h"
 #include "skin/ScreenList.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw {
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* kTaskbarWindow = "!Shell_TrayWnd";
 constexpr const char* kDesktop = "!Progman";
 
 platform::Form* MainWindow() {
-  return app().runtime ? app().runtime->GetDesktop().Get(app().startup.frmCOM) : nullptr;
+  return app().runtime ? app().runtime->GetDesktop().Get(app().startup.MainWindow) : nullptr;
 }
 
 // The start-up's window service: shows (true) or hides another program's
@@ -60,16 +60,16 @@ void SetMainWindowState(int16_t state) {
     if (state == 1) display.Minimize();
     else display.Restore();
   }
-  frmCOM_Resize();
+  MainWindowResized();
 }
 
-void frmCOM_Resize() {
+void MainWindowResized() {
   if (app().screen.Services.shell.MainWindowState == 1) MinimizeApplication();
   else RestoreApplication();
   Step("frmCOM", PlaceMainWindowOffDesktop);
 }
 
-void frmCOM_GotFocus() {
+void MainWindowFocused() {
   const ShellState& shell = app().shell;
   if (!IsVideoScreen(app().screen.CurScreen)) Step("frmCOM", [] { CurrentScreen().ShowForm(nullptr, true); });
   else if (!shell.hidemouse) Step("frmCOM", ShowMouseCursor);
@@ -122,7 +122,7 @@ void WatchDisplayWindowState() {
   // Only once the main window is there: the start-up's own first focus is
   // no pick of the taskbar button.
   display.OnFocusGained = [] {
-    if (MainWindow() && app().screen.Services.shell.MainWindowState == 0) frmCOM_GotFocus();
+    if (MainWindow() && app().screen.Services.shell.MainWindowState == 0) MainWindowFocused();
   };
 }
 

@@ -6,17 +6,17 @@
 
 namespace dw {
 
-// frmCOM.WindowState (the heartbeat's MainWindowState) = state (0 normal,
+// MainWindow.WindowState (the heartbeat's MainWindowState) = state (0 normal,
 // 1 minimized): a change iconifies or restores the display's window and
 // runs the resize handler; the state it already has changes nothing.
 void SetMainWindowState(int16_t state);
 
 // The resize handler: minimized hides the program, normal brings it back;
 // then the main window goes off the desktop again.
-void frmCOM_Resize();
+void MainWindowResized();
 // The focus handler: the current screen to the front again (the video and
 // DVD screens instead only get the pointer back, unless `hidemouse`).
-void frmCOM_GotFocus();
+void MainWindowFocused();
 
 // Each stops at its first failing step.
 void MinimizeApplication();

@@ -1,11 +1,11 @@
-#include "shell/ModCom.h"
+#include "shell/MainWindowHook.h"
 
 #include "command/COMReceive.h"
 #include "platform/bus/BusPacket.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
-#include "startup/frmCOM.h"
+#include "startup/MainWindow.h"
 
 namespace dw {
 namespace {

@@ -15,26 +15,26 @@ class Form;
 class Label;
 }  // namespace platform
 
-class frmLoader {
+class LoaderForm {
  public:
   // The built-in look, in pixels.
   static constexpr int kWidth = 419;
   static constexpr int kHeight = 169;
 
   // Makes the hidden window with its built-in picture and two labels.
-  explicit frmLoader(platform::Desktop& desktop);
+  explicit LoaderForm(platform::Desktop& desktop);
   // Unloads the window when the start-up has not done so.
-  ~frmLoader();
-  frmLoader(const frmLoader&) = delete;
-  frmLoader& operator=(const frmLoader&) = delete;
+  ~LoaderForm();
+  LoaderForm(const LoaderForm&) = delete;
+  LoaderForm& operator=(const LoaderForm&) = delete;
 
   // The start-up sequence (the load handler).
   void Form_Load();
 
   // The window; nullptr once it is unloaded.
   platform::Form* Window() const;
-  platform::Label& lblVer() const { return *lblVer_; }
-  platform::Label& lblStatus() const { return *lblStatus_; }
+  platform::Label& VersionLabel() const { return *versionLabel_; }
+  platform::Label& StatusLabel() const { return *statusLabel_; }
   // Puts a caption in the status line and, unless repaint is false,
   // repaints it at once.
   void SetStatus(const std::string& caption, bool repaint = true);
@@ -49,8 +49,8 @@ class frmLoader {
  private:
   platform::Desktop& desktop_;
   platform::FormHandle handle_;
-  platform::Label* lblVer_ = nullptr;
-  platform::Label* lblStatus_ = nullptr;
+  platform::Label* versionLabel_ = nullptr;
+  platform::Label* statusLabel_ = nullptr;
 };
 
 // The version date, 18 April 2009, in the user's short date form.
@@ -60,6 +60,6 @@ std::string VersionDateText();
 // and the two labels' places, colours, fonts and alignment. A missing file
 // keeps the built-in look; the first failure ends the reading and keeps
 // what was applied.
-void LoadLoaderSkin(frmLoader& loader);
+void LoadLoaderSkin(LoaderForm& loader);
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "startup/frmLoader.h"
+#include "startup/LoaderForm.h"
 
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"
@@ -17,8 +17,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 void DrawBuiltInPicture(platform::Surface& picture) {
   using platform::FillRect;
   picture.Fill(0xFF181C22);
-  FillRect(picture, {2, 2, frmLoader::kWidth - 4, frmLoader::kHeight - 4}, 0xFF252B34);
-  FillRect(picture, {4, 144, frmLoader::kWidth - 8, 2}, 0xFFF0A020);
+  FillRect(picture, {2, 2, LoaderForm::kWidth - 4, LoaderForm::kHeight - 4}, 0xFF252B34);
+  FillRect(picture, {4, 144, LoaderForm::kWidth - 8, 2}, 0xFFF0A020);
   for (int i = 0; i < 3; ++i) FillRect(picture, {32 + i * 22, 96 - i * 24, 14, 30 + i * 24}, 0xFFF0A020);
   FillRect(picture, {120, 70, 260, 4}, 0xFF8D97A5);
   FillRect(picture, {120, 84, 180, 4}, 0xFF5A6370);
@@ -37,38 +37,38 @@ platform::Label& MakeLabel(platform::Form& form, const char* name, platform::Rec
 
 }  // namespace
 
-frmLoader::frmLoader(platform::Desktop& desktop) : desktop_(desktop) {
+LoaderForm::LoaderForm(platform::Desktop& desktop) : desktop_(desktop) {
   platform::Form& form = desktop.CreateForm("frmLoader");
   handle_ = form.Handle();
   form.SetBounds(0, 0, kWidth, kHeight);
   DrawBuiltInPicture(form.Picture());
-  lblVer_ = &MakeLabel(form, "lblVer", {328, 4, 85, 17}, 9, platform::Alignment::Right, 161);
-  lblStatus_ = &MakeLabel(form, "lblStatus", {4, 151, 409, 17}, 8.25, platform::Alignment::Center, 0);
+  versionLabel_ = &MakeLabel(form, "lblVer", {328, 4, 85, 17}, 9, platform::Alignment::Right, 161);
+  statusLabel_ = &MakeLabel(form, "lblStatus", {4, 151, 409, 17}, 8.25, platform::Alignment::Center, 0);
   Centre();
 }
 
-frmLoader::~frmLoader() { Unload(); }
+LoaderForm::~LoaderForm() { Unload(); }
 
-platform::Form* frmLoader::Window() const { return desktop_.Get(handle_); }
+platform::Form* LoaderForm::Window() const { return desktop_.Get(handle_); }
 
-void frmLoader::SetStatus(const std::string& caption, bool repaint) {
+void LoaderForm::SetStatus(const std::string& caption, bool repaint) {
   if (!Window()) return;
-  lblStatus_->SetCaption(caption);
+  statusLabel_->SetCaption(caption);
   if (const auto& shown = app().startup.Hooks.StatusShown) shown(caption);
   if (repaint) RepaintStatus();
 }
 
-void frmLoader::RepaintStatus() {
+void LoaderForm::RepaintStatus() {
   const platform::Form* form = Window();
   if (form && form->Visible() && app().runtime) app().runtime->GetPresenter().PresentNow();
 }
 
-void frmLoader::Centre() {
+void LoaderForm::Centre() {
   if (platform::Form* form = Window())
     form->Move((desktop_.Width() - form->Width()) / 2, (desktop_.Height() - form->Height()) / 2);
 }
 
-void frmLoader::Show() {
+void LoaderForm::Show() {
   platform::Form* form = Window();
   if (!form) return;
   form->SetTopMost(true);
@@ -76,7 +76,7 @@ void frmLoader::Show() {
   if (app().runtime) app().runtime->GetPresenter().PresentNow();
 }
 
-void frmLoader::Unload() {
+void LoaderForm::Unload() {
   if (Window()) desktop_.Unload(handle_);
 }
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "command/CommandFixture.h"
-#include "shell/ModCom.h"
-#include "startup/frmCOM.h"
+#include "shell/MainWindowHook.h"
+#include "startup/MainWindow.h"
 
 namespace dw::test {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ModComTest : public CommandTest {
+class MainWindowHookTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
@@ -39,9 +39,9 @@ struct Terminator {
   friend void PrintTo(const Terminator& c, std::ostream* os) { *os << c.name; }
 };
 
-class ModComTerminators : public ModComTest, public ::testing::WithParamInterface<Terminator> {};
+class MainWindowHookTerminators : public MainWindowHookTest, public ::testing::WithParamInterface<Terminator> {};
 
-TEST_P(ModComTerminators, TheLastCharacterIsDropped) {
+TEST_P(MainWindowHookTerminators, TheLastCharacterIsDropped) {
   SendBytes(GetParam().bytes, GetParam().dwData);
   std::vector<std::string> expected;
   for (auto& t : GetParam().received) expected.push_back("COMReceive: " + t);
@@ -49,7 +49,7 @@ TEST_P(ModComTerminators, TheLastCharacterIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ModComTerminators,
+    Cases, MainWindowHookTerminators,
     ::testing::Values(Terminator{"WithZero", 1, std::string("play\0", 5), {"play"}},
                       Terminator{"WithoutZero", 1, "play", {"pla"}},
                       Terminator{"OtherDwData", 2, std::string("play\0", 5), {}},
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Terminator{"Utf8WithoutZeroLosesAWholeCharacter", 1, "a\xC3\xA9", {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModComTest, AfterUnhookingTextsRunNothing) {
+TEST_F(MainWindowHookTest, AfterUnhookingTextsRunNothing) {
   UnhookWindow();
   SendBytes(std::string("play\0", 5));
   EXPECT_THAT(LogStarting("COMReceive: "), IsEmpty());
@@ -75,9 +75,9 @@ struct Power {
   friend void PrintTo(const Power& c, std::ostream* os) { *os << c.name; }
 };
 
-class ModComPower : public ModComTest, public ::testing::WithParamInterface<Power> {};
+class MainWindowHookPower : public MainWindowHookTest, public ::testing::WithParamInterface<Power> {};
 
-TEST_P(ModComPower, LogsAndRunsTheHooks) {
+TEST_P(MainWindowHookPower, LogsAndRunsTheHooks) {
   int prepared = 0, resumed = 0;
   app().com.PrepareForHibernate = [&] { ++prepared; };
   app().com.ResumeFromHibernate = [&] { ++resumed; };
@@ -89,7 +89,7 @@ TEST_P(ModComPower, LogsAndRunsTheHooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ModComPower,
+    Cases, MainWindowHookPower,
     ::testing::Values(Power{"Suspend", 4, {"WM_POWERBROADCAST: wParam=PBT_APMSUSPEND"}, 1, 0},
                       Power{"ResumeSuspend", 7, {"WM_POWERBROADCAST: wParam=PBT_APMRESUMESUSPEND"}, 0, 1},
                       Power{"ResumeAutomatic",
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Power{"Unknown", 10, {"WM_POWERBROADCAST: wParam=10"}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModComTest, NestingCountsEveryCallInProgressAndFallsBackWhenOneFails) {
+TEST_F(MainWindowHookTest, NestingCountsEveryCallInProgressAndFallsBackWhenOneFails) {
   std::vector<int> seen;
   app().com.ResumeFromHibernate = [&] { seen.push_back(app().com.HookNesting); };
   // 18 re-sends 7 to our own window from inside the first call.
@@ -114,7 +114,7 @@ TEST_F(ModComTest, NestingCountsEveryCallInProgressAndFallsBackWhenOneFails) {
   EXPECT_EQ(app().com.HookNesting, 0);
 }
 
-TEST_F(ModComTest, SendCopyDataToOurOwnWindowRunsAtOnce) {
+TEST_F(MainWindowHookTest, SendCopyDataToOurOwnWindowRunsAtOnce) {
   Words({"pla"});
   SendCopyData("DASHWRIGHT", "play");  // no terminator is sent: the hook drops the last letter
   EXPECT_THAT(seen, ElementsAre("pla"));
@@ -122,7 +122,7 @@ TEST_F(ModComTest, SendCopyDataToOurOwnWindowRunsAtOnce) {
   EXPECT_THAT(LogStarting("COMReceive: "), ElementsAre("COMReceive: pla"));
 }
 
-TEST_F(ModComTest, TheRelayAnswersOnlyWhileItExists) {
+TEST_F(MainWindowHookTest, TheRelayAnswersOnlyWhileItExists) {
   SendCopyData("Trailhound", "play!");
   platform::BusPacket packet = platform::MakeCopyData("trailhound", 1, std::string("next\0", 5));
   ReceiveBusCopyData(packet);
@@ -136,7 +136,7 @@ TEST_F(ModComTest, TheRelayAnswersOnlyWhileItExists) {
   EXPECT_THAT(LogStarting("COMReceive: "), ElementsAre("COMReceive: play", "COMReceive: next"));
 }
 
-TEST_F(ModComTest, ATextForAnotherTitleRunsNothing) {
+TEST_F(MainWindowHookTest, ATextForAnotherTitleRunsNothing) {
   ReceiveBusCopyData(platform::MakeCopyData("Other", 1, std::string("play\0", 5)));
   EXPECT_THAT(Log(), ElementsAre("Bus: a text for the window \"Other\" reached no window of ours; dropped"));
 }
@@ -144,7 +144,7 @@ TEST_F(ModComTest, ATextForAnotherTitleRunsNothing) {
 // A title an object of ours was routed under gets the text as the main
 // window would (dwData 1, its last character dropped) and the sender; the
 // main window gets nothing of it.
-TEST_F(ModComTest, ARoutedTitleReachesItsObjectWithTheSender) {
+TEST_F(MainWindowHookTest, ARoutedTitleReachesItsObjectWithTheSender) {
   std::vector<std::pair<uint64_t, std::string>> routed;
   RouteTitle("Trailhound.GPS", [&](uint64_t peer, const std::string& text) { routed.emplace_back(peer, text); });
   ReceiveBusCopyData(platform::MakeCopyData("TRAILHOUND.gps", 1, std::string("Lat\0", 4)), 7);
