@@ -15,7 +15,7 @@
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/mapmonkey/SimulatedMonkeyTalk.h"
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/HeadlessBench.h"
@@ -44,7 +44,7 @@ void BM_MapMonkeyLabels_FiveCodesAgainstFiveDirectCalls(benchmark::State& state)
   dw::app().shell.Variables.Set("mapmonkeysim", scratch.Path() + "drive.mm");
   dw::InstallMapMonkeyLink();
   dw::InstallMapMonkeyCodes();
-  dw::frmMM& link = dw::MapMonkeyForm();
+  dw::MapMonkeyLinkForm& link = dw::MapMonkeyForm();
   link.Form_Load();
   dw::MonkeyTalk& program = *link.MM;
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "values/IndicatorValues.h"
@@ -77,7 +77,7 @@ std::string MonkeyRequestNumberText(const std::string& answer, std::string_view 
 // The answer to the key as a request: unchanged for empty quotes, else as a
 // number. One text returned on every path, so it is built in the label's
 // place and never moved.
-std::string MonkeyRequestText(frmMM& link, const std::string& request, std::string_view format) {
+std::string MonkeyRequestText(MapMonkeyLinkForm& link, const std::string& request, std::string_view format) {
   // A failed request counts as an empty answer.
   std::string answer = MonkeyValueOr("", [&] { return link.Request(request); });
   if (format.size() != 2) answer = MonkeyRequestNumberText(answer, format);
@@ -174,13 +174,13 @@ MonkeyKey MonkeyKeyCandidate(std::string_view written) {
 // dispatch below keeps no frame and hands each one on with a jump.
 
 // A kept address field: copied once, into the label's text.
-template <const std::string& (frmMM::*Field)()>
-[[gnu::noinline]] std::string MonkeyAddressText(frmMM& link) {
+template <const std::string& (MapMonkeyLinkForm::*Field)()>
+[[gnu::noinline]] std::string MonkeyAddressText(MapMonkeyLinkForm& link) {
   return MonkeyOrNoData((link.*Field)());
 }
 
 template <MonkeyKey Key>
-[[gnu::noinline]] std::string MonkeyArrivalCodeText(frmMM& link) {
+[[gnu::noinline]] std::string MonkeyArrivalCodeText(MapMonkeyLinkForm& link) {
   return MonkeyValue([&] {
     // Called by name, not through a member pointer, so the member is built in.
     std::string text = Key == MonkeyKey::Eta ? link.ETA() : link.ETR();
@@ -189,14 +189,14 @@ template <MonkeyKey Key>
   });
 }
 
-[[gnu::noinline]] std::string MonkeySatelliteText(frmMM& link) {
+[[gnu::noinline]] std::string MonkeySatelliteText(MapMonkeyLinkForm& link) {
   return MonkeyValue([&] { return std::to_string(link.SatelliteCount()); });
 }
 
 [[gnu::noinline]] std::string MonkeyDirectionText(const MapMonkeyState& monkey) { return monkey.NextManeuverType; }
 
 // Any other key as a request: the link takes it as a text of its own.
-[[gnu::noinline]] std::string MonkeyRequestCodeText(frmMM& link, std::string_view written, std::string_view format) {
+[[gnu::noinline]] std::string MonkeyRequestCodeText(MapMonkeyLinkForm& link, std::string_view written, std::string_view format) {
   return MonkeyRequestText(link, std::string(written), format);
 }
 
@@ -210,18 +210,18 @@ template <MonkeyKey Key>
   // Not up (not loaded, or on its way out while the unload pumps the
   // loop): the program is not asked.
   if (!monkey.MapMonkeyOn) return MonkeyOffText();
-  frmMM& link = monkey.form;
+  MapMonkeyLinkForm& link = monkey.form;
   const std::string_view written = code.size() > 3 ? code.substr(3) : std::string_view();
   const char* p = written.data();
   switch (MonkeyKeyCandidate(written)) {
     case MonkeyKey::City:
-      if (IsMonkeyKey<MonkeyKey::City>(p)) return MonkeyAddressText<&frmMM::GetCity>(link);
+      if (IsMonkeyKey<MonkeyKey::City>(p)) return MonkeyAddressText<&MapMonkeyLinkForm::GetCity>(link);
       break;
     case MonkeyKey::Street:
-      if (IsMonkeyKey<MonkeyKey::Street>(p)) return MonkeyAddressText<&frmMM::GetStreet>(link);
+      if (IsMonkeyKey<MonkeyKey::Street>(p)) return MonkeyAddressText<&MapMonkeyLinkForm::GetStreet>(link);
       break;
     case MonkeyKey::Zip:
-      if (IsMonkeyKey<MonkeyKey::Zip>(p)) return MonkeyAddressText<&frmMM::GetZip>(link);
+      if (IsMonkeyKey<MonkeyKey::Zip>(p)) return MonkeyAddressText<&MapMonkeyLinkForm::GetZip>(link);
       break;
     case MonkeyKey::Eta:
       if (IsMonkeyKey<MonkeyKey::Eta>(p)) return MonkeyArrivalCodeText<MonkeyKey::Eta>(link);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "shell/App.h"
 #include "support/AppFixture.h"
 #include "support/FakeMonkeyTalk.h"

@@ -1,13 +1,13 @@
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 
 namespace dw {
 
-frmMM& MapMonkeyForm() { return app().navigation.mapmonkey.form; }
+MapMonkeyLinkForm& MapMonkeyForm() { return app().navigation.mapmonkey.form; }
 
 void InstallMapMonkeyLink() {
   CommandHooks& hooks = app().command.Hooks;

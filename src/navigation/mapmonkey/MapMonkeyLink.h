@@ -4,10 +4,10 @@
 
 namespace dw {
 
-class frmMM;
+class MapMonkeyLinkForm;
 
 // The link form (loaded or not).
-frmMM& MapMonkeyForm();
+MapMonkeyLinkForm& MapMonkeyForm();
 
 // Puts the link into the hooks that reach it: the dispatcher's link flag,
 // "mm;" requests and "close" on its screen; the GPS poll's sentences; the

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 
 namespace dw {
 
@@ -16,7 +16,7 @@ struct MapMonkeyState {
   int32_t NextManeuverDistance = 0;
   std::string NextManeuverType;
   std::string NextManeuverStreet;
-  frmMM form;
+  MapMonkeyLinkForm form;
 };
 
 }  // namespace dw

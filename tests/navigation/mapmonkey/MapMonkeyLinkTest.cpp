@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "navigation/serial/CommPorts.h"
 #include "shell/App.h"
 #include "support/FakeMonkeyTalk.h"
@@ -36,7 +36,7 @@ class MapMonkeyLinkTest : public GpsReceiverTest {
     InstallMapMonkeyLink();
     RegisterFakeMonkeyTalk(platform.Runtime(), program);
   }
-  static frmMM& Link() { return MapMonkeyForm(); }
+  static MapMonkeyLinkForm& Link() { return MapMonkeyForm(); }
   static MapMonkeyState& Monkey() { return app().navigation.mapmonkey; }
   void Tick(int times = 1) { platform.Loop().RunFor(std::chrono::milliseconds(100 * times)); }
   int Count(const std::string& call) const {

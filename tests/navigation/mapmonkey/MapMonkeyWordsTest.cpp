@@ -11,7 +11,7 @@
 
 #include "command/ScreenCommandFixture.h"
 #include "navigation/mapmonkey/MapMonkeyLink.h"
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "platform/forms/PictureBox.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -37,7 +37,7 @@ class MapMonkeyWordsTest : public ScreenCommandTest {
       WriteDebugLog("link call: " + call);
     };
   }
-  static frmMM& Link() { return MapMonkeyForm(); }
+  static MapMonkeyLinkForm& Link() { return MapMonkeyForm(); }
   ScreenHandle MonkeyScreen() {
     ScreenHandle s = AddPlain(kMapMonkeyScreen);
     app().screen.CurScreen = kMapMonkeyScreen;

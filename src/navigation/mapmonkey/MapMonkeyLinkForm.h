@@ -65,14 +65,14 @@ inline void KeepLinkText(std::string& text) {
   CleanLinkText(text);
 }
 
-class frmMM final : public MonkeyTalkEvents {
+class MapMonkeyLinkForm final : public MonkeyTalkEvents {
  public:
   static constexpr const char* Caption = "Interface for MonkeyTalk";
 
-  frmMM();
-  ~frmMM() override;
-  frmMM(const frmMM&) = delete;
-  frmMM& operator=(const frmMM&) = delete;
+  MapMonkeyLinkForm();
+  ~MapMonkeyLinkForm() override;
+  MapMonkeyLinkForm(const MapMonkeyLinkForm&) = delete;
+  MapMonkeyLinkForm& operator=(const MapMonkeyLinkForm&) = delete;
 
   // The link's start; nothing while already loaded.
   void Form_Load();
@@ -84,7 +84,7 @@ class frmMM final : public MonkeyTalkEvents {
   void Form_Unload();
   bool Loaded() const { return loaded_; }
   bool Unloading() const { return unloading_; }
-  void TimerConnect_Timer();
+  void ConnectTick();
   bool TimerConnectOn() const;
 
   // The address: each fetches a fresh record, the last one kept when the

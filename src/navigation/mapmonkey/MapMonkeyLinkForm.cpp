@@ -1,4 +1,4 @@
-#include "navigation/mapmonkey/frmMM.h"
+#include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 
 #include <cstdint>
 #include <cstring>
@@ -68,19 +68,19 @@ std::string LinkText(std::string text) {
   return text;
 }
 
-frmMM::frmMM() = default;
-frmMM::~frmMM() {
+MapMonkeyLinkForm::MapMonkeyLinkForm() = default;
+MapMonkeyLinkForm::~MapMonkeyLinkForm() {
   // Events still queued on the loop must find no one.
   if (MM) Step("MapMonkey", [&] { MM->Advise(nullptr); });
 }
 
-const std::string frmMM::kRequestKind = kMonkeyRequestKind;
+const std::string MapMonkeyLinkForm::kRequestKind = kMonkeyRequestKind;
 
-void frmMM::NoLinkObject() { throw MonkeyTalkError("no navigation program link"); }
+void MapMonkeyLinkForm::NoLinkObject() { throw MonkeyTalkError("no navigation program link"); }
 
-bool frmMM::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
+bool MapMonkeyLinkForm::TimerConnectOn() const { return TimerConnect && TimerConnect->Enabled(); }
 
-std::unique_ptr<MonkeyTalk> frmMM::MakeLinkObject() {
+std::unique_ptr<MonkeyTalk> MapMonkeyLinkForm::MakeLinkObject() {
   std::unique_ptr<MonkeyTalk> link;
   MonkeyLinkStep([&] {
     if (app().runtime) link = app().runtime->Objects().Create<MonkeyTalk>(kMonkeyTalkName);
@@ -88,12 +88,12 @@ std::unique_ptr<MonkeyTalk> frmMM::MakeLinkObject() {
   return link;
 }
 
-void frmMM::Form_Load() {
+void MapMonkeyLinkForm::Form_Load() {
   if (loaded_) return;
   StartLink(MakeLinkObject());
 }
 
-bool frmMM::Form_LoadWithProgram() {
+bool MapMonkeyLinkForm::Form_LoadWithProgram() {
   if (loaded_) return true;
   std::unique_ptr<MonkeyTalk> link = MakeLinkObject();
   if (!link) return false;
@@ -101,14 +101,14 @@ bool frmMM::Form_LoadWithProgram() {
   return true;
 }
 
-void frmMM::StartLink(std::unique_ptr<MonkeyTalk> link) {
+void MapMonkeyLinkForm::StartLink(std::unique_ptr<MonkeyTalk> link) {
   loaded_ = true;
   addresses_[0].emplace();
   addresses_[1].reset();
   address_ = 0;
   if (app().runtime) {
     TimerConnect = std::make_unique<platform::Timer>(app().runtime->Loop(), kConnectTickMs, false);
-    TimerConnect->SetOnTimer([this] { TimerConnect_Timer(); });
+    TimerConnect->SetOnTimer([this] { ConnectTick(); });
   }
   MM = std::move(link);
   MonkeyLinkStep([&] {
@@ -121,14 +121,14 @@ void frmMM::StartLink(std::unique_ptr<MonkeyTalk> link) {
     if (!Link().Connected()) {
       if (TimerConnect) TimerConnect->SetEnabled(true);
     } else {
-      TimerConnect_Timer();
+      ConnectTick();
     }
   });
   MonkeyLinkState().MapMonkeyOn = true;
   if (DebugLogOn()) WriteDebugLog(std::string("Map Monkey: link loaded") + (MM ? "" : " without a link object"));
 }
 
-void frmMM::TimerConnect_Timer() {
+void MapMonkeyLinkForm::ConnectTick() {
   MonkeyLinkStep([&] {
     if (!Link().ProgramRunning()) return;
     Link().SetConnected(true);
@@ -136,7 +136,7 @@ void frmMM::TimerConnect_Timer() {
   });
 }
 
-void frmMM::Form_Unload() {
+void MapMonkeyLinkForm::Form_Unload() {
   if (!loaded_ || unloading_) return;
   unloading_ = true;
   MonkeyLinkState().MapMonkeyOn = false;
@@ -158,12 +158,12 @@ void frmMM::Form_Unload() {
   if (DebugLogOn()) WriteDebugLog("Map Monkey: link ended");
 }
 
-void frmMM::CloseProgramWindow() {
+void MapMonkeyLinkForm::CloseProgramWindow() {
   // A window that is not there takes no message.
   MonkeyLinkStep([] { appwindows::CloseAppWindow(kMapMonkeyWindow); });
 }
 
-void frmMM::GiveBackGpsPort() {
+void MapMonkeyLinkForm::GiveBackGpsPort() {
   const int16_t port = app().shell.gpsport;
   if (port <= 0) return;
   MonkeyLinkStep([&] { CommOpen(port, CommPortName(port), kGpsPortSettings); });
@@ -184,7 +184,7 @@ struct FreshMonkeyLocation {
 // The record is kept as the link gave it; each field is cleaned when it is
 // handed out (cleaning twice changes nothing), so a label asking for the
 // city does not look over the street and the zip as well.
-MonkeyLocation& frmMM::FetchLocation() {
+MonkeyLocation& MapMonkeyLinkForm::FetchLocation() {
   std::optional<MonkeyLocation>& fresh = addresses_[address_ ^ 1];
   // A fetch that fails leaves the fresh slot empty and the last in use.
   MonkeyLinkStep([&] {
@@ -194,25 +194,25 @@ MonkeyLocation& frmMM::FetchLocation() {
   return *addresses_[address_];
 }
 
-const std::string& frmMM::GetCity() {
+const std::string& MapMonkeyLinkForm::GetCity() {
   MonkeyLocation& address = FetchLocation();
   KeepLinkText(address.City);
   return address.City;
 }
 
-const std::string& frmMM::GetZip() {
+const std::string& MapMonkeyLinkForm::GetZip() {
   MonkeyLocation& address = FetchLocation();
   KeepLinkText(address.Zip);
   return address.Zip;
 }
 
-const std::string& frmMM::GetStreet() {
+const std::string& MapMonkeyLinkForm::GetStreet() {
   MonkeyLocation& address = FetchLocation();
   KeepLinkText(address.Street);
   return address.Street;
 }
 
-std::string frmMM::NextManeuverName() {
+std::string MapMonkeyLinkForm::NextManeuverName() {
   int16_t index = -1;
   MonkeyLinkStep([&] { index = Link().CurrentManeuver(); });
   if (index < 0) return MonkeyLinkState().NextManeuverType;
@@ -225,7 +225,7 @@ std::string frmMM::NextManeuverName() {
   return name;
 }
 
-bool frmMM::ManeuverPicture(std::string& picture) {
+bool MapMonkeyLinkForm::ManeuverPicture(std::string& picture) {
   bool running = false;
   bool connected = false;
   MonkeyLinkStep([&] { running = Link().ProgramRunning(); });
@@ -248,16 +248,16 @@ bool frmMM::ManeuverPicture(std::string& picture) {
   return true;
 }
 
-std::string frmMM::ManeuverDistance() const { return ManeuverDistanceText(MonkeyLinkState().NextManeuverDistance); }
+std::string MapMonkeyLinkForm::ManeuverDistance() const { return ManeuverDistanceText(MonkeyLinkState().NextManeuverDistance); }
 
-std::string frmMM::ManeuverStreet() {
+std::string MapMonkeyLinkForm::ManeuverStreet() {
   const std::string& next = MonkeyLinkState().NextManeuverStreet;
   return next != GetStreet() ? next : std::string();
 }
 
-void frmMM::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }
+void MapMonkeyLinkForm::SetParentWindow(uint64_t window, bool detach) { Link().SetParentWindow(window, detach); }
 
-void frmMM::MapMonkeyClosed(int32_t) {
+void MapMonkeyLinkForm::MapMonkeyClosed(int32_t) {
   if (!loaded_ || unloading_) return;
   if (app().screen.CurScreen == kMapMonkeyScreen) {
     // "exit" as a button of the program's screen gives it, for that screen
@@ -270,7 +270,7 @@ void frmMM::MapMonkeyClosed(int32_t) {
   Form_Unload();
 }
 
-void frmMM::ManeuverUpdate(int32_t distance, const std::string& type, const std::string& street) {
+void MapMonkeyLinkForm::ManeuverUpdate(int32_t distance, const std::string& type, const std::string& street) {
   if (!loaded_ || unloading_) return;
   MapMonkeyState& m = MonkeyLinkState();
   m.NextManeuverDistance = distance;
