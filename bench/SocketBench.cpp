@@ -20,7 +20,7 @@
 #include <chrono>
 #include <string>
 
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/SystemClock.h"
 
@@ -109,15 +109,15 @@ void BM_SocketRoundTrip(benchmark::State& state) {
   dw::platform::EventLoop loop(clock);
   // Both ends are socket objects: a listener hands its connection to a
   // second object, which answers each whole request.
-  auto listener = dw::CSocket::Create(loop);
-  auto server = dw::CSocket::Create(loop);
-  auto client = dw::CSocket::Create(loop);
+  auto listener = dw::Socket::Create(loop);
+  auto server = dw::Socket::Create(loop);
+  auto client = dw::Socket::Create(loop);
   listener->OnConnectionRequest = [&](int32_t request) { server->Accept(request); };
   listener->Bind(0, "127.0.0.1");
   listener->Listen();
   client->Connect("127.0.0.1", listener->LocalPort());
   if (!loop.RunUntil(
-          [&] { return client->State() == dw::CSocket::StateConnected && server->State() == dw::CSocket::StateConnected; },
+          [&] { return client->State() == dw::Socket::StateConnected && server->State() == dw::Socket::StateConnected; },
           std::chrono::seconds(2))) {
     state.SkipWithError("no connection");
     return;

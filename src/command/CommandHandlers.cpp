@@ -76,7 +76,7 @@ CommandHandlers::CommandHandlers() {
   RegisterCustomListVerbs(ArgsVerbs);
   RegisterTuningVerbs(ArgsVerbs);
   RegisterPresetVerbs(ArgsVerbs);
-  RegisterPhoneLinkVerbs(ArgsVerbs);
+  RegisterPhoneLinkArgsWords(ArgsVerbs);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

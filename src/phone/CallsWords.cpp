@@ -55,7 +55,7 @@ void RegisterCallWords(WordTable& words) {
   words.Add("ignore_call_rozed", CallWord(IgnoreCall));
 }
 
-void RegisterCallVerbs(WordTable& verbs) {
+void RegisterCallArgsWords(WordTable& verbs) {
   verbs.Add("dial_rozed", DialVerbCommand);
   verbs.Add("rozed_dial", DialVerbCommand);
 }

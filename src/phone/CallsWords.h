@@ -13,6 +13,6 @@ namespace dw {
 void RegisterCallWords(WordTable& words);
 
 // "dial_rozed;N" and "rozed_dial;N": dial N.
-void RegisterCallVerbs(WordTable& verbs);
+void RegisterCallArgsWords(WordTable& verbs);
 
 }  // namespace dw

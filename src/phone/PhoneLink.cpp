@@ -15,7 +15,7 @@
 #include "phone/PhoneListReload.h"
 #include "phone/PhonePlayback.h"
 #include "phone/PhoneSend.h"
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/socket/SocketError.h"
 #include "phone/state/InitPhoneLink.h"
 #include "platform/loop/ChildTable.h"
@@ -197,7 +197,7 @@ bool TakeArrivedData(PhoneLinkRuntime& link) {
   std::vector<std::string> messages;
   bool dropped = false;
   bool large = false;
-  if (const std::shared_ptr<CSocket> socket = link.winsRozEd) {
+  if (const std::shared_ptr<Socket> socket = link.winsRozEd) {
     SocketValue data = std::string();
     Step("GetData", [&] { socket->GetData(data); });
     if (const auto* bytes = std::get_if<std::string>(&data)) {
@@ -232,12 +232,12 @@ void PhoneDataArrival() {
 
 // ---- the socket
 
-void ConnectionLost(const CSocket* raised, const std::string& why);
+void ConnectionLost(const Socket* raised, const std::string& why);
 
-std::shared_ptr<CSocket> MakeLinkSocket() {
+std::shared_ptr<Socket> MakeLinkSocket() {
   if (!app().runtime) return nullptr;
-  auto socket = CSocket::Create(app().runtime->Loop());
-  const CSocket* raw = socket.get();
+  auto socket = Socket::Create(app().runtime->Loop());
+  const Socket* raw = socket.get();
   socket->OnDataArrival = [](int32_t) { PhoneDataArrival(); };
   socket->OnClose = [raw] { ConnectionLost(raw, "the phone program closed the connection"); };
   socket->OnError = [raw](int16_t number, std::string& description, int32_t, const std::string&, const std::string&,
@@ -267,7 +267,7 @@ void DropSocket() {
 // phone is gone, so its status goes at once (not 30 s later), sends waiting
 // for an answer end, and connecting starts again with a fresh socket. The
 // lists stay as they are.
-void ConnectionLost(const CSocket* raised, const std::string& why) {
+void ConnectionLost(const Socket* raised, const std::string& why) {
   PhoneState& phone = app().phone;
   PhoneLinkRuntime& link = Link();
   if (phone.PhoneLinkState != 3 || raised != link.winsRozEd.get()) return;
@@ -365,7 +365,7 @@ bool StepStartProgram() {
 
 // Before the first byte: the end that took the connection is a socket of
 // our own user. Otherwise the connection is closed unused.
-bool PeerIsOurs(CSocket& socket) {
+bool PeerIsOurs(Socket& socket) {
   const std::optional<platform::TcpSocketEntry> peer = platform::LoopbackPeer(
       platform::ReadTcpTables(), static_cast<uint16_t>(Link().Port), static_cast<uint16_t>(socket.LocalPort()));
   if (peer && peer->uid == ::getuid()) return true;
@@ -385,17 +385,17 @@ void LinkConnected() {
   SetLinkTimer(kPhoneRunningTickMs);
 }
 
-void TryConnect(CSocket& socket) {
+void TryConnect(Socket& socket) {
   const int32_t state = socket.State();
   // A refused attempt fails at once here and leaves the socket in its error
   // state without a descriptor; it counts as closed for the next attempt.
-  if (state != CSocket::StateClosed && state != CSocket::StateError) {
+  if (state != Socket::StateClosed && state != Socket::StateError) {
     socket.CloseSocket();
     return;
   }
   socket.SetRemoteHost(kPhoneHost);
   socket.SetRemotePort(Link().Port);
-  socket.SetProtocol(CSocket::ProtocolTcp);
+  socket.SetProtocol(Socket::ProtocolTcp);
   try {
     socket.Connect();
   } catch (const SocketError&) {
@@ -405,9 +405,9 @@ void TryConnect(CSocket& socket) {
 
 void StepConnect() {
   PhoneState& phone = app().phone;
-  const std::shared_ptr<CSocket> socket = Link().winsRozEd;
+  const std::shared_ptr<Socket> socket = Link().winsRozEd;
   if (phone.PhoneLinkTries < kPhoneConnectTries && socket) {
-    if (socket->State() == CSocket::StateConnected && PeerIsOurs(*socket)) {
+    if (socket->State() == Socket::StateConnected && PeerIsOurs(*socket)) {
       LinkConnected();
       return;
     }

@@ -6,7 +6,7 @@
 #include "phone/PhoneLink.h"
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneSend.h"
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "platform/Runtime.h"
 #include "playback/mixer/PresetCommand.h"
 #include "shell/App.h"
@@ -40,8 +40,8 @@ void DeleteCallMixerState() {
 // connected sent nothing and does not wait.
 void CloseSocketAfterGrace() {
   PhoneLinkRuntime& link = ControlledLink();
-  const std::shared_ptr<CSocket> socket = link.winsRozEd;
-  if (socket && socket->State() == CSocket::StateConnected) {
+  const std::shared_ptr<Socket> socket = link.winsRozEd;
+  if (socket && socket->State() == Socket::StateConnected) {
     PumpPhoneCloseOnce();
     WaitSeconds(kPhoneQuitGraceSeconds);
   }

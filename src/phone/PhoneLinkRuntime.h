@@ -15,7 +15,7 @@
 
 namespace dw {
 
-class CSocket;
+class Socket;
 
 struct PhoneLinkHooks {
   // One whole message from the phone program, as UTF-8: OnPhoneMessage.
@@ -52,7 +52,7 @@ struct PhoneLinkHooks {
 struct PhoneLinkRuntime {
   // The socket object of the main window's phone link; none while the link
   // is off or between two cycles of connection attempts.
-  std::shared_ptr<CSocket> winsRozEd;
+  std::shared_ptr<Socket> winsRozEd;
   // The phone program as found at the link's start: the resolved path, and
   // that path with every link followed (what a process of it runs).
   std::string ProgramPath;

@@ -31,9 +31,9 @@ void RegisterPhoneLinkWords(WordTable& words) {
   RegisterTextMessageWords(words);
 }
 
-void RegisterPhoneLinkVerbs(WordTable& verbs) {
-  RegisterCallVerbs(verbs);
-  RegisterTextMessageVerbs(verbs);
+void RegisterPhoneLinkArgsWords(WordTable& verbs) {
+  RegisterCallArgsWords(verbs);
+  RegisterTextMessageArgsWords(verbs);
 }
 
 }  // namespace dw

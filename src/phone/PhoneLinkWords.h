@@ -13,6 +13,6 @@ void RegisterPhoneLinkWords(WordTable& words);
 
 // The phone link's verbs of the ";" stage: the dialling verbs and
 // "reply;quoted".
-void RegisterPhoneLinkVerbs(WordTable& verbs);
+void RegisterPhoneLinkArgsWords(WordTable& verbs);
 
 }  // namespace dw

@@ -1,7 +1,7 @@
 #include "phone/PhoneSend.h"
 
 #include "phone/PhoneListEncoding.h"
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/socket/SocketError.h"
 #include "shell/App.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 // Writes one framed body to the socket; false when it could not take it.
 bool WriteFramed(std::string_view body) {
-  const std::shared_ptr<CSocket> socket = app().phone.Link.winsRozEd;
-  if (!socket || socket->State() != CSocket::StateConnected) return false;
+  const std::shared_ptr<Socket> socket = app().phone.Link.winsRozEd;
+  if (!socket || socket->State() != Socket::StateConnected) return false;
   std::string framed;
   framed.reserve(kPhoneOpenTag.size() + body.size() + kPhoneCloseTag.size() + 1);
   framed.append(kPhoneOpenTag).append(body).append(kPhoneCloseTag).push_back('\r');

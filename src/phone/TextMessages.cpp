@@ -475,7 +475,7 @@ void RegisterTextMessageWords(WordTable& words) {
   words.Add("speak", SpeakWord);
 }
 
-void RegisterTextMessageVerbs(WordTable& verbs) { verbs.Add("reply", ReplyVerb); }
+void RegisterTextMessageArgsWords(WordTable& verbs) { verbs.Add("reply", ReplyVerb); }
 
 void InstallTextMessages() {
   CommandHooks& hooks = app().command.Hooks;

@@ -50,7 +50,7 @@ bool CurrentSmsArchived();
 // "newsms", "send", "recipient", "reply" and "speak".
 void RegisterTextMessageWords(WordTable& words);
 // "reply;quoted".
-void RegisterTextMessageVerbs(WordTable& verbs);
+void RegisterTextMessageArgsWords(WordTable& verbs);
 
 // Installs the keeping and deleting for the dispatcher's words and the
 // editor's leaving, and the end of awaited sends for the link.

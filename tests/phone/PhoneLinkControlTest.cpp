@@ -148,7 +148,7 @@ TEST_F(PhoneLinkWordsTest, ACloseAskedForDuringTheClosesWaitIsNotRunAgain) {
 TEST_F(PhoneLinkWordsTest, ResumeStartsAClosedLinkAfreshAndLeavesARunningOneAlone) {
   dir.Write("INTERNALPB.XML", kAnnaBook);
   const int peer = Running();
-  const std::shared_ptr<CSocket> socket = app().phone.Link.winsRozEd;
+  const std::shared_ptr<Socket> socket = app().phone.Link.winsRozEd;
   app().phone.IntContactList.push_back(Contact{.Name = "Unsaved"});
   Run("resume_rozed");
   EXPECT_EQ(State(), 3);

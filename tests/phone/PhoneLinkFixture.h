@@ -26,7 +26,7 @@
 #include "command/Exec.h"
 #include "phone/PhoneLinkControl.h"
 #include "phone/PhoneSend.h"
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/state/PhoneStateFixture.h"
 #include "platform/loop/ChildTable.h"
 #include "platform/loop/Timer.h"

@@ -387,7 +387,7 @@ TEST_P(PhoneLinkDropTest, APeerThatClosesOrResetsIsSeenAtOnceAndConnectedToAgain
   phone.IntContactList.assign(1, Contact());
   phone.IntContactList[0].Name = "Anna";
   const int ended = sendsEnded;
-  const CSocket* old = phone.Link.winsRozEd.get();
+  const Socket* old = phone.Link.winsRozEd.get();
   if (reset)
     ResetClose(std::exchange(fds.back(), -1));
   else
@@ -469,7 +469,7 @@ TEST_F(PhoneLinkTest, ASendDuringASendGoesOutAfterItAndNothingGoesOutUnconnected
   const int peer = RunningLink();
   ASSERT_GE(peer, 0);
   ReadAvailable(peer);
-  CSocket& socket = *app().phone.Link.winsRozEd;
+  Socket& socket = *app().phone.Link.winsRozEd;
   bool inner = false;
   socket.OnSendProgress = [&](int32_t, int32_t) {
     if (inner) return;

@@ -15,14 +15,14 @@
 #include <string>
 #include <thread>
 
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/SocketSupport.h"
 
 namespace dw::test {
 
 class ScriptedResolver {
  public:
   struct Script {
-    std::map<std::string, MSocketSupport::HostAnswer> answers;
+    std::map<std::string, socketsupport::HostAnswer> answers;
     std::map<std::string, bool> held;
     std::mutex mutex;
     std::condition_variable released;
@@ -30,32 +30,32 @@ class ScriptedResolver {
   };
 
   ScriptedResolver() : script_(std::make_shared<Script>()) {
-    MSocketSupport::SetHostResolver([script = script_](const std::string& name) {
+    socketsupport::SetHostResolver([script = script_](const std::string& name) {
       ++script->asked;
       std::unique_lock lock(script->mutex);
       script->released.wait(lock, [&] { return !script->held[name]; });
       auto it = script->answers.find(name);
       if (it != script->answers.end()) return it->second;
-      MSocketSupport::HostAnswer none;
+      socketsupport::HostAnswer none;
       none.lookupError = EAI_NONAME;
       return none;
     });
   }
   ~ScriptedResolver() {
     ReleaseAll();
-    MSocketSupport::SetHostResolver(nullptr);
+    socketsupport::SetHostResolver(nullptr);
     WaitForWorkers();
   }
 
   void Answer(const std::string& name, const char* dotted, const std::string& official) {
-    MSocketSupport::HostAnswer a;
+    socketsupport::HostAnswer a;
     a.address = ::inet_addr(dotted);
     a.officialName = official;
     std::lock_guard lock(script_->mutex);
     script_->answers[name] = a;
   }
   void Fail(const std::string& name, int eaiError) {
-    MSocketSupport::HostAnswer a;
+    socketsupport::HostAnswer a;
     a.lookupError = eaiError;
     std::lock_guard lock(script_->mutex);
     script_->answers[name] = a;
@@ -82,8 +82,8 @@ class ScriptedResolver {
 
   // Waits (a bounded while) until every worker thread has finished.
   static bool WaitForWorkers() {
-    for (int i = 0; i < 5000 && MSocketSupport::LookupsRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return MSocketSupport::LookupsRunning() == 0;
+    for (int i = 0; i < 5000 && socketsupport::LookupsRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return socketsupport::LookupsRunning() == 0;
   }
 
  private:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/socket/SocketError.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/SystemClock.h"
@@ -33,11 +33,11 @@ struct SocketErrorReport {
 // leaves.
 struct FailingSocketCall {
   const char* name;
-  std::function<void(CSocket&)> call;
+  std::function<void(Socket&)> call;
   int number;
   const char* source;
   const char* description;
-  int32_t state = CSocket::StateClosed;
+  int32_t state = Socket::StateClosed;
 };
 
 // Whether call raises the socket class's error with this number, source and
@@ -64,9 +64,9 @@ class SocketFixture : public ::testing::Test {
 
   // A socket whose events are written down in `events` (and its errors in
   // `errors`), each prefixed with `name` when one is given.
-  std::shared_ptr<CSocket> Make(const std::string& name = "") {
-    auto s = CSocket::Create(loop);
-    CSocket* raw = s.get();
+  std::shared_ptr<Socket> Make(const std::string& name = "") {
+    auto s = Socket::Create(loop);
+    Socket* raw = s.get();
     const std::string p = name.empty() ? "" : name + " ";
     s->OnConnect = [this, p] { events.push_back(p + "connect"); };
     s->OnClose = [this, p, raw] { events.push_back(p + "close state " + std::to_string(raw->State())); };
@@ -108,16 +108,16 @@ class SocketFixture : public ::testing::Test {
   // Connects sock to the listener and waits for OnConnect.
   void ConnectToPeer() {
     sock->Connect("127.0.0.1", server.Port());
-    ASSERT_EQ(sock->State(), CSocket::StateConnecting);
+    ASSERT_EQ(sock->State(), Socket::StateConnecting);
     peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
+    ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateConnected; }));
   }
 
   platform::SystemClock clock;
   platform::EventLoop loop{clock};
   LoopbackListener server;
-  std::shared_ptr<CSocket> sock;
+  std::shared_ptr<Socket> sock;
   int peer = -1;
   std::vector<std::string> events;
   std::vector<SocketErrorReport> errors;

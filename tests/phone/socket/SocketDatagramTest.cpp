@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "phone/socket/CSocket.h"
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/Socket.h"
+#include "phone/socket/SocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "support/ScriptedResolver.h"
 #include "support/SocketFixture.h"
@@ -39,9 +39,9 @@ class SocketDatagramTest : public test::SocketFixture {
   void SetUp() override {
     // sock sends; receiver is bound on loopback and writes down each arrival.
     sock = Make("sender");
-    sock->SetProtocol(CSocket::ProtocolUdp);
+    sock->SetProtocol(Socket::ProtocolUdp);
     receiver = Make("receiver");
-    receiver->SetProtocol(CSocket::ProtocolUdp);
+    receiver->SetProtocol(Socket::ProtocolUdp);
     receiver->Bind(0, "127.0.0.1");
     receiver->OnDataArrival = [this](int32_t total) { arrivals.push_back(total); };
   }
@@ -53,7 +53,7 @@ class SocketDatagramTest : public test::SocketFixture {
     return bytes ? *bytes : "";
   }
 
-  std::shared_ptr<CSocket> receiver;
+  std::shared_ptr<Socket> receiver;
   std::vector<int32_t> arrivals;
 };
 
@@ -109,12 +109,12 @@ TEST_F(SocketDatagramTest, AHostNameIsLookedUpBeforeTheDatagramsGo) {
   sock->SendData(std::string("two!"));
   EXPECT_EQ(events, (std::vector<std::string>{"sender progress 0 3", "sender progress 0 7"}))
       << "both wait for the answer";
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 1u) << "one look-up serves both";
+  EXPECT_EQ(socketsupport::PendingResolutions(), 1u) << "one look-up serves both";
   ASSERT_TRUE(Pump([&] { return arrivals.size() == 2; }));
   EXPECT_EQ(arrivals, (std::vector<int32_t>{3, 7})) << "two datagrams, in order";
   EXPECT_EQ(Received(), "onetwo!");
   EXPECT_EQ(sock->RemoteHostIP(), "127.0.0.1");
-  EXPECT_EQ(sock->State(), CSocket::StateHostResolved);
+  EXPECT_EQ(sock->State(), Socket::StateHostResolved);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(SocketDatagramTest, DatagramsForANameNotFoundAreDroppedWithTheError) {
   sock->SendData(std::string("lost"));
   ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
   EXPECT_EQ(errors[0].number, 11001);
-  EXPECT_EQ(sock->State(), CSocket::StateError);
+  EXPECT_EQ(sock->State(), Socket::StateError);
   EXPECT_EQ(sock->BytesWaitingToSend(), 0u);
 
   // Sent to an address later, only the new datagram goes.

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "phone/socket/CSocket.h"
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/Socket.h"
+#include "phone/socket/SocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "support/SocketFixture.h"
 
@@ -56,7 +56,7 @@ class SocketListenTest : public test::SocketFixture {
   void ListenOnLoopback() {
     sock->Bind(0, "127.0.0.1");
     sock->Listen();
-    ASSERT_EQ(sock->State(), CSocket::StateListening);
+    ASSERT_EQ(sock->State(), Socket::StateListening);
     ASSERT_GT(sock->LocalPort(), 0);
     ASSERT_EQ(BoundPort(sock->SocketHandle()), sock->LocalPort());
   }
@@ -73,7 +73,7 @@ TEST_F(SocketListenTest, AnAcceptedConnectionCarriesDataBothWays) {
   };
   client->Connect("127.0.0.1", sock->LocalPort());
   ASSERT_TRUE(Pump([&] {
-    return client->State() == CSocket::StateConnected && accepted->State() == CSocket::StateConnected;
+    return client->State() == Socket::StateConnected && accepted->State() == Socket::StateConnected;
   }));
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(accepted->SocketHandle(), requests[0]);
@@ -82,9 +82,9 @@ TEST_F(SocketListenTest, AnAcceptedConnectionCarriesDataBothWays) {
   EXPECT_EQ(accepted->RemotePort(), client->LocalPort());
   EXPECT_EQ(accepted->LocalPort(), sock->LocalPort());
   EXPECT_EQ(accepted->LocalIP(), "127.0.0.1");
-  EXPECT_EQ(accepted->Protocol(), CSocket::ProtocolTcp);
+  EXPECT_EQ(accepted->Protocol(), Socket::ProtocolTcp);
   EXPECT_GT(accepted->RecvBufferSize(), 0);
-  EXPECT_EQ(sock->State(), CSocket::StateListening) << "the listener goes on listening";
+  EXPECT_EQ(sock->State(), Socket::StateListening) << "the listener goes on listening";
 
   std::string atServer, atClient;
   accepted->OnDataArrival = [&](int32_t) {
@@ -143,7 +143,7 @@ TEST_F(SocketListenTest, AConnectionNobodyAcceptsIsClosedAndCostsNoDescriptor) {
     }
     ::close(client);
     EXPECT_EQ(test::OpenDescriptors(), before);
-    EXPECT_EQ(sock->State(), CSocket::StateListening);
+    EXPECT_EQ(sock->State(), Socket::StateListening);
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(SocketListenTest, AcceptOnAnObjectThatHoldsAConnectionClosesTheOldOne) {
   listener->Listen();
   ConnectToPeer();  // sock is connected to the plain peer
   const int oldHandle = sock->SocketHandle();
-  const std::size_t registered = MSocketSupport::RegisteredSockets();
+  const std::size_t registered = socketsupport::RegisteredSockets();
   const int before = test::OpenDescriptors();
 
   listener->OnConnectionRequest = [&](int32_t request) { sock->Accept(request); };
@@ -162,9 +162,9 @@ TEST_F(SocketListenTest, AcceptOnAnObjectThatHoldsAConnectionClosesTheOldOne) {
   ASSERT_TRUE(Pump([&] { return sock->RemotePort() == BoundPort(client); }));
   EXPECT_NE(sock->SocketHandle(), oldHandle);
   EXPECT_TRUE(PeerEnded(peer)) << "the old peer sees its connection closed";
-  EXPECT_EQ(sock->State(), CSocket::StateConnected);
+  EXPECT_EQ(sock->State(), Socket::StateConnected);
   EXPECT_EQ(sock->RemotePort(), BoundPort(client));
-  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered) << "the old socket's entry went with it";
+  EXPECT_EQ(socketsupport::RegisteredSockets(), registered) << "the old socket's entry went with it";
   EXPECT_EQ(test::OpenDescriptors(), before + 1) << "only the new client's end is more";
 
   test::SendAll(client, "new");
@@ -184,7 +184,7 @@ TEST_F(SocketListenTest, AcceptOfWhatWasNotOfferedFailsAndChangesNothing) {
     EXPECT_TRUE(test::RaisesSocketError([&] { other->Accept(c.handle); }, c.number, "CSocket.Accept"));
     EXPECT_EQ(other->SocketHandle(), -1);
   }
-  EXPECT_EQ(sock->State(), CSocket::StateConnected) << "another object's socket stays its own";
+  EXPECT_EQ(sock->State(), Socket::StateConnected) << "another object's socket stays its own";
   test::SendAll(peer, "still mine");
   ASSERT_TRUE(Pump([&] { return sock->BytesReceived() == 10; }));
 }
@@ -195,7 +195,7 @@ TEST_F(SocketListenTest, ListenBindsTheStoredAddressWhenNotBound) {
   sock->CloseSocket();
   EXPECT_EQ(sock->SocketHandle(), -1);
   sock->Listen();  // binds LocalIP and LocalPort, as they stand, first
-  ASSERT_EQ(sock->State(), CSocket::StateListening);
+  ASSERT_EQ(sock->State(), Socket::StateListening);
   sockaddr_in a{};
   socklen_t len = sizeof a;
   ASSERT_EQ(::getsockname(sock->SocketHandle(), reinterpret_cast<sockaddr*>(&a), &len), 0);
@@ -211,28 +211,28 @@ TEST_F(SocketListenTest, BindAndListenFailuresAreRaisedWithTheirSource) {
 
   using Case = test::FailingSocketCall;
   const std::vector<Case> cases = {
-      {"port already bound", [&](CSocket& s) { s.Bind(taken, "127.0.0.1"); }, 10048, "CSocket.Bind",
-       "Address already in use.", CSocket::StateClosed},
-      {"not an address", [](CSocket& s) { s.Bind(0, "not.an.address"); }, 10049, "CSocket.Bind",
-       "Cannot assign requested address.", CSocket::StateClosed},
-      {"port out of range", [](CSocket& s) { s.Bind(70000, "127.0.0.1"); }, 6, "CSocket.Bind", "Overflow",
-       CSocket::StateClosed},
+      {"port already bound", [&](Socket& s) { s.Bind(taken, "127.0.0.1"); }, 10048, "CSocket.Bind",
+       "Address already in use.", Socket::StateClosed},
+      {"not an address", [](Socket& s) { s.Bind(0, "not.an.address"); }, 10049, "CSocket.Bind",
+       "Cannot assign requested address.", Socket::StateClosed},
+      {"port out of range", [](Socket& s) { s.Bind(70000, "127.0.0.1"); }, 6, "CSocket.Bind", "Overflow",
+       Socket::StateClosed},
       {"listen where the port is taken",
-       [&](CSocket& s) {
+       [&](Socket& s) {
          s.SetLocalPort(taken);
          s.Listen();
        },
-       10048, "CSocket.Listen", "Address already in use.", CSocket::StateError},
+       10048, "CSocket.Listen", "Address already in use.", Socket::StateError},
       {"listen on a datagram socket",
-       [](CSocket& s) {
-         s.SetProtocol(CSocket::ProtocolUdp);
+       [](Socket& s) {
+         s.SetProtocol(Socket::ProtocolUdp);
          s.Bind(0, "127.0.0.1");
          s.Listen();
        },
-       10045, "CSocket.Listen", "Operation not supported.", CSocket::StateError},
+       10045, "CSocket.Listen", "Operation not supported.", Socket::StateError},
   };
   ExpectEachFails(cases);
-  EXPECT_EQ(holder->State(), CSocket::StateListening);
+  EXPECT_EQ(holder->State(), Socket::StateListening);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "phone/socket/CSocket.h"
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/Socket.h"
+#include "phone/socket/SocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "support/ScriptedResolver.h"
 #include "support/SocketFixture.h"
@@ -28,16 +28,16 @@ TEST_F(SocketLookUpTest, ConnectToLocalhostLooksTheNameUpThenConnects) {
   EXPECT_EQ(sock->RemoteHostIP(), "") << "nothing is known before the answer";
   // One loop turn at a time, so that each state the object passes is seen.
   std::vector<int32_t> states{sock->State()};
-  for (int i = 0; i < 5000 && sock->State() != CSocket::StateConnected; ++i) {
+  for (int i = 0; i < 5000 && sock->State() != Socket::StateConnected; ++i) {
     loop.DoEvents();
     if (sock->State() != states.back()) states.push_back(sock->State());
-    if (sock->State() == CSocket::StateConnecting) {
+    if (sock->State() == Socket::StateConnecting) {
       EXPECT_EQ(sock->RemoteHostIP(), "127.0.0.1");
     }
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(states, (std::vector<int32_t>{CSocket::StateResolvingHost, CSocket::StateConnecting,
-                                          CSocket::StateConnected}));
+  EXPECT_EQ(states, (std::vector<int32_t>{Socket::StateResolvingHost, Socket::StateConnecting,
+                                          Socket::StateConnected}));
   EXPECT_EQ(sock->RemoteHost(), "localhost");
   peer = server.Accept();
   ASSERT_GE(peer, 0);
@@ -46,7 +46,7 @@ TEST_F(SocketLookUpTest, ConnectToLocalhostLooksTheNameUpThenConnects) {
   sock->SendData(std::string("hi"));
   loop.DoEvents();
   EXPECT_EQ(test::ReadAvailable(peer), "hi");
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
+  EXPECT_EQ(socketsupport::PendingResolutions(), 0u);
 }
 
 TEST_F(SocketLookUpTest, AFailedLookUpIsReportedAndKeepsTheSocket) {
@@ -68,14 +68,14 @@ TEST_F(SocketLookUpTest, AFailedLookUpIsReportedAndKeepsTheSocket) {
     errors.clear();
     auto s = Make();
     s->Connect(name, 17015);
-    EXPECT_EQ(s->State(), CSocket::StateResolvingHost);
+    EXPECT_EQ(s->State(), Socket::StateResolvingHost);
     EXPECT_TRUE(errors.empty()) << "the answer comes from the loop, not from Connect";
     ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].number, c.number);
     EXPECT_EQ(errors[0].description, c.description);
     EXPECT_EQ(errors[0].source, "");
-    EXPECT_EQ(s->State(), CSocket::StateError);
+    EXPECT_EQ(s->State(), Socket::StateError);
     EXPECT_NE(s->SocketHandle(), -1) << "a failed look-up keeps the socket";
   }
 }
@@ -88,7 +88,7 @@ TEST_F(SocketLookUpTest, ASlowAnswerForAnObjectThatIsGoneIsDropped) {
   sock->Connect("slow.example");
   ASSERT_TRUE(Pump([&] { return resolver.Asked() == 1; }));
   sock.reset();
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u) << "the object's destruction withdraws its look-up";
+  EXPECT_EQ(socketsupport::PendingResolutions(), 0u) << "the object's destruction withdraws its look-up";
 
   resolver.Release("slow.example");
   ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
@@ -105,8 +105,8 @@ TEST_F(SocketLookUpTest, OnlyTheLatestLookUpOfAnObjectAnswers) {
   sock->Connect("first.example", server.Port());
   ASSERT_TRUE(Pump([&] { return resolver.Asked() == 1; }));
   sock->Connect("second.example", server.Port());
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 1u) << "the first look-up was withdrawn";
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
+  EXPECT_EQ(socketsupport::PendingResolutions(), 1u) << "the first look-up was withdrawn";
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateConnected; }));
   peer = server.Accept();
   ASSERT_GE(peer, 0);
 
@@ -115,7 +115,7 @@ TEST_F(SocketLookUpTest, OnlyTheLatestLookUpOfAnObjectAnswers) {
   loop.RunFor(50ms);
   EXPECT_EQ(sock->RemoteHost(), "second.example");
   EXPECT_EQ(sock->RemoteHostIP(), "127.0.0.1");
-  EXPECT_EQ(sock->State(), CSocket::StateConnected);
+  EXPECT_EQ(sock->State(), Socket::StateConnected);
   EXPECT_EQ(events, std::vector<std::string>{"connect"});
   EXPECT_TRUE(errors.empty());
 }
@@ -128,21 +128,21 @@ TEST_F(SocketLookUpTest, ClosingDuringALookUpDropsItsAnswer) {
   sock->Connect("closing.example", 17015);
   ASSERT_TRUE(Pump([&] { return resolver.Asked() == 1; }));
   sock->CloseSocket();
-  EXPECT_EQ(sock->State(), CSocket::StateClosed);
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
+  EXPECT_EQ(sock->State(), Socket::StateClosed);
+  EXPECT_EQ(socketsupport::PendingResolutions(), 0u);
 
   resolver.Release("closing.example");
   ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   loop.RunFor(50ms);
   EXPECT_TRUE(errors.empty()) << "the failure of a withdrawn look-up is not reported";
-  EXPECT_EQ(sock->State(), CSocket::StateClosed);
+  EXPECT_EQ(sock->State(), Socket::StateClosed);
   EXPECT_EQ(test::OpenDescriptors(), before) << "the look-up's descriptor went with it";
 }
 
 TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
   test::ScriptedResolver resolver;
-  std::vector<std::shared_ptr<CSocket>> waiting;
-  for (int i = 0; i < MSocketSupport::kMaxLookupThreads; ++i) {
+  std::vector<std::shared_ptr<Socket>> waiting;
+  for (int i = 0; i < socketsupport::kMaxLookupThreads; ++i) {
     const std::string name = "held" + std::to_string(i) + ".example";
     resolver.Hold(name);
     waiting.push_back(Make());
@@ -159,13 +159,13 @@ TEST_F(SocketLookUpTest, LookUpsUnderWayAreBoundedAndTheOneRefusedSaysSo) {
   ASSERT_TRUE(test::ScriptedResolver::WaitForWorkers());
   resolver.Answer("room.example", "127.0.0.1", "room.example");
   sock->Connect("room.example", server.Port());  // a look-up starts again once there is room
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateConnected; }));
 }
 
 TEST_F(SocketLookUpTest, APortOutOfRangeFailsBeforeAnyLookUp) {
   test::ScriptedResolver resolver;
   EXPECT_TRUE(test::RaisesSocketError([&] { sock->Connect("anywhere.example", 70000); }, 6, "CSocket.CSocket.Connect"));
-  EXPECT_EQ(MSocketSupport::PendingResolutions(), 0u);
+  EXPECT_EQ(socketsupport::PendingResolutions(), 0u);
   EXPECT_EQ(resolver.Asked(), 0);
 }
 

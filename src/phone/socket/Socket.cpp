@@ -1,4 +1,4 @@
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/SocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/system/SpareRoom.h"
@@ -19,7 +19,7 @@
 namespace dw {
 namespace {
 
-using namespace MSocketSupport;
+using namespace socketsupport;
 
 constexpr int kInterrupted = 10004;
 constexpr int kInvalidArgument = 10022;
@@ -81,21 +81,21 @@ sockaddr_in InetAddress(uint32_t address, int32_t port) {
 
 }  // namespace
 
-std::shared_ptr<CSocket> CSocket::Create(platform::EventLoop& loop) {
-  return std::make_shared<CSocket>(Token{}, loop);
+std::shared_ptr<Socket> Socket::Create(platform::EventLoop& loop) {
+  return std::make_shared<Socket>(Token{}, loop);
 }
 
-CSocket::CSocket(Token, platform::EventLoop& loop)
+Socket::Socket(Token, platform::EventLoop& loop)
     : loop_(loop), objectId_(NewObjectId()), maxDatagramSize_(InitWinsockService()) {}
 
-CSocket::~CSocket() {
+Socket::~Socket() {
   // A look-up's answer must never reach an object that is gone.
   UnregisterResolution(objectId_);
   if (socketHandle_ != -1) DestroySocket();
   CleanupWinsockService();
 }
 
-void CSocket::SetRemoteHost(const std::string& value) {
+void Socket::SetRemoteHost(const std::string& value) {
   const bool changed = value != remoteHost_;
   remoteHost_ = value;
   in_addr address{};
@@ -115,22 +115,22 @@ void CSocket::SetRemoteHost(const std::string& value) {
   broadcastEnabled_ = broadcast;
 }
 
-void CSocket::SetProtocol(int32_t value) {
+void Socket::SetProtocol(int32_t value) {
   if (socketHandle_ == -1) protocol_ = value;
 }
 
 // ---- creating and destroying the socket
 
-bool CSocket::SocketExists() {
+bool Socket::SocketExists() {
   if (socketHandle_ != -1) return true;
-  socketHandle_ = vbSocket();
+  socketHandle_ = NewSocketHandle();
   if (socketHandle_ == -1) return false;
   GetWinsockBufferSizes();
   UpdateWatch();  // a datagram socket is read from the start
   return true;
 }
 
-int CSocket::vbSocket() {
+int Socket::NewSocketHandle() {
   const int type = protocol_ == ProtocolUdp ? SOCK_DGRAM : SOCK_STREAM;
   const int fd = ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -141,7 +141,7 @@ int CSocket::vbSocket() {
   return fd;
 }
 
-void CSocket::GetWinsockBufferSizes() {
+void Socket::GetWinsockBufferSizes() {
   if (protocol_ != ProtocolTcp) {
     sendBufferSize_ = recvBufferSize_ = maxDatagramSize_;
   } else {
@@ -154,7 +154,7 @@ void CSocket::GetWinsockBufferSizes() {
   recvScratch_.resize(static_cast<std::size_t>(std::max(recvBufferSize_, 1)));
 }
 
-void CSocket::DestroySocket() {
+void Socket::DestroySocket() {
   std::string().swap(recvBuffer_);
   // Bytes left unsent belong to this connection; a later one must not get them.
   sendBuffer_.clear();
@@ -173,7 +173,7 @@ void CSocket::DestroySocket() {
   broadcastEnabled_ = false;
 }
 
-void CSocket::UpdateWatch() {
+void Socket::UpdateWatch() {
   if (socketHandle_ == -1) return;
   if (state_ == StateListening) {
     SetSocketWatch(socketHandle_, true, false);
@@ -190,13 +190,13 @@ void CSocket::UpdateWatch() {
   SetSocketWatch(socketHandle_, wantRead, live && (connecting_ || !sendBuffer_.empty()));
 }
 
-void CSocket::RaiseOnError(int error, const std::string& source) {
+void Socket::RaiseOnError(int error, const std::string& source) {
   std::string description = GetErrorDescription(error);
   bool cancelDisplay = false;
   if (OnError) OnError(static_cast<int16_t>(error), description, 0, source, "", 0, cancelDisplay);
 }
 
-void CSocket::ReportNetworkError(int error) {
+void Socket::ReportNetworkError(int error) {
   state_ = StateError;
   DestroySocket();
   RaiseOnError(error, "");
@@ -204,7 +204,7 @@ void CSocket::ReportNetworkError(int error) {
 
 // ---- connecting
 
-void CSocket::Connect(std::optional<std::string> strRemoteHost, std::optional<int32_t> lngRemotePort) {
+void Socket::Connect(std::optional<std::string> strRemoteHost, std::optional<int32_t> lngRemotePort) {
   const auto keep = shared_from_this();
   try {
     if (!SocketExists()) return;
@@ -232,23 +232,23 @@ void CSocket::Connect(std::optional<std::string> strRemoteHost, std::optional<in
   }
 }
 
-void CSocket::StartConnect(uint32_t address) {
+void Socket::StartConnect(uint32_t address) {
   const sockaddr_in target = InetAddress(address, remotePort_);
   if (::connect(socketHandle_, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-    connecting_ = true;  // the outcome still comes as FD_CONNECT
+    connecting_ = true;  // the outcome still comes as the connect event
   } else if (errno == EINPROGRESS) {
     state_ = StateConnecting;
     connecting_ = true;
   } else if (IsConnectOutcome(errno)) {
     state_ = StateConnecting;
-    PostSocketMessage(socketHandle_, FD_CONNECT, WinsockErrorFromErrno(errno));
+    PostSocketMessage(socketHandle_, kConnectEvent, WinsockErrorFromErrno(errno));
   } else {
     throw WinsockError(errno, "");
   }
   UpdateWatch();
 }
 
-void CSocket::PostGetHostEvent(int32_t requestHandle, uint32_t address, const std::string& hostName, int error) {
+void Socket::PostGetHostEvent(int32_t requestHandle, uint32_t address, const std::string& hostName, int error) {
   const auto keep = shared_from_this();
   if (error > 0) {
     resolveRequest_ = 0;
@@ -280,7 +280,7 @@ void CSocket::PostGetHostEvent(int32_t requestHandle, uint32_t address, const st
   }
 }
 
-void CSocket::FillLocalAddress() {
+void Socket::FillLocalAddress() {
   sockaddr_in local{};
   socklen_t len = sizeof local;
   if (::getsockname(socketHandle_, reinterpret_cast<sockaddr*>(&local), &len) != 0) return;
@@ -291,7 +291,7 @@ void CSocket::FillLocalAddress() {
 
 // ---- listening
 
-void CSocket::Bind(int32_t lngLocalPort, const std::string& strLocalIP) {
+void Socket::Bind(int32_t lngLocalPort, const std::string& strLocalIP) {
   const auto keep = shared_from_this();
   try {
     if (!SocketExists()) return;
@@ -317,7 +317,7 @@ void CSocket::Bind(int32_t lngLocalPort, const std::string& strLocalIP) {
   }
 }
 
-void CSocket::Listen() {
+void Socket::Listen() {
   const auto keep = shared_from_this();
   try {
     if (!SocketExists()) return;
@@ -331,7 +331,7 @@ void CSocket::Listen() {
   }
 }
 
-void CSocket::AcceptConnection() {
+void Socket::AcceptConnection() {
   const int fd = ::accept4(socketHandle_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) {
     // A listener that cannot accept at all (no descriptors left) would be
@@ -349,7 +349,7 @@ void CSocket::AcceptConnection() {
   if (OnConnectionRequest) OnConnectionRequest(fd);
 }
 
-void CSocket::Accept(int32_t requestID) {
+void Socket::Accept(int32_t requestID) {
   const auto keep = shared_from_this();
   try {
     // The new socket is looked at before anything of this object changes.
@@ -389,7 +389,7 @@ void CSocket::Accept(int32_t requestID) {
 
 // ---- network events
 
-void CSocket::OnReadiness(short revents) {
+void Socket::OnReadiness(short revents) {
   const int fd = socketHandle_;
   if (fd == -1) return;
   if (connecting_) {
@@ -398,12 +398,12 @@ void CSocket::OnReadiness(short revents) {
     socklen_t len = sizeof err;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
     connecting_ = false;
-    PostSocketEvent(FD_CONNECT, err ? WinsockErrorFromErrno(err) : 0);
+    PostSocketEvent(kConnectEvent, err ? WinsockErrorFromErrno(err) : 0);
     if (socketHandle_ == fd) UpdateWatch();
     return;
   }
   if (state_ == StateListening) {
-    if (revents & (POLLIN | POLLERR | POLLHUP)) PostSocketEvent(FD_ACCEPT, 0);
+    if (revents & (POLLIN | POLLERR | POLLHUP)) PostSocketEvent(kAcceptEvent, 0);
     if (socketHandle_ == fd) UpdateWatch();
     return;
   }
@@ -411,21 +411,21 @@ void CSocket::OnReadiness(short revents) {
   // reaches the write below when bytes wait to go, and otherwise is seen,
   // after the data before it, once reading resumes. The read itself tells
   // bytes from the end of the stream, so readiness costs one receive.
-  if ((revents & (POLLIN | POLLHUP | POLLERR)) && CanRead()) PostSocketEvent(FD_READ, 0);
+  if ((revents & (POLLIN | POLLHUP | POLLERR)) && CanRead()) PostSocketEvent(kReadEvent, 0);
   const bool hungUpWhilePaused = RecvRoom() == 0 && (revents & (POLLHUP | POLLERR));
   if (socketHandle_ == fd && ((revents & POLLOUT) || hungUpWhilePaused) && !sendBuffer_.empty())
-    PostSocketEvent(FD_WRITE, 0);
+    PostSocketEvent(kWriteEvent, 0);
   if (socketHandle_ == fd) UpdateWatch();
 }
 
-void CSocket::PostSocketEvent(int event, int error) {
+void Socket::PostSocketEvent(int event, int error) {
   const auto keep = shared_from_this();
   if (error > 0) {
     ReportNetworkError(error);
     return;
   }
   switch (event) {
-    case FD_READ: {
+    case kReadEvent: {
       if (socketHandle_ == -1 || !CanRead()) break;
       int n = 0;
       try {
@@ -439,14 +439,14 @@ void CSocket::PostSocketEvent(int event, int error) {
         break;
       }
       if (n == 0 && protocol_ == ProtocolTcp) {
-        PostSocketEvent(FD_CLOSE, 0);  // the peer ended its stream
+        PostSocketEvent(kCloseEvent, 0);  // the peer ended its stream
         break;
       }
       bytesReceived_ += n;
       if (n > 0 && OnDataArrival) OnDataArrival(static_cast<int32_t>(recvBuffer_.size()));
       break;
     }
-    case FD_WRITE:
+    case kWriteEvent:
       if (!sendBuffer_.empty()) {
         try {
           SendBufferedData();
@@ -455,7 +455,7 @@ void CSocket::PostSocketEvent(int event, int error) {
           // while bytes were waiting: a network error. A refused datagram
           // was dropped; the socket and the datagrams behind it go on.
           if (protocol_ == ProtocolTcp)
-            PostSocketEvent(FD_CLOSE, e.Number());
+            PostSocketEvent(kCloseEvent, e.Number());
           else
             RaiseOnError(e.Number(), "CSocket.SendData");
         }
@@ -464,16 +464,16 @@ void CSocket::PostSocketEvent(int event, int error) {
         if (OnSendComplete) OnSendComplete();
       }
       break;
-    case FD_ACCEPT:
+    case kAcceptEvent:
       if (socketHandle_ != -1) AcceptConnection();
       break;
-    case FD_CONNECT:
+    case kConnectEvent:
       FillLocalAddress();
       state_ = StateConnected;
       UpdateWatch();
       if (OnConnect) OnConnect();
       break;
-    case FD_CLOSE: {
+    case kCloseEvent: {
       // What the peer sent before closing is delivered first. Each pass reads
       // at least one byte, so the data already received bounds the loop.
       bool full = false;
@@ -520,15 +520,15 @@ void CSocket::PostSocketEvent(int event, int error) {
 
 // ---- receiving
 
-std::size_t CSocket::RecvRoom() const {
+std::size_t Socket::RecvRoom() const {
   return recvBuffer_.size() < maxRecvBuffer_ ? maxRecvBuffer_ - recvBuffer_.size() : 0;
 }
 
-bool CSocket::CanRead() const {
+bool Socket::CanRead() const {
   return protocol_ == ProtocolTcp ? RecvRoom() > 0 : RecvRoom() >= recvScratch_.size();
 }
 
-int CSocket::RecvToBuffer() {
+int Socket::RecvToBuffer() {
   ssize_t n = 0;
   if (protocol_ == ProtocolTcp) {
     const std::size_t want = std::min(recvScratch_.size(), RecvRoom());
@@ -547,7 +547,7 @@ int CSocket::RecvToBuffer() {
   return static_cast<int>(n);
 }
 
-void CSocket::NoteSender(const sockaddr_in& from) {
+void Socket::NoteSender(const sockaddr_in& from) {
   remotePort_ = ntohs(from.sin_port);
   remoteHostIP_ = DottedText(from.sin_addr);
   // Datagrams tend to come from one sender: its name is asked for once.
@@ -558,15 +558,15 @@ void CSocket::NoteSender(const sockaddr_in& from) {
   remoteHost_ = senderName_;
 }
 
-void CSocket::GetData(SocketValue& varData, std::optional<int> varType, std::optional<int32_t> maxLen) {
+void Socket::GetData(SocketValue& varData, std::optional<int> varType, std::optional<int32_t> maxLen) {
   ReadRecvBuffer(varData, true, varType, maxLen);
 }
 
-void CSocket::PeekData(SocketValue& varData, std::optional<int> varType, std::optional<int32_t> maxLen) {
+void Socket::PeekData(SocketValue& varData, std::optional<int> varType, std::optional<int32_t> maxLen) {
   ReadRecvBuffer(varData, false, varType, maxLen);
 }
 
-void CSocket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<int> varType,
+void Socket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<int> varType,
                              std::optional<int32_t> maxLen) {
   if (recvBuffer_.empty()) return;
   const int32_t limit = maxLen.value_or(0);
@@ -595,7 +595,7 @@ void CSocket::ReadRecvBuffer(SocketValue& varData, bool remove, std::optional<in
 
 // ---- sending
 
-void CSocket::SendData(const SocketValue& varData) {
+void Socket::SendData(const SocketValue& varData) {
   const auto keep = shared_from_this();
   try {
     if (protocol_ != ProtocolTcp) {
@@ -627,7 +627,7 @@ void CSocket::SendData(const SocketValue& varData) {
   }
 }
 
-void CSocket::SendBufferedData() {
+void Socket::SendBufferedData() {
   sendPending_ = true;
   std::size_t sent = 0;
   if (protocol_ == ProtocolTcp) {
@@ -651,12 +651,12 @@ void CSocket::SendBufferedData() {
   } else {
     sent = SendDatagrams();
   }
-  if (sendBuffer_.empty()) PostSocketMessage(socketHandle_, FD_WRITE, 0);
+  if (sendBuffer_.empty()) PostSocketMessage(socketHandle_, kWriteEvent, 0);
   UpdateWatch();
   if (OnSendProgress) OnSendProgress(static_cast<int32_t>(sent), static_cast<int32_t>(sendBuffer_.size()));
 }
 
-std::size_t CSocket::SendDatagrams() {
+std::size_t Socket::SendDatagrams() {
   in_addr to{};
   if (!::inet_aton(remoteHostIP_.c_str(), &to))
     throw SocketError(kNoHostGiven, "CSocket.SendData", GetErrorDescription(kNoHostGiven));
@@ -678,7 +678,7 @@ std::size_t CSocket::SendDatagrams() {
 
 // ---- closing
 
-void CSocket::CloseSocket() {
+void Socket::CloseSocket() {
   if (socketHandle_ == -1) return;
   if (state_ == StateConnected) {
     state_ = StateClosing;

@@ -1,4 +1,4 @@
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/SocketSupport.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -15,14 +15,14 @@
 #include <thread>
 #include <utility>
 
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/socket/SocketError.h"
 
-namespace dw::MSocketSupport {
+namespace dw::socketsupport {
 namespace {
 
 struct Registration {
-  std::weak_ptr<CSocket> object;
+  std::weak_ptr<Socket> object;
   std::uint64_t generation = 0;
   platform::EventLoop* loop = nullptr;
   platform::EventLoop::WatchId watch = 0;
@@ -44,7 +44,7 @@ struct Lookup {
 };
 
 struct Resolution {
-  std::weak_ptr<CSocket> object;
+  std::weak_ptr<Socket> object;
   std::uint64_t objectId = 0;
   std::shared_ptr<Lookup> lookup;
   platform::EventLoop* loop = nullptr;
@@ -85,7 +85,7 @@ template <typename Work>
 void Dispatch(int fd, std::uint64_t generation, Work work) {
   Registration* entry = Current(fd, generation);
   if (!entry) return;
-  std::shared_ptr<CSocket> object = entry->object.lock();
+  std::shared_ptr<Socket> object = entry->object.lock();
   if (!object) return;
   try {
     work(*object);
@@ -102,7 +102,7 @@ void Watch(int fd, Registration& entry) {
   if (entry.events == 0) return;
   const std::uint64_t generation = entry.generation;
   entry.watch = entry.loop->WatchFd(fd, entry.events, [fd, generation](short revents) {
-    Dispatch(fd, generation, [revents](CSocket& object) { object.OnReadiness(revents); });
+    Dispatch(fd, generation, [revents](Socket& object) { object.OnReadiness(revents); });
   });
 }
 
@@ -127,12 +127,12 @@ bool SocketInUse(int fd) {
   return object && object->SocketHandle() == fd;
 }
 
-bool RegisterSocket(platform::EventLoop& loop, int fd, std::weak_ptr<CSocket> object) {
+bool RegisterSocket(platform::EventLoop& loop, int fd, std::weak_ptr<Socket> object) {
   if (fd < 0) return false;
   auto& registry = TheRegistry();
   if (SocketInUse(fd)) return false;
   // An entry whose object is gone, or no longer holds the number (a handle
-  // from vbSocket that its caller closed), is left over: it goes.
+  // from NewSocketHandle that its caller closed), is left over: it goes.
   UnregisterSocket(fd);
   Registration& entry = registry.sockets[fd];
   entry.object = std::move(object);
@@ -167,7 +167,7 @@ void PostSocketMessage(int fd, int event, int error) {
   // posted call small enough to need no allocation of its own.
   const int32_t word = (event & 0xFFFF) | (error << 16);
   it->second.loop->Post([generation, fd, word] {
-    Dispatch(fd, generation, [word](CSocket& object) { object.PostSocketEvent(LoWord(word), HiWord(word)); });
+    Dispatch(fd, generation, [word](Socket& object) { object.PostSocketEvent(LoWord(word), HiWord(word)); });
   });
 }
 
@@ -215,7 +215,7 @@ void DeliverAnswer(int32_t handle) {
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t n = ::read(it->second.lookup->eventFd, &count, sizeof count);
   const Resolution r = Withdraw(it);
-  const std::shared_ptr<CSocket> object = r.object.lock();
+  const std::shared_ptr<Socket> object = r.object.lock();
   if (!object) return;
   const HostAnswer& answer = r.lookup->answer;
   try {
@@ -256,7 +256,7 @@ HostAnswer SystemHostLookup(const std::string& name) {
 
 std::uint64_t NewObjectId() { return TheRegistry().nextObjectId++; }
 
-int32_t ResolveHost(platform::EventLoop& loop, const std::string& name, std::weak_ptr<CSocket> object,
+int32_t ResolveHost(platform::EventLoop& loop, const std::string& name, std::weak_ptr<Socket> object,
                     std::uint64_t objectId) {
   constexpr const char* kSource = "MSocketSupport.ResolveHost";
   auto& registry = TheRegistry();
@@ -416,4 +416,4 @@ int16_t UnsignedToInteger(int32_t value) {
 
 int32_t IntegerToUnsigned(int16_t value) { return value < 0 ? value + 65536 : value; }
 
-}  // namespace dw::MSocketSupport
+}  // namespace dw::socketsupport

@@ -30,7 +30,7 @@ class EventLoop;
 
 namespace dw {
 
-class CSocket : public std::enable_shared_from_this<CSocket> {
+class Socket : public std::enable_shared_from_this<Socket> {
   struct Token {};
 
  public:
@@ -51,11 +51,11 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   // socket is not read again until GetData makes room.
   static constexpr std::size_t kMaxBuffered = std::size_t{64} << 20;
 
-  static std::shared_ptr<CSocket> Create(platform::EventLoop& loop);
-  CSocket(Token, platform::EventLoop& loop);
-  ~CSocket();
-  CSocket(const CSocket&) = delete;
-  CSocket& operator=(const CSocket&) = delete;
+  static std::shared_ptr<Socket> Create(platform::EventLoop& loop);
+  Socket(Token, platform::EventLoop& loop);
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
 
   // Operations.
   void SendData(const SocketValue& varData);
@@ -76,7 +76,7 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   // object still holds is closed first.
   void Accept(int32_t requestID);
   // A new socket of this object's protocol, registered to it but not held.
-  int vbSocket();
+  int NewSocketHandle();
 
   // Properties.
   int32_t State() const { return state_; }
@@ -181,7 +181,7 @@ class CSocket : public std::enable_shared_from_this<CSocket> {
   bool isBound_ = false;
   bool sendPending_ = false;
   bool broadcastEnabled_ = false;
-  // A non-blocking connect is under way; its outcome comes as FD_CONNECT.
+  // A non-blocking connect is under way; its outcome comes as the connect event.
   bool connecting_ = false;
   std::vector<char> recvScratch_;
   // The last datagram sender that was named, and its name.

@@ -1,7 +1,7 @@
 // The socket class against real loopback peers: connecting, sending,
 // receiving, closing, the errors it raises and reports, and its lifetime
 // under an owner that lets go of it inside its own events.
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/SocketSupport.h"
 #include "phone/socket/SocketError.h"
 #include "support/SocketFixture.h"
 #include "support/SocketPeer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/SystemClock.h"
 
-namespace dw::csocket_test {
+namespace dw::socket_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,12 +56,12 @@ TEST_F(SocketTest, ConnectWithoutArgumentsUsesTheStoredHostAndPort) {
   sock->Connect();
   peer = server.Accept();
   EXPECT_GE(peer, 0);
-  EXPECT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
+  EXPECT_TRUE(Pump([&] { return sock->State() == Socket::StateConnected; }));
 }
 
 TEST_F(SocketTest, ARefusedConnectIsReportedLaterAndDestroysTheSocket) {
   sock->Connect("127.0.0.1", test::ClosedLoopbackPort());
-  EXPECT_EQ(sock->State(), CSocket::StateConnecting);
+  EXPECT_EQ(sock->State(), Socket::StateConnecting);
   EXPECT_TRUE(errors.empty()) << "the refusal comes from the loop, not from Connect";
   ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
   ASSERT_EQ(errors.size(), 1u);
@@ -73,25 +73,25 @@ TEST_F(SocketTest, ARefusedConnectIsReportedLaterAndDestroysTheSocket) {
   EXPECT_EQ(e.helpFile, "");
   EXPECT_EQ(e.helpContext, 0);
   EXPECT_FALSE(e.cancelDisplay);
-  EXPECT_EQ(sock->State(), CSocket::StateError);
+  EXPECT_EQ(sock->State(), Socket::StateError);
   EXPECT_EQ(sock->SocketHandle(), -1);
   sock->CloseSocket();
-  EXPECT_EQ(sock->State(), CSocket::StateError) << "no socket: CloseSocket leaves the state";
+  EXPECT_EQ(sock->State(), Socket::StateError) << "no socket: CloseSocket leaves the state";
 }
 
 TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
   using Case = test::FailingSocketCall;
   const std::vector<Case> cases = {
-      {"no remote host", [](CSocket& s) { s.Connect(); }, 10049, "CSocket.CSocket.Connect",
+      {"no remote host", [](Socket& s) { s.Connect(); }, 10049, "CSocket.CSocket.Connect",
        "Cannot assign requested address."},
       {"port out of range",
-       [](CSocket& s) {
+       [](Socket& s) {
          s.SetRemotePort(70000);
          s.Connect("127.0.0.1");
        },
        6, "CSocket.CSocket.Connect", "Overflow"},
-      {"negative port", [](CSocket& s) { s.Connect("127.0.0.1", -1); }, 6, "CSocket.CSocket.Connect", "Overflow"},
-      {"send without a socket", [](CSocket& s) { s.SendData(std::string("x")); }, 40006, "CSocket.SendData",
+      {"negative port", [](Socket& s) { s.Connect("127.0.0.1", -1); }, 6, "CSocket.CSocket.Connect", "Overflow"},
+      {"send without a socket", [](Socket& s) { s.SendData(std::string("x")); }, 40006, "CSocket.SendData",
        "Wrong protocol or connection state for the requested transaction or request."},
   };
   ExpectEachFails(cases);
@@ -102,12 +102,12 @@ TEST_F(SocketTest, CallsThatFailRaiseNumberSourceAndText) {
 }
 
 TEST_F(SocketTest, ProtocolIsFixedOnceASocketExists) {
-  sock->SetProtocol(CSocket::ProtocolUdp);
-  EXPECT_EQ(sock->Protocol(), CSocket::ProtocolUdp);
-  sock->SetProtocol(CSocket::ProtocolTcp);
+  sock->SetProtocol(Socket::ProtocolUdp);
+  EXPECT_EQ(sock->Protocol(), Socket::ProtocolUdp);
+  sock->SetProtocol(Socket::ProtocolTcp);
   ConnectToPeer();
-  sock->SetProtocol(CSocket::ProtocolUdp);
-  EXPECT_EQ(sock->Protocol(), CSocket::ProtocolTcp);
+  sock->SetProtocol(Socket::ProtocolUdp);
+  EXPECT_EQ(sock->Protocol(), Socket::ProtocolTcp);
 }
 
 TEST_F(SocketTest, EachReceiveReportsTheWholeBufferedLength) {
@@ -195,7 +195,7 @@ TEST_F(SocketTest, PeerClosingWithDataUnreadDeliversItBeforeOnClose) {
   test::SendAll(peer, "last words");
   ::close(peer);
   peer = -1;
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateClosed; }));
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateClosed; }));
   EXPECT_EQ(read, "last words");
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.front().rfind("data ", 0), 0u);
@@ -207,24 +207,24 @@ TEST_F(SocketTest, CloseSocketWhileConnectedWaitsForThePeer) {
   ConnectToPeer();
   events.clear();
   sock->CloseSocket();
-  EXPECT_EQ(sock->State(), CSocket::StateClosing);
+  EXPECT_EQ(sock->State(), Socket::StateClosing);
   EXPECT_NE(sock->SocketHandle(), -1);
   char c;
   pollfd p{peer, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 1000), 1);
   EXPECT_EQ(::recv(peer, &c, 1, 0), 0) << "the peer sees the end of our data";
   loop.DoEvents();
-  EXPECT_EQ(sock->State(), CSocket::StateClosing);
+  EXPECT_EQ(sock->State(), Socket::StateClosing);
   ::close(peer);
   peer = -1;
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateClosed; }));
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateClosed; }));
   EXPECT_EQ(events, std::vector<std::string>{"close state 0"});
 }
 
 TEST_F(SocketTest, CloseSocketBeforeConnectedClosesAtOnceWithoutEvents) {
   sock->Connect("127.0.0.1", server.Port());
   sock->CloseSocket();
-  EXPECT_EQ(sock->State(), CSocket::StateClosed);
+  EXPECT_EQ(sock->State(), Socket::StateClosed);
   EXPECT_EQ(sock->SocketHandle(), -1);
   loop.RunFor(50ms);
   EXPECT_TRUE(events.empty());
@@ -239,7 +239,7 @@ TEST_F(SocketTest, APeerResettingDuringALargeSendIsReportedAsReset) {
   ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
   EXPECT_EQ(errors[0].number, 10054);
   EXPECT_EQ(errors[0].description, "Connection reset by peer.");
-  EXPECT_EQ(sock->State(), CSocket::StateError);
+  EXPECT_EQ(sock->State(), Socket::StateError);
   EXPECT_EQ(sock->SocketHandle(), -1);
   EXPECT_EQ(sock->BytesWaitingToSend(), 0u);
 }
@@ -292,8 +292,8 @@ TEST_F(SocketTest, APeerThatNeverReadsIsRefusedMoreThanTheCapButGetsAllAccepted)
   EXPECT_EQ(errors[0].number, 10055);
   EXPECT_EQ(errors[0].description, "No buffer space available.");
   EXPECT_EQ(errors[0].source, "CSocket.SendData");
-  EXPECT_LE(sock->BytesWaitingToSend(), CSocket::kMaxBuffered);
-  EXPECT_EQ(sock->State(), CSocket::StateConnected) << "the connection goes on";
+  EXPECT_LE(sock->BytesWaitingToSend(), Socket::kMaxBuffered);
+  EXPECT_EQ(sock->State(), Socket::StateConnected) << "the connection goes on";
 
   std::string got;
   const auto reader = loop.WatchFd(peer, POLLIN, [&](short) { got += test::ReadAvailable(peer); });
@@ -344,7 +344,7 @@ TEST_F(SocketTest, AnOwnerThatDoesNotReadHoldsThePeerBackAtTheCapAndLaterGetsEve
   for (int i = 0; i < 20; ++i) loop.DoEvents();
   EXPECT_EQ(static_cast<std::size_t>(sock->BytesReceived()), cap);
   EXPECT_EQ(events.size(), arrivals) << "the socket is not read while the buffer is full";
-  EXPECT_EQ(sock->State(), CSocket::StateConnected);
+  EXPECT_EQ(sock->State(), Socket::StateConnected);
 
   // Taking a third leaves the buffer below the cap, so reading resumes; from
   // then on the owner takes all of each arrival. Every byte comes, in order,
@@ -361,7 +361,7 @@ TEST_F(SocketTest, AnOwnerThatDoesNotReadHoldsThePeerBackAtTheCapAndLaterGetsEve
   };
   take(static_cast<int32_t>(cap / 3));
   EXPECT_EQ(got.size(), cap / 3);
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateClosed; }))
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateClosed; }))
       << "got " << got.size() << " of " << sent << " sent, " << total << " to send";
   if (writer) loop.Unwatch(writer);
   EXPECT_EQ(got.size(), total);
@@ -389,7 +389,7 @@ TEST_F(SocketTest, ALaterConnectionGetsNoneOfTheBytesAnEarlierOneLeftUnsent) {
 
 TEST_F(SocketTest, OwnerMayReleaseTheObjectInsideItsEvents) {
   // Inside OnError.
-  std::weak_ptr<CSocket> watch = sock;
+  std::weak_ptr<Socket> watch = sock;
   onError = [&] { sock.reset(); };
   sock->Connect("127.0.0.1", test::ClosedLoopbackPort());
   ASSERT_TRUE(Pump([&] { return watch.expired(); }));
@@ -413,7 +413,7 @@ TEST_F(SocketTest, ANewSocketOnAReusedDescriptorGetsNoneOfTheOldOnesEvents) {
   ConnectToPeer();
   const int oldFd = sock->SocketHandle();
   sock->SendData(std::string("x"));  // posts its write-ready for later
-  MSocketSupport::PostSocketMessage(oldFd, MSocketSupport::FD_CLOSE, 10054);
+  socketsupport::PostSocketMessage(oldFd, socketsupport::kCloseEvent, 10054);
   sock.reset();
   ::close(peer);
   peer = -1;
@@ -423,18 +423,18 @@ TEST_F(SocketTest, ANewSocketOnAReusedDescriptorGetsNoneOfTheOldOnesEvents) {
   sock->Connect("127.0.0.1", server.Port());
   ASSERT_EQ(sock->SocketHandle(), oldFd) << "the test needs the number handed out again";
   peer = server.Accept();
-  ASSERT_TRUE(Pump([&] { return sock->State() == CSocket::StateConnected; }));
+  ASSERT_TRUE(Pump([&] { return sock->State() == Socket::StateConnected; }));
   loop.RunFor(20ms);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(events, std::vector<std::string>{"connect"});
 }
 
-TEST_F(SocketTest, VbSocketHandsOutARegisteredSocketItDoesNotHold) {
-  const std::size_t registered = MSocketSupport::RegisteredSockets();
-  const int fd = sock->vbSocket();
+TEST_F(SocketTest, NewSocketHandleIsRegisteredButNotHeld) {
+  const std::size_t registered = socketsupport::RegisteredSockets();
+  const int fd = sock->NewSocketHandle();
   ASSERT_GE(fd, 0);
   EXPECT_EQ(sock->SocketHandle(), -1);
-  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
+  EXPECT_EQ(socketsupport::RegisteredSockets(), registered + 1);
   // Its caller closes it; the entry left behind must not block the next
   // socket that gets the number.
   ::close(fd);
@@ -442,31 +442,31 @@ TEST_F(SocketTest, VbSocketHandsOutARegisteredSocketItDoesNotHold) {
   ASSERT_EQ(sock->SocketHandle(), fd) << "the test needs the number handed out again";
   test::SendAll(peer, "x");
   ASSERT_TRUE(Pump([&] { return sock->BytesReceived() == 1; }));
-  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered + 1);
+  EXPECT_EQ(socketsupport::RegisteredSockets(), registered + 1);
 }
 
 TEST_F(SocketTest, ConnectAndCloseCyclesLeaveNoDescriptorBehind) {
   sock.reset();
   const int before = OpenDescriptors();
-  const std::size_t registered = MSocketSupport::RegisteredSockets();
+  const std::size_t registered = socketsupport::RegisteredSockets();
   for (int i = 0; i < 1000; ++i) {
     auto s = Make();
     s->Connect("127.0.0.1", server.Port());
     const int accepted = server.Accept();
     ASSERT_GE(accepted, 0);
     if (i % 2 == 0) {
-      ASSERT_TRUE(Pump([&] { return s->State() == CSocket::StateConnected; }));
+      ASSERT_TRUE(Pump([&] { return s->State() == Socket::StateConnected; }));
       s->CloseSocket();
       ::close(accepted);
-      ASSERT_TRUE(Pump([&] { return s->State() == CSocket::StateClosed; }));
+      ASSERT_TRUE(Pump([&] { return s->State() == Socket::StateClosed; }));
     } else {
       ::close(accepted);  // the object goes with its socket still open
     }
   }
   loop.RunFor(10ms);
   EXPECT_EQ(OpenDescriptors(), before);
-  EXPECT_EQ(MSocketSupport::RegisteredSockets(), registered);
+  EXPECT_EQ(socketsupport::RegisteredSockets(), registered);
 }
 
 }  // namespace
-}  // namespace dw::csocket_test
+}  // namespace dw::socket_test

@@ -24,16 +24,16 @@
 
 namespace dw {
 
-class CSocket;
+class Socket;
 
-namespace MSocketSupport {
+namespace socketsupport {
 
 // Network events, as the object's dispatch receives them.
-inline constexpr int FD_READ = 1;
-inline constexpr int FD_WRITE = 2;
-inline constexpr int FD_ACCEPT = 8;
-inline constexpr int FD_CONNECT = 16;
-inline constexpr int FD_CLOSE = 32;
+inline constexpr int kReadEvent = 1;
+inline constexpr int kWriteEvent = 2;
+inline constexpr int kAcceptEvent = 8;
+inline constexpr int kConnectEvent = 16;
+inline constexpr int kCloseEvent = 32;
 
 // Largest IPv4 datagram payload.
 inline constexpr int32_t WinsockMaxDatagram = 65507;
@@ -46,7 +46,7 @@ bool WinsockStarted();
 
 // Enters fd under its object, not yet watched. False when fd is in use: the
 // socket of a live object that still holds it.
-bool RegisterSocket(platform::EventLoop& loop, int fd, std::weak_ptr<CSocket> object);
+bool RegisterSocket(platform::EventLoop& loop, int fd, std::weak_ptr<Socket> object);
 bool SocketInUse(int fd);
 // Stops the watch and removes the entry; an unknown fd is ignored.
 void UnregisterSocket(int fd);
@@ -92,7 +92,7 @@ std::uint64_t NewObjectId();
 // earlier look-up. The answer comes on loop as object's PostGetHostEvent.
 // Result: the look-up's handle (never 0). Raises SocketError, source
 // "MSocketSupport.ResolveHost", when no look-up can be started.
-int32_t ResolveHost(platform::EventLoop& loop, const std::string& name, std::weak_ptr<CSocket> object,
+int32_t ResolveHost(platform::EventLoop& loop, const std::string& name, std::weak_ptr<Socket> object,
                     std::uint64_t objectId);
 // Withdraws the object's look-up under way, if any: its answer is dropped.
 void UnregisterResolution(std::uint64_t objectId);
@@ -119,5 +119,5 @@ int32_t IntegerToUnsigned(int16_t value);
 inline int32_t LoWord(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFFu); }
 inline int32_t HiWord(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) >> 16); }
 
-}  // namespace MSocketSupport
+}  // namespace socketsupport
 }  // namespace dw

@@ -1,6 +1,6 @@
 // The shared socket helpers: error numbers and texts, port conversions and
 // the registry's bookkeeping.
-#include "phone/socket/MSocketSupport.h"
+#include "phone/socket/SocketSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 
 #include <cerrno>
 
-#include "phone/socket/CSocket.h"
+#include "phone/socket/Socket.h"
 #include "phone/socket/SocketError.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/FakeClock.h"
 
-namespace dw::msocketsupport_test {
+namespace dw::socketsupport_test {
 namespace {
 
-using namespace MSocketSupport;
+using namespace socketsupport;
 
 TEST(SocketSupport, PortConversions) {
   EXPECT_EQ(UnsignedToInteger(65535), -1);
@@ -104,7 +104,7 @@ TEST(SocketSupport, StartsWithTheFirstObjectAndEndsWhenNoSocketIsLeft) {
   platform::FakeClock clock;
   platform::EventLoop loop(clock);
   {
-    auto s = CSocket::Create(loop);
+    auto s = Socket::Create(loop);
     EXPECT_TRUE(WinsockStarted());
     EXPECT_EQ(s->MaxDatagramSize(), 65507);
     s->SetRemoteHost("127.0.0.1");
@@ -115,9 +115,9 @@ TEST(SocketSupport, StartsWithTheFirstObjectAndEndsWhenNoSocketIsLeft) {
   EXPECT_EQ(RegisteredSockets(), 0u);
   EXPECT_FALSE(WinsockStarted());
   // An event for a descriptor no longer registered does nothing.
-  PostSocketMessage(3, FD_READ, 0);
+  PostSocketMessage(3, kReadEvent, 0);
   loop.DoEvents();
 }
 
 }  // namespace
-}  // namespace dw::msocketsupport_test
+}  // namespace dw::socketsupport_test
