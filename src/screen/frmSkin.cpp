@@ -45,7 +45,7 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   label.SetTransparentBack(true);
   label.SetFont(platform::FontSpec{});  // Arial 8.25
   label.SetVisible(false);
-  lblStd = {&label};
+  PlainLabels = {&label};
 
   // The four lists, hidden until a skin line asks for them.
   for (auto [slot, name] : {std::pair{&PL, "PL"}, {&DL, "DL"}, {&PB, "PB"}, {&CL, "CL"}}) {

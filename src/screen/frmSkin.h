@@ -120,7 +120,7 @@ class frmSkin {
   // Text boxes; the first one of a screen takes element 0.
   std::vector<platform::TextBox*> txt;
   // Plain label controls from element 1; element 0 is the template.
-  std::vector<platform::Label*> lblStd;
+  std::vector<platform::Label*> PlainLabels;
   // Scrolling labels: element 0 is the screen's scrolling text, made by its
   // skin line ("R"), null on a screen without one; the scroll-mode labels
   // take the elements from 1 at the first show.
@@ -229,17 +229,17 @@ class frmSkin {
   // ---- Jog wheel and movies (frmSkinWheel.cpp, frmSkinMovies.cpp,
   // frmSkinFlashCommand.cpp) ----
   // Turning moves the current list's selection.
-  void TW_Change();
+  void WheelChange();
   // A wheel zone (0 to 17) runs its command from the wheel line in TW's Tag.
-  void TW_Click(int Index);
+  void WheelClick(int Index);
   // Movie Index's pointer events, in its own pixels: the screen's own
   // pointer handling at the movie's place plus the point.
-  void SF_MouseDown(int Index, int Button, int Shift, float X, float Y);
-  void SF_MouseMove(int Index, int Button, int Shift, float X, float Y);
-  void SF_MouseUp(int Index, int Button, int Shift, float X, float Y);
+  void MovieMouseDown(int Index, int Button, int Shift, float X, float Y);
+  void MovieMouseMove(int Index, int Button, int Shift, float X, float Y);
+  void MovieMouseUp(int Index, int Button, int Shift, float X, float Y);
   // A command from movie Index: unescaped in place (and, for "asrepeat",
   // given the repeat mark), then answered, held, released or queued.
-  void SF_FlashCommand(int Index, std::string& CommandName, std::string& Parameter);
+  void MovieFlashCommand(int Index, std::string& CommandName, std::string& Parameter);
   void StopRepeat();
   void PrevFocus();
   void NextFocus();
@@ -288,15 +288,15 @@ class frmSkin {
   // ---- Touch input ----
   // The label controls' pointer events, passed on to the form with the
   // point moved from the label's own pixels to the form's.
-  void lblStd_MouseDown(int Index, int Button, int Shift, float X, float Y);
-  void lblStd_MouseMove(int Index, int Button, int Shift, float X, float Y);
-  void lblStd_MouseUp(int Index, int Button, int Shift, float X, float Y);
-  void lblStd_DblClick(int Index);
+  void LabelMouseDown(int Index, int Button, int Shift, float X, float Y);
+  void LabelMouseMove(int Index, int Button, int Shift, float X, float Y);
+  void LabelMouseUp(int Index, int Button, int Shift, float X, float Y);
+  void LabelDblClick(int Index);
   // Sends the pointer events of label control Index's view to the members
   // above; whoever gives a label control its view calls it.
   void BindLabelEvents(int Index);
   // Text box Index took the focus: the on-screen keyboard types into it.
-  void txt_GotFocus(int Index);
+  void TextboxGotFocus(int Index);
   // The press and focus state, as the heartbeat keeps it.
   struct PressState {
     std::string PressedCommand;
@@ -329,7 +329,7 @@ class frmSkin {
   // Passes the four lists' events to the list members above, through the
   // handle, so that an unloaded screen is never reached.
   void BindListEvents();
-  // Passes a text box's GotFocus to txt_GotFocus, through the handle.
+  // Passes a text box's GotFocus to TextboxGotFocus, through the handle.
   void BindTextboxFocus(platform::TextBox& box);
   // A shown screen with a text box takes keys into it at once: the box it
   // had last, else its first one shown.

@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void frmSkin::SF_FlashCommand(int Index, std::string& CommandName, std::string& Parameter) {
+void frmSkin::MovieFlashCommand(int Index, std::string& CommandName, std::string& Parameter) {
   CommandName = Unescaped(std::move(CommandName));
   if (AnswerMovie(Index, text::ToLower(CommandName), Parameter)) return;
 

@@ -119,7 +119,7 @@ void ScreenShow::MakeLabel(int i) {
     platform::Label* label = &s_.Window().Add<platform::Label>("lblStd", i);
     label->SetTransparentBack(true);
     label->SetVisible(false);
-    PutAt(s_.lblStd, i, label);
+    PutAt(s_.PlainLabels, i, label);
     record.View = label;
     // Touches on a label reach the screen's own press handling.
     s_.BindLabelEvents(i);

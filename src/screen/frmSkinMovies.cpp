@@ -14,9 +14,9 @@ Flash& frmSkin::NewMovie() {
   movie.SetVisible(false);
   movie.Host = self_;
   const ScreenHandle h = self_;
-  BindIndexedPointer(movie, h, index, &frmSkin::SF_MouseDown, &frmSkin::SF_MouseMove, &frmSkin::SF_MouseUp);
+  BindIndexedPointer(movie, h, index, &frmSkin::MovieMouseDown, &frmSkin::MovieMouseMove, &frmSkin::MovieMouseUp);
   movie.FlashCommand = [h, index](std::string& command, std::string& parameter) {
-    if (frmSkin* f = h.Get()) f->SF_FlashCommand(index, command, parameter);
+    if (frmSkin* f = h.Get()) f->MovieFlashCommand(index, command, parameter);
   };
   SF.push_back(&movie);
   return movie;
@@ -27,17 +27,17 @@ Flash* frmSkin::Movie(int Index) const {
   return SF[static_cast<size_t>(Index)];
 }
 
-void frmSkin::SF_MouseDown(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::MovieMouseDown(int Index, int Button, int Shift, float X, float Y) {
   if (const Flash* movie = Movie(Index))
     Form_MouseDown(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }
 
-void frmSkin::SF_MouseMove(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::MovieMouseMove(int Index, int Button, int Shift, float X, float Y) {
   if (const Flash* movie = Movie(Index))
     Form_MouseMove(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }
 
-void frmSkin::SF_MouseUp(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::MovieMouseUp(int Index, int Button, int Shift, float X, float Y) {
   if (const Flash* movie = Movie(Index))
     Form_MouseUp(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }

@@ -184,7 +184,7 @@ TEST_F(DoLabelsTest, ControlsCarryTagColourAndStartTheHeartbeat) {
   auto* view = dynamic_cast<platform::Label*>(screen().ScrLbl(1)->View);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->ForeColour(), 0x1E140Au);
-  EXPECT_EQ(screen().lblStd.at(2), screen().ScrLbl(2)->View);
+  EXPECT_EQ(screen().PlainLabels.at(2), screen().ScrLbl(2)->View);
   // The record keeps its font name unquoted.
   EXPECT_EQ(screen().LabelTable()[1].FontName, "Arial");
 }

@@ -65,7 +65,7 @@ TEST_F(MovieCommandsTest, EscapesAreUndoneInOrderEachInOnePassAndTheTextIsQueued
 
   // The caller sees the unescaped text (with the repeat mark for "asrepeat").
   std::string name = "say%20hi", parameter = "AsRepeat";
-  Menu().SF_FlashCommand(1, name, parameter);
+  Menu().MovieFlashCommand(1, name, parameter);
   EXPECT_EQ(name, "!say hi");
   EXPECT_EQ(Queue().back(), "\"!say hi\"");
   EXPECT_THAT(Execs(), IsEmpty()) << "queued, not run";

@@ -88,8 +88,8 @@ TEST_F(WheelEventsTest, WithoutACurrentListTurningChangesNothingElse) {
 TEST_F(WheelEventsTest, TheWheelsOwnEventsDoNotEndAnIdlePhaseButATouchElsewhereDoes) {
   Menu().IDLESet = 5;
   Menu().IDLECount = 6;
-  Menu().TW_Change();
-  Menu().TW_Click(4);
+  Menu().WheelChange();
+  Menu().WheelClick(4);
   EXPECT_EQ(IdleEnds(), 0);
   EXPECT_EQ(ExecCount("\"next\"", false), 1);
   Menu().Form_MouseDown(1, 0, 700, 50);
@@ -97,7 +97,7 @@ TEST_F(WheelEventsTest, TheWheelsOwnEventsDoNotEndAnIdlePhaseButATouchElsewhereD
 
   // Before the idle point they count as input: the idle count starts over.
   Menu().IDLECount = 3;
-  Menu().TW_Change();
+  Menu().WheelChange();
   EXPECT_EQ(Menu().IDLECount, 0);
 }
 
@@ -118,16 +118,16 @@ TEST_F(WheelEventsTest, ReleasingTheCentreRunsItsCommandOnceAndHoldingItRepeatsT
 }
 
 TEST_F(WheelEventsTest, EmptyFieldsShortLinesAndUnknownZonesRunNothing) {
-  Menu().TW_Click(0);  // a field of two double quotes
-  for (int index : {18, 100, -1}) Menu().TW_Click(index);
+  Menu().WheelClick(0);  // a field of two double quotes
+  for (int index : {18, 100, -1}) Menu().WheelClick(index);
   wheel->Tag += ",\"extra\",\"more\"";  // index 18 would find a field now
-  Menu().TW_Click(18);
+  Menu().WheelClick(18);
   wheel->Tag = "W,100,100,300,300,\"again\"";
-  Menu().TW_Click(4);
-  Menu().TW_Click(0);
+  Menu().WheelClick(4);
+  Menu().WheelClick(0);
   EXPECT_EQ(ExecCount("\"again\"", false), 1);
   wheel->Tag = "";
-  Menu().TW_Click(4);
+  Menu().WheelClick(4);
   EXPECT_THAT(Execs(), ElementsAre("\"again\", False"));
 }
 

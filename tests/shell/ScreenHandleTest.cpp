@@ -48,10 +48,10 @@ TEST_F(ScreenHandles, ANewScreenIsHiddenWithItsControlsAndEmptyTables) {
   EXPECT_FALSE(s.txt[0]->Visible());
   EXPECT_TRUE(s.txt[0]->MultiLine());
   EXPECT_FALSE(s.FirstTextboxIsUsed());
-  ASSERT_EQ(s.lblStd.size(), 1u);
-  EXPECT_TRUE(s.lblStd[0]->TransparentBack());
-  EXPECT_EQ(s.lblStd[0]->Font().name, "Arial");
-  EXPECT_DOUBLE_EQ(s.lblStd[0]->Font().size, 8.25);
+  ASSERT_EQ(s.PlainLabels.size(), 1u);
+  EXPECT_TRUE(s.PlainLabels[0]->TransparentBack());
+  EXPECT_EQ(s.PlainLabels[0]->Font().name, "Arial");
+  EXPECT_DOUBLE_EQ(s.PlainLabels[0]->Font().size, 8.25);
   ASSERT_NE(s.Pic(5), nullptr);
   EXPECT_EQ(s.Pic(5)->BackColour(), kKeyColour);
   EXPECT_TRUE(s.Pic(5)->AutoSize());

@@ -32,7 +32,7 @@ StageResult StartWinding(const ScreenHandle& Screen, const char* word) {
   if (frmSkin* form = Screen.Get()) {
     std::string command = word;
     std::string how = "buttondown";
-    Step("Exec", [&] { form->SF_FlashCommand(0, command, how); });
+    Step("Exec", [&] { form->MovieFlashCommand(0, command, how); });
   }
   return StageResult::Done;
 }

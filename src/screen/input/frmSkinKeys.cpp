@@ -81,13 +81,13 @@ void frmSkin::Form_KeyPress(int& KeyAscii) {
   }
 }
 
-void frmSkin::txt_GotFocus(int Index) { LastTextbox = static_cast<int16_t>(std::clamp(Index, 0, int{INT16_MAX})); }
+void frmSkin::TextboxGotFocus(int Index) { LastTextbox = static_cast<int16_t>(std::clamp(Index, 0, int{INT16_MAX})); }
 
 void frmSkin::BindTextboxFocus(platform::TextBox& box) {
   const ScreenHandle h = self_;
   const int index = box.Index();
   box.OnGotFocus = [h, index] {
-    if (frmSkin* f = h.Get()) f->txt_GotFocus(index);
+    if (frmSkin* f = h.Get()) f->TextboxGotFocus(index);
   };
 }
 

@@ -321,28 +321,28 @@ std::optional<platform::Rect> LabelPlace(LabelControl* control) {
 }
 }  // namespace
 
-void frmSkin::lblStd_MouseDown(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::LabelMouseDown(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseDown(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::lblStd_MouseMove(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::LabelMouseMove(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseMove(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::lblStd_MouseUp(int Index, int Button, int Shift, float X, float Y) {
+void frmSkin::LabelMouseUp(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseUp(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::lblStd_DblClick(int /*Index*/) { Form_DblClick(); }
+void frmSkin::LabelDblClick(int /*Index*/) { Form_DblClick(); }
 
 void frmSkin::BindLabelEvents(int Index) {
   LabelControl* control = ScrLbl(Index);
   if (!control || !control->View) return;
   platform::Control& view = *control->View;
   const ScreenHandle h = self_;
-  BindIndexedPointer(view, h, Index, &frmSkin::lblStd_MouseDown, &frmSkin::lblStd_MouseMove, &frmSkin::lblStd_MouseUp);
+  BindIndexedPointer(view, h, Index, &frmSkin::LabelMouseDown, &frmSkin::LabelMouseMove, &frmSkin::LabelMouseUp);
   view.OnDblClick = [h, Index] {
-    if (frmSkin* f = h.Get()) f->lblStd_DblClick(Index);
+    if (frmSkin* f = h.Get()) f->LabelDblClick(Index);
   };
 }
 

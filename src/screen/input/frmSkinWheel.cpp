@@ -26,17 +26,17 @@ TouchWheel& frmSkin::LoadWheel() {
   TW = &window_->Add<TouchWheel>("TW");
   const ScreenHandle h = self_;
   TW->Change = [h] {
-    if (frmSkin* f = h.Get()) f->TW_Change();
+    if (frmSkin* f = h.Get()) f->WheelChange();
   };
   TW->Click = [h](int16_t index) {
-    if (frmSkin* f = h.Get()) f->TW_Click(index);
+    if (frmSkin* f = h.Get()) f->WheelClick(index);
   };
   return *TW;
 }
 
 // The range is taken from the list on every change, so a list that grew or
 // shrank reaches the wheel with the next turn.
-void frmSkin::TW_Change() {
+void frmSkin::WheelChange() {
   // Turning the wheel does not end an idle phase.
   Step("TW_Change", [&] { HandleIdle("TW_Change"); });
   if (!CurrControl || !TW) return;
@@ -47,7 +47,7 @@ void frmSkin::TW_Change() {
   });
 }
 
-void frmSkin::TW_Click(int Index) {
+void frmSkin::WheelClick(int Index) {
   Step("TW_Click", [&] { HandleIdle("TW_Click"); });
   if (!TW || Index < 0 || Index > kHighestZone) return;
   const std::vector<std::string_view> fields = text::SplitAt(TW->Tag, ',');

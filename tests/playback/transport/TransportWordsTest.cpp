@@ -64,7 +64,7 @@ TEST_F(TransportTest, PauseAndResumeOfTheMusicActOnlyInTheRightState) {
 
   // A held button's repeat ends before the music goes on.
   std::string word = "ffwd", how = "buttondown";
-  menu->SF_FlashCommand(0, word, how);
+  menu->MovieFlashCommand(0, word, how);
   ASSERT_TRUE(menu->Press().TouchActive);
   Run("\"resume\"");
   EXPECT_FALSE(menu->Press().TouchActive);
