@@ -29,10 +29,10 @@
 #include "command/words/PurposeWords.h"
 #include "command/words/ScanModeWord.h"
 #include "command/words/WebWords.h"
-#include "playback/AudioCommands.h"
+#include "playback/AudioWords.h"
 #include "playback/ListSelectionWords.h"
 #include "phone/PhoneLinkWords.h"
-#include "playback/playlist/PlaylistCommands.h"
+#include "playback/playlist/PlaylistWords.h"
 #include "radio/RadioWords.h"
 #include "shell/DebugLog.h"
 
@@ -71,8 +71,8 @@ CommandHandlers::CommandHandlers() {
   RegisterMapWords(SimpleWords);
   RegisterArgsVerbs(ArgsVerbs);
   RegisterKeyboardOpenVerbs(ArgsVerbs);
-  RegisterAudioVerbs(ArgsVerbs);
-  RegisterPlaylistVerbs(ArgsVerbs);
+  RegisterAudioArgsWords(ArgsVerbs);
+  RegisterPlaylistArgsWords(ArgsVerbs);
   RegisterCustomListVerbs(ArgsVerbs);
   RegisterTuningVerbs(ArgsVerbs);
   RegisterPresetVerbs(ArgsVerbs);

@@ -19,7 +19,7 @@
 #include "phone/PhonePlayback.h"
 #include "platform/loop/Timer.h"
 #include "playback/SoundPlayer.h"
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 #include "startup/MainWindow.h"
 #include "support/AudioFiles.h"
 #include "support/RealTimePump.h"
@@ -31,10 +31,10 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-class PhoneLinkRunningTest : public AudioCommandTest {
+class PhoneLinkRunningTest : public AudioWordsTest {
  protected:
   void SetUp() override {
-    AudioCommandTest::SetUp();
+    AudioWordsTest::SetUp();
     dir.Write("mpv.conf", "ao=null\n");
     app().shell.ringtone = dir.Write("ring.wav", WavBytes(200));
     auto device = FakeMixerBackend::WithSources(1, false);
@@ -54,7 +54,7 @@ class PhoneLinkRunningTest : public AudioCommandTest {
   }
   void TearDown() override {
     app().com.PhoneTimeOut.reset();
-    AudioCommandTest::TearDown();
+    AudioWordsTest::TearDown();
   }
 
   void Note(const std::string& what) { events.push_back(std::to_string(tick) + " " + what); }

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 #include "screen/TouchFixture.h"
 
 namespace dw::test {
@@ -14,7 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class EqualizerWordsTest : public AudioCommandTest {};
+class EqualizerWordsTest : public AudioWordsTest {};
 
 TEST_F(EqualizerWordsTest, TheSwitchWordsNegateThePlayersSwitches) {
   Run("\"toggleeq\"");

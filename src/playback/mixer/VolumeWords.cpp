@@ -2,7 +2,7 @@
 
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedMute.h"
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 #include "playback/mixer/VolumeStep.h"
 #include "shell/App.h"
 #include "shell/Step.h"

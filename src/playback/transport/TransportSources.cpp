@@ -3,7 +3,7 @@
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"

@@ -8,7 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/windows/WindowRegistry.h"
 #include "playback/source/SourceScreens.h"
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 #include "playback/transport/TransportSources.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"

@@ -99,7 +99,7 @@ void OnScreenCaption::Load() {
 
   platform::TimerControl& timer = form.Add<platform::TimerControl>("TimerHide");
   timer.SetInterval(kHideMs);
-  timer.SetOnTimer([] { app().player.frmOSD.TimerHide_Timer(); });
+  timer.SetOnTimer([] { app().player.frmOSD.HideTick(); });
   timer.SetEnabled(true);
 }
 
@@ -136,7 +136,7 @@ void OnScreenCaption::Unload() {
 
 // The zoom captions leave the pointer as it is; only "Controls", shown
 // while the controls are hidden, hides it again (also with hidemouse).
-void OnScreenCaption::TimerHide_Timer() {
+void OnScreenCaption::HideTick() {
   if (Caption() == kControlsCaption) StepCaptionPointer(false);
   Unload();
 }

@@ -36,7 +36,7 @@ class OnScreenCaption {
   platform::Form* Window() const;
 
   // The window's events.
-  void TimerHide_Timer();
+  void HideTick();
   // A touch on the text or the window: the controls come back.
   void Touched();
   void Form_KeyDown(int& KeyCode, int Shift);

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "command/CommandFields.h"
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 #include "radio/RadioWords.h"
 #include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/FavouriteLists.h"

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 #include "support/AlsaTestDevice.h"
 
 namespace dw::test {
@@ -15,10 +15,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PresetAlsaTest : public AudioCommandTest {
+class PresetAlsaTest : public AudioWordsTest {
  protected:
   void SetUp() override {
-    AudioCommandTest::SetUp();
+    AudioWordsTest::SetUp();
     app().shell.mixerdevice = "dwtest";
     ASSERT_TRUE(OpenMixer());
     ReadMixer();

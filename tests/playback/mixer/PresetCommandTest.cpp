@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 #include "playback/mixer/Loudness.h"
 
 namespace dw {
@@ -21,10 +21,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-class PresetCommandTest : public test::AudioCommandTest {
+class PresetCommandTest : public test::AudioWordsTest {
  protected:
   void SetUp() override {
-    AudioCommandTest::SetUp();
+    AudioWordsTest::SetUp();
     auto device = FakeMixerBackend::WithSources(1, false);
     device->lines[0].volume = {0, 0};  // the master at 0: the loudness boost at its largest
     device->lines[1].volume = {1000, 1000};

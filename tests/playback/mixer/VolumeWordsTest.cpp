@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class VolumeWordsTest : public AudioCommandTest {
+class VolumeWordsTest : public AudioWordsTest {
  protected:
   void SetUp() override {
-    AudioCommandTest::SetUp();
+    AudioWordsTest::SetUp();
     auto device = FakeMixerBackend::WithSources(2, false);
     for (auto& line : device->lines) line.volume = {32768, 32768};
     OpenCard(device);

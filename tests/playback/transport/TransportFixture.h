@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 #include "screen/frmSkin.h"
 #include "support/WindowScene.h"
 #include "touchlist/TouchList.h"
@@ -57,15 +57,15 @@ class TransportPlayer : public FakePlayer {
   }
 };
 
-class TransportTest : public WindowScene<AudioCommandTest> {
+class TransportTest : public WindowScene<AudioWordsTest> {
  protected:
   void SetUp() override {
-    WindowScene<AudioCommandTest>::SetUp();
+    WindowScene<AudioWordsTest>::SetUp();
     app().player.Player = songs;
   }
 
   // The scratch folder the settings, resume.ini and debug.txt lie in.
-  TempDir& Folder() { return AudioCommandTest::dir; }
+  TempDir& Folder() { return AudioWordsTest::dir; }
 
   // The screen shows a play list of n rows with row `value` highlighted.
   static void ShowPlayList(const ScreenHandle& screen, int n, int32_t value) {

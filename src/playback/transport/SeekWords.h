@@ -21,6 +21,6 @@ StageResult PlayerCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 StageResult PlaySoundCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
 // Puts the four verbs in the ";" command table.
-void RegisterSeekCommands(WordTable& verbs);
+void RegisterSeekArgsWords(WordTable& verbs);
 
 }  // namespace dw

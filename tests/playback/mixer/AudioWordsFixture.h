@@ -49,7 +49,7 @@ class CallsPlayer : public FakePlayer {
   std::vector<std::string> calls;
 };
 
-class AudioCommandTest : public CommandTest {
+class AudioWordsTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();

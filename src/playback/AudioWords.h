@@ -7,7 +7,7 @@
 namespace dw {
 
 // Takes the place of the verbs' stand-ins in the ";" command table.
-void RegisterAudioVerbs(WordTable& verbs);
+void RegisterAudioArgsWords(WordTable& verbs);
 // Adds the one-word commands to the dispatcher's own words.
 void RegisterAudioWords(WordTable& words);
 

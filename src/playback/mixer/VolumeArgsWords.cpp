@@ -1,4 +1,4 @@
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,7 +19,7 @@
 namespace dw {
 namespace {
 
-constexpr const char* kVolumeCommandsStep = "Exec";
+constexpr const char* kVolumeArgsWordsStep = "Exec";
 // A percentage becomes the mixer scale by this factor.
 constexpr double kVolumeCommandPercent = 655.35;
 constexpr int32_t kBalanceStep = 5;
@@ -111,7 +111,7 @@ void StepTarget(const std::vector<std::string>& f, bool down) {
 void RefreshIssuingScreen(const ScreenHandle& screen) {
   const auto& refresh = app().screen.Hooks.UpdateScreen;
   frmSkin* form = screen.Get();
-  if (refresh && form) Step(kVolumeCommandsStep, [&] { refresh(*form); });
+  if (refresh && form) Step(kVolumeArgsWordsStep, [&] { refresh(*form); });
 }
 
 StageResult SetBalanceCommand(std::string& Cmd, ScreenHandle, bool&) {
@@ -157,7 +157,7 @@ StageResult VolumeStepCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   const bool down = Cmd.size() > 3 && Cmd[3] == '-';
   // Without a target nothing steps, but the screen is still refreshed.
-  if (f.size() > 1) Step(kVolumeCommandsStep, [&] { StepTarget(f, down); });
+  if (f.size() > 1) Step(kVolumeArgsWordsStep, [&] { StepTarget(f, down); });
   RefreshIssuingScreen(Screen);
   return StageResult::None;
 }

@@ -1,4 +1,4 @@
-#include "playback/SpeechCommands.h"
+#include "playback/SpeechWords.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "playback/playlist/PlaylistCommands.h"
+#include "playback/playlist/PlaylistWords.h"
 
 #include <optional>
 #include <string>
@@ -89,7 +89,7 @@ void RegisterPlaylistWords(WordTable& words) {
   words.Add("reloadlistex", ReloadListWord<true>);
 }
 
-void RegisterPlaylistVerbs(WordTable& verbs) {
+void RegisterPlaylistArgsWords(WordTable& verbs) {
   verbs.Add("add1", Add1Command);
   verbs.Add("loadlist", LoadListCommand);
   verbs.Add("savelist", SaveListCommand);

@@ -10,6 +10,6 @@
 namespace dw {
 
 void RegisterPlaylistWords(WordTable& words);
-void RegisterPlaylistVerbs(WordTable& verbs);
+void RegisterPlaylistArgsWords(WordTable& verbs);
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "playback/transport/SeekCommands.h"
+#include "playback/transport/SeekWords.h"
 
 #include <algorithm>
 #include <optional>
@@ -75,7 +75,7 @@ StageResult PlaySoundCommand(std::string& Cmd, ScreenHandle, bool&) {
   return StageResult::None;
 }
 
-void RegisterSeekCommands(WordTable& verbs) {
+void RegisterSeekArgsWords(WordTable& verbs) {
   verbs.Add("seekto", SeekToCommand);
   verbs.Add("seek", SeekCommand);
   verbs.Add("player", PlayerCommand);

@@ -25,7 +25,7 @@ class SpeechRecorder : public SpeechObject, public TextSpeaker {
   std::vector<std::string> spoken;
 };
 
-class SpeechCommandsTest : public CommandTest {
+class SpeechWordsTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
@@ -39,7 +39,7 @@ class SpeechCommandsTest : public CommandTest {
   std::vector<std::string> asked;
 };
 
-TEST_F(SpeechCommandsTest, SayAsksTheSpeechServiceWithThePlayerLowered) {
+TEST_F(SpeechWordsTest, SayAsksTheSpeechServiceWithThePlayerLowered) {
   app().shell.voice = false;
   Run("\"say;Hello\"");
   Run("\"SAY;Good morning;ignored\"");
@@ -49,7 +49,7 @@ TEST_F(SpeechCommandsTest, SayAsksTheSpeechServiceWithThePlayerLowered) {
   EXPECT_THAT(unmatched, IsEmpty());
 }
 
-TEST_F(SpeechCommandsTest, TalkSpeaksAtOnceWhateverTheVoiceSetting) {
+TEST_F(SpeechWordsTest, TalkSpeaksAtOnceWhateverTheVoiceSetting) {
   app().shell.voice = false;
   app().shell.sapi5 = true;
   Run("\"talk;Hello\"");
@@ -60,7 +60,7 @@ TEST_F(SpeechCommandsTest, TalkSpeaksAtOnceWhateverTheVoiceSetting) {
   EXPECT_THAT(unmatched, IsEmpty());
 }
 
-TEST_F(SpeechCommandsTest, WithoutAnEngineOrAServiceNothingIsSpokenAndNothingBreaks) {
+TEST_F(SpeechWordsTest, WithoutAnEngineOrAServiceNothingIsSpokenAndNothingBreaks) {
   // An engine that cannot speak a text is not asked.
   class Silent : public SpeechObject {
     bool Initialized() override { return true; }

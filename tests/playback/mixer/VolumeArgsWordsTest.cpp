@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "playback/mixer/AudioCommandFixture.h"
+#include "playback/mixer/AudioWordsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -15,17 +15,17 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Write = FakeMixerBackend::Write;
 
-class VolumeCommandsTest : public AudioCommandTest {
+class VolumeArgsWordsTest : public AudioWordsTest {
  public:
   // What the table of cases below looks at.
-  using AudioCommandTest::Bands;
-  using AudioCommandTest::card;
-  using AudioCommandTest::player;
-  using AudioCommandTest::Volumes;
+  using AudioWordsTest::Bands;
+  using AudioWordsTest::card;
+  using AudioWordsTest::player;
+  using AudioWordsTest::Volumes;
 
  protected:
   void SetUp() override {
-    AudioCommandTest::SetUp();
+    AudioWordsTest::SetUp();
     Fresh();
   }
   // A new player (volume 100, pre-amp 31, bands 31) and a card whose master
@@ -46,8 +46,8 @@ class VolumeCommandsTest : public AudioCommandTest {
 
 struct VolStepCase {
   const char* command;
-  std::function<void(VolumeCommandsTest&)> before;
-  std::function<void(VolumeCommandsTest&)> check;
+  std::function<void(VolumeArgsWordsTest&)> before;
+  std::function<void(VolumeArgsWordsTest&)> check;
 };
 
 // The volume at 55 percent: the fixed rule's step up from 50.
@@ -55,8 +55,8 @@ constexpr int32_t kVolFiftyFive = 36044;
 constexpr int32_t kVolFortyFive = 29491;
 constexpr int32_t kVolHalf = 32768;
 
-TEST_F(VolumeCommandsTest, StepsEachKindOfTargetAndAlwaysRefreshesTheScreen) {
-  using T = VolumeCommandsTest;
+TEST_F(VolumeArgsWordsTest, StepsEachKindOfTargetAndAlwaysRefreshesTheScreen) {
+  using T = VolumeArgsWordsTest;
   auto none = [](T&) {};
   const VolStepCase cases[] = {
       {"vol+;PREAMP", [](T& t) { t.player->SetPreAmp(2); }, [](T& t) { EXPECT_EQ(t.player->GetPreAmp(), 0); }},
@@ -119,7 +119,7 @@ TEST_F(VolumeCommandsTest, StepsEachKindOfTargetAndAlwaysRefreshesTheScreen) {
   }
 }
 
-TEST_F(VolumeCommandsTest, WithoutAPlayerOrATargetTheScreenIsStillRefreshed) {
+TEST_F(VolumeArgsWordsTest, WithoutAPlayerOrATargetTheScreenIsStillRefreshed) {
   app().player.Player.reset();
   for (const char* command : {"\"vol+;PLAYER\"", "\"vol-;FREQ2\"", "\"vol+;PREAMP;x\""}) Run(command);
   EXPECT_EQ(refreshed.size(), 3u);
@@ -131,7 +131,7 @@ struct VolSetCase {
   std::vector<Write> writes;
 };
 
-TEST_F(VolumeCommandsTest, SetVolSetsPlayerValuesAsGivenAndMixerLinesInPercent) {
+TEST_F(VolumeArgsWordsTest, SetVolSetsPlayerValuesAsGivenAndMixerLinesInPercent) {
   const int32_t master = FakeMixerBackend::VolumeId(0);
   const int32_t source1 = FakeMixerBackend::VolumeId(1);
   const VolSetCase cases[] = {
@@ -164,7 +164,7 @@ TEST_F(VolumeCommandsTest, SetVolSetsPlayerValuesAsGivenAndMixerLinesInPercent) 
   }
 }
 
-TEST_F(VolumeCommandsTest, SetVolOnToneTargetsUsesTheEntriesBehindTheSources) {
+TEST_F(VolumeArgsWordsTest, SetVolOnToneTargetsUsesTheEntriesBehindTheSources) {
   Run("\"setvol;treble;10\"");
   Run("\"setvol;BASS;20\"");
   // 10 x 655.35 = 6553.5 and 20 x 655.35 = 13107: stored in the tone entries
@@ -174,7 +174,7 @@ TEST_F(VolumeCommandsTest, SetVolOnToneTargetsUsesTheEntriesBehindTheSources) {
   EXPECT_THAT(card->writes, IsEmpty());
 }
 
-TEST_F(VolumeCommandsTest, SetVolumeTakesTheMixerScaleAndStoresItUnbounded) {
+TEST_F(VolumeArgsWordsTest, SetVolumeTakesTheMixerScaleAndStoresItUnbounded) {
   const VolSetCase cases[] = {
       {"setvolume;SOURCE 2;1234.5", {}, {{FakeMixerBackend::VolumeId(2), {1234, 1234}}}},
       {"setvolume;source 1;70000", {}, {{FakeMixerBackend::VolumeId(1), {70000, 70000}}}},
@@ -193,7 +193,7 @@ TEST_F(VolumeCommandsTest, SetVolumeTakesTheMixerScaleAndStoresItUnbounded) {
   EXPECT_EQ(Volumes()[1], 70000);  // the made-up card holds what it is given
 }
 
-TEST_F(VolumeCommandsTest, SetBalanceStoresTheWholeNumberAndWritesTheMaster) {
+TEST_F(VolumeArgsWordsTest, SetBalanceStoresTheWholeNumberAndWritesTheMaster) {
   const std::pair<const char*, int16_t> cases[] = {
       {"setbalance;150", 150}, {"setbalance;25.5", 26}, {"setbalance;24.5", 24},
       {"setbalance;abc", 0},   {"setbalance;-20", -20},
@@ -218,7 +218,7 @@ TEST_F(VolumeCommandsTest, SetBalanceStoresTheWholeNumberAndWritesTheMaster) {
   EXPECT_THAT(card->writes, IsEmpty());
 }
 
-TEST_F(VolumeCommandsTest, MuteTogglesANamedLineAndNothingForAnUnknownName) {
+TEST_F(VolumeArgsWordsTest, MuteTogglesANamedLineAndNothingForAnUnknownName) {
   Run("\"mute;SOURCE 1\"");
   EXPECT_EQ(card->lines[1].mute, 1);
   Run("\"mute;source 1\"");

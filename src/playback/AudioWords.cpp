@@ -1,17 +1,17 @@
-#include "playback/AudioCommands.h"
+#include "playback/AudioWords.h"
 
 #include "playback/EqualizerWords.h"
 #include "playback/source/SetSource.h"
-#include "playback/SpeechCommands.h"
+#include "playback/SpeechWords.h"
 #include "playback/mixer/PresetCommand.h"
-#include "playback/mixer/VolumeCommands.h"
+#include "playback/mixer/VolumeArgsWords.h"
 #include "playback/mixer/VolumeWords.h"
-#include "playback/transport/SeekCommands.h"
+#include "playback/transport/SeekWords.h"
 #include "playback/transport/TransportWords.h"
 
 namespace dw {
 
-void RegisterAudioVerbs(WordTable& verbs) {
+void RegisterAudioArgsWords(WordTable& verbs) {
   verbs.Add("preset", PresetCommand);
   verbs.Add("say", SayCommand);
   verbs.Add("talk", TalkCommand);
@@ -22,7 +22,7 @@ void RegisterAudioVerbs(WordTable& verbs) {
   verbs.Add("vol-", VolumeStepCommand);
   verbs.Add("mute", MuteLineCommand);
   verbs.Add("setsource", SetSourceCommand);
-  RegisterSeekCommands(verbs);
+  RegisterSeekArgsWords(verbs);
 }
 
 void RegisterAudioWords(WordTable& words) {

@@ -1,7 +1,7 @@
 // "seekto;", "seek;", "player;" and "playsound;" through the dispatcher: the
 // music player's position, the movie's percentage while video plays, the
 // adapter's own commands, and sounds on a second libmpv player.
-#include "playback/transport/SeekCommands.h"
+#include "playback/transport/SeekWords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
