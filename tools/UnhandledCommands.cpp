@@ -36,7 +36,7 @@ int PrintStandIns(const char* title, const dw::WordTable& table) {
 int main() {
   const dw::CommandHandlers handlers;
   PrintMissing("Dispatcher's own words", dw::DispatcherWordIndex(), handlers.OwnWords);
-  PrintMissing("Verbs of the \";\" commands", dw::ArgsVerbIndex(), handlers.ArgsVerbs);
+  PrintMissing("Verbs of the \";\" commands", dw::ArgsVerbIndex(), handlers.ArgsWords);
   PrintStandIns("Words of the one-word stage", handlers.SimpleWords);
   return 0;
 }

@@ -1,9 +1,9 @@
 #include "command/CommandHandlers.h"
 
 #include "command/words/AliasWords.h"
-#include "command/words/ArgsCommands.h"
+#include "command/words/ArgsWords.h"
 #include "command/CommandText.h"
-#include "command/words/CustomListCommands.h"
+#include "command/words/CustomListWords.h"
 #include "command/words/DayNightWords.h"
 #include "command/words/DispatcherWords.h"
 #include "command/words/EditingWords.h"
@@ -11,7 +11,7 @@
 #include "command/words/FocusWords.h"
 #include "command/words/GestureWords.h"
 #include "command/InvalidCommand.h"
-#include "command/words/InterfaceKitCommands.h"
+#include "command/words/InterfaceKitWords.h"
 #include "command/words/InterfaceWords.h"
 #include "command/words/KeyboardEditWords.h"
 #include "command/words/KeyboardEnterWord.h"
@@ -69,14 +69,14 @@ CommandHandlers::CommandHandlers() {
   RegisterLetterStepWords(SimpleWords);
   RegisterInterfaceKitWords(SimpleWords);
   RegisterMapWords(SimpleWords);
-  RegisterArgsVerbs(ArgsVerbs);
-  RegisterKeyboardOpenVerbs(ArgsVerbs);
-  RegisterAudioArgsWords(ArgsVerbs);
-  RegisterPlaylistArgsWords(ArgsVerbs);
-  RegisterCustomListVerbs(ArgsVerbs);
-  RegisterTuningVerbs(ArgsVerbs);
-  RegisterPresetVerbs(ArgsVerbs);
-  RegisterPhoneLinkArgsWords(ArgsVerbs);
+  RegisterArgsWords(ArgsWords);
+  RegisterKeyboardOpenArgsWords(ArgsWords);
+  RegisterAudioArgsWords(ArgsWords);
+  RegisterPlaylistArgsWords(ArgsWords);
+  RegisterCustomListArgsWords(ArgsWords);
+  RegisterTuningArgsWords(ArgsWords);
+  RegisterPresetArgsWords(ArgsWords);
+  RegisterPhoneLinkArgsWords(ArgsWords);
   UnknownVerb = UnknownVerbCommand;
   EndOfChain = EndOfChainCommand;
   ExitPath = TakeExitPathCommand;

@@ -28,8 +28,8 @@ struct CommandHandlers {
   // taken (None).
   WordTable SimpleWords;
   // ExecArgsCommand: field 0 of the text, lower-cased.
-  WordTable ArgsVerbs;
-  // A verb not in ArgsVerbs: the unrecognised-verb path.
+  WordTable ArgsWords;
+  // A verb not in ArgsWords: the unrecognised-verb path.
   StageHandler UnknownVerb;
   // The dispatcher's own words: the whole lower-cased text.
   WordTable OwnWords;

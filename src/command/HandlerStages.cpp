@@ -27,7 +27,7 @@ StageResult ExecSimpleCommand(std::string& Cmd, ScreenHandle Screen, bool& Repea
 
 StageResult ExecArgsCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
   const std::string verb = text::ToLower(std::string_view(Cmd).substr(0, Cmd.find(';')));
-  const StageHandler* handler = Handlers().ArgsVerbs.Find(verb);
+  const StageHandler* handler = Handlers().ArgsWords.Find(verb);
   if (!handler) handler = &Handlers().UnknownVerb;
   if (!*handler) return StageResult::Done;
   return Guarded(*handler, StageResult::None, Cmd, Screen, Repeat);

@@ -96,7 +96,7 @@ void RegisterPresetWords(WordTable& words) {
   }
 }
 
-void RegisterPresetVerbs(WordTable& verbs) { verbs.Add("fmpreset", FmPresetCommand); }
+void RegisterPresetArgsWords(WordTable& verbs) { verbs.Add("fmpreset", FmPresetCommand); }
 
 void InstallPresets() {
   CommandHooks& command = app().command.Hooks;

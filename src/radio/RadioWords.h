@@ -13,19 +13,19 @@ void RegisterRadioWords(WordTable& words);
 void RegisterTuningWords(WordTable& words);
 // "rtune;FREQUENCY": MHz with the locale's decimal separator, else the
 // radio's own units; "hdsub;N": the HD Radio sub-channel N.
-void RegisterTuningVerbs(WordTable& verbs);
+void RegisterTuningArgsWords(WordTable& verbs);
 // "xmmute", "srmute" (toggle), "xmreload", "xmreset", "srreload",
 // "srreset" (taken, no effect).
 void RegisterSatelliteWords(WordTable& words);
 // "xmmute;B", "srmute;B" (True, False or a number), "xmchan;N", "srchan;N"
 // (the active satellite source tunes N).
-void RegisterSatelliteVerbs(WordTable& verbs);
+void RegisterSatelliteArgsWords(WordTable& verbs);
 // The favourites lists' words: "xmfav"/"srfav" (the next list, refresh),
 // "xmminus1"/"srminus1" (the selected row's channel leaves the selected
 // list), "xmdellist"/"srdellist" (the selected list deleted, refresh).
 void RegisterFavouriteWords(WordTable& words);
 // "xmfav;N", "srfav;N": list N (0 the whole line-up) selected, refresh.
-void RegisterFavouriteVerbs(WordTable& verbs);
+void RegisterFavouriteArgsWords(WordTable& verbs);
 // The preset words: "presetup", "presetdown", "scan", "presetmode",
 // "local", "delpreset", "searchpresets".
 void RegisterPresetWords(WordTable& words);
@@ -37,7 +37,7 @@ void RegisterRdsSwitchWords(WordTable& words);
 void RegisterSharkWords(WordTable& words);
 // "fmpreset;NAME": a station kept in a file of its own, tuned or (repeat
 // flag) saved.
-void RegisterPresetVerbs(WordTable& verbs);
+void RegisterPresetArgsWords(WordTable& verbs);
 // The shutdown's and hibernation's StopRadio, the heartbeat's HideRadioWindow,
 // its RDS readings and its programme-type mode, the HD Radio receiver.
 void InstallRadio();

@@ -61,11 +61,11 @@ void RegisterTuningWords(WordTable& words) {
   }
 }
 
-void RegisterTuningVerbs(WordTable& verbs) {
+void RegisterTuningArgsWords(WordTable& verbs) {
   verbs.Add("rtune", RTuneCommand);
-  RegisterHDRadioVerbs(verbs);
-  RegisterSatelliteVerbs(verbs);
-  RegisterFavouriteVerbs(verbs);
+  RegisterHDRadioArgsWords(verbs);
+  RegisterSatelliteArgsWords(verbs);
+  RegisterFavouriteArgsWords(verbs);
 }
 
 void InstallTuning() {

@@ -63,9 +63,9 @@ class ContextWordsTest : public ListEventTest {
   }
 
   // Texts of the given ";" verbs are recorded in `seen` instead of run.
-  void RecordArgsVerbs(std::initializer_list<const char*> verbs) {
+  void RecordArgsWords(std::initializer_list<const char*> verbs) {
     for (const char* verb : verbs)
-      cs().Handlers.ArgsVerbs.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
+      cs().Handlers.ArgsWords.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
         seen.push_back(Cmd);
         return StageResult::Done;
       });

@@ -176,7 +176,7 @@ TEST_F(ExecBoundsTest, AMegabyteOfReferencesExpandsInOnePass) {
 TEST_F(ExecBoundsTest, FailingStagesAreSkippedAndTheQueueStillDrains) {
   auto thrower = [](std::string&, ScreenHandle, bool&) -> StageResult { throw std::runtime_error("broken"); };
   cs().Handlers.SimpleWords.Add("simple", thrower);
-  cs().Handlers.ArgsVerbs.Replace("args", thrower);
+  cs().Handlers.ArgsWords.Replace("args", thrower);
   cs().Handlers.OwnWords.Add("own", thrower);
   Words({"after"});
   // A failing one-word stage has not taken the command: it goes on.

@@ -98,7 +98,7 @@ TEST_F(ExecQueueTest, EachQueuedTextStartsWithTheRepeatFlagClear) {
 }
 
 TEST_F(ExecQueueTest, TheDoubleArrowCutAppliesOnlyToTheTextExecWasGiven) {
-  cs().Handlers.ArgsVerbs.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
@@ -168,11 +168,11 @@ TEST_F(ExecQueueTest, TheMapScreenHasItsIdleCounterResetByItsCommands) {
 }
 
 TEST_F(ExecQueueTest, KeyboardCommandsNameTheKeyboardsTargetAndGoOnUnchanged) {
-  cs().Handlers.ArgsVerbs.Replace("osktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("osktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
-  cs().Handlers.ArgsVerbs.Replace("numosktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("numosktocmd", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });
@@ -184,7 +184,7 @@ TEST_F(ExecQueueTest, KeyboardCommandsNameTheKeyboardsTargetAndGoOnUnchanged) {
 }
 
 TEST_F(ExecQueueTest, ACar2pcCommandIsNotLoggedAsExecuting) {
-  cs().Handlers.ArgsVerbs.Replace("car2pc", [](std::string&, ScreenHandle, bool&) { return StageResult::None; });
+  cs().Handlers.ArgsWords.Replace("car2pc", [](std::string&, ScreenHandle, bool&) { return StageResult::None; });
   Run("\"car2pc;TI\"");
   Run("\"Car2pc;TI\"");
   EXPECT_THAT(LogStarting("Executing: "), ElementsAre("Executing: Car2pc;TI"));

@@ -152,7 +152,7 @@ TEST_F(ExecTableTest, TheRowsBehindAValueExpandItAgainAFewTimesAtMost) {
 
 TEST_F(ExecTableTest, MatchingIsOnTheWholeText) {
   Words({"pause"});
-  cs().Handlers.ArgsVerbs.Replace("play", [this](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("play", [this](std::string& Cmd, ScreenHandle, bool&) {
     seen.push_back(Cmd);
     return StageResult::Done;
   });

@@ -33,7 +33,7 @@ class SleepWordsTest : public SleepTest {
         [this](const std::string& text, const std::string& title, platform::MessageIcon icon) {
           boxes.push_back(title + " | " + text + (icon == platform::MessageIcon::Critical ? " | stop" : ""));
         });
-    cs().Handlers.ArgsVerbs.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
+    cs().Handlers.ArgsWords.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
       seen.push_back(Cmd);
       return StageResult::Done;
     });

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "phone/PhoneState.h"
 #include "platform/forms/TextBox.h"
 #include "skin/ScreenList.h"
 
 namespace dw::test {
 
-class CallsTest : public ScreenCommandTest {
+class CallsTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     PhoneState& p = phone();
     p.PhoneLinkUp = true;
     p.PhoneSendBusy = true;

@@ -293,7 +293,7 @@ class CallOrderTest : public CallsTest {
         Note(Cmd);
         return StageResult::Done;
       });
-    cs().Handlers.ArgsVerbs.Replace("preset", [this](std::string& Cmd, ScreenHandle, bool&) {
+    cs().Handlers.ArgsWords.Replace("preset", [this](std::string& Cmd, ScreenHandle, bool&) {
       Note(Cmd);
       return StageResult::Done;
     });

@@ -42,7 +42,7 @@ class ListSelectionWordsTest : public PlaylistWordsTest {
     app().command.History.Push("a.skin", "load;a.skin");
     app().command.History.Push("browser.skin", "load;browser.skin");
     app().screen.CurScreen = "browser.skin";
-    app().command.Handlers.ArgsVerbs.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
+    app().command.Handlers.ArgsWords.Replace("load", [this](std::string& Cmd, ScreenHandle, bool&) {
       loads.push_back(Cmd);
       return StageResult::Done;
     });
@@ -385,7 +385,7 @@ TEST_F(ListSelectionWordsTest, WhileVideoPlaysTheListBecomesTheVideoList) {
   app().touchlist.VideoIsActive = true;
   app().shell.builtinvideo = true;
   std::vector<std::string> loadlists;
-  app().command.Handlers.ArgsVerbs.Replace("loadlist", [&](std::string& Cmd, ScreenHandle, bool&) {
+  app().command.Handlers.ArgsWords.Replace("loadlist", [&](std::string& Cmd, ScreenHandle, bool&) {
     loadlists.push_back(Cmd);
     return StageResult::None;
   });

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "playback/source/EnteringScreen.h"
 #include "playback/source/LeavingScreen.h"
 #include "playback/source/ScreenChangeHooks.h"
@@ -18,10 +18,10 @@
 
 namespace dw::test {
 
-class ScreenChangeTest : public ScreenCommandTest {
+class ScreenChangeTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallScreenChange();
     Hooks().CloseAppWindow = [this](const std::string& name) { Record("CloseAppWindow " + name); };
     ScreenChangeHooks& n = app().player.ScreenChange;

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "command/words/RadioPurposes.h"
 #include "platform/loop/EventLoop.h"
 #include "radio/PresetScan.h"
@@ -36,10 +36,10 @@ constexpr const char* kAlphaNews = " 8750 \r\n10110,Alpha,&H1234,10330,10550\r\n
 constexpr const char* kFivePresets =
     " 8810 \r\n8810,One,&H0000\r\n9050,Two,&H0000\r\n9470,Three,&H0000\r\n10110,Four,&H0000\r\n10550,Five,&H0000\r\n";
 
-class PresetsTest : public ScreenCommandTest {
+class PresetsTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     app().shell.radiomode = 7;
     app().shell.radiodevice = "sim";
@@ -50,7 +50,7 @@ class PresetsTest : public ScreenCommandTest {
   }
   void TearDown() override {
     app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
+    ScreenWordsTest::TearDown();
   }
 
   // The radio screen shown and the radio started on it, as a user gets there.

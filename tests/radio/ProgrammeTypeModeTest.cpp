@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
 #include "radio/Radio.h"

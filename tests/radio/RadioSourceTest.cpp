@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "playback/source/LineInHandOver.h"
 #include "radio/Radio.h"
@@ -28,22 +28,22 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class RadioSourceTest : public WindowScene<ScreenCommandTest> {
+class RadioSourceTest : public WindowScene<ScreenWordsTest> {
  protected:
   // The program's folder (dw.ini, the debug log, the config and cache
   // files, the helper programs) is the dispatcher fixture's; the window
   // scene's own folder holds only the bus.
-  TempDir& dir = ScreenCommandTest::dir;
+  TempDir& dir = ScreenWordsTest::dir;
 
   void SetUp() override {
-    WindowScene<ScreenCommandTest>::SetUp();
+    WindowScene<ScreenWordsTest>::SetUp();
     app().shell.radiodevice = "sim";
     dir.Write("radiosim.ini", "8790|80|1|D301|ALPHA\n10110|90|1|D303|CHARLIE\n");
     app().shell.winamppath = dir.Path();
   }
   void TearDown() override {
     app().radio.Device.reset();
-    WindowScene<ScreenCommandTest>::TearDown();
+    WindowScene<ScreenWordsTest>::TearDown();
   }
   // The simulated tuner's calls; none while no device was made.
   std::vector<std::string> TunerCalls() {
@@ -196,7 +196,7 @@ TEST_F(RadioSourceTest, AHelperProgramStartsOnceWithNoShellAndItsWindowIsWaitedF
   const std::string helper = dir.Write("hqct/dwhqct.exe", "#!/bin/sh\necho \"$# $1\" >> \"$(dirname \"$0\")/started\"\n");
   ::chmod(helper.c_str(), 0755);
   Bus();
-  auto peer = std::make_unique<AnsweringPeer>(WindowScene<ScreenCommandTest>::dir / "bus", "DWHQCT");
+  auto peer = std::make_unique<AnsweringPeer>(WindowScene<ScreenWordsTest>::dir / "bus", "DWHQCT");
   Pump([&] { return !Bus().Windows().empty(); });
   ASSERT_FALSE(Bus().Windows().empty());
   const platform::WindowHandle window = platform::MakeWindowHandle(platform::WindowKind::Bus, Bus().Windows().back());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "radio/ProgrammeTypes.h"
 #include "radio/Radio.h"
@@ -121,10 +121,10 @@ TEST(ProgrammeTypeTables, TheReplacementFileRenamesByKeyAndStopsAtALineWithoutEq
 
 // ---- Through the program's own start ----
 
-class RdsValuesTest : public ScreenCommandTest {
+class RdsValuesTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     app().shell.radiodevice = "sim";
     dir.Write("radiosim.ini",
@@ -133,7 +133,7 @@ class RdsValuesTest : public ScreenCommandTest {
   }
   void TearDown() override {
     app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
+    ScreenWordsTest::TearDown();
   }
   RadioState& radio() { return app().radio; }
   // The back end started with its tuner on freq, as the radio screen does.

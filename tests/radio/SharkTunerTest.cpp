@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
 #include "radio/Radio.h"
@@ -68,12 +68,12 @@ WavFacts ReadWav(const std::filesystem::path& path) {
   return w;
 }
 
-class SharkTest : public WindowScene<ScreenCommandTest> {
+class SharkTest : public WindowScene<ScreenWordsTest> {
  protected:
-  TempDir& dir = ScreenCommandTest::dir;
+  TempDir& dir = ScreenWordsTest::dir;
 
   void SetUp() override {
-    WindowScene<ScreenCommandTest>::SetUp();
+    WindowScene<ScreenWordsTest>::SetUp();
     InstallRadio();
     InstallRadioValues();
     app().shell.radiodevice = "sim";
@@ -88,7 +88,7 @@ class SharkTest : public WindowScene<ScreenCommandTest> {
   void TearDown() override {
     app().radio.Shark.Recorder.reset();
     app().radio.Device.reset();
-    WindowScene<ScreenCommandTest>::TearDown();
+    WindowScene<ScreenWordsTest>::TearDown();
   }
   RadioState& radio() { return app().radio; }
   SimulatedRadioDevice* Sim() { return dynamic_cast<SimulatedRadioDevice*>(radio().Device.get()); }

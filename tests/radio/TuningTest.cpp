@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/bus/BusClient.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Timer.h"
@@ -50,12 +50,12 @@ class WrappingSeek : public SimulatedRadioDevice {
   int64_t Seek(bool, int32_t) override { return 87'900'000; }
 };
 
-class TuningTest : public WindowScene<ScreenCommandTest> {
+class TuningTest : public WindowScene<ScreenWordsTest> {
  protected:
-  TempDir& dir = ScreenCommandTest::dir;
+  TempDir& dir = ScreenWordsTest::dir;
 
   void SetUp() override {
-    WindowScene<ScreenCommandTest>::SetUp();
+    WindowScene<ScreenWordsTest>::SetUp();
     InstallRadio();
     app().shell.radiodevice = "sim";
     // A mono station and a stereo one.
@@ -63,7 +63,7 @@ class TuningTest : public WindowScene<ScreenCommandTest> {
   }
   void TearDown() override {
     app().radio.Device.reset();
-    WindowScene<ScreenCommandTest>::TearDown();
+    WindowScene<ScreenWordsTest>::TearDown();
   }
   RadioState& radio() { return app().radio; }
   // The back end, its tuner opened when it has one, tuned to freq.
@@ -371,7 +371,7 @@ TEST_F(TuningTest, TheTunerHelpersAreSentTheirTexts) {
   // Announced once the program finds its window.
   auto helper = [&](const std::string& caption) {
     const std::size_t before = Bus().Windows().size();
-    auto peer = std::make_unique<AnsweringPeer>(WindowScene<ScreenCommandTest>::dir / "bus", caption);
+    auto peer = std::make_unique<AnsweringPeer>(WindowScene<ScreenWordsTest>::dir / "bus", caption);
     Pump([&] { return Bus().Windows().size() > before; });
     return peer;
   };

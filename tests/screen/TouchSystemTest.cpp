@@ -34,7 +34,7 @@ class TouchSystemTest : public SkinTest {
     ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
     app().screen.CurScreen = "menu.skin";
     screen().Window().Show();
-    app().command.Handlers.ArgsVerbs.Add("hello", [this](std::string& Cmd, ScreenHandle, bool&) {
+    app().command.Handlers.ArgsWords.Add("hello", [this](std::string& Cmd, ScreenHandle, bool&) {
       heard.push_back(Cmd);
       return StageResult::Done;
     });

@@ -129,7 +129,7 @@ SkinCodes ReadSkinCodes() {
 }
 
 bool SkinCommandHandled(const CommandHandlers& h, const std::string& word) {
-  return h.OwnWords.IsWritten(word) || h.ArgsVerbs.IsWritten(word) || h.SimpleWords.IsWritten(word);
+  return h.OwnWords.IsWritten(word) || h.ArgsWords.IsWritten(word) || h.SimpleWords.IsWritten(word);
 }
 
 bool SkinLabelHandled(const LabelFamilies& families, const std::string& code) {

@@ -3,7 +3,7 @@
 // 2) on the simulated tuner, the radio installed as the program installs it
 // and a radio screen that lists the presets. Each test writes its own
 // radiosim.ini and rcache.ini before it shows the radio.
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
 #include "radio/device/SimulatedRadioDevice.h"
@@ -11,10 +11,10 @@
 
 namespace dw::test {
 
-class RdsCardScreenTest : public ScreenCommandTest {
+class RdsCardScreenTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     InitRadioTables();
     app().shell.radiomode = 2;
@@ -23,7 +23,7 @@ class RdsCardScreenTest : public ScreenCommandTest {
   }
   void TearDown() override {
     app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
+    ScreenWordsTest::TearDown();
   }
   RadioState& radio() { return app().radio; }
   SimulatedRadioDevice& Sim() { return *dynamic_cast<SimulatedRadioDevice*>(radio().Device.get()); }

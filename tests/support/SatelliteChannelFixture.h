@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "radio/RadioWords.h"
 #include "radio/receivers/ReceiverControls.h"
@@ -20,10 +20,10 @@
 
 namespace dw::test {
 
-class SatelliteChannelTest : public ScreenCommandTest {
+class SatelliteChannelTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     SettingsValues& s = app().shell;
     s.xmport = 1;

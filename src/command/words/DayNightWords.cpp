@@ -7,7 +7,7 @@
 
 #include "command/CommandFields.h"
 #include "command/Exec.h"
-#include "command/words/RunCommands.h"
+#include "command/words/RunWords.h"
 #include "screen/frmSkin.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"

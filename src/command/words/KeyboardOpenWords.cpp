@@ -115,7 +115,7 @@ std::string KeyboardPrompt(std::string_view target) {
   return {};
 }
 
-void RegisterKeyboardOpenVerbs(WordTable& verbs) {
+void RegisterKeyboardOpenArgsWords(WordTable& verbs) {
   for (std::string_view verb : {"osktovar", "osktoini", "osktoskin", "numosktovar", "numosktoini", "numosktoskin"})
     verbs.Add(verb, OpenForTarget);
   verbs.Add("osktocmd", OpenForCommand);

@@ -22,7 +22,7 @@ namespace dw {
 // names nothing a driver would know (a command, another program's keyboard).
 std::string KeyboardPrompt(std::string_view target);
 
-void RegisterKeyboardOpenVerbs(WordTable& verbs);
+void RegisterKeyboardOpenArgsWords(WordTable& verbs);
 void RegisterKeyboardOpenWords(WordTable& simpleWords);
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/words/LaunchItemFile.h"
-#include "command/words/RunCommands.h"
+#include "command/words/RunWords.h"
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Form.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "command/CommandFields.h"
-#include "command/words/RunCommands.h"
+#include "command/words/RunWords.h"
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/Runtime.h"
 #include "platform/windows/WindowRegistry.h"

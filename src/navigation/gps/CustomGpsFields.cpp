@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "command/words/LabelCommands.h"
+#include "command/words/LabelWords.h"
 #include "navigation/gps/GpsObject.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"

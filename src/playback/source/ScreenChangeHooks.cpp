@@ -1,7 +1,7 @@
 #include "playback/source/ScreenChangeHooks.h"
 
 #include "command/CommandHooks.h"
-#include "command/words/RunCommands.h"
+#include "command/words/RunWords.h"
 #include "platform/windows/WindowRegistry.h"
 #include "playback/source/ActiveSource.h"
 #include "playback/EmbeddedApps.h"

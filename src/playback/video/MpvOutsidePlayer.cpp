@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "command/words/RunCommands.h"
+#include "command/words/RunWords.h"
 #include "platform/windows/WindowRegistry.h"
 #include "playback/video/MpvIpcPlayer.h"
 #include "shell/App.h"

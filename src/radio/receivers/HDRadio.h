@@ -34,7 +34,7 @@ void HandleHDRadioEvent(const HDRadioEventArgs& args);
 std::optional<int16_t> HDEventFrequency(std::string_view text);
 
 // "hdsub;N".
-void RegisterHDRadioVerbs(WordTable& verbs);
+void RegisterHDRadioArgsWords(WordTable& verbs);
 // The control's maker (the simulated receiver while "hdsimulated" is on),
 // the hooks of the shutdown, the hibernation, the dispatcher and the radio.
 void InstallHDRadio();

@@ -118,7 +118,7 @@ void HDSelectSubChannel(int32_t subChannel) {
   if (HDRadioControl* hd = HDRadio()) hd->SelectSubChannel(subChannel);
 }
 
-void RegisterHDRadioVerbs(WordTable& verbs) { verbs.Add("hdsub", HdSubCommand); }
+void RegisterHDRadioArgsWords(WordTable& verbs) { verbs.Add("hdsub", HdSubCommand); }
 
 void InstallHDRadio() {
   if (app().runtime) app().runtime->Objects().Register(kHDRadioControlName, MakeHDRadioControl);

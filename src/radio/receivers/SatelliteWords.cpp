@@ -60,7 +60,7 @@ void RegisterSatelliteWords(WordTable& words) {
   for (const char* word : {"xmreload", "xmreset", "srreload", "srreset"}) words.Add(word, NothingToDo);
 }
 
-void RegisterSatelliteVerbs(WordTable& verbs) {
+void RegisterSatelliteArgsWords(WordTable& verbs) {
   verbs.Add("xmmute", [](std::string& Cmd, ScreenHandle, bool&) { return SatelliteMuteVerb(Cmd, false); });
   verbs.Add("srmute", [](std::string& Cmd, ScreenHandle, bool&) { return SatelliteMuteVerb(Cmd, true); });
   verbs.Add("xmchan", SatelliteChannelVerb);

@@ -82,7 +82,7 @@ void RegisterFavouriteWords(WordTable& words) {
   words.Add("srdellist", DeleteListWord<true>);
 }
 
-void RegisterFavouriteVerbs(WordTable& verbs) {
+void RegisterFavouriteArgsWords(WordTable& verbs) {
   verbs.Add("xmfav", SelectListVerb<false>);
   verbs.Add("srfav", SelectListVerb<true>);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "command/HandlerStages.h"
 #include "platform/forms/TextBox.h"
 
@@ -27,10 +27,10 @@ std::string Capitalised(std::string s) {
   return s;
 }
 
-class AliasWordsTest : public ScreenCommandTest {
+class AliasWordsTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     Hooks().CommClose = [this](int16_t port) { closed.push_back(port); };
   }
   struct Outcome {
@@ -44,9 +44,9 @@ class AliasWordsTest : public ScreenCommandTest {
     return {cmd, result};
   }
   // The ";" verbs the aliases lead to, recorded instead of run.
-  void RecordVerbs() {
+  void RecordAliasArgsWords() {
     for (const char* verb : {"load", "menu", "seek"})
-      cs().Handlers.ArgsVerbs.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
+      cs().Handlers.ArgsWords.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
         seen.push_back(Cmd);
         return StageResult::Done;
       });
@@ -108,9 +108,9 @@ TEST_F(AliasWordsTest, OnlyTheWholeWordIsRecognised) {
 }
 
 TEST_F(AliasWordsTest, HomeWeatherSetsItsModeBeforeTheLoad) {
-  RecordVerbs();
+  RecordAliasArgsWords();
   std::vector<bool> modeAtLoad;
-  cs().Handlers.ArgsVerbs.Replace("load", [&](std::string&, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("load", [&](std::string&, ScreenHandle, bool&) {
     modeAtLoad.push_back(app().weather.HomeWeatherMode);
     return StageResult::Done;
   });
@@ -265,7 +265,7 @@ TEST_F(AliasWordsTest, StepWordsSeekAMinuteWhileTheOutsidePlayerShowsVideo) {
 }
 
 TEST_F(AliasWordsTest, TheVideoWindowIsTheOneTheDispatcherFoundForTheCommand) {
-  RecordVerbs();
+  RecordAliasArgsWords();
   Words({"next"});
   app().touchlist.VideoIsActive = true;
   Hooks().VideoWindow = [] { return uint64_t{9}; };
@@ -295,7 +295,7 @@ TEST_F(AliasWordsTest, AFailingServiceEndsTheWordWithTheTextAsChangedSoFar) {
   EXPECT_EQ(out.cmd, "load;destinator_gps.skin;Map Monkey;/mm;Map Monkey -");
 
   // The dispatcher then goes on with that text.
-  RecordVerbs();
+  RecordAliasArgsWords();
   Run("\"gps\"");
   EXPECT_THAT(seen, ElementsAre("load;destinator_gps.skin;Map Monkey;/mm;Map Monkey -"));
 }

@@ -236,9 +236,9 @@ struct SetGammaCase {
 
 void PrintTo(const SetGammaCase& c, std::ostream* os) { *os << c.name; }
 
-class SetGammaVerb : public DayNightWords, public ::testing::WithParamInterface<SetGammaCase> {};
+class SetGammaWord : public DayNightWords, public ::testing::WithParamInterface<SetGammaCase> {};
 
-TEST_P(SetGammaVerb, SetsTheRampFromTheThreeFields) {
+TEST_P(SetGammaWord, SetsTheRampFromTheThreeFields) {
   const SetGammaCase& c = GetParam();
   Command(c.command);
   if (!c.applied) {
@@ -250,7 +250,7 @@ TEST_P(SetGammaVerb, SetsTheRampFromTheThreeFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, SetGammaVerb,
+    Fields, SetGammaWord,
     ::testing::Values(SetGammaCase{"Darker", "setgamma;-20;-20;-10", true, {-20, -20, -10}},
                       SetGammaCase{"TwoFieldsDoNothing", "setgamma;10;20", false, {}},
                       SetGammaCase{"EmptyDoesNothing", "setgamma;", false, {}},

@@ -18,7 +18,7 @@ class ExitPathTest : public CommandTest {
     CommandTest::SetUp();
     Hooks().Shutdown = [this](int code) { shutdowns.push_back(code); };
     for (const char* verb : {"menu", "load"})
-      cs().Handlers.ArgsVerbs.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
+      cs().Handlers.ArgsWords.Replace(verb, [this](std::string& Cmd, ScreenHandle, bool&) {
         seen.push_back(Cmd);
         return StageResult::Done;
       });

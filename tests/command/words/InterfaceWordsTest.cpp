@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/Runtime.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/loop/EventLoop.h"
@@ -23,12 +23,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class InterfaceWordsTest : public WindowScene<ScreenCommandTest> {
+class InterfaceWordsTest : public WindowScene<ScreenWordsTest> {
  protected:
-  TempDir& dir = ScreenCommandTest::dir;
+  TempDir& dir = ScreenWordsTest::dir;
 
   void SetUp() override {
-    WindowScene<ScreenCommandTest>::SetUp();
+    WindowScene<ScreenWordsTest>::SetUp();
     menu->Window().Show();
     ControlsHooks& c = app().command.Controls;
     c.VideoControlsShown = [this] { Record("VideoControlsShown"); };

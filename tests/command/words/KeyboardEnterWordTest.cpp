@@ -142,7 +142,7 @@ TEST_F(KeyboardEnterWordTest, ThroughTheDispatcherTheStoredCommandRunsAfterTheKe
     order.push_back(Cmd);
     return StageResult::Done;
   });
-  cs().Handlers.ArgsVerbs.Replace("load", [&](std::string& Cmd, ScreenHandle, bool&) {
+  cs().Handlers.ArgsWords.Replace("load", [&](std::string& Cmd, ScreenHandle, bool&) {
     order.push_back(Cmd);
     return StageResult::Done;
   });

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "command/HandlerStages.h"
 #include "command/words/LaunchItemFile.h"
 #include "platform/loop/ChildTable.h"
@@ -65,7 +65,7 @@ TEST(LaunchItemFile, FoundWithoutRegardToCaseAndOnlyInsideItsEntry) {
   EXPECT_EQ(FindLaunchItemFile("", "Navi"), std::nullopt);
 }
 
-class LauncherWordsTest : public WindowScene<ScreenCommandTest> {
+class LauncherWordsTest : public WindowScene<ScreenWordsTest> {
  protected:
   void SetUp() override {
     WindowScene::SetUp();

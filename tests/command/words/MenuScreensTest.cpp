@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "command/HandlerStages.h"
 #include "platform/forms/TextBox.h"
 #include "touchlist/TouchList.h"
@@ -16,10 +16,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class MenuScreensTest : public ScreenCommandTest {
+class MenuScreensTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     screen = AddPlain("screen.skin");
     cs().History.Push("screen.skin", "load;screen.skin");
     app().screen.CurScreen = "screen.skin";

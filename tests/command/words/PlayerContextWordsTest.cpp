@@ -147,7 +147,7 @@ TEST_F(PlayerContextWordsTest, ThroughTheDispatcherPrev2LateInATrackSeeksToItsSt
   auto player = std::make_shared<FakePlayer>(2);
   app().player.Player = player;
   player->SetTrackPosition(30000);
-  RecordArgsVerbs({"seekto"});
+  RecordArgsWords({"seekto"});
   Run("\"prev2\"");
   EXPECT_THAT(seen, ElementsAre("seekto;00:00"));
 }

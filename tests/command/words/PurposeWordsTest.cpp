@@ -57,7 +57,7 @@ TEST_F(PurposeWordsTest, FavouritesNotReadYetLeaveTheWordUntouched) {
 }
 
 TEST_F(PurposeWordsTest, ThroughTheDispatcherTheKeyboardOpensAsAMenu) {
-  RecordArgsVerbs({"menu"});
+  RecordArgsWords({"menu"});
   Run("\"tune\"");
   EXPECT_EQ(cs().OSKTarget, "tune");
   EXPECT_THAT(seen, ::testing::ElementsAre("menu;numosk.skin"));

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "support/ChildProcess.h"
 #include "command/HandlerStages.h"
 #include "command/words/ScreenLoading.h"
@@ -22,10 +22,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ScreenCachingTest : public ScreenCommandTest {
+class ScreenCachingTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     app().shell.skinpath = dir.Path() + "skins/";
     // A play list shows the player's playlist whenever its screen is shown.
     for (int i = 0; i < 30; ++i) app().player.PlaylistTitles.push_back("title" + std::to_string(i));

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ScreenLoadingTest : public ScreenCommandTest {
+class ScreenLoadingTest : public ScreenWordsTest {
  protected:
   StageResult Load(std::string cmd, ScreenHandle from = {}) {
     bool repeat = false;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/bus/BusClient.h"
 #include "platform/loop/ChildTable.h"
 #include "screen/frmSkin.h"
@@ -65,7 +65,7 @@ class PluginPeer {
   std::vector<std::string> texts_;
 };
 
-class ScreenPrograms : public test::WindowScene<test::ScreenCommandTest> {
+class ScreenPrograms : public test::WindowScene<test::ScreenWordsTest> {
  protected:
   void SetUp() override {
     WindowScene::SetUp();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "command/CommandFixture.h"
-#include "command/words/LabelCommands.h"
+#include "command/words/LabelWords.h"
 
 namespace dw::test {
 namespace custom_gps_fields {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 #include "navigation/mapmonkey/MapMonkeyLinkForm.h"
 #include "platform/forms/PictureBox.h"
@@ -23,10 +23,10 @@ namespace mapmonkey_words {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class MapMonkeyWordsTest : public ScreenCommandTest {
+class MapMonkeyWordsTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallMapMonkeyLink();
     RegisterFakeMonkeyTalk(platform.Runtime(), program);
     // The link's calls go to the debug log too, where the order of the

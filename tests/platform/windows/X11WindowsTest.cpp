@@ -97,7 +97,7 @@ class Client {
   bool ended_ = false;
 };
 
-class X11WindowsVerbs : public test::CommandTest {
+class X11WindowsWords : public test::CommandTest {
  protected:
   void SetUp() override {
     const char* name = std::getenv("DISPLAY");
@@ -158,7 +158,7 @@ class X11WindowsVerbs : public test::CommandTest {
   ::Display* display = nullptr;
 };
 
-TEST_F(X11WindowsVerbs, TheProgramIsFoundByCaptionAndClass) {
+TEST_F(X11WindowsWords, TheProgramIsFoundByCaptionAndClass) {
   Client tool(dir, "Tool Window", "DwTool");
   ASSERT_NE(tool.Id(), 0u);
   EXPECT_EQ(appwindows::FindAppWindow("tool win"), tool.Handle());
@@ -168,7 +168,7 @@ TEST_F(X11WindowsVerbs, TheProgramIsFoundByCaptionAndClass) {
   EXPECT_EQ(appwindows::GetWindowCaption(tool.Handle()), "Tool Window");
 }
 
-TEST_F(X11WindowsVerbs, OfTwoMatchesTheUpperAndTopMostRaisesWithoutAManager) {
+TEST_F(X11WindowsWords, OfTwoMatchesTheUpperAndTopMostRaisesWithoutAManager) {
   Client lower(dir, "Radio One", "DwRadioA");
   Client upper(dir, "Radio Two", "DwRadioB");
   EXPECT_EQ(appwindows::FindAppWindow("radio"), upper.Handle());
@@ -177,7 +177,7 @@ TEST_F(X11WindowsVerbs, OfTwoMatchesTheUpperAndTopMostRaisesWithoutAManager) {
   EXPECT_EQ(appwindows::FindAppWindow("radio"), lower.Handle());
 }
 
-TEST_F(X11WindowsVerbs, PlaceAppWindowMovesTheProgramOverTheScreen) {
+TEST_F(X11WindowsWords, PlaceAppWindowMovesTheProgramOverTheScreen) {
   Client tool(dir, "Tool Window", "DwTool");
   ScreenHandle screen = NewScreen();
   screen->AppName = "tool win";
@@ -204,7 +204,7 @@ TEST_F(X11WindowsVerbs, PlaceAppWindowMovesTheProgramOverTheScreen) {
 // "mapwindow" names a map program: the map screen lays that program's
 // window over its map area (one pixel out on every side, the edges cut
 // away) instead of drawing a map, and again after the main screen moves.
-TEST_F(X11WindowsVerbs, TheMapWindowSettingLaysTheMapProgramOverTheMapArea) {
+TEST_F(X11WindowsWords, TheMapWindowSettingLaysTheMapProgramOverTheMapArea) {
   Client mapProgram(dir, "Map Program", "DwMap");
   menu->PosX = 100, menu->PosY = 50, menu->W = 800, menu->H = 480;
   menu->Window().Show();
@@ -225,7 +225,7 @@ TEST_F(X11WindowsVerbs, TheMapWindowSettingLaysTheMapProgramOverTheMapArea) {
   UnloadMapScreen();
 }
 
-TEST_F(X11WindowsVerbs, ShowWindowFalseUnmapsAndTrueMapsAgain) {
+TEST_F(X11WindowsWords, ShowWindowFalseUnmapsAndTrueMapsAgain) {
   Client tool(dir, "Tool Window", "DwTool");
   Command("showwindow;tool win;false");
   EXPECT_TRUE(tool.WaitFor("unmap"));
@@ -235,7 +235,7 @@ TEST_F(X11WindowsVerbs, ShowWindowFalseUnmapsAndTrueMapsAgain) {
   EXPECT_TRUE(Mapped(tool.Id()));
 }
 
-TEST_F(X11WindowsVerbs, TransparentSetsTheOpacityAndKeepsItClickable) {
+TEST_F(X11WindowsWords, TransparentSetsTheOpacityAndKeepsItClickable) {
   Client tool(dir, "Tool Window", "DwTool");
   Command("transparent;tool win;50");
   EXPECT_EQ(Opacity(tool.Id()), 2139062143u);
@@ -249,21 +249,21 @@ TEST_F(X11WindowsVerbs, TransparentSetsTheOpacityAndKeepsItClickable) {
   EXPECT_EQ(Opacity(tool.Id()), std::nullopt);
 }
 
-TEST_F(X11WindowsVerbs, CloseWindowAsksTheProgramToClose) {
+TEST_F(X11WindowsWords, CloseWindowAsksTheProgramToClose) {
   Client tool(dir, "Tool Window", "DwTool");
   Command("closewindow;tool win");
   EXPECT_TRUE(tool.WaitFor("close"));
   EXPECT_EQ(tool.Exit(), 0);
 }
 
-TEST_F(X11WindowsVerbs, AProgramThatCannotBeAskedIsDisconnected) {
+TEST_F(X11WindowsWords, AProgramThatCannotBeAskedIsDisconnected) {
   Client tool(dir, "Stubborn Window", "DwStubborn", false);
   Command("closewindow;stubborn");
   EXPECT_EQ(tool.Exit(), 1);
   EXPECT_EQ(appwindows::FindAppWindow("stubborn"), 0u);
 }
 
-TEST_F(X11WindowsVerbs, ActivateThenSendKeyTypesIntoTheProgram) {
+TEST_F(X11WindowsWords, ActivateThenSendKeyTypesIntoTheProgram) {
   Client tool(dir, "Tool Window", "DwTool");
   Command("activate;tool win");
   EXPECT_EQ(app().command.ExtAppWnd, tool.Handle());
@@ -272,7 +272,7 @@ TEST_F(X11WindowsVerbs, ActivateThenSendKeyTypesIntoTheProgram) {
   EXPECT_EQ(tool.Keys(), (std::vector<std::string>{"a", "semicolon", "b", "quotedbl", "BackSpace"}));
 }
 
-TEST_F(X11WindowsVerbs, ActivateOfNothingSendsNoKeys) {
+TEST_F(X11WindowsWords, ActivateOfNothingSendsNoKeys) {
   Client tool(dir, "Tool Window", "DwTool");
   Command("activate;tool win");
   Command("activate;none");
@@ -284,7 +284,7 @@ TEST_F(X11WindowsVerbs, ActivateOfNothingSendsNoKeys) {
   EXPECT_EQ(tool.Keys(), std::vector<std::string>{"y"});
 }
 
-TEST_F(X11WindowsVerbs, RootMenuHoldsCtrlAroundMForTheDvdProgramAlone) {
+TEST_F(X11WindowsWords, RootMenuHoldsCtrlAroundMForTheDvdProgramAlone) {
   Client dvd(dir, "DVD Program", "DwDvd");
   app().command.ExtAppWnd = dvd.Handle();
   CommandTest::Run("\"rootmenu\"", AddScreen("windvd_player.skin"));
@@ -295,7 +295,7 @@ TEST_F(X11WindowsVerbs, RootMenuHoldsCtrlAroundMForTheDvdProgramAlone) {
   EXPECT_EQ(dvd.Keys(), (std::vector<std::string>{"Control+m", "x"}));
 }
 
-TEST_F(X11WindowsVerbs, RememberForegroundStoresTheActiveProgramOnly) {
+TEST_F(X11WindowsWords, RememberForegroundStoresTheActiveProgramOnly) {
   Client tool(dir, "Tool Window", "DwTool");
   platform::Form& form = platform.Desktop().CreateForm("Screen", "Screen");
   form.Show();
@@ -313,7 +313,7 @@ TEST_F(X11WindowsVerbs, RememberForegroundStoresTheActiveProgramOnly) {
 
 // A window taken into the program's display window (here another client's
 // window stands in for it) goes back to the root where it stands.
-TEST_F(X11WindowsVerbs, AnEmbeddedWindowIsGivenBackToTheRoot) {
+TEST_F(X11WindowsWords, AnEmbeddedWindowIsGivenBackToTheRoot) {
   Client host(dir, "Display", "DwHost");
   Client viewer(dir, "Viewer", "DwViewer");
   platform::X11Windows windows([&] { return host.Id(); });
@@ -336,7 +336,7 @@ TEST_F(X11WindowsVerbs, AnEmbeddedWindowIsGivenBackToTheRoot) {
   EXPECT_EQ(parentOf(host.Id()), root);
 }
 
-TEST_F(X11WindowsVerbs, AWindowGoneBeforeTheActionIsNoFault) {
+TEST_F(X11WindowsWords, AWindowGoneBeforeTheActionIsNoFault) {
   auto tool = std::make_unique<Client>(dir, "Tool Window", "DwTool");
   const WindowHandle found = appwindows::FindAppWindow("tool win");
   ASSERT_EQ(found, tool->Handle());
@@ -350,7 +350,7 @@ TEST_F(X11WindowsVerbs, AWindowGoneBeforeTheActionIsNoFault) {
   EXPECT_EQ(appwindows::GetWindowCaption(found), "");
 }
 
-TEST_F(X11WindowsVerbs, TheWebWordsTypeIntoTheBrowserFoundByFirefoxsClassAndCaption) {
+TEST_F(X11WindowsWords, TheWebWordsTypeIntoTheBrowserFoundByFirefoxsClassAndCaption) {
   Client browser(dir, "Start page - Mozilla Firefox", "firefox");
   InstallBrowser();
   app().shell.browsertype = 0;

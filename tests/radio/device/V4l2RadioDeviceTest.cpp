@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "platform/loop/EventLoop.h"
 #include "playback/source/ScreenChangeHooks.h"
 #include "radio/Radio.h"
@@ -36,12 +36,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class V4l2TunerTest : public ScreenCommandTest {
+class V4l2TunerTest : public ScreenWordsTest {
  protected:
   std::shared_ptr<FakeV4l2> fake;
 
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     UseFake();
     app().shell.radiodevice = "";
@@ -50,7 +50,7 @@ class V4l2TunerTest : public ScreenCommandTest {
   void TearDown() override {
     if (fake) fake->Release();
     app().radio.Device.reset();
-    ScreenCommandTest::TearDown();
+    ScreenWordsTest::TearDown();
   }
   void UseFake() {
     fake = std::make_shared<FakeV4l2>(&platform.Loop());

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "command/ScreenCommandFixture.h"
+#include "command/ScreenWordsFixture.h"
 #include "command/words/RadioPurposes.h"
 #include "platform/loop/EventLoop.h"
 #include "radio/PresetScan.h"
@@ -45,10 +45,10 @@ constexpr const char* kHDStations =
     "9410|55|1|D302|BRAVO|Bravo news|3\n"
     "10110|90|1|D303|CHARLIE|Charlie text|5\n";
 
-class HDRadioTest : public ScreenCommandTest {
+class HDRadioTest : public ScreenWordsTest {
  protected:
   void SetUp() override {
-    ScreenCommandTest::SetUp();
+    ScreenWordsTest::SetUp();
     InstallRadio();
     InstallRadioValues();
     app().shell.hdradioport = 1;
