@@ -18,7 +18,7 @@
 #include "command/EventNames.h"
 #include "command/Exec.h"
 #include "command/HandlerStages.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/HeadlessBench.h"

@@ -12,7 +12,7 @@
 #include "platform/loop/FakeClock.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
 
@@ -20,7 +20,7 @@ namespace dw {
 
 // Holds a button down as a touch-down leaves it.
 struct HeartbeatTestAccess {
-  static void Press(frmSkin& f, const std::string& command) {
+  static void Press(SkinForm& f, const std::string& command) {
     f.PressedCommand = command;
     f.TouchActive = true;
   }
@@ -66,7 +66,7 @@ class BusyMenu {
 
 void BM_HeartbeatIdleTick(benchmark::State& state) {
   BusyMenu busy;
-  dw::frmSkin& menu = *busy.menu;
+  dw::SkinForm& menu = *busy.menu;
   for (auto _ : state) menu.TimerUpdate_Timer();
   state.SetItemsProcessed(state.iterations());
 }
@@ -74,10 +74,10 @@ BENCHMARK(BM_HeartbeatIdleTick);
 
 void BM_HeartbeatFullTick(benchmark::State& state) {
   BusyMenu busy;
-  dw::frmSkin& menu = *busy.menu;
+  dw::SkinForm& menu = *busy.menu;
   int refreshes = 0;
   // Only counted: the refresh's own work is the live values' to measure.
-  dw::app().screen.Hooks.UpdateScreen = [&](dw::frmSkin&) { ++refreshes; };
+  dw::app().screen.Hooks.UpdateScreen = [&](dw::SkinForm&) { ++refreshes; };
   for (auto _ : state) {
     busy.Clock().Advance(std::chrono::seconds(1));
     menu.TimerUpdate_Timer();

@@ -14,7 +14,7 @@
 #include "platform/loop/FakeClock.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
 #include "values/GetIndicatorState.h"
@@ -60,7 +60,7 @@ class IndicatorScreen {
 
 void BM_UpdateIndicatorsVsStateCalls(benchmark::State& state) {
   IndicatorScreen s;
-  dw::frmSkin& f = *s.screen;
+  dw::SkinForm& f = *s.screen;
   auto update = [&] { f.UpdateIndicators(); };
   auto calls = [&] {
     for (const std::string& code : s.codes) benchmark::DoNotOptimize(dw::GetIndicatorState(code, s.screen));

@@ -25,7 +25,7 @@
 #include "platform/loop/SystemClock.h"
 #include "playback/player/MpvPlayer.h"
 #include "shell/FileManager.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
 #include "touchlist/TouchList.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "phone/PhoneList.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
 #include "support/TakeTurns.h"

@@ -18,7 +18,7 @@
 #include "platform/pictures/Picture.h"
 #include "platform/Runtime.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/HeadlessBench.h"
 
 namespace {
@@ -73,7 +73,7 @@ void FirstShow150Labels(benchmark::State& state) {
     app().shell.fastmode = 0;
     platform::FontCache::Clear();  // each run opens its fonts as a first show does
     ScreenHandle handle = NewScreen();
-    frmSkin& s = *handle;
+    SkinForm& s = *handle;
     s.Tag = "labels.skin";
     s.OW = s.W = 800;
     s.OH = s.H = 480;

@@ -27,7 +27,7 @@
 #include "platform/pictures/Picture.h"
 #include "platform/pixels/PixelLoops.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinLoader.h"
 #include "support/HeadlessBench.h"
 
@@ -216,7 +216,7 @@ void BM_OneButtonPressRecomposedShare(benchmark::State& state) {
     state.SkipWithError("the shipped main menu or its Music tile did not load");
     return;
   }
-  frmSkin& s = *menu.screen;
+  SkinForm& s = *menu.screen;
   s.Window().Show();
   platform::Presenter& presenter = menu.runtime->GetPresenter();
   presenter.PresentNow();

@@ -18,7 +18,7 @@
 #include "extensions/PluginHost.h"
 #include "extensions/PluginManager.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/BenchScreen.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"

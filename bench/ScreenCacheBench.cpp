@@ -17,7 +17,7 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/pixels/Surface.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"
 #include "skin/SkinLoader.h"
@@ -55,7 +55,7 @@ void BM_LoadPastTheScreenLimit(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const std::string name = "s" + std::to_string(n++ % 10) + ".skin";
-    int slot = dw::PlaceScreen(name, {}, [&](dw::frmSkin& s) { return dw::LoadSkin(folder.Path(), name, s, true); });
+    int slot = dw::PlaceScreen(name, {}, [&](dw::SkinForm& s) { return dw::LoadSkin(folder.Path(), name, s, true); });
     if (slot < 0) state.SkipWithError("load");
     a.screen.Screens[static_cast<size_t>(slot)]->ShowTime = runtime.GetClock().Now();
     static_cast<dw::platform::FakeClock&>(runtime.GetClock()).Advance(std::chrono::seconds(1));

@@ -12,7 +12,7 @@
 #include "screen/CutWindowRect.h"
 #include "shell/ScreenHandle.h"
 #include "screen/ShapeWindowFromPicture.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/HeadlessBench.h"
 
 namespace {
@@ -52,7 +52,7 @@ void ShapeOverAClipRegion(benchmark::State& state) {
   app().runtime = runtime.get();
   app().shell.fastmode = 0;
   ScreenHandle handle = NewScreen();
-  frmSkin& s = *handle;
+  SkinForm& s = *handle;
   s.OW = s.W = kW;
   s.OH = s.H = kH;
   s.Window().SetBounds(0, 0, kW, kH);

@@ -17,7 +17,7 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/pixels/Surface.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/SkinLoader.h"
 #include "support/HeadlessBench.h"

@@ -17,7 +17,7 @@
 #include "platform/forms/Form.h"
 #include "platform/display/Presenter.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"
 
@@ -89,7 +89,7 @@ void UpdateTwentyFillSliders(benchmark::State& state) {
   app().shell.fastmode = 0;
   app().shell.skinpath = folder.Path();
   ScreenHandle handle = bench::ShownColourScreen();
-  frmSkin& s = *handle;
+  SkinForm& s = *handle;
   for (int i = 0; i < kSliders; ++i) {
     const std::string x = std::to_string(10 + 38 * i);
     const std::string rect = x + ",40," + std::to_string(kPictureWidth) + "," + std::to_string(kPictureHeight);

@@ -6,7 +6,7 @@
 #include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/BenchScreen.h"
 #include "support/HeadlessBench.h"
 
@@ -20,7 +20,7 @@ void PressToPressedPicture(benchmark::State& state) {
   app().runtime = runtime.get();
   app().shell.fastmode = 0;
   ScreenHandle handle = bench::ShownColourScreen();
-  frmSkin& s = *handle;
+  SkinForm& s = *handle;
   s.AddBtn("B,350,200,100,60,\"GO\"");
   platform::Presenter& presenter = runtime->GetPresenter();
   presenter.PresentNow();

@@ -21,7 +21,7 @@
 #include "platform/forms/InputRouter.h"
 #include "platform/display/Presenter.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinLoader.h"
 #include "support/HeadlessBench.h"
 

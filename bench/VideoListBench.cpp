@@ -16,7 +16,7 @@
 
 #include "platform/system/AtomicFile.h"
 #include "playback/video/VideoList.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "support/HeadlessBench.h"

@@ -9,14 +9,14 @@
 #include "FuzzApp.h"
 #include "platform/forms/Form.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinFolderSettings.h"
 
 namespace {
 
 // Sets back what ReadGeneralIni writes into the screen. A new window has no
 // size and no picture; sizing it to nothing frees the picture the input made.
-void SetBackScreen(dw::frmSkin& screen) {
+void SetBackScreen(dw::SkinForm& screen) {
   screen.OW = screen.OH = screen.W = screen.H = screen.PosX = screen.PosY = 0;
   screen.Window().SetBounds(0, 0, 0, 0);
 }
@@ -25,7 +25,7 @@ void SetBackScreen(dw::frmSkin& screen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static dw::fuzz::FuzzApp fuzz{dw::fuzz::kShellPart};
-  static dw::frmSkin* screen = nullptr;
+  static dw::SkinForm* screen = nullptr;
   fuzz.Begin([] {
     screen = &*dw::NewScreen();
     fuzz.Keep("screen", *screen);

@@ -3,7 +3,7 @@
 // one small picture, p.bmp, for the picture lines to name.
 #include "FuzzApp.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinLoader.h"
 #include "support/PictureFixtures.h"
 

@@ -8,7 +8,7 @@
 
 #include "draw/MemoryBitmap.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 
 namespace dw::bench {
@@ -23,7 +23,7 @@ inline std::shared_ptr<MemoryBitmap> ColourLayer(uint32_t colour) {
 
 inline ScreenHandle ShownColourScreen() {
   ScreenHandle handle = NewScreen();
-  frmSkin& s = *handle;
+  SkinForm& s = *handle;
   s.Tag = "menu.skin";
   app().screen.CurScreen = "menu.skin";
   s.OW = s.W = 800;

@@ -29,7 +29,7 @@
 #include "platform/Runtime.h"
 #include "radio/Radio.h"
 #include "radio/RadioWords.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "skin/SkinLoader.h"

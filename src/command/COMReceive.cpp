@@ -6,7 +6,7 @@
 #include "command/CommandText.h"
 #include "command/Exec.h"
 #include "platform/loop/Timer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/MainWindowHook.h"

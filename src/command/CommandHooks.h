@@ -12,7 +12,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 namespace platform {
 class Form;
 }
@@ -73,7 +73,7 @@ struct CommandHooks {
   // ---- Screen changes: services the screen commands call ----
   // Builds a screen from a skin file in place of LoadSkin (tests watch the
   // calls through it); while empty the real skin loader builds it.
-  std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;
+  std::function<bool(const std::string& folder, const std::string& file, SkinForm& screen, bool silent)> LoadSkin;
   // Leaving a screen for the one named target: overlays, browse places,
   // stopping or switching sources (the sources install it). Leaving a menu
   // overlay may replace oldScreen by the screen under the menu; the caller

@@ -8,7 +8,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 struct ControlsHooks {
   // The video screen's controls came back: its idle count starts afresh
@@ -24,7 +24,7 @@ struct ControlsHooks {
   std::function<void()> BackdropHidden;
   // Places the Map Monkey window in host's frame box, or takes it out of
   // any screen (detach, host null).
-  std::function<void(frmSkin* host, bool detach)> MapMonkeyPlace;
+  std::function<void(SkinForm* host, bool detach)> MapMonkeyPlace;
 };
 
 }  // namespace dw

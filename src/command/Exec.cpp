@@ -13,7 +13,7 @@
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
 #include "platform/forms/TimerControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -45,7 +45,7 @@ std::string TraceLine(std::string_view what, bool busy, std::string_view screen,
 
 const std::string& TagOf(const ScreenHandle& screen) {
   static const std::string kNone;
-  const frmSkin* f = screen.Get();
+  const SkinForm* f = screen.Get();
   return f ? f->Tag : kNone;
 }
 
@@ -55,7 +55,7 @@ bool ShownNow(const ScreenHandle& onlyOn, std::string_view text) {
   if (!onlyOn) return true;
   const ScreenHandle shown = CurrentScreenHandle();
   if (shown == onlyOn) return true;
-  const frmSkin* meant = onlyOn.Get();
+  const SkinForm* meant = onlyOn.Get();
   WriteDebugLog("Exec: " + cmdtext::MaskWrapped(text) + " was given by " + (meant ? meant->Tag : "a closed screen") +
                 " for itself; " + (shown ? shown.Get()->Tag : std::string("no screen")) +
                 " is shown now, so it is left out");
@@ -66,7 +66,7 @@ bool ShownNow(const ScreenHandle& onlyOn, std::string_view text) {
 // then goes on at its old rhythm: commands that come faster than it beats
 // (a script on the bus, a serial device) must not hold it off for good.
 void SetHeartbeat(const ScreenHandle& screen, bool on) {
-  frmSkin* f = screen.Get();
+  SkinForm* f = screen.Get();
   if (f && f->TimerUpdate) Step("Exec", [&] { on ? f->TimerUpdate->Resume() : f->TimerUpdate->SetEnabled(false); });
 }
 

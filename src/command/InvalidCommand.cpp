@@ -3,7 +3,7 @@
 #include "command/CommandText.h"
 #include "platform/forms/TextBox.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 
@@ -55,7 +55,7 @@ void EndOfChainCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
       if (Cmd.find('|') == std::string::npos && kPhoneKeys.find("|" + Cmd + "|") != std::string_view::npos) {
         Call(app().command.Hooks.SendPhoneKey, Cmd);
         // The tone shows on the call screen at once, not at its next tick.
-        if (frmSkin* form = Screen.Get()) Call(app().screen.Hooks.UpdateScreen, *form);
+        if (SkinForm* form = Screen.Get()) Call(app().screen.Hooks.UpdateScreen, *form);
       }
       return;
     }

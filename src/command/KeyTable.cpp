@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command/Exec.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"

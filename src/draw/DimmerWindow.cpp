@@ -10,7 +10,7 @@
 #include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"

@@ -6,7 +6,7 @@
 #include "platform/pixels/Blit.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -65,7 +65,7 @@ void Flash::SizePlayer() {
 void Flash::MakeTransparent(int32_t X, int32_t Y) {
   if (!Transparent) return;
   try {
-    const frmSkin* host = Host.Get();
+    const SkinForm* host = Host.Get();
     if (!host) throw std::runtime_error("the movie is on no screen");
     const platform::Surface* layer = platform::DeviceContext::SurfaceOf(host->DCPic(4).HDC());
     if (!layer) throw std::runtime_error("the screen has no picture layer 4");

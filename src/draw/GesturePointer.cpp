@@ -4,7 +4,7 @@
 
 #include "platform/forms/InputRouter.h"
 #include "platform/pixels/Rect.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 namespace dw {
 namespace {
@@ -16,7 +16,7 @@ int32_t DisplayPixel(float v) {
 
 }  // namespace
 
-GestureInput ReadGestureInput(const platform::InputRouter& input, const frmSkin& menu) {
+GestureInput ReadGestureInput(const platform::InputRouter& input, const SkinForm& menu) {
   GestureInput in;
   in.absoluteX = DisplayPixel(input.CursorX());
   const int64_t x = static_cast<int64_t>(in.absoluteX) - menu.PosX;

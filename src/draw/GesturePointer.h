@@ -6,11 +6,11 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 namespace platform {
 class InputRouter;
 }
 
-GestureInput ReadGestureInput(const platform::InputRouter& input, const frmSkin& menu);
+GestureInput ReadGestureInput(const platform::InputRouter& input, const SkinForm& menu);
 
 }  // namespace dw

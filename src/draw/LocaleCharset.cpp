@@ -4,7 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/text/LocaleInfo.h"
 #include "platform/forms/TextControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -61,7 +61,7 @@ std::optional<int32_t> GetAnsiCodePage(uint32_t locale) {
   return std::stoi(digits);
 }
 
-void ApplyLocaleCharset(frmSkin& screen) {
+void ApplyLocaleCharset(SkinForm& screen) {
   const std::optional<int32_t> codePage = ChosenCodePage();
   if (!codePage) return;
   platform::Form& form = screen.Window();

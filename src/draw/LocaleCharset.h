@@ -11,14 +11,14 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Unless the user's locale is an English one (or `locale` names a code page
 // directly), gives the screen's own font, the font of each of its controls,
 // and the `Charset` of its lists "PL", "DL", "PB" and of each scrolling
 // label the character set of the locale's code page. A locale whose code
 // page is not known changes nothing.
-void ApplyLocaleCharset(frmSkin& screen);
+void ApplyLocaleCharset(SkinForm& screen);
 
 // The font's character set for a code page: Thai 222, Shift JIS 128,
 // GB 2312 134, Hangul 129, Big5 136, East European 238, Russian 204,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -26,7 +26,7 @@ std::optional<std::array<double, 4>> ZoneRect(std::string_view line) {
 
 }  // namespace
 
-bool InNoGestureZone(const frmSkin& screen, StrokePoint point) {
+bool InNoGestureZone(const SkinForm& screen, StrokePoint point) {
   if (screen.OW == 0 || screen.OH == 0) return false;
   const double sx = static_cast<double>(screen.W) / screen.OW, sy = static_cast<double>(screen.H) / screen.OH;
   const double x = point.x, y = point.y;

@@ -5,11 +5,11 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The point (in shown pixels) lies strictly inside one of the screen's
 // zones. A screen with no design size has none; a zone line with too few or
 // non-numeric fields is passed over.
-bool InNoGestureZone(const frmSkin& screen, StrokePoint point);
+bool InNoGestureZone(const SkinForm& screen, StrokePoint point);
 
 }  // namespace dw

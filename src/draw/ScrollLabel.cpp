@@ -18,7 +18,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/Runtime.h"
 #include "screen/LayerRef.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -176,7 +176,7 @@ void ScrollLabel::MakeTransparent(int32_t X, int32_t Y, platform::Hdc hdc) {
   if (w <= 0 || h <= 0) return;
   try {
     if (hdc == 0) {
-      const frmSkin* host = Host.Get();
+      const SkinForm* host = Host.Get();
       if (!host) throw std::runtime_error("the label is on no screen");
       hdc = host->DCPic(4).HDC();
     }

@@ -18,7 +18,7 @@
 #include "platform/pixels/Region.h"
 #include "platform/Runtime.h"
 #include "platform/loop/Timer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -39,7 +39,7 @@ constexpr std::chrono::milliseconds kMaxFrameWait{10};
 // in one frame simply ends the wipe.
 constexpr double kMaxUnits = 1e9;
 
-frmSkin* MainMenu() {
+SkinForm* MainMenu() {
   const auto& screens = app().screen.Screens;
   return screens.empty() ? nullptr : screens[0].Get();
 }
@@ -48,9 +48,9 @@ frmSkin* MainMenu() {
 constexpr int kTimerDrawMs = 5;
 
 // The first screen of the screen list that is shown, else nullptr.
-const frmSkin* FirstVisibleScreen() {
+const SkinForm* FirstVisibleScreen() {
   for (const ScreenHandle& s : app().screen.Screens)
-    if (const frmSkin* screen = s.Get(); screen && screen->Window().Visible()) return screen;
+    if (const SkinForm* screen = s.Get(); screen && screen->Window().Visible()) return screen;
   return nullptr;
 }
 
@@ -113,7 +113,7 @@ void SnapshotOverlay::Hide() {
 }
 
 void SnapshotOverlay::PlaceOverMainMenu(platform::Form& overlay) {
-  if (const frmSkin* menu = MainMenu()) {
+  if (const SkinForm* menu = MainMenu()) {
     const platform::Rect r = menu->Window().Bounds();
     overlay.SetBounds(r.x, r.y, r.w, r.h);
   }
@@ -122,7 +122,7 @@ void SnapshotOverlay::PlaceOverMainMenu(platform::Form& overlay) {
 void SnapshotOverlay::CopyCat() {
   platform::Form* overlay = Window();
   if (!overlay || overlay->Visible()) return;
-  const frmSkin* menu = MainMenu();
+  const SkinForm* menu = MainMenu();
   if (!menu) return;
   // The main menu may have been rebuilt at another size since the overlay
   // was made (a skin switch): the still always covers it exactly.
@@ -133,12 +133,12 @@ void SnapshotOverlay::CopyCat() {
   if (app().skin.dimmerlevel > 0) app().draw.Dimmer.SetTopMost();
 }
 
-void SnapshotOverlay::TakeStill(platform::Form& overlay, const frmSkin& menu) {
+void SnapshotOverlay::TakeStill(platform::Form& overlay, const SkinForm& menu) {
   const platform::Rect area = platform::Rect::Make(menu.PosX, menu.PosY, menu.W, menu.H);
   platform::Surface& still = overlay.Picture();
   still.Fill(0xFF000000u);
   // With the dimmer on, the display would show the still darkened.
-  const frmSkin* source = app().skin.dimmerlevel > 0 ? FirstVisibleScreen() : nullptr;
+  const SkinForm* source = app().skin.dimmerlevel > 0 ? FirstVisibleScreen() : nullptr;
   if (source) {
     // The screen's own picture, undimmed and without the menus over it: the
     // area's display pixels are read where they lie in that window.
@@ -174,7 +174,7 @@ void SnapshotOverlay::HideEx(platform::Form& TF, int16_t Effect, double TS) {
 }
 
 void SnapshotOverlay::Fade(platform::Desktop& desktop) {
-  const frmSkin* menu = MainMenu();
+  const SkinForm* menu = MainMenu();
   if (!menu) return;
   FadeWindow = FadeOutWindow::New(desktop);
   FadeWindow->FadeRect(menu->PosX, menu->PosY, menu->PosX, menu->PosY, menu->W, menu->H);
@@ -263,7 +263,7 @@ void SnapshotOverlay::DrawTick() {
   };
   if (NoGestures(app().startup.Gestures)) return rest();
   if (app().screen.Services.shell.MainWindowState == 1) return rest();  // minimised
-  const frmSkin* menu = MainMenu();
+  const SkinForm* menu = MainMenu();
   if (!menu || !app().runtime) return rest();
   const GestureInput input = ReadGestureInput(app().runtime->Input(), *menu);
   tracker_.Tick(input, *this);
@@ -279,7 +279,7 @@ bool SnapshotOverlay::InNoGestureZone(StrokePoint point) {
 // windows included, with the overlay raised over everything.
 void SnapshotOverlay::ShowOverlay() {
   platform::Form* overlay = Window();
-  const frmSkin* menu = MainMenu();
+  const SkinForm* menu = MainMenu();
   if (!overlay || !menu) return;
   PlaceOverMainMenu(*overlay);
   CopyDisplay(*overlay, platform::Rect::Make(menu->PosX, menu->PosY, menu->W, menu->H), app().startup.NTPlatform);

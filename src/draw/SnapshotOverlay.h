@@ -25,7 +25,7 @@
 namespace dw {
 
 class FadeOutWindow;
-class frmSkin;
+class SkinForm;
 class WipeEffect;
 
 namespace platform {
@@ -97,7 +97,7 @@ class SnapshotOverlay : public GestureOverlay, private GestureSurface {
   // Puts the window exactly over the main menu's window.
   static void PlaceOverMainMenu(platform::Form& overlay);
   // The still of the main menu's area that CopyCat shows.
-  static void TakeStill(platform::Form& overlay, const frmSkin& menu);
+  static void TakeStill(platform::Form& overlay, const SkinForm& menu);
   // Copies the area of the display, as composed, to the overlay's (0, 0).
   static void CopyDisplay(platform::Form& overlay, const platform::Rect& area, bool withLayered);
   void Fade(platform::Desktop& desktop);

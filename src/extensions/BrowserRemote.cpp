@@ -8,7 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/windows/WindowRegistry.h"
 #include "screen/AppWindowPlace.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -84,7 +84,7 @@ bool StartBrowser(const std::string& address) {
 // each step on its own: a step that fails leaves the next to run.
 void PlaceBrowser() {
   const std::string name = app().browser.BrowserWindowName;
-  frmSkin* screen = nullptr;
+  SkinForm* screen = nullptr;
   platform::Rect place;
   bool placed = false;
   Step(kBrowserStep, [&] {
@@ -102,7 +102,7 @@ void PlaceBrowser() {
     // The size of the main menu's inside, where the window stands now.
     const platform::WindowHandle window = BrowserWindow();
     if (!window || app().screen.Screens.empty()) return;
-    frmSkin* menu = app().screen.Screens.front().Get();
+    SkinForm* menu = app().screen.Screens.front().Get();
     const auto now = appwindows::WindowList().Bounds(window);
     if (!menu || !now) return;
     appwindows::WindowList().Move(window, {now->x, now->y, menu->W, menu->H});

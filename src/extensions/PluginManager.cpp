@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "extensions/PluginHost.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
@@ -53,7 +53,7 @@ void UnloadPlugins(bool all) {
   WriteDebugLog(std::string("Plugin Manager: ") + (all ? "ALL" : "SKIN") + " Plugins unloaded.");
 }
 
-void ListPlugins(frmSkin& screen) {
+void ListPlugins(SkinForm& screen) {
   TouchList* list = screen.DL;
   if (!list || !screen.ShowDL) return;
   list->Clear();

@@ -8,7 +8,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class PluginHost;
 class PluginObject;
 enum class PluginCall;
@@ -19,7 +19,7 @@ void InstallPluginManager();
 
 // Fills the screen's browser list with the loaded plug-ins and sets the
 // variable of the selected plug-in's name.
-void ListPlugins(frmSkin& screen);
+void ListPlugins(SkinForm& screen);
 
 // The answer to a "pluginmgr|" label code ("pluginmgr|" key "|" plug-in
 // name, lower-cased): the count of loaded plug-ins, a plug-in's load type,

@@ -5,7 +5,7 @@
 
 #include "extensions/PluginHost.h"
 #include "extensions/PluginManager.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/DebugLog.h"
 #include "shell/Text.h"
 
@@ -73,7 +73,7 @@ void RunPluginManagerCommand(const std::string& Text, ScreenHandle Screen) {
   const std::vector<std::string_view> f = text::SplitAt(Text, '|');
   const std::string subcommand = f.empty() ? std::string() : text::ToLower(f[0]);
   if (subcommand == "list") {
-    if (frmSkin* screen = Screen.Get()) ListPlugins(*screen);
+    if (SkinForm* screen = Screen.Get()) ListPlugins(*screen);
   } else if (subcommand == "enable") {
     EnablePlugin(f.size() >= 2 ? std::string(f[1]) : std::string());
   } else if (subcommand == "disable") {

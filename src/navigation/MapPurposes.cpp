@@ -9,7 +9,7 @@
 #include "platform/display/Presenter.h"
 #include "platform/Runtime.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -44,7 +44,7 @@ void SetAddressField(std::string& field, const std::optional<std::string>& typed
 }
 
 // The row chosen on the list screen, counted from 1, is the country.
-void ChooseCountry(frmSkin* screen) {
+void ChooseCountry(SkinForm* screen) {
   if (!screen || !screen->DL) return;
   MapForm& form = Form();
   const int32_t n = screen->DL->Value() + 1;
@@ -53,14 +53,14 @@ void ChooseCountry(frmSkin* screen) {
 }
 
 // The keyboard says what it is doing while the map searches.
-void ShowSearching(frmSkin* screen) {
+void ShowSearching(SkinForm* screen) {
   if (!screen || screen->txt.empty() || !screen->txt[0]) return;
   screen->txt[0]->SetText("Searching ...");
   if (app().runtime) app().runtime->GetPresenter().PresentChanges();
 }
 
 // The GPS row, then one row per place found.
-void FillNearbyList(frmSkin* calling) {
+void FillNearbyList(SkinForm* calling) {
   if (!calling || !calling->DL) return;
   TouchList& list = *calling->DL;
   MapForm& form = Form();
@@ -76,7 +76,7 @@ void FillNearbyList(frmSkin* calling) {
 
 // A search that cannot run (no map, no fix) finds nothing: the list then
 // holds the GPS row alone rather than the places of an older search.
-void ListNearby(const std::optional<std::string>& typed, frmSkin* screen, frmSkin* calling) {
+void ListNearby(const std::optional<std::string>& typed, SkinForm* screen, SkinForm* calling) {
   ActiveMap* map = Active();
   const double altitude = map ? map->Altitude() : 0;
   const double distance = num::LeadingNumber(typed.value_or(""));
@@ -149,7 +149,7 @@ void ShowPlace(const std::optional<std::string>& typed) {
   map->SetAltitude(1);
 }
 
-MapLocationPtr ChosenPlace(frmSkin* calling) {
+MapLocationPtr ChosenPlace(SkinForm* calling) {
   if (!calling || !calling->DL) return nullptr;
   return ChosenMapPlace(*calling->DL);
 }
@@ -165,7 +165,7 @@ std::string FavoriteLine(std::string name, const MapLocation& place) {
   return name + "||" + fields;
 }
 
-void AddFavorite(const std::optional<std::string>& typed, frmSkin* calling) {
+void AddFavorite(const std::optional<std::string>& typed, SkinForm* calling) {
   if (!typed) return;
   const MapLocationPtr place = ChosenPlace(calling);
   if (!place) return;
@@ -186,8 +186,8 @@ MapLocationPtr ChosenMapPlace(const TouchList& list) {
   return Form().Result(static_cast<int64_t>(list.Value()) + (nearbyList ? 0 : 1));
 }
 
-bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, frmSkin* screen,
-                      frmSkin* calling) {
+bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, SkinForm* screen,
+                      SkinForm* calling) {
   MapForm& form = Form();
   if (target == "mapzip") {
     SetAddressField(form.Zip, typed);

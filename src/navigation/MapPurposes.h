@@ -24,7 +24,7 @@
 namespace dw {
 
 class TouchList;
-class frmSkin;
+class SkinForm;
 
 // Carries out target when it is one of the map purposes (true); any other
 // target is left to the caller (false). typed is text box 0 of the screen
@@ -35,7 +35,7 @@ class frmSkin;
 // found. None without a map or past the places found.
 MapLocationPtr ChosenMapPlace(const TouchList& list);
 
-bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, frmSkin* screen,
-                      frmSkin* calling);
+bool HandleMapPurpose(const std::string& target, const std::optional<std::string>& typed, SkinForm* screen,
+                      SkinForm* calling);
 
 }  // namespace dw

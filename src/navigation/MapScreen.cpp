@@ -16,7 +16,7 @@
 #include "playback/source/ScreenChangeHooks.h"
 #include "shell/power/ShutdownState.h"
 #include "skin/SkinSwitchHooks.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -60,7 +60,7 @@ bool MapUnitsMetric() {
   return !units || num::ParseSwitch(*units, false).value_or(false);
 }
 
-frmSkin* MapOverlay() {
+SkinForm* MapOverlay() {
   const int slot = FindScreen(kMapOverlayTag);
   if (slot < 0) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
@@ -132,7 +132,7 @@ int32_t CountryRegion() {
 }
 
 void ShowOverlay() {
-  frmSkin* overlay = MapOverlay();
+  SkinForm* overlay = MapOverlay();
   if (!overlay) return;
   overlay->ShowForm(nullptr, true);
   overlay->Window().SetTopMost(true);
@@ -205,7 +205,7 @@ void SetupMapScreen() {
   MapForm& form = MapScreenForm();
   const auto& screens = app().screen.Screens;
   if (!screens.empty() && screens.front()) {
-    const frmSkin& main = *screens.front().Get();
+    const SkinForm& main = *screens.front().Get();
     form.Left = main.PosX, form.Top = main.PosY, form.Width = main.W, form.Height = main.H;
   }
   MapStep("place", [&] {
@@ -232,14 +232,14 @@ void HideMapScreen() {
 void MapKeyPress(char32_t code) {
   MapForm& form = MapScreenForm();
   if (!OverlayIsCurrent()) return;
-  const frmSkin* overlay = MapOverlay();
+  const SkinForm* overlay = MapOverlay();
   if (!overlay || overlay->Window().Visible()) return;
   if (auto command = form.KeyBuffer.Press(code)) app().command.CommandQueue.Add(*command);
 }
 
 void MapKeyDown(int keyCode, int shift) {
   MapScreenForm().SC = 0;
-  if (frmSkin* overlay = MapOverlay()) MapStep("key", [&] { overlay->Form_KeyDown(keyCode, shift); });
+  if (SkinForm* overlay = MapOverlay()) MapStep("key", [&] { overlay->Form_KeyDown(keyCode, shift); });
 }
 
 void MapTouched() {

@@ -12,7 +12,7 @@
 #include "phone/PhoneSend.h"
 #include "phone/TypedNumberBox.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -53,7 +53,7 @@ void OpenNumberChooser() {
 // "manual": on the chooser, the number its typed row shows: the screen
 // that opened it took the typed number out of its box then. On a phone
 // screen with a typed-number box, the text typed there, unchanged.
-DialTarget ManualTarget(frmSkin* current) {
+DialTarget ManualTarget(SkinForm* current) {
   if (CurScreenName() == kChooserScreen) return {CallPhone().ContactField, ""};
   if (!IsTypedNumberScreen(CurScreenName())) return {};
   return {TakeTypedNumber(TypedNumberBox(current, false)), ""};
@@ -114,7 +114,7 @@ std::optional<DialTarget> CallListTarget(const std::string& typed) {
 
 // The plain dial: by what the current screen shows. None when the chooser
 // was opened instead.
-std::optional<DialTarget> PlainDialTarget(frmSkin* current) {
+std::optional<DialTarget> PlainDialTarget(SkinForm* current) {
   const std::string typed(text::TrimSpaces(TakeTypedNumber(TypedNumberBox(current, true))));
   const bool details = CurScreenName() == kContactDetailsScreen;
   const bool showsList = current && current->ShowPB;
@@ -126,7 +126,7 @@ std::optional<DialTarget> PlainDialTarget(frmSkin* current) {
 
 std::optional<DialTarget> ChooseDialTarget(const std::string& word, const std::string& number) {
   const std::string lower = text::ToLower(word);
-  frmSkin* current = CurrentScreenHandle().Get();
+  SkinForm* current = CurrentScreenHandle().Get();
   if (lower == "bycommand") {
     if (number.empty()) return DialTarget{};
     return DialTarget{number, LookupNameByNumber(number)};

@@ -13,7 +13,7 @@
 #include "phone/TypedNumberBox.h"
 #include "phone/state/PhoneSorts.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -112,7 +112,7 @@ Contact& ContactRecordSavedInto(std::vector<Contact>& book) {
   return book.emplace_back();
 }
 
-void StoreContactFormInto(Contact& record, const frmSkin* form) {
+void StoreContactFormInto(Contact& record, const SkinForm* form) {
   if (!form) return;
   for (const platform::TextBox* box : form->txt)
     if (box)

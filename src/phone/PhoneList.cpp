@@ -19,7 +19,7 @@
 #include "phone/state/ContactPicture.h"
 #include "platform/forms/TextBox.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Paths.h"
 #include "shell/Step.h"

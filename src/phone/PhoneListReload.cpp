@@ -6,7 +6,7 @@
 
 #include "phone/PhoneListFiles.h"
 #include "phone/PhoneSend.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/StepCall.h"

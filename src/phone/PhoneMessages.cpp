@@ -16,7 +16,7 @@
 #include "phone/PhonePlayback.h"
 #include "phone/PhoneSend.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"

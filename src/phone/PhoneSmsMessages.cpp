@@ -18,7 +18,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/loop/SystemClock.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -88,7 +88,7 @@ void ClearSentEntry() {
   phone.SmsEditorText.clear();
   phone.EntryKind = "   ";
   phone.PhoneListNo = phonelist::kNone;
-  const frmSkin* editor = LoadedScreen("smsoutdetails.skin");
+  const SkinForm* editor = LoadedScreen("smsoutdetails.skin");
   if (platform::TextBox* box = editor ? TextBoxAt(*editor, 0) : nullptr) box->SetText("");
 }
 

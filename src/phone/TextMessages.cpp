@@ -20,7 +20,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/loop/SystemClock.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -92,7 +92,7 @@ platform::LocalDateTime SmsClockNow() {
 // ---- Taking the recipient ----
 
 // The screen's typed number, trimmed; the box is emptied.
-std::string ReadTypedSmsNumber(frmSkin* screen) {
+std::string ReadTypedSmsNumber(SkinForm* screen) {
   return std::string(text::TrimSpaces(TakeTypedNumber(TypedNumberBox(screen, true))));
 }
 
@@ -157,7 +157,7 @@ void SendFromCallList(const std::string& typed) {
   IssueCallCommand(kOpenSmsEditor);
 }
 
-void SendFromPhoneScreen(frmSkin* screen) {
+void SendFromPhoneScreen(SkinForm* screen) {
   PhoneState& p = SmsWriter();
   const bool showsList = screen && screen->ShowPB;
   // A received message selected stays as it is.
@@ -187,7 +187,7 @@ void SendFromPhoneScreen(frmSkin* screen) {
   }
 }
 
-void SendFromContactScreen(frmSkin* screen, bool details) {
+void SendFromContactScreen(SkinForm* screen, bool details) {
   PhoneState& p = SmsWriter();
   const int16_t list = screen && screen->ShowPB ? screen->CurInList : phonelist::kNone;
   // A message selected in a message list stays as it is.
@@ -216,7 +216,7 @@ void SendFromContactScreen(frmSkin* screen, bool details) {
 
 // The recipient screens, opened from the editor: the recipient is taken
 // and the editor comes back.
-void TakeRecipientOnNumberScreen(frmSkin* screen) {
+void TakeRecipientOnNumberScreen(SkinForm* screen) {
   PhoneState& p = SmsWriter();
   const std::string typed = ReadTypedSmsNumber(screen);
   if (!screen || !screen->ShowPB) {
@@ -237,7 +237,7 @@ void TakeRecipientOnNumberScreen(frmSkin* screen) {
 // from: the newest way back is dropped.
 void DropNewestScreenHistory() { app().command.History.Pop(); }
 
-void ForwardShownSms(frmSkin* screen, bool details) {
+void ForwardShownSms(SkinForm* screen, bool details) {
   PhoneState& p = SmsWriter();
   const bool received = details || (screen && screen->ShowPB && screen->CurInList == phonelist::kSmsIn);
   if (received) {
@@ -278,7 +278,7 @@ SmsEntry KeepSentInOutbox() {
   return kept;
 }
 
-void SendEditorSms(frmSkin* screen) {
+void SendEditorSms(SkinForm* screen) {
   PhoneState& p = SmsWriter();
   platform::TextBox* box = screen ? TextBoxAt(*screen, 0) : nullptr;
   if (box) p.EntryText = std::string(text::TrimSpaces(box->Text()));
@@ -400,7 +400,7 @@ std::string NumberOrContactName(const std::string& number) {
 
 void SendSmsFromScreen() {
   const std::string screen = SmsScreenName();
-  frmSkin* current = CurrentScreenHandle().Get();
+  SkinForm* current = CurrentScreenHandle().Get();
   if (screen == "rozed.skin") SendFromPhoneScreen(current);
   else if (screen == "contacts.skin" || screen == "contactdetails.skin")
     SendFromContactScreen(current, screen == "contactdetails.skin");
@@ -449,7 +449,7 @@ void StoreSmsInArchive() {
   // On the editor the text is what its box holds now: typed keys reach the
   // box, not the current entry, until the editor is left.
   if (SmsScreenName() == kSmsEditor)
-    if (frmSkin* editor = CurrentScreenHandle().Get())
+    if (SkinForm* editor = CurrentScreenHandle().Get())
       if (platform::TextBox* box = TextBoxAt(*editor, 0)) p.EntryText = box->Text();
   if (text::TrimSpaces(p.EntryText).empty()) return;
   Step("EnsureSmsLoaded", EnsureSmsLoaded);

@@ -15,7 +15,7 @@ bool IsTypedNumberBox(const platform::TextBox* box) {
 
 }  // namespace
 
-platform::TextBox* TypedNumberBox(frmSkin* screen, bool nonEmpty) {
+platform::TextBox* TypedNumberBox(SkinForm* screen, bool nonEmpty) {
   if (!screen) return nullptr;
   for (platform::TextBox* box : screen->txt)
     if (IsTypedNumberBox(box) && (!nonEmpty || !box->Text().empty())) return box;

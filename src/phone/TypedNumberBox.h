@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 namespace dw {
 
 // The screen's first typed-number box; with nonEmpty, the first such box
 // that holds text. None on a null screen.
-platform::TextBox* TypedNumberBox(frmSkin* screen, bool nonEmpty);
+platform::TextBox* TypedNumberBox(SkinForm* screen, bool nonEmpty);
 
 // The box's text as it stands, and the box emptied; "" for no box.
 std::string TakeTypedNumber(platform::TextBox* box);

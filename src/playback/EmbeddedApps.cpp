@@ -6,7 +6,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Numbers.h"
@@ -37,7 +37,7 @@ std::optional<int32_t> Scaled(const std::vector<std::string_view>& fields, std::
 
 }  // namespace
 
-void PlaceAppWindow(frmSkin& screen) {
+void PlaceAppWindow(SkinForm& screen) {
   if (app().runtime) app().runtime->Loop().DoEvents();
   if (screen.AppName.empty()) return;
   const std::vector<std::string_view> fields = text::SplitAt(screen.AppWindow, ',');

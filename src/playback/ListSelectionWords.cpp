@@ -16,7 +16,7 @@
 #include "playback/playlist/PlayerList.h"
 #include "playback/TagCache.h"
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -40,7 +40,7 @@ bool EndsWithM3U(const std::string& name) {
 // was noted when the command started.
 bool VideoSourcePlays() { return transport::BuiltInVideo() || transport::OutsidePlayerWindow() != 0; }
 
-TouchList* BrowserList(frmSkin* screen) { return screen && screen->ShowDL ? screen->DL : nullptr; }
+TouchList* BrowserList(SkinForm* screen) { return screen && screen->ShowDL ? screen->DL : nullptr; }
 
 void PlayAt(int32_t place) {
   WithPlayer(
@@ -62,7 +62,7 @@ void SaveUnlessListSupport() {
 // command goes back through the screen history as "exit" does.
 StageResult StayOrLeave(ScreenHandle screen, bool repeat) {
   if (!repeat) return StageResult::ExitPath;
-  if (frmSkin* s = screen.Get()) Step(kListSelectionWordsStep, [&] { s->ShowForm(); });
+  if (SkinForm* s = screen.Get()) Step(kListSelectionWordsStep, [&] { s->ShowForm(); });
   return StageResult::Done;
 }
 
@@ -94,7 +94,7 @@ void WarnNothingToPlay(const std::string& word, const std::string& folder) {
 // ---- "select" ----
 
 // skin_browser.skin: the chosen folder becomes the skin and is loaded.
-StageResult ChooseSkinFolder(const std::string& Cmd, frmSkin& screen) {
+StageResult ChooseSkinFolder(const std::string& Cmd, SkinForm& screen) {
   if (!screen.AppName.empty()) Step(kListSelectionWordsStep, [&] { appwindows::ShowAppWindow(screen.AppName, true); });
   app().command.CommandQueue.Add("\"ONSKINEND\"");
   const TouchList* dl = screen.DL;
@@ -159,7 +159,7 @@ bool ListFileReadable(const std::string& file) {
 // The player takes the rows as they are, not by reading back a file written
 // for it; without a player the file is written for the screens that show
 // the play list from it.
-StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& dl, bool Repeat) {
+StageResult SelectFolder(SkinForm& screen, ScreenHandle Screen, const TouchList& dl, bool Repeat) {
   DirListPlaylist list;
   if (app().player.Player) Step(kListSelectionWordsStep, [&] { list = PlaylistOfDirList(screen); });
   else Step(kListSelectionWordsStep, [&] { list.place = PlaylistFromDirList(screen); });
@@ -171,7 +171,7 @@ StageResult SelectFolder(frmSkin& screen, ScreenHandle Screen, const TouchList& 
   return StayOrLeave(Screen, Repeat);
 }
 
-StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, TouchList& dl, bool Repeat) {
+StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, SkinForm& screen, TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
   const std::string text = dl.Text();
   if (EndsWithM3U(text)) {
@@ -228,7 +228,7 @@ StageResult SelectMusic(std::string& Cmd, ScreenHandle Screen, frmSkin& screen, 
 }
 
 StageResult SelectWord(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   if (!screen || text::IEquals(screen->Tag, "picviewer.skin")) return StageResult::Done;
   if (text::IEquals(screen->Tag, "skin_browser.skin")) return ChooseSkinFolder(Cmd, *screen);
   TouchList* dl = BrowserList(screen);
@@ -256,7 +256,7 @@ std::string ShownFolder(const TouchList& dl) {
   return folder;
 }
 
-StageResult AddShownFolder(frmSkin& screen, ScreenHandle Screen, TouchList& dl, bool Repeat) {
+StageResult AddShownFolder(SkinForm& screen, ScreenHandle Screen, TouchList& dl, bool Repeat) {
   const std::string folder = ShownFolder(dl);
   // A list that shows no folder on disk: a library or iPod category, or
   // rows of their own.
@@ -281,7 +281,7 @@ bool AddsNothing(const TouchList& dl, const std::string& text, const std::string
   return !folder.empty() && !PlayerList::FolderHoldsAudio(folder, app().shell.audiofiles);
 }
 
-StageResult SelectPlusMusic(ScreenHandle Screen, frmSkin& screen, TouchList& dl, bool Repeat) {
+StageResult SelectPlusMusic(ScreenHandle Screen, SkinForm& screen, TouchList& dl, bool Repeat) {
   PlayerState& p = app().player;
   const std::string text = dl.Text();
   const std::string type = text::ToUpper(dl.GetType(dl.Value()));
@@ -312,7 +312,7 @@ StageResult SelectPlusMusic(ScreenHandle Screen, frmSkin& screen, TouchList& dl,
 }
 
 StageResult SelectPlusWord(std::string&, ScreenHandle Screen, bool& Repeat) {
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   TouchList* dl = BrowserList(screen);
   if (!dl) return StageResult::Done;
   if (VideoSourcePlays()) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
@@ -67,7 +67,7 @@ void SkipInList(TouchList& list, const LetterSearch& search, char32_t k) {
 
 }  // namespace
 
-void SkipToLetter(frmSkin& screen, std::string_view letter, bool byDesc) {
+void SkipToLetter(SkinForm& screen, std::string_view letter, bool byDesc) {
   TouchList* list = screen.CurrControl;
   const std::optional<char32_t> k = FirstLetter(letter);
   if (!list || !k) return;

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // On the browser list: the first item that is no folder shortcut and whose
 // first letter is the letter or a later one ("groupnumbers" files the
@@ -14,6 +14,6 @@ class frmSkin;
 // selection, wrapping, whose first letter is the letter. The letter is the
 // first character of `letter`, upper-cased; an empty one selects nothing
 // new, and nothing changes when no item fits.
-void SkipToLetter(frmSkin& screen, std::string_view letter, bool byDesc);
+void SkipToLetter(SkinForm& screen, std::string_view letter, bool byDesc);
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 
 #include "radio/Presets.h"
 #include "radio/Tuning.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "skin/ScreenList.h"
@@ -21,7 +21,7 @@ constexpr double kShownFmLimit = 1e9;
 // The current screen's play list, when it shows one.
 TouchList* CurrentPlayList() {
   const ScreenHandle current = CurrentScreenHandle();
-  frmSkin* screen = current.Get();
+  SkinForm* screen = current.Get();
   return screen && screen->ShowPL && screen->PL ? screen->PL : nullptr;
 }
 
@@ -38,7 +38,7 @@ void TunePreset(size_t n) { RadioTune(PresetTuneFrequency(n), false); }
 
 }  // namespace
 
-frmSkin* LoadedRadioScreen() {
+SkinForm* LoadedRadioScreen() {
   const int slot = FindScreen("radio_player.skin");
   if (slot < 0) return nullptr;
   return app().screen.Screens.at(static_cast<size_t>(slot)).Get();

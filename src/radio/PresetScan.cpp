@@ -8,7 +8,7 @@
 #include "radio/Presets.h"
 #include "radio/Radio.h"
 #include "radio/Tuning.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -26,7 +26,7 @@ void LendScanInterval() {
   RadioState& r = app().radio;
   int16_t& scansecs = app().shell.scansecs;
   r.Search.ScanSecs = scansecs;
-  if (frmSkin* screen = LoadedRadioScreen()) {
+  if (SkinForm* screen = LoadedRadioScreen()) {
     if (screen->ShowPL && screen->PL) screen->PL->Clear();
     if (screen->TimerUpdate) screen->TimerUpdate->Tag = std::to_string(scansecs);
   }
@@ -38,7 +38,7 @@ void GiveBackScanInterval() {
   RadioState& r = app().radio;
   r.ScanCounter = -1;
   std::optional<int16_t> kept;
-  if (const frmSkin* screen = LoadedRadioScreen(); screen && screen->TimerUpdate)
+  if (const SkinForm* screen = LoadedRadioScreen(); screen && screen->TimerUpdate)
     if (const std::optional<double> tag = num::StrictNumber(screen->TimerUpdate->Tag)) kept = num::ToInt16(*tag);
   app().shell.scansecs = kept.value_or(r.Search.ScanSecs);
 }

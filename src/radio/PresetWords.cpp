@@ -5,7 +5,7 @@
 #include "radio/Presets.h"
 #include "radio/RadioWords.h"
 #include "radio/StationFiles.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -39,7 +39,7 @@ void ToggleLocalList() {
 // "delpreset": the preset selected in the radio screen's list goes; with no
 // row selected, or a row beyond the presets, nothing does.
 void DeleteSelectedPreset() {
-  const frmSkin* screen = LoadedRadioScreen();
+  const SkinForm* screen = LoadedRadioScreen();
   if (!screen || !screen->PL) return;
   const int64_t n = int64_t{screen->PL->Value()} + 1;
   if (n < 1 || n > static_cast<int64_t>(PresetCount())) return;

@@ -17,7 +17,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The presets the columns hold (the columns' last index).
 size_t PresetCount();
@@ -45,7 +45,7 @@ void SavePresets(const std::string& path);
 std::string PresetFileText();
 
 // The loaded radio screen (radio_player.skin), or nullptr.
-frmSkin* LoadedRadioScreen();
+SkinForm* LoadedRadioScreen();
 // Preset n's row in the play list: "1. 101.1 - Alpha" (FM above 1710 in
 // MHz with one decimal as the locale writes it, AM as stored).
 std::string PresetRow(size_t n);

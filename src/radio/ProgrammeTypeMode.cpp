@@ -12,7 +12,7 @@
 #include "radio/Tuning.h"
 #include "radio/TuningBackEnd.h"
 #include "screen/ScreenState.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "skin/ScreenList.h"
@@ -26,7 +26,7 @@ bool KeepsProgrammeTypeMode(int16_t mode) { return mode == 2 || mode == 8; }
 // The radio screen's play list when it is the current screen and shows it.
 TouchList* RadioScreenPlayList() {
   if (app().screen.CurScreen != "radio_player.skin") return nullptr;
-  frmSkin* screen = CurrentScreenHandle().Get();
+  SkinForm* screen = CurrentScreenHandle().Get();
   return screen && screen->ShowPL && screen->PL ? screen->PL : nullptr;
 }
 
@@ -64,7 +64,7 @@ bool SearchExhausted() {
 }
 
 std::string SelectedProgrammeType() {
-  frmSkin* screen = CurrentScreenHandle().Get();
+  SkinForm* screen = CurrentScreenHandle().Get();
   return screen && screen->PL ? screen->PL->Text() : std::string();
 }
 

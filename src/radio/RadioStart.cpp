@@ -15,7 +15,7 @@
 #include "radio/RadioPrograms.h"
 #include "radio/RadioTuner.h"
 #include "radio/RadioCardReset.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -36,7 +36,7 @@ void CurrentHeartbeat(bool on) {
   Step(kRadioStartStep, [on] {
     const int slot = FindScreen(app().screen.CurScreen);
     if (slot < 0) return;
-    frmSkin* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
+    SkinForm* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
     if (screen && screen->TimerUpdate) screen->TimerUpdate->SetEnabled(on);
   });
 }

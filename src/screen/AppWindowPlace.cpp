@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -30,7 +30,7 @@ int32_t OffsetByScreen(int32_t v, int32_t by) {
 
 }  // namespace
 
-platform::Rect AppWindowPlace(const frmSkin& f) {
+platform::Rect AppWindowPlace(const SkinForm& f) {
   const std::vector<std::string_view> fields = text::SplitAt(f.AppWindow, ',');
   if (fields.size() < 5) throw std::invalid_argument("AppWindow has fewer than five fields");
   return {OffsetByScreen(ScaledDesignPixels(num::LeadingNumber(fields[1]), f.W, f.OW), f.PosX),

@@ -6,10 +6,10 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Raises std::invalid_argument for fewer than five fields or a design size
 // of 0, std::out_of_range for a place past 32 bits.
-platform::Rect AppWindowPlace(const frmSkin& screen);
+platform::Rect AppWindowPlace(const SkinForm& screen);
 
 }  // namespace dw

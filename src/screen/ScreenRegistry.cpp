@@ -6,7 +6,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -20,26 +20,26 @@ std::uint64_t NextScreenId() {
 }
 }  // namespace
 
-ScreenRegistry::ScreenRegistry() : unloaded_(std::make_shared<std::vector<std::unique_ptr<frmSkin>>>()) {}
+ScreenRegistry::ScreenRegistry() : unloaded_(std::make_shared<std::vector<std::unique_ptr<SkinForm>>>()) {}
 
 ScreenRegistry::~ScreenRegistry() = default;
 
 ScreenHandle ScreenRegistry::Create(platform::Desktop& desktop) {
   const ScreenHandle handle{NextScreenId()};
-  std::unique_ptr<frmSkin> screen(new frmSkin(desktop, handle));
+  std::unique_ptr<SkinForm> screen(new SkinForm(desktop, handle));
   // However the window goes, the screen goes with it.
   screen->Window().OnUnload = [handle] { app().screen.Loaded.WindowUnloaded(handle); };
   live_.emplace(handle.Id(), std::move(screen));
   return handle;
 }
 
-frmSkin* ScreenRegistry::Get(ScreenHandle handle) const {
+SkinForm* ScreenRegistry::Get(ScreenHandle handle) const {
   auto it = live_.find(handle.Id());
   return it == live_.end() ? nullptr : it->second.get();
 }
 
 bool ScreenRegistry::Unload(ScreenHandle handle) {
-  frmSkin* screen = Get(handle);
+  SkinForm* screen = Get(handle);
   if (!screen) return false;
   platform::Desktop& desktop = screen->Window().GetDesktop();
   // Unloading the window runs WindowUnloaded; a window that is gone already
@@ -56,16 +56,16 @@ void ScreenRegistry::WindowUnloaded(ScreenHandle handle) {
   live_.erase(it);
   // Freed before the window itself, whose release the desktop defers after
   // this; a registry gone meanwhile took its screens with it.
-  std::weak_ptr<std::vector<std::unique_ptr<frmSkin>>> graveyard = unloaded_;
+  std::weak_ptr<std::vector<std::unique_ptr<SkinForm>>> graveyard = unloaded_;
   loop.DeferUntilUnwound([graveyard] {
     if (auto screens = graveyard.lock()) screens->clear();
   });
 }
 
-frmSkin* ScreenHandle::Get() const { return id_ ? app().screen.Loaded.Get(*this) : nullptr; }
+SkinForm* ScreenHandle::Get() const { return id_ ? app().screen.Loaded.Get(*this) : nullptr; }
 
-frmSkin& ScreenHandle::operator*() const {
-  frmSkin* screen = Get();
+SkinForm& ScreenHandle::operator*() const {
+  SkinForm* screen = Get();
   if (!screen) throw ScreenGone("the screen is unloaded");
   return *screen;
 }

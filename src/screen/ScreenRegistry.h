@@ -25,7 +25,7 @@ class ScreenRegistry {
   // A new screen with its window on the desktop.
   ScreenHandle Create(platform::Desktop& desktop);
   // The loaded screen of a handle, or nullptr.
-  frmSkin* Get(ScreenHandle handle) const;
+  SkinForm* Get(ScreenHandle handle) const;
   // Hides the screen's window and frees the screen once the loop has
   // unwound. False for a screen that is not loaded.
   bool Unload(ScreenHandle handle);
@@ -36,8 +36,8 @@ class ScreenRegistry {
   // The screen's window was unloaded (by Unload or by anyone else).
   void WindowUnloaded(ScreenHandle handle);
 
-  std::map<std::uint64_t, std::unique_ptr<frmSkin>> live_;
-  std::shared_ptr<std::vector<std::unique_ptr<frmSkin>>> unloaded_;
+  std::map<std::uint64_t, std::unique_ptr<SkinForm>> live_;
+  std::shared_ptr<std::vector<std::unique_ptr<SkinForm>>> unloaded_;
 };
 
 }  // namespace dw

@@ -1,5 +1,5 @@
 #pragma once
-// The steps of showing a screen, one member each. frmSkin::ShowForm runs
+// The steps of showing a screen, one member each. SkinForm::ShowForm runs
 // them in their order; the first show also scales the controls, makes the
 // label controls and prepares each list. Each step may fail on its own and
 // is then skipped.
@@ -11,13 +11,13 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class TouchList;
 class ScrollLabel;
 
 class ScreenShow {
  public:
-  explicit ScreenShow(frmSkin& screen) : s_(screen) {}
+  explicit ScreenShow(SkinForm& screen) : s_(screen) {}
 
   // First show: the wheel and the lists from design to shown pixels.
   void ScaleControls();
@@ -59,7 +59,7 @@ class ScreenShow {
   // A remembered browser place ("musicbrowse", "videobrowse") or the default folder.
   void OpenBrowsePlace(const char* variable, const std::string& defaultFolder);
 
-  frmSkin& s_;
+  SkinForm& s_;
 };
 
 }  // namespace dw

@@ -21,11 +21,11 @@ namespace dw {
 struct ScreenHooks {
   // Refreshes a screen's labels, sliders and indicators; nothing happens
   // while no refresh is installed.
-  std::function<void(frmSkin& screen)> UpdateScreen;
+  std::function<void(SkinForm& screen)> UpdateScreen;
   // Moves and sizes another program's window, given in the screen's own
   // pixels, without changing its stacking or activating it; nothing happens
   // while no window registry is installed.
-  std::function<void(frmSkin& screen, uint64_t window, const platform::Rect& place)> MoveAppWindow;
+  std::function<void(SkinForm& screen, uint64_t window, const platform::Rect& place)> MoveAppWindow;
   // An indicator's state on a screen: "True", "False" or a picture name.
   // The indicators install it; until then every state reads "".
   std::function<std::string(const std::string& code, ScreenHandle screen)> GetIndicatorState;

@@ -3,12 +3,12 @@
 // or type into them.
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 namespace platform {
 class TextBox;
 }
 
 // The screen's text box of that index; nullptr when it has none there.
-platform::TextBox* TextBoxAt(const frmSkin& screen, int index);
+platform::TextBox* TextBoxAt(const SkinForm& screen, int index);
 
 }  // namespace dw

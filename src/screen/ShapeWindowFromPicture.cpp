@@ -7,7 +7,7 @@
 #include "platform/pixels/ColourMask.h"
 #include "platform/forms/Form.h"
 #include "screen/WindowRegion.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -23,7 +23,7 @@ std::optional<int> ScaledEdge(int edge, int shown, int design) {
 }
 
 std::optional<std::vector<platform::Rect>> ScaledRects(const std::vector<platform::Rect>& rects,
-                                                      const frmSkin& screen) {
+                                                      const SkinForm& screen) {
   std::vector<platform::Rect> out;
   out.reserve(rects.size());
   for (const platform::Rect& r : rects) {
@@ -43,7 +43,7 @@ void CutKeyAreas(platform::Form& window, const std::vector<platform::Rect>& keye
   window.SetClip(std::move(region));
 }
 
-void Shape(frmSkin& screen) {
+void Shape(SkinForm& screen) {
   platform::Form& window = screen.Window();
   if (app().shell.fastmode == -1) {
     const auto runs = platform::KeyColourRuns(window.Picture(), {0, 0, screen.W, screen.H}, platform::kKeyRgb);
@@ -62,7 +62,7 @@ void Shape(frmSkin& screen) {
 
 }  // namespace
 
-void ShapeWindowFromPicture(frmSkin& screen) {
+void ShapeWindowFromPicture(SkinForm& screen) {
   Step("ShapeWindowFromPicture", [&] { Shape(screen); });
 }
 

@@ -18,7 +18,7 @@
 #include "shell/SystemState.h"
 #include "shell/Text.h"
 #include "skin/ScreenList.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 namespace dw::appwindows {
 namespace {
@@ -60,7 +60,7 @@ std::optional<int32_t> Fit(int64_t v) {
 }
 
 // The current screen, none when no screen is current.
-frmSkin* CurrentScreen() {
+SkinForm* CurrentScreen() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0 || static_cast<std::size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<std::size_t>(slot)].Get();
@@ -86,7 +86,7 @@ void EmbedAvs(WindowHandle window, const platform::Rect& now, int32_t X, int32_t
     if (!MoveTo(window, int64_t{X} - 11, int64_t{Y} - 20, int64_t{W} + 20, int64_t{H} + 35)) return;
   } else {
     // Coordinates inside the current screen, which becomes the parent.
-    const frmSkin* screen = CurrentScreen();
+    const SkinForm* screen = CurrentScreen();
     if (!screen) return;
     if (!MoveTo(window, int64_t{X} - screen->PosX - 11, int64_t{Y} - screen->PosY - 20, int64_t{W} + 20,
                 int64_t{H} + 35))
@@ -117,7 +117,7 @@ void EmbedOther(const std::string& spec, WindowHandle window, const platform::Re
   // connection to the display server.
   const bool navigation = text::ToLower(spec) == "iguidance";
   if (navigation && app().shell.ignative) {
-    const frmSkin* screen = CurrentScreen();
+    const SkinForm* screen = CurrentScreen();
     if (!screen) return;
     const auto y = Fit(int64_t{Y} - screen->PosY), x = Fit(int64_t{X} - screen->PosX);
     if (!y || !x) return;
@@ -359,7 +359,7 @@ void InstallAppWindowServices() {
   };
   // The TV screen's heartbeat keeps the viewer over its rectangle; a window
   // already there is not told again.
-  app().screen.Hooks.MoveAppWindow = [](frmSkin& screen, uint64_t window, const platform::Rect& place) {
+  app().screen.Hooks.MoveAppWindow = [](SkinForm& screen, uint64_t window, const platform::Rect& place) {
     const auto x = Fit(int64_t{screen.PosX} + place.x), y = Fit(int64_t{screen.PosY} + place.y);
     if (!x || !y) return;
     const platform::Rect to = platform::Rect::Make(*x, *y, place.w, place.h);

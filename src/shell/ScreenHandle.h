@@ -9,7 +9,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Raised on the use of a handle whose screen is unloaded.
 struct ScreenGone : std::runtime_error {
@@ -28,11 +28,11 @@ class ScreenHandle {
 
   // The screen while it is loaded; nullptr once it is unloaded, and for the
   // empty handle.
-  frmSkin* Get() const;
+  SkinForm* Get() const;
   bool Loaded() const { return Get() != nullptr; }
   // The screen; raises ScreenGone when it is not loaded.
-  frmSkin& operator*() const;
-  frmSkin* operator->() const { return &**this; }
+  SkinForm& operator*() const;
+  SkinForm* operator->() const { return &**this; }
 
  private:
   std::uint64_t id_ = 0;

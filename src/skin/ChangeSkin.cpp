@@ -1,7 +1,7 @@
 #include "skin/ChangeSkin.h"
 
 #include "command/words/ScreenChangeSteps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "skin/CheckSkinFolder.h"
@@ -36,7 +36,7 @@ std::string ChooseSkinFolder(const std::string& which) {
   return word == "dayskin" || s.skinpath == s.nightskin ? s.dayskin : s.nightskin;
 }
 
-bool ChangeSkin(const std::string& which, frmSkin& screen, bool automatic) {
+bool ChangeSkin(const std::string& which, SkinForm& screen, bool automatic) {
   const auto& s = app().shell;
   if (s.nightskin.empty()) return false;
   // The folder is chosen and checked before anything is torn down.

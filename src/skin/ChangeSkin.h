@@ -6,7 +6,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The folder ChangeSkin goes to: `dayskin` for which "dayskin" (any case)
 // or while the night folder is in use, else `nightskin`; which "nightskin"
@@ -21,6 +21,6 @@ std::string ChooseSkinFolder(const std::string& which);
 // whose main menu failed to load is not tried automatically again). True
 // when the switch ran; its new main menu may then be the old folder's,
 // when the new one did not load.
-bool ChangeSkin(const std::string& which, frmSkin& screen, bool automatic = false);
+bool ChangeSkin(const std::string& which, SkinForm& screen, bool automatic = false);
 
 }  // namespace dw

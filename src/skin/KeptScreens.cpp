@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 
@@ -20,7 +20,7 @@ void FreeKept(Pred drop) {
   auto& kept = Kept();
   kept.erase(std::remove_if(kept.begin(), kept.end(),
                             [&](const ScreenHandle& h) {
-                              const frmSkin* screen = h.Get();
+                              const SkinForm* screen = h.Get();
                               if (!screen) return true;
                               if (!drop(*screen)) return false;
                               UnloadScreen(h);
@@ -32,10 +32,10 @@ void FreeKept(Pred drop) {
 }  // namespace
 
 void KeepScreen(ScreenHandle screen) {
-  frmSkin* s = screen.Get();
+  SkinForm* s = screen.Get();
   if (!s) return;
   const std::string program = s->AppName;
-  FreeKept([&](const frmSkin& other) { return other.AppName == program; });
+  FreeKept([&](const SkinForm& other) { return other.AppName == program; });
   Step("KeepScreen", [&] { s->Window().Hide(); });
   Step("KeepScreen", [&] { s->ReleaseForKeeping(); });
   Kept().push_back(screen);
@@ -43,7 +43,7 @@ void KeepScreen(ScreenHandle screen) {
 
 void FreeLostKeptScreens() {
   const auto& find = app().skin.Switch.FindAppWindow;
-  FreeKept([&](const frmSkin& screen) {
+  FreeKept([&](const SkinForm& screen) {
     // A finder that fails cannot tell the program is gone: the screen stays.
     bool found = true;
     if (find) Step("FindAppWindow", [&] { found = find(screen.AppName); });
@@ -52,7 +52,7 @@ void FreeLostKeptScreens() {
 }
 
 void FreeKeptScreens() {
-  FreeKept([](const frmSkin&) { return true; });
+  FreeKept([](const SkinForm&) { return true; });
 }
 
 }  // namespace dw

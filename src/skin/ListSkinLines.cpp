@@ -8,7 +8,7 @@
 #include "command/Variables.h"
 #include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -60,7 +60,7 @@ void SetEdge(TouchList& list, const Fields& f, size_t i) {
   list.SetBounds(r.x, r.y, r.w, r.h);
 }
 
-void ApplySizeLine(frmSkin& screen, TouchList& list, bool& shown, const std::string& line, const SizeLayout& at) {
+void ApplySizeLine(SkinForm& screen, TouchList& list, bool& shown, const std::string& line, const SizeLayout& at) {
   const Fields f = items::SplitFields(line);
   for (size_t i = 1; i <= 4; ++i) SetEdge(list, f, i);
   if (at.dir != kNone) SetColour(list.DirRGB, f, at.dir);
@@ -118,7 +118,7 @@ bool IsColourForm(std::string_view field) { return field.size() >= 3 && text::IE
 
 }  // namespace
 
-void ApplyListSLine(frmSkin& screen, const std::string& line) {
+void ApplyListSLine(SkinForm& screen, const std::string& line) {
   const Fields f = items::SplitFields(line);
   if (f.empty()) return;
   if (text::IEquals(f.front(), "SD")) {
@@ -142,11 +142,11 @@ void ApplyListSLine(frmSkin& screen, const std::string& line) {
   }
 }
 
-void ApplyPhoneListLine(frmSkin& screen, const std::string& line) {
+void ApplyPhoneListLine(SkinForm& screen, const std::string& line) {
   if (screen.PB) ApplySizeLine(screen, *screen.PB, screen.ShowPB, line, kPhone);
 }
 
-void ApplyListLookLine(frmSkin& screen, const std::string& line) {
+void ApplyListLookLine(SkinForm& screen, const std::string& line) {
   const Fields f = items::SplitFields(line);
   auto name = items::Field(f, 1);
   TouchList* list = name ? screen.Window().FindAs<TouchList>(*name) : nullptr;

@@ -8,7 +8,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The lists' surface display mode is allowed: the "usedx" variable read by
 // the switch rule of the settings; a missing value, or one that does not
@@ -17,10 +17,10 @@ bool SurfaceModeAllowed();
 
 // An S line that is no slider: SD is the look line, 20, 23 or 26 fields a
 // size line; any other count is ignored.
-void ApplyListSLine(frmSkin& screen, const std::string& line);
+void ApplyListSLine(SkinForm& screen, const std::string& line);
 // A P line: the phone list's size line, whatever its number of fields.
-void ApplyPhoneListLine(frmSkin& screen, const std::string& line);
+void ApplyPhoneListLine(SkinForm& screen, const std::string& line);
 // An IL line (read while the fast display mode is allowed).
-void ApplyListLookLine(frmSkin& screen, const std::string& line);
+void ApplyListLookLine(SkinForm& screen, const std::string& line);
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -40,7 +40,7 @@ void SetDimmerLevel(int level, bool force) {
   app().shell.Variables.Set("dimmerlevel", std::to_string(skin.dimmerlevel));
 }
 
-void PlaceMenuForm(bool resize, frmSkin& screen) {
+void PlaceMenuForm(bool resize, SkinForm& screen) {
   if (!resize) return;
   auto& window = screen.Window();
   // Each step is skipped on its own when a size it divides by is missing.

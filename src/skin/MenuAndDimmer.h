@@ -5,7 +5,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Darkens the display by level percent (0..85) with the dimmer window over
 // the main menu's area, passing touches through; 0 hides it and keeps the
@@ -16,6 +16,6 @@ void SetDimmerLevel(int level, bool force);
 // Sizes a menu screen by its base picture and centres it in the shown area,
 // shifted by its PosX/PosY, or puts it at a fixed place given by both
 // "/POSX=" and "/POSY=". Only while resize is set.
-void PlaceMenuForm(bool resize, frmSkin& screen);
+void PlaceMenuForm(bool resize, SkinForm& screen);
 
 }  // namespace dw

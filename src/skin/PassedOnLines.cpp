@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 
@@ -38,7 +38,7 @@ std::string PictureIndicatorCode(const std::string& skinFile) {
   return "ALBUMART";
 }
 
-void AddPictureIndicatorLine(frmSkin& screen, const std::string& skinFile, const std::string& line) {
+void AddPictureIndicatorLine(SkinForm& screen, const std::string& skinFile, const std::string& line) {
   screen.AddInd(line + ",\"" + PictureIndicatorCode(skinFile) + "\"");
 }
 

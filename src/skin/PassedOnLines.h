@@ -6,7 +6,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The code a picture indicator line gets on the screen of that skin file
 // (any case): "PICTURE:A" on the picture viewer, "COVERART" on the browser,
@@ -16,7 +16,7 @@ std::string PictureIndicatorCode(const std::string& skinFile);
 // J,left,top,width,height[,code]: an indicator line with the code for the
 // skin file appended in double quotes. A line with a code of its own keeps
 // it; the appended field is then left over.
-void AddPictureIndicatorLine(frmSkin& screen, const std::string& skinFile, const std::string& line);
+void AddPictureIndicatorLine(SkinForm& screen, const std::string& skinFile, const std::string& line);
 
 // X,name: the plug-in named by the line from its third character on,
 // trimmed, loaded as one of the skin's. A name holding a comma, or none at

@@ -7,7 +7,7 @@
 
 #include "draw/MemoryBitmap.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -48,7 +48,7 @@ std::optional<int32_t> Scaled(double v, int32_t shown, int32_t design) {
 
 }  // namespace
 
-void ApplyPictureLine(frmSkin& screen, const std::string& line) {
+void ApplyPictureLine(SkinForm& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
   const int layer = items::Field(f, 6) ? LayerNamed(*items::Field(f, 6)) : kOutLayer;
   const auto left = items::Leading(items::Field(f, 1)), top = items::Leading(items::Field(f, 2));
@@ -93,7 +93,7 @@ std::optional<int16_t> SecondsField(const std::string& line) {
   return seconds ? num::ToInt16(*seconds) : std::nullopt;
 }
 
-void ApplyIdleLine(frmSkin& screen, const std::string& line) {
+void ApplyIdleLine(SkinForm& screen, const std::string& line) {
   if (auto v = SecondsField(line)) screen.IDLESet = *v;
 }
 

@@ -7,7 +7,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // IMG,left,top,width,height,"picture"[,layer[,blit mode]]: the picture is
 // drawn now, so later lines draw over it. The layer is OFF, DOWN, ON,
@@ -15,11 +15,11 @@ class frmSkin;
 // the key colour &HFF00FF (the default) or a plain copy &HCC0020. A name
 // beginning with "/" or holding ":\" is a full path; any other is taken in
 // the skin folder. A picture that does not load draws nothing.
-void ApplyPictureLine(frmSkin& screen, const std::string& line);
+void ApplyPictureLine(SkinForm& screen, const std::string& line);
 
 // IDL,seconds: the idle time, read as a number; one that does not fit 16
 // bits leaves it unchanged.
-void ApplyIdleLine(frmSkin& screen, const std::string& line);
+void ApplyIdleLine(SkinForm& screen, const std::string& line);
 
 // Field 1 of an idle or timer line read as a number (0 for text that does
 // not begin with one), rounded; nothing when the line has no field 1 or the

@@ -1,7 +1,7 @@
 #include "skin/ScreenList.h"
 
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/SkinFolderSettings.h"
 
@@ -15,7 +15,7 @@ platform::SteadyTime Now() {
 }
 
 // A slot that must not be given up even as the fallback.
-bool InUse(const frmSkin& screen, const ScreenHandle& handle, const ScreenHandle& issuing) {
+bool InUse(const SkinForm& screen, const ScreenHandle& handle, const ScreenHandle& issuing) {
   return screen.Tag == app().screen.CurScreen || (issuing && handle == issuing);
 }
 
@@ -25,7 +25,7 @@ int FindScreen(std::string_view name) {
   const ScreenState& s = app().screen;
   if (s.CurScreen.empty()) return -1;
   for (int i = static_cast<int>(s.Screens.size()) - 1; i >= 0; --i) {
-    const frmSkin* screen = s.Screens[static_cast<size_t>(i)].Get();
+    const SkinForm* screen = s.Screens[static_cast<size_t>(i)].Get();
     if (screen && screen->Tag == name) return i;
   }
   return -1;
@@ -43,7 +43,7 @@ bool IsKeptLoaded(std::string_view name) { return ListHolds(app().shell.keepload
 int FindScreenToUnload(const ScreenHandle& issuing) {
   const auto& slots = app().screen.Screens;
   if (slots.size() < 2) return -1;
-  const frmSkin* first = slots[1].Get();
+  const SkinForm* first = slots[1].Get();
   if (!first) return 1;
 
   int result = 1;
@@ -53,7 +53,7 @@ int FindScreenToUnload(const ScreenHandle& issuing) {
 
   auto pass = [&]() -> bool {  // true when an empty slot ended the search
     for (size_t i = 2; i < slots.size(); ++i) {
-      const frmSkin* screen = slots[i].Get();
+      const SkinForm* screen = slots[i].Get();
       if (!screen) {
         result = static_cast<int>(i);
         return true;
@@ -77,7 +77,7 @@ int FindScreenToUnload(const ScreenHandle& issuing) {
 }
 
 int PlaceScreen(std::string_view skinFile, const ScreenHandle& issuing,
-                const std::function<bool(frmSkin&)>& load) {
+                const std::function<bool(SkinForm&)>& load) {
   if (int found = FindScreen(skinFile); found >= 0) return found;
   auto& slots = app().screen.Screens;
   const int limit = app().shell.screenlimit;

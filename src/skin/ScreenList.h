@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The slot of the loaded screen whose tag is name (exact, case included), or
 // -1. Always -1 until a screen is current (the start-up has shown the main
@@ -38,6 +38,6 @@ int FindScreenToUnload(const ScreenHandle& issuing = {});
 // the new screen is unloaded, the last screen moves into its slot and the
 // list shrinks, so it never has gaps. Answers the slot, or -1 on failure.
 int PlaceScreen(std::string_view skinFile, const ScreenHandle& issuing,
-                const std::function<bool(frmSkin&)>& load);
+                const std::function<bool(SkinForm&)>& load);
 
 }  // namespace dw

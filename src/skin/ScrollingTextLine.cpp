@@ -8,7 +8,7 @@
 #include "draw/ScrollLabel.h"
 #include "platform/pixels/Rect.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 
@@ -36,14 +36,14 @@ std::optional<int32_t> ShownPixels(const Fields& f, size_t i, int32_t shown, int
 }
 
 // The label of index 0, made hidden on the screen's first line.
-dw::ScrollLabel& ScrollingText(frmSkin& screen) {
+dw::ScrollLabel& ScrollingText(SkinForm& screen) {
   if (!screen.ScrollLabels.empty() && screen.ScrollLabels[0]) return *screen.ScrollLabels[0];
   dw::ScrollLabel& label = screen.NewScrollingLabel(0);
   label.SetVisible(false);
   return label;
 }
 
-void ApplyPlace(dw::ScrollLabel& label, const frmSkin& s, const Fields& f) {
+void ApplyPlace(dw::ScrollLabel& label, const SkinForm& s, const Fields& f) {
   platform::Rect b = label.Bounds();
   if (auto v = ShownPixels(f, 1, s.W, s.OW)) b.x = *v;
   if (auto v = ShownPixels(f, 2, s.H, s.OH)) b.y = *v;
@@ -60,7 +60,7 @@ void ApplyColour(dw::ScrollLabel& label, const Fields& f) {
 }
 
 // "Name" or "Name:B" in double quotes; ":B" in any case makes it bold.
-void ApplyFont(dw::ScrollLabel& label, const frmSkin& s, const Fields& f) {
+void ApplyFont(dw::ScrollLabel& label, const SkinForm& s, const Fields& f) {
   if (auto v = ShownValue(f, 11, s.W, s.OW))
     if (auto points = num::ToInt16(*v)) label.SetFontSize(*points);
   std::string name(text::TrimSpaces(f[12]));
@@ -73,7 +73,7 @@ void ApplyFont(dw::ScrollLabel& label, const frmSkin& s, const Fields& f) {
 
 }  // namespace
 
-void ApplyScrollingTextLine(frmSkin& screen, const std::string& line) {
+void ApplyScrollingTextLine(SkinForm& screen, const std::string& line) {
   const Fields f = items::SplitFields(line);
   if (f.size() != kScrollingTextFields) return;
   dw::ScrollLabel& label = ScrollingText(screen);

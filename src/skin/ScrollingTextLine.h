@@ -9,12 +9,12 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The first line of a screen makes the label (hidden until the screen is
 // shown); every line sets each property it can read, so the last line wins
 // property by property. A field that does not read leaves only its own
 // property; a colour part that does not read leaves the whole colour.
-void ApplyScrollingTextLine(frmSkin& screen, const std::string& line);
+void ApplyScrollingTextLine(SkinForm& screen, const std::string& line);
 
 }  // namespace dw

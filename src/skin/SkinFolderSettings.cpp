@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -16,25 +16,25 @@ namespace dw {
 
 namespace {
 
-using Setter = void (*)(frmSkin&, double);
+using Setter = void (*)(SkinForm&, double);
 
 // Stores a rounded 16-bit value; one that does not fit changes nothing.
 template <int16_t SettingsValues::*Field>
-void Setting16(frmSkin&, double v) {
+void Setting16(SkinForm&, double v) {
   if (auto n = num::ToInt16(v)) app().shell.*Field = *n;
 }
 
 // A 32-bit size or place of the screen; the window follows at once.
-template <int32_t frmSkin::*Field>
-void Geometry(frmSkin& s, double v) {
+template <int32_t SkinForm::*Field>
+void Geometry(SkinForm& s, double v) {
   auto n = num::ToInt32(v);
   if (!n) return;
   s.*Field = *n;
   platform::Form& w = s.Window();
-  if constexpr (Field == &frmSkin::W) w.SetBounds(w.Left(), w.Top(), *n, w.Height());
-  if constexpr (Field == &frmSkin::H) w.SetBounds(w.Left(), w.Top(), w.Width(), *n);
-  if constexpr (Field == &frmSkin::PosX) w.SetBounds(*n, w.Top(), w.Width(), w.Height());
-  if constexpr (Field == &frmSkin::PosY) w.SetBounds(w.Left(), *n, w.Width(), w.Height());
+  if constexpr (Field == &SkinForm::W) w.SetBounds(w.Left(), w.Top(), *n, w.Height());
+  if constexpr (Field == &SkinForm::H) w.SetBounds(w.Left(), w.Top(), w.Width(), *n);
+  if constexpr (Field == &SkinForm::PosX) w.SetBounds(*n, w.Top(), w.Width(), w.Height());
+  if constexpr (Field == &SkinForm::PosY) w.SetBounds(w.Left(), *n, w.Width(), w.Height());
 }
 
 struct GeneralKey {
@@ -43,12 +43,12 @@ struct GeneralKey {
 };
 
 constexpr GeneralKey kGeneralKeys[] = {
-    {"originalwidth", Geometry<&frmSkin::OW>},
-    {"originalheight", Geometry<&frmSkin::OH>},
-    {"showwidth", Geometry<&frmSkin::W>},
-    {"showheight", Geometry<&frmSkin::H>},
-    {"xposition", Geometry<&frmSkin::PosX>},
-    {"yposition", Geometry<&frmSkin::PosY>},
+    {"originalwidth", Geometry<&SkinForm::OW>},
+    {"originalheight", Geometry<&SkinForm::OH>},
+    {"showwidth", Geometry<&SkinForm::W>},
+    {"showheight", Geometry<&SkinForm::H>},
+    {"xposition", Geometry<&SkinForm::PosX>},
+    {"yposition", Geometry<&SkinForm::PosY>},
     {"gammadayred", Setting16<&SettingsValues::gammadayred>},
     {"gammadaygreen", Setting16<&SettingsValues::gammadaygreen>},
     {"gammadayblue", Setting16<&SettingsValues::gammadayblue>},
@@ -61,7 +61,7 @@ constexpr GeneralKey kGeneralKeys[] = {
 
 // One general.ini line: the key before the first "=", the number between
 // the first and a second "=".
-void GeneralLine(std::string_view line, frmSkin& screen) {
+void GeneralLine(std::string_view line, SkinForm& screen) {
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return;
   const std::string key = text::ToLower(text::TrimSpaces(line.substr(0, eq)));
@@ -109,7 +109,7 @@ void SkinIniLine(const std::string& line) {
 
 }  // namespace
 
-bool ReadGeneralIni(const std::string& path, frmSkin& screen) {
+bool ReadGeneralIni(const std::string& path, SkinForm& screen) {
   auto lines = text::ReadLines(path);
   if (!lines) return false;
   for (const std::string& line : *lines) Step("general.ini", [&] { GeneralLine(line, screen); });

@@ -10,13 +10,13 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Reads general.ini at path into the main menu screen and the gamma and
 // dimmer settings, line by line in file order. Afterwards a missing or zero
 // design width or height gets one "WARNING! " line each, since every scaling
 // by it is skipped. False when the file cannot be read.
-bool ReadGeneralIni(const std::string& path, frmSkin& screen);
+bool ReadGeneralIni(const std::string& path, SkinForm& screen);
 
 // Reads "skin.ini" of the skin folder `skinpath` (found without regard to
 // case): preload and keeploaded names join their lists, every line becomes a

@@ -10,7 +10,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -32,7 +32,7 @@ bool NamedInEmbedList(const std::string& program) {
 // One screen of the old folder leaves the list: kept for its program, or
 // unloaded.
 void ReleaseScreen(ScreenHandle handle, bool& mapScreen) {
-  frmSkin* screen = handle.Get();
+  SkinForm* screen = handle.Get();
   if (!screen) return;
   if (screen->Tag == kMapScreen) mapScreen = true;
   DetachIGuidance(*screen);
@@ -56,7 +56,7 @@ void CloseGaps() {
 
 bool MainMenuStands() {
   const auto& screens = app().screen.Screens;
-  const frmSkin* menu = screens.empty() ? nullptr : screens.front().Get();
+  const SkinForm* menu = screens.empty() ? nullptr : screens.front().Get();
   return menu && menu->Tag == kMainMenuSkin;
 }
 
@@ -117,7 +117,7 @@ bool SkinFolderSwitch::LoadMainMenu(const std::string& folder) {
 
 void SkinFolderSwitch::ShowMainMenu() {
   Do("ShowForm", [] {
-    frmSkin& menu = *app().screen.Screens.front();
+    SkinForm& menu = *app().screen.Screens.front();
     menu.ShowForm(nullptr, true);
     menu.Window().Refresh();
   });
@@ -179,11 +179,11 @@ void SkinFolderSwitch::EndPartWay() {
         SetSkinPath(loadedFolder_);
     }
     const auto& screens = app().screen.Screens;
-    const frmSkin* menu = screens.empty() ? nullptr : screens.front().Get();
+    const SkinForm* menu = screens.empty() ? nullptr : screens.front().Get();
     if (menu && !menu->Tag.empty() && !menu->Window().Visible()) ShowMainMenu();
     // The main menu is the one screen shown, as after any switch.
     for (size_t i = 1; i < screens.size(); ++i)
-      if (frmSkin* other = screens[i].Get()) other->Window().Hide();
+      if (SkinForm* other = screens[i].Get()) other->Window().Hide();
     ResetHistory();
   });
   Step(word_, [&] { RemoveSnapshot(); });

@@ -10,7 +10,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/pictures/PicturePrefetch.h"
 #include "screen/ShapeWindowFromPicture.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -65,13 +65,13 @@ void LogPlainPng(const std::string& name) {
 }
 
 // Layer 4 draws straight onto the window's surface, which it does not own.
-void MakeOutLayer(frmSkin& screen) {
+void MakeOutLayer(SkinForm& screen) {
   auto out = std::make_shared<MemoryBitmap>();
   out->SetHDC(screen.hDC());
   screen.DCPic(kOut, out);
 }
 
-void ShapeIfClipping(frmSkin& screen) {
+void ShapeIfClipping(SkinForm& screen) {
   if (app().shell.enableclipping) ShapeWindowFromPicture(screen);
 }
 
@@ -186,7 +186,7 @@ std::vector<std::string> AlphaLayerFiles(const std::string& skinFolder, const st
 }
 
 void LoadAlphaLayers(SkinLayerLoad& load) {
-  frmSkin& screen = load.screen;
+  SkinForm& screen = load.screen;
   // Decoding is most of a first visit: the layers decode side by side while
   // the steps below take them in their order, errors and notes unchanged.
   const platform::PicturePrefetch prefetch(AlphaLayerFiles(load.skinFolder, load.skinFile, load.names),
@@ -227,7 +227,7 @@ void LoadAlphaLayers(SkinLayerLoad& load) {
 }
 
 void LoadBitmapLayers(SkinLayerLoad& load) {
-  frmSkin& screen = load.screen;
+  SkinForm& screen = load.screen;
   const bool looks = !load.SkipsButtonLooks();
   std::shared_ptr<MemoryBitmap> off;
   if (looks) {
@@ -246,7 +246,7 @@ void LoadBitmapLayers(SkinLayerLoad& load) {
 }
 
 void LoadBoxLayers(SkinLayerLoad& load) {
-  frmSkin& screen = load.screen;
+  SkinForm& screen = load.screen;
   for (int box = kOff; box <= kEmpty; ++box) load.notes.Run([&] { screen.LoadPic(box); });
   const bool looks = !load.SkipsButtonLooks();
   if (looks) {

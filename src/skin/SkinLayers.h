@@ -9,12 +9,12 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 struct SkinLayerLoad {
   const std::string& skinFolder;
   const std::string& skinFile;
-  frmSkin& screen;
+  SkinForm& screen;
   std::vector<std::string> names;
   PictureLoadNotes notes;
 

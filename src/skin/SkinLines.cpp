@@ -6,7 +6,7 @@
 
 #include "platform/forms/PictureBox.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -62,7 +62,7 @@ std::optional<int32_t> Shown(std::optional<std::string_view> field, int32_t show
   return scaled ? num::ToInt32(*scaled) : std::nullopt;
 }
 
-void AddStyleLine(frmSkin& screen, std::string_view line) {
+void AddStyleLine(SkinForm& screen, std::string_view line) {
   const auto fields = items::SplitFields(line);
   if (auto name = items::Unquoted(items::Field(fields, 1))) screen.AddStyle(*name);
 }
@@ -94,7 +94,7 @@ SkinLineKind ClassifySkinLine(std::string_view line) {
   }
 }
 
-void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line) {
+void DispatchSkinLine(SkinForm& screen, const SkinSource& source, SkinText& text, std::string& line) {
   switch (ClassifySkinLine(line)) {
     case SkinLineKind::Option: ApplySkinOption(screen, source, text, line); break;
     case SkinLineKind::Button: screen.AddBtn(line); break;
@@ -125,7 +125,7 @@ void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text,
   }
 }
 
-void PlaceAppFrame(frmSkin& screen, const std::string& line) {
+void PlaceAppFrame(SkinForm& screen, const std::string& line) {
   screen.AppWindow = line;
   const auto f = items::SplitFields(line);
   platform::PictureBox* frame = screen.Pic(5);

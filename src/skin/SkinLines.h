@@ -14,7 +14,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class SkinText;
 struct SkinSource;
 
@@ -49,10 +49,10 @@ SkinLineKind ClassifySkinLine(std::string_view line);
 // read (not trimmed): blank lines are skipped, option lines applied, item
 // lines handed to their handler. A label line's commas outside quotes
 // become the character 0.
-void DispatchSkinLine(frmSkin& screen, const SkinSource& source, SkinText& text, std::string& line);
+void DispatchSkinLine(SkinForm& screen, const SkinSource& source, SkinText& text, std::string& line);
 
 // The A line: stores it in AppWindow and places and colours the program
 // frame, box 5, each step on its own.
-void PlaceAppFrame(frmSkin& screen, const std::string& line);
+void PlaceAppFrame(SkinForm& screen, const std::string& line);
 
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/loop/StopSignals.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -33,7 +33,7 @@ void ShowLoadError(const std::string& skinFile, const std::string& message) {
 
 // The main menu reads the skin folder's settings; its general.ini sets the
 // geometry every other screen copies.
-void ReadFolderSettings(const std::string& folder, const std::string& generalIni, frmSkin& screen) {
+void ReadFolderSettings(const std::string& folder, const std::string& generalIni, SkinForm& screen) {
   SkinLoaderHooks& hooks = app().skin.Hooks;
   WriteDebugLog("LoadSkin: " + app().shell.skinpath);
   Step("LoadSkin", [&] { ReadGeneralIni(generalIni, screen); });
@@ -43,8 +43,8 @@ void ReadFolderSettings(const std::string& folder, const std::string& generalIni
   Step("LoadSkin", [&] { hooks.LoadSkinDirPlugins(); });
 }
 
-void CopyMainMenuGeometry(frmSkin& screen) {
-  const frmSkin& menu = *app().screen.Screens.at(0);
+void CopyMainMenuGeometry(SkinForm& screen) {
+  const SkinForm& menu = *app().screen.Screens.at(0);
   screen.OW = menu.OW;
   screen.OH = menu.OH;
   screen.W = menu.W;
@@ -63,7 +63,7 @@ void TakeDimmerLevel() {
   if (level && *level >= 0 && *level <= kLargestDimmerLevel) app().skin.dimmerlevel = *level;
 }
 
-void ScreenDefaults(frmSkin& screen) {
+void ScreenDefaults(SkinForm& screen) {
   Step("LoadSkin", TakeDimmerLevel);
   screen.Effect = app().shell.transition;
   screen.EffectIn = -1;
@@ -73,7 +73,7 @@ void ScreenDefaults(frmSkin& screen) {
 
 // "/SHOWWIDTH=" and "/SHOWHEIGHT=" anywhere in the text, before any line is
 // read; the window's width waits for the completion.
-void SizeSettings(frmSkin& screen, std::string_view text) {
+void SizeSettings(SkinForm& screen, std::string_view text) {
   if (auto w = SizeSetting(text, "/SHOWWIDTH=")) screen.W = *w;
   if (auto h = SizeSetting(text, "/SHOWHEIGHT=")) {
     screen.H = *h;
@@ -94,7 +94,7 @@ std::string NameOf(std::string_view line) {
 
 // The window takes the base picture's width scaled to the shown size and,
 // unless "/POSX=" fixed its place, is centred in the shown width.
-void Complete(frmSkin& screen, const std::string& skinFile) {
+void Complete(SkinForm& screen, const std::string& skinFile) {
   platform::Form& win = screen.Window();
   Step("LoadSkin", [&] {
     const int32_t base = screen.DCPic(3).Width();
@@ -123,7 +123,7 @@ std::optional<std::vector<std::string>> SkinPictureNames(const std::string& skin
   return SplitPictureList(text.NextLine());
 }
 
-bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent) {
+bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, SkinForm& screen, bool silent) {
   const std::string folder = paths::ToSlashes(skinFolder);
   const bool mainMenu = skinFile == kMainMenuSkin;
 

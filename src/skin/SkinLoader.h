@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The skin file name compared exactly, case included: "Menu.skin" is an
 // ordinary screen.
@@ -23,7 +23,7 @@ inline constexpr const char* kMainMenuSkin = "menu.skin";
 // silent, a missing skin file or picture shows no error screen. Nothing is
 // undone on false; the caller disposes of the screen. A main menu that
 // loads makes its folder the LoadedSkinPath.
-bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent);
+bool LoadSkin(const std::string& skinFolder, const std::string& skinFile, SkinForm& screen, bool silent);
 
 // The names of a skin file's picture line, read as LoadSkin reads them and
 // changing nothing; none when the file is missing or holds no skin.

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -29,7 +29,7 @@ void KeepLoaded(const SkinSource& source) {
   ApplyKeepLoadedLimit();
 }
 
-void TransTime(frmSkin& screen, std::string_view value) {
+void TransTime(SkinForm& screen, std::string_view value) {
   if (num::LeadingNumber(value) < 0.2) {
     screen.TransTime = 0.2;
     return;
@@ -39,7 +39,7 @@ void TransTime(frmSkin& screen, std::string_view value) {
 
 // "/POSX=" and "/POSY=": the window's edge goes to n at once; the screen's
 // offset becomes -(n + offset), the negative value marking a fixed place.
-void FixedPlace(frmSkin& screen, std::string_view value, bool horizontal) {
+void FixedPlace(SkinForm& screen, std::string_view value, bool horizontal) {
   const double n = num::LeadingNumber(value);
   auto edge = num::ToInt32(n);
   int32_t& offset = horizontal ? screen.PosX : screen.PosY;
@@ -51,46 +51,46 @@ void FixedPlace(frmSkin& screen, std::string_view value, bool horizontal) {
 
 struct Option {
   std::string_view text;
-  void (*apply)(frmSkin& screen, const SkinSource& source, SkinText& text, std::string_view value,
+  void (*apply)(SkinForm& screen, const SkinSource& source, SkinText& text, std::string_view value,
                 std::string_view line);
 };
 
 constexpr Option kOptions[] = {
-    {"/KEEPLOADED", [](frmSkin&, const SkinSource& src, SkinText&, std::string_view, std::string_view) {
+    {"/KEEPLOADED", [](SkinForm&, const SkinSource& src, SkinText&, std::string_view, std::string_view) {
        KeepLoaded(src);
      }},
-    {"/DISCARDABLE", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view, std::string_view) {
+    {"/DISCARDABLE", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view, std::string_view) {
        s.Discardable = true;
      }},
-    {"/EFFECT=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/EFFECT=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        if (auto n = Whole16(v)) s.Effect = *n;
      }},
-    {"/FORCEEFFECTS=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/FORCEEFFECTS=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        if (auto on = num::ParseSwitch(v, DecimalComma())) s.ForceEffects = *on;
      }},
-    {"/EFFECTOUT=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/EFFECTOUT=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        if (auto n = Whole16(v)) s.Effect = *n;
      }},
-    {"/EFFECTIN=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/EFFECTIN=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        if (auto n = Whole16(v)) s.EffectIn = *n;
      }},
-    {"/TRANSTIME=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/TRANSTIME=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        TransTime(s, v);
      }},
-    {"/POSX=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/POSX=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        FixedPlace(s, v, true);
      }},
-    {"/POSY=", [](frmSkin& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
+    {"/POSY=", [](SkinForm& s, const SkinSource&, SkinText&, std::string_view v, std::string_view) {
        FixedPlace(s, v, false);
      }},
-    {"/DEFINE ", [](frmSkin&, const SkinSource& src, SkinText& t, std::string_view, std::string_view line) {
+    {"/DEFINE ", [](SkinForm&, const SkinSource& src, SkinText& t, std::string_view, std::string_view line) {
        DefineLine(t, src, line);
      }},
 };
 
 }  // namespace
 
-void ApplySkinOption(frmSkin& screen, const SkinSource& source, SkinText& text, const std::string& line) {
+void ApplySkinOption(SkinForm& screen, const SkinSource& source, SkinText& text, const std::string& line) {
   for (const Option& o : kOptions) {
     if (line.size() < o.text.size() || !text::IEquals(std::string_view(line).substr(0, o.text.size()), o.text))
       continue;

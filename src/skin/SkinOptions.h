@@ -6,13 +6,13 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class SkinText;
 struct SkinSource;
 
 // Applies one option line of the screen being loaded. The option's text is
 // compared in upper case at the start of the line, the first match wins and
 // its value is the rest of the line; other "/" lines change nothing.
-void ApplySkinOption(frmSkin& screen, const SkinSource& source, SkinText& text, const std::string& line);
+void ApplySkinOption(SkinForm& screen, const SkinSource& source, SkinText& text, const std::string& line);
 
 }  // namespace dw

@@ -6,7 +6,7 @@
 #include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "screen/ShapeWindowFromPicture.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"
@@ -32,7 +32,7 @@ std::string FullPicturePath(const std::string& skinFolder, const std::string& na
 }
 
 void SetIcons(SkinLayerLoad& load) {
-  frmSkin& screen = load.screen;
+  SkinForm& screen = load.screen;
   if (load.names.size() >= kFolderIconName) {
     screen.FolderIcon = FullPicturePath(load.skinFolder, load.Name(kFolderIconName));
     if (screen.DL) screen.DL->SetFolderIco(screen.FolderIcon);
@@ -45,7 +45,7 @@ void SetIcons(SkinLayerLoad& load) {
 
 // The base layer onto the composed layer, scaled to the shown size; with
 // fastmode 0 and 1 the composed layer stretches smoothly from now on.
-void DrawBaseOntoWindow(frmSkin& screen) {
+void DrawBaseOntoWindow(SkinForm& screen) {
   const int16_t fastmode = app().shell.fastmode;
   const platform::Hdc out = screen.DCPic(4).HDC();
   if (platform::DeviceContext* dc = platform::DeviceContext::Find(out)) {
@@ -66,7 +66,7 @@ void LowerScreenLimit(int highestIndex) {
 
 }  // namespace
 
-bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent,
+bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile, SkinForm& screen, bool silent,
                       const std::string& line3) {
   SkinLayerLoad load{skinFolder, skinFile, screen, SplitPictureList(line3), {}};
   if (!silent) {

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Fills the screen's layers from the picture line (line3), with the screen's
 // design size OW x OH and shown size W x H already set and its window sized.
@@ -21,7 +21,7 @@ class frmSkin;
 // - running out of drawing memory ends the load with the "out of video
 //   resources" error screen and lowers screenlimit.
 // The layers made stay with the screen when the answer is false.
-bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile, frmSkin& screen, bool silent,
+bool LoadSkinPictures(const std::string& skinFolder, const std::string& skinFile, SkinForm& screen, bool silent,
                       const std::string& line3);
 
 }  // namespace dw

@@ -7,7 +7,7 @@
 #include "draw/TouchWheel.h"
 #include "platform/pixels/Rect.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Text.h"
 #include "skin/PictureSkinLines.h"
 
@@ -41,7 +41,7 @@ std::string Joined(std::string code, const Fields& f, std::initializer_list<size
 // The one wheel of the screen takes the line: no gesture starts on it, its
 // place (design pixels, scaled at the first show) comes from fields 1 to 4,
 // each on its own, and its Tag keeps the line for the zone commands.
-void ApplyWheelLine(frmSkin& screen, const std::string& line, const Fields& f) {
+void ApplyWheelLine(SkinForm& screen, const std::string& line, const Fields& f) {
   screen.NGs.Add(line);  // a line already there stays once
   TouchWheel& wheel = screen.LoadWheel();
   platform::Rect b = wheel.Bounds();
@@ -57,7 +57,7 @@ void ApplyWheelLine(frmSkin& screen, const std::string& line, const Fields& f) {
 // The GPS location screen shows the line as a button (place, command
 // field 17, second text field 18) and a label (place, colour fields 9 to
 // 11, font size 15, font 16, code 17, mode 18).
-void ApplyLocationLine(frmSkin& screen, const Fields& f) {
+void ApplyLocationLine(SkinForm& screen, const Fields& f) {
   if (f.size() < kLocationFields) return;
   screen.AddBtn(Joined("BXX", f, {1, 2, 3, 4, 17, 18}));
   std::string label = Joined("LXX", f, {1, 2, 3, 4, 9, 10, 11, 15, 16, 17, 18});
@@ -66,7 +66,7 @@ void ApplyLocationLine(frmSkin& screen, const Fields& f) {
 
 }  // namespace
 
-void ApplyTLine(frmSkin& screen, const std::string& skinFile, const std::string& line) {
+void ApplyTLine(SkinForm& screen, const std::string& skinFile, const std::string& line) {
   const Fields f = items::SplitFields(line);
   if (IsTimerLine(f)) {
     if (auto v = SecondsField(line)) screen.TIMESet = *v;

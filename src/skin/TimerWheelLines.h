@@ -11,9 +11,9 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The skin file name (any case) says which screen the line belongs to.
-void ApplyTLine(frmSkin& screen, const std::string& skinFile, const std::string& line);
+void ApplyTLine(SkinForm& screen, const std::string& skinFile, const std::string& line);
 
 }  // namespace dw

@@ -6,7 +6,7 @@
 #include "platform/windows/WindowHandle.h"
 #include "screen/CutWindowRect.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -23,7 +23,7 @@ std::optional<int32_t> ShownEdge(int64_t design, int32_t shown, int32_t designSi
 
 }  // namespace
 
-void ApplyCutLine(frmSkin& screen, const std::string& line) {
+void ApplyCutLine(SkinForm& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
   const auto x = items::Whole32(items::Field(f, 1)), y = items::Whole32(items::Field(f, 2));
   const auto w = items::Whole32(items::Field(f, 3)), h = items::Whole32(items::Field(f, 4));
@@ -36,7 +36,7 @@ void ApplyCutLine(frmSkin& screen, const std::string& line) {
   CutWindowRect(screen.Window(), *l, *t, *r, *b);
 }
 
-void ApplyOpacityLine(frmSkin& screen, const std::string& line) {
+void ApplyOpacityLine(SkinForm& screen, const std::string& line) {
   const auto f = items::SplitFields(line);
   const auto field = items::Field(f, 1);
   if (!field) return;

@@ -12,7 +12,7 @@
 #include "platform/pictures/PngWriter.h"
 #include "platform/Runtime.h"
 #include "platform/system/SimulatedMoviePlayer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -51,7 +51,7 @@ void MovieCommand(const platform::BusPacket& p) {
   platform::EventLoop::Scope scope(app().runtime->Loop());
   const int slot = FindScreen(app().screen.CurScreen);
   const auto& screens = app().screen.Screens;
-  frmSkin* screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[static_cast<size_t>(slot)].Get() : nullptr;
+  SkinForm* screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[static_cast<size_t>(slot)].Get() : nullptr;
   Flash* movie = screen && p.x >= 1 && static_cast<size_t>(p.x) < screen->SF.size() ? screen->SF[static_cast<size_t>(p.x)] : nullptr;
   auto* player = movie ? dynamic_cast<platform::SimulatedMoviePlayer*>(movie->Player()) : nullptr;
   if (!player) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/MouseCursor.h"
 #include "shell/Step.h"
@@ -31,7 +31,7 @@ void ShowWindowOf(const std::string& spec, bool show) {
 }
 
 // The current screen; a step that needs one fails without it.
-frmSkin& CurrentScreen() {
+SkinForm& CurrentScreen() {
   const int index = FindScreen(app().screen.CurScreen);
   if (index < 0) throw std::runtime_error("no current screen");
   return *app().screen.Screens.at(static_cast<size_t>(index));
@@ -83,7 +83,7 @@ void MinimizeApplication() {
     const ShellState& shell = app().shell;
     SetDimmerLevel(0, false);
     for (const ScreenHandle& handle : app().screen.Screens) {
-      frmSkin* screen = handle.Get();
+      SkinForm* screen = handle.Get();
       if (!screen || !screen->Window().Visible()) continue;
       screen->Window().Hide();
       app().com.HiddenScreens.push_back(screen->Tag);

@@ -13,7 +13,7 @@
 namespace dw {
 
 class LoaderForm;
-class frmSkin;
+class SkinForm;
 
 struct StartupHooks {
   // Settles the program's folders.
@@ -51,8 +51,8 @@ struct StartupHooks {
   std::function<void()> StartCar2PCSimulator;
   std::function<void()> LoadSkinIni;
   std::function<void()> LoadGlobalPlugins;
-  std::function<bool(const std::string& folder, const std::string& file, frmSkin& screen, bool silent)> LoadSkin;
-  std::function<void(frmSkin& screen)> ShowForm;
+  std::function<bool(const std::string& folder, const std::string& file, SkinForm& screen, bool silent)> LoadSkin;
+  std::function<void(SkinForm& screen)> ShowForm;
   // Hides the desktop's icon window.
   std::function<void()> HideDesktopIcons;
   // Loads the main window (a second load changes nothing).

@@ -18,7 +18,7 @@
 #include "radio/Radio.h"
 #include "radio/receivers/HDRadio.h"
 #include "radio/receivers/SatelliteRadio.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -100,10 +100,10 @@ StartupHooks::StartupHooks() {
   StartCar2PCSimulator = StartCar2PCSimulatorBeside;
   LoadSkinIni = [] { dw::LoadSkinIni(); };
   LoadGlobalPlugins = [] { dw::LoadGlobalPlugins(); };
-  LoadSkin = [](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  LoadSkin = [](const std::string& folder, const std::string& file, SkinForm& screen, bool silent) {
     return dw::LoadSkin(folder, file, screen, silent);
   };
-  ShowForm = [](frmSkin& screen) { screen.ShowForm(nullptr, true); };
+  ShowForm = [](SkinForm& screen) { screen.ShowForm(nullptr, true); };
   // The desktop's icons are the desktop window's (a desktop-type X window).
   HideDesktopIcons = [] { appwindows::ShowAppWindow("!Progman", true); };
   LoadMainWindow = [] { dw::LoadMainWindow(); };

@@ -19,7 +19,7 @@
 #include "platform/forms/Label.h"
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -343,7 +343,7 @@ class StartupSequence {
     });
     guarded(hooks_.LoadGlobalPlugins);
     guarded([&] {
-      frmSkin& menu = *app().screen.Screens.at(0);
+      SkinForm& menu = *app().screen.Screens.at(0);
       ok = hooks_.LoadSkin(shell_.skinpath, "menu.skin", menu, false);
     });
     if (!ok) {
@@ -404,7 +404,7 @@ class StartupSequence {
       for (const std::string& entry : files) {
         if (platform::StopRequested()) break;
         Step("Preload", [&] {
-          PreloadListedScreen(entry, app().screen.Screens.at(0), [](const std::string& name, frmSkin& screen) {
+          PreloadListedScreen(entry, app().screen.Screens.at(0), [](const std::string& name, SkinForm& screen) {
             return app().startup.Hooks.LoadSkin(app().shell.skinpath, name, screen, true);
           });
         });

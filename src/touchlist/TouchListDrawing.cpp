@@ -14,7 +14,7 @@
 #include "platform/pixels/PixelLoops.h"
 #include "platform/pictures/Picture.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -74,7 +74,7 @@ std::string SkinIconPath(const std::string& base, const std::string& current) {
 // none (no video memory was left for it).
 const platform::Surface* HostPicture(const TouchList& list) {
   if (!list.Host) return &list.Owner().Picture();
-  const frmSkin* host = list.Host.Get();
+  const SkinForm* host = list.Host.Get();
   if (!host) return nullptr;
   try {
     const LayerRef layer = host->DCPic(4);
@@ -164,7 +164,7 @@ void TouchList::SetRowIcon(int32_t row, int32_t item) {
   RowIcon& icon = RowIcons[static_cast<size_t>(row)];
   const std::string type = GetType(item);
   if (IsFolderType(type)) {
-    const frmSkin* host = Host.Get();
+    const SkinForm* host = Host.Get();
     if (DisplayMode != 0 && host) {
       // A folder row keeps its name on disk as its value (the text it shows
       // is re-cased); other rows are matched to the disk by what they show.

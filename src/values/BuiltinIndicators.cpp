@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -29,8 +29,8 @@ const RadioState& Radio() { return app().radio; }
 
 void TrueWhen(IndicatorQuery& q, bool condition) { q.result = condition ? "True" : "False"; }
 
-frmSkin& Screen(const IndicatorQuery& q) {
-  frmSkin* s = q.screen.Get();
+SkinForm& Screen(const IndicatorQuery& q) {
+  SkinForm* s = q.screen.Get();
   if (!s) throw IndicatorStepSkipped("no screen");
   return *s;
 }
@@ -58,7 +58,7 @@ void PhoneFlag(IndicatorQuery& q) {
 // gives the number typed by hand, which the phone link dials; tags reading
 // false are passed over.
 void ManualNumber(IndicatorQuery& q) {
-  frmSkin& s = Screen(q);
+  SkinForm& s = Screen(q);
   std::string& field = app().phone.ContactField;
   for (const platform::TextBox* box : s.txt) {
     if (!box) continue;
@@ -214,7 +214,7 @@ enum class ListName { PL, DL, PB, CL };
 
 // The list when the screen has it; nullptr otherwise.
 const TouchList* ScreenList(const IndicatorQuery& q, ListName which) {
-  const frmSkin& s = Screen(q);
+  const SkinForm& s = Screen(q);
   switch (which) {
     case ListName::PL: return s.ShowPL ? s.PL : nullptr;
     case ListName::DL: return s.ShowDL ? s.DL : nullptr;

@@ -4,7 +4,7 @@
 
 #include "command/PluginTable.h"
 #include "command/Variables.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -75,7 +75,7 @@ std::string Rest(const IndicatorQuery& q, size_t from) { return q.code.size() > 
 // which the screen reads as a date and so draws nothing more.
 void FilePicture(IndicatorQuery& q) {
   if (!q.code.starts_with("file")) return;
-  frmSkin* screen = q.screen.Get();
+  SkinForm* screen = q.screen.Get();
   if (!screen) throw IndicatorStepSkipped("no screen");
   const std::string path = Rest(q, 5);
   const std::string stamp = FileStamp(path) + q.code;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -34,7 +34,7 @@ std::optional<R> Read(const std::function<R()>& member) {
   return member();
 }
 
-frmSkin* CurrentScreen() {
+SkinForm* CurrentScreen() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
@@ -118,7 +118,7 @@ std::optional<double> AsDouble(std::optional<int32_t> v) {
 // The place in one of the current screen's lists; none when the screen
 // does not show that list.
 Value ListPosition(const std::string& code, bool vertical, char list) {
-  frmSkin* screen = CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   if (!screen) return std::nullopt;
   TouchList* l = nullptr;
   bool shown = false;

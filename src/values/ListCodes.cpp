@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "skin/ScreenList.h"
@@ -16,7 +16,7 @@ namespace dw {
 namespace {
 
 // The screen whose name is CurScreen, whatever screen the label is on.
-const frmSkin* ScreenNamedCurScreen() {
+const SkinForm* ScreenNamedCurScreen() {
   const ScreenState& s = app().screen;
   const int slot = FindScreen(s.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
@@ -27,7 +27,7 @@ enum class Which { PL, DL, PB, CL, Focus };
 
 // The list a code reads, when the current screen shows it.
 const TouchList* ListOf(Which which) {
-  const frmSkin* screen = ScreenNamedCurScreen();
+  const SkinForm* screen = ScreenNamedCurScreen();
   if (!screen) return nullptr;
   switch (which) {
     case Which::PL: return screen->ShowPL ? screen->PL : nullptr;

@@ -10,7 +10,7 @@
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/MixerVariables.h"
 #include "radio/ChannelInfo.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "touchlist/TouchList.h"
@@ -139,7 +139,7 @@ std::string PlaylistCount(const LabelPart&) {
 }
 
 std::string BrowserCount(const LabelPart&) {
-  const frmSkin* screen = itemargs::CurrentScreen();
+  const SkinForm* screen = itemargs::CurrentScreen();
   if (!screen || !screen->ShowDL || !screen->DL) return Nothing();
   return std::to_string(screen->DL->Max());
 }

@@ -26,7 +26,7 @@ RefreshServices::RefreshServices()
       }),
       SetGamma([](int16_t red, int16_t green, int16_t blue) { dw::SetGamma(red, green, blue); }),
       SetDimmerLevel([](int level, bool force) { dw::SetDimmerLevel(level, force); }),
-      ChangeSkin([](const std::string& which, frmSkin& screen) { return dw::ChangeSkin(which, screen, true); }),
+      ChangeSkin([](const std::string& which, SkinForm& screen) { return dw::ChangeSkin(which, screen, true); }),
       GetRadioArtPath([](int32_t frequency) { return dw::GetRadioArtPath(frequency); }) {}
 
 }  // namespace dw

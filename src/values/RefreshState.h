@@ -15,7 +15,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 struct RefreshServices {
   // The GPS fix's sources (the navigation's poll), the hardware monitors
@@ -57,7 +57,7 @@ struct RefreshServices {
   std::function<void(int level, bool force)> SetDimmerLevel;
   // Switches the skin folder ("dayskin" or "nightskin"), unloading every
   // screen; true when it switched (skin switching installs it).
-  std::function<bool(const std::string& which, frmSkin& screen)> ChangeSkin;
+  std::function<bool(const std::string& which, SkinForm& screen)> ChangeSkin;
 
   // The picture of a radio station by its frequency.
   std::function<std::string(int32_t frequency)> GetRadioArtPath;

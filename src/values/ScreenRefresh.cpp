@@ -8,7 +8,7 @@
 
 #include "platform/forms/Form.h"
 #include "playback/playlist/PlaylistFileWatch.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -24,7 +24,7 @@ RefreshServices& Services() { return app().values.Refresh.Services; }
 
 }  // namespace
 
-ScreenRefresh::ScreenRefresh(frmSkin& screen) : handle_(screen.Handle()) {}
+ScreenRefresh::ScreenRefresh(SkinForm& screen) : handle_(screen.Handle()) {}
 
 void ScreenRefresh::Run() {
   if (Gone()) return;
@@ -55,7 +55,7 @@ void ScreenRefresh::PollDevices() {
 }
 
 bool ScreenRefresh::IsShownCurrent() const {
-  const frmSkin& s = Screen();
+  const SkinForm& s = Screen();
   return s.Tag == app().screen.CurScreen && s.Window().Visible();
 }
 
@@ -106,7 +106,7 @@ void ScreenRefresh::RadioPicture() {
   Step(kStep, [&] { app().values.AlbumArtPath = Services().GetRadioArtPath(radio.RadioFreq); });
 }
 
-void UpdateScreen(frmSkin& screen) { ScreenRefresh(screen).Run(); }
+void UpdateScreen(SkinForm& screen) { ScreenRefresh(screen).Run(); }
 
 void InstallScreenRefresh() { app().screen.Hooks.UpdateScreen = UpdateScreen; }
 

@@ -16,17 +16,17 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 class ScreenRefresh {
  public:
-  explicit ScreenRefresh(frmSkin& screen);
+  explicit ScreenRefresh(SkinForm& screen);
   void Run();
 
  private:
   bool Gone() const { return !handle_.Loaded(); }
   // The screen; raises ScreenGone once it is unloaded.
-  frmSkin& Screen() const { return *handle_; }
+  SkinForm& Screen() const { return *handle_; }
 
   void PollDevices();
   bool IsShownCurrent() const;
@@ -50,16 +50,16 @@ class ScreenRefresh {
   void FindCover(int32_t position);
 
   // One label: its text set when it changed, then handed to the movies.
-  void RefreshLabel(frmSkin& s, int n);
+  void RefreshLabel(SkinForm& s, int n);
   // The code of a "byind;" tag for its indicator's state.
   std::string ChooseByIndicator(const std::string& tag) const;
-  void PassToMovies(frmSkin& s, int n, const std::string& tag, const std::string& value);
+  void PassToMovies(SkinForm& s, int n, const std::string& tag, const std::string& value);
 
   ScreenHandle handle_;
 };
 
 // The refresh of one screen (the screens' UpdateScreen hook).
-void UpdateScreen(frmSkin& screen);
+void UpdateScreen(SkinForm& screen);
 // Makes UpdateScreen the screens' refresh.
 void InstallScreenRefresh();
 

@@ -12,7 +12,7 @@
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/forms/Form.h"
 #include "screen/AppWindowPlace.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -28,7 +28,7 @@ constexpr const char* kScreenRefreshAppWindowStep = "UpdateScreen";
 }  // namespace
 
 void ScreenRefresh::PlaceAppWindow() {
-  frmSkin& s = Screen();
+  SkinForm& s = Screen();
   if (s.AppName.empty() || s.AppWindow.empty()) return;
   // While the work area changes size the heartbeat moves windows itself.
   const HeartbeatState& beat = app().screen.Heartbeat;
@@ -49,7 +49,7 @@ void ScreenRefresh::PlaceAppWindow() {
   if (Gone()) return;
 
   Step(kScreenRefreshAppWindowStep, [&] {
-    frmSkin& f = Screen();
+    SkinForm& f = Screen();
     const platform::Rect place = AppWindowPlace(f);
     // The web browser screen places its window itself.
     if (app().screen.CurScreen != "wbrowser.skin" && services.EmbedAppWindow)

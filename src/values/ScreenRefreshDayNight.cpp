@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "values/ScreenRefresh.h"

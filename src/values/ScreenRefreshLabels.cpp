@@ -7,7 +7,7 @@
 
 #include "draw/Flash.h"
 #include "screen/LabelControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -32,7 +32,7 @@ bool StartsNoCase(std::string_view text, std::string_view prefix) {
 bool IsUnresolved(std::string_view tag) { return tag.starts_with('!') || StartsNoCase(tag, kCustom); }
 
 // The custom list a movie value names; nullptr for any other value.
-TouchList* CustomList(const frmSkin& s, const std::string& lowerValue) {
+TouchList* CustomList(const SkinForm& s, const std::string& lowerValue) {
   if (lowerValue == "custompl") return s.PL;
   if (lowerValue == "customdl") return s.DL;
   if (lowerValue == "custompb") return s.PB;
@@ -48,7 +48,7 @@ bool IsCustomListValue(const std::string& lowerValue) {
 }  // namespace
 
 void ScreenRefresh::Labels() {
-  frmSkin* s = handle_.Get();
+  SkinForm* s = handle_.Get();
   if (!s) return;
   int count = 0;
   Step(kScreenRefreshLabelsStep, [&] { count = std::stoi(s->GetLabelCount()); });
@@ -63,7 +63,7 @@ void ScreenRefresh::Labels() {
   }
 }
 
-void ScreenRefresh::RefreshLabel(frmSkin& s, int n) {
+void ScreenRefresh::RefreshLabel(SkinForm& s, int n) {
   LabelControl* label = s.ScrLbl(n);
   const std::string tag = label ? label->Tag : std::string();
   if (IsUnresolved(tag)) {
@@ -100,7 +100,7 @@ std::string ScreenRefresh::ChooseByIndicator(const std::string& tag) const {
   return std::string(second.substr(0, second.find("<<")));
 }
 
-void ScreenRefresh::PassToMovies(frmSkin& s, int n, const std::string& tag, const std::string& value) {
+void ScreenRefresh::PassToMovies(SkinForm& s, int n, const std::string& tag, const std::string& value) {
   if (s.SF.size() <= 1) return;
   const std::string lower = text::ToLower(value);
   const std::string name = text::ToUpper(tag);

@@ -11,7 +11,7 @@
 #include "playback/MediaTitle.h"
 #include "playback/playlist/Playlist.h"
 #include "playback/playlist/PlaylistCopy.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -91,7 +91,7 @@ void ScreenRefresh::PlayPendingPosition() {
 }
 
 void ScreenRefresh::SelectPlayingRow() {
-  frmSkin& s = Screen();
+  SkinForm& s = Screen();
   if (!s.ShowPL || !app().shell.listfollowssong || app().radio.RadioIsActive || !s.PL) return;
   Step(kScreenRefreshSongStep, [&] {
     TouchList& pl = *s.PL;
@@ -101,7 +101,7 @@ void ScreenRefresh::SelectPlayingRow() {
 }
 
 void ScreenRefresh::SelectPlayingFile(int32_t position) {
-  frmSkin& s = Screen();
+  SkinForm& s = Screen();
   if (!s.ShowDL || !app().shell.listfollowssong || !s.DL) return;
   Step(kScreenRefreshSongStep, [&] {
     TouchList& dl = *s.DL;

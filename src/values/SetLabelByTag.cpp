@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -14,13 +14,13 @@ namespace dw {
 namespace {
 
 // Label n's code as the lookup compares it.
-std::string TagName(const frmSkin& screen, int n) {
+std::string TagName(const SkinForm& screen, int n) {
   std::string tag = text::ToLower(screen.GetTag(n));
   tag.resize(std::min(tag.size(), tag.find(">>")));
   return tag;
 }
 
-frmSkin* CurrentScreen() {
+SkinForm* CurrentScreen() {
   const ScreenState& s = app().screen;
   const int slot = FindScreen(s.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
@@ -31,7 +31,7 @@ frmSkin* CurrentScreen() {
 
 void SetLabelByTag(const std::string& name, const std::string& text) {
   Step("SetLabelByTag", [&] {
-    frmSkin* screen = CurrentScreen();
+    SkinForm* screen = CurrentScreen();
     if (!screen) return;
     LabelState& labels = app().values.Labels;
     // The cached index may belong to another screen or an older skin: it

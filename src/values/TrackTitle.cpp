@@ -10,7 +10,7 @@
 #include "playback/playlist/Playlist.h"
 #include "playback/mixer/MixerVariables.h"
 #include "radio/Radio.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Helpers.h"
@@ -84,7 +84,7 @@ std::string FetchTitle(PlayerAdapter& player, int32_t index) {
 // The play list shows the title just fetched in its selected row, when
 // that row is the playing entry: another row's title may not be read yet.
 void ShowFetchedTitle(int32_t playing) {
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   if (!screen || !screen->ShowPL || !screen->PL) return;
   TouchList& list = *screen->PL;
   const int32_t row = list.Value();

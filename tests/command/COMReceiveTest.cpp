@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(COMReceiveTest, TunerReports) {
   int updates = 0, presets = 0;
   std::vector<Reply> labels;
-  app().screen.Hooks.UpdateScreen = [&](frmSkin& s) { updates += &s == menu.Get(); };
+  app().screen.Hooks.UpdateScreen = [&](SkinForm& s) { updates += &s == menu.Get(); };
   app().screen.Services.radio.SelectCurrentPreset = [&] { ++presets; };
   app().screen.Services.refresh.SetLabelByTag = [&](const std::string& n, const std::string& t) {
     labels.emplace_back(n, t);

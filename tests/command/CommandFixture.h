@@ -12,7 +12,7 @@
 #include "command/EventNames.h"
 #include "command/Exec.h"
 #include "platform/forms/TimerControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"

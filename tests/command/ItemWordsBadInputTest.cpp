@@ -37,7 +37,7 @@ class ItemWordsBadInputTest : public ItemWordsTest {
     menu->AddFlash("F,0,0,10,10,\"m.swf\"");
     menu->SF[1]->SetVisible(true);
     menu->NGs.Add("NG,1,1,2,2");
-    app().screen.Hooks.UpdateScreen = [](frmSkin&) {};
+    app().screen.Hooks.UpdateScreen = [](SkinForm&) {};
   }
   ItemSnapshot Snapshot() const {
     ItemSnapshot s;

@@ -27,23 +27,23 @@ class ItemWordsTest : public CommandTest {
   // A button line with that id and command on a screen (the next button
   // number): a B line, or a keyboard key's line for an id that does not
   // begin with "B".
-  static void Button(frmSkin& s, const std::string& id, const std::string& command) {
+  static void Button(SkinForm& s, const std::string& id, const std::string& command) {
     const bool plain = !id.empty() && (id[0] == 'B' || id[0] == 'b');
     s.AddBtn(id + ",0,0,10,10," + (plain ? "" : "0,0,0,") + command);
   }
   // An L line with that id and code, and its label control with the code
   // as its tag, as the first show makes it.
-  static void Label(frmSkin& s, const std::string& id, const std::string& code) {
+  static void Label(SkinForm& s, const std::string& id, const std::string& code) {
     std::string line = id + ",0,0,10,10,0,0,0,10,\"Arial\",\"" + code + "\",\"left\"";
     s.Addlbl(line);
     s.MakeLabelControl(static_cast<int>(s.LabelTable().size()) - 1).Tag = code;
   }
-  static std::vector<std::string> Commands(const frmSkin& s) {
+  static std::vector<std::string> Commands(const SkinForm& s) {
     std::vector<std::string> out;
     for (size_t i = 1; i < s.ButtonTable().size(); ++i) out.push_back(s.ButtonTable()[i].Command);
     return out;
   }
-  static std::vector<std::string> Tags(const frmSkin& s) {
+  static std::vector<std::string> Tags(const SkinForm& s) {
     std::vector<std::string> out;
     for (size_t i = 1; i < s.LabelTable().size(); ++i) out.push_back(s.GetTag(static_cast<int>(i)));
     return out;

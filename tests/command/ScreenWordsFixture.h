@@ -26,7 +26,7 @@ class ScreenWordsTest : public CommandTest {
     app().shell.transition = -1;
     NoEffects(*menu);
     CommandHooks& h = Hooks();
-    h.LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
+    h.LoadSkin = [this](const std::string& folder, const std::string& file, SkinForm& s, bool silent) {
       Record("LoadSkin " + folder + " " + file + (silent ? " silent" : ""));
       if (missing.contains(file)) return false;
       s.Tag = file;
@@ -54,7 +54,7 @@ class ScreenWordsTest : public CommandTest {
     };
   }
 
-  static void NoEffects(frmSkin& s) {
+  static void NoEffects(SkinForm& s) {
     s.Effect = -1;
     s.EffectIn = -1;
     s.TransTime = 0.5;
@@ -68,7 +68,7 @@ class ScreenWordsTest : public CommandTest {
   }
   void Record(const std::string& call) { calls.push_back(call); }
   // Adds a loaded screen's items (by its tag) before the program sees it.
-  std::function<void(frmSkin&)> buildLoadedScreen;
+  std::function<void(SkinForm&)> buildLoadedScreen;
   std::vector<std::string> CallsStarting(const std::string& prefix) const {
     std::vector<std::string> out;
     for (const std::string& c : calls)

@@ -15,7 +15,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/text/TextPainter.h"
 #include "platform/loop/Timer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/MenuAndDimmer.h"
 #include "support/AppFixture.h"
 

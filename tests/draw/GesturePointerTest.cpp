@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/InputRouter.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/AppFixture.h"
 
 namespace dw {

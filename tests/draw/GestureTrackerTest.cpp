@@ -3,7 +3,7 @@
 #include "draw/GestureTracker.h"
 #include "draw/NoGestureZone.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 #include <gtest/gtest.h>
 

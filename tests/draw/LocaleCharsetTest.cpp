@@ -24,7 +24,7 @@ namespace {
 class LocaleCharsetTest : public ScreenTest {
  protected:
   // A new screen with a plain and a scrolling label, shown for the first time.
-  frmSkin& ShowScreen() {
+  SkinForm& ShowScreen() {
     handle = NewScreen();
     Size(800, 480, 800, 480);
     screen().Tag = "test.skin";
@@ -66,7 +66,7 @@ TEST_F(LocaleCharsetTest, EveryFontAndTheListsAndScrollingLabelsTakeTheLanguages
     ScopedEnv all("LC_ALL", c.lcAll), ctype("LC_CTYPE", c.lcCtype), lang("LANG", c.lang);
     app().shell.locale = c.locale;
     app().shell.disableinternat = c.disableinternat;
-    frmSkin& s = ShowScreen();
+    SkinForm& s = ShowScreen();
     const int want = c.charset.value_or(0);
     EXPECT_EQ(s.Window().Font.name, c.charset ? "" : "Arial");
     EXPECT_EQ(s.Window().Font.charset, want);

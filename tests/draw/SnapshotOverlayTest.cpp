@@ -15,7 +15,7 @@
 #include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/pixels/PixelLoops.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/MenuAndDimmer.h"
 #include "support/AppFixture.h"
 

@@ -318,7 +318,7 @@ TEST_F(PluginManagerTest, ThePluginScreenListsThePluginsAndNamesTheSelectedOne) 
   Run("load;pluginmgr.skin");
   const int slot = FindScreen("pluginmgr.skin");
   ASSERT_GE(slot, 0);
-  frmSkin& screen = *app().screen.Screens[static_cast<size_t>(slot)];
+  SkinForm& screen = *app().screen.Screens[static_cast<size_t>(slot)];
   ASSERT_NE(screen.DL, nullptr);
   EXPECT_EQ(screen.DL->GetItem(0), "a");
   EXPECT_EQ(screen.DL->GetItem(1), "b");

@@ -24,7 +24,7 @@ class CallsLinkTest : public PhoneLinkWordsTest {
   void SetUp() override {
     PhoneLinkWordsTest::SetUp();
     // A skin file becomes a screen of its name.
-    app().command.Hooks.LoadSkin = [](const std::string&, const std::string& file, frmSkin& s, bool) {
+    app().command.Hooks.LoadSkin = [](const std::string&, const std::string& file, SkinForm& s, bool) {
       s.Tag = file;
       return true;
     };

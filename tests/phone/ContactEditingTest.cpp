@@ -79,7 +79,7 @@ class ContactEditingTest : public PhoneMessagesTest {
   // The fixture's screens: the list screens show a phone list, the dial
   // screen has its typed-number box, the form its eleven boxes, the
   // keyboards their text line.
-  static void BuildScreen(frmSkin& s) {
+  static void BuildScreen(SkinForm& s) {
     auto box = [&s](const std::string& tag) {
       s.AddTextbox("T,1," + std::to_string(1 + 22 * s.txt.size()) + ",100,20");
       s.txt.back()->Tag = tag;
@@ -101,12 +101,12 @@ class ContactEditingTest : public PhoneMessagesTest {
   }
   static void Select(int32_t row) { SelectPhoneListEntry(row); }
 
-  static frmSkin* Screen(const std::string& tag) {
+  static SkinForm* Screen(const std::string& tag) {
     const int slot = FindScreen(tag);
     return slot < 0 ? nullptr : app().screen.Screens[static_cast<size_t>(slot)].Get();
   }
   static platform::TextBox& FormBox(const std::string& tag) {
-    frmSkin* form = Screen(kContactForm);
+    SkinForm* form = Screen(kContactForm);
     for (platform::TextBox* box : form->txt)
       if (box->Tag == tag) return *box;
     ADD_FAILURE() << "no box " << tag;
@@ -115,7 +115,7 @@ class ContactEditingTest : public PhoneMessagesTest {
   // Every box of the form as tag=text.
   static std::vector<std::string> FormTexts() {
     std::vector<std::string> out;
-    if (frmSkin* form = Screen(kContactForm))
+    if (SkinForm* form = Screen(kContactForm))
       for (platform::TextBox* box : form->txt) out.push_back(box->Tag + "=" + box->Text());
     return out;
   }
@@ -188,7 +188,7 @@ TEST_F(ContactEditingTest, ACallsNumberGoesIntoTheFieldChosenOnTheMenu) {
 TEST_F(ContactEditingTest, ATypedNumberAsksForItsFieldAndAnEmptyBoxOpensNothing) {
   Open("rozed.skin", phonelist::kIntContacts);
   Select(1);
-  frmSkin* dial = Screen("rozed.skin");
+  SkinForm* dial = Screen("rozed.skin");
   Word("add");
   EXPECT_EQ(app().screen.CurScreen, "rozed.skin") << "nothing opens without a number";
   EXPECT_EQ(phone().ContactName, "");
@@ -431,7 +431,7 @@ TEST_F(ContactEditingTest, ModifyOpensTheKeyboardOfTheFocusedFieldAndEnterFillsI
   };
   for (const Case& c : {Case{"numberfax", "numosk.skin", "0301"}, Case{"city", "osk.skin", "York"}}) {
     SCOPED_TRACE(c.tag);
-    frmSkin* form = Screen(kContactForm);
+    SkinForm* form = Screen(kContactForm);
     for (size_t i = 0; i < form->txt.size(); ++i)
       if (form->txt[i]->Tag == c.tag) form->LastTextbox = static_cast<int16_t>(i);
     Word("modify");

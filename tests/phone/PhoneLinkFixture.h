@@ -30,7 +30,7 @@
 #include "phone/state/PhoneStateFixture.h"
 #include "platform/loop/ChildTable.h"
 #include "platform/loop/Timer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/ProgramStarts.h"
 #include "shell/ScreenHandle.h"
 #include "shell/Text.h"

@@ -40,7 +40,7 @@ class TextMessagesTest : public PhoneMessagesTest {
   void SetUp() override {
     PhoneMessagesTest::SetUp();
     // The message screens are built with their text box 0.
-    buildLoadedScreen = [](frmSkin& s) {
+    buildLoadedScreen = [](SkinForm& s) {
       if (s.Tag == "smsoutdetails.skin" || s.Tag == "smsindetails.skin") s.AddTextbox("T,1,1,100,20");
     };
     InstallScreenChange();

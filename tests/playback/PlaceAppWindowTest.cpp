@@ -8,7 +8,7 @@
 
 #include "platform/forms/Form.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/WindowScene.h"
 
 namespace dw {

@@ -13,7 +13,7 @@
 #include "playback/playlist/Playlist.h"
 #include "playback/playlist/PlaylistFileWatch.h"
 #include "playback/player/RegisterPlayer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "startup/StartupFixture.h"
 #include "support/AudioFiles.h"
 #include "touchlist/TouchList.h"
@@ -61,7 +61,7 @@ TEST_F(PlaylistStartup, StartUpAndOneRefreshBuildTheCopyTheListShows) {
   ASSERT_TRUE(player);
   ASSERT_TRUE(player->Running());
   ASSERT_FALSE(app().screen.Screens.empty());
-  frmSkin& menu = *app().screen.Screens[0];
+  SkinForm& menu = *app().screen.Screens[0];
   ASSERT_NE(menu.PL, nullptr);
 
   ASSERT_TRUE(FollowPlaylistFile());

@@ -97,7 +97,7 @@ class PlaylistWordsTest : public ListEventTest {
     hooks.FormatRecordTitle = [](int32_t n, const std::string& f) { return "record " + std::to_string(n) + f; };
     hooks.FormatItunesTrack = [](int32_t n, const std::string& f) { return "track " + std::to_string(n) + f; };
     hooks.LoadRadioPresets = [this](const std::string& file) { presetFiles.push_back(file); };
-    app().screen.Hooks.UpdateScreen = [this](frmSkin&) { ++refreshes; };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm&) { ++refreshes; };
     for (bool* shown : {&s().ShowPL, &s().ShowDL, &s().ShowCL}) *shown = true;
     app().shell.id3listformat = "%title%";
     // The screen has been shown before, as any screen a word runs on.

@@ -40,7 +40,7 @@ class ScreenChangeTest : public ScreenWordsTest {
       Record(text);
     };
     n.ShowMouseCursor = [this] { Record("ShowMouseCursor"); };
-    n.TVExit = [this](frmSkin& s) { Record("TVExit " + s.Tag); };
+    n.TVExit = [this](SkinForm& s) { Record("TVExit " + s.Tag); };
     n.UnloadOSD = [this] { Record("frmOSD.Unload"); };
     n.ShowBackdrop = [this] { Record("frmBack.Show"); };
     n.HideBackdrop = [this] { Record("frmBack.Hide"); };

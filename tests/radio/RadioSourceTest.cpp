@@ -79,7 +79,7 @@ TEST_F(RadioSourceTest, ShowingTheRadioScreenOpensTheTunerOnTheRememberedFrequen
   // The radio screen shows its presets in a play list, as the shipped one
   // does; showing that list starts the radio.
   auto load = Hooks().LoadSkin;
-  Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
+  Hooks().LoadSkin = [load](const std::string& folder, const std::string& file, SkinForm& s, bool silent) {
     if (!load(folder, file, s, silent)) return false;
     s.Window().SetBounds(0, 0, 320, 240);
     s.PL = &s.Window().Add<TouchList>("PL", 0);

@@ -14,20 +14,20 @@ namespace dw {
 
 // Sets the press state as a touch-down and a release leave it.
 struct HeartbeatTestAccess {
-  static void Press(frmSkin& f, const std::string& command, const std::string& hold = "") {
+  static void Press(SkinForm& f, const std::string& command, const std::string& hold = "") {
     f.PressedCommand = command;
     f.HoldCommand = hold;
     f.HoldTicks = 0;
     f.RepeatTicks = 0;
     f.TouchActive = true;
   }
-  static void Release(frmSkin& f) {
+  static void Release(SkinForm& f) {
     f.PressedCommand.clear();
     f.HoldCommand.clear();
     f.RepeatTicks = 0;
     f.TouchActive = false;
   }
-  static const std::string& PressedCommand(const frmSkin& f) { return f.PressedCommand; }
+  static const std::string& PressedCommand(const SkinForm& f) { return f.PressedCommand; }
 };
 
 namespace test {
@@ -48,7 +48,7 @@ class HeartbeatTest : public CommandTest {
   }
   // The menu designed and shown at 800 x 480 at the display's top left.
   void PlaceMenu() {
-    frmSkin& s = *menu;
+    SkinForm& s = *menu;
     s.OW = s.W = 800;
     s.OH = s.H = 480;
     s.Window().SetBounds(0, 0, 800, 480);
@@ -72,7 +72,7 @@ class HeartbeatTest : public CommandTest {
     return n;
   }
 
-  frmSkin& Menu() { return *menu; }
+  SkinForm& Menu() { return *menu; }
 };
 
 }  // namespace test

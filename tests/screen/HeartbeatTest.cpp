@@ -115,7 +115,7 @@ class RefreshGate : public HeartbeatTest {
   std::vector<int> RefreshTicks(int ticks) {
     std::vector<int> out;
     int tick = 0;
-    app().screen.Hooks.UpdateScreen = [&](frmSkin& s) {
+    app().screen.Hooks.UpdateScreen = [&](SkinForm& s) {
       EXPECT_EQ(&s, &Menu());
       out.push_back(tick);
     };
@@ -250,7 +250,7 @@ class OtherScreens : public HeartbeatTest {
     services.radio.PollRDS = [this] { trace.push_back("PollRDS"); };
     services.radio.CheckTrafficAnnouncement = [this] { trace.push_back("CheckTrafficAnnouncement"); };
     services.shell.RememberForegroundApp = [this] { trace.push_back("RememberForegroundApp"); };
-    app().screen.Hooks.UpdateScreen = [this](frmSkin&) { trace.push_back("UpdateScreen"); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm&) { trace.push_back("UpdateScreen"); };
     Hooks().LabelText = [this](const std::string& code, const std::string&) {
       trace.push_back("LabelText " + code);
       return std::string();
@@ -451,7 +451,7 @@ TEST_F(HeartbeatTest, WithoutAVisualisationAWorkAreaChangeKeepsTheScreenShown) {
 
 TEST_F(HeartbeatTest, TheTVScreenPlacesItsWindowOnEveryTick) {
   std::vector<uint64_t> moves;
-  app().screen.Hooks.MoveAppWindow = [&](frmSkin&, uint64_t window, const platform::Rect&) {
+  app().screen.Hooks.MoveAppWindow = [&](SkinForm&, uint64_t window, const platform::Rect&) {
     moves.push_back(window);
   };
   Menu().AppWindow = "A,10,20,300,200";

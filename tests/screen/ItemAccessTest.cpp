@@ -22,7 +22,7 @@ class ItemAccess : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& s) { refreshed.push_back(&s); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& s) { refreshed.push_back(&s); };
   }
 
   // Label i from an L line with the given mode, and its control with the tag.
@@ -32,7 +32,7 @@ class ItemAccess : public ScreenTest {
     screen().MakeLabelControl(i).Tag = tag;
   }
 
-  std::vector<frmSkin*> refreshed;
+  std::vector<SkinForm*> refreshed;
 };
 
 TEST_F(ItemAccess, SwitchLabelTwiceRestoresTagAndModeAndRefreshesEachTime) {
@@ -89,23 +89,23 @@ TEST_F(ItemAccess, CountsAreTextsOfTheHighestIndex) {
   EXPECT_EQ(screen().GetLabelCount(), "30");
 }
 
-using Call = std::function<void(frmSkin&)>;
+using Call = std::function<void(SkinForm&)>;
 
 TEST_F(ItemAccess, IndexesThatNameNoItemRaiseTheIndexError) {
   Label(1, "\"left\"", "t");
   screen().AddBtn("B,0,0,1,1,\"b\"");
   app().shell.fastmode = -1;
   const std::vector<std::pair<const char*, Call>> calls = {
-      {"GetButtonID(99)", [](frmSkin& s) { s.GetButtonID(99); }},
-      {"GetButtonID(0)", [](frmSkin& s) { s.GetButtonID(0); }},
-      {"GetLabelID(99)", [](frmSkin& s) { s.GetLabelID(99); }},
-      {"SetButton(99)", [](frmSkin& s) { s.SetButton(99, "x"); }},
-      {"SetLabel(99)", [](frmSkin& s) { s.SetLabel(99, "x"); }},
-      {"SetLabel(-1)", [](frmSkin& s) { s.SetLabel(-1, "x"); }},
-      {"DCPic(5)", [](frmSkin& s) { s.DCPic(5); }},
-      {"DCPic(-1)", [](frmSkin& s) { s.DCPic(-1); }},
-      {"DCPic(5, bitmap)", [](frmSkin& s) { s.DCPic(5, std::make_shared<MemoryBitmap>()); }},
-      {"PNG(3)", [](frmSkin& s) { s.PNG(3, true); }},
+      {"GetButtonID(99)", [](SkinForm& s) { s.GetButtonID(99); }},
+      {"GetButtonID(0)", [](SkinForm& s) { s.GetButtonID(0); }},
+      {"GetLabelID(99)", [](SkinForm& s) { s.GetLabelID(99); }},
+      {"SetButton(99)", [](SkinForm& s) { s.SetButton(99, "x"); }},
+      {"SetLabel(99)", [](SkinForm& s) { s.SetLabel(99, "x"); }},
+      {"SetLabel(-1)", [](SkinForm& s) { s.SetLabel(-1, "x"); }},
+      {"DCPic(5)", [](SkinForm& s) { s.DCPic(5); }},
+      {"DCPic(-1)", [](SkinForm& s) { s.DCPic(-1); }},
+      {"DCPic(5, bitmap)", [](SkinForm& s) { s.DCPic(5, std::make_shared<MemoryBitmap>()); }},
+      {"PNG(3)", [](SkinForm& s) { s.PNG(3, true); }},
   };
   for (const auto& [name, call] : calls) {
     EXPECT_THROW(call(screen()), ItemIndexError) << name;
@@ -249,7 +249,7 @@ class PlaceTVWindowTest : public ItemAccess {
  protected:
   void SetUp() override {
     ItemAccess::SetUp();
-    app().screen.Hooks.MoveAppWindow = [this](frmSkin& s, uint64_t window, const platform::Rect& r) {
+    app().screen.Hooks.MoveAppWindow = [this](SkinForm& s, uint64_t window, const platform::Rect& r) {
       EXPECT_EQ(&s, &screen());
       moves.emplace_back(window, r);
     };

@@ -35,7 +35,7 @@ class KeysTest : public TouchTest {
     LoadKeyTable();
   }
   // A key going down on a screen, as the window passes it on.
-  void Down(frmSkin& s, int key, int shift = 0) { s.Form_KeyDown(key, shift); }
+  void Down(SkinForm& s, int key, int shift = 0) { s.Form_KeyDown(key, shift); }
   void Down(int key, int shift = 0) { Down(screen(), key, shift); }
   // A character typed on the menu; answers what is left of it.
   int Press(int ch) {

@@ -31,7 +31,7 @@ class ListEventTest : public TouchTest {
   void SetUp() override {
     TouchTest::SetUp();
     auto& lists = app().screen.Lists;
-    lists.IdleInput = [this](const frmSkin&, const std::string& reason) { Note("idle " + reason); };
+    lists.IdleInput = [this](const SkinForm&, const std::string& reason) { Note("idle " + reason); };
     lists.RadioTune = [this](int32_t f, bool force) { Note("tune " + std::to_string(f) + (force ? " forced" : "")); };
     lists.XMTune = [this](int16_t c) { Note("xm " + std::to_string(c)); };
     lists.SRTune = [this](int16_t c) { Note("sr " + std::to_string(c)); };
@@ -83,7 +83,7 @@ class ListEventTest : public TouchTest {
     execSeen = texts.size();
   }
 
-  frmSkin& s() { return screen(); }
+  SkinForm& s() { return screen(); }
   TouchList& PL() { return *screen().PL; }
   TouchList& DL() { return *screen().DL; }
   TouchList& PB() { return *screen().PB; }

@@ -27,7 +27,7 @@ class MovieCommandsTest : public HeartbeatTest {
   void SetUp() override {
     HeartbeatTest::SetUp();
     PlaceMenu();
-    frmSkin& s = Menu();
+    SkinForm& s = Menu();
     s.AddFlash("F,10,20,100,50,\"one.swf\"");
     s.AddFlash("F,300,20,100,50,\"two.swf\"");
     ClearLog();
@@ -72,7 +72,7 @@ TEST_F(MovieCommandsTest, EscapesAreUndoneInOrderEachInOnePassAndTheTextIsQueued
 }
 
 TEST_F(MovieCommandsTest, QuestionsAreAnsweredOnTheAskingMovieOnly) {
-  frmSkin& s = Menu();
+  SkinForm& s = Menu();
   s.PL->AddItem("first");
   s.PL->AddItem("second");
   for (int i = 0; i < 5; ++i) s.DL->AddItem("row");

@@ -5,7 +5,7 @@
 
 #include "screen/ItemRecords.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/AppFixture.h"
 
 namespace dw {
@@ -40,7 +40,7 @@ class ScreenTest : public AppTest {
     Size(800, 480, 800, 480);
   }
 
-  frmSkin& screen() { return *handle; }
+  SkinForm& screen() { return *handle; }
   // Design size, then shown size.
   void Size(int32_t ow, int32_t oh, int32_t w, int32_t h) {
     screen().OW = ow;

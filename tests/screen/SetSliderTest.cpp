@@ -138,7 +138,7 @@ TEST_F(SetSliderTest, APluginCodeReachesOnlyThePluginsAndItsEvent) {
 TEST_F(SetSliderTest, EveryCallEndsWithTheScreensRefresh) {
   Slider({.x = 100, .y = 100, .w = 200, .h = 20, .code = "nothing.known"});
   int refreshes = 0;
-  app().screen.Hooks.UpdateScreen = [&](frmSkin& s) {
+  app().screen.Hooks.UpdateScreen = [&](SkinForm& s) {
     EXPECT_EQ(&s, &screen());
     ++refreshes;
   };
@@ -331,7 +331,7 @@ TEST_F(SetSliderTest, ATrackWithoutLengthGivesZeroAndMovesNothing) {
 TEST_F(SetSliderTest, ASliderButtonWhoseNumberNamesNoSliderDoesNothing) {
   screen().AddBtn("B,10,10,50,50,\"SLIDER\",7");
   int refreshes = 0;
-  app().screen.Hooks.UpdateScreen = [&](frmSkin&) { ++refreshes; };
+  app().screen.Hooks.UpdateScreen = [&](SkinForm&) { ++refreshes; };
   Tap(20, 20);
   Key(7, 2);
   Key(0, 1);

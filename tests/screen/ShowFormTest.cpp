@@ -135,7 +135,7 @@ TEST_F(ShowFormTest, ShowingClearsTheIdleStateAndThePendingHold) {
 
 TEST_F(ShowFormTest, TheFirstShowRefreshesTwiceLaterShowsOnce) {
   int refreshes = 0;
-  app().screen.Hooks.UpdateScreen = [&](frmSkin& s) {
+  app().screen.Hooks.UpdateScreen = [&](SkinForm& s) {
     EXPECT_EQ(&s, &screen());
     ++refreshes;
   };

@@ -11,7 +11,7 @@ namespace dw {
 
 // SetSlider as the focus keys call it.
 struct SliderTestAccess {
-  static void SetSlider(frmSkin& f, int repeat, int mode) { f.SetSlider(repeat, mode); }
+  static void SetSlider(SkinForm& f, int repeat, int mode) { f.SetSlider(repeat, mode); }
 };
 
 namespace test {

@@ -26,7 +26,7 @@ class TouchTest : public CommandTest {
     CommandTest::SetUp();
     app().shell.fastmode = 0;
     app().shell.usegestures = true;
-    frmSkin& s = *menu;
+    SkinForm& s = *menu;
     s.OW = s.W = 800;
     s.OH = s.H = 480;
     s.Window().SetBounds(0, 0, 800, 480);
@@ -51,7 +51,7 @@ class TouchTest : public CommandTest {
     return b;
   }
 
-  frmSkin& screen() { return *menu; }
+  SkinForm& screen() { return *menu; }
   uint32_t Pixel(int x, int y) { return screen().Window().Picture().Pixel(x, y) & 0xFFFFFFu; }
 
   // Buttons by rectangle and command (a B line), in table order.
@@ -84,7 +84,7 @@ class TouchTest : public CommandTest {
   void Down(float x, float y, int button = 1) { screen().Form_MouseDown(button, 0, x, y); }
   void Up(float x, float y, int button = 1) { screen().Form_MouseUp(button, 0, x, y); }
   void Move(float x, float y, int button = 0) { screen().Form_MouseMove(button, 0, x, y); }
-  frmSkin::PressState Press() { return screen().Press(); }
+  SkinForm::PressState Press() { return screen().Press(); }
 };
 
 }  // namespace dw::test

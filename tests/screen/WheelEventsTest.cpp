@@ -27,7 +27,7 @@ class WheelEventsTest : public HeartbeatTest {
   void SetUp() override {
     HeartbeatTest::SetUp();
     PlaceMenu();
-    frmSkin& s = Menu();
+    SkinForm& s = Menu();
     wheel = &s.LoadWheel();
     wheel->SetBounds(100, 100, 300, 300);
     s.ShowTW = true;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/SystemState.h"
 #include "skin/ScreenList.h"
 #include "support/WindowScene.h"

@@ -24,7 +24,7 @@ namespace {
 using ScreenHandles = ScreenTest;
 
 TEST_F(ScreenHandles, ANewScreenIsHiddenWithItsControlsAndEmptyTables) {
-  frmSkin& s = screen();
+  SkinForm& s = screen();
   EXPECT_TRUE(handle.Loaded());
   EXPECT_EQ(s.Handle(), handle);
   EXPECT_EQ(platform.Desktop().Get(s.hWnd()), &s.Window());
@@ -109,7 +109,7 @@ TEST_F(ScreenHandles, AScreenUnloadedInItsOwnHandlerLivesUntilTheLoopUnwinds) {
   bool ran = false;
   screen().TimerUpdate->SetEnabled(true);
   screen().TimerUpdate->SetOnTimer([&, h = handle] {
-    frmSkin& self = *h;
+    SkinForm& self = *h;
     ASSERT_TRUE(UnloadScreen(h));
     // Gone for everyone who asks by handle, but still whole for this handler.
     EXPECT_FALSE(h.Loaded());

@@ -91,7 +91,7 @@ class SleepTest : public CommandTest {
     Record(start.OpenMixer, "OpenMixer");
     Record(start.ReadMixer, "ReadMixer");
     Record(start.CheckResume, "CheckResume");
-    start.ShowForm = [this](frmSkin& screen) { calls.push_back("ShowForm(" + screen.Tag + ")"); };
+    start.ShowForm = [this](SkinForm& screen) { calls.push_back("ShowForm(" + screen.Tag + ")"); };
     start.GetActiveSourceVolume = [this](bool&) {
       calls.push_back("GetActiveSourceVolume");
       return 70;

@@ -238,7 +238,7 @@ TEST_F(ChangeSkinTest, WhenTheOldFolderCannotBeDrawnEitherItIsTriedOnceAndTheSwi
   LoadAudio();
   // Every main menu is built with room for no further picture.
   std::vector<std::string> loads;
-  Hooks().LoadSkin = [&](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  Hooks().LoadSkin = [&](const std::string& folder, const std::string& file, SkinForm& screen, bool silent) {
     loads.push_back(folder + file);
     ScopedDrawingMemoryCap cap(0);
     return LoadSkin(folder, file, screen, silent);

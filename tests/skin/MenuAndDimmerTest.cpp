@@ -7,7 +7,7 @@
 
 #include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/AppFixture.h"
 
 namespace dw {
@@ -77,10 +77,10 @@ class PlaceMenuTest : public test::AppTest {
  protected:
   // A menu screen designed 800x480, shown 800x480, whose base picture is
   // baseW x baseH.
-  frmSkin& Menu(int baseW, int baseH, int posX, int posY) {
+  SkinForm& Menu(int baseW, int baseH, int posX, int posY) {
     app().shell.fastmode = 0;
     handle = NewScreen();
-    frmSkin& s = *handle;
+    SkinForm& s = *handle;
     s.OW = 800;
     s.OH = 480;
     s.W = 800;
@@ -105,11 +105,11 @@ TEST_F(PlaceMenuTest, SizesByTheBasePictureAndCentresOrFixes) {
       {800, 480, 0, 0, {0, 0, 800, 480}, "full size"},
   };
   for (const auto& c : cases) {
-    frmSkin& s = Menu(c.baseW, c.baseH, c.posX, c.posY);
+    SkinForm& s = Menu(c.baseW, c.baseH, c.posX, c.posY);
     PlaceMenuForm(true, s);
     EXPECT_EQ(s.Window().Bounds(), c.want) << c.name;
   }
-  frmSkin& s = Menu(400, 480, 0, 0);
+  SkinForm& s = Menu(400, 480, 0, 0);
   PlaceMenuForm(false, s);
   EXPECT_EQ(s.Window().Bounds(), (platform::Rect{5, 5, 800, 480}));
 }

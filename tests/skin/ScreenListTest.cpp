@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/AppFixture.h"
 
 namespace dw {
@@ -92,7 +92,7 @@ TEST_F(ScreenListTest, NeverGivesUpTheCurrentOrTheIssuingScreen) {
   const ScreenHandle issuing = app().screen.Screens[2];
   EXPECT_EQ(FindScreenToUnload(issuing), -1);
   app().shell.screenlimit = 3;
-  int slot = PlaceScreen("new.skin", issuing, [](frmSkin& s) {
+  int slot = PlaceScreen("new.skin", issuing, [](SkinForm& s) {
     s.Tag = "new.skin";
     return true;
   });
@@ -101,7 +101,7 @@ TEST_F(ScreenListTest, NeverGivesUpTheCurrentOrTheIssuingScreen) {
 }
 
 TEST_F(ScreenListTest, SlotRuleReusesGrowsAndCloses) {
-  auto load = [](frmSkin& s) {
+  auto load = [](SkinForm& s) {
     s.Tag = "new.skin";
     return true;
   };
@@ -122,9 +122,9 @@ TEST_F(ScreenListTest, SlotRuleReusesGrowsAndCloses) {
   app().runtime = &platform.Runtime();
   Fill({{"menu.skin", 7}, {"a", 7}, {"b", 8}, {"c", 9}});
   app().shell.screenlimit = 3;
-  EXPECT_EQ(PlaceScreen("bad.skin", {}, [](frmSkin&) { return false; }), -1);
+  EXPECT_EQ(PlaceScreen("bad.skin", {}, [](SkinForm&) { return false; }), -1);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"menu.skin", "c", "b"}));
-  EXPECT_EQ(PlaceScreen("bad.skin", {}, [](frmSkin&) -> bool { throw std::runtime_error("x"); }), -1);
+  EXPECT_EQ(PlaceScreen("bad.skin", {}, [](SkinForm&) -> bool { throw std::runtime_error("x"); }), -1);
 }
 
 TEST_F(ScreenListTest, LoadingManyScreensKeepsAtMostTheLimitAlive) {
@@ -132,7 +132,7 @@ TEST_F(ScreenListTest, LoadingManyScreensKeepsAtMostTheLimitAlive) {
   app().shell.screenlimit = 3;
   for (int i = 0; i < 8; ++i) {
     std::string name = "s" + std::to_string(i) + ".skin";
-    int slot = PlaceScreen(name, {}, [&](frmSkin& s) {
+    int slot = PlaceScreen(name, {}, [&](SkinForm& s) {
       s.Tag = name;
       return true;
     });

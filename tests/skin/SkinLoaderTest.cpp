@@ -64,7 +64,7 @@ class SkinLoaderTest : public test::SkinTest {
     fresh = NewScreen();
     return LoadSkin(skin.Path(), name, *fresh, silent);
   }
-  frmSkin& loaded() { return *fresh; }
+  SkinForm& loaded() { return *fresh; }
 
   ScreenHandle fresh;
   Names calls;
@@ -139,7 +139,7 @@ TEST_F(SkinLoaderTest, TheMainMenuReadsTheFolderSettings) {
   EXPECT_EQ(app().shell.Variables.Get("colour"), "blue");
   EXPECT_EQ(app().shell.preload, (Names{"", "a.skin"}));
   EXPECT_EQ(LogStarting("LoadSkin: "), (Names{"LoadSkin: " + skin.Path(), "LoadSkin: " + skin.Path()}));
-  const frmSkin& m = loaded();
+  const SkinForm& m = loaded();
   EXPECT_EQ(std::vector<int32_t>({m.OW, m.OH, m.W, m.H, m.PosX, m.PosY}),
             std::vector<int32_t>({80, 48, 800, 480, 5, 6}));
   EXPECT_EQ(m.Window().Bounds(), (platform::Rect{5, 6, 800, 480}));
@@ -351,12 +351,12 @@ class ShippedSkinTest : public test::SkinTest {
     app().screen.Screens = {handle};
   }
 
-  static std::vector<std::string> Commands(const frmSkin& s) {
+  static std::vector<std::string> Commands(const SkinForm& s) {
     std::vector<std::string> commands;
     for (const ButtonItem& b : s.ButtonTable()) commands.push_back(b.Command);
     return commands;
   }
-  static std::vector<std::string> SliderCodes(const frmSkin& s) {
+  static std::vector<std::string> SliderCodes(const SkinForm& s) {
     std::vector<std::string> codes;
     for (const SliderItem& i : s.SliderTable()) codes.push_back(i.Code);
     return codes;
@@ -483,7 +483,7 @@ TEST_F(ShippedSkinTest, TheBrowserHasItsWheelAndAListWithoutGestures) {
 TEST_F(ShippedSkinTest, ThePhoneScreensHaveTheirListAndTheBoxesTheirWordsLookFor) {
   ASSERT_TRUE(LoadSkin(skin.Path(), "menu.skin", screen(), false));
   EXPECT_THAT(Commands(screen()), ::testing::Contains("\"rozed\""));
-  auto tags = [](const frmSkin& s) {
+  auto tags = [](const SkinForm& s) {
     std::vector<std::string> out;
     for (const platform::TextBox* box : s.txt) out.push_back(box->Tag);
     return out;

@@ -8,7 +8,7 @@
 #include "draw/DrawState.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinPictures.h"
 #include "support/PictureFixtures.h"

@@ -14,7 +14,7 @@
 #include "command/words/ScreenLoading.h"
 #include "draw/DimmerWindow.h"
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"
 #include "skin/SkinLoader.h"
@@ -129,7 +129,7 @@ class SkinSwitchTest : public CommandTest {
     for (const ScreenHandle& s : app().screen.Screens) out.push_back(s.Get() ? s->Tag : "?");
     return out;
   }
-  frmSkin& MainMenu() const { return *app().screen.Screens.at(0); }
+  SkinForm& MainMenu() const { return *app().screen.Screens.at(0); }
   // The exec table's rows for "folderword".
   std::vector<std::string> FolderWordRows() const {
     std::vector<std::string> out;

@@ -6,7 +6,7 @@
 
 
 #include "platform/pixels/DeviceContext.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "skin/SkinLoader.h"
 #include "startup/StartupFixture.h"
 
@@ -24,7 +24,7 @@ class StartupPicturesTest : public test::StartupTest {
   void Skin(const std::string& name, const std::string& pictureLine) {
     prog.Write("skin/" + name, "DASHWRIGHT SKIN\r\nSKINNAME=" + name + "\r\n" + pictureLine + "\r\n");
   }
-  static uint32_t LayerPixel(frmSkin& screen, int layer) {
+  static uint32_t LayerPixel(SkinForm& screen, int layer) {
     const platform::Surface* pixels = platform::DeviceContext::SurfaceOf(screen.DCPic(layer).HDC());
     return pixels ? pixels->Pixel(40, 20) : 0;
   }

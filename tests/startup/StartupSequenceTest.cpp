@@ -8,7 +8,7 @@
 #include "draw/GdiWrapper.h"
 #include "navigation/sensors/CpuMeter.h"
 #include "playback/mixer/FakeMixerBackend.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/SettingsReader.h"
 #include "skin/SkinLoader.h"
 #include "startup/FirstWaveReading.h"
@@ -72,11 +72,11 @@ TEST_F(StartupSequenceTest, NeighboursAreCalledInStepOrder) {
   Record(h.OpenComPorts, "OpenComPorts");
   Record(h.LoadSkinIni, "LoadSkinIni");
   Record(h.LoadGlobalPlugins, "plgmgr_LoadGlobalPlugins");
-  h.LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  h.LoadSkin = [this](const std::string& folder, const std::string& file, SkinForm& screen, bool silent) {
     calls.push_back("LoadSkin(" + file + (silent ? ", true)" : ", false)"));
     return dw::LoadSkin(folder, file, screen, silent);
   };
-  h.ShowForm = [this](frmSkin& screen) {
+  h.ShowForm = [this](SkinForm& screen) {
     calls.push_back(std::string("ShowForm") + (&screen == app().screen.Screens[0].Get() ? "(Screens(0))" : ""));
   };
   Record(h.LoadMainWindow, "frmCOM");
@@ -141,7 +141,7 @@ TEST_F(StartupSequenceTest, TheCpuMeterIsInitialisedOnceAndTerminatedBeforeItIsR
 TEST_F(StartupSequenceTest, TheMainMenuShowsAndTheLoaderIsGone) {
   Main();
   ASSERT_EQ(app().screen.Screens.size(), 1u);
-  frmSkin& menu = *app().screen.Screens[0];
+  SkinForm& menu = *app().screen.Screens[0];
   EXPECT_EQ(menu.Tag, "menu.skin");
   EXPECT_EQ(app().screen.CurScreen, "menu.skin");
   EXPECT_EQ(app().command.History.Top().Screen, "menu.skin");
@@ -177,7 +177,7 @@ TEST_F(StartupSequenceTest, AFolderWithoutAMainMenuStopsWithTheInvalidSkinBox) {
   hooks().ShowAppWindow = [this](const std::string& spec, bool show) {
     calls.push_back(spec + (show ? " shown" : " hidden"));
   };
-  hooks().LoadSkin = [this](const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+  hooks().LoadSkin = [this](const std::string& folder, const std::string& file, SkinForm& screen, bool silent) {
     calls.push_back("LoadSkin(" + file + ")");
     return dw::LoadSkin(folder, file, screen, silent);
   };

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "command/CommandHooks.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "touchlist/TouchList.h"
 
 namespace dw::test {
 
 inline void GiveTheRadioScreenAPresetList(CommandHooks& hooks) {
   auto load = hooks.LoadSkin;
-  hooks.LoadSkin = [load](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
+  hooks.LoadSkin = [load](const std::string& folder, const std::string& file, SkinForm& s, bool silent) {
     if (!load(folder, file, s, silent)) return false;
     if (file != "radio_player.skin") return true;
     s.Window().SetBounds(0, 0, 320, 240);

@@ -13,7 +13,7 @@
 #include "radio/receivers/ReceiverControls.h"
 #include "radio/receivers/SatelliteRadio.h"
 #include "radio/receivers/SimulatedSatelliteReceiver.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"

@@ -9,7 +9,7 @@
 #include "platform/pictures/BmpWriter.h"
 #include "platform/text/Font.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "touchlist/TouchListFixture.h"
 
@@ -311,7 +311,7 @@ class TouchListOnScreen : public TouchListLabels {
     host = &*handle;
   }
   ScreenHandle handle;
-  frmSkin* host = nullptr;
+  SkinForm* host = nullptr;
 };
 
 TEST_F(TouchListOnScreen, FolderRowsShowTheirCoverOutsideModeZero) {

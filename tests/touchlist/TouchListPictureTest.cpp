@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinLoader.h"
@@ -46,7 +46,7 @@ class TouchListPicture : public test::SkinTest {
 };
 
 TEST_F(TouchListPicture, ListsDrawOverTheScreenUnderThem) {
-  frmSkin& s = screen();
+  SkinForm& s = screen();
   ASSERT_TRUE(s.ShowPL);
   ASSERT_TRUE(s.ShowDL);
   ASSERT_EQ(s.DL->DisplayMode, 2);

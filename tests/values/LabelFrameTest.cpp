@@ -21,7 +21,7 @@ const std::string kFolder = std::string(DW_SOURCE_DIR) + "/tests/fixtures/labels
 
 // The label step of the screen refresh: each label's code and format to
 // the resolver, the caption set only when the text changed.
-void RefreshLabels(frmSkin& screen) {
+void RefreshLabels(SkinForm& screen) {
   const int count = std::stoi(screen.GetLabelCount());
   for (int n = 1; n <= count; ++n) {
     const std::string text = app().command.Hooks.LabelText(screen.GetTag(n), screen.GetTip(n));

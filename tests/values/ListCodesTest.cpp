@@ -128,7 +128,7 @@ TEST_F(ListCodesTest, TheCurrentScreenIsReadWhateverScreenAsks) {
 
 TEST_F(ListCodesTest, ScreenCountFollowsTheScreenList) {
   EXPECT_EQ(Text("screencount"), "1");
-  auto load = [](frmSkin&) { return true; };
+  auto load = [](SkinForm&) { return true; };
   ASSERT_GE(PlaceScreen("radio.skin", handle, load), 1);
   ASSERT_GE(PlaceScreen("video.skin", handle, load), 1);
   EXPECT_EQ(Text("screencount"), "3");

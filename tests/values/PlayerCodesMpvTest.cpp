@@ -12,7 +12,7 @@
 #include "command/ExecTable.h"
 #include "playback/MpvFixture.h"
 #include "playback/player/MpvPlayer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "values/LabelText.h"
 

@@ -159,13 +159,13 @@ TEST_F(RefreshSkinSwitchTest, NightSwitchesToTheNightSkinOnceAndTheRefreshEndsTh
 
 TEST_F(RefreshSkinSwitchTest, ASwitchThatUnloadsTheScreenEndsTheRefresh) {
   // As the real switch does: every screen goes.
-  app().values.Refresh.Services.ChangeSkin = [this](const std::string& which, frmSkin&) {
+  app().values.Refresh.Services.ChangeSkin = [this](const std::string& which, SkinForm&) {
     trace.push_back("ChangeSkin " + which);
     UnloadScreen(handle);
     return true;
   };
   app().values.Refresh.DayNight = "night";
-  frmSkin* s = handle.Get();
+  SkinForm* s = handle.Get();
   Refresh(*s);
   EXPECT_FALSE(handle.Loaded());
   EXPECT_THAT(trace, Contains("ChangeSkin nightskin"));

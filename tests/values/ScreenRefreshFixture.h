@@ -9,7 +9,7 @@
 #include "draw/Flash.h"
 #include "platform/forms/Form.h"
 #include "screen/ScreenFixture.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "values/ScreenRefresh.h"
 
@@ -61,7 +61,7 @@ class ScreenRefreshTest : public ScreenTest {
     sv.SetDimmerLevel = [this](int level, bool force) {
       trace.push_back("SetDimmerLevel " + std::to_string(level) + (force ? " true" : " false"));
     };
-    sv.ChangeSkin = [this](const std::string& which, frmSkin&) {
+    sv.ChangeSkin = [this](const std::string& which, SkinForm&) {
       trace.push_back("ChangeSkin " + which);
       return true;
     };
@@ -92,7 +92,7 @@ class ScreenRefreshTest : public ScreenTest {
   Flash& Movie() { return screen().NewMovie(); }
 
   void Refresh() { app().screen.Hooks.UpdateScreen(screen()); }
-  void Refresh(frmSkin& s) { app().screen.Hooks.UpdateScreen(s); }
+  void Refresh(SkinForm& s) { app().screen.Hooks.UpdateScreen(s); }
 
   std::vector<std::string> trace;
   // What the spies answer.

@@ -26,10 +26,10 @@ class SetLabelByTagTest : public ScreenTest {
   }
 
   // Gives the screen one label control per code, numbered from 1.
-  static void Labels(frmSkin& s, const std::vector<std::string>& codes) {
+  static void Labels(SkinForm& s, const std::vector<std::string>& codes) {
     for (size_t i = 0; i < codes.size(); ++i) s.MakeLabelControl(static_cast<int>(i) + 1).Tag = codes[i];
   }
-  std::vector<std::string> Captions(const frmSkin& s) {
+  std::vector<std::string> Captions(const SkinForm& s) {
     std::vector<std::string> out;
     for (int n = 1; n <= std::stoi(s.GetLabelCount()); ++n) out.push_back(s.GetCaption(n));
     return out;

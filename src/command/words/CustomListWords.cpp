@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -20,7 +20,7 @@ constexpr std::string_view kStep = "CustomList";
 using Fields = std::vector<std::string>;
 
 TouchList* CustomList(ScreenHandle Screen) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   return s && s->ShowCL ? s->CL : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "command/CommandFields.h"
 #include "command/Exec.h"
 #include "command/words/RunWords.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Gamma.h"
@@ -145,7 +145,7 @@ StageResult GammaWord(std::string& Cmd, ScreenHandle, bool&) {
 }
 
 void SwitchSkin(const std::string& which, ScreenHandle Screen) {
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   if (!screen) return;
   Step(kDayNightWordStep, [&] { ChangeSkin(which, *screen); });
 }

@@ -11,7 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "playback/EmbeddedApps.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 
@@ -105,7 +105,7 @@ bool ListTakesDeletion(int16_t list) { return list == 0 || (list >= 7 && list <=
 StageResult Delete(std::string& Cmd, ScreenHandle Screen, bool&) {
   if (PresetMenuChain(Cmd, Screen, "delpreset")) return StageResult::Restart;
   const bool deleted = DeleteAtCaret(Screen);
-  const frmSkin* form = Screen.Get();
+  const SkinForm* form = Screen.Get();
   if (form && form->ShowPB) {
     if (!ListTakesDeletion(form->CurInList)) return StageResult::Done;
     app().command.OSKTarget = "delete";

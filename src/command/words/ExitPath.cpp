@@ -1,6 +1,6 @@
 #include "command/words/ExitPath.h"
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/MouseCursor.h"
 #include "shell/Text.h"

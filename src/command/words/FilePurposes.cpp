@@ -6,7 +6,7 @@
 #include "command/words/TypedFileName.h"
 #include "platform/system/FileRenaming.h"
 #include "playback/playlist/M3UPlaylists.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Helpers.h"
@@ -19,7 +19,7 @@ namespace dw {
 namespace {
 
 TouchList* CallingBrowser() {
-  frmSkin* calling = CallingScreen();
+  SkinForm* calling = CallingScreen();
   return calling && calling->ShowDL ? calling->DL : nullptr;
 }
 

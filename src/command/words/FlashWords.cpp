@@ -3,7 +3,7 @@
 #include "command/CommandFields.h"
 #include "command/words/ItemCommandArgs.h"
 #include "draw/Flash.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
 
@@ -13,7 +13,7 @@ StageResult SetFlashVarCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   const auto name = itemargs::Field(f, 1);
   const auto value = itemargs::Field(f, 2);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   if (!name || !value || !screen) return StageResult::None;
   const std::string upper = text::ToUpper(*name);
   // Element 0 is the template the movies are made from, never a movie.
@@ -26,7 +26,7 @@ StageResult ShowFlashCommand(std::string& Cmd, ScreenHandle, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
   const auto visible = itemargs::TruthValue(f, 2);
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   if (!n || !visible || !screen) return StageResult::None;
   if (*n < 1 || static_cast<size_t>(*n) >= screen->SF.size()) return StageResult::None;
   if (Flash* movie = screen->SF[static_cast<size_t>(*n)]) movie->SetVisible(*visible);

@@ -2,7 +2,7 @@
 
 #include "command/CommandFields.h"
 #include "command/words/ItemCommandArgs.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/DebugLog.h"
 
 namespace dw {
@@ -14,7 +14,7 @@ constexpr size_t kFieldsNamingAScreen = 3;
 constexpr size_t kMostZones = 1024;
 
 // The screen the zone belongs to; nullptr when the named one is not loaded.
-frmSkin* ZoneScreen(const std::vector<std::string>& f, const ScreenHandle& issuing) {
+SkinForm* ZoneScreen(const std::vector<std::string>& f, const ScreenHandle& issuing) {
   if (f.size() == kFieldsNamingAScreen) return itemargs::LoadedScreen(f[2]);
   return itemargs::Issuing(issuing);
 }
@@ -24,7 +24,7 @@ frmSkin* ZoneScreen(const std::vector<std::string>& f, const ScreenHandle& issui
 StageResult AddNGCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
-  frmSkin* screen = ZoneScreen(f, Screen);
+  SkinForm* screen = ZoneScreen(f, Screen);
   if (!screen) return StageResult::None;
   const std::string zone = "NG," + f[1];
   // A zone already there stays as it is.
@@ -41,7 +41,7 @@ StageResult AddNGCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 StageResult DelNGCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
-  if (frmSkin* screen = ZoneScreen(f, Screen)) screen->NGs.Remove("NG," + f[1]);
+  if (SkinForm* screen = ZoneScreen(f, Screen)) screen->NGs.Remove("NG," + f[1]);
   return StageResult::None;
 }
 

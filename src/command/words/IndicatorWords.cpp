@@ -2,7 +2,7 @@
 
 #include "command/CommandFields.h"
 #include "command/words/ItemCommandArgs.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -35,7 +35,7 @@ StageResult SetIndCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
     if (!state || text::ToLower(*state) == "on") SwitchOn(custom, *code);
     else custom.Remove(*code);
   }
-  if (frmSkin* screen = itemargs::Issuing(Screen)) Step("Exec", [&] { screen->UpdateIndicators(); });
+  if (SkinForm* screen = itemargs::Issuing(Screen)) Step("Exec", [&] { screen->UpdateIndicators(); });
   return StageResult::None;
 }
 

@@ -7,7 +7,7 @@
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/Runtime.h"
 #include "platform/forms/PictureBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -40,7 +40,7 @@ void MovePointer(int x, int y) {
   if (app().runtime) app().runtime->SetCursorPos(x, y);
 }
 
-const frmSkin* MainScreen() {
+const SkinForm* MainScreen() {
   const auto& screens = app().screen.Screens;
   return screens.empty() ? nullptr : screens.front().Get();
 }
@@ -49,7 +49,7 @@ bool IsOutsideDvdScreen(const std::string& tag) {
   return tag == "external_dvd.skin" || tag == "powerdvd_player.skin" || tag == "windvd_player.skin";
 }
 
-void ShowControls(frmSkin& screen) {
+void ShowControls(SkinForm& screen) {
   if (screen.Window().Visible()) return;
   StepPointer(true);
   screen.Window().Show();
@@ -62,17 +62,17 @@ void ShowControls(frmSkin& screen) {
 
 // The outside DVD program laid over the whole display area, which the main
 // screen's place and size give.
-void CoverDisplayWithDvd(frmSkin& screen) {
+void CoverDisplayWithDvd(SkinForm& screen) {
   StepCall(kStep, Controls().BackdropHidden);
   app().shell.videoautohide = true;
-  if (const frmSkin* main = MainScreen()) {
+  if (const SkinForm* main = MainScreen()) {
     int32_t x = main->PosX, y = main->PosY, w = main->W, h = main->H;
     Step(kStep, [&] { appwindows::EmbedAppWindow(app().shell.dvdname, x, y, w, h, screen.hWnd().id); });
   }
   MovePointer(0, 0);
 }
 
-void HideControls(frmSkin& screen) {
+void HideControls(SkinForm& screen) {
   if (!screen.Window().Visible()) return;
   StepPointer(false);
   screen.Window().Hide();
@@ -80,7 +80,7 @@ void HideControls(frmSkin& screen) {
   const int hidden = app().shell.videohidetime + 1;
   if (tag == "video_player.skin") {
     // Just below the display area, where it covers nothing of the picture.
-    if (const frmSkin* main = MainScreen()) MovePointer(0, main->H + 1);
+    if (const SkinForm* main = MainScreen()) MovePointer(0, main->H + 1);
     StepCall(kStep, Controls().VideoControlsHidden);
   }
   if (tag == "mappoint_gps.skin") StepCall(kStep, Controls().MapIdleCount, hidden);
@@ -92,7 +92,7 @@ bool MapMonkeyLinked() {
   return on && on();
 }
 
-void EmbedMapMonkey(frmSkin& screen) {
+void EmbedMapMonkey(SkinForm& screen) {
   if (!MapMonkeyLinked()) return;
   screen.LoadPic(5).SetVisible(true);
   StepCall(kStep, Controls().MapMonkeyPlace, &screen, false);
@@ -107,7 +107,7 @@ void DetachMapMonkey() {
 template <class F>
 StageHandler OnScreen(F action) {
   return [action](std::string&, ScreenHandle screen, bool&) {
-    if (frmSkin* s = screen.Get()) action(*s);
+    if (SkinForm* s = screen.Get()) action(*s);
     return StageResult::Done;
   };
 }

@@ -1,6 +1,6 @@
 #include "command/words/ItemCommandArgs.h"
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -33,15 +33,15 @@ std::optional<bool> TruthValue(const std::vector<std::string>& fields, size_t i)
   return num::ParseSwitch(*field, app().shell.DecimalComma);
 }
 
-frmSkin* Issuing(const ScreenHandle& screen) { return screen.Get(); }
+SkinForm* Issuing(const ScreenHandle& screen) { return screen.Get(); }
 
-frmSkin* LoadedScreen(std::string_view tag) {
+SkinForm* LoadedScreen(std::string_view tag) {
   const ScreenState& s = app().screen;
   const int slot = FindScreen(tag);
   if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
   return s.Screens[static_cast<size_t>(slot)].Get();
 }
 
-frmSkin* CurrentScreen() { return LoadedScreen(app().screen.CurScreen); }
+SkinForm* CurrentScreen() { return LoadedScreen(app().screen.CurScreen); }
 
 }  // namespace dw::itemargs

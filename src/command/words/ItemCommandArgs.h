@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 namespace itemargs {
 
@@ -30,11 +30,11 @@ std::optional<std::string> ItemId(const std::vector<std::string>& fields, size_t
 std::optional<bool> TruthValue(const std::vector<std::string>& fields, size_t i);
 
 // The issuing screen while it is loaded, else nullptr.
-frmSkin* Issuing(const ScreenHandle& screen);
+SkinForm* Issuing(const ScreenHandle& screen);
 // The loaded screen whose skin file name is exactly tag, else nullptr.
-frmSkin* LoadedScreen(std::string_view tag);
+SkinForm* LoadedScreen(std::string_view tag);
 // The screen shown now (CurScreen), else nullptr.
-frmSkin* CurrentScreen();
+SkinForm* CurrentScreen();
 
 }  // namespace itemargs
 }  // namespace dw

@@ -2,19 +2,19 @@
 
 #include <optional>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"
 
 namespace dw {
 
-frmSkin* LoadedScreen(std::string_view tag) {
+SkinForm* LoadedScreen(std::string_view tag) {
   const int slot = FindScreen(tag);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
-frmSkin* CallingScreen() {
+SkinForm* CallingScreen() {
   const ScreenHistory& history = app().command.History;
   const std::optional<ScreenHistoryEntry> second = history.Second();
   return LoadedScreen(second ? second->Screen : history.Top().Screen);

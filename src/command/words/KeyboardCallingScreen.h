@@ -5,13 +5,13 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The loaded screen of that skin file name; nullptr when none is loaded.
-frmSkin* LoadedScreen(std::string_view tag);
+SkinForm* LoadedScreen(std::string_view tag);
 
 // The screen under the keyboard in the screen history (the top one when the
 // history holds only one); nullptr when it is not loaded.
-frmSkin* CallingScreen();
+SkinForm* CallingScreen();
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -15,7 +15,7 @@ constexpr int kLeftShift = 160;
 
 // Text box 0 when the screen shows it.
 platform::TextBox* ShownBox(const ScreenHandle& Screen) {
-  const frmSkin* screen = Screen.Get();
+  const SkinForm* screen = Screen.Get();
   if (!screen || screen->txt.empty() || !screen->txt[0]) return nullptr;
   return screen->txt[0]->Visible() ? screen->txt[0] : nullptr;
 }
@@ -68,7 +68,7 @@ void PressDirectionKeys(bool leftShift) {
 }
 
 StageResult SwitchDirection(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   platform::TextBox* box = ShownBox(Screen);
   const bool program = screen && !screen->AppName.empty();
   if (!box && !program) return StageResult::Done;

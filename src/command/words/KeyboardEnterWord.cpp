@@ -9,7 +9,7 @@
 #include "command/Variables.h"
 #include "navigation/MapPurposes.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -20,22 +20,22 @@
 namespace dw {
 namespace {
 
-std::optional<std::string> TypedText(const frmSkin* screen) {
+std::optional<std::string> TypedText(const SkinForm* screen) {
   if (!screen || screen->txt.empty() || !screen->txt[0]) return std::nullopt;
   return screen->txt[0]->Text();
 }
 
 // Typing n selects preset n; the list clamps what lies outside it.
 void SelectPreset(const std::string& typed) {
-  frmSkin* calling = CallingScreen();
+  SkinForm* calling = CallingScreen();
   if (!calling || !calling->PL) return;
   const std::optional<int32_t> n = num::ToInt32(num::LeadingNumber(typed) - 1);
   if (n) calling->PL->SetValue(*n);
 }
 
 // The search starts below the selected row and does not wrap.
-void SearchListFor(const std::string& typed, frmSkin* screen) {
-  frmSkin* owner = screen && screen->ShowPL ? screen : CallingScreen();
+void SearchListFor(const std::string& typed, SkinForm* screen) {
+  SkinForm* owner = screen && screen->ShowPL ? screen : CallingScreen();
   TouchList* list = owner ? owner->CurrControl : nullptr;
   if (!list) return;
   list->SetValue(list->Value() + 1);
@@ -51,7 +51,7 @@ void SearchListFor(const std::string& typed, frmSkin* screen) {
 // The confirmed deletion on a phone-book list: the selected internal
 // contact, or the SMS shown; other lists delete nothing.
 void DeletePhoneEntry() {
-  const frmSkin* calling = CallingScreen();
+  const SkinForm* calling = CallingScreen();
   if (!calling || !calling->ShowPB) return;
   const CommandHooks& hooks = app().command.Hooks;
   const int16_t list = calling->CurInList;
@@ -60,7 +60,7 @@ void DeletePhoneEntry() {
 }
 
 void FillContactField(const std::string& typed) {
-  frmSkin* details = LoadedScreen("contactdetails.skin");
+  SkinForm* details = LoadedScreen("contactdetails.skin");
   if (!details || details->LastTextbox < 0 || static_cast<size_t>(details->LastTextbox) >= details->txt.size()) return;
   if (platform::TextBox* box = details->txt[static_cast<size_t>(details->LastTextbox)]) box->SetText(typed);
 }
@@ -96,7 +96,7 @@ void CommandForm(const std::string& target, const std::optional<std::string>& ty
 }
 
 StageResult Enter(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   const std::optional<std::string> typed = TypedText(screen);
   const std::string text = typed.value_or("");
   const std::string target = app().command.OSKTarget;

@@ -6,7 +6,7 @@
 
 #include "command/CommandFields.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
@@ -18,7 +18,7 @@ constexpr std::string_view kKeyboard = "menu;osk.skin";
 constexpr std::string_view kNumericKeyboard = "menu;numosk.skin";
 
 platform::TextBox* InputBox(const ScreenHandle& Screen) {
-  const frmSkin* screen = Screen.Get();
+  const SkinForm* screen = Screen.Get();
   return screen && !screen->txt.empty() ? screen->txt[0] : nullptr;
 }
 
@@ -79,7 +79,7 @@ StageResult SearchList(std::string& Cmd, ScreenHandle Screen, bool&) {
 
 // A browser that shows a folder, or a library or player genre, artist or
 // album row, searches the files; any other list searches its own rows.
-bool SearchesFiles(const frmSkin* screen) {
+bool SearchesFiles(const SkinForm* screen) {
   if (!screen || !screen->ShowDL || !screen->DL) return false;
   const TouchList& dl = *screen->DL;
   if (dl.path().size() >= 2) return true;

@@ -1,6 +1,6 @@
 #include "command/words/KeyboardStateWords.h"
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 
 namespace dw {
@@ -13,7 +13,7 @@ constexpr int kCapsLock = 2;
 StageResult Move(std::string&, ScreenHandle Screen, bool&) {
   CommandState& cs = app().command;
   cs.ListMoveMode = !cs.ListMoveMode;
-  const frmSkin* s = Screen.Get();
+  const SkinForm* s = Screen.Get();
   return s && s->Tag == "radio_menu_function.skin" ? StageResult::ExitPath : StageResult::Done;
 }
 

@@ -3,7 +3,7 @@
 #include "command/CommandFields.h"
 #include "command/words/ItemCommandArgs.h"
 #include "screen/LabelControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -25,7 +25,7 @@ void InstallCustomGpsField(CustomGpsFieldService service) { CustomGpsField() = s
 StageResult SwitchLabelCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   if (n && screen) screen->SwitchLabel(*n);
   return StageResult::None;
 }
@@ -44,7 +44,7 @@ StageResult SetLabelCommand(std::string& Cmd, ScreenHandle, bool&) {
 StageResult SetLabelCodeCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   // A number that names no label control fails this, the only step.
   if (n && screen) screen->SetLabel(*n, RawRestAfterField1(Cmd, f));
   return StageResult::None;
@@ -53,7 +53,7 @@ StageResult SetLabelCodeCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 StageResult SetLabelCodeIdCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
   const auto id = itemargs::ItemId(f, 1);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   if (!id || !screen) return StageResult::None;
   const std::string code = RawRestAfterField1(Cmd, f);
   const int count = num::ToInt32(num::LeadingNumber(screen->GetLabelCount())).value_or(0);
@@ -70,7 +70,7 @@ StageResult ShowLabelCommand(std::string& Cmd, ScreenHandle, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
   const auto visible = itemargs::TruthValue(f, 2);
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   if (!n || !visible || !screen) return StageResult::None;
   if (LabelControl* label = screen->ScrLbl(*n)) label->SetVisible(*visible);
   return StageResult::None;

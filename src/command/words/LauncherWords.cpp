@@ -11,7 +11,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/Runtime.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Helpers.h"
@@ -41,12 +41,12 @@ void PumpEvents() {
   if (app().runtime) app().runtime->Loop().DoEvents();
 }
 
-void ShowProgramFrame(frmSkin& screen, bool show) {
+void ShowProgramFrame(SkinForm& screen, bool show) {
   if (platform::PictureBox* frame = screen.Pic(5)) frame->SetVisible(show);
 }
 
 // The selected entry's launch item file.
-std::optional<std::string> SelectedItemFile(const frmSkin& launcher) {
+std::optional<std::string> SelectedItemFile(const SkinForm& launcher) {
   const TouchList* list = launcher.DL;
   if (!list) return std::nullopt;
   return FindLaunchItemFile(list->path(), list->GetDesc(list->Value()));
@@ -71,14 +71,14 @@ void ShowProgram(const std::string& name, bool hide) {
 
 void UpdateScreen(const ScreenHandle& screen) {
   const auto& update = app().screen.Hooks.UpdateScreen;
-  if (frmSkin* s = screen.Get(); s && update) update(*s);
+  if (SkinForm* s = screen.Get(); s && update) update(*s);
 }
 
 StageResult CloseOnLauncher(const ScreenHandle& Screen) {
   const std::string name = Screen->AppName;
   CloseApp(name);
   PumpEvents();
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (!s) return StageResult::Done;
   s->ShowForm();
   std::vector<std::string>& apps = app().command.LaunchedApps;
@@ -92,7 +92,7 @@ StageResult CloseOnLauncher(const ScreenHandle& Screen) {
 }
 
 // The navigation program gives the GPS port back to the front end.
-StageResult CloseOnExternalGps(frmSkin& screen) {
+StageResult CloseOnExternalGps(SkinForm& screen) {
   const ShellState& settings = app().shell;
   NavigationLink& navigation = app().screen.Services.navigation;
   if (text::ToLower(screen.AppName) == "iguidance" && settings.ignative && navigation.IGuidanceShown) {
@@ -125,7 +125,7 @@ StageResult CloseOtherScreen(const ScreenHandle& Screen) {
     if (Screen->AppName.empty()) Screen->AppName = app().shell.dvdname;
     if (!app().shell.hidemouse) ShowMouseCursor();
   }
-  if (frmSkin* s = Screen.Get()) CloseApp(s->AppName);
+  if (SkinForm* s = Screen.Get()) CloseApp(s->AppName);
   WaitSeconds(1);
   return StageResult::ExitPath;
 }
@@ -133,7 +133,7 @@ StageResult CloseOtherScreen(const ScreenHandle& Screen) {
 }  // namespace
 
 StageResult LaunchCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
-  frmSkin* launcher = Screen.Get();
+  SkinForm* launcher = Screen.Get();
   if (!launcher || launcher->Tag != kLauncher) {
     Cmd = "load;launch.skin;applications";
     return StageResult::None;
@@ -155,16 +155,16 @@ StageResult LaunchCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   // A program just started has mostly no window yet: it is placed by a
   // later "launch".
   if (!name.empty() && appwindows::FindAppWindow(name) != 0) {
-    if (frmSkin* s = Screen.Get()) PlaceAppWindow(*s);
+    if (SkinForm* s = Screen.Get()) PlaceAppWindow(*s);
     RememberLaunched(name);
-    if (frmSkin* s = Screen.Get()) ShowProgramFrame(*s, true);
+    if (SkinForm* s = Screen.Get()) ShowProgramFrame(*s, true);
   }
   UpdateScreen(Screen);
   return StageResult::Done;
 }
 
 StageResult CloseCommand(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (!s) return StageResult::None;
   if (s->Tag == kLauncher) return CloseOnLauncher(Screen);
   if (s->Tag == "destinator_gps.skin") {
@@ -178,11 +178,11 @@ StageResult CloseCommand(std::string&, ScreenHandle Screen, bool&) {
 StageResult PluginActiveCommand(std::string&, ScreenHandle Screen, bool&) {
   if (platform::Runtime* runtime = app().runtime)
     if (platform::Form* main = runtime->GetDesktop().Get(app().startup.MainWindow)) main->Hide();
-  if (frmSkin* s = Screen.Get()) s->Window().Hide();
+  if (SkinForm* s = Screen.Get()) s->Window().Hide();
   return StageResult::Done;
 }
 
-void StepLauncher(frmSkin& screen, bool forward) {
+void StepLauncher(SkinForm& screen, bool forward) {
   const std::vector<std::string>& apps = app().command.LaunchedApps;
   const int64_t count = static_cast<int64_t>(apps.size());
   if (screen.AppName.empty() && count > 0) {

@@ -14,7 +14,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 void RegisterLauncherWords(WordTable& simpleWords);
 
@@ -25,6 +25,6 @@ StageResult PluginActiveCommand(std::string& Cmd, ScreenHandle Screen, bool& Rep
 // The launcher screen's program one place on (or back) in the launched
 // programs; past either end the screen itself shows again ("next" and
 // "prev" on the launcher).
-void StepLauncher(frmSkin& screen, bool forward);
+void StepLauncher(SkinForm& screen, bool forward);
 
 }  // namespace dw

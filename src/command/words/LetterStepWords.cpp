@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"
@@ -23,7 +23,7 @@ std::optional<char32_t> Initial(std::string_view text) {
 bool IsCharacter(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
 TouchList* FocusedList(const ScreenHandle& Screen) {
-  const frmSkin* screen = Screen.Get();
+  const SkinForm* screen = Screen.Get();
   return screen ? screen->CurrControl : nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/CommandFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -19,7 +19,7 @@ constexpr std::string_view kListArgsWordsStep = "ListVerb";
 
 StageResult SetListCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (f.size() < 2 || !s || !s->CurrControl) return StageResult::None;
   // Rows count from 1; a text that is no number counts as 0, and a row past
   // either end is clamped by the list. A number too large for a row is not
@@ -33,7 +33,7 @@ StageResult DlFormatCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   if (f.size() < 2) return StageResult::None;
   app().shell.id3browseformat = f[1];
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (!s || !s->ShowDL || !s->DL) return StageResult::None;
   TouchList& dl = *s->DL;
   // Showing its own folder again rewords every row.

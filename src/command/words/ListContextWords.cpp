@@ -5,7 +5,7 @@
 
 #include "command/words/MapWords.h"
 #include "command/words/ScreenMembers.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Text.h"
 #include "touchlist/TouchList.h"

@@ -9,7 +9,7 @@
 #include "draw/Flash.h"
 #include "draw/TouchWheel.h"
 #include "platform/windows/WindowRegistry.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
@@ -27,9 +27,9 @@ constexpr int kLetterM = 77;
 
 // ---- Which list has the focus ----
 
-template <bool frmSkin::*Shown, TouchList* frmSkin::*List>
+template <bool SkinForm::*Shown, TouchList* SkinForm::*List>
 StageResult SelectList(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   // A screen without that list keeps its focus where it was.
   if (s && s->*Shown && s->*List) s->CurrControl = s->*List;
   return StageResult::Done;
@@ -49,7 +49,7 @@ int32_t PageDown(const TouchList& l) {
 
 template <int32_t (*Target)(const TouchList&)>
 StageResult SelectInFocusedList(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (s && s->CurrControl) Step(kListWordStep, [&] { s->CurrControl->SetValue(Target(*s->CurrControl)); });
   return StageResult::Done;
 }
@@ -57,13 +57,13 @@ StageResult SelectInFocusedList(std::string&, ScreenHandle Screen, bool&) {
 // ---- Running the selected row as a double tap would ----
 
 StageResult PlayListExec(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (s && s->ShowPL && s->PL) Step(kListWordStep, [&] { s->PL_DBLClick(s->PL->Value()); });
   return StageResult::Done;
 }
 
 StageResult BrowserListExec(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (s && s->ShowDL && s->DL) Step(kListWordStep, [&] { s->DL_DBLClick(s->DL->Value()); });
   return StageResult::Done;
 }
@@ -72,13 +72,13 @@ StageResult BrowserListExec(std::string&, ScreenHandle Screen, bool&) {
 
 // The browser list the folder words work on; none on the launcher, whose
 // list holds programs.
-TouchList* BrowserList(frmSkin* s) {
+TouchList* BrowserList(SkinForm* s) {
   if (!s || s->Tag == "launch.skin" || !s->ShowDL) return nullptr;
   return s->DL;
 }
 
 // The jog wheel follows the list it drives.
-void WheelFollows(frmSkin& s, const TouchList& dl) {
+void WheelFollows(SkinForm& s, const TouchList& dl) {
   if (!s.TW) return;
   Step(kListWordStep, [&] {
     s.TW->SetMax(dl.Max());
@@ -88,7 +88,7 @@ void WheelFollows(frmSkin& s, const TouchList& dl) {
 
 // The screen's first Flash movie draws the list itself: it is handed every
 // row.
-void HandListToFlash(frmSkin& s, TouchList& dl) {
+void HandListToFlash(SkinForm& s, TouchList& dl) {
   Step(kListWordStep, [&] {
     if (s.SF.size() > 1 && s.SF[1]) s.SF[1]->SetVar("CUSTOMDL", dl.GetList());
   });
@@ -106,7 +106,7 @@ void ShowHomeFolder(TouchList& dl, const std::string& folder, bool onlyWhenElsew
 
 // "!browse" goes back to the list's home folder: the video or music folder
 // on the browser screens, else the folder the skin gave the list.
-void GoHome(const frmSkin& s, TouchList& dl) {
+void GoHome(const SkinForm& s, TouchList& dl) {
   const auto& settings = app().shell;
   if (s.Tag == "video_browser.skin") {
     ShowHomeFolder(dl, settings.videopath, true);
@@ -122,7 +122,7 @@ void GoHome(const frmSkin& s, TouchList& dl) {
 
 template <bool ToFlash>
 StageResult Browse(std::string&, ScreenHandle Screen, bool& Repeat) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   TouchList* dl = BrowserList(s);
   if (!dl) return StageResult::Done;
   if (Repeat) {
@@ -138,7 +138,7 @@ StageResult Browse(std::string&, ScreenHandle Screen, bool& Repeat) {
 
 template <bool ToFlash>
 StageResult NavigateBack(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   TouchList* dl = BrowserList(s);
   if (!dl) return StageResult::Done;
   bool left = false;
@@ -163,7 +163,7 @@ StageResult FolderStep(std::string&, ScreenHandle, bool&) {
 // ---- The DVD program's root menu: Ctrl+M ----
 
 StageResult RootMenu(std::string&, ScreenHandle Screen, bool&) {
-  const frmSkin* s = Screen.Get();
+  const SkinForm* s = Screen.Get();
   if (!s || (s->Tag != "windvd_player.skin" && s->Tag != "video_player.skin")) return StageResult::Done;
   const uint64_t program = app().command.ExtAppWnd;
   // Without the DVD program the keys would reach whatever is in front.
@@ -180,10 +180,10 @@ StageResult RootMenu(std::string&, ScreenHandle Screen, bool&) {
 }  // namespace
 
 void RegisterListNavigationWords(WordTable& words) {
-  words.Add("selpl", SelectList<&frmSkin::ShowPL, &frmSkin::PL>);
-  words.Add("seldl", SelectList<&frmSkin::ShowDL, &frmSkin::DL>);
-  words.Add("selpb", SelectList<&frmSkin::ShowPB, &frmSkin::PB>);
-  words.Add("selcl", SelectList<&frmSkin::ShowCL, &frmSkin::CL>);
+  words.Add("selpl", SelectList<&SkinForm::ShowPL, &SkinForm::PL>);
+  words.Add("seldl", SelectList<&SkinForm::ShowDL, &SkinForm::DL>);
+  words.Add("selpb", SelectList<&SkinForm::ShowPB, &SkinForm::PB>);
+  words.Add("selcl", SelectList<&SkinForm::ShowCL, &SkinForm::CL>);
   words.Add("plexec", PlayListExec);
   words.Add("dlexec", BrowserListExec);
   words.Add("gotofirst", SelectInFocusedList<FirstRow>);

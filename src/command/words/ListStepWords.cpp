@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -104,7 +104,7 @@ void MoveSelection(TouchList& list, bool down) {
 }
 
 StageResult ListStep(ScreenHandle Screen, bool down) {
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (!s) return StageResult::Done;
   if (app().command.VideoWindow != 0 && s->Tag == kVideoScreen) {
     StepOutsidePlayer(Screen, down);

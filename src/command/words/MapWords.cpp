@@ -14,7 +14,7 @@
 #include "navigation/MapScreen.h"
 #include "navigation/map/MapGuidance.h"
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"

@@ -9,7 +9,7 @@
 #include "command/words/ScreenLoading.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -27,19 +27,19 @@ bool MenuOnTop() {
   return text::ToLower(std::string_view(top).substr(0, 4)) == "menu";
 }
 
-frmSkin* LoadedScreen(std::string_view tag) {
+SkinForm* LoadedScreen(std::string_view tag) {
   const int slot = FindScreen(tag);
   return slot < 0 ? nullptr : app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
-platform::TextBox* Box(const frmSkin* screen, int index) {
+platform::TextBox* Box(const SkinForm* screen, int index) {
   if (!screen || index < 0 || static_cast<size_t>(index) >= screen->txt.size()) return nullptr;
   return screen->txt[static_cast<size_t>(index)];
 }
 
 // The text the box of another screen holds that the keyboard edits.
 std::optional<std::string> LastBoxText(std::string_view tag) {
-  const frmSkin* screen = LoadedScreen(tag);
+  const SkinForm* screen = LoadedScreen(tag);
   if (!screen || screen->LastTextbox < 0) return std::nullopt;
   const platform::TextBox* box = Box(screen, screen->LastTextbox);
   return box ? std::optional(box->Text()) : std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::string> LastBoxText(std::string_view tag) {
 
 // The selected radio preset's name.
 std::optional<std::string> SelectedPresetTitle() {
-  const frmSkin* radio = LoadedScreen("radio_player.skin");
+  const SkinForm* radio = LoadedScreen("radio_player.skin");
   if (!radio || !radio->PL) return std::nullopt;
   const std::vector<std::string>& titles = app().player.PlaylistTitles;
   const size_t index = static_cast<size_t>(radio->PL->Value()) + 1;
@@ -56,7 +56,7 @@ std::optional<std::string> SelectedPresetTitle() {
 }
 
 // The starting text by purpose; nullopt keeps the box's last text.
-std::optional<std::string> KeyboardText(const frmSkin* issuing) {
+std::optional<std::string> KeyboardText(const SkinForm* issuing) {
   const std::string& target = app().command.OSKTarget;
   if (target == "editpreset") return SelectedPresetTitle();
   if (target == "weburl") return std::string();
@@ -74,7 +74,7 @@ std::optional<std::string> KeyboardText(const frmSkin* issuing) {
 }
 
 // The numeric keyboard starts empty, except for a contact's field.
-void PrefillNumericKeyboard(frmSkin& keyboard) {
+void PrefillNumericKeyboard(SkinForm& keyboard) {
   platform::TextBox* box = Box(&keyboard, 0);
   if (!box) return;
   if (app().command.OSKTarget == "editcontact" && FindScreen("contactdetails.skin") > 0) {
@@ -85,17 +85,17 @@ void PrefillNumericKeyboard(frmSkin& keyboard) {
 }
 
 // A keyboard that types into an outside program floats above its window.
-bool TypesIntoProgram(const frmSkin& menu) {
+bool TypesIntoProgram(const SkinForm& menu) {
   if (!menu.Tag.starts_with("osk")) return false;
   return text::ToLower("apposk, weburl, searchfiles").find(text::ToLower(app().command.OSKTarget)) !=
          std::string::npos;
 }
 
-void HideScreen(frmSkin* screen) {
+void HideScreen(SkinForm* screen) {
   if (screen) Step("Exec", [&] { screen->Window().Hide(); });
 }
 
-void ShowKeyboardOverProgram(frmSkin& menu, frmSkin* issuing) {
+void ShowKeyboardOverProgram(SkinForm& menu, SkinForm* issuing) {
   if (app().command.OSKTarget != "searchfiles") HideScreen(issuing);
   if (app().shell.transition >= 0) CopyCat();
   Step("Exec", [&] { menu.ShowForm(nullptr, true); });
@@ -112,7 +112,7 @@ platform::Form* OwnerForm(const std::function<platform::Form*()>& hook) {
   return owner;
 }
 
-void ShowOwnedMenu(frmSkin& menu, frmSkin* issuing) {
+void ShowOwnedMenu(SkinForm& menu, SkinForm* issuing) {
   platform::Form* owner = issuing ? &issuing->Window() : nullptr;
   if (issuing && issuing->Tag == "video_player.skin") {
     HideScreen(issuing);
@@ -137,7 +137,7 @@ void ShowOwnedMenu(frmSkin& menu, frmSkin* issuing) {
 
 }  // namespace
 
-void PrefillKeyboard(frmSkin& keyboard, const frmSkin* issuing) {
+void PrefillKeyboard(SkinForm& keyboard, const SkinForm* issuing) {
   platform::TextBox* box = Box(&keyboard, 0);
   if (!box) return;
   std::optional<std::string> text;
@@ -161,7 +161,7 @@ StageResult MenuCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
     return StageResult::Done;
   }
   const ScreenHandle handle = app().screen.Screens[static_cast<size_t>(index)];
-  frmSkin& menu = *handle;
+  SkinForm& menu = *handle;
 
   QueueScreenChange();
   app().screen.CurScreen = name;

@@ -9,7 +9,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // "menu;" skin [; title to speak]. Restart with Cmd = "cancel||" & Cmd in
 // quotes while a menu is on top (it is closed first); Done when the skin
@@ -18,6 +18,6 @@ StageResult MenuCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat);
 
 // The keyboard's edit box gets the text to be edited, by OSKTarget, and the
 // caret goes after its last character.
-void PrefillKeyboard(frmSkin& keyboard, const frmSkin* issuing);
+void PrefillKeyboard(SkinForm& keyboard, const SkinForm* issuing);
 
 }  // namespace dw

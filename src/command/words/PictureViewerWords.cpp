@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
@@ -17,7 +17,7 @@ bool HasPictureRows(int32_t dirCount, int32_t max) { return dirCount >= 0 && dir
 TouchList* PictureViewerList() {
   const int slot = FindScreen("picviewer.skin");
   if (slot <= 0) return nullptr;
-  frmSkin* viewer = app().screen.Screens[static_cast<size_t>(slot)].Get();
+  SkinForm* viewer = app().screen.Screens[static_cast<size_t>(slot)].Get();
   if (!viewer || !viewer->ShowDL) return nullptr;
   return viewer->DL;
 }

@@ -9,7 +9,7 @@
 #include "command/words/ItemCommandArgs.h"
 #include "draw/MemoryBitmap.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -47,7 +47,7 @@ std::optional<int32_t> Scaled(double value, int32_t shown, int32_t design) {
 }
 
 // Paints the picture file into the layer the command names.
-void PaintPicture(frmSkin& screen, const std::vector<std::string>& f, const std::string& path) {
+void PaintPicture(SkinForm& screen, const std::vector<std::string>& f, const std::string& path) {
   // Without a design size nothing can be placed.
   if (screen.OW == 0 || screen.OH == 0) return;
   const int layer = LayerNamed(f);
@@ -87,7 +87,7 @@ void PaintPicture(frmSkin& screen, const std::vector<std::string>& f, const std:
 
 StageResult LoadImgCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   if (f.size() < kLeastFields || !screen) return StageResult::None;
   PaintPicture(*screen, f, paths::ToSlashes(app().shell.skinpath + f[5]));
   return StageResult::None;
@@ -95,7 +95,7 @@ StageResult LoadImgCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 
 StageResult LdImgCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto f = SplitFields(Cmd);
-  frmSkin* screen = itemargs::Issuing(Screen);
+  SkinForm* screen = itemargs::Issuing(Screen);
   if (f.size() < kLeastFields || !screen) return StageResult::None;
   PaintPicture(*screen, f, paths::MapDrive(f[5], app().shell.drivemap));
   return StageResult::None;

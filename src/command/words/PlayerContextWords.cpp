@@ -8,7 +8,7 @@
 
 #include "playback/player/PlayerAdapter.h"
 #include "playback/player/PlayerCalls.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 
@@ -20,7 +20,7 @@ constexpr int32_t kRestartThresholdMs = 5000;
 
 // The channel number a satellite play-list row starts with ("12 Jazz").
 // A row without one ends the word: there is nothing to tune.
-int32_t SelectedChannel(const frmSkin& form) {
+int32_t SelectedChannel(const SkinForm& form) {
   if (!form.PL) throw std::runtime_error("no play list");
   const std::string row = form.PL->GetItem(form.PL->Value());
   size_t start = row.find_first_not_of(' ');
@@ -35,7 +35,7 @@ int32_t SelectedChannel(const frmSkin& form) {
 // its scan mode when the screen shows no play list.
 bool SatellitePlay(std::string& Cmd, const ScreenHandle& Screen,
                    const std::function<void(int32_t channel)>& tune) {
-  const frmSkin* form = Screen.Get();
+  const SkinForm* form = Screen.Get();
   if (form && form->ShowPL) {
     const int32_t channel = SelectedChannel(*form);
     if (tune) tune(channel);

@@ -1,7 +1,7 @@
 #include "command/words/PowerWords.h"
 
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/power/Hibernation.h"
@@ -60,7 +60,7 @@ StageHandler SleepWord(bool hibernate) {
       return StageResult::Done;
     }
     AskToSleep(hibernate, hibernate ? "hibernate" : "standby");
-    const frmSkin* issuing = Screen.Get();
+    const SkinForm* issuing = Screen.Get();
     return issuing && issuing->Tag == "exit_menu.skin" ? StageResult::ExitPath : StageResult::Done;
   };
 }

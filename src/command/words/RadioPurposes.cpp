@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "command/words/KeyboardCallingScreen.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -116,7 +116,7 @@ void AddPresetTyped(const std::string& typed) {
 
 void RenamePresetTyped(const std::string& typed) {
   if (!PresetsShown("editpreset")) return;
-  const frmSkin* calling = CallingScreen();
+  const SkinForm* calling = CallingScreen();
   std::vector<std::string>& titles = app().player.PlaylistTitles;
   const int32_t selected = calling && calling->PL ? calling->PL->Value() : -1;
   if (selected >= 0 && static_cast<size_t>(selected) + 1 < titles.size())
@@ -142,8 +142,8 @@ void AddTypedFavourite(Receiver receiver, const std::string& typed) {
     Call(app().command.Hooks.*services.AddFavorite, *channel, 0);
 }
 
-void AddSelectedFavourite(Receiver receiver, const frmSkin* screen) {
-  const frmSkin* calling = CallingScreen();
+void AddSelectedFavourite(Receiver receiver, const SkinForm* screen) {
+  const SkinForm* calling = CallingScreen();
   if (!calling || !calling->ShowPL || !calling->PL || !screen || !screen->ShowDL || !screen->DL) return;
   // A channel row starts with the channel's three digits and a point, its
   // name after: only those three are the number ("013.9 Rock" is 13, not 14).

@@ -7,7 +7,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // The active source is tuned: an XM or Sirius channel (1 to 254), an HD
 // Radio sub-channel (".n" while received digitally), an FM frequency in
@@ -33,6 +33,6 @@ void NewFavouritesList(Receiver receiver, const std::string& typed);
 void AddTypedFavourite(Receiver receiver, const std::string& typed);
 // The channel selected in the calling screen's play list joins the list
 // selected in the keyboard screen's browser list (its first row is list 1).
-void AddSelectedFavourite(Receiver receiver, const frmSkin* screen);
+void AddSelectedFavourite(Receiver receiver, const SkinForm* screen);
 
 }  // namespace dw

@@ -4,7 +4,7 @@
 #include "command/words/ScreenChangeSteps.h"
 #include "platform/forms/Form.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -16,13 +16,13 @@ namespace dw {
 namespace {
 
 void SetEnabled(const ScreenHandle& screen, bool on) {
-  if (frmSkin* s = screen.Get()) s->Window().SetEnabled(on);
+  if (SkinForm* s = screen.Get()) s->Window().SetEnabled(on);
 }
 
 // The window named is the screen's program from now on: the screen goes
 // behind it, and the window is fitted into the screen's program rectangle.
 void EmbedNamedWindow(const ScreenHandle& screen, const std::string& name, bool show) {
-  frmSkin* s = screen.Get();
+  SkinForm* s = screen.Get();
   if (!s) return;
   s->AppName = name;
   Step("Exec", [&] { appwindows::PlaceBehindApp(WindowId(*s), name); });
@@ -54,7 +54,7 @@ StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   SetEnabled(Screen, false);
   std::string program = f.size() > 1 ? f[1] : std::string();
   if (program.starts_with('!')) {
-    if (frmSkin* s = Screen.Get()) s->Window().Hide();
+    if (SkinForm* s = Screen.Get()) s->Window().Hide();
     program.erase(0, 1);
   }
   if (f.size() >= 4) SpeakText(f[3], false);
@@ -69,7 +69,7 @@ StageResult RunCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   if (named) EmbedNamedWindow(Screen, f[2], word != "runq");
 
   SetEnabled(Screen, true);
-  if (frmSkin* s = Screen.Get(); s && !s->Window().Visible()) Step("Exec", [&] { s->ShowForm(); });
+  if (SkinForm* s = Screen.Get(); s && !s->Window().Visible()) Step("Exec", [&] { s->ShowForm(); });
   return StageResult::None;
 }
 

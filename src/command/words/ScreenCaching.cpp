@@ -9,7 +9,7 @@
 #include "command/words/ScreenLoading.h"
 #include "platform/forms/Form.h"
 #include "platform/loop/StopSignals.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -45,7 +45,7 @@ void RemoveSlot(int index) {
   slots.pop_back();
 }
 
-bool LoadFromSkinFolder(const std::string& name, frmSkin& screen, bool silent) {
+bool LoadFromSkinFolder(const std::string& name, SkinForm& screen, bool silent) {
   const std::string folder = app().shell.skinpath;
   const auto& hook = app().command.Hooks.LoadSkin;
   return hook ? hook(folder, name, screen, silent) : LoadSkin(folder, name, screen, silent);
@@ -63,7 +63,7 @@ struct ListsCarried {
   int32_t position = 0;
 };
 
-ListsCarried TakeLists(const frmSkin& old, bool keepPosition) {
+ListsCarried TakeLists(const SkinForm& old, bool keepPosition) {
   ListsCarried carried{keepPosition, old.ShowDL, old.ShowPL, old.ShowCL, false, 0};
   if (keepPosition && carried.browser) {
     if (old.DL) carried.position = old.DL->Value();
@@ -74,7 +74,7 @@ ListsCarried TakeLists(const frmSkin& old, bool keepPosition) {
     // whenever a screen reloads itself from its own button.
     const int current = FindScreen(app().screen.CurScreen);
     if (current < 0) return carried;
-    const frmSkin* shown = app().screen.Screens[static_cast<size_t>(current)].Get();
+    const SkinForm* shown = app().screen.Screens[static_cast<size_t>(current)].Get();
     if (shown && shown->CL)
       Step("reloadscreen", [&] {
         shown->CL->SaveList(CarriedListFile());
@@ -84,7 +84,7 @@ ListsCarried TakeLists(const frmSkin& old, bool keepPosition) {
   return carried;
 }
 
-void RestoreLists(frmSkin& rebuilt, const ListsCarried& carried) {
+void RestoreLists(SkinForm& rebuilt, const ListsCarried& carried) {
   if (carried.keepPosition && carried.browser) {
     if (rebuilt.DL) {
       rebuilt.DL->SetValue(carried.position);
@@ -124,7 +124,7 @@ StageResult ReloadScreenCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const bool keepPosition = f.size() > 1 && text::ToLower(f[1]) == "true";
   CopyCat();
   const int index = SlotOf(Screen);
-  const frmSkin* old = Screen.Get();
+  const SkinForm* old = Screen.Get();
   if (index < 0 || !old) {
     HideEx(-1, 0);
     return StageResult::None;
@@ -161,7 +161,7 @@ StageResult UnloadScreenCommand(std::string& Cmd, ScreenHandle, bool&) {
   const int index = FindScreen(text::ToLower(f[1]));
   if (index <= 0) return StageResult::None;  // not loaded, or the main menu
   const ScreenHandle handle = app().screen.Screens[static_cast<size_t>(index)];
-  const frmSkin* screen = handle.Get();
+  const SkinForm* screen = handle.Get();
   if (!screen || IsKeptLoaded(screen->Tag) || screen->Window().Visible() || screen->Tag == app().screen.CurScreen)
     return StageResult::None;
   DetachIGuidance(*screen);
@@ -184,7 +184,7 @@ bool PreloadListedScreen(const std::string& Name, const ScreenHandle& issuing, c
   if (FindScreen(Name) != -1) return true;
   // Tested before room is made, so a missing file never costs a screen.
   if (!SkinFileExists(Name)) return false;
-  const int slot = PlaceScreen(Name, issuing, [&](frmSkin& screen) {
+  const int slot = PlaceScreen(Name, issuing, [&](SkinForm& screen) {
     return build ? build(Name, screen) : LoadFromSkinFolder(Name, screen, true);
   });
   if (slot >= 0) return true;

@@ -11,7 +11,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // "reloadscreen;" mode: a new screen from the same skin file takes the
 // issuing screen's slot, then the old one goes. Mode "true" (any case)
@@ -37,7 +37,7 @@ StageResult PreloadScreensWord(std::string& Cmd, ScreenHandle Screen, bool& Repe
 // "Invalid Preload Skin file: " & name and leaves no slot behind. True when
 // the screen is loaded afterwards. build fills the new screen from the skin
 // folder (silently); by default the screen commands' skin loader.
-using ScreenBuilder = std::function<bool(const std::string& name, frmSkin& screen)>;
+using ScreenBuilder = std::function<bool(const std::string& name, SkinForm& screen)>;
 bool PreloadListedScreen(const std::string& Name, const ScreenHandle& issuing, const ScreenBuilder& build = {});
 
 // The word "reloadscreen": "RELOADSCREEN;FALSE" straight to the ";" verbs

@@ -1,6 +1,6 @@
 #include "command/words/ScreenChangeSteps.h"
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
@@ -26,7 +26,7 @@ void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
 void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot >= 0) {
-    if (frmSkin* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {
+    if (SkinForm* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {
       shown->IDLECount = 0;
       shown->TIMECount = 0;
     }
@@ -35,7 +35,7 @@ void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool 
   StepCall(kScreenChangeStepsStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);
 }
 
-bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent) {
+bool LoadSkinFile(const std::string& folder, const std::string& file, SkinForm& screen, bool silent) {
   const auto& hook = Hooks().LoadSkin;
   return hook ? hook(folder, file, screen, silent) : LoadSkin(folder, file, screen, silent);
 }
@@ -56,10 +56,10 @@ void ShowAppWindow(const std::string& name, bool hide) { StepCall(kScreenChangeS
 
 void CloseAppWindow(const std::string& name) { StepCall(kScreenChangeStepsStep, Hooks().CloseAppWindow, name); }
 
-void DetachIGuidance(const frmSkin& screen) {
+void DetachIGuidance(const SkinForm& screen) {
   if (app().shell.ignative && text::ToLower(screen.AppName) == "iguidance") StepCall(kScreenChangeStepsStep, Hooks().DetachIGuidance);
 }
 
-uint64_t WindowId(const frmSkin& screen) { return screen.hWnd().id; }
+uint64_t WindowId(const SkinForm& screen) { return screen.hWnd().id; }
 
 }  // namespace dw

@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Speaks a title when speech is on (without lowering the player).
 void SpeakText(const std::string& text, bool duck);
@@ -23,7 +23,7 @@ void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target);
 void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus);
 // Builds a screen from a skin file through the installed loader hook, else
 // with the skin loader.
-bool LoadSkinFile(const std::string& folder, const std::string& file, frmSkin& screen, bool silent);
+bool LoadSkinFile(const std::string& folder, const std::string& file, SkinForm& screen, bool silent);
 // Covers the display with a still of it, so the switch below is not seen.
 void CopyCat();
 // Takes the still away with an effect over seconds.
@@ -36,8 +36,8 @@ void CloseAppWindow(const std::string& name);
 // The navigation embedded in screen keeps running when screen goes: its
 // window is taken off the screen (only for a screen hosting it while it
 // runs embedded).
-void DetachIGuidance(const frmSkin& screen);
+void DetachIGuidance(const SkinForm& screen);
 // A screen's window as the stacking services know it.
-uint64_t WindowId(const frmSkin& screen);
+uint64_t WindowId(const SkinForm& screen);
 
 }  // namespace dw

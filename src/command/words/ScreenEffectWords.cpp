@@ -6,7 +6,7 @@
 
 #include "command/CommandFields.h"
 #include "extensions/PluginManagerCommand.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -32,7 +32,7 @@ std::optional<int16_t> Field1Int16(const std::vector<std::string>& f) {
 void ApplyDimmer() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0) return;
-  frmSkin* current = app().screen.Screens[static_cast<size_t>(slot)].Get();
+  SkinForm* current = app().screen.Screens[static_cast<size_t>(slot)].Get();
   if (current && current->OnDesktop()) SetDimmerLevel(app().skin.dimmerlevel, false);
 }
 
@@ -40,7 +40,7 @@ void ApplyDimmer() {
 
 StageResult EffectCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const auto effect = Field1Int16(SplitFields(Cmd));
-  if (frmSkin* screen = Screen.Get(); screen && effect) screen->Effect = *effect;
+  if (SkinForm* screen = Screen.Get(); screen && effect) screen->Effect = *effect;
   return StageResult::None;
 }
 

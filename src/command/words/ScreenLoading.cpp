@@ -9,7 +9,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Paths.h"
 #include "shell/Step.h"
@@ -34,7 +34,7 @@ void RememberCommand(const std::string& Cmd) {
 
 // A screen with forced effects imposes its transition until the next load
 // from a screen without them.
-void CaptureForcedEffect(const frmSkin* issuing) {
+void CaptureForcedEffect(const SkinForm* issuing) {
   CommandState& cs = app().command;
   if (issuing && issuing->ForceEffects) {
     cs.ForcedEffect = issuing->Effect;
@@ -69,7 +69,7 @@ bool HookAnswers(const std::function<bool()>& hook) {
 
 // A loaded screen is shown again unless it is the issuing screen itself;
 // the video screen re-enters itself to switch between film and DVD.
-bool ShowsAgain(const std::string& name, const std::string& field1, const frmSkin* issuing) {
+bool ShowsAgain(const std::string& name, const std::string& field1, const SkinForm* issuing) {
   if (!issuing) return true;
   if (issuing->Tag == "video_player.skin") {
     const CommandHooks& h = app().command.Hooks;
@@ -88,7 +88,7 @@ void PumpOnce() {
 // snapshot, the new one shown, the old one hidden.
 void SwitchScreens(const ScreenHandle& next, const ScreenHandle& issuing) {
   app().screen.ScreenChanging = true;
-  if (const frmSkin* old = issuing.Get(); old && old->Effect >= 0) CopyCat();
+  if (const SkinForm* old = issuing.Get(); old && old->Effect >= 0) CopyCat();
   Step("Exec", [&] { next->ShowForm(nullptr, true); });
   // The screen shown comes to the front, as a window shown anew does: a
   // screen loaded from a menu must not stay behind the screen the menu was
@@ -97,11 +97,11 @@ void SwitchScreens(const ScreenHandle& next, const ScreenHandle& issuing) {
   Step("Exec", [&] { next->Window().Refresh(); });
   PumpOnce();
   // The video screen entered anew is the issuing screen: it stays shown.
-  if (frmSkin* old = issuing.Get(); old && !(issuing == next)) Step("Exec", [&] { old->Window().Hide(); });
+  if (SkinForm* old = issuing.Get(); old && !(issuing == next)) Step("Exec", [&] { old->Window().Hide(); });
   app().screen.ScreenChanging = false;
 }
 
-void MovePointerBelow(const frmSkin* issuing) {
+void MovePointerBelow(const SkinForm* issuing) {
   if (!issuing || text::ToLower(app().shell.leavemousealone) != "never") return;
   if (platform::Runtime* runtime = app().runtime)
     Step("Exec", [&] { runtime->SetCursorPos(0, issuing->PosY + issuing->H + 1); });
@@ -136,9 +136,9 @@ StageResult LoadCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   QueueScreenChange();
   app().screen.CurScreen = name;
   BeforeScreenChange(Screen, f[1]);
-  if (const frmSkin* shown = next.Get()) RecordScreenHistory(name, *shown, Cmd);
+  if (const SkinForm* shown = next.Get()) RecordScreenHistory(name, *shown, Cmd);
   SwitchScreens(next, Screen);
-  if (const frmSkin* shown = next.Get()) RunScreenTransition(*shown, Screen.Get());
+  if (const SkinForm* shown = next.Get()) RunScreenTransition(*shown, Screen.Get());
   StartScreenProgram(f, plugin, next);
   AfterScreenChange(Screen, f[1], app().skin.ResizeMenus);
   MovePointerBelow(Screen.Get());
@@ -149,7 +149,7 @@ StageResult LoadCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 int LoadScreenIntoList(const std::string& Name, bool Silent, const ScreenHandle& issuing) {
   const std::string folder = app().shell.skinpath;
   const auto& hook = app().command.Hooks.LoadSkin;
-  return PlaceScreen(Name, issuing, [&](frmSkin& screen) {
+  return PlaceScreen(Name, issuing, [&](SkinForm& screen) {
     return hook ? hook(folder, Name, screen, Silent) : LoadSkin(folder, Name, screen, Silent);
   });
 }
@@ -160,7 +160,7 @@ void QueueScreenChange() {
   queue.AddFirst(cmdtext::Quoted(kScreenChange));
 }
 
-void RecordScreenHistory(const std::string& Name, const frmSkin& NewScreen, const std::string& Cmd) {
+void RecordScreenHistory(const std::string& Name, const SkinForm& NewScreen, const std::string& Cmd) {
   ScreenHistory& history = app().command.History;
   if (const std::optional<size_t> depth = history.Find(Name)) {
     for (size_t i = 0; i < *depth; ++i) history.Pop();
@@ -169,7 +169,7 @@ void RecordScreenHistory(const std::string& Name, const frmSkin& NewScreen, cons
   }
 }
 
-void RunScreenTransition(const frmSkin& NewScreen, const frmSkin* FallbackScreen) {
+void RunScreenTransition(const SkinForm& NewScreen, const SkinForm* FallbackScreen) {
   const CommandState& cs = app().command;
   int16_t effect = -1;
   double seconds = 0;

@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // "load;" skin [; title to speak [; program [; window]]] and
 // "plugin;" window ; program (a load of "wait.skin"). Done when the screen
@@ -31,11 +31,11 @@ void QueueScreenChange();
 // Going to a screen that is in the history unwinds both stacks until its
 // entry is on top; any other screen is pushed with the command that showed
 // it. Names are compared whole, without regard to case.
-void RecordScreenHistory(const std::string& Name, const frmSkin& NewScreen, const std::string& Cmd);
+void RecordScreenHistory(const std::string& Name, const SkinForm& NewScreen, const std::string& Cmd);
 
 // Takes the snapshot away with the effect in force: the forced one of the
 // last "load;", else the new screen's entry effect, else the fallback
 // screen's own effect (when no entry effect is given). Fallback may be null.
-void RunScreenTransition(const frmSkin& NewScreen, const frmSkin* FallbackScreen);
+void RunScreenTransition(const SkinForm& NewScreen, const SkinForm* FallbackScreen);
 
 }  // namespace dw

@@ -3,17 +3,17 @@
 #include <stdexcept>
 
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 namespace dw::screenmember {
 
 bool IsOn(const ScreenHandle& screen, std::string_view tag) {
-  const frmSkin* form = screen.Get();
+  const SkinForm* form = screen.Get();
   return form && form->Tag == tag;
 }
 
-frmSkin& Form(const ScreenHandle& screen) {
-  frmSkin* form = screen.Get();
+SkinForm& Form(const ScreenHandle& screen) {
+  SkinForm* form = screen.Get();
   if (!form) throw std::runtime_error("no issuing screen");
   return *form;
 }
@@ -25,7 +25,7 @@ platform::TextBox& TextBox(const ScreenHandle& screen, int index) {
 }
 
 TouchList& BrowserList(const ScreenHandle& screen) {
-  frmSkin& form = Form(screen);
+  SkinForm& form = Form(screen);
   if (!form.DL) throw std::runtime_error("no browser list");
   return *form.DL;
 }

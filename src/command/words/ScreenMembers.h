@@ -9,7 +9,7 @@
 namespace dw {
 
 class TouchList;
-class frmSkin;
+class SkinForm;
 namespace platform {
 class TextBox;
 }
@@ -19,7 +19,7 @@ namespace screenmember {
 // True when the issuing screen is loaded and its tag is exactly tag.
 bool IsOn(const ScreenHandle& screen, std::string_view tag);
 // The issuing screen itself.
-frmSkin& Form(const ScreenHandle& screen);
+SkinForm& Form(const ScreenHandle& screen);
 // Its text box i, or its browser list.
 platform::TextBox& TextBox(const ScreenHandle& screen, int index);
 TouchList& BrowserList(const ScreenHandle& screen);

@@ -8,7 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/windows/WindowRegistry.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/MainWindowHook.h"
@@ -69,7 +69,7 @@ void CloseFirstChildOfClass(platform::WindowHandle window, const std::string& cl
 
 // The navigation window, once it had a moment to appear, loses its bars and
 // frame and, with `ignative`, becomes part of the screen.
-void AttachNavigation(const frmSkin& screen) {
+void AttachNavigation(const SkinForm& screen) {
   if (app().runtime) app().runtime->Loop().PumpFor(kNavigationSettles);
   platform::WindowRegistry& windows = appwindows::WindowList();
   const platform::WindowHandle window = windows.FindExact(kNavigationClass, kNavigationCaption);
@@ -83,7 +83,7 @@ void AttachNavigation(const frmSkin& screen) {
 }
 
 void AttachWindow(const ScreenHandle& newScreen, const std::string& window) {
-  frmSkin* screen = newScreen.Get();
+  SkinForm* screen = newScreen.Get();
   if (!screen) return;
   screen->AppName = window;
   Step("Exec", [&] { appwindows::PlaceBehindApp(WindowId(*screen), window); });

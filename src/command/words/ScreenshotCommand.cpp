@@ -9,7 +9,7 @@
 #include "platform/forms/Compositor.h"
 #include "platform/pixels/DeviceContext.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -44,7 +44,7 @@ void LogFailure(const std::string& why) { WriteDebugLog("ERROR: screenshot: " + 
 
 StageResult ScreenshotCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  const frmSkin* screen = Screen.Get();
+  const SkinForm* screen = Screen.Get();
   if (f.size() < 2 || !screen || !app().runtime) return StageResult::None;
   if (const auto why = RefusedName(f[1])) {
     LogRefusal(*why);

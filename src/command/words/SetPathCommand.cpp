@@ -2,7 +2,7 @@
 
 #include "command/CommandFields.h"
 #include "draw/Flash.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Paths.h"
 #include "touchlist/TouchList.h"
@@ -11,7 +11,7 @@ namespace dw {
 
 StageResult SetPathCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  frmSkin* screen = Screen.Get();
+  SkinForm* screen = Screen.Get();
   if (f.size() < 2 || !screen || !screen->ShowDL || !screen->DL) return StageResult::None;
   std::string folder = paths::MapDrive(f[1], app().shell.drivemap);
   if (!folder.ends_with('/')) folder += '/';

@@ -6,7 +6,7 @@
 
 #include "command/CommandFields.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -30,7 +30,7 @@ StageResult WaitCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   // A request to stop the program ends the wait: the shutdown follows.
   while (loop.Now() - start < total && !loop.QuitRequested()) {
     loop.Sleep(kTick);
-    frmSkin* screen = Screen.Get();
+    SkinForm* screen = Screen.Get();
     if (!screen) break;
     Step("Exec", [&] { screen->TimerUpdate_Timer(); });
     if (!Screen.Get()) break;

@@ -6,7 +6,7 @@
 #include "command/CommandFields.h"
 #include "command/words/ScreenChangeSteps.h"
 #include "playback/EmbeddedApps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/MainWindowHook.h"
@@ -71,7 +71,7 @@ StageResult SetTopMostCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   if (f.size() < 2) return StageResult::None;
   platform::WindowHandle window = 0;
   if (text::ToLower(f[1]) == "dw") {
-    if (const frmSkin* issuing = Screen.Get()) window = WindowId(*issuing);
+    if (const SkinForm* issuing = Screen.Get()) window = WindowId(*issuing);
   } else {
     window = appwindows::FindAppWindow(f[1]);
   }

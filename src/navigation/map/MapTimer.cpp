@@ -19,7 +19,7 @@
 #include "navigation/map/MapGuidance.h"
 #include "navigation/map/SpeakableDirection.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -62,7 +62,7 @@ ActiveMap& TimerMap() {
 
 void TimerStep(const std::function<void()>& fn) { Step(kTimerStep, fn); }
 
-frmSkin* TimerOverlay() {
+SkinForm* TimerOverlay() {
   const int slot = FindScreen(kTimerOverlayTag);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
@@ -93,11 +93,11 @@ std::string PlainText(double value) {
 // put it at the corner, left of and above the main screen).
 void RecallOverlay() {
   if (!TimerOverlayIsCurrent()) return;
-  const frmSkin* overlay = TimerOverlay();
+  const SkinForm* overlay = TimerOverlay();
   platform::Runtime* runtime = app().runtime;
   if (!overlay || !runtime || overlay->Window().Visible()) return;
   const auto& screens = app().screen.Screens;
-  const frmSkin* main = screens.empty() ? nullptr : screens.front().Get();
+  const SkinForm* main = screens.empty() ? nullptr : screens.front().Get();
   const float x = runtime->CursorX(), y = runtime->CursorY();
   if (TimerForm().SC != 0 && main && (x <= main->PosX || y <= main->PosY)) return;
   MapTouched();
@@ -292,7 +292,7 @@ void NameStreet() {
 }
 
 // Hides the overlay with its own effect, as the screen commands hide theirs.
-void HideOverlayWithEffect(frmSkin& overlay) {
+void HideOverlayWithEffect(SkinForm& overlay) {
   MapForm& form = TimerForm();
   if (form.HideOverlayEx) {
     form.HideOverlayEx(overlay.Window(), overlay.Effect, kOverlayHideStep);
@@ -314,7 +314,7 @@ void CountIdleTick() {
   if (count == hideAt) {
     // An overlay already hidden (another screen is current) is left alone:
     // a fade of it would show over that screen.
-    frmSkin* overlay = TimerOverlay();
+    SkinForm* overlay = TimerOverlay();
     if (overlay && overlay->Window().Visible()) {
       TimerStep([&] { HideOverlayWithEffect(*overlay); });
       if (app().runtime) TimerStep([] { app().runtime->SetCursorPos(0, 0); });

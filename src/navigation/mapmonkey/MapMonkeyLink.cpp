@@ -1,7 +1,7 @@
 #include "navigation/mapmonkey/MapMonkeyLink.h"
 
 #include "navigation/mapmonkey/MapMonkeyLinkForm.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 
@@ -28,7 +28,7 @@ void InstallMapMonkeyLink() {
   };
   // The program's window goes into the screen's window; the frame box
   // there is a control of that window, which has no window of its own.
-  app().command.Controls.MapMonkeyPlace = [](frmSkin* host, bool detach) {
+  app().command.Controls.MapMonkeyPlace = [](SkinForm* host, bool detach) {
     const uint64_t window = !detach && host ? host->hWnd().id : 0;
     MapMonkeyForm().SetParentWindow(window, detach);
   };

@@ -10,7 +10,7 @@
 #include "playback/folders/SubFolders.h"
 #include "playback/player/PlayerState.h"
 #include "playback/playlist/PlaylistHooks.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -157,7 +157,7 @@ void SearchFiles(const std::string& text) {
     WriteDebugLog("WARNING! searchfiles: a search is already running; \"" + text + "\" is not searched");
     return;
   }
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   TouchList* dl = screen && screen->ShowDL ? screen->DL : nullptr;
   if (!dl) return;
   const std::string type = dl->GetType(dl->Value()).substr(0, 2);

@@ -16,7 +16,7 @@
 #include "playback/playlist/Playlist.h"
 #include "playback/playlist/PlaylistCopy.h"
 #include "radio/RadioState.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -107,7 +107,7 @@ void PlayListFile(const std::string& folder, const std::vector<std::string>& nam
   NotePlaylistFileTime();
 }
 
-void ShowFolderOnScreen(frmSkin& screen, const std::string& folder) {
+void ShowFolderOnScreen(SkinForm& screen, const std::string& folder) {
   if (screen.ShowPL || screen.ShowDL) Step(kFolderStepName, [&] { screen.ShowForm(); });
   TouchList* dl = screen.ShowDL ? screen.DL : nullptr;
   if (!dl) return;
@@ -168,7 +168,7 @@ void NextMusicFolder(bool Forward, ScreenHandle screen) {
     if (!WritePlayerListFile(folder + "/", files)) return;
     RememberBrowserFolder(folder);
     PlayListFile(folder + "/", files);
-    if (frmSkin* s = screen.Get()) ShowFolderOnScreen(*s, folder);
+    if (SkinForm* s = screen.Get()) ShowFolderOnScreen(*s, folder);
     Exec("-AUDIO-", screen);
     return;
   }

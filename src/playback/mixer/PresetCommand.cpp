@@ -7,7 +7,7 @@
 #include "playback/mixer/AudioPreset.h"
 #include "playback/mixer/Loudness.h"
 #include "playback/mixer/Mixer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Paths.h"
@@ -70,7 +70,7 @@ StageResult PresetCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
   if (aroundLoad) RemoveLoudness();
   if (path) Step(kPresetCommandStep, [&] { LoadAudioPreset(*path, mode); });
   if (aroundLoad) RestoreLoudness();
-  if (frmSkin* screen = Screen.Get()) Step(kPresetCommandStep, [&] { screen->UpdateSliders(); });
+  if (SkinForm* screen = Screen.Get()) Step(kPresetCommandStep, [&] { screen->UpdateSliders(); });
   Cmd = cmdtext::Quoted("presetloaded");
   return StageResult::Restart;
 }

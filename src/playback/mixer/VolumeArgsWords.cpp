@@ -10,7 +10,7 @@
 #include "playback/mixer/Mixer.h"
 #include "playback/mixer/SpeedMute.h"
 #include "playback/mixer/VolumeStep.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -110,7 +110,7 @@ void StepTarget(const std::vector<std::string>& f, bool down) {
 
 void RefreshIssuingScreen(const ScreenHandle& screen) {
   const auto& refresh = app().screen.Hooks.UpdateScreen;
-  frmSkin* form = screen.Get();
+  SkinForm* form = screen.Get();
   if (refresh && form) Step(kVolumeArgsWordsStep, [&] { refresh(*form); });
 }
 

@@ -7,7 +7,7 @@
 #include "platform/system/AtomicFile.h"
 #include "playback/playlist/M3UFile.h"
 #include "playback/playlist/PlayerList.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -94,7 +94,7 @@ void ForEachDirListEntry(const TouchList& dl, OnDisk onDisk, File file, Folder f
 
 }  // namespace
 
-DirListPlaylist PlaylistOfDirList(const frmSkin& screen) {
+DirListPlaylist PlaylistOfDirList(const SkinForm& screen) {
   DirListPlaylist list;
   const TouchList* dl = screen.DL;
   if (!dl) return list;
@@ -117,7 +117,7 @@ DirListPlaylist PlaylistOfDirList(const frmSkin& screen) {
   return list;
 }
 
-int32_t PlaylistFromDirList(frmSkin& screen) {
+int32_t PlaylistFromDirList(SkinForm& screen) {
   const DirListPlaylist list = PlaylistOfDirList(screen);
   std::string out;
   for (const std::string& path : list.paths) AppendM3UEntry(out, path, "");

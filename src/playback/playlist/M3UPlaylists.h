@@ -8,7 +8,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class TouchList;
 
 // Where a file named by a command (a list file, a media file) lies on
@@ -35,11 +35,11 @@ struct DirListPlaylist {
   std::vector<std::string> paths;
   int32_t place = 0;
 };
-DirListPlaylist PlaylistOfDirList(const frmSkin& screen);
+DirListPlaylist PlaylistOfDirList(const SkinForm& screen);
 
 // Writes the player's play list file from the screen's browser list (the
 // paths of PlaylistOfDirList, one a line); answers the selected row's place.
-int32_t PlaylistFromDirList(frmSkin& screen);
+int32_t PlaylistFromDirList(SkinForm& screen);
 
 // Whether the play list PlaylistFromDirList would write gives the player
 // something to play: a file row of a kind in `audiofiles`, or a folder row

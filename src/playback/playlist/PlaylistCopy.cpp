@@ -5,7 +5,7 @@
 
 #include "platform/system/FileTime.h"
 #include "playback/player/PlayerAdapter.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -65,7 +65,7 @@ void DeleteCacheFile(const std::string& name) {
     WriteDebugLog("ERROR: cannot delete " + *file + ": " + ec.message());
 }
 
-void ShowPlayListScreen(frmSkin* screen, bool selectCurrent) {
+void ShowPlayListScreen(SkinForm* screen, bool selectCurrent) {
   if (screen && screen->ShowPL && screen->PL) screen->ShowForm(nullptr, selectCurrent);
 }
 

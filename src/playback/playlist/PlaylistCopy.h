@@ -7,7 +7,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class PlayerAdapter;
 
 // The copy of an empty play list: one slot, empty.
@@ -34,6 +34,6 @@ void DeleteCacheFile(const std::string& name);
 
 // Shows the screen again when it has a play list, so the list is redrawn
 // from the copy.
-void ShowPlayListScreen(frmSkin* screen, bool selectCurrent = true);
+void ShowPlayListScreen(SkinForm* screen, bool selectCurrent = true);
 
 }  // namespace dw

@@ -7,7 +7,7 @@
 #include "playback/playlist/M3UPlaylists.h"
 #include "playback/playlist/PlaylistCopy.h"
 #include "playback/TagCache.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Step.h"
@@ -65,7 +65,7 @@ std::string LibraryTitle(const TouchList& dl) {
 
 }  // namespace
 
-void AddBrowserRow(frmSkin& screen) {
+void AddBrowserRow(SkinForm& screen) {
   if (!screen.ShowDL || !screen.DL) return;
   TouchList& dl = *screen.DL;
   const int32_t row = dl.Value();
@@ -97,7 +97,7 @@ void AddBrowserRow(frmSkin& screen) {
   else Step(kPlaylistEditingStep, [&] { dl.SetValue(dl.Value() + 1); });
 }
 
-void AddFileToPlaylist(frmSkin* screen, const std::string& path, const std::optional<std::string>& title) {
+void AddFileToPlaylist(SkinForm* screen, const std::string& path, const std::optional<std::string>& title) {
   if (path.empty()) return;
   const std::string file = NamedFileOnDisk(path);
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
@@ -106,7 +106,7 @@ void AddFileToPlaylist(frmSkin* screen, const std::string& path, const std::opti
   Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });
 }
 
-void RemoveSelectedEntry(frmSkin& screen) {
+void RemoveSelectedEntry(SkinForm& screen) {
   if (!screen.ShowPL || !screen.PL) return;
   TouchList& pl = *screen.PL;
   const int32_t entry = pl.Value();
@@ -141,7 +141,7 @@ void RemoveSelectedEntry(frmSkin& screen) {
   if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kPlaylistEditingStep, [&] { update(screen); });
 }
 
-void ClearPlaylistWord(frmSkin* screen) {
+void ClearPlaylistWord(SkinForm* screen) {
   DeleteCacheFile("resume.ini");
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   if (player) {
@@ -152,7 +152,7 @@ void ClearPlaylistWord(frmSkin* screen) {
   ReloadPlaylist(screen, false);
 }
 
-void ReloadPlaylist(frmSkin* screen, bool fromFile) {
+void ReloadPlaylist(SkinForm* screen, bool fromFile) {
   PlayerState& p = app().player;
   if (fromFile) p.ForceFilePlaylist = true;
   p.PlaylistStale = true;
@@ -166,7 +166,7 @@ void ReloadPlaylist(frmSkin* screen, bool fromFile) {
   Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });
 }
 
-void SetPlaylistFormat(frmSkin* screen, const std::string& format) {
+void SetPlaylistFormat(SkinForm* screen, const std::string& format) {
   app().shell.id3listformat = format;
   app().player.PlaylistStale = true;
   Step(kPlaylistEditingStep, [&] { ShowPlayListScreen(screen); });

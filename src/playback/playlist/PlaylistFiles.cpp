@@ -13,7 +13,7 @@
 #include "playback/playlist/M3UPlaylists.h"
 #include "playback/playlist/PlaylistCopy.h"
 #include "playback/video/MpvOutsidePlayer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -29,7 +29,7 @@ constexpr std::string_view kPlaylistFilesStep = "Playlist";
 
 // The entry "addtolist" adds: the play list's selection where the screen
 // shows one, else the entry the player is at.
-std::optional<int32_t> CurrentEntry(frmSkin* screen) {
+std::optional<int32_t> CurrentEntry(SkinForm* screen) {
   if (screen && screen->ShowPL && screen->PL) return screen->PL->Value();
   const std::shared_ptr<PlayerAdapter> player = app().player.Player;
   std::optional<int32_t> entry;
@@ -88,7 +88,7 @@ std::optional<std::string> OwnListFileBytes(const std::string& onDisk) {
   return read.bytes;
 }
 
-void LoadMusicList(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
+void LoadMusicList(SkinForm* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
   PlayerState& p = app().player;
   const std::shared_ptr<PlayerAdapter> player = p.Player;
   const std::string onDisk = NamedFileOnDisk(file);
@@ -124,7 +124,7 @@ void SavePlaylistAs(const std::string& name) {
   Step(kPlaylistFilesStep, [&] { SavePlaylistM3U(file, -1); });
 }
 
-bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
+bool AddEntryToListFile(SkinForm* screen, const std::string& name) {
   if (name.empty()) return false;
   const std::optional<int32_t> entry = CurrentEntry(screen);
   const PlayerState& p = app().player;
@@ -142,7 +142,7 @@ bool AddEntryToListFile(frmSkin* screen, const std::string& name) {
   return false;
 }
 
-void LoadListFile(frmSkin* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
+void LoadListFile(SkinForm* screen, const std::string& file, const std::optional<std::string>& name, bool append) {
   if (file.empty()) return;
   if (app().touchlist.VideoIsActive) PlayVideoList(file);
   else if (app().radio.RadioIsActive) Step(kPlaylistFilesStep, [&] { app().player.Hooks.LoadRadioPresets(file); });

@@ -8,7 +8,7 @@
 #include "playback/playlist/PlaylistEditing.h"
 #include "playback/playlist/PlaylistFiles.h"
 #include "playback/SkipToLetter.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 namespace dw {
 namespace {
@@ -20,12 +20,12 @@ std::optional<std::string> Field(const std::vector<std::string>& f, size_t i) {
 }
 
 StageResult Add1Word(std::string&, ScreenHandle Screen, bool&) {
-  if (frmSkin* s = Screen.Get()) AddBrowserRow(*s);
+  if (SkinForm* s = Screen.Get()) AddBrowserRow(*s);
   return StageResult::Done;
 }
 
 StageResult Minus1Word(std::string&, ScreenHandle Screen, bool&) {
-  if (frmSkin* s = Screen.Get()) RemoveSelectedEntry(*s);
+  if (SkinForm* s = Screen.Get()) RemoveSelectedEntry(*s);
   return StageResult::Done;
 }
 
@@ -74,7 +74,7 @@ StageResult PlFormatCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 template <bool ByDesc>
 StageResult SkipToCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
-  frmSkin* s = Screen.Get();
+  SkinForm* s = Screen.Get();
   if (s && f.size() >= 2) SkipToLetter(*s, f[1], ByDesc);
   return StageResult::None;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "command/words/ItemCommandArgs.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 9> kNames = {
 // The current screen's skin file name in lower case; "" when no screen is
 // shown under CurScreen.
 std::string CurrentScreenName() {
-  const frmSkin* screen = itemargs::CurrentScreen();
+  const SkinForm* screen = itemargs::CurrentScreen();
   return screen ? text::ToLower(screen->Tag) : std::string();
 }
 

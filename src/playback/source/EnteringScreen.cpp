@@ -4,7 +4,7 @@
 
 #include "command/words/ScreenChangeSteps.h"
 #include "playback/source/ScreenChangeParts.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -62,7 +62,7 @@ void LeaveSecondMonitorVideo(const ScreenHandle& oldScreen, const std::string& o
   if ((oldTag != "video_player.skin" && p.MPCDVDOn) || (newName != "video_player.skin" && p.MPCVideoOn))
     Guard([] { app().screen.frmMP.Hide(); });
   if (p.ExtDVDOn) Call(Neighbours().HideBackdrop);
-  if (const frmSkin* old = oldScreen.Get()) SetNotTopMost(WindowId(*old));
+  if (const SkinForm* old = oldScreen.Get()) SetNotTopMost(WindowId(*old));
   ShowScreenAgain(newName);
 }
 
@@ -70,7 +70,7 @@ void LeaveSecondMonitorVideo(const ScreenHandle& oldScreen, const std::string& o
 void LeaveMap(const ScreenHandle& oldScreen, const std::string& oldTag, const std::string& newName) {
   if (oldTag != "mappoint_gps.skin") return;
   Call(Neighbours().HideMapWindow);
-  if (const frmSkin* old = oldScreen.Get()) SetNotTopMost(WindowId(*old));
+  if (const SkinForm* old = oldScreen.Get()) SetNotTopMost(WindowId(*old));
   ShowScreenAgain(newName);
 }
 
@@ -79,14 +79,14 @@ void LeaveMap(const ScreenHandle& oldScreen, const std::string& oldTag, const st
 // screen just shown are never given up.
 void DiscardOldScreen(const ScreenHandle& oldScreen, const std::string& newName) {
   std::vector<ScreenHandle>& slots = app().screen.Screens;
-  const frmSkin* old = oldScreen.Get();
+  const SkinForm* old = oldScreen.Get();
   if (slots.size() < 2 || !old || !old->Discardable || IsKeptLoaded(old->Tag)) return;
   const std::string tag = old->Tag;
   if (tag == app().screen.CurScreen) return;
   const int slot = FindScreen(tag);
   if (slot < 1) return;
   const ScreenHandle going = slots[static_cast<size_t>(slot)];
-  const frmSkin* shown = LoadedScreen(newName);
+  const SkinForm* shown = LoadedScreen(newName);
   if (shown && going == shown->Handle()) return;
   UnloadScreen(going);
   slots[static_cast<size_t>(slot)] = slots.back();

@@ -9,7 +9,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/RegularFile.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "touchlist/TouchList.h"
@@ -22,7 +22,7 @@ constexpr size_t kMaxFavoritesListBytes = size_t{16} << 20;
 constexpr std::string_view kFavoriteFieldSeparator = "||";
 
 TouchList* FavoritesBrowserList() {
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   return screen && screen->ShowDL ? screen->DL : nullptr;
 }
 

@@ -12,7 +12,7 @@
 #include "playback/source/ScreenChangeParts.h"
 #include "playback/mixer/VolumeStep.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/ProgramLine.h"
@@ -26,13 +26,13 @@ namespace {
 constexpr int32_t kAudioSource = 5;
 
 std::string TagOf(const ScreenHandle& screen) {
-  const frmSkin* s = screen.Get();
+  const SkinForm* s = screen.Get();
   return s ? s->Tag : std::string();
 }
 
 // ---- Step 1: the screen being left ----
 
-void LeaveKeyboard(frmSkin& keyboard) {
+void LeaveKeyboard(SkinForm& keyboard) {
   SetNotTopMost(WindowId(keyboard));
   if (app().skin.dimmerlevel <= 0) return;
   if (const platform::Form* dimmer = app().draw.Dimmer.Window()) SetTopMost(dimmer->Handle().id);
@@ -42,7 +42,7 @@ void LeaveKeyboard(frmSkin& keyboard) {
 // was opened over becomes the screen being left, unless the next screen is
 // the one under that.
 void LeaveMenuOverlay(ScreenHandle& oldScreen, const std::string& newName) {
-  if (frmSkin* menu = oldScreen.Get()) Guard([&] { menu->Window().Hide(); });
+  if (SkinForm* menu = oldScreen.Get()) Guard([&] { menu->Window().Hide(); });
   ScreenHistory& history = app().command.History;
   history.Pop();
   const std::optional<ScreenHistoryEntry> second = history.Second();
@@ -54,7 +54,7 @@ void LeaveMenuOverlay(ScreenHandle& oldScreen, const std::string& newName) {
 
 // Step 3: the browser's folder and selection are kept in the settings file
 // when the skin or the settings ask for it (the variable exists).
-void KeepBrowseFolder(const frmSkin& browser, const char* key) {
+void KeepBrowseFolder(const SkinForm& browser, const char* key) {
   if (!app().shell.Variables.Get(key)) return;
   const TouchList* list = browser.DL;
   if (!list) return;
@@ -66,7 +66,7 @@ void KeepBrowseFolder(const frmSkin& browser, const char* key) {
 
 // Step 4: a changed SMS text goes to the outbox.
 void LeaveSmsEditor() {
-  const frmSkin* editor = LoadedScreen("smsoutdetails.skin");
+  const SkinForm* editor = LoadedScreen("smsoutdetails.skin");
   const platform::TextBox* text = editor ? TextBoxAt(*editor, 0) : nullptr;
   if (!text) return;
   PhoneState& phone = app().phone;
@@ -82,7 +82,7 @@ bool OpenedAsMenu(const std::string& tag) {
 }
 
 void LeaveOldScreen(ScreenHandle& oldScreen, const std::string& newName) {
-  frmSkin* old = oldScreen.Get();
+  SkinForm* old = oldScreen.Get();
   if (!old) return;
   const std::string tag = old->Tag;
   if (tag == "osk.skin") {
@@ -126,7 +126,7 @@ void KeepNavigationVolume() {
 }
 
 void LeaveEveryScreen(const ScreenHandle& passed, const ScreenHandle& oldScreen) {
-  if (frmSkin* left = passed.Get()) {
+  if (SkinForm* left = passed.Get()) {
     if (!left->AppName.empty()) ShowAppWindow(left->AppName, true);
     if (left->ShowDL && left->DL && left->DL->ShowDirs) {
       app().player.BrowsePath = left->DL->path();
@@ -201,7 +201,7 @@ void ParkPointer() {
 
 // The screen becomes a control bar along the bottom of its area, above the
 // outside player: as high as its picture, scaled.
-void BottomAlign(frmSkin* screen) {
+void BottomAlign(SkinForm* screen) {
   if (!screen || screen->OH == 0) return;
   const double height = static_cast<double>(screen->DCPic(0).Height()) * screen->H / screen->OH;
   const std::optional<int32_t> h = num::ToInt32(height);
@@ -216,7 +216,7 @@ void StartDvdProgram() {
   Call(Neighbours().StartProgram, "\"" + program + "\"", ProgramFile(program));
 }
 
-void EnterOutsideDvd(frmSkin* target) {
+void EnterOutsideDvd(SkinForm* target) {
   Call(Neighbours().ShowBackdrop);
   if (app().runtime) Guard([] { app().runtime->Loop().DoEvents(); });
   StartDvdProgram();
@@ -226,7 +226,7 @@ void EnterOutsideDvd(frmSkin* target) {
 
 // The video form comes up with the video mode it replaces in its tag; a DVD
 // always plays through the outside player.
-void EnterVideo(const std::string& newName, frmSkin* target) {
+void EnterVideo(const std::string& newName, SkinForm* target) {
   app().touchlist.VideoIsActive = true;
   bool& builtin = app().shell.builtinvideo;
   const bool remembered = builtin;
@@ -256,7 +256,7 @@ void EnterOther(const std::string& oldTag) {
 
 void PrepareSources(const std::string& newName, const std::string& oldTag) {
   const RadioState& radio = app().radio;
-  frmSkin* target = LoadedScreen(newName == "dvd" ? "video_player.skin" : newName);
+  SkinForm* target = LoadedScreen(newName == "dvd" ? "video_player.skin" : newName);
   if (newName == "radio_player.skin") {
     EndRadios({Radio::XM, Radio::Sirius});
     if (!radio.RadioIsActive) StopTheMusic();

@@ -40,7 +40,7 @@ ScreenChangeHooks::ScreenChangeHooks()
         if (const auto& load = app().screen.frmMP.Outside.LoadDvd) load();
       }),
       ShowMouseCursor([] { dw::ShowMouseCursor(); }),
-      TVExit([](frmSkin& screen) { dw::TVExit(screen); }),
+      TVExit([](SkinForm& screen) { dw::TVExit(screen); }),
       UnloadOSD([] { app().player.frmOSD.Unload(); }),
       PlayVideos([](ScreenHandle screen, bool append) { return dw::PlayVideos(screen, append); }) {}
 

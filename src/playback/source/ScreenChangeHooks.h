@@ -15,7 +15,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 struct ProgramLine;
 
 struct ScreenChangeHooks {
@@ -44,7 +44,7 @@ struct ScreenChangeHooks {
   std::function<void()> ShowMouseCursor;
 
   // Ends TV mode for the screen being left.
-  std::function<void(frmSkin& screen)> TVExit;
+  std::function<void(SkinForm& screen)> TVExit;
   // Takes the caption over the video away.
   std::function<void()> UnloadOSD;
   // Builds and plays a new video list for the screen; answers the screen

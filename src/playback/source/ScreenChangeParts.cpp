@@ -1,7 +1,7 @@
 #include "playback/source/ScreenChangeParts.h"
 
 #include "command/words/ScreenChangeSteps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "skin/ScreenList.h"
@@ -18,7 +18,7 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
   return false;
 }
 
-frmSkin* LoadedScreen(std::string_view name) {
+SkinForm* LoadedScreen(std::string_view name) {
   const int slot = FindScreen(name);
   return slot < 0 ? nullptr : app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
@@ -50,7 +50,7 @@ void ResumeCheck(const std::string& oldTag) {
 }
 
 void ShowScreenAgain(std::string_view name) {
-  if (frmSkin* screen = LoadedScreen(name)) Guard([&] { screen->ShowForm(nullptr, true); });
+  if (SkinForm* screen = LoadedScreen(name)) Guard([&] { screen->ShowForm(nullptr, true); });
 }
 
 }  // namespace dw::sources

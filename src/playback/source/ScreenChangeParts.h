@@ -11,7 +11,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 namespace sources {
 
@@ -31,7 +31,7 @@ ScreenChangeHooks& Neighbours();
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names);
 
 // The loaded screen of that skin file name, nullptr when none is loaded.
-frmSkin* LoadedScreen(std::string_view name);
+SkinForm* LoadedScreen(std::string_view name);
 
 // The outside DVD program is closed: the flag goes at once, its window gets
 // the close message, the backdrop is unloaded and the pointer shown again

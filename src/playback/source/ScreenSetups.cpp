@@ -20,7 +20,7 @@
 #include "playback/source/VideoSetups.h"
 #include "screen/ItemFields.h"
 #include "screen/ScreenTextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"
@@ -32,7 +32,7 @@ namespace {
 void SetUpMapMonkey(const std::string& newName) {
   if (app().runtime) Guard([] { app().runtime->Loop().DoEvents(); });
   Call(Neighbours().LoadMapMonkey);
-  if (frmSkin* screen = LoadedScreen(newName))
+  if (SkinForm* screen = LoadedScreen(newName))
     if (platform::PictureBox* frame = screen->Pic(5)) frame->SetVisible(true);
   ShowScreenAgain(newName);
 }
@@ -41,7 +41,7 @@ void SetUpMapMonkey(const std::string& newName) {
 // the program is there, so its picture shows without the program's own
 // screen; without the program nothing loads and the GPS poll keeps the
 // receiver.
-bool ShowsNextTurn(const frmSkin& screen) {
+bool ShowsNextTurn(const SkinForm& screen) {
   for (const IndicatorItem& item : screen.IndicatorTable())
     if (const auto code = items::Unquoted(item.Code); code && text::IEquals(*code, "direction")) return true;
   return false;
@@ -49,7 +49,7 @@ bool ShowsNextTurn(const frmSkin& screen) {
 
 // The web browser starts on its home page; the screen then embeds the
 // browser's window by its class and caption.
-void SetUpBrowser(frmSkin* screen) {
+void SetUpBrowser(SkinForm* screen) {
   Call(app().command.Hooks.LaunchBrowser, std::string());
   if (!screen) return;
   // Leaving the screen hides the window the browser remote found.
@@ -58,7 +58,7 @@ void SetUpBrowser(frmSkin* screen) {
     screen->AppName = app().browser.BrowserWindowName;
 }
 
-void SetUpMap(frmSkin* screen) {
+void SetUpMap(SkinForm* screen) {
   Call(Neighbours().ShowMapWindow);
   Call(app().command.Hooks.ResetMapIdleCounter);
   if (!screen) return;
@@ -84,7 +84,7 @@ void ShowMapFolder(TouchList& list) {
 
 // A phone screen shows the list it was left on when that is one of its
 // own, else its first (or the standard phone book).
-void FillPhoneList(const frmSkin& screen, int16_t first, int16_t last, int16_t otherwise) {
+void FillPhoneList(const SkinForm& screen, int16_t first, int16_t last, int16_t otherwise) {
   const int16_t n = screen.CurInList;
   Call(Neighbours().FillPhoneList, n >= first && n <= last ? n : otherwise);
 }
@@ -92,7 +92,7 @@ void FillPhoneList(const frmSkin& screen, int16_t first, int16_t last, int16_t o
 // The form shows the selected contact when it is entered from a list
 // screen, and after the field menu that saves a number, so the number just
 // chosen is in its box.
-void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
+void FillContactDetails(SkinForm& screen, const std::string& oldTag) {
   if (!OneOf(oldTag, {"contacts.skin", "rozed.skin", "calls.skin", "choose_save_number.skin"})) return;
   app().values.CoverArtPath = ContactPicturePath(app().phone.ContactName);
   for (platform::TextBox* box : screen.txt)
@@ -100,7 +100,7 @@ void FillContactDetails(frmSkin& screen, const std::string& oldTag) {
       if (const ContactFormField* field = ContactFormFieldOfTag(box->Tag)) box->SetText(app().phone.*field->selected);
 }
 
-void ShowEntryText(frmSkin& screen) {
+void ShowEntryText(SkinForm& screen) {
   if (platform::TextBox* text = TextBoxAt(screen, 0)) text->SetText(app().phone.EntryText);
 }
 
@@ -114,7 +114,7 @@ void SetUpWeather() {
   w.HomeWeatherMode = false;
 }
 
-void SetUpPhoneScreen(frmSkin& screen, const std::string& newName, const std::string& oldTag) {
+void SetUpPhoneScreen(SkinForm& screen, const std::string& newName, const std::string& oldTag) {
   const int16_t standard = app().shell.standardphonebook;
   if (newName == "calls.skin") {
     FillPhoneList(screen, phonelist::kAllCalls, INT16_MAX, phonelist::kAllCalls);
@@ -138,7 +138,7 @@ void SetUpPhoneScreen(frmSkin& screen, const std::string& newName, const std::st
 }  // namespace
 
 void SetUpNewScreen(const std::string& oldTag, const std::string& newName, bool menu) {
-  frmSkin* screen = LoadedScreen(newName);
+  SkinForm* screen = LoadedScreen(newName);
   if (newName == "destinator_gps.skin") {
     SetUpMapMonkey(newName);
   } else if (newName == "dvd") {

@@ -10,7 +10,7 @@
 #include "playback/source/ActiveSource.h"
 #include "playback/Resume.h"
 #include "playback/source/SourceVolume.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
@@ -103,7 +103,7 @@ bool ToAudio() {
 }
 
 void ShowCurrentScreenAgain() {
-  frmSkin* screen = itemargs::CurrentScreen();
+  SkinForm* screen = itemargs::CurrentScreen();
   if (screen) Step(kSetSourceStep, [&] { screen->ShowForm(nullptr, true); });
 }
 

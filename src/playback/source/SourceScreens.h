@@ -5,12 +5,12 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class TouchList;
 
 // Places the outside program named by the screen's AppName over its
 // AppWindow rectangle, scaled to the shown size and moved by PosX, PosY.
-void PlaceAppWindow(frmSkin& screen);
+void PlaceAppWindow(SkinForm& screen);
 // Fills the current screen's browser list with the names of the
 // favourites in favorites.ini (the lines holding "||").
 void LoadFavorites();

@@ -10,7 +10,7 @@
 #include "platform/Runtime.h"
 #include "playback/source/ScreenChangeParts.h"
 #include "playback/video/MpvOutsidePlayer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Helpers.h"
@@ -139,13 +139,13 @@ void SetUpOutsideDvd(const std::string& newName) {
   StopPlayer();
   app().player.ExtDVDOn = true;
   Guard(WaitForDvdWindow);
-  frmSkin* screen = LoadedScreen(newName);
+  SkinForm* screen = LoadedScreen(newName);
   if (screen) SetTopMost(WindowId(*screen));
   ShowScreenAgain(newName);
   Call(Neighbours().HideBackdrop);
   const std::string program = app().shell.dvdname;
   ShowAppWindow(program, false);
-  const frmSkin* mainMenu = app().screen.Screens.empty() ? nullptr : app().screen.Screens[0].Get();
+  const SkinForm* mainMenu = app().screen.Screens.empty() ? nullptr : app().screen.Screens[0].Get();
   if (mainMenu && screen)
     Call(Neighbours().EmbedAppWindow, program, mainMenu->PosX, mainMenu->PosY, mainMenu->W, mainMenu->H,
          WindowId(*screen));

@@ -3,7 +3,7 @@
 #include "command/words/ScreenChangeSteps.h"
 #include "playback/Resume.h"
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
@@ -92,7 +92,7 @@ StageResult StartWinampWord(std::string&, ScreenHandle, bool&) {
 // its own full-screen key.
 StageResult ZoomWord(std::string&, ScreenHandle Screen, bool&) {
   VideoForm& video = app().screen.frmMP;
-  const frmSkin* form = Screen.Get();
+  const SkinForm* form = Screen.Get();
   if (OutsidePlayerWindow() != 0 || BuiltInVideo()) {
     Step("Exec", [&] { video.ChangeZoom(false); });
     video.SC = 0;

@@ -5,7 +5,7 @@
 
 #include "command/words/LauncherWords.h"
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
@@ -76,7 +76,7 @@ void StepSong(const ScreenHandle& Screen, bool forward, bool held) {
 }
 
 StageResult StepWord(const ScreenHandle& Screen, bool forward, bool launcher, bool held) {
-  frmSkin* form = Screen.Get();
+  SkinForm* form = Screen.Get();
   const std::string tag = form ? form->Tag : std::string();
   const TransportHooks& hooks = app().player.Transport;
   if (launcher && form && tag == "launch.skin") {

@@ -4,7 +4,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "playback/mixer/VolumeArgsWords.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
@@ -26,7 +26,7 @@ std::string PlayerStatus() {
 }
 
 TouchList* PlayList(const ScreenHandle& screen) {
-  const frmSkin* form = screen.Get();
+  const SkinForm* form = screen.Get();
   return form && form->ShowPL ? form->PL : nullptr;
 }
 
@@ -49,7 +49,7 @@ void KeyToOutsidePlayer(int virtualKey, bool toFront) {
 }
 
 void ScreenToFront(const ScreenHandle& screen) {
-  if (const frmSkin* form = screen.Get()) Step(kStep, [&] { appwindows::SetForeground(WindowId(*form)); });
+  if (const SkinForm* form = screen.Get()) Step(kStep, [&] { appwindows::SetForeground(WindowId(*form)); });
 }
 
 StageResult Refreshed(const ScreenHandle& screen) {

@@ -7,7 +7,7 @@
 #include "playback/transport/TransportSources.h"
 #include "playback/transport/VisualisationWords.h"
 #include "playback/transport/WindingWords.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/StepCall.h"
@@ -129,7 +129,7 @@ StageResult ResumeWord(std::string&, ScreenHandle Screen, bool&) {
                      !app().radio.SRIsActive && !app().radio.RadioIsActive;
   // A held button's repeat ends before the music goes on.
   if (music)
-    if (frmSkin* form = Screen.Get()) form->StopRepeat();
+    if (SkinForm* form = Screen.Get()) form->StopRepeat();
   PauseOrResume(false);
   return Refreshed(Screen);
 }
@@ -145,7 +145,7 @@ StageResult StopWord(std::string&, ScreenHandle Screen, bool&) {
     WithPlayer([](PlayerAdapter& p) { p.StopTrack(); });
     // The next start then does not resume the song; the TV screen's stop
     // leaves the music's resume alone.
-    const frmSkin* form = Screen.Get();
+    const SkinForm* form = Screen.Get();
     if (!form || form->Tag != "tv.skin") DeleteCacheFile("resume.ini");
   }
   return Refreshed(Screen);

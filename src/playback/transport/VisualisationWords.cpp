@@ -10,7 +10,7 @@
 #include "playback/source/SourceScreens.h"
 #include "playback/mixer/VolumeArgsWords.h"
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/Step.h"
@@ -51,7 +51,7 @@ void StopVis() {
 }
 
 StageResult VisuWord(std::string&, ScreenHandle Screen, bool&) {
-  frmSkin* form = Screen.Get();
+  SkinForm* form = Screen.Get();
   if (!form) return StageResult::Done;
   if (form->AppName.starts_with("FULL")) {
     // Shown full screen: the window leaves the screen and the word ends.
@@ -98,7 +98,7 @@ StageResult PresetKey(int virtualKey) {
 }
 
 StageResult FullAvsWord(std::string&, ScreenHandle Screen, bool&) {
-  if (const frmSkin* form = Screen.Get()) Detach(ChildWindow(WindowId(*form), kVisCaption, kVisClass));
+  if (const SkinForm* form = Screen.Get()) Detach(ChildWindow(WindowId(*form), kVisCaption, kVisClass));
   const platform::WindowHandle top = appwindows::WindowList().FindExact(kVisClass, kVisCaption);
   if (!top) return StageResult::Done;
   Step(kVisualisationWordsStep, [&] { appwindows::SetForeground(top); });

@@ -5,7 +5,7 @@
 #include "command/CommandText.h"
 #include "platform/Runtime.h"
 #include "playback/transport/TransportSources.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 
@@ -29,7 +29,7 @@ StageResult SeekStep(const ScreenHandle& Screen, bool forward) {
 
 StageResult StartWinding(const ScreenHandle& Screen, const char* word) {
   app().player.SeekStartTime = Now();
-  if (frmSkin* form = Screen.Get()) {
+  if (SkinForm* form = Screen.Get()) {
     std::string command = word;
     std::string how = "buttondown";
     Step("Exec", [&] { form->MovieFlashCommand(0, command, how); });
@@ -40,7 +40,7 @@ StageResult StartWinding(const ScreenHandle& Screen, const char* word) {
 // Ends the held seek; a press shorter than `below` seconds (and longer than
 // `above`) steps a song instead, after this command.
 StageResult StopWinding(const ScreenHandle& Screen, const char* step, double above, double below) {
-  if (frmSkin* form = Screen.Get()) form->StopRepeat();
+  if (SkinForm* form = Screen.Get()) form->StopRepeat();
   if (!step) return StageResult::Done;
   const double held = duration<double>(Now() - app().player.SeekStartTime).count();
   if (held > above && held < below) app().command.CommandQueue.Add(cmdtext::Quoted(step));

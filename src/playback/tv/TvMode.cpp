@@ -16,7 +16,7 @@
 #include "playback/tv/SimulatedTvViewer.h"
 #include "playback/tv/TvCardRestart.h"
 #include "playback/tv/TvLists.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -84,7 +84,7 @@ void PlayTvChannels() {
 // The viewer's window loses its frame and becomes part of the screen: an
 // outside program's window is taken into our display window; then it is
 // placed over the screen's A rectangle and shown.
-void TakeInTvViewer(frmSkin& screen) {
+void TakeInTvViewer(SkinForm& screen) {
   std::shared_ptr<SimulatedTvViewer> simulated;
   Step(kTvEnterStep, [&] { simulated = OpenSimulatedTvViewer(); });
   platform::WindowRegistry& windows = appwindows::WindowList();
@@ -112,7 +112,7 @@ void TakeInTvViewer(frmSkin& screen) {
 
 // ---- leaving ----
 
-void KeepTvChannel(const frmSkin& screen) {
+void KeepTvChannel(const SkinForm& screen) {
   if (!screen.PL) {
     WriteDebugLog("WARNING! TV: the TV screen has no play list; the channel is not kept");
     return;
@@ -122,7 +122,7 @@ void KeepTvChannel(const frmSkin& screen) {
 
 // The viewer goes back where it came from, out of the top-most band and
 // hidden.
-void GiveBackTvViewer(frmSkin& screen) {
+void GiveBackTvViewer(SkinForm& screen) {
   platform::WindowRegistry& windows = appwindows::WindowList();
   if (screen.TVhwnd) windows.Release(screen.TVhwnd, screen.OldTVParent);
   const platform::WindowHandle viewer = appwindows::FindAppWindow(kTvViewerSpec);
@@ -170,7 +170,7 @@ void LogTvExitStatus() {
 
 }  // namespace
 
-void TVEnter(frmSkin& screen) {
+void TVEnter(SkinForm& screen) {
   Step(kTvEnterStep, ParkMusicForTv);
   Step(kTvEnterStep, SaveTagCache);
   Step(kTvEnterStep, RestartTvCard);
@@ -180,7 +180,7 @@ void TVEnter(frmSkin& screen) {
   app().player.PlaylistStale = true;
 }
 
-void TVExit(frmSkin& screen) {
+void TVExit(SkinForm& screen) {
   Step(kTvExitStep, [&] { KeepTvChannel(screen); });
   Step(kTvExitStep, [] { SetTvLineMuted(true); });
   Step(kTvExitStep, [&] { GiveBackTvViewer(screen); });

@@ -7,14 +7,14 @@
 // is guarded: a failing one is skipped and the rest go on.
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 // Enters TV mode for the screen (writes its TVhwnd and OldTVParent). Called
 // when "tv.skin" is shown.
-void TVEnter(frmSkin& screen);
+void TVEnter(SkinForm& screen);
 // Leaves TV mode: the channel kept in channels.ini, the viewer given back
 // and hidden, the music list, its place and switches restored, the music or
 // the radio resumed.
-void TVExit(frmSkin& screen);
+void TVExit(SkinForm& screen);
 
 }  // namespace dw

@@ -8,7 +8,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/text/FontSpec.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/MouseCursor.h"
@@ -44,7 +44,7 @@ void StepCaptionPointer(bool show) {
                   std::to_string(kCaptionPointerRequests) + " requests");
 }
 
-frmSkin* CaptionCurrentScreen() {
+SkinForm* CaptionCurrentScreen() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
@@ -143,7 +143,7 @@ void OnScreenCaption::HideTick() {
 
 void OnScreenCaption::Touched() {
   if (!app().shell.hidemouse) StepCaptionPointer(true);
-  if (frmSkin* screen = CaptionCurrentScreen()) {
+  if (SkinForm* screen = CaptionCurrentScreen()) {
     screen->Window().Show();
     Step(kCaptionStep, [&] { screen->ShowForm(nullptr, true); });
     screen->Window().SetTopMost(true);
@@ -151,7 +151,7 @@ void OnScreenCaption::Touched() {
   if (Backdrop.FullScreen && Backdrop.FullScreen()) app().shell.videoautohide = false;
   ResetCaptionOwnerIdle(Backdrop);
   if (!CaptionOverVideoScreen()) {
-    frmSkin* screen = CaptionCurrentScreen();
+    SkinForm* screen = CaptionCurrentScreen();
     if (screen && app().screen.Hooks.UpdateScreen) Step(kCaptionStep, [&] { app().screen.Hooks.UpdateScreen(*screen); });
   }
   Unload();
@@ -160,7 +160,7 @@ void OnScreenCaption::Touched() {
 
 void OnScreenCaption::Form_KeyDown(int& KeyCode, int Shift) {
   ResetCaptionOwnerIdle(Backdrop);
-  if (frmSkin* screen = CaptionCurrentScreen()) Step(kCaptionStep, [&] { screen->Form_KeyDown(KeyCode, Shift); });
+  if (SkinForm* screen = CaptionCurrentScreen()) Step(kCaptionStep, [&] { screen->Form_KeyDown(KeyCode, Shift); });
 }
 
 }  // namespace dw

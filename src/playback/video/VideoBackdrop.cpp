@@ -9,7 +9,7 @@
 #include "platform/forms/TimerControl.h"
 #include "playback/video/OnScreenCaption.h"
 #include "playback/video/VideoWindows.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -24,13 +24,13 @@ constexpr std::string_view kBackdropStep = "frmBack";
 constexpr int kBackdropTimerMs = 100;
 constexpr int kBackdropPointerSteps = 1000;
 
-frmSkin* BackdropCurrentScreen() {
+SkinForm* BackdropCurrentScreen() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
-frmSkin* BackdropMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
+SkinForm* BackdropMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
 
 bool OnOutsideDvdScreen() {
   const std::string& tag = app().screen.CurScreen;
@@ -77,7 +77,7 @@ void VideoBackdrop::Form_Load() {
   SC = 0;
   lastTickMs_ = -1;
   form.SetBackColour(0);
-  if (const frmSkin* menu = BackdropMainMenu()) {
+  if (const SkinForm* menu = BackdropMainMenu()) {
     const platform::Rect place = menu->Window().Bounds();
     form.SetBounds(place.x, place.y, place.w, place.h);
   } else {
@@ -105,8 +105,8 @@ void VideoBackdrop::TimerUpdate_Timer() {
   const int x = static_cast<int>(std::lround(runtime.CursorX()));
   const int y = static_cast<int>(std::lround(runtime.CursorY()));
   app().screen.CursorPos = CursorPoint{x, y};
-  frmSkin* screen = BackdropCurrentScreen();
-  const frmSkin* menu = BackdropMainMenu();
+  SkinForm* screen = BackdropCurrentScreen();
+  const SkinForm* menu = BackdropMainMenu();
   // The pointer moved away from where the full-screen step parked it.
   if (screen && !screen->Window().Visible() && SC == 0 && (x > 0 || y > 0)) {
     OnScreenCaption& osd = app().player.frmOSD;
@@ -150,8 +150,8 @@ void VideoBackdrop::FullScreenStep() {
     if (!app().shell.hidemouse) BackdropPointer(true);
     return;
   }
-  if (frmSkin* screen = BackdropCurrentScreen()) screen->Window().Hide();
-  if (const frmSkin* menu = BackdropMainMenu()) {
+  if (SkinForm* screen = BackdropCurrentScreen()) screen->Window().Hide();
+  if (const SkinForm* menu = BackdropMainMenu()) {
     int32_t x = menu->PosX, y = menu->PosY, w = menu->W, h = menu->H;
     const platform::Form* form = Window();
     const uint64_t parent = form ? form->Handle().id : 0;
@@ -163,7 +163,7 @@ void VideoBackdrop::FullScreenStep() {
 
 void VideoBackdrop::Form_KeyDown(int& KeyCode, int Shift) {
   SC = 0;
-  if (frmSkin* screen = BackdropCurrentScreen()) screen->Form_KeyDown(KeyCode, Shift);
+  if (SkinForm* screen = BackdropCurrentScreen()) screen->Form_KeyDown(KeyCode, Shift);
 }
 
 // Typed commands are queued; unlike the video form, the pointer stays as it is.

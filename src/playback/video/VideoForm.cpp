@@ -18,7 +18,7 @@
 #include "playback/video/VideoList.h"
 #include "playback/video/VideoWindows.h"
 #include "playback/video/ZoomModes.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/AppWindows.h"
 #include "shell/DebugLog.h"
@@ -41,21 +41,21 @@ constexpr int kQuoteKey = 34;
 // A show or hide of the pointer takes at most this many count steps.
 constexpr int kPointerCountSteps = 1000;
 
-frmSkin* VideoScreen() {
+SkinForm* VideoScreen() {
   const int slot = FindScreen(kVideoPlayerScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
-frmSkin* VideoFormMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
+SkinForm* VideoFormMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
 
 bool OnVideoPlayerScreen() { return app().screen.CurScreen == kVideoPlayerScreen; }
 
-bool VideoScreenShown(const frmSkin* screen) { return screen && screen->Window().Visible(); }
+bool VideoScreenShown(const SkinForm* screen) { return screen && screen->Window().Visible(); }
 
 // Hides the video screen with its own effect, as the screen commands hide
 // theirs; at once where no snapshot window stands.
-void HideVideoScreen(frmSkin& screen) {
+void HideVideoScreen(SkinForm& screen) {
   if (auto* overlay = dynamic_cast<SnapshotOverlay*>(app().draw.GestureWindow.get())) {
     overlay->HideEx(screen.Window(), screen.Effect, kControlsHideSeconds);
     return;
@@ -174,7 +174,7 @@ void VideoForm::Form_Load() {
   platform::Form& form = desktop.CreateForm("frmMP");
   handle_ = form.Handle();
   form.SetBackColour(0);
-  const frmSkin* menu = VideoFormMainMenu();
+  const SkinForm* menu = VideoFormMainMenu();
   if (menu) {
     const platform::Rect place = menu->Window().Bounds();
     form.SetBounds(place.x, place.y, place.w, place.h);
@@ -203,7 +203,7 @@ void VideoForm::Form_Load() {
     MovieNumber = -1;
     return;
   }
-  if (frmSkin* screen = VideoScreen()) screen->Window().SetTopMost(true);
+  if (SkinForm* screen = VideoScreen()) screen->Window().SetTopMost(true);
   form.ZOrder(true);
   Attached = true;
   Step(kVideoFormStep, [&] {
@@ -220,7 +220,7 @@ void VideoForm::Form_Load() {
 
 void VideoForm::SetHandles() {
   if (!OnVideoPlayerScreen()) {
-    if (frmSkin* screen = VideoScreen(); VideoScreenShown(screen)) HideVideoScreen(*screen);
+    if (SkinForm* screen = VideoScreen(); VideoScreenShown(screen)) HideVideoScreen(*screen);
     return;
   }
   MPH = Outside.FindWindow ? Outside.FindWindow() : 0;
@@ -268,7 +268,7 @@ void VideoForm::FollowMovie() {
   if (head != "PAUSE") head = head.substr(0, 4);
   Status = head;
   if (!MovieEnded()) return;
-  const frmSkin* screen = VideoScreen();
+  const SkinForm* screen = VideoScreen();
   Exec("\"down\"", screen ? screen->Handle() : ScreenHandle{});
 }
 
@@ -329,7 +329,7 @@ void VideoForm::LoadMovie() {
 // refused size every second.
 void VideoForm::PlaceMovie() {
   if (!Movie || !movieOpened_ || VideoRect.w <= 0 || VideoRect.h <= 0) return;
-  const frmSkin* menu = VideoFormMainMenu();
+  const SkinForm* menu = VideoFormMainMenu();
   const long x0 = menu ? menu->PosX : 0;
   const long y0 = menu ? menu->PosY : 0;
   Movie->sizeLocateMovie(VideoRect.x - x0, VideoRect.y - y0, VideoRect.w, VideoRect.h);
@@ -341,10 +341,10 @@ void VideoForm::PlaceMovie() {
 // whole form.
 platform::Rect VideoForm::ZoomArea(bool ForceArea) {
   const platform::Form* form = Window();
-  const frmSkin* menu = VideoFormMainMenu();
+  const SkinForm* menu = VideoFormMainMenu();
   platform::Rect area = form ? form->Bounds() : platform::Rect{};
   if (!form && menu) area = menu->Window().Bounds();
-  const frmSkin* screen = VideoScreen();
+  const SkinForm* screen = VideoScreen();
   if (!screen || screen->AppWindow.empty() || !(VideoScreenShown(screen) || ForceArea)) return area;
   const std::vector<std::string_view> fields = text::SplitAt(screen->AppWindow, ',');
   std::optional<int16_t> number[4];
@@ -395,7 +395,7 @@ void VideoForm::ChangeZoom(bool ForceArea, bool showCaption) {
   }
   if (showCaption && !caption.empty()) ShowZoomCaption(caption);
   Step(kVideoFormStep, [&] { SetHandles(); });
-  if (frmSkin* screen = VideoScreen()) Step(kVideoFormStep, [&] { appwindows::SetForeground(WindowId(*screen)); });
+  if (SkinForm* screen = VideoScreen()) Step(kVideoFormStep, [&] { appwindows::SetForeground(WindowId(*screen)); });
   SC = 0;
 }
 
@@ -515,7 +515,7 @@ void VideoForm::TimerUpdate_Timer() {
   app().screen.CursorPos = CursorPoint{x, y};
   const int16_t hideTime = app().shell.videohidetime;
   const int16_t hiddenCount = static_cast<int16_t>(std::min<int>(hideTime + 1, INT16_MAX));
-  frmSkin* screen = VideoScreen();
+  SkinForm* screen = VideoScreen();
   if (screen && !screen->Window().Visible() && (SC == 0 || SC == hiddenCount) && x > 0) {
     const std::string title = Outside.Title && MPH != 0 ? Outside.Title(MPH) : std::string();
     if (OutsideTitleHead(title) != "DVD") {
@@ -532,7 +532,7 @@ void VideoForm::TimerUpdate_Timer() {
 }
 
 void VideoForm::BringControlsBack() {
-  frmSkin* screen = VideoScreen();
+  SkinForm* screen = VideoScreen();
   if (!screen) return;
   if (!app().shell.hidemouse) SetVideoPointerShown(true);
   screen->Window().Show(false);
@@ -567,7 +567,7 @@ void VideoForm::OfferControls() {
 // The mode is applied again to the whole form only when the screen goes;
 // once hidden, idling on only keeps the pointer parked.
 void VideoForm::HideControls() {
-  frmSkin* screen = VideoScreen();
+  SkinForm* screen = VideoScreen();
   if (VideoScreenShown(screen)) {
     HideVideoScreen(*screen);
     ReapplyZoom();
@@ -599,8 +599,8 @@ void VideoForm::IdleStep(int x, int y) {
   LastCursorX = x;
   LastCursorY = y;
   const platform::Form* form = Window();
-  const frmSkin* screen = VideoScreen();
-  const frmSkin* menu = VideoFormMainMenu();
+  const SkinForm* screen = VideoScreen();
+  const SkinForm* menu = VideoFormMainMenu();
   if (!form || !screen || !VideoScreenShown(screen)) return;
   const int64_t strip = int64_t{form->Bounds().h} - screen->Window().Bounds().h + (menu ? menu->PosY : 0);
   if (y <= strip && x >= 1) HideControls();
@@ -610,7 +610,7 @@ void VideoForm::IdleStep(int x, int y) {
 
 void VideoForm::Form_KeyDown(int& KeyCode, int Shift) {
   SC = 0;
-  if (frmSkin* screen = VideoScreen()) screen->Form_KeyDown(KeyCode, Shift);
+  if (SkinForm* screen = VideoScreen()) screen->Form_KeyDown(KeyCode, Shift);
 }
 
 void VideoForm::Form_MouseDown() { Step(kVideoFormStep, [&] { SetHandles(); }); }

@@ -11,7 +11,7 @@
 #include "playback/folders/FileSearch.h"
 #include "playback/folders/SubFolders.h"
 #include "playback/video/VideoForm.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -187,7 +187,7 @@ std::vector<std::string> VideoBrowserList(TouchList& dl) {
 }
 
 ScreenHandle PlayVideos(ScreenHandle screen, bool append) {
-  const frmSkin* form = screen.Get();
+  const SkinForm* form = screen.Get();
   TouchList* dl = form && form->ShowDL ? form->DL : nullptr;
   std::vector<std::string> paths =
       dl ? VideoBrowserList(*dl) : VideoFolderList(app().shell.videopath, app().shell.videofiles);

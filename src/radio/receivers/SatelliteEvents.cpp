@@ -10,7 +10,7 @@
 #include "media/TagText.h"
 #include "radio/receivers/SatelliteRadio.h"
 #include "radio/receivers/SatelliteSide.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -161,7 +161,7 @@ void SubscriptionChange() {
 void ClearCurrentPlayList() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0) return;
-  frmSkin* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
+  SkinForm* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
   if (screen && screen->PL) screen->PL->Clear();
 }
 

@@ -17,7 +17,7 @@
 #include "radio/receivers/SatelliteSide.h"
 #include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/SatelliteChannels.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
@@ -143,7 +143,7 @@ std::string SatelliteArtPath(const SatelliteSide& side, int16_t channel) {
 // The current screen shows the channel's picture, unless it is one that
 // keeps its own; with no current screen nothing is drawn.
 void ShowChannelPicture(const SatelliteSide& side, int32_t channel) {
-  frmSkin* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreenForm();
   if (!screen) return;
   const auto& keeping = kScreensKeepingTheirPicture;
   if (std::find(keeping.begin(), keeping.end(), screen->Tag) != keeping.end()) return;

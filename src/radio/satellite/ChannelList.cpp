@@ -8,7 +8,7 @@
 #include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/ChannelText.h"
 #include "radio/satellite/FavouriteMembership.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -22,7 +22,7 @@ constexpr std::string_view kChannelListStep = "XMFillChannelList";
 // tick of that screen sees a half-filled list.
 void SatelliteListHeartbeat(bool on) {
   Step(kChannelListStep, [on] {
-    frmSkin* screen = CurrentScreenForm();
+    SkinForm* screen = CurrentScreenForm();
     if (screen && screen->TimerUpdate) screen->TimerUpdate->SetEnabled(on);
   });
 }
@@ -67,7 +67,7 @@ void SearchChannelList(const ChannelSide& side) {
 }
 
 void ShowFavouriteListNames(const ChannelSide& side) {
-  frmSkin* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreenForm();
   if (!screen || !screen->ShowDL || !screen->DL) return;
   TouchList& chooser = *screen->DL;
   const std::vector<std::string>& favs = SideFavs(side);

@@ -3,7 +3,7 @@
 
 #include "radio/Radio.h"
 #include "radio/satellite/ChannelText.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -22,14 +22,14 @@ std::string_view FirstThreeCharacters(std::string_view text) {
 
 }  // namespace
 
-frmSkin* CurrentScreenForm() {
+SkinForm* CurrentScreenForm() {
   const int slot = FindScreen(app().screen.CurScreen);
   if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
   return app().screen.Screens[static_cast<size_t>(slot)].Get();
 }
 
 TouchList* CurrentChannelList() {
-  frmSkin* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreenForm();
   if (!screen || !screen->ShowPL) return nullptr;
   return screen->PL;
 }

@@ -8,10 +8,10 @@
 namespace dw {
 
 class TouchList;
-class frmSkin;
+class SkinForm;
 
 // The loaded screen CurScreen names; nullptr when none is.
-frmSkin* CurrentScreenForm();
+SkinForm* CurrentScreenForm();
 
 // The current screen's channel list while it shows one, whatever screen it
 // is; nullptr otherwise.

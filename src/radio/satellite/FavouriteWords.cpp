@@ -6,7 +6,7 @@
 #include "radio/RadioWords.h"
 #include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/FavouriteLists.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Numbers.h"
@@ -40,7 +40,7 @@ StageResult DeleteListWord(std::string&, ScreenHandle Screen, bool&) {
 // first three characters ("013.9 Rock" is channel 13, not 14). Nothing
 // without a shown list or a selected row.
 std::optional<int32_t> SelectedRowChannel(const ScreenHandle& Screen) {
-  const frmSkin* screen = Screen.Get();
+  const SkinForm* screen = Screen.Get();
   if (!screen || !screen->ShowPL || !screen->PL) return std::nullopt;
   const int32_t row = screen->PL->Value();
   if (row < 0) return std::nullopt;

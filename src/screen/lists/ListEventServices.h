@@ -10,7 +10,7 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 
 struct ListEventServices {
   // Tunes the FM/AM radio to a frequency (FM in 10 kHz units); force tunes
@@ -27,7 +27,7 @@ struct ListEventServices {
   std::function<void(int32_t& index)> SelectPhoneListEntry;
   // Told of the reason a list handler passes to the screen's idle handling,
   // just before it does; tests watch the handlers through it.
-  std::function<void(const frmSkin& screen, const std::string& reason)> IdleInput;
+  std::function<void(const SkinForm& screen, const std::string& reason)> IdleInput;
 };
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 #include "command/Exec.h"
 #include "draw/TouchWheel.h"
 #include "playback/MediaTitle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"

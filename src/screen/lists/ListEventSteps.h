@@ -9,13 +9,13 @@
 
 namespace dw {
 
-class frmSkin;
+class SkinForm;
 class TouchList;
 
 class ListEventSteps {
  public:
   // handler names the steps for the guard ("DL_Click").
-  ListEventSteps(frmSkin& screen, const char* handler) : s_(screen), handler_(handler) {}
+  ListEventSteps(SkinForm& screen, const char* handler) : s_(screen), handler_(handler) {}
 
   // Tells the screen's idle handling that input arrived for this reason.
   void Idle(const std::string& reason);
@@ -31,7 +31,7 @@ class ListEventSteps {
   bool Do(const std::function<void()>& step);
 
  private:
-  frmSkin& s_;
+  SkinForm& s_;
   const char* handler_;
 };
 

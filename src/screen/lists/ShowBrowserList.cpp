@@ -8,7 +8,7 @@
 #include "extensions/PluginManager.h"
 #include "playback/playlist/Playlist.h"
 #include "screen/ScreenShow.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Numbers.h"

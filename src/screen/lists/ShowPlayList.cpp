@@ -12,7 +12,7 @@
 #include "playback/tv/TvMode.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Step.h"

@@ -9,7 +9,7 @@
 #include "platform/Runtime.h"
 #include "playback/player/PlayerCalls.h"
 #include "playback/playlist/Playlist.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
@@ -101,7 +101,7 @@ void SaveToHormDrive() {
 // frame: the ones it had did not survive the sleep.
 void RebuildFastLists() {
   for (const ScreenHandle& screen : app().screen.Screens) {
-    frmSkin* f = screen.Get();
+    SkinForm* f = screen.Get();
     if (!f) continue;
     const std::pair<TouchList*, bool> lists[] = {{f->PL, f->ShowPL}, {f->DL, f->ShowDL}, {f->CL, f->ShowCL}, {f->PB, f->ShowPB}};
     for (const auto& [list, shown] : lists)

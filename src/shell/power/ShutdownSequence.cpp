@@ -9,7 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/loop/StopSignals.h"
 #include "platform/forms/TimerControl.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/power/MachinePower.h"
@@ -168,7 +168,7 @@ void ShutdownSequence::UnloadScreens() {
   for (size_t i = screens.size(); i-- > 0;) {
     if (i >= screens.size()) continue;  // a step shortened the list
     const ScreenHandle screen = screens[i];
-    frmSkin* form = screen.Get();
+    SkinForm* form = screen.Get();
     if (!form) continue;
     const std::string tag = form->Tag;
     const std::string appName = form->AppName;

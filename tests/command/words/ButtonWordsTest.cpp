@@ -20,7 +20,7 @@ class ButtonWordsTest : public ItemWordsTest {
     FourButtons(*menu);
   }
   // Two plain buttons and two keyboard keys, two of them with the id "ok".
-  static void FourButtons(frmSkin& s) {
+  static void FourButtons(SkinForm& s) {
     Button(s, "B_ONE", "\"one\"");
     Button(s, "OK", "\"two\"");
     Button(s, "B_THREE", "\"three\"");

@@ -19,7 +19,7 @@ class FlashWordsTest : public ItemWordsTest {
  protected:
   // Every movie of a Flash line is handed the mixer's names and volumes.
   static constexpr long long kMixerVars = 2;
-  static void Movies(frmSkin& s, int count) {
+  static void Movies(SkinForm& s, int count) {
     for (int i = 0; i < count; ++i) s.AddFlash("F," + std::to_string(i * 10) + ",0,10,10,\"m.swf\"");
   }
 };

@@ -20,7 +20,7 @@ class GestureZoneWordsTest : public ItemWordsTest {
     menu->NGs.Add("NG,1,1,2,2");  // the skin's own zone
     second = AddScreen("second.skin");
   }
-  static std::vector<std::string> Zones(const frmSkin& s) { return s.NGs.Items(); }
+  static std::vector<std::string> Zones(const SkinForm& s) { return s.NGs.Items(); }
   ScreenHandle second;
 };
 

@@ -38,7 +38,7 @@ class InterfaceWordsTest : public WindowScene<ScreenWordsTest> {
     };
     c.MapIdleCount = [this](int n) { Record("MapIdleCount " + std::to_string(n)); };
     c.BackdropHidden = [this] { Record("BackdropHidden"); };
-    c.MapMonkeyPlace = [this](frmSkin* host, bool detach) {
+    c.MapMonkeyPlace = [this](SkinForm* host, bool detach) {
       Record(std::string("MapMonkeyPlace ") + (host ? host->Tag : "none") + (detach ? " detach" : ""));
     };
     Hooks().ResetMapIdleCounter = [this] { Record("ResetMapIdleCounter"); };

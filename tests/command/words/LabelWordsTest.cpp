@@ -24,7 +24,7 @@ class LabelWordsTest : public ItemWordsTest {
     Label(*menu, "L_CLOCK", "time");
     Label(*menu, "L_TITLE", "title");
     Label(*menu, "L_CLOCK", "date");
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& s) { refreshed.push_back(s.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& s) { refreshed.push_back(s.Tag); };
   }
   void TearDown() override {
     InstallCustomGpsField(nullptr);

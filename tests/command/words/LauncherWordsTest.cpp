@@ -81,7 +81,7 @@ class LauncherWordsTest : public WindowScene<ScreenWordsTest> {
     Hooks().CommSetLine = [this](int16_t port, int16_t line, bool on) {
       Record("CommSetLine " + std::to_string(port) + " " + std::to_string(line) + (on ? " on" : " off"));
     };
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& s) { Record("UpdateScreen " + s.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& s) { Record("UpdateScreen " + s.Tag); };
   }
   void TearDown() override {
     WaitFor([] {

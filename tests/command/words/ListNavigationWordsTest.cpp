@@ -24,17 +24,17 @@ class ListWords : public ListWordsTest {};
 TEST_F(ListWords, AFocusWordTakesItsListOnlyWhenTheScreenHasIt) {
   struct Case {
     const char* word;
-    bool frmSkin::*shown;
-    TouchList* frmSkin::*list;
+    bool SkinForm::*shown;
+    TouchList* SkinForm::*list;
   };
-  const Case cases[] = {{"selpl", &frmSkin::ShowPL, &frmSkin::PL},
-                        {"seldl", &frmSkin::ShowDL, &frmSkin::DL},
-                        {"selpb", &frmSkin::ShowPB, &frmSkin::PB},
-                        {"selcl", &frmSkin::ShowCL, &frmSkin::CL}};
+  const Case cases[] = {{"selpl", &SkinForm::ShowPL, &SkinForm::PL},
+                        {"seldl", &SkinForm::ShowDL, &SkinForm::DL},
+                        {"selpb", &SkinForm::ShowPB, &SkinForm::PB},
+                        {"selcl", &SkinForm::ShowCL, &SkinForm::CL}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     s().CurrControl = &CL();
-    if (c.list == &frmSkin::CL) s().CurrControl = &PL();
+    if (c.list == &SkinForm::CL) s().CurrControl = &PL();
     TouchList* before = s().CurrControl;
     s().*c.shown = false;
     Word(c.word);

@@ -15,7 +15,7 @@
 #include "platform/loop/ChildTable.h"
 #include "platform/forms/Form.h"
 #include "platform/loop/Timer.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/ProgramStarts.h"
 #include "support/ChildState.h"
 #include "support/MoviePlayers.h"

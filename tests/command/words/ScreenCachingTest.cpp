@@ -33,7 +33,7 @@ class ScreenCachingTest : public ScreenWordsTest {
     // The fake loader also gives screens the lists named in `lists`; browser
     // and play lists come with 30 rows, as a skin's folder or playlist would.
     auto plain = Hooks().LoadSkin;
-    Hooks().LoadSkin = [this, plain](const std::string& folder, const std::string& file, frmSkin& s, bool silent) {
+    Hooks().LoadSkin = [this, plain](const std::string& folder, const std::string& file, SkinForm& s, bool silent) {
       if (!plain(folder, file, s, silent)) return false;
       for (char which : lists[file]) {
         TouchList& list = AddList(s, which);
@@ -48,7 +48,7 @@ class ScreenCachingTest : public ScreenWordsTest {
     return ExecArgsCommand(cmd, from ? from : menu, repeat);
   }
   // "D" browser, "P" play, "C" custom list, switched on, 40 rows high.
-  static TouchList& AddList(frmSkin& s, char which) {
+  static TouchList& AddList(SkinForm& s, char which) {
     TouchList*& slot = which == 'D' ? s.DL : which == 'P' ? s.PL : s.CL;
     bool& shown = which == 'D' ? s.ShowDL : which == 'P' ? s.ShowPL : s.ShowCL;
     slot = &s.Window().Add<TouchList>(std::string(1, which) + "L", 0);

@@ -14,7 +14,7 @@
 #include "command/ScreenWordsFixture.h"
 #include "platform/bus/BusClient.h"
 #include "platform/loop/ChildTable.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/ProgramStarts.h"
 #include "support/ChildState.h"
 #include "support/WindowScene.h"
@@ -95,7 +95,7 @@ class ScreenPrograms : public test::WindowScene<test::ScreenWordsTest> {
     Pump([&] { return appwindows::FindAppWindow(caption) != 0; });
     return *peer;
   }
-  frmSkin& Screen(const std::string& tag) {
+  SkinForm& Screen(const std::string& tag) {
     for (const ScreenHandle& s : app().screen.Screens)
       if (s.Get() && s->Tag == tag) return *s;
     throw std::runtime_error("no screen " + tag);

@@ -22,7 +22,7 @@
 #include "platform/windows/X11Windows.h"
 #include "platform/display/XConnection.h"
 #include "playback/source/SourceScreens.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/AppWindows.h"
 #include "shell/SystemState.h"
 #include "support/Processes.h"

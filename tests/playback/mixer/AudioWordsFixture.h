@@ -56,7 +56,7 @@ class AudioWordsTest : public CommandTest {
     AddCollectionDefaults();
     std::filesystem::create_directories(dir / "MixerPresets");
     app().player.Player = player;
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& screen) { refreshed.push_back(screen.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& screen) { refreshed.push_back(screen.Tag); };
     RecordEndOfChain();
   }
   void TearDown() override {

@@ -19,7 +19,7 @@ class VolumeWordsTest : public AudioWordsTest {
     auto device = FakeMixerBackend::WithSources(2, false);
     for (auto& line : device->lines) line.volume = {32768, 32768};
     OpenCard(device);
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& screen) { events.push_back("UpdateScreen " + screen.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& screen) { events.push_back("UpdateScreen " + screen.Tag); };
   }
   std::vector<std::string> events;
 };

@@ -12,7 +12,7 @@
 #include "playback/playlist/Playlist.h"
 #include "playback/PlaylistFixture.h"
 #include "shell/ScreenHandle.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Text.h"

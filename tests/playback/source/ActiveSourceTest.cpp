@@ -32,7 +32,7 @@ class ActiveSourceTest : public CommandTest {
     CommandTest::SetUp();
     AddCollectionDefaults();
     app().player.Player = player;
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& screen) { shown.push_back(screen.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& screen) { shown.push_back(screen.Tag); };
     SourceHooks& h = app().player.Sources;
     h.StartRadio = [this](bool flag) { calls.push_back(flag ? "StartRadio True" : "StartRadio False"); };
     h.StopRadio = [this](bool flag) { calls.push_back(flag ? "StopRadio True" : "StopRadio False"); };

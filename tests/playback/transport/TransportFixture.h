@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "playback/mixer/AudioWordsFixture.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "support/WindowScene.h"
 #include "touchlist/TouchList.h"
 

@@ -181,7 +181,7 @@ TEST_F(OnScreenCaptionTest, OverAnotherScreenTheBackdropTakesTheTouchAndTheKeys)
   std::vector<std::string> calls;
   osd().Backdrop.FullScreen = [] { return true; };
   osd().Backdrop.ResetIdle = [&] { calls.push_back("backdrop idle 0"); };
-  app().screen.Hooks.UpdateScreen = [&](frmSkin& s) { calls.push_back("refresh " + s.Tag); };
+  app().screen.Hooks.UpdateScreen = [&](SkinForm& s) { calls.push_back("refresh " + s.Tag); };
   app().shell.videoautohide = true;
   form().SC = 4;
 

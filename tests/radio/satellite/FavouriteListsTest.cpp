@@ -33,7 +33,7 @@ class FavouriteListsTest : public SatelliteChannelTest {
  protected:
   void SetUp() override {
     SatelliteChannelTest::SetUp();
-    app().screen.Hooks.UpdateScreen = [this](frmSkin& s) { refreshed.push_back(s.Tag); };
+    app().screen.Hooks.UpdateScreen = [this](SkinForm& s) { refreshed.push_back(s.Tag); };
     app().draw.Dimmer.OnErrorScr = [this](const ErrorScrCall& c) { errors.push_back(c); };
   }
 

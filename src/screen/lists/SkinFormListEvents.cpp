@@ -1,12 +1,12 @@
 // The events of a screen's four lists: which member hears which event, and
 // the handlers that only raise an event, queue a command or tie the wheel.
 // The play list's and the browser list's own work lies in
-// frmSkinPlayList.cpp and frmSkinBrowserList.cpp. Nothing here is logged.
+// SkinFormPlayList.cpp and SkinFormBrowserList.cpp. Nothing here is logged.
 #include <string>
 
 #include "phone/PhoneList.h"
 #include "screen/lists/ListEventSteps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 
@@ -14,9 +14,9 @@ namespace dw {
 
 namespace {
 
-using IndexMember = void (frmSkin::*)(int);
-using FlickMember = void (frmSkin::*)(bool);
-using PlainMember = void (frmSkin::*)();
+using IndexMember = void (SkinForm::*)(int);
+using FlickMember = void (SkinForm::*)(bool);
+using PlainMember = void (SkinForm::*)();
 
 struct ListMembers {
   IndexMember MouseDown = nullptr;
@@ -32,7 +32,7 @@ struct ListMembers {
 template <typename Member, typename... Args>
 auto Forward(ScreenHandle h, Member member) {
   return [h, member](Args... args) {
-    if (frmSkin* f = h.Get()) (f->*member)(args...);
+    if (SkinForm* f = h.Get()) (f->*member)(args...);
   };
 }
 
@@ -62,8 +62,8 @@ constexpr NumberLabel kNumberLabels[] = {
 
 }  // namespace
 
-void frmSkin::BindListEvents() {
-  using F = frmSkin;
+void SkinForm::BindListEvents() {
+  using F = SkinForm;
   Bind(PL, self_, {&F::PL_MouseDown, &F::PL_Click, &F::PL_DBLClick, &F::PL_SelClick, &F::PL_Scrolled, &F::PL_Flick});
   Bind(DL, self_, {&F::DL_MouseDown, &F::DL_Click, &F::DL_DBLClick, &F::DL_SelClick, &F::DL_Scrolled, &F::DL_Flick});
   // The phone list has no selected-row tap and no scroll handling.
@@ -73,9 +73,9 @@ void frmSkin::BindListEvents() {
 
 // ---- Play list: the plain cells ----
 
-void frmSkin::PL_SelClick(int /*Index*/) { ListEventSteps(*this, "PL_SelClick").Raise("ONPLSELCLICK"); }
+void SkinForm::PL_SelClick(int /*Index*/) { ListEventSteps(*this, "PL_SelClick").Raise("ONPLSELCLICK"); }
 
-void frmSkin::PL_Flick(bool LeftRight) {
+void SkinForm::PL_Flick(bool LeftRight) {
   ListEventSteps steps(*this, "PL_Flick");
   steps.Idle("PL_Flick");
   steps.Raise(std::string("ONPLFLICK") + FlickSide(LeftRight));
@@ -83,11 +83,11 @@ void frmSkin::PL_Flick(bool LeftRight) {
 
 // ---- Browser list: the plain cells ----
 
-void frmSkin::DL_SelClick(int /*Index*/) { ListEventSteps(*this, "DL_SelClick").Raise("ONDLSELCLICK"); }
+void SkinForm::DL_SelClick(int /*Index*/) { ListEventSteps(*this, "DL_SelClick").Raise("ONDLSELCLICK"); }
 
 // A swipe browses into or backs out of folders as an ordinary command, run
 // when the queue is next drained.
-void frmSkin::DL_Flick(bool LeftRight) {
+void SkinForm::DL_Flick(bool LeftRight) {
   ListEventSteps steps(*this, "DL_Flick");
   steps.Idle("DL_Flick");
   steps.Do([&] { app().command.CommandQueue.Add(LeftRight ? "\"BROWSE\"" : "\"BACK\""); });
@@ -95,13 +95,13 @@ void frmSkin::DL_Flick(bool LeftRight) {
 
 // ---- Phone list ----
 
-void frmSkin::PB_MouseDown(int /*Index*/) {
+void SkinForm::PB_MouseDown(int /*Index*/) {
   ListEventSteps steps(*this, "PB_MouseDown");
   steps.Idle("PB_MouseDown");
   steps.Raise("ONPBCLICK");
 }
 
-void frmSkin::PB_Click(int Index) {
+void SkinForm::PB_Click(int Index) {
   ListEventSteps steps(*this, "PB_Click");
   steps.Idle("PB_Click");
   if (IsRowOf(PB, Index)) steps.Do([&] {
@@ -117,13 +117,13 @@ void frmSkin::PB_Click(int Index) {
   }
 }
 
-void frmSkin::PB_DBLClick(int /*Index*/) {
+void SkinForm::PB_DBLClick(int /*Index*/) {
   ListEventSteps steps(*this, "PB_DBLClick");
   steps.Idle("PB_DBLClick");
   steps.Raise("ONPBDBLCLICK");
 }
 
-void frmSkin::PB_Flick(bool LeftRight) {
+void SkinForm::PB_Flick(bool LeftRight) {
   ListEventSteps steps(*this, "PB_Flick");
   steps.Idle("PB_Flick");
   steps.Raise(std::string("ONPBFLICK") + FlickSide(LeftRight));
@@ -131,29 +131,29 @@ void frmSkin::PB_Flick(bool LeftRight) {
 
 // ---- Custom list ----
 
-void frmSkin::CL_MouseDown(int /*Index*/) {
+void SkinForm::CL_MouseDown(int /*Index*/) {
   ListEventSteps steps(*this, "CL_MouseDown");
   steps.Idle("CL_MouseDown");
   steps.Raise("ONCLCLICK");
 }
 
-void frmSkin::CL_Click(int /*Index*/) {
+void SkinForm::CL_Click(int /*Index*/) {
   ListEventSteps steps(*this, "CL_Click");
   steps.Idle("CL_Click");
   if (CL) steps.LinkWheel(*CL);
 }
 
-void frmSkin::CL_DBLClick(int /*Index*/) {
+void SkinForm::CL_DBLClick(int /*Index*/) {
   ListEventSteps steps(*this, "CL_DBLClick");
   steps.Idle("CL_DBLClick");
   steps.Raise("ONCLDBLCLICK");
 }
 
-void frmSkin::CL_SelClick(int /*Index*/) { ListEventSteps(*this, "CL_SelClick").Raise("ONCLSELCLICK"); }
+void SkinForm::CL_SelClick(int /*Index*/) { ListEventSteps(*this, "CL_SelClick").Raise("ONCLSELCLICK"); }
 
-void frmSkin::CL_Scrolled() { ListEventSteps(*this, "CL_Scrolled").Idle("CL_Scrolled"); }
+void SkinForm::CL_Scrolled() { ListEventSteps(*this, "CL_Scrolled").Idle("CL_Scrolled"); }
 
-void frmSkin::CL_Flick(bool LeftRight) {
+void SkinForm::CL_Flick(bool LeftRight) {
   ListEventSteps steps(*this, "CL_Flick");
   steps.Idle("CL_Flick");
   steps.Raise(std::string("ONCLFLICK") + FlickSide(LeftRight));

@@ -13,7 +13,7 @@
 #include "platform/forms/TimerControl.h"
 #include "screen/ItemFields.h"
 #include "screen/ScreenShow.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -66,19 +66,19 @@ void PutAt(std::vector<T*>& array, int i, T* control) {
 
 }  // namespace
 
-dw::ScrollLabel& frmSkin::NewScrollingLabel(int i) {
+dw::ScrollLabel& SkinForm::NewScrollingLabel(int i) {
   dw::ScrollLabel& scroller = window_->Add<dw::ScrollLabel>("lblScroll", i);
   PutAt(ScrollLabels, i, &scroller);
   scroller.Host = self_;
   // Its touch-downs reach the screen where they happened; it passes no release.
   const ScreenHandle h = self_;
   scroller.ParentMouseDown = [h](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
+    if (SkinForm* f = h.Get()) f->Form_MouseDown(b, s, x, y);
   };
   return scroller;
 }
 
-void frmSkin::DoLabels() {
+void SkinForm::DoLabels() {
   ScreenShow show(*this);
   for (size_t i = 1; i < Labels.size(); ++i) {
     // A screen of many thousand labels must not hold off Ctrl+C or SIGTERM:

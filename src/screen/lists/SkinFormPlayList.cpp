@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen/lists/ListEventSteps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "touchlist/TouchList.h"
@@ -49,14 +49,14 @@ bool SingleTapPlays() {
 
 }  // namespace
 
-void frmSkin::PL_MouseDown(int Index) {
+void SkinForm::PL_MouseDown(int Index) {
   ListEventSteps steps(*this, "PL_MouseDown");
   steps.Idle("PL_MouseDown");
   if (SingleTapPlays()) steps.Do([&] { PL_DBLClick(Index); });
   steps.Raise("ONPLCLICK");
 }
 
-void frmSkin::PL_Click(int /*Index*/) {
+void SkinForm::PL_Click(int /*Index*/) {
   ListEventSteps steps(*this, "PL_Click");
   steps.Idle("PL_Click");
   if (!PL) return;
@@ -66,7 +66,7 @@ void frmSkin::PL_Click(int /*Index*/) {
   steps.ProgramInFront();
 }
 
-void frmSkin::PL_DBLClick(int Index) {
+void SkinForm::PL_DBLClick(int Index) {
   ListEventSteps steps(*this, "PL_DBLClick");
   steps.Idle("PL_DBLClick");
   if (!PL) return;
@@ -100,7 +100,7 @@ void frmSkin::PL_DBLClick(int Index) {
 
 // Titles are read only for the rows in view and only once: a title found
 // stays in PlaylistTitles and in the row.
-void frmSkin::PL_Scrolled() {
+void SkinForm::PL_Scrolled() {
   const auto& radio = app().radio;
   const auto& settings = app().shell;
   if (radio.SRIsActive || radio.XMIsActive || radio.RadioIsActive) return;

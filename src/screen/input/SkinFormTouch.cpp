@@ -12,7 +12,7 @@
 #include "platform/Runtime.h"
 #include "screen/input/IndexedPointerEvents.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -49,41 +49,41 @@ std::string FocusWord(const std::string& tagLower) {
 
 }  // namespace
 
-frmSkin::PressState frmSkin::Press() const {
+SkinForm::PressState SkinForm::Press() const {
   return PressState{PressedCommand, FocusIndex, TouchActive, RepeatTicks, HoldCommand, HoldTicks};
 }
 
 // Ends a held button's repeat; the hold command and its count stay, and
 // without TouchActive the hold stops counting.
-void frmSkin::StopRepeat() {
+void SkinForm::StopRepeat() {
   TouchActive = false;
   PressedCommand.clear();
   RepeatTicks = 0;
 }
 
-bool frmSkin::InWheel(float X, float Y) const {
+bool SkinForm::InWheel(float X, float Y) const {
   if (!ShowTW || !TW) return false;
   // Its right edge is inside, its bottom edge is not.
   const platform::Rect b = TW->Bounds();
   return b.x <= X && X <= static_cast<float>(b.Right64()) && b.y <= Y && Y < static_cast<float>(b.Bottom64());
 }
 
-std::string frmSkin::ButtonText(int i) const {
+std::string SkinForm::ButtonText(int i) const {
   const ButtonItem& b = Buttons[static_cast<size_t>(i)];
   const bool key = text::CharCount(b.Command) == 3 && b.NormalChar != 0 && b.ShiftedChar != 0;
   if (!key) return b.Command;
   return Quoted(CharacterOf(app().command.ShiftState > 0 ? b.ShiftedChar : b.NormalChar));
 }
 
-void frmSkin::ShowCurrentScreenAgain() {
+void SkinForm::ShowCurrentScreenAgain() {
   Step("Form_MouseDown", [] {
     const int slot = FindScreen(app().screen.CurScreen);
     if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return;
-    if (frmSkin* current = app().screen.Screens[static_cast<size_t>(slot)].Get()) current->ShowForm(nullptr, true);
+    if (SkinForm* current = app().screen.Screens[static_cast<size_t>(slot)].Get()) current->ShowForm(nullptr, true);
   });
 }
 
-void frmSkin::Form_MouseDown(int Button, int Shift, float X, float Y) {
+void SkinForm::Form_MouseDown(int Button, int Shift, float X, float Y) {
   if (Button > 1) return;  // the right and middle buttons do nothing
   Step("Form_MouseDown", [&] { HandleIdle("Form_MouseDown"); });
   if (!AppName.empty() && !AppWindow.empty())
@@ -125,7 +125,7 @@ void frmSkin::Form_MouseDown(int Button, int Shift, float X, float Y) {
   TouchActive = true;
 }
 
-void frmSkin::PressButton(int i) {
+void SkinForm::PressButton(int i) {
   const ButtonItem b = Buttons[static_cast<size_t>(i)];
   PressedCommand = text::ToUpper(b.Command);
   if (b.SecondText.starts_with("&")) {
@@ -144,7 +144,7 @@ void frmSkin::PressButton(int i) {
   Step("Form_MouseDown", [&] { RedrawButton(i, true); });
 }
 
-void frmSkin::TouchLabel(int l) {
+void SkinForm::TouchLabel(int l) {
   const LabelItem label = Labels[static_cast<size_t>(l)];
   if (text::ToLower(label.Code.substr(std::min<size_t>(1, label.Code.size()), 4)) == "temp") {
     // The sensor digit stands before the closing quote.
@@ -181,7 +181,7 @@ void frmSkin::TouchLabel(int l) {
 // before the plug-in's name.
 constexpr std::string_view kPluginSwitch = "pluginmgr|enabled|";
 
-void frmSkin::TouchIndicator(int k) {
+void SkinForm::TouchIndicator(int k) {
   const auto bare = items::Unquoted(Indicators[static_cast<size_t>(k)].Code);
   std::string code = text::ToLower(bare.value_or(""));
   if (code.ends_with(":b")) code.resize(code.size() - 2);
@@ -233,13 +233,13 @@ void frmSkin::TouchIndicator(int k) {
   PressedCommand.clear();
 }
 
-void frmSkin::Form_MouseUp(int Button, int Shift, float X, float Y) { Release(Button, Shift, X, Y, false); }
+void SkinForm::Form_MouseUp(int Button, int Shift, float X, float Y) { Release(Button, Shift, X, Y, false); }
 
 // The heartbeat ends a press that has done its work: the button is painted
 // back and the press ends, but nothing runs, wherever the button lies.
-void frmSkin::ForcedRelease() { Release(0, 0, 0, 0, true); }
+void SkinForm::ForcedRelease() { Release(0, 0, 0, 0, true); }
 
-void frmSkin::Release(int Button, int Shift, float X, float Y, bool Forced) {
+void SkinForm::Release(int Button, int Shift, float X, float Y, bool Forced) {
   if (Button >= 2) return;
   Step("Form_MouseUp", [&] { HandleIdle("Form_MouseUp"); });
   std::string pressText;
@@ -281,7 +281,7 @@ void frmSkin::Release(int Button, int Shift, float X, float Y, bool Forced) {
     Step("Form_MouseUp", [&] { app().runtime->SetCursorPos(0, PosY + H + 1); });
 }
 
-void frmSkin::Form_DblClick() {
+void SkinForm::Form_DblClick() {
   Step("Form_DblClick", [&] { HandleIdle("Form_DblClick"); });
   if (Tag != app().screen.CurScreen) {
     ShowCurrentScreenAgain();
@@ -321,28 +321,28 @@ std::optional<platform::Rect> LabelPlace(LabelControl* control) {
 }
 }  // namespace
 
-void frmSkin::LabelMouseDown(int Index, int Button, int Shift, float X, float Y) {
+void SkinForm::LabelMouseDown(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseDown(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::LabelMouseMove(int Index, int Button, int Shift, float X, float Y) {
+void SkinForm::LabelMouseMove(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseMove(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::LabelMouseUp(int Index, int Button, int Shift, float X, float Y) {
+void SkinForm::LabelMouseUp(int Index, int Button, int Shift, float X, float Y) {
   if (auto at = LabelPlace(ScrLbl(Index))) Form_MouseUp(Button, Shift, static_cast<float>(at->x) + X, static_cast<float>(at->y) + Y);
 }
 
-void frmSkin::LabelDblClick(int /*Index*/) { Form_DblClick(); }
+void SkinForm::LabelDblClick(int /*Index*/) { Form_DblClick(); }
 
-void frmSkin::BindLabelEvents(int Index) {
+void SkinForm::BindLabelEvents(int Index) {
   LabelControl* control = ScrLbl(Index);
   if (!control || !control->View) return;
   platform::Control& view = *control->View;
   const ScreenHandle h = self_;
-  BindIndexedPointer(view, h, Index, &frmSkin::LabelMouseDown, &frmSkin::LabelMouseMove, &frmSkin::LabelMouseUp);
+  BindIndexedPointer(view, h, Index, &SkinForm::LabelMouseDown, &SkinForm::LabelMouseMove, &SkinForm::LabelMouseUp);
   view.OnDblClick = [h, Index] {
-    if (frmSkin* f = h.Get()) f->LabelDblClick(Index);
+    if (SkinForm* f = h.Get()) f->LabelDblClick(Index);
   };
 }
 

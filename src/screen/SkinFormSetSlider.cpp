@@ -10,7 +10,7 @@
 #include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -22,7 +22,7 @@ namespace dw {
 namespace {
 
 constexpr const char* kSetSliderStep = "SetSlider";
-constexpr double kFull = 65536.0;
+constexpr double kSetSliderFull = 65536.0;
 // One step of each code.
 constexpr int32_t kBalanceStep = 5;
 constexpr int32_t kLevelStep = 3;   // equaliser and pre-amp, 0..63
@@ -43,7 +43,7 @@ std::optional<int> EqualiserBand(const std::string& code) {
 }
 
 // The list a list code moves, when the screen shows it.
-TouchList* ShownList(frmSkin& screen, const std::string& code) {
+TouchList* ShownList(SkinForm& screen, const std::string& code) {
   auto is = [&](std::string_view base) { return code == base || code == std::string(base) + "i"; };
   if (is("plslider")) return screen.ShowPL ? screen.PL : nullptr;
   if (is("dlslider")) return screen.ShowDL ? screen.DL : nullptr;
@@ -78,7 +78,7 @@ void StepVolume(int32_t line, bool down) {
 
 }  // namespace
 
-void frmSkin::SetSlider(int Repeat, int Mode) {
+void SkinForm::SetSlider(int Repeat, int Mode) {
   // A touch area whose number names no slider moves nothing.
   const int n = CurrSlide;
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size()) return;
@@ -156,7 +156,7 @@ void frmSkin::SetSlider(int Repeat, int Mode) {
   else Step(kSetSliderStep, [&] { UpdateSliders(); });
 }
 
-void frmSkin::ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track) {
+void SkinForm::ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track) {
   SliderServices& services = app().values.Sliders;
   PlayerAdapter* player = app().player.Player.get();
   const int16_t master = app().shell.mastervolmap;
@@ -200,7 +200,7 @@ void frmSkin::ApplySliderCode(const std::string& code, int32_t v, double p, bool
     if (const auto item = num::ToInt32((p - *start) * list->Max() / *length)) list->SetValue(*item);
   } else if (code == "dimmer") {
     // Stored as computed, also outside 0..85; the dimmer ignores such a level.
-    const auto level = num::ToInt16(v * 85.0 / kFull);
+    const auto level = num::ToInt16(v * 85.0 / kSetSliderFull);
     if (!level) return;
     app().skin.dimmerlevel = *level;
     SetDimmerLevel(*level, false);

@@ -11,7 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "screen/ItemFields.h"
 #include "screen/StepPictureFiles.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -55,7 +55,7 @@ std::optional<int32_t> ScaledWhole(double value, int32_t shown, int32_t design) 
 
 }  // namespace
 
-void frmSkin::AddBtn(const std::string& t) {
+void SkinForm::AddBtn(const std::string& t) {
   const Fields f = items::SplitFields(t);
   ButtonItem& b = Buttons.emplace_back();
   b.Id = LowerCode(f);
@@ -81,7 +81,7 @@ void frmSkin::AddBtn(const std::string& t) {
   });
 }
 
-void frmSkin::Addlbl(std::string& t) {
+void SkinForm::Addlbl(std::string& t) {
   // A comma between double quotes belongs to its field; the others become
   // the character 0 in the caller's text, which is then cut there.
   bool quoted = false;
@@ -107,9 +107,9 @@ void frmSkin::Addlbl(std::string& t) {
   if (auto v = items::Trimmed(Field(f, 11))) l.Mode = *v;
 }
 
-void frmSkin::AddStyle(const std::string& t) { Styles.push_back(t); }
+void SkinForm::AddStyle(const std::string& t) { Styles.push_back(t); }
 
-void frmSkin::AddSldr(const std::string& t) {
+void SkinForm::AddSldr(const std::string& t) {
   const Fields f = items::SplitFields(t);
   const size_t n = Sliders.size();  // the new slider's number
   Sliders.emplace_back();
@@ -152,7 +152,7 @@ void frmSkin::AddSldr(const std::string& t) {
   if (SliderStylePics.size() <= n) SliderStylePics.resize(n + 1);
 }
 
-void frmSkin::AddInd(const std::string& t) {
+void SkinForm::AddInd(const std::string& t) {
   const Fields f = items::SplitFields(t);
   IndicatorItem& ind = Indicators.emplace_back();
   ReadRect(ind, f, 1);
@@ -174,7 +174,7 @@ void frmSkin::AddInd(const std::string& t) {
   if (!bare || items::ContainsNoCase("albumart, coverart, picture", *bare)) ind.Fade = true;
 }
 
-void frmSkin::AddFlash(const std::string& t) {
+void SkinForm::AddFlash(const std::string& t) {
   const Fields f = items::SplitFields(t);
   Flash& movie = NewMovie();
   if (f.size() == 7 && text::ToLower(f[6]) == "solid") movie.Transparent = false;
@@ -192,7 +192,7 @@ void frmSkin::AddFlash(const std::string& t) {
   movie.SetVar("MIXERVOLS", app().mixer.MixerVols);
 }
 
-void frmSkin::AddTextbox(const std::string& t) {
+void SkinForm::AddTextbox(const std::string& t) {
   const Fields f = items::SplitFields(t);
   platform::TextBox* box = txt[0];
   if (FirstTextboxUsed) {

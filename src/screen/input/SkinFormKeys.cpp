@@ -13,7 +13,7 @@
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
 #include "platform/forms/TextBox.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -37,7 +37,7 @@ bool IsQuotedText(const std::string& s) {
 
 }  // namespace
 
-void frmSkin::Form_KeyDown(int& KeyCode, int Shift) {
+void SkinForm::Form_KeyDown(int& KeyCode, int Shift) {
   // Not an idle-ending reason: a key resets the count but ends no idle phase.
   Step("Form_KeyDown", [&] { HandleIdle("Form_KeyDown"); });
   KeyHandled = false;
@@ -55,7 +55,7 @@ void frmSkin::Form_KeyDown(int& KeyCode, int Shift) {
     runtime->SetCursorPos(0, static_cast<int>(std::clamp<int64_t>(int64_t{PosY} + H + 1, INT32_MIN, INT32_MAX)));
 }
 
-void frmSkin::Form_KeyPress(int& KeyAscii) {
+void SkinForm::Form_KeyPress(int& KeyAscii) {
   Step("Form_KeyPress", [&] { HandleIdle("Form_KeyPress"); });
   // The character of a bound key, and Enter, never reach the typed text.
   if (KeyAscii == kEnter || KeyHandled) {
@@ -81,17 +81,17 @@ void frmSkin::Form_KeyPress(int& KeyAscii) {
   }
 }
 
-void frmSkin::TextboxGotFocus(int Index) { LastTextbox = static_cast<int16_t>(std::clamp(Index, 0, int{INT16_MAX})); }
+void SkinForm::TextboxGotFocus(int Index) { LastTextbox = static_cast<int16_t>(std::clamp(Index, 0, int{INT16_MAX})); }
 
-void frmSkin::BindTextboxFocus(platform::TextBox& box) {
+void SkinForm::BindTextboxFocus(platform::TextBox& box) {
   const ScreenHandle h = self_;
   const int index = box.Index();
   box.OnGotFocus = [h, index] {
-    if (frmSkin* f = h.Get()) f->TextboxGotFocus(index);
+    if (SkinForm* f = h.Get()) f->TextboxGotFocus(index);
   };
 }
 
-void frmSkin::FocusTextboxOnShow() {
+void SkinForm::FocusTextboxOnShow() {
   // Only the screen that takes the keys; an overlay shown beside it keeps
   // its hands off them.
   if (!window_->HasFocus() || window_->FocusedControl()) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "command/Exec.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -22,17 +22,17 @@ constexpr const char* kSliderCommand = "\"SLIDER\"";
 
 }  // namespace
 
-void frmSkin::CtrlUp() {
+void SkinForm::CtrlUp() {
   Step("CtrlUp", [&] { HandleIdle("CtrlUp"); });
   StepFocused(2, -1);
 }
 
-void frmSkin::CtrlDown() {
+void SkinForm::CtrlDown() {
   Step("CtrlDown", [&] { HandleIdle("CtrlDown"); });
   StepFocused(1, 1);
 }
 
-void frmSkin::StepFocused(int sliderMode, int listStep) {
+void SkinForm::StepFocused(int sliderMode, int listStep) {
   const bool button = FocusIndex >= 1 && FocusIndex <= ButtonCount();
   if (button && Buttons[static_cast<size_t>(FocusIndex)].Command == kSliderCommand) {
     Step("SetSlider", [&] { SetSlider(0, sliderMode); });
@@ -44,7 +44,7 @@ void frmSkin::StepFocused(int sliderMode, int listStep) {
   Step("CtrlUpDown", [&] { list.SetValue(static_cast<int32_t>(to)); });
 }
 
-void frmSkin::CtrlExec() {
+void SkinForm::CtrlExec() {
   // Idle ends quietly: no "IDLEEND" event.
   IDLECount = 0;
   app().screen.IdleFaded = false;

@@ -9,7 +9,7 @@
 #include "draw/ScrollLabel.h"
 #include "screen/lists/BrowserPreview.h"
 #include "screen/lists/ListEventSteps.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Paths.h"
@@ -48,7 +48,7 @@ void PreviewText(dw::ScrollLabel& label, const std::string& folder, const std::s
 
 }  // namespace
 
-void frmSkin::DL_MouseDown(int /*Index*/) {
+void SkinForm::DL_MouseDown(int /*Index*/) {
   ListEventSteps steps(*this, "DL_MouseDown");
   steps.Idle("DL_MouseDown");
   if (!DL || PicksWithoutEvents(Tag)) return;
@@ -67,7 +67,7 @@ void frmSkin::DL_MouseDown(int /*Index*/) {
   }
 }
 
-void frmSkin::DL_Click(int Index) {
+void SkinForm::DL_Click(int Index) {
   ListEventSteps steps(*this, "DL_Click");
   steps.Idle("DL_Click");
   if (!DL) return;
@@ -100,7 +100,7 @@ void frmSkin::DL_Click(int Index) {
   });
 }
 
-void frmSkin::DL_DBLClick(int /*Index*/) {
+void SkinForm::DL_DBLClick(int /*Index*/) {
   ListEventSteps steps(*this, "DL_DBLClick");
   steps.Idle("DL_DBLClick");
   steps.ProgramInFront();
@@ -123,7 +123,7 @@ void frmSkin::DL_DBLClick(int /*Index*/) {
 
 // Titles are read only for the file rows in view and only once: a title
 // found becomes the row's display text, which keeps it from a second look-up.
-void frmSkin::DL_Scrolled() {
+void SkinForm::DL_Scrolled() {
   ListEventSteps steps(*this, "DL_Scrolled");
   steps.Idle("DL_Scrolled");
   const auto& settings = app().shell;

@@ -3,7 +3,7 @@
 // lit button) follows the pointer. The focus ring moves the focus through
 // here too, with the centre of the button it goes to.
 #include "draw/TouchWheel.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -11,7 +11,7 @@
 
 namespace dw {
 
-void frmSkin::Form_MouseMove(int Button, int Shift, float X, float Y) {
+void SkinForm::Form_MouseMove(int Button, int Shift, float X, float Y) {
   // Repeated reports of one point are dropped before any other work; so is
   // a screen's first move to exactly (0, 0).
   if (Tag != app().screen.CurScreen || app().draw.GestureShown || (X == LastMoveX && Y == LastMoveY)) return;

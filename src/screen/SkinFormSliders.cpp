@@ -10,7 +10,7 @@
 #include "platform/pixels/Blend.h"
 #include "platform/pixels/DeviceContext.h"
 #include "screen/StepPictureFiles.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -23,7 +23,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kFrmSkinSlidersStep = "UpdateSliders";
+constexpr const char* kSkinFormSlidersStep = "UpdateSliders";
 constexpr int kSliderOnLayer = 2;
 constexpr int kEmptyLayer = 3;
 constexpr int kOutLayer = 4;
@@ -42,27 +42,27 @@ int32_t Extent(std::optional<int32_t> v) { return v && *v > 0 ? *v : 0; }
 
 }  // namespace
 
-SliderTrack frmSkin::Track(int n) const { return SliderTrack(Sliders[static_cast<size_t>(n)], W, OW, H, OH); }
+SliderTrack SkinForm::Track(int n) const { return SliderTrack(Sliders[static_cast<size_t>(n)], W, OW, H, OH); }
 
-std::string frmSkin::SliderCode(int n) const {
+std::string SkinForm::SliderCode(int n) const {
   const std::string& code = Sliders[static_cast<size_t>(n)].Code;
   return code.size() < 2 ? std::string() : text::ToLower(code.substr(1, code.size() - 2));
 }
 
-int frmSkin::FocusedSlider() const {
+int SkinForm::FocusedSlider() const {
   if (FocusIndex < 1 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return 0;
   const auto n = num::ToInt32(num::LeadingNumber(Buttons[static_cast<size_t>(FocusIndex)].SecondText));
   return n.value_or(0);
 }
 
-void frmSkin::UpdateSliders() {
+void SkinForm::UpdateSliders() {
   if (Tag != app().screen.CurScreen) return;
-  if (const auto& read = app().values.Sliders.ReadMixer) Step(kFrmSkinSlidersStep, read);
+  if (const auto& read = app().values.Sliders.ReadMixer) Step(kSkinFormSlidersStep, read);
   for (size_t i = 1; i < Sliders.size(); ++i) {
     const int n = static_cast<int>(i);
     const std::string code = SliderCode(n);
     SliderReading reading;
-    Step(kFrmSkinSlidersStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
+    Step(kSkinFormSlidersStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
     if (i >= Sliders.size()) break;
     const int32_t v = reading.value;
     if (v != Sliders[i].LastValue || reading.noMixer != Sliders[i].NoMixer) {
@@ -72,26 +72,26 @@ void frmSkin::UpdateSliders() {
     }
     const std::string name = text::ToUpper(code), value = std::to_string(v);
     for (size_t m = 1; m < SF.size(); ++m)
-      if (SF[m]) Step(kFrmSkinSlidersStep, [&] { SF[m]->SetVar(name, value); });
+      if (SF[m]) Step(kSkinFormSlidersStep, [&] { SF[m]->SetVar(name, value); });
   }
 }
 
-void frmSkin::PaintSlider(int n, int32_t v) {
+void SkinForm::PaintSlider(int n, int32_t v) {
   const auto rect = Track(n).Pixels();
   if (!rect) return;
-  Step(kFrmSkinSlidersStep, [&] { DrawSliderBackground(n); });
+  Step(kSkinFormSlidersStep, [&] { DrawSliderBackground(n); });
   if (Sliders[static_cast<size_t>(n)].NoMixer) {
-    Step(kFrmSkinSlidersStep, [&] { DrawSliderDisabled(n); });
+    Step(kSkinFormSlidersStep, [&] { DrawSliderDisabled(n); });
   } else {
-    Step(kFrmSkinSlidersStep, [&] { DrawSliderStyle(n, v); });
-    Step(kFrmSkinSlidersStep, [&] { DrawSliderThumb(n, v); });
+    Step(kSkinFormSlidersStep, [&] { DrawSliderStyle(n, v); });
+    Step(kSkinFormSlidersStep, [&] { DrawSliderThumb(n, v); });
   }
   app().screen.WorkRect = *rect;
-  Step(kFrmSkinSlidersStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
+  Step(kSkinFormSlidersStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
 }
 
 // The focused slider shows the lit layer behind it, any other the base.
-void frmSkin::DrawSliderBackground(int n) {
+void SkinForm::DrawSliderBackground(int n) {
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   const int layer = FocusedSlider() == n ? kSliderOnLayer : kEmptyLayer;
   const auto sx = static_cast<float>(static_cast<double>(W) / OW);
@@ -104,7 +104,7 @@ void frmSkin::DrawSliderBackground(int n) {
 }
 
 // The disabled look: the empty track, neither fill nor thumb, half dark.
-void frmSkin::DrawSliderDisabled(int n) {
+void SkinForm::DrawSliderDisabled(int n) {
   const auto rect = Track(n).Pixels();
   platform::Surface* out = platform::DeviceContext::SurfaceOf(DCPic(kOutLayer).HDC());
   if (!rect || !out) return;
@@ -112,7 +112,7 @@ void frmSkin::DrawSliderDisabled(int n) {
                           kDisabledShade);
 }
 
-void frmSkin::DrawSliderStyle(int n, int32_t v) {
+void SkinForm::DrawSliderStyle(int n, int32_t v) {
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   if (s.Style.empty() || static_cast<size_t>(n) >= SliderStylePics.size()) return;
   const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
@@ -155,7 +155,7 @@ void frmSkin::DrawSliderStyle(int n, int32_t v) {
 
 // The thumb's length along the track is its size as written; its breadth is
 // the track's, scaled.
-void frmSkin::DrawSliderThumb(int n, int32_t v) {
+void SkinForm::DrawSliderThumb(int n, int32_t v) {
   if (static_cast<size_t>(n) >= SliderThumbPics.size() || !SliderThumbPics[static_cast<size_t>(n)]) return;
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   MemoryBitmap& thumb = *SliderThumbPics[static_cast<size_t>(n)];

@@ -1,6 +1,6 @@
 // A screen's creation and release: its window and controls, the empty
 // element 0 of every table, its picture boxes and label controls.
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 
 #include "draw/Flash.h"
 #include "draw/MemoryBitmap.h"
@@ -21,11 +21,11 @@ constexpr int kHeartbeatMs = 100;
 constexpr int kPicBoxes = 6;
 }  // namespace
 
-frmSkin::frmSkin(platform::Desktop& desktop, ScreenHandle self) : self_(self) { Form_Load(desktop); }
+SkinForm::SkinForm(platform::Desktop& desktop, ScreenHandle self) : self_(self) { Form_Load(desktop); }
 
-frmSkin::~frmSkin() { Form_QueryUnload(); }
+SkinForm::~SkinForm() { Form_QueryUnload(); }
 
-void frmSkin::Form_Load(platform::Desktop& desktop) {
+void SkinForm::Form_Load(platform::Desktop& desktop) {
   platform::Form& form = desktop.CreateForm("frmSkin");
   window_ = &form;
   windowHandle_ = form.Handle();
@@ -76,39 +76,39 @@ void frmSkin::Form_Load(platform::Desktop& desktop) {
   BindListEvents();
 }
 
-void frmSkin::BindWindowEvents() {
+void SkinForm::BindWindowEvents() {
   platform::Form& form = *window_;
   const ScreenHandle h = self_;
   form.OnMouseDown = [h](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->Form_MouseDown(b, s, x, y);
+    if (SkinForm* f = h.Get()) f->Form_MouseDown(b, s, x, y);
   };
   form.OnMouseUp = [h](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->Form_MouseUp(b, s, x, y);
+    if (SkinForm* f = h.Get()) f->Form_MouseUp(b, s, x, y);
   };
   form.OnMouseMove = [h](int b, int s, float x, float y) {
-    if (frmSkin* f = h.Get()) f->Form_MouseMove(b, s, x, y);
+    if (SkinForm* f = h.Get()) f->Form_MouseMove(b, s, x, y);
   };
   form.OnDblClick = [h] {
-    if (frmSkin* f = h.Get()) f->Form_DblClick();
+    if (SkinForm* f = h.Get()) f->Form_DblClick();
   };
   form.OnKeyDown = [h](int& key, int shift) {
-    if (frmSkin* f = h.Get()) f->Form_KeyDown(key, shift);
+    if (SkinForm* f = h.Get()) f->Form_KeyDown(key, shift);
   };
   form.OnKeyPress = [h](int& ascii) {
-    if (frmSkin* f = h.Get()) f->Form_KeyPress(ascii);
+    if (SkinForm* f = h.Get()) f->Form_KeyPress(ascii);
   };
   TimerUpdate->SetOnTimer([h] {
-    if (frmSkin* f = h.Get()) f->TimerUpdate_Timer();
+    if (SkinForm* f = h.Get()) f->TimerUpdate_Timer();
   });
 }
 
-void frmSkin::Form_QueryUnload() {
+void SkinForm::Form_QueryUnload() {
   for (auto& layer : Layers) layer.reset();
   for (auto& pic : SliderThumbPics) pic.reset();
   for (auto& pic : SliderStylePics) pic.reset();
 }
 
-void frmSkin::ReleaseForKeeping() {
+void SkinForm::ReleaseForKeeping() {
   TimerUpdate->Unloading();
   Form_QueryUnload();
   // Box 5 frames the other program's window and stays.
@@ -116,13 +116,13 @@ void frmSkin::ReleaseForKeeping() {
     if (platform::PictureBox* box = picBoxes_[static_cast<size_t>(i)]) box->SetPicture(platform::Surface());
 }
 
-platform::Hdc frmSkin::hDC() const { return windowDC_ ? windowDC_->Handle() : 0; }
+platform::Hdc SkinForm::hDC() const { return windowDC_ ? windowDC_->Handle() : 0; }
 
-platform::PictureBox* frmSkin::Pic(int index) const {
+platform::PictureBox* SkinForm::Pic(int index) const {
   return index >= 0 && index < kPicBoxes ? picBoxes_[static_cast<size_t>(index)] : nullptr;
 }
 
-platform::PictureBox& frmSkin::LoadPic(int index) {
+platform::PictureBox& SkinForm::LoadPic(int index) {
   if (index < 0 || index >= kPicBoxes) throw ItemIndexError("Pic: no picture box " + std::to_string(index));
   const auto i = static_cast<size_t>(index);
   if (!picBoxes_[i]) {
@@ -136,13 +136,13 @@ platform::PictureBox& frmSkin::LoadPic(int index) {
   return *picBoxes_[i];
 }
 
-platform::Hdc frmSkin::PicDC(int index) const {
+platform::Hdc SkinForm::PicDC(int index) const {
   if (index < 0 || index >= kPicBoxes) return 0;
   const auto& dc = picDCs_[static_cast<size_t>(index)];
   return dc ? dc->Handle() : 0;
 }
 
-LabelControl& frmSkin::MakeLabelControl(int i) {
+LabelControl& SkinForm::MakeLabelControl(int i) {
   if (i < 1) throw ItemIndexError("MakeLabelControl: no label " + std::to_string(i));
   const auto at = static_cast<size_t>(i);
   if (LabelControls.size() <= at) LabelControls.resize(at + 1);
@@ -150,7 +150,7 @@ LabelControl& frmSkin::MakeLabelControl(int i) {
   return *LabelControls[at];
 }
 
-const MemoryBitmap* frmSkin::SliderThumbPic(int n) const {
+const MemoryBitmap* SkinForm::SliderThumbPic(int n) const {
   if (n < 0 || static_cast<size_t>(n) >= SliderThumbPics.size()) return nullptr;
   return SliderThumbPics[static_cast<size_t>(n)].get();
 }

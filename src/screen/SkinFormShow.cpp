@@ -18,7 +18,7 @@
 #include "playback/source/SourceScreens.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -30,10 +30,10 @@ namespace dw {
 
 namespace {
 
-constexpr const char* kFrmSkinShowStep = "ShowForm";
+constexpr const char* kSkinFormShowStep = "ShowForm";
 
 // Place and size from design to shown pixels, rounded to whole pixels.
-void ScaleToShown(platform::Control& c, const frmSkin& s) {
+void ScaleToShown(platform::Control& c, const SkinForm& s) {
   const platform::Rect b = c.Bounds();
   auto scale = [](int32_t v, int32_t shown, int32_t design) -> int32_t {
     if (design == 0) throw std::runtime_error("no design size");
@@ -51,24 +51,24 @@ void ScreenShow::ScaleControls() {
       {s_.ShowTW, s_.TW}, {s_.ShowPL, s_.PL}, {s_.ShowDL, s_.DL}, {s_.ShowPB, s_.PB}, {s_.ShowCL, s_.CL}};
   for (const auto& entry : controls) {
     platform::Control* control = entry.second;
-    if (entry.first && control) Step(kFrmSkinShowStep, [&] { ScaleToShown(*control, s_); });
+    if (entry.first && control) Step(kSkinFormShowStep, [&] { ScaleToShown(*control, s_); });
   }
 }
 
 void ScreenShow::ShowFlashMovies() {
   for (size_t i = 1; i < s_.SF.size(); ++i) {
     Flash& movie = *s_.SF[i];
-    Step(kFrmSkinShowStep, [&] { movie.MakeTransparent(movie.Bounds().x, movie.Bounds().y); });
+    Step(kSkinFormShowStep, [&] { movie.MakeTransparent(movie.Bounds().x, movie.Bounds().y); });
     movie.ZOrder(1);
     movie.SetVisible(true);
   }
 }
 
 void ScreenShow::ShowWheelAndScrollingText() {
-  if (s_.ShowTW && s_.TW) Step(kFrmSkinShowStep, [&] { s_.TW->Setup(); });
+  if (s_.ShowTW && s_.TW) Step(kSkinFormShowStep, [&] { s_.TW->Setup(); });
   dw::ScrollLabel* text = s_.ScrollLabels.empty() ? nullptr : s_.ScrollLabels.front();
   if (text && text->Tag == "TEXTART") {
-    Step(kFrmSkinShowStep, [&] { text->MakeTransparent(text->Bounds().x, text->Bounds().y); });
+    Step(kSkinFormShowStep, [&] { text->MakeTransparent(text->Bounds().x, text->Bounds().y); });
     text->SetVisible(true);
   }
 }
@@ -81,20 +81,20 @@ void ScreenShow::LinkWheel(const TouchList& list, double value) {
 }
 
 void ScreenShow::FillSourceLists() {
-  if (s_.Tag == "favorites.skin") Step(kFrmSkinShowStep, [] { LoadFavorites(); });
-  if (s_.Tag == "xmfavlist.skin") Step(kFrmSkinShowStep, [] { XMShowFavLists(); });
-  if (s_.Tag == "srfavlist.skin") Step(kFrmSkinShowStep, [] { SRShowFavLists(); });
+  if (s_.Tag == "favorites.skin") Step(kSkinFormShowStep, [] { LoadFavorites(); });
+  if (s_.Tag == "xmfavlist.skin") Step(kSkinFormShowStep, [] { XMShowFavLists(); });
+  if (s_.Tag == "srfavlist.skin") Step(kSkinFormShowStep, [] { SRShowFavLists(); });
   if (s_.Tag == "list.skin" && app().command.OSKTarget == "mapcountry" && s_.DL)
-    Step(kFrmSkinShowStep, [&] { FillMapCountryList(*s_.DL); });
+    Step(kSkinFormShowStep, [&] { FillMapCountryList(*s_.DL); });
 }
 
 void ScreenShow::SetUpPhoneList() {
   TouchList* pb = s_.PB;
   if (!pb) return;
-  Step(kFrmSkinShowStep, [&] { pb->MakeTransparent(pb->Bounds().x, pb->Bounds().y); });
+  Step(kSkinFormShowStep, [&] { pb->MakeTransparent(pb->Bounds().x, pb->Bounds().y); });
   pb->ShowIcons = false;
   pb->CenterList();
-  Step(kFrmSkinShowStep, [&] {
+  Step(kSkinFormShowStep, [&] {
     int32_t index = pb->Value();
     SelectPhoneListEntry(index);
   });
@@ -106,7 +106,7 @@ void ScreenShow::SetUpPhoneList() {
 void ScreenShow::SetUpCustomList() {
   TouchList* cl = s_.CL;
   if (!cl) return;
-  Step(kFrmSkinShowStep, [&] { cl->MakeTransparent(cl->Bounds().x, cl->Bounds().y); });
+  Step(kSkinFormShowStep, [&] { cl->MakeTransparent(cl->Bounds().x, cl->Bounds().y); });
   cl->ShowIcons = false;
   s_.CurrControl = cl;
   LinkWheel(*cl, 0);
@@ -125,15 +125,15 @@ void ScreenShow::ShowAlbumArt() {
   } else {
     // Without a player or a playing entry there is no cover.
     art.clear();
-    Step(kFrmSkinShowStep, [&] { art = FindCoverPicture(PlayingPath(), s_.CoverImage, app().shell.winamppath); });
+    Step(kSkinFormShowStep, [&] { art = FindCoverPicture(PlayingPath(), s_.CoverImage, app().shell.winamppath); });
   }
 }
 
 void ScreenShow::RefreshScreen() {
-  if (auto& update = app().screen.Hooks.UpdateScreen) Step(kFrmSkinShowStep, [&] { update(s_); });
+  if (auto& update = app().screen.Hooks.UpdateScreen) Step(kSkinFormShowStep, [&] { update(s_); });
 }
 
-void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
+void SkinForm::ShowForm(platform::Form* Parent, bool SelCurrent) {
   // A screen whose load never finished is never shown.
   if (Tag.empty()) {
     UnloadScreen(self_);
@@ -148,8 +148,8 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
 
   if (first) {
     show.ScaleControls();
-    Step(kFrmSkinShowStep, [&] { DoLabels(); });
-    if (!settings.disableinternat) Step(kFrmSkinShowStep, [&] { ApplyLocaleCharset(*this); });
+    Step(kSkinFormShowStep, [&] { DoLabels(); });
+    if (!settings.disableinternat) Step(kSkinFormShowStep, [&] { ApplyLocaleCharset(*this); });
     CoverImage = settings.coverfile;
     show.ShowFlashMovies();
   }
@@ -161,9 +161,9 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
   if (ShowPB && first) show.SetUpPhoneList();
   if (ShowCL && first) show.SetUpCustomList();
   show.ShowAlbumArt();
-  Step(kFrmSkinShowStep, [&] { DrawInd("albumart", app().values.AlbumArtPath, false); });
+  Step(kSkinFormShowStep, [&] { DrawInd("albumart", app().values.AlbumArtPath, false); });
   if (first) {
-    Step(kFrmSkinShowStep, [&] { UpdateSliders(); });
+    Step(kSkinFormShowStep, [&] { UpdateSliders(); });
     show.RefreshScreen();
   }
   app().player.BrowsePath.clear();
@@ -172,15 +172,15 @@ void frmSkin::ShowForm(platform::Form* Parent, bool SelCurrent) {
   // screen is shown.
   (void)Parent;
   window_->Show();
-  Step(kFrmSkinShowStep, [&] { FocusTextboxOnShow(); });
+  Step(kSkinFormShowStep, [&] { FocusTextboxOnShow(); });
   if (app().runtime) ShowTime = app().runtime->GetClock().Now();
   HoldTicks = 0;
   HoldCommand.clear();
   show.RefreshScreen();
-  if (AppName == "MilkDrop") Step(kFrmSkinShowStep, [&] { PlaceAppWindow(*this); });
+  if (AppName == "MilkDrop") Step(kSkinFormShowStep, [&] { PlaceAppWindow(*this); });
 }
 
-bool frmSkin::CheckIfVisable() {
+bool SkinForm::CheckIfVisable() {
   if (app().screen.ScreenChanging) return false;
   if (!window_->Visible()) return true;
   // The window counts as covered when no pixel of it can be seen.
@@ -189,6 +189,6 @@ bool frmSkin::CheckIfVisable() {
   return !covered;
 }
 
-bool frmSkin::OnDesktop() { return CheckIfVisable(); }
+bool SkinForm::OnDesktop() { return CheckIfVisable(); }
 
 }  // namespace dw

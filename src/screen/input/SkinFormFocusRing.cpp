@@ -3,7 +3,7 @@
 // last, then the custom, phone, browser and play lists, then button 1 again.
 #include <limits>
 
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -20,14 +20,14 @@ constexpr int kCL = -4;
 
 }  // namespace
 
-int frmSkin::ButtonCount() const { return static_cast<int>(Buttons.size()) - 1; }
+int SkinForm::ButtonCount() const { return static_cast<int>(Buttons.size()) - 1; }
 
-bool frmSkin::ListTakes(bool shown, TouchList* list) {
+bool SkinForm::ListTakes(bool shown, TouchList* list) {
   if (shown) CurrControl = list;
   return shown;
 }
 
-void frmSkin::NextFocus() {
+void SkinForm::NextFocus() {
   Step("NextFocus", [&] { HandleIdle("NextFocus"); });
   int n = FocusIndex;
   if (n == kRingPL) n = 0;
@@ -41,7 +41,7 @@ void frmSkin::NextFocus() {
   MoveFocus(n);
 }
 
-void frmSkin::PrevFocus() {
+void SkinForm::PrevFocus() {
   Step("PrevFocus", [&] { HandleIdle("PrevFocus"); });
   int n = FocusIndex;
   if (n == 1) n = 0;
@@ -54,7 +54,7 @@ void frmSkin::PrevFocus() {
   MoveFocus(n);
 }
 
-void frmSkin::MoveFocus(int n) {
+void SkinForm::MoveFocus(int n) {
   if (n < 1) {
     // A list takes the focus; it shows no mark of its own.
     if (FocusIndex > 0) {
@@ -78,7 +78,7 @@ void frmSkin::MoveFocus(int n) {
 
 // The button giving the focus to a list goes back to its normal look; a
 // slider's touch area is drawn by the sliders.
-void frmSkin::PaintLostFocus(int i) {
+void SkinForm::PaintLostFocus(int i) {
   if (IsSliderButton(i)) UpdateSliders();
   else PaintButtonLayer(i, 0);
   if (const auto r = ButtonPixels(i)) {

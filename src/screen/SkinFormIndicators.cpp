@@ -15,7 +15,7 @@
 #include "platform/Runtime.h"
 #include "screen/IndicatorGates.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -50,7 +50,7 @@ std::string ShownPart(const std::string& state) {
 
 // The indicator's rectangle copied from layer L into layer 4 and brought
 // onto the window; the screen's movies hear the code as on or off.
-void ShowIndicatorLayer(frmSkin& f, const IndicatorItem& ind, int L, const std::string& code) {
+void ShowIndicatorLayer(SkinForm& f, const IndicatorItem& ind, int L, const std::string& code) {
   if (f.OW != 0 && f.OH != 0) {
     const auto sx = static_cast<float>(static_cast<double>(f.W) / f.OW);
     const auto sy = static_cast<float>(static_cast<double>(f.H) / f.OH);
@@ -108,7 +108,7 @@ std::optional<FitRect> FitPicture(const IndicatorItem& ind, double pw, double ph
 
 }  // namespace
 
-void frmSkin::UpdateIndicators() {
+void SkinForm::UpdateIndicators() {
   if (!app().runtime) return;
   const platform::SteadyTime now = app().runtime->Loop().Now();
   IndicatorGate& gate = IndicatorGateOf(self_);
@@ -141,7 +141,7 @@ void frmSkin::UpdateIndicators() {
   }
 }
 
-std::string frmSkin::GetIndState(const std::string& s) const {
+std::string SkinForm::GetIndState(const std::string& s) const {
   const std::string wanted = "\"" + s + "\"";
   std::string state;
   for (size_t k = 1; k < Indicators.size(); ++k)
@@ -149,7 +149,7 @@ std::string frmSkin::GetIndState(const std::string& s) const {
   return state;
 }
 
-void frmSkin::DrawInd(const std::string& s, const std::string& Fname, bool /*force*/) {
+void SkinForm::DrawInd(const std::string& s, const std::string& Fname, bool /*force*/) {
   const std::string wanted = "\"" + s + "\"";
   const bool gdiPlus = app().shell.fastmode == -1;
   for (size_t k = 1; k < Indicators.size(); ++k) {

@@ -8,7 +8,7 @@
 #include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
 #include "screen/ItemIndexError.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 
@@ -44,42 +44,42 @@ std::optional<std::string> SwapQuoted(std::string_view stored) {
 
 }  // namespace
 
-std::string frmSkin::GetTag(int N) const {
+std::string SkinForm::GetTag(int N) const {
   const auto* c = ItemAt(LabelControls, N);
   return c && *c ? (*c)->Tag : std::string();
 }
 
-std::string frmSkin::GetCaption(int N) const {
+std::string SkinForm::GetCaption(int N) const {
   const auto* c = ItemAt(LabelControls, N);
   return c && *c ? (*c)->Caption : std::string();
 }
 
-std::string frmSkin::GetTip(int N) const {
+std::string SkinForm::GetTip(int N) const {
   const LabelItem* l = ItemAt(Labels, N);
   return l ? l->Mode : std::string();
 }
 
-std::string frmSkin::GetLabelCount() const { return std::to_string(LabelControls.size() - 1); }
+std::string SkinForm::GetLabelCount() const { return std::to_string(LabelControls.size() - 1); }
 
-std::string frmSkin::GetButtonCount() const { return std::to_string(Buttons.size() - 1); }
+std::string SkinForm::GetButtonCount() const { return std::to_string(Buttons.size() - 1); }
 
-void frmSkin::SetCaption(int N, std::string s) {
+void SkinForm::SetCaption(int N, std::string s) {
   if (LabelControl* c = ScrLbl(N)) c->SetCaption(std::move(s));
 }
 
-std::string frmSkin::GetLabelID(int N) const {
+std::string SkinForm::GetLabelID(int N) const {
   const LabelItem* l = ItemAt(Labels, N);
   if (!l) NoItem("GetLabelID", N);
   return l->Id;
 }
 
-std::string frmSkin::GetButtonID(int N) const {
+std::string SkinForm::GetButtonID(int N) const {
   const ButtonItem* b = ItemAt(Buttons, N);
   if (!b) NoItem("GetButtonID", N);
   return b->Id;
 }
 
-void frmSkin::SwitchLabel(int N) {
+void SkinForm::SwitchLabel(int N) {
   LabelControl* c = ScrLbl(N);
   if (!c) return;
   auto tag = items::SwapAlternatives(c->Tag);
@@ -91,26 +91,26 @@ void frmSkin::SwitchLabel(int N) {
   if (app().screen.Hooks.UpdateScreen) app().screen.Hooks.UpdateScreen(*this);
 }
 
-void frmSkin::SwitchButton(int N) {
+void SkinForm::SwitchButton(int N) {
   ButtonItem* b = ItemAt(Buttons, N);
   if (!b) return;
   // Only what a later press runs changes; the picture stays.
   if (auto command = SwapQuoted(b->Command)) b->Command = std::move(*command);
 }
 
-void frmSkin::SetLabel(int N, std::string NewCode) {
+void SkinForm::SetLabel(int N, std::string NewCode) {
   LabelControl* c = ScrLbl(N);
   if (!c) NoItem("SetLabel", N);
   c->Tag = std::move(NewCode);
 }
 
-void frmSkin::SetButton(int N, const std::string& NewCode) {
+void SkinForm::SetButton(int N, const std::string& NewCode) {
   ButtonItem* b = ItemAt(Buttons, N);
   if (!b) NoItem("SetButton", N);
   b->Command = Quoted(NewCode);
 }
 
-LayerRef frmSkin::DCPic(int Index) const {
+LayerRef SkinForm::DCPic(int Index) const {
   if (app().shell.fastmode <= 0) {
     if (Index < 0 || Index >= kLayers) NoItem("DCPic", Index);
     return LayerRef::OfBitmap(Layers[static_cast<size_t>(Index)].get());
@@ -121,26 +121,26 @@ LayerRef frmSkin::DCPic(int Index) const {
   return LayerRef::OfBox(box, PicDC(Index));
 }
 
-void frmSkin::DCPic(int Index, std::shared_ptr<MemoryBitmap> picture) {
+void SkinForm::DCPic(int Index, std::shared_ptr<MemoryBitmap> picture) {
   if (Index < 0 || Index >= kLayers) NoItem("DCPic", Index);
   Layers[static_cast<size_t>(Index)] = std::move(picture);
 }
 
-void frmSkin::PNG(int Layer, bool PNGFlag) {
+void SkinForm::PNG(int Layer, bool PNGFlag) {
   if (Layer < 0 || Layer >= kPNGLayers) NoItem("PNG", Layer);
   LayerIsPNG[static_cast<size_t>(Layer)] = PNGFlag ? -1 : 0;
 }
 
-bool frmSkin::IsPNG(int Layer) const {
+bool SkinForm::IsPNG(int Layer) const {
   return Layer >= 0 && Layer < kPNGLayers && LayerIsPNG[static_cast<size_t>(Layer)] != 0;
 }
 
-LabelControl* frmSkin::ScrLbl(int N) {
+LabelControl* SkinForm::ScrLbl(int N) {
   auto* c = ItemAt(LabelControls, N);
   return c ? c->get() : nullptr;
 }
 
-void frmSkin::Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH) {
+void SkinForm::Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH) {
   // With plain memory bitmaps the composed layer may be a picture of its
   // own; then the rectangle is copied onto the window's surface.
   if (app().shell.fastmode == 0 && Layers[4]) {
@@ -154,7 +154,7 @@ void frmSkin::Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH) {
   window_->Refresh(platform::Rect::Make(lX, lY, lW, lH));
 }
 
-void frmSkin::PlaceTVWindow() {
+void SkinForm::PlaceTVWindow() {
   if (TVhwnd == 0) return;
   const auto fields = items::SplitFields(AppWindow);
   if (fields.size() < 5) throw ItemIndexError("PlaceTVWindow: the window line has fewer than five fields");

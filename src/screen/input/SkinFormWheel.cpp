@@ -6,7 +6,7 @@
 #include "command/Exec.h"
 #include "draw/TouchWheel.h"
 #include "platform/forms/Form.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
@@ -21,22 +21,22 @@ constexpr int kFirstHoldZone = 9;
 constexpr size_t kFirstZoneField = 5;
 }  // namespace
 
-TouchWheel& frmSkin::LoadWheel() {
+TouchWheel& SkinForm::LoadWheel() {
   if (TW) return *TW;
   TW = &window_->Add<TouchWheel>("TW");
   const ScreenHandle h = self_;
   TW->Change = [h] {
-    if (frmSkin* f = h.Get()) f->WheelChange();
+    if (SkinForm* f = h.Get()) f->WheelChange();
   };
   TW->Click = [h](int16_t index) {
-    if (frmSkin* f = h.Get()) f->WheelClick(index);
+    if (SkinForm* f = h.Get()) f->WheelClick(index);
   };
   return *TW;
 }
 
 // The range is taken from the list on every change, so a list that grew or
 // shrank reaches the wheel with the next turn.
-void frmSkin::WheelChange() {
+void SkinForm::WheelChange() {
   // Turning the wheel does not end an idle phase.
   Step("TW_Change", [&] { HandleIdle("TW_Change"); });
   if (!CurrControl || !TW) return;
@@ -47,7 +47,7 @@ void frmSkin::WheelChange() {
   });
 }
 
-void frmSkin::WheelClick(int Index) {
+void SkinForm::WheelClick(int Index) {
   Step("TW_Click", [&] { HandleIdle("TW_Click"); });
   if (!TW || Index < 0 || Index > kHighestZone) return;
   const std::vector<std::string_view> fields = text::SplitAt(TW->Tag, ',');

@@ -11,7 +11,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "screen/ItemFields.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void frmSkin::MovieFlashCommand(int Index, std::string& CommandName, std::string& Parameter) {
+void SkinForm::MovieFlashCommand(int Index, std::string& CommandName, std::string& Parameter) {
   CommandName = Unescaped(std::move(CommandName));
   if (AnswerMovie(Index, text::ToLower(CommandName), Parameter)) return;
 
@@ -80,7 +80,7 @@ void frmSkin::MovieFlashCommand(int Index, std::string& CommandName, std::string
   app().command.CommandQueue.Add(InQuotes(CommandName));
 }
 
-bool frmSkin::AnswerMovie(int Index, const std::string& command, const std::string& Parameter) {
+bool SkinForm::AnswerMovie(int Index, const std::string& command, const std::string& Parameter) {
   auto reply = [&](const std::string& name, auto value) {
     // The answer goes to the asking movie only.
     if (Flash* movie = Movie(Index)) Step(kStep, [&] { movie->SetVar(name, value()); });
@@ -119,7 +119,7 @@ bool frmSkin::AnswerMovie(int Index, const std::string& command, const std::stri
   return false;
 }
 
-void frmSkin::WaitExec() {
+void SkinForm::WaitExec() {
   // Beneath a running dispatcher the queue cannot drain before this returns.
   if (app().command.Busy || !app().runtime) return;
   platform::EventLoop& loop = app().runtime->Loop();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "draw/MemoryBitmap.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -22,7 +22,7 @@ std::optional<int32_t> Pixel(double v) { return num::ToInt32(v); }
 
 }  // namespace
 
-std::optional<frmSkin::Edges> frmSkin::ScaledEdges(int32_t x, int32_t y, int32_t w, int32_t h) const {
+std::optional<SkinForm::Edges> SkinForm::ScaledEdges(int32_t x, int32_t y, int32_t w, int32_t h) const {
   if (OW == 0 || OH == 0) return std::nullopt;
   // Whole products, floating quotients kept at single precision.
   auto sx = [&](int64_t v) { return static_cast<float>(static_cast<double>(v * W) / OW); };
@@ -30,18 +30,18 @@ std::optional<frmSkin::Edges> frmSkin::ScaledEdges(int32_t x, int32_t y, int32_t
   return Edges{sx(x), sy(y), sx(static_cast<int64_t>(x) + w), sy(static_cast<int64_t>(y) + h)};
 }
 
-bool frmSkin::Holds(int32_t x, int32_t y, int32_t w, int32_t h, float X, float Y) const {
+bool SkinForm::Holds(int32_t x, int32_t y, int32_t w, int32_t h, float X, float Y) const {
   const auto e = ScaledEdges(x, y, w, h);
   return e && e->left <= X && X <= e->right && e->top <= Y && Y <= e->bottom;
 }
 
-bool frmSkin::InButton(int i, float X, float Y) const {
+bool SkinForm::InButton(int i, float X, float Y) const {
   if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return false;
   const ButtonItem& b = Buttons[static_cast<size_t>(i)];
   return Holds(b.Left, b.Top, b.Width, b.Height, X, Y);
 }
 
-std::optional<WorkRectangle> frmSkin::ButtonPixels(int i) const {
+std::optional<WorkRectangle> SkinForm::ButtonPixels(int i) const {
   if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return std::nullopt;
   const ButtonItem& b = Buttons[static_cast<size_t>(i)];
   const auto e = ScaledEdges(b.Left, b.Top, b.Width, b.Height);
@@ -51,13 +51,13 @@ std::optional<WorkRectangle> frmSkin::ButtonPixels(int i) const {
   return WorkRectangle{*l, *t, *r, *bt};
 }
 
-bool frmSkin::IsSliderButton(int i) const {
+bool SkinForm::IsSliderButton(int i) const {
   if (i < 1 || static_cast<size_t>(i) >= Buttons.size()) return false;
   const std::string& command = Buttons[static_cast<size_t>(i)].Command;
   return command.size() >= 7 && text::ToUpper(command.substr(1, 6)) == "SLIDER";
 }
 
-void frmSkin::PaintButtonLayer(int i, int L) {
+void SkinForm::PaintButtonLayer(int i, int L) {
   if (i < 1 || static_cast<size_t>(i) >= Buttons.size() || OW == 0 || OH == 0) return;
   const ButtonItem b = Buttons[static_cast<size_t>(i)];
   const auto sx = static_cast<float>(static_cast<double>(W) / OW);
@@ -69,7 +69,7 @@ void frmSkin::PaintButtonLayer(int i, int L) {
   DrawImagePart(out, b.Left, b.Top, b.Width, b.Height, DCPic(L).HDC(), sx, sy, kBlitCopy);
 }
 
-void frmSkin::PaintSliderParts(int n) {
+void SkinForm::PaintSliderParts(int n) {
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size() || OW == 0 || OH == 0) return;
   const SliderItem s = Sliders[static_cast<size_t>(n)];
   if (s.NoMixer) {
@@ -95,7 +95,7 @@ void frmSkin::PaintSliderParts(int n) {
 
 // A slider's touch area shows the base with the slider drawn on it; any
 // other button its normal layer.
-void frmSkin::PaintNormalLook(int i) {
+void SkinForm::PaintNormalLook(int i) {
   if (!IsSliderButton(i)) {
     PaintButtonLayer(i, 0);
     return;
@@ -108,13 +108,13 @@ void frmSkin::PaintNormalLook(int i) {
   PaintSliderParts(num::ToInt16(num::LeadingNumber(b.SecondText)).value_or(0));
 }
 
-void frmSkin::PaintHighlightLook(int i) {
+void SkinForm::PaintHighlightLook(int i) {
   PaintButtonLayer(i, 2);
   if (IsSliderButton(i))
     PaintSliderParts(num::ToInt16(num::LeadingNumber(Buttons[static_cast<size_t>(i)].SecondText)).value_or(0));
 }
 
-void frmSkin::RedrawButton(int i, bool SetWorkRect) {
+void SkinForm::RedrawButton(int i, bool SetWorkRect) {
   const auto r = ButtonPixels(i);
   if (!r) return;
   if (SetWorkRect) app().screen.WorkRect = *r;

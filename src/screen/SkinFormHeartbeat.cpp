@@ -24,7 +24,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/Runtime.h"
-#include "screen/frmSkin.h"
+#include "screen/SkinForm.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -40,7 +40,7 @@ namespace {
 using std::chrono::duration;
 using std::chrono::milliseconds;
 
-constexpr std::string_view kFrmSkinHeartbeatStep = "TimerUpdate_Timer";
+constexpr std::string_view kSkinFormHeartbeatStep = "TimerUpdate_Timer";
 constexpr int kDefaultRefreshTenths = 10;
 constexpr int kHeartbeatRepeatTick = 3;
 constexpr int kHoldTick = 10;
@@ -71,14 +71,14 @@ HeartbeatServices& Services() { return app().screen.Services; }
 template <typename R, typename... P, typename... Args>
 std::optional<R> Ask(const std::function<R(P...)>& service, Args&&... args) {
   std::optional<R> answer;
-  if (service) Step(kFrmSkinHeartbeatStep, [&] { answer = service(std::forward<Args>(args)...); });
+  if (service) Step(kSkinFormHeartbeatStep, [&] { answer = service(std::forward<Args>(args)...); });
   return answer;
 }
 
 // A condition whose test fails lets the statements it guards run.
 bool Test(const std::function<bool()>& test) {
   bool result = true;
-  Step(kFrmSkinHeartbeatStep, [&] { result = test(); });
+  Step(kSkinFormHeartbeatStep, [&] { result = test(); });
   return result;
 }
 
@@ -137,15 +137,15 @@ void Increment(int16_t& counter) {
 // continue-on-error guard: a failing call costs only its own step.
 class Heartbeat {
  public:
-  explicit Heartbeat(frmSkin& screen) : f_(screen), self_(screen.Handle()) {}
+  explicit Heartbeat(SkinForm& screen) : f_(screen), self_(screen.Handle()) {}
 
   void Tick() {
     if (Resting()) return;
     RadioPoll();
     if (!IsCurrent()) return;
-    Step(kFrmSkinHeartbeatStep, [&] { f_.CheckIfVisable(); });
+    Step(kSkinFormHeartbeatStep, [&] { f_.CheckIfVisable(); });
     if (FullScreenVisuReturn()) return;
-    StepCall(kFrmSkinHeartbeatStep, Services().shell.RememberForegroundApp);
+    StepCall(kSkinFormHeartbeatStep, Services().shell.RememberForegroundApp);
     DrainQueue();
     Title();
     Car2PC();
@@ -156,11 +156,11 @@ class Heartbeat {
     Repeat();
     Hold();
     WorkArea();
-    Step(kFrmSkinHeartbeatStep, [&] { f_.UpdateIndicators(); });
+    Step(kSkinFormHeartbeatStep, [&] { f_.UpdateIndicators(); });
     Radio();
     Refresh();
     SecondOrFrequency();
-    if (f_.Tag == "tv.skin") Step(kFrmSkinHeartbeatStep, [&] { f_.PlaceTVWindow(); });
+    if (f_.Tag == "tv.skin") Step(kSkinFormHeartbeatStep, [&] { f_.PlaceTVWindow(); });
     IGuidance();
     NearestZip();
   }
@@ -170,15 +170,15 @@ class Heartbeat {
   bool Visible() const { return f_.Window().Visible(); }
 
   void Run(std::string command, bool repeat = false) {
-    Step(kFrmSkinHeartbeatStep, [&] { Exec(std::move(command), self_, repeat); });
+    Step(kSkinFormHeartbeatStep, [&] { Exec(std::move(command), self_, repeat); });
   }
 
   // Every screen's tick, current or not.
   void RadioPoll() {
     const RadioLink& radio = Services().radio;
     if (Screens().CurScreen == "tv.skin" || !app().radio.RadioPowered || Services().shell.Hibernated) return;
-    StepCall(kFrmSkinHeartbeatStep, radio.PollRDS);
-    StepCall(kFrmSkinHeartbeatStep, radio.CheckTrafficAnnouncement);
+    StepCall(kSkinFormHeartbeatStep, radio.PollRDS);
+    StepCall(kSkinFormHeartbeatStep, radio.CheckTrafficAnnouncement);
   }
 
   // A screen that is not the current one only polls the radio: with the
@@ -200,7 +200,7 @@ class Heartbeat {
     const float x = app().runtime->Input().CursorX();
     if (x <= static_cast<float>(Shared().ScreenWidth - kFullScreenEdge)) return false;
     Run("\"visu\"");
-    Step(kFrmSkinHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
+    Step(kSkinFormHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
     return true;
   }
 
@@ -211,25 +211,25 @@ class Heartbeat {
 
   void Title() {
     std::optional<std::string> title;
-    Step(kFrmSkinHeartbeatStep, [&] { title = LabelText("TRACKNAME"); });
+    Step(kSkinFormHeartbeatStep, [&] { title = LabelText("TRACKNAME"); });
     if (!title || *title == Shared().LastTrackName) return;
     Shared().LastTrackName = *title;
-    if (app().shell.usecar2pc) StepCall(kFrmSkinHeartbeatStep, Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
+    if (app().shell.usecar2pc) StepCall(kSkinFormHeartbeatStep, Services().shell.SendCopyData, "DWCar2PC", "TI\t" + *title + "\r");
     if (!app().command.PresetSearch) app().command.CommandQueue.Add("\"ONSONGSTART\"");
   }
 
   void Car2PC() {
     if (!app().shell.usecar2pc) return;
-    Step(kFrmSkinHeartbeatStep, [&] {
+    Step(kSkinFormHeartbeatStep, [&] {
       const std::optional<double> number = num::StrictNumber(LabelText("TRACKNUMBER"), app().shell.DecimalComma);
       if (const std::optional<int32_t> whole = number ? num::ToInt32(*number) : std::nullopt)
         Shared().TrackNumber = *whole;
     });
     const auto& send = Services().shell.SendCopyData;
-    StepCall(kFrmSkinHeartbeatStep, send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
+    StepCall(kSkinFormHeartbeatStep, send, "DWCar2PC", "TR\t" + std::to_string(Shared().TrackNumber) + "\r");
     std::optional<std::string> time;
-    Step(kFrmSkinHeartbeatStep, [&] { time = LabelText("CAR2PCTIME"); });
-    if (time) StepCall(kFrmSkinHeartbeatStep, send, "DWCar2PC", "TM\t" + *time + "\r");
+    Step(kSkinFormHeartbeatStep, [&] { time = LabelText("CAR2PCTIME"); });
+    if (time) StepCall(kSkinFormHeartbeatStep, send, "DWCar2PC", "TM\t" + *time + "\r");
   }
 
   // The volume fade-in steps only while nothing is spoken.
@@ -244,12 +244,12 @@ class Heartbeat {
       if (!playback.SpeechSpeaking) throw std::runtime_error("no speech voice");
       return !playback.SpeechSpeaking();
     });
-    if (quiet) StepCall(kFrmSkinHeartbeatStep, playback.FadeInVolumeStep);
+    if (quiet) StepCall(kSkinFormHeartbeatStep, playback.FadeInVolumeStep);
   }
 
   void LazyTags() {
-    if (app().shell.lazytag && f_.ShowPL) Step(kFrmSkinHeartbeatStep, [&] { f_.PL_Scrolled(); });
-    if (app().shell.lazytag && f_.ShowDL) Step(kFrmSkinHeartbeatStep, [&] { f_.DL_Scrolled(); });
+    if (app().shell.lazytag && f_.ShowPL) Step(kSkinFormHeartbeatStep, [&] { f_.PL_Scrolled(); });
+    if (app().shell.lazytag && f_.ShowDL) Step(kSkinFormHeartbeatStep, [&] { f_.DL_Scrolled(); });
   }
 
   bool PressHeld() const { return text::CharCount(f_.PressedCommand) > 3; }
@@ -264,14 +264,14 @@ class Heartbeat {
     if (!PressHeld() || f_.RepeatTicks < kHeartbeatRepeatTick) return;
     if (text::IEquals(AfterFirst(f_.PressedCommand).substr(0, 6), "SLIDER")) {
       const int repeat = f_.RepeatTicks > kHeartbeatRepeatTick ? 1 : 0;
-      Step(kFrmSkinHeartbeatStep, [&] { f_.SetSlider(repeat, 0); });
+      Step(kSkinFormHeartbeatStep, [&] { f_.SetSlider(repeat, 0); });
     } else {
       Run(f_.PressedCommand, true);
     }
     const std::string_view after = AfterFirst(f_.PressedCommand);
     if (text::IEquals(after.substr(0, 6), "preset") || text::IEquals(after.substr(0, 6), "select") ||
         text::IEquals(after.substr(0, 8), "fmpreset")) {
-      Step(kFrmSkinHeartbeatStep, [&] { f_.ForcedRelease(); });
+      Step(kSkinFormHeartbeatStep, [&] { f_.ForcedRelease(); });
       f_.PressedCommand.clear();
     }
     f_.RepeatTicks = kHeartbeatRepeatTick;
@@ -288,7 +288,7 @@ class Heartbeat {
     f_.HoldCommand = "\"ONBTNHOLD||" + inner + "\"";
     Run(f_.HoldCommand);
     f_.HoldCommand.clear();
-    Step(kFrmSkinHeartbeatStep, [&] { f_.ForcedRelease(); });
+    Step(kSkinFormHeartbeatStep, [&] { f_.ForcedRelease(); });
     f_.PressedCommand.clear();
     f_.HoldTicks = kHoldTick;
   }
@@ -306,11 +306,11 @@ class Heartbeat {
     if (!visuname.empty() && f_.AppName == visuname) {
       f_.AppName = visuname + "FULL";
       app().runtime->SetCursorPos(kFullScreenCursor, kFullScreenCursor);
-      Step(kFrmSkinHeartbeatStep, [&] { f_.Window().Hide(); });
+      Step(kSkinFormHeartbeatStep, [&] { f_.Window().Hide(); });
     } else {
       f_.AppName = visuname;
-      Step(kFrmSkinHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
-      StepCall(kFrmSkinHeartbeatStep, Services().shell.SetForeground, f_.hWnd());
+      Step(kSkinFormHeartbeatStep, [&] { f_.ShowForm(nullptr, true); });
+      StepCall(kSkinFormHeartbeatStep, Services().shell.SetForeground, f_.hWnd());
     }
     shared.KnownScreenSize = now;
   }
@@ -321,23 +321,23 @@ class Heartbeat {
     switch (app().shell.radiomode) {
       case 0:
         if (auto freq = Ask(radio.GetRadiatorFrequency)) app().radio.RadioFreq = *freq;
-        StepCall(kFrmSkinHeartbeatStep, radio.HideRadioWindow);
+        StepCall(kSkinFormHeartbeatStep, radio.HideRadioWindow);
         break;
       case 3:
         if (auto freq = Ask(radio.GetRadioWindowFrequency)) app().radio.RadioFreq = *freq;
-        StepCall(kFrmSkinHeartbeatStep, radio.HideRadioWindow);
+        StepCall(kSkinFormHeartbeatStep, radio.HideRadioWindow);
         break;
-      case 6: StepCall(kFrmSkinHeartbeatStep, radio.PollShark); break;
+      case 6: StepCall(kSkinFormHeartbeatStep, radio.PollShark); break;
       case 7: UsbRadio(radio); break;
       default: break;
     }
     if (app().radio.RDSPTY != f_.Beat.LastSeenPTY) {
       f_.Beat.LastSeenPTY = app().radio.RDSPTY;
-      StepCall(kFrmSkinHeartbeatStep, radio.RefreshRadioDisplay);
+      StepCall(kSkinFormHeartbeatStep, radio.RefreshRadioDisplay);
     }
     if (app().radio.PTYSeekPending) {
       app().radio.PTYSeekPending = false;
-      StepCall(kFrmSkinHeartbeatStep, radio.RadioScanStep);
+      StepCall(kSkinFormHeartbeatStep, radio.RadioScanStep);
     }
   }
 
@@ -358,7 +358,7 @@ class Heartbeat {
 
   void Refresh() {
     if (Now() - f_.Beat.LastRefreshTime < milliseconds(100) * RefreshTenths()) return;
-    if (const auto& update = Screens().Hooks.UpdateScreen) Step(kFrmSkinHeartbeatStep, [&] { update(f_); });
+    if (const auto& update = Screens().Hooks.UpdateScreen) Step(kSkinFormHeartbeatStep, [&] { update(f_); });
     f_.Beat.LastRefreshTime = Now();
   }
 
@@ -391,21 +391,21 @@ class Heartbeat {
     if (!RadioIsActive() || app().shell.radiomode == 5) return;
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
-      StepCall(kFrmSkinHeartbeatStep, radio.SelectCurrentPreset);
+      StepCall(kSkinFormHeartbeatStep, radio.SelectCurrentPreset);
       f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
                app().radio.RadioFreq % 20 != 10) {
-      StepCall(kFrmSkinHeartbeatStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
+      StepCall(kSkinFormHeartbeatStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
     }
   }
 
   void CountIdle() {
     Increment(f_.IDLECount);
     if (f_.IDLECount == f_.IDLESet) {
-      Step(kFrmSkinHeartbeatStep, [&] { f_.SetIdle(); });
+      Step(kSkinFormHeartbeatStep, [&] { f_.SetIdle(); });
     } else if (f_.IDLECount > f_.IDLESet) {
       if (Screens().ScreenSaver.fadeonidle)
-        Step(kFrmSkinHeartbeatStep, [&] { f_.IdleFade(); });
+        Step(kSkinFormHeartbeatStep, [&] { f_.IdleFade(); });
       else
         f_.IDLECount = static_cast<int16_t>(f_.IDLESet + 1);
     }
@@ -421,9 +421,9 @@ class Heartbeat {
   void FrequencyLabel() {
     RadioLink& radio = Services().radio;
     if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
-    StepCall(kFrmSkinHeartbeatStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
+    StepCall(kSkinFormHeartbeatStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
     if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
-    StepCall(kFrmSkinHeartbeatStep, radio.SelectCurrentPreset);
+    StepCall(kSkinFormHeartbeatStep, radio.SelectCurrentPreset);
   }
 
   // FM in MHz with two decimals (the locale's separator), AM in kHz.
@@ -503,7 +503,7 @@ class Heartbeat {
 
   // The navigation commands go with the current screen.
   static void RunOnCurrent(const std::string& command) {
-    Step(kFrmSkinHeartbeatStep, [&] {
+    Step(kSkinFormHeartbeatStep, [&] {
       const int slot = FindScreen(Screens().CurScreen);
       if (slot < 0) throw std::out_of_range("no current screen");
       Exec(command, Screens().Screens.at(static_cast<size_t>(slot)));
@@ -519,7 +519,7 @@ class Heartbeat {
     // dw.ini's intervals are minutes: the place shows with the first fix,
     // not a whole interval after it.
     if ((shared.ZipLookupTimer > interval || !shared.ZipLookedUp) && interval > 0) {
-      StepCall(kFrmSkinHeartbeatStep, nav.FindNearestZip, gps.GPSLat, gps.GPSLon);
+      StepCall(kSkinFormHeartbeatStep, nav.FindNearestZip, gps.GPSLat, gps.GPSLon);
       shared.ZipLookupTimer = 0;
       shared.ZipLookedUp = true;
     } else {
@@ -527,13 +527,13 @@ class Heartbeat {
     }
   }
 
-  frmSkin& f_;
+  SkinForm& f_;
   ScreenHandle self_;
 };
 
-void frmSkin::TimerUpdate_Timer() { Heartbeat(*this).Tick(); }
+void SkinForm::TimerUpdate_Timer() { Heartbeat(*this).Tick(); }
 
-void frmSkin::SetIdle() {
+void SkinForm::SetIdle() {
   if (IDLESet <= 0 || IDLECount != IDLESet) return;
   HeartbeatState& shared = Shared();
   const std::optional<std::string> value = app().shell.Variables.Get("opacityvisu");
@@ -552,7 +552,7 @@ void frmSkin::SetIdle() {
   Exec("\"IDLE\"", Handle());
 }
 
-void frmSkin::HandleIdle(const std::string& IdleEndReason) {
+void SkinForm::HandleIdle(const std::string& IdleEndReason) {
   // Every press and key reaches here: the gesture tracker, resting while the
   // pointer was up, follows the stroke a press may start.
   WakeGestureTracker();
@@ -567,7 +567,7 @@ void frmSkin::HandleIdle(const std::string& IdleEndReason) {
   if (!Screens().IdleFaded && IDLECount < IDLESet) IDLECount = 0;
 }
 
-void frmSkin::IdleFade() {
+void SkinForm::IdleFade() {
   const ScreenSaverValues& saver = Screens().ScreenSaver;
   // Where the idle point lies at or past the end of the fading, the count
   // holds just past the idle point, so that input still ends the idle phase.
@@ -579,7 +579,7 @@ void frmSkin::IdleFade() {
   if (IDLECount > saver.secondstofade) return;
   // A fading interval of 0 makes a step every second.
   if (saver.fadeinterval != 0 && IDLECount % saver.fadeinterval != 0) return;
-  Step(kFrmSkinHeartbeatStep, [&] {
+  Step(kSkinFormHeartbeatStep, [&] {
     const std::optional<int32_t> base = VariableNumber("opacityvisu");
     if (!base || saver.FadeSteps == 0) throw std::domain_error("no fading step");
     const auto step = num::RoundHalfEven(static_cast<double>(saver.maxopacity - *base) / saver.FadeSteps);
@@ -588,7 +588,7 @@ void frmSkin::IdleFade() {
     if (next >= 0 && next <= 255) Screens().ScreenSaver.IdleOpacity = static_cast<uint8_t>(next);
   });
   const auto percent = num::IntDiv(Screens().ScreenSaver.IdleOpacity, 3);
-  StepCall(kFrmSkinHeartbeatStep, Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
+  StepCall(kSkinFormHeartbeatStep, Services().shell.SetWindowOpacity, Services().shell.VisuWnd, percent.value_or(0), true);
 }
 
 }  // namespace dw

@@ -45,11 +45,11 @@ class TextBox;
 class TimerControl;
 }  // namespace platform
 
-class frmSkin {
+class SkinForm {
  public:
-  ~frmSkin();
-  frmSkin(const frmSkin&) = delete;
-  frmSkin& operator=(const frmSkin&) = delete;
+  ~SkinForm();
+  SkinForm(const SkinForm&) = delete;
+  SkinForm& operator=(const SkinForm&) = delete;
 
   ScreenHandle Handle() const { return self_; }
   // The window. It stays usable after an unload until the loop unwinds.
@@ -226,8 +226,8 @@ class frmSkin {
   void UpdateSliders();
   void UpdateIndicators();
   void ShowForm(platform::Form* Parent = nullptr, bool SelCurrent = true);
-  // ---- Jog wheel and movies (frmSkinWheel.cpp, frmSkinMovies.cpp,
-  // frmSkinFlashCommand.cpp) ----
+  // ---- Jog wheel and movies (SkinFormWheel.cpp, SkinFormMovies.cpp,
+  // SkinFormFlashCommand.cpp) ----
   // Turning moves the current list's selection.
   void WheelChange();
   // A wheel zone (0 to 17) runs its command from the wheel line in TW's Tag.
@@ -253,8 +253,8 @@ class frmSkin {
   void IdleFade();
   bool CheckIfVisable();
   bool OnDesktop();
-  // ---- List events (frmSkinListEvents.cpp, frmSkinPlayList.cpp,
-  // frmSkinBrowserList.cpp) ----
+  // ---- List events (SkinFormListEvents.cpp, SkinFormPlayList.cpp,
+  // SkinFormBrowserList.cpp) ----
   // What the screen does with each event of its four lists. Index is the
   // row the list reports; LeftRight is true for a swipe to the right. The
   // double taps of the play list and the browser list also serve the focus
@@ -282,7 +282,7 @@ class frmSkin {
   void CL_Scrolled();
   void CL_Flick(bool LeftRight);
 
-  // ---- Showing (frmSkinShow.cpp and the files of ScreenShow) ----
+  // ---- Showing (SkinFormShow.cpp and the files of ScreenShow) ----
   bool WasShownBefore() const { return ShownBefore; }
 
   // ---- Touch input ----
@@ -316,7 +316,7 @@ class frmSkin {
   friend struct HeartbeatTestAccess;
   // Key steps reach SetSlider through the focus keys; tests call it.
   friend struct SliderTestAccess;
-  frmSkin(platform::Desktop& desktop, ScreenHandle self);
+  SkinForm(platform::Desktop& desktop, ScreenHandle self);
 
   // Creation defaults: the window, its controls, the empty element 0 of
   // every table, an opaque window.
