@@ -10,7 +10,7 @@
 namespace dw {
 namespace {
 
-// Counts one ComWindowProc call for as long as it runs, however it ends.
+// Counts one delivery for as long as it runs, however it ends.
 class NestingScope {
  public:
   NestingScope() { ++app().com.HookNesting; }
@@ -22,19 +22,19 @@ class NestingScope {
 void PowerBroadcast(uint64_t wParam) {
   MainWindowState& com = app().com;
   switch (wParam) {
-    case PBT_APMSUSPEND:
+    case kSuspendNotice:
       WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMSUSPEND");
       if (com.PrepareForHibernate) com.PrepareForHibernate();
       break;
-    case PBT_APMRESUMESUSPEND:
+    case kResumeSuspendNotice:
       WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMRESUMESUSPEND");
       if (com.ResumeFromHibernate) com.ResumeFromHibernate();
       break;
-    case PBT_APMRESUMEAUTOMATIC:
+    case kResumeAutomaticNotice:
       WriteDebugLog("WM_POWERBROADCAST: wParam=PBT_APMRESUMEAUTOMATIC");
-      // The broadcast of "resumed" reaches our own window too, at once: the
+      // The notice "resumed" reaches our own window too, at once: the
       // resume steps run after an automatic wake as well.
-      SendMainWindowMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, nullptr);
+      DeliverPowerNotice(kResumeSuspendNotice);
       break;
     default: WriteDebugLog("WM_POWERBROADCAST: wParam=" + std::to_string(wParam)); break;
   }
@@ -55,22 +55,16 @@ void HookWindow() { app().com.Hooked = true; }
 
 void UnhookWindow() { app().com.Hooked = false; }
 
-int64_t ComWindowProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
+void DeliverText(const CopyDataStruct& message) {
+  if (!app().com.Hooked) return;
   NestingScope nesting;
-  if (message == WM_COPYDATA && lParam) OnCopyData(*lParam);
-  if (message == WM_POWERBROADCAST) PowerBroadcast(wParam);
-  // The plain window procedure answers 0 to both, hooked or not.
-  return 0;
+  OnCopyData(message);
 }
 
-int64_t SendMainWindowMessage(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
-  if (!app().com.Hooked) return 0;
-  return ComWindowProc(message, wParam, lParam);
-}
-
-int64_t ForwardWndProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam) {
-  SendMainWindowMessage(message, wParam, lParam);
-  return 0;
+void DeliverPowerNotice(uint64_t notice) {
+  if (!app().com.Hooked) return;
+  NestingScope nesting;
+  PowerBroadcast(notice);
 }
 
 void OnCopyData(const CopyDataStruct& header) {
@@ -87,12 +81,8 @@ bool IsOwnTitle(std::string_view title) {
 void SendCopyData(const std::string& title, const std::string& text) {
   if (text.empty()) return;
   CopyDataStruct message{1, text};
-  if (text::IEquals(title, kMainWindowCaption)) {
-    SendMainWindowMessage(WM_COPYDATA, 0, &message);
-    return;
-  }
-  if (app().com.RelayMade && text::IEquals(title, kRelayCaption)) {
-    ForwardWndProc(WM_COPYDATA, 0, &message);
+  if (IsOwnTitle(title)) {
+    DeliverText(message);
     return;
   }
   platform::BusServer* bus = app().com.Bus.get();
@@ -107,10 +97,9 @@ void RouteTitle(std::string_view title, TitleHandler handler) {
 void ReceiveBusCopyData(const platform::BusPacket& packet, uint64_t peer) {
   CopyDataStruct message{packet.number, packet.bytes};
   const auto& routes = app().com.TitleRoutes;
-  if (text::IEquals(packet.title, kMainWindowCaption)) {
-    SendMainWindowMessage(WM_COPYDATA, 0, &message);
-  } else if (app().com.RelayMade && text::IEquals(packet.title, kRelayCaption)) {
-    ForwardWndProc(WM_COPYDATA, 0, &message);
+  if (IsOwnTitle(packet.title)) {
+    // To the main window or the relay, which hands every text on to it.
+    DeliverText(message);
   } else if (const auto route = routes.find(text::ToLower(packet.title)); route != routes.end()) {
     if (packet.number == 1 && !packet.bytes.empty()) {
       const TitleHandler handler = route->second;

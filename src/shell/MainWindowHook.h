@@ -1,7 +1,8 @@
 #pragma once
-// The main window's message hook: every text from another program and every
-// power notice enters through ComWindowProc while the hook is installed;
-// SendCopyData sends texts to other programs' windows (or to our own).
+// The main window's door: every text from another program and every power
+// notice enters through DeliverText or DeliverPowerNotice while the main
+// window is ready (hooked); SendCopyData sends texts to other programs'
+// windows (or to our own).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,38 +12,43 @@
 
 namespace dw {
 
-inline constexpr uint32_t WM_COPYDATA = 74;
-inline constexpr uint32_t WM_POWERBROADCAST = 536;
-inline constexpr uint64_t PBT_APMSUSPEND = 4;
-inline constexpr uint64_t PBT_APMRESUMESUSPEND = 7;
-inline constexpr uint64_t PBT_APMRESUMEAUTOMATIC = 18;
+// The power notices the main window takes, by the numbers its log lines
+// and the power subsystem use: the machine is about to sleep, it woke as the
+// user asked, it woke by itself.
+inline constexpr uint64_t kSuspendNotice = 4;
+inline constexpr uint64_t kResumeSuspendNotice = 7;
+inline constexpr uint64_t kResumeAutomaticNotice = 18;
 
 inline constexpr const char* kRelayCaption = "Trailhound";
 
-// What a copy-data message carries: dwData and the bytes (cbData is their
-// count).
+// What another program sends: a number (1 for a text) and the bytes, the
+// sender's terminating character last.
 struct CopyDataStruct {
   int32_t dwData = 0;
   std::string bytes;
 };
 
-// Installs ComWindowProc (HookNesting starts at 0); UnhookWindow puts the
-// plain window procedure back, after which messages are answered 0 and
+// Opens the main window's door (HookNesting starts at 0); UnhookWindow
+// closes it, after which texts and power notices are dropped. The door is
+// closed until the main window has loaded, so a text that comes earlier is
 // dropped.
 void HookWindow();
 void UnhookWindow();
 
-// The hooked procedure: copy-data goes to OnCopyData, power notices to the
-// power steps; the answer is the plain procedure's (0).
-int64_t ComWindowProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam);
-// A message sent to the main window: through the hook while it is installed.
-int64_t SendMainWindowMessage(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam);
-// The relay window's procedure: the same message to the main window.
-int64_t ForwardWndProc(uint32_t message, uint64_t wParam, const CopyDataStruct* lParam);
+// A text for the main window (sent to its title, or to the relay's): taken
+// out by OnCopyData while the door is open, dropped otherwise. Deliveries
+// nest (a command that waits pumps the loop, and the next text arrives
+// inside it); HookNesting counts those in progress, so the held shutdown
+// waits for the outermost to return.
+void DeliverText(const CopyDataStruct& message);
+// A power notice (kSuspendNotice, ...) for the main window: the sleep and
+// wake steps run while the door is open; counted like a text.
+void DeliverPowerNotice(uint64_t notice);
 
-// Takes the text out of a copy-data message and hands it to COMReceive:
-// dwData 1 and at least one byte, decoded as UTF-8 (else Windows-1252), its
-// last character dropped. The sender was answered before this runs.
+// Takes the text out of what another program sent and hands it to
+// COMReceive: dwData 1 and at least one byte, decoded as UTF-8 (else
+// Windows-1252), its last character dropped. The sender was answered before
+// this runs.
 void OnCopyData(const CopyDataStruct& header);
 
 // Sends text (no terminating zero) to the window with exactly that title,

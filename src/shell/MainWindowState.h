@@ -1,5 +1,6 @@
 #pragma once
-// The main window's share of the program-wide state: its message hook, the
+// The main window's share of the program-wide state: its door for texts and
+// power notices, the
 // relay for the earlier product name, the shutdown hand-off word, its two
 // timers and the local bus it owns while loaded.
 #include <cstdint>
@@ -20,11 +21,13 @@ namespace dw {
 using TitleHandler = std::function<void(uint64_t peer, const std::string& text)>;
 
 struct MainWindowState {
-  // PrevWndProc is not 0: the hook is installed and messages reach ComWindowProc.
+  // The main window is ready: texts and power notices reach it (DeliverText,
+  // DeliverPowerNotice); until then, and after UnhookWindow, they are dropped.
   bool Hooked = false;
-  // ComWindowProc calls in progress, nested ones counted each.
+  // Deliveries in progress, nested ones counted each.
   int32_t HookNesting = 0;
-  // RelayPrevWndProc is not 0: this program made the relay window.
+  // This program made the relay window (texts to its title reach the main
+  // window too).
   bool RelayMade = false;
   platform::FormHandle Relay;
   // Set by the shutdown just before it unloads the main window.

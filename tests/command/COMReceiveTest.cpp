@@ -165,7 +165,7 @@ class HandOffTest : public COMReceiveTest {
   void SendText(const std::string& text) {
     CopyDataStruct message{1, text + std::string(1, '\0')};
     inReceive = true;
-    SendMainWindowMessage(WM_COPYDATA, 0, &message);
+    DeliverText(message);
     inReceive = false;
   }
   struct Entry {

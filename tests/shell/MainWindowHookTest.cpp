@@ -27,7 +27,7 @@ class MainWindowHookTest : public CommandTest {
   }
   void SendBytes(std::string bytes, int32_t dwData = 1) {
     CopyDataStruct message{dwData, std::move(bytes)};
-    SendMainWindowMessage(WM_COPYDATA, 0, &message);
+    DeliverText(message);
   }
 };
 
@@ -81,7 +81,7 @@ TEST_P(MainWindowHookPower, LogsAndRunsTheHooks) {
   int prepared = 0, resumed = 0;
   app().com.PrepareForHibernate = [&] { ++prepared; };
   app().com.ResumeFromHibernate = [&] { ++resumed; };
-  SendMainWindowMessage(WM_POWERBROADCAST, GetParam().wParam, nullptr);
+  DeliverPowerNotice(GetParam().wParam);
   EXPECT_EQ(Log(), GetParam().lines);
   EXPECT_EQ(prepared, GetParam().prepared);
   EXPECT_EQ(resumed, GetParam().resumed);
@@ -104,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowHookTest, NestingCountsEveryCallInProgressAndFallsBackWhenOneFails) {
   std::vector<int> seen;
   app().com.ResumeFromHibernate = [&] { seen.push_back(app().com.HookNesting); };
-  // 18 re-sends 7 to our own window from inside the first call.
-  SendMainWindowMessage(WM_POWERBROADCAST, 18, nullptr);
+  // 18 delivers 7 to our own window from inside the first delivery.
+  DeliverPowerNotice(18);
   EXPECT_THAT(seen, ElementsAre(2));
   EXPECT_EQ(app().com.HookNesting, 0);
 
   app().com.PrepareForHibernate = [] { throw std::runtime_error("sleep failed"); };
-  EXPECT_THROW(SendMainWindowMessage(WM_POWERBROADCAST, 4, nullptr), std::runtime_error);
+  EXPECT_THROW(DeliverPowerNotice(4), std::runtime_error);
   EXPECT_EQ(app().com.HookNesting, 0);
 }
 

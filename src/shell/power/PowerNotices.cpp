@@ -47,12 +47,12 @@ class SleepNotices {
  private:
   static void Handle(bool start) {
     if (start) {
-      SendMainWindowMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, nullptr);
+      DeliverPowerNotice(kSuspendNotice);
       // Ready: the machine may sleep now.
       if (platform::LogindWatch* watch = app().shutdown.Logind.get()) watch->ReleaseInhibitor("sleep");
     } else {
       if (platform::LogindWatch* watch = app().shutdown.Logind.get()) TakeSleepDelay(*watch);
-      SendMainWindowMessage(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, nullptr);
+      DeliverPowerNotice(kResumeAutomaticNotice);
     }
   }
 
