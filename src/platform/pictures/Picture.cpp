@@ -81,16 +81,16 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
       break;
     case Format::Png:
       result.error = mode == PictureMode::KeyColour ? PictureError::InvalidPicture
-                                                    : DecodePng(data, size, mode, result.picture);
+                                                    : DecodePng(data, size, mode, result.picture, &result.tooSmall);
       break;
     case Format::Jpeg:
-      result.error = DecodeJpeg(data, size, mode, result.picture, result.damaged);
+      result.error = DecodeJpeg(data, size, mode, result.picture, result.damaged, result.tooSmall);
       break;
     case Format::Gif:
-      result.error = DecodeGif(data, size, mode, result.picture);
+      result.error = DecodeGif(data, size, mode, result.picture, result.tooSmall);
       break;
     case Format::Bmp:
-      result.error = DecodeBmp(data, size, result.picture);
+      result.error = DecodeBmp(data, size, result.picture, &result.tooSmall);
       if (result.Ok()) FinishPicture(result.picture, mode);
       break;
     case Format::Icon:
@@ -132,6 +132,8 @@ PictureLoad ReadPictureFile(const std::string& path, PictureMode mode) {
   result = DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mode);
   if (result.damaged)
     result.warning = "WARNING! LoadPicture: " + path + " is cut short or damaged; the missing part is drawn grey";
+  if (result.tooSmall)
+    result.warning = "WARNING! LoadPicture: " + path + " is too small to hold the size its header claims; not drawn";
   return result;
 }
 }  // namespace dw::platform
