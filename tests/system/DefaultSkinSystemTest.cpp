@@ -1182,27 +1182,34 @@ class BadCoverSystemTest : public DefaultSkinSystemTest, public ::testing::WithP
 // little, and one line names the cover. (Such a cover used to take seconds
 // and 1.5 to 1.8 GB.)
 TEST_P(BadCoverSystemTest, NowPlayingAnswersAtOnceWithOneLine) {
-  Start();
+  Start({.play = true});
   const std::string cover = p.File("music/cover.bmp");  // the name the settings give; the bytes tell the kind
-  p.dir.Write("music/cover.bmp", GetParam().bytes());
-  // What a round trip over the bus takes here, on this machine's load.
+  ASSERT_TRUE(ValueBecomes("albumart", cover)) << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("audio")) << p.LogText();
+  // What a round trip over the bus takes here, on this machine's load, and
+  // what the program held at most with the good cover on Now Playing.
   auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(ReadValue("status"), "STOP") << p.LogText();
+  ASSERT_EQ(ReadValue("tagartist"), "The Testers") << p.LogText();
   const auto roundTrip = std::chrono::steady_clock::now() - started;
   const long peakBefore = std::atol(ProcStatus(p.Pid(), "VmHWM").c_str());
 
-  ASSERT_EQ(p.Send({"loadlist;" + p.File("tones.m3u")}), 0);
-  ASSERT_TRUE(ValueBecomes("albumart", cover)) << p.LogText();
+  // The next song's folder holds the bad cover.
+  p.dir.Write("music/cover.bmp", GetParam().bytes());
+  const std::string line =
+      "WARNING! LoadPicture: " + cover + " is too small to hold the size its header claims; not drawn";
   started = std::chrono::steady_clock::now();
-  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
-  EXPECT_EQ(ReadValue("tagartist"), "The Testers");
+  ASSERT_EQ(p.Send({"next"}), 0);
+  ASSERT_TRUE(p.WaitForLog(line)) << p.LogText();
+  EXPECT_EQ(ReadValue("trackname"), "Second");
   EXPECT_LT(std::chrono::steady_clock::now() - started, roundTrip * 2 + std::chrono::seconds(1));
-  ASSERT_TRUE(Shows("audio")) << p.LogText();
   const long peakAfter = std::atol(ProcStatus(p.Pid(), "VmHWM").c_str());
   EXPECT_LT(peakAfter - peakBefore, 50 * 1024) << "kB";
-  EXPECT_EQ(p.LogStarting("WARNING! LoadPicture: "),
-            std::vector<std::string>{"WARNING! LoadPicture: " + cover +
-                                     " is too small to hold the size its header claims; not drawn"});
+  // Another song shows the same cover again: still the one line.
+  ASSERT_EQ(p.Send({"next"}), 0);
+  EXPECT_TRUE(ValueBecomes("trackname", "Third"));
+  EXPECT_TRUE(Shows("audio"));
+  EXPECT_EQ(p.LogStarting("WARNING! LoadPicture: "), std::vector<std::string>{line});
   EXPECT_EQ(p.Stop(), 0);
 }
 
@@ -1267,7 +1274,7 @@ TEST_F(DefaultSkinSystemTest, OlderAndNewerTagsShowOnNowPlaying) {
   struct Song {
     const char *title, *artist, *album, *year, *track;
   };
-  for (const Song& s : {Song{"Old Song", "Old Band", "Old Album", "1987", "4"},
+  for (const Song& s : {Song{"Old Song", "Old Band", "Old Album", "1987", "04"},
                         Song{"New Song", "New Band", "New Album", "2004", "7"}}) {
     SCOPED_TRACE(s.title);
     if (s.year[0] == '2') {

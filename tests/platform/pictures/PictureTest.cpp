@@ -338,6 +338,8 @@ TEST(PictureTest, AFileTooSmallForTheSizeItClaimsIsRefusedWithOneLine) {
     EXPECT_EQ(load.error, PictureError::InvalidPicture) << c.name;
     EXPECT_TRUE(load.picture.Empty()) << c.name;
     EXPECT_EQ(DrawingMemoryInUse(), inUse) << c.name;
+    // Loaded again, as a cover is at the next song: the line is not repeated.
+    EXPECT_EQ(LoadPicture(path, PictureMode::Alpha).error, PictureError::InvalidPicture) << c.name;
     EXPECT_EQ(log.lines, std::vector<std::string>{"WARNING! LoadPicture: " + path +
                                                   " is too small to hold the size its header claims; not drawn"})
         << c.name;
