@@ -64,6 +64,22 @@ void Print(const Id3v2Tag& tag) {
   }
 }
 
+// A genre name: one of the genre table's is stored as its number and then
+// the name ("(13)Pop"), which other readers show as the name; any other as
+// the frame's plain text. No earlier number stays in front of a new name.
+void SetGenreName(Id3v2Tag& tag, const std::string& name) {
+  for (int n = 0; n <= 255; ++n) {
+    const std::string known = Id3v2Tag::GenreName(static_cast<uint8_t>(n));
+    if (!known.empty() && known == name) {
+      tag.SetGenre(static_cast<uint8_t>(n));
+      tag.SetOtherGenreName(name);
+      return;
+    }
+  }
+  if (tag.TagsInFrame("TCON") > 0) tag.RemoveFrame("TCON");
+  tag.AddTag("TCON", name);
+}
+
 // The ids whose named value the tag keeps: set through it, so that the value
 // and the frame agree.
 using Setter = std::function<void(Id3v2Tag&, const std::string&)>;
@@ -76,7 +92,7 @@ const std::map<std::string, Setter>& NamedSetters() {
       {"TENC", &Id3v2Tag::SetEncodedBy},  {"TIT2", &Id3v2Tag::SetTitle},
       {"TPE1", &Id3v2Tag::SetArtist},     {"TALB", &Id3v2Tag::SetAlbum},
       {"TYER", &Id3v2Tag::SetYear},       {"COMM", &Id3v2Tag::SetComment},
-      {"TSNC", &Id3v2Tag::SetSNCTag},     {"TCON", &Id3v2Tag::SetOtherGenreName},
+      {"TSNC", &Id3v2Tag::SetSNCTag},     {"TCON", &SetGenreName},
       {"TRCK", &Id3v2Tag::SetTrack},
   };
   return setters;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "media/ByteReader.h"
 #include "media/GenreNames.h"
@@ -84,7 +85,7 @@ void Id3v2Tag::Reset() {
   version_ = 0;
   for (std::string* s : {&title_, &artist_, &album_, &year_, &comment_, &track_, &playCounter_, &encodedBy_,
                          &otherGenreName_, &linkTo_, &originalArtist_, &composer_, &copyRight_, &audioURL_,
-                         &buyURL_, &artistURL_, &sncTag_})
+                         &buyURL_, &artistURL_, &sncTag_, &recordedYear_})
     s->clear();
   genre_ = "255";
   lyrics_.assign(1, 0);
@@ -100,17 +101,21 @@ void Id3v2Tag::ReadID3v2Tag() {
   tagPosition_ = static_cast<int32_t>(std::min<int64_t>(start + 4, INT32_MAX));
   const std::string header = file.ReadAt(static_cast<uint64_t>(start), 10);  // whole: FindTag checked it
   version_ = static_cast<uint8_t>(header[3]);
+  const int32_t tagSize = SyncsafeToLong(std::string_view(header).substr(6, 4));
   if (version_ == 2) {
     // Three-letter frames with their own picture layout: a version 3 tag
-    // written in front would hide every one of them.
+    // written in front would hide every one of them. They are read, never
+    // written over.
     NoteUnreadable("it is a version 2.2 tag, whose frames a version 2.3 tag cannot hold");
+    ReadVersion2Frames(file, static_cast<uint64_t>(start), tagSize, static_cast<uint8_t>(header[5]));
     return;
   }
   if (version_ != 3 && version_ != 4) return;
-  const int32_t tagSize = SyncsafeToLong(std::string_view(header).substr(6, 4));
   if (static_cast<uint64_t>(start) + 10 + static_cast<uint64_t>(tagSize) > file.Size())
     NoteUnreadable("its tag runs past the end of the file");
   ReadFrames(file, static_cast<uint64_t>(start), tagSize, static_cast<uint8_t>(header[5]));
+  // Version 2.4 taggers write the year into TDRC alone; a TYER frame wins.
+  if (TagsInFrame("TYER") == 0) year_ = recordedYear_;
 }
 
 int64_t Id3v2Tag::FindTag(const TagFile& file) {
@@ -240,6 +245,46 @@ void Id3v2Tag::ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSiz
     NoteUnreadable("a frame runs past the end of the tag");
 }
 
+namespace {
+
+// The four-letter id of a version 2.2 frame of the same meaning; the id
+// itself for the others.
+std::string Version2Id(std::string_view id) {
+  static constexpr std::pair<std::string_view, std::string_view> kIds[] = {
+      {"TP1", "TPE1"}, {"TT2", "TIT2"}, {"TAL", "TALB"}, {"COM", "COMM"},
+      {"TRK", "TRCK"}, {"TEN", "TENC"}, {"TYE", "TYER"}, {"TCO", "TCON"}};
+  for (const auto& [old, now] : kIds)
+    if (id == old) return std::string(now);
+  return std::string(id);
+}
+
+}  // namespace
+
+void Id3v2Tag::ReadVersion2Frames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags) {
+  if (tagFlags & 0x40) return;  // compressed as a whole, in a way never settled: nothing to read
+  TagBody body(file, tagStart + 10, static_cast<uint64_t>(tagSize));
+  if (tagFlags & 0x80) {
+    if (tagSize > kMaxHeldTag) return;
+    body.Hold(id3v2::Resynchronise(file.ReadAt(tagStart + 10, static_cast<size_t>(tagSize))));
+  }
+  uint64_t pos = 0;
+  while (pos + 6 <= body.End()) {
+    const std::string header = body.Read(pos, 6);
+    if (header.size() < 6) return;  // past the file's end
+    const std::string_view id = std::string_view(header).substr(0, 3);
+    if (!std::all_of(id.begin(), id.end(), IsFrameIdChar)) return;  // padding or garbage
+    const auto size = static_cast<size_t>(static_cast<unsigned char>(header[3]) << 16 |
+                                          static_cast<unsigned char>(header[4]) << 8 |
+                                          static_cast<unsigned char>(header[5]));
+    pos += 6;
+    // A frame running past the tag keeps the bytes that are there, and ends it.
+    const std::string data = body.Read(pos, static_cast<size_t>(std::min<uint64_t>(size, body.End() - pos)));
+    pos += size;
+    const std::string textId = Version2Id(id);
+    ApplyFrame(textId, IsDecodedId(textId) ? DecodeText(data) : tagtext::SingleByte(data));
+  }
+}
+
 void Id3v2Tag::NoteUnreadable(std::string why) {
   if (unreadable_.empty()) unreadable_ = std::move(why);
 }
@@ -265,6 +310,11 @@ void Id3v2Tag::ReadFrame(const std::string& header, std::string data, uint8_t ta
     }
   }
 
+  if (version_ == 4 && id == "TDRC") {
+    const std::string when = DecodeText(data);
+    if (when.size() >= 4 && std::all_of(when.begin(), when.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+      recordedYear_ = when.substr(0, 4);
+  }
   std::string textId = tagtext::SingleByte(id);
   std::string text;
   if (id == "TXXX" || id == "USLT") {
@@ -387,7 +437,12 @@ std::string Id3v2Tag::FrameTag(std::string_view id, int32_t n) const {
 
 std::string Id3v2Tag::Comment() const {
   if (commentAssigned_) return comment_;
-  if (text::CharCount(comment_) <= 5) return comment_;
+  if (text::CharCount(comment_) <= 5) {
+    // An empty comment frame: its encoding byte, language and the end of
+    // an empty description, and no text.
+    const bool emptyFrame = !comment_.empty() && static_cast<unsigned char>(comment_[0]) <= 3;
+    return emptyFrame ? std::string() : comment_;
+  }
   size_t i = 0;
   for (int skipped = 0; skipped < 5; ++skipped) text::DecodeUtf8At(comment_, i);  // moves one character on
   return comment_.substr(i);

@@ -1,8 +1,7 @@
 #pragma once
-// The ID3v2 tag of an MP3 file (versions 3 and 4 read; version 2 recognised
-// without frames, and never written over): found near the file's start, its
-// frames read into named values and into the frame collections the tag
-// editor rebuilds it from.
+// The ID3v2 tag of an MP3 file (versions 2, 3 and 4 read; version 2 never
+// written over): found near the file's start, its frames read into named
+// values and into the frame collections the tag editor rebuilds it from.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +42,8 @@ class Id3v2Tag {
   const std::string& Year() const { return year_; }
   const std::string& Track() const { return track_; }
   // The stored COMM text less its encoding byte, language and empty
-  // description (five characters) when it is longer than that.
+  // description (five characters) when it is longer than that; "" for an
+  // empty comment frame (those bytes alone).
   std::string Comment() const;
   // The genre number from TCON (255 without one); raises TagError (overflow)
   // when the stored number is outside 0 to 255.
@@ -129,6 +129,9 @@ class Id3v2Tag {
   // the only one a removal cuts.
   static bool StartsWithTag(const TagFile& file);
   void ReadFrames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags);
+  // A version 2.2 tag's frames: three-letter ids, read under the four-letter
+  // ids of the same meaning where there are such.
+  void ReadVersion2Frames(const TagFile& file, uint64_t tagStart, int64_t tagSize, uint8_t tagFlags);
   // Keeps the first reason the tag cannot be written back whole.
   void NoteUnreadable(std::string why);
   // One frame: header and data as stored.
@@ -155,6 +158,8 @@ class Id3v2Tag {
       audioURL_, buyURL_, artistURL_;
   std::vector<uint8_t> lyrics_, iLyrics_;
   std::string sncTag_;
+  // The year of a version 2.4 TDRC frame: the year when no TYER frame gives one.
+  std::string recordedYear_;
 
   // The frame collections; keys are ASCII case-folded.
   std::vector<std::string> frameIds_;

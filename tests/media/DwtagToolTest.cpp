@@ -190,6 +190,41 @@ TEST(Dwtag, SettingTheTitleKeepsEveryOtherFrame) {
   }
 }
 
+// `--set TCON=NAME` gives other readers the genre by name: a name of the
+// genre table goes in as its number and the name ("(13)Pop"), any other
+// name as it is; no earlier number stays in front of a new name (it used to
+// store "(255)Pop", and "(17)Chiptune" on a rock song).
+TEST(Dwtag, SetsAGenreOtherReadersShowByName) {
+  struct Case {
+    const char* name;
+    std::string before;  // the TCON frame's data, "" for none
+    const char* set;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {"a table name on a song without a genre", "", "Pop", "\0(13)Pop"s},
+      {"a table name on a rock song", "\0(17)"s, "Pop", "\0(13)Pop"s},
+      {"a name the table lacks on a rock song", "\0(17)"s, "Chiptune", "\0Chiptune"s},
+      {"a name the table lacks on a song without a genre", "", "Chiptune", "\0Chiptune"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string frames = Id3Frame("TIT2", "\0Song"s) + (c.before.empty() ? "" : Id3Frame("TCON", c.before));
+    const std::string path = dir.Write("a.mp3", Id3Tag(frames, 3, 10) + Audio(3000));
+    const ToolRun r = Dwtag(dir, {path, "--set", "TCON="s + c.set});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> genres;
+    for (const test::ListedFrame& f : test::Id3v23Frames(dir.Read("a.mp3")))
+      if (f.id == "TCON") genres.push_back(f.data);
+    EXPECT_EQ(genres, std::vector<std::string>{c.stored});
+    TagLib::MPEG::File read(path.c_str());
+    ASSERT_TRUE(read.hasID3v2Tag());
+    EXPECT_EQ(read.ID3v2Tag()->genre().to8Bit(true), c.set);
+    EXPECT_EQ(read.ID3v2Tag()->title().to8Bit(true), "Song");
+  }
+}
+
 // A tag that cannot be read whole, or that a version 2.3 tag cannot carry
 // whole, is not written: one line on stderr names the file and the reason,
 // and the file stays byte for byte.

@@ -75,15 +75,49 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"PastTheFirstMiBIsNotSearched", [] { return At((1u << 20) + 1, kTitleTag, 3u << 20); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Id3v2Find, Version2IsATagWithoutFrames) {
+// A version 2.2 frame: a three-letter id and a three-byte size.
+std::string V2Frame(std::string_view id, std::string_view data) {
+  const auto n = static_cast<uint32_t>(data.size());
+  return std::string(id) + std::string{static_cast<char>(n >> 16), static_cast<char>(n >> 8 & 0xFF),
+                                       static_cast<char>(n & 0xFF)} + std::string(data);
+}
+
+// Older rippers wrote version 2.2 tags: their frames are read under the
+// four-letter ids of the same meaning (other ids keep their own), and the
+// tag is never written over.
+TEST(Id3v2Find, Version2FramesReadUnderTheirFourLetterIds) {
   test::TempDir dir;
-  const Id3v2Tag tag = ReadBytes(dir, Id3Tag(Id3Frame("TIT2", std::string("\0Word", 5)), 2) + PlainAudio(2000));
-  EXPECT_TRUE(tag.HasID3v2Tag());
-  EXPECT_EQ(tag.ID3v2TagVersion(), 2);
-  EXPECT_EQ(tag.TagVersion(), 2);
-  EXPECT_EQ(tag.FrameCount(), 0);
-  EXPECT_EQ(tag.Title(), "");
-  EXPECT_EQ(tag.Genre(), 255);
+  const std::string frames = V2Frame("TT2", "\0Song\0"s) + V2Frame("TP1", "\x01\xFF\xFE"s + test::Utf16(kCafe)) +
+                             V2Frame("TAL", "\0Album"s) + V2Frame("TYE", "\0" "1987"s) + V2Frame("TRK", "\0" "4/9"s) +
+                             V2Frame("TCO", "\0(13)"s) + V2Frame("COM", "\0eng\0Nice"s) + V2Frame("TEN", "\0Ripper"s) +
+                             V2Frame("PIC", "\0PNG\x03\0pic"s);
+  for (const uint8_t flags : {uint8_t{0}, uint8_t{0x80}}) {
+    SCOPED_TRACE(static_cast<int>(flags));
+    const Id3v2Tag tag = ReadBytes(dir, Id3Tag(frames, 2, 20, flags) + PlainAudio(2000));
+    EXPECT_TRUE(tag.HasID3v2Tag());
+    EXPECT_EQ(tag.ID3v2TagVersion(), 2);
+    EXPECT_EQ(tag.Title(), "Song");
+    EXPECT_EQ(tag.Artist(), kCafe);
+    EXPECT_EQ(tag.Album(), "Album");
+    EXPECT_EQ(tag.Year(), "1987");
+    EXPECT_EQ(tag.Track(), "4/9");
+    EXPECT_EQ(tag.Genre(), 13);
+    EXPECT_EQ(tag.OtherGenreName(), "Pop");
+    EXPECT_EQ(tag.Comment(), "Nice");
+    EXPECT_EQ(tag.EncodedBy(), "\0Ripper"s);
+    EXPECT_EQ(tag.FrameCount(), 9);
+    EXPECT_EQ(tag.Frame(1), "TIT2");
+    EXPECT_EQ(tag.Frame(9), "PIC");
+  }
+  // A tag compressed as a whole, in a way never settled, shows no frames.
+  const Id3v2Tag compressed = ReadBytes(dir, Id3Tag(frames, 2, 20, 0x40) + PlainAudio(2000));
+  EXPECT_EQ(compressed.FrameCount(), 0);
+  EXPECT_EQ(compressed.Title(), "");
+  // A frame running past the tag keeps what is there and ends the frames.
+  const Id3v2Tag cut = ReadBytes(dir, Id3Tag(V2Frame("TT2", "\0Song"s) + V2Frame("TP1", "\0Band"s).substr(0, 8), 2) +
+                                          PlainAudio(2000));
+  EXPECT_EQ(cut.Title(), "Song");
+  EXPECT_EQ(cut.FrameCount(), 2);
 }
 
 TEST(Id3v2Find, OpenFailureRaisesFromItsOwnClass) {
@@ -207,8 +241,22 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& t) { EXPECT_EQ(t.Comment(), std::string("one\0\r\n\0eng\0two", 14)); }},
         FrameCase{"CommentDropsFiveCharactersNotBytes", T("COMM", std::string("\x03" "eng\0H\xC3\xA9", 8)), 4,
                   [](auto& t) { EXPECT_EQ(t.Comment(), "H\xC3\xA9"); }},
-        FrameCase{"ShortCommentStaysWhole", T("COMM", ("\0eng"s)), 3,
-                  [](auto& t) { EXPECT_EQ(t.Comment(), std::string("\0eng", 4)); }},
+        FrameCase{"ShortCommentWithoutAnEncodingByteStaysWhole", T("COMM", ("Hi"s)), 3,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), "Hi"); }},
+        // An empty comment frame is an empty comment, not its encoding byte
+        // and language.
+        FrameCase{"EmptyCommentFramesAreEmptyComments", T("COMM", ("\0eng\0"s)), 3,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), ""); }},
+        FrameCase{"EmptyCommentFrameWithoutDescriptionEnd", T("COMM", ("\x03" "eng"s), 4), 4,
+                  [](auto& t) { EXPECT_EQ(t.Comment(), ""); }},
+        // Version 2.4 taggers give the year in TDRC alone; TYER wins when
+        // there is one, wherever it stands.
+        FrameCase{"V4YearFromTdrc", T("TDRC", ("\x03" "2004-05-06"s), 4), 4,
+                  [](auto& t) { EXPECT_EQ(t.Year(), "2004"); }},
+        FrameCase{"V4TyerWinsOverTdrc", T("TYER", Enc0("1999"), 4) + T("TDRC", ("\x03" "2004"s), 4), 4,
+                  [](auto& t) { EXPECT_EQ(t.Year(), "1999"); }},
+        FrameCase{"V4TdrcWithoutAYearGivesNone", T("TDRC", ("\x03" "soon"s), 4), 4,
+                  [](auto& t) { EXPECT_EQ(t.Year(), ""); }},
         FrameCase{"LyricsFramesKeepTheirBytes", T("TXXX", ("\x01\x02\x03"s)) + T("USLT", ("\0eng\0la"s)), 3,
                   [](auto& t) {
                     EXPECT_EQ(t.iLyrics(), (std::vector<uint8_t>{1, 2, 3}));

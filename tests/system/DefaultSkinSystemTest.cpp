@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +25,7 @@
 #include "support/AudioFiles.h"
 #include "support/ChildState.h"
 #include "support/HeardSound.h"
+#include "support/JpegFixtures.h"
 #include "support/PluginFolder.h"
 #include "support/ProgramLauncher.h"
 #include "support/PhoneListRows.h"
@@ -1161,6 +1165,127 @@ TEST_F(DefaultSkinSystemTest, TheNextTrackKeyRunsNext) {
   Start();
   ASSERT_EQ(p.Send({"--input", "keydown 176", "--input", "keyup 176"}), 0);
   EXPECT_TRUE(p.WaitForLog("Executing: next")) << p.LogText();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+// ---- pictures and tags other programs made
+
+struct BadCover {
+  const char* name;
+  std::function<std::string()> bytes;
+};
+
+class BadCoverSystemTest : public DefaultSkinSystemTest, public ::testing::WithParamInterface<BadCover> {};
+
+// A cover whose header claims far more than its file holds never freezes
+// Now Playing: the screen answers the bus at once, the program grows by
+// little, and one line names the cover. (Such a cover used to take seconds
+// and 1.5 to 1.8 GB.)
+TEST_P(BadCoverSystemTest, NowPlayingAnswersAtOnceWithOneLine) {
+  Start({.play = true});
+  const std::string cover = p.File("music/cover.bmp");  // the name the settings give; the bytes tell the kind
+  ASSERT_TRUE(ValueBecomes("albumart", cover)) << p.LogText();
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("audio")) << p.LogText();
+  // What a round trip over the bus takes here, on this machine's load, and
+  // what the program held at most with the good cover on Now Playing.
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(ReadValue("tagartist"), "The Testers") << p.LogText();
+  const auto roundTrip = std::chrono::steady_clock::now() - started;
+  const long peakBefore = std::atol(ProcStatus(p.Pid(), "VmHWM").c_str());
+
+  // The next song's folder holds the bad cover.
+  p.dir.Write("music/cover.bmp", GetParam().bytes());
+  const std::string line =
+      "WARNING! LoadPicture: " + cover + " is too small to hold the size its header claims; not drawn";
+  started = std::chrono::steady_clock::now();
+  ASSERT_EQ(p.Send({"next"}), 0);
+  ASSERT_TRUE(p.WaitForLog(line)) << p.LogText();
+  EXPECT_EQ(ReadValue("trackname"), "Second");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, roundTrip * 2 + std::chrono::seconds(1));
+  const long peakAfter = std::atol(ProcStatus(p.Pid(), "VmHWM").c_str());
+  EXPECT_LT(peakAfter - peakBefore, 50 * 1024) << "kB";
+  // Another song shows the same cover again: still the one line.
+  ASSERT_EQ(p.Send({"next"}), 0);
+  EXPECT_TRUE(ValueBecomes("trackname", "Third"));
+  EXPECT_TRUE(Shows("audio"));
+  EXPECT_EQ(p.LogStarting("WARNING! LoadPicture: "), std::vector<std::string>{line});
+  EXPECT_EQ(p.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, BadCoverSystemTest,
+    ::testing::Values(
+        // 43 bytes: a 16000 x 30000 screen around a frame of one pixel.
+        BadCover{"GifWithAHugeScreen", [] { return Gif({1}, 1, 1, {0xFF0000, 0x00FF00}, -1, 16000, 30000); }},
+        BadCover{"CutJpegClaiming20000Square", [] { return CutJpegClaiming(20000); }}),
+    [](const ::testing::TestParamInfo<BadCover>& info) { return std::string(info.param.name); });
+
+// A song of a minute whose file starts with `tag` instead of sox's own.
+std::string SongWithTag(const std::string& path, const std::string& tag) {
+  if (SoxTone(path, {}, "60").empty()) return "";
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (bytes.starts_with("ID3") && bytes.size() > 10) {
+    auto b = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) & 0x7F); };
+    bytes.erase(0, 10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9)));
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << tag << bytes;
+  return path;
+}
+
+// Tags other taggers write show on Now Playing: a version 2.2 tag of older
+// rippers, and a version 2.4 tag that gives its year in TDRC alone.
+TEST_F(DefaultSkinSystemTest, OlderAndNewerTagsShowOnNowPlaying) {
+  using namespace std::string_literals;
+  auto v2 = [](const std::string& id, const std::string& data) {
+    const auto n = static_cast<uint32_t>(data.size());
+    return id + std::string{static_cast<char>(n >> 16), static_cast<char>(n >> 8 & 0xFF), static_cast<char>(n & 0xFF)} +
+           data;
+  };
+  auto v4 = [](const std::string& id, const std::string& data) {
+    const auto n = static_cast<uint32_t>(data.size());
+    return id + std::string{static_cast<char>(n >> 21 & 0x7F), static_cast<char>(n >> 14 & 0x7F),
+                            static_cast<char>(n >> 7 & 0x7F), static_cast<char>(n & 0x7F), 0, 0} + data;
+  };
+  auto tag = [](int version, const std::string& frames) {
+    const auto n = static_cast<uint32_t>(frames.size() + 64);
+    return "ID3"s + std::string{static_cast<char>(version), 0, 0, static_cast<char>(n >> 21 & 0x7F),
+                                static_cast<char>(n >> 14 & 0x7F), static_cast<char>(n >> 7 & 0x7F),
+                                static_cast<char>(n & 0x7F)} + frames + std::string(64, '\0');
+  };
+  std::filesystem::create_directories(p.File("tagged"));
+  const std::string older = SongWithTag(
+      p.File("tagged/older.mp3"),
+      tag(2, v2("TT2", "\0Old Song"s) + v2("TP1", "\0Old Band"s) + v2("TAL", "\0Old Album"s) + v2("TYE", "\0" "1987"s) +
+                 v2("TRK", "\0" "4/9"s) + v2("TCO", "\0(13)"s) + v2("COM", "\0eng\0Ripped"s)));
+  const std::string newer = SongWithTag(
+      p.File("tagged/newer.mp3"),
+      tag(4, v4("TIT2", "\x03New Song"s) + v4("TPE1", "\x03New Band"s) + v4("TALB", "\x03New Album"s) +
+                 v4("TDRC", "\x03" "2004-05-06"s) + v4("TRCK", "\x03" "7"s)));
+  ASSERT_FALSE(older.empty() || newer.empty()) << "sox cannot write MP3 files";
+  p.dir.Write("tagged.m3u", older + "\r\n" + newer + "\r\n");
+  Start({.ini = "startcommand=loadlist;" + p.File("tagged.m3u") + "\r\n"});
+  ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
+  ASSERT_TRUE(Shows("audio")) << p.LogText();
+  struct Song {
+    const char *title, *artist, *album, *year, *track;
+  };
+  for (const Song& s : {Song{"Old Song", "Old Band", "Old Album", "1987", "04"},
+                        Song{"New Song", "New Band", "New Album", "2004", "7"}}) {
+    SCOPED_TRACE(s.title);
+    if (s.year[0] == '2') {
+      ASSERT_EQ(p.Send({"next"}), 0);
+    }
+    EXPECT_TRUE(ValueBecomes("tagtitle", s.title)) << p.LogText();
+    EXPECT_TRUE(ValueBecomes("tagartist", s.artist));
+    EXPECT_TRUE(ValueBecomes("tagalbum", s.album));
+    EXPECT_TRUE(ValueBecomes("tagyear", s.year));
+    EXPECT_TRUE(ValueBecomes("tagtracknumber", s.track));
+  }
   EXPECT_EQ(p.Stop(), 0);
 }
 

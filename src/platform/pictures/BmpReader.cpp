@@ -143,13 +143,15 @@ uint64_t MostRunPixels(std::size_t runBytes) { return uint64_t{runBytes} / 2 * 2
 // runs cannot cover the size its header claims is refused before the
 // picture is allocated.
 PictureError DecodeRle(const DibInfo& info, const uint8_t* data, std::size_t size, std::size_t bitsOffset,
-                       Surface& out) {
+                       Surface& out, bool* tooSmall) {
   Palette pal;
   if (!ReadPalette(info, data + 14, size - 14, pal)) return PictureError::InvalidPicture;
   const int w = info.width;
   const int h = std::abs(info.height);
-  if (uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) > MostRunPixels(size - bitsOffset))
+  if (uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) > MostRunPixels(size - bitsOffset)) {
+    if (tooSmall) *tooSmall = true;
     return PictureError::InvalidPicture;
+  }
   if (PictureError e = MakePictureSurface(w, h, out, true); e != PictureError::None) return e;
   const bool four = info.compression == kBiRle4;
   // x stops at the right edge: runs past it paint nothing, and an unbounded
@@ -192,14 +194,20 @@ PictureError DecodeRle(const DibInfo& info, const uint8_t* data, std::size_t siz
 
 }  // namespace
 
-PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out) {
+PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out, bool* tooSmall) {
   if (size < 14 + 12) return PictureError::InvalidPicture;
-  const std::size_t bitsOffset = ReadLe32(data + 10);
+  std::size_t bitsOffset = ReadLe32(data + 10);
   const auto info = ReadDibInfo(data + 14, size - 14);
   if (!info || bitsOffset < 14 || bitsOffset >= size) return PictureError::InvalidPicture;
+  // Some writers give the headers' size as the data offset, forgetting the
+  // palette between: the data then starts after the palette, as other
+  // readers take it.
+  if (bitsOffset == 14 + info->paletteOffset && info->paletteEntries > 0)
+    bitsOffset += info->paletteEntries * info->paletteEntryBytes;
+  if (bitsOffset >= size) return PictureError::InvalidPicture;
   if (!DrawingMemoryFits(SurfaceBytes(info->width, std::abs(info->height)))) return PictureError::OutOfMemory;
   if (info->compression == kBiRle8 || info->compression == kBiRle4)
-    return DecodeRle(*info, data, size, bitsOffset, out);
+    return DecodeRle(*info, data, size, bitsOffset, out, tooSmall);
   // Uncompressed rows take their full size in the file, so a file that ends
   // before its last row is damaged (and a small file cannot claim a big
   // picture).

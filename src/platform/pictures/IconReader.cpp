@@ -1,6 +1,7 @@
 // Our own ICO and CUR reading: the directory, then the chosen image, stored
 // either as a PNG or as a bitmap of twice the height (colour rows, then a
 // one-bit mask whose set bits are transparent).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,19 @@ bool Describe(const uint8_t* p, std::size_t n, IconEntry& e) {
   e.area = uint64_t(static_cast<uint32_t>(info->width)) * static_cast<uint32_t>(std::abs(info->height) / 2);
   e.depth = info->bitCount;
   return true;
+}
+
+// The bytes an image takes by its own header: a bitmap's header, palette,
+// colour rows and mask; all that is there for a PNG, whose chunks end it.
+std::size_t ImageBytes(const uint8_t* p, std::size_t available) {
+  if (IsPng(p, available)) return available;
+  const auto info = ReadDibInfo(p, available);
+  if (!info || info->height < 2) return 0;
+  const uint64_t rows = static_cast<uint64_t>(std::abs(info->height) / 2);
+  const uint64_t colour = (uint64_t{static_cast<uint32_t>(info->width)} * info->bitCount + 31) / 32 * 4 * rows;
+  const uint64_t mask = (uint64_t{static_cast<uint32_t>(info->width)} + 31) / 32 * 4 * rows;
+  const uint64_t bytes = info->paletteOffset + uint64_t{info->paletteEntries} * info->paletteEntryBytes + colour + mask;
+  return static_cast<std::size_t>(std::min<uint64_t>(bytes, available));
 }
 
 // The one-bit mask after the colour rows: set bits make pixels transparent.
@@ -85,7 +99,12 @@ PictureError DecodeIcon(const uint8_t* data, std::size_t size, PictureMode mode,
     IconEntry e;
     e.bytes = ReadLe32(d + 8);
     e.offset = ReadLe32(d + 12);
-    if (e.offset >= size || e.bytes > size - e.offset || !Describe(data + e.offset, e.bytes, e)) continue;
+    if (e.offset >= size || e.bytes > size - e.offset) continue;
+    // Some writers give too small a byte count: the image's own header
+    // gives its sizes, so it is read up to the end of the file when its
+    // count leaves out part of it.
+    if (e.bytes < ImageBytes(data + e.offset, size - e.offset)) e.bytes = size - e.offset;
+    if (!Describe(data + e.offset, e.bytes, e)) continue;
     if (!found || e.area > best.area || (e.area == best.area && e.depth > best.depth)) best = e;
     found = true;
   }

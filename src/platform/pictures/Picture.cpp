@@ -1,7 +1,10 @@
 #include "platform/pictures/Picture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <limits>
 #include <vector>
@@ -81,16 +84,16 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
       break;
     case Format::Png:
       result.error = mode == PictureMode::KeyColour ? PictureError::InvalidPicture
-                                                    : DecodePng(data, size, mode, result.picture);
+                                                    : DecodePng(data, size, mode, result.picture, &result.tooSmall);
       break;
     case Format::Jpeg:
-      result.error = DecodeJpeg(data, size, mode, result.picture, result.damaged);
+      result.error = DecodeJpeg(data, size, mode, result.picture, result.damaged, result.tooSmall);
       break;
     case Format::Gif:
-      result.error = DecodeGif(data, size, mode, result.picture);
+      result.error = DecodeGif(data, size, mode, result.picture, result.tooSmall);
       break;
     case Format::Bmp:
-      result.error = DecodeBmp(data, size, result.picture);
+      result.error = DecodeBmp(data, size, result.picture, &result.tooSmall);
       if (result.Ok()) FinishPicture(result.picture, mode);
       break;
     case Format::Icon:
@@ -101,11 +104,32 @@ PictureLoad DecodePicture(const uint8_t* data, std::size_t size, PictureMode mod
   return result;
 }
 
+namespace {
+
+// A picture is loaded again at every redraw of what shows it (a cover at
+// each song change): a line about its contents (damaged, too small for its
+// size), which the same bytes give again, is logged the first time only.
+// The last few such lines are remembered, with the form they were loaded in.
+bool FirstTimeWarned(const std::string& warning, PictureMode mode) {
+  constexpr std::size_t kRemembered = 64;
+  static std::mutex lock;
+  static std::deque<std::string> recent;
+  const std::string key = (mode == PictureMode::Alpha ? "a" : "k") + warning;
+  const std::lock_guard<std::mutex> held(lock);
+  if (std::find(recent.begin(), recent.end(), key) != recent.end()) return false;
+  if (recent.size() == kRemembered) recent.pop_front();
+  recent.push_back(key);
+  return true;
+}
+
+}  // namespace
+
 PictureLoad LoadPicture(const std::string& path, PictureMode mode) {
   std::optional<PictureLoad> prefetched = TakePrefetched(path, mode);
   PictureLoad load = prefetched ? std::move(*prefetched) : ReadPictureFile(path, mode);
   // Logged here, on the loop's thread, whichever thread read it.
-  if (!load.warning.empty()) WritePlatformLog(load.warning);
+  const bool aboutContents = load.damaged || load.tooSmall;
+  if (!load.warning.empty() && (!aboutContents || FirstTimeWarned(load.warning, mode))) WritePlatformLog(load.warning);
   return load;
 }
 
@@ -132,6 +156,8 @@ PictureLoad ReadPictureFile(const std::string& path, PictureMode mode) {
   result = DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mode);
   if (result.damaged)
     result.warning = "WARNING! LoadPicture: " + path + " is cut short or damaged; the missing part is drawn grey";
+  if (result.tooSmall)
+    result.warning = "WARNING! LoadPicture: " + path + " is too small to hold the size its header claims; not drawn";
   return result;
 }
 }  // namespace dw::platform

@@ -36,8 +36,10 @@ struct PictureLoad {
   // Decoded, but the file was cut short or damaged: what it lacked is filled
   // in (grey in a JPEG).
   bool damaged = false;
-  // A "WARNING! " line naming the file (one not an ordinary file, or
-  // damaged), which LoadPicture logs on the loop's thread.
+  // Refused: the file is too small to hold the size its header claims.
+  bool tooSmall = false;
+  // A "WARNING! " line naming the file (one not an ordinary file, damaged,
+  // or too small for its size), which LoadPicture logs on the loop's thread.
   std::string warning;
   bool Ok() const { return error == PictureError::None; }
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The decoders behind LoadPicture. Each checks the size against the
-// drawing-memory budget before allocating. The decoders given a `mode` hand
+// drawing-memory budget before allocating. Those given `tooSmall` also
+// refuse a file too small to hold the size its header claims, before
+// allocating: an invalid picture, with tooSmall set for the loader's line. The decoders given a `mode` hand
 // back pixels in its form (see FinishRow); the others hand back straight
 // (not premultiplied) 0xAARRGGBB pixels.
 #include <cstddef>
@@ -20,7 +22,8 @@ inline uint32_t ReadLe32(const uint8_t* p) {
 
 // PNG: the common kind through DecodePngWhole, the rest (and any file that
 // way finds amiss) through libspng.
-PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out,
+                       bool* tooSmall = nullptr);
 // Any PNG through libspng alone, row by row: the reference the faster way
 // must match pixel for pixel.
 PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
@@ -33,11 +36,13 @@ PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMod
 // its verdict on a damaged file stands.
 bool DecodePngWhole(const uint8_t* data, std::size_t size, int channels, std::size_t mostChunkBytes, PictureMode mode,
                     Surface& out);
-// JPEG through libjpeg-turbo. `damaged` tells of a file cut short or with
-// bad data that still decoded (the library fills in what is missing).
-PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out, bool& damaged);
+// JPEG through libjpeg-turbo; CMYK and YCCK files are turned into RGB.
+// `damaged` tells of a file cut short or with bad data that still decoded
+// (the library fills in what is missing).
+PictureError DecodeJpeg(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out, bool& damaged,
+                        bool& tooSmall);
 // GIF through giflib: the first frame on a canvas of the file's screen size.
-PictureError DecodeGif(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out);
+PictureError DecodeGif(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out, bool& tooSmall);
 
 // The bitmap information header that starts a device-independent bitmap
 // (in a BMP file after its 14-byte file header; in an icon, each image).
@@ -58,7 +63,7 @@ enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3 };
 std::optional<DibInfo> ReadDibInfo(const uint8_t* p, std::size_t size);
 
 // A whole BMP file. Alpha is kept only where the file declares an alpha mask.
-PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out);
+PictureError DecodeBmp(const uint8_t* data, std::size_t size, Surface& out, bool* tooSmall = nullptr);
 
 // Uncompressed DIB pixels (1, 4, 8, 16, 24 or 32 bits) of `rows` rows at
 // `bits`, palette from the header at `dib`. Alpha 255, except 32-bit pixels,

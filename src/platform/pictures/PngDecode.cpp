@@ -4,6 +4,7 @@
 // pictures take the faster whole-buffer way (PngWholeDecode.cpp) and come
 // here only when that way finds something amiss.
 #include <spng.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -64,7 +65,8 @@ bool TakesWholeDecode(spng_ctx* ctx, const spng_ihdr& ihdr) {
 // Reads and checks the header and makes `out` at the picture's size. The
 // size is checked against the budget before anything of the picture's size
 // is allocated.
-PictureError Open(spng_ctx* ctx, const uint8_t* data, std::size_t size, spng_ihdr& ihdr, Surface& out) {
+PictureError Open(spng_ctx* ctx, const uint8_t* data, std::size_t size, spng_ihdr& ihdr, Surface& out,
+                  bool* tooSmall) {
   spng_set_chunk_limits(ctx, kMostChunkBytes, kMostChunkCache);
   // Damaged ancillary chunks are skipped, as other readers do; damaged
   // image data still fails.
@@ -74,13 +76,57 @@ PictureError Open(spng_ctx* ctx, const uint8_t* data, std::size_t size, spng_ihd
   if (!DrawingMemoryFits(SurfaceBytes(static_cast<int>(std::min<uint32_t>(ihdr.width, INT32_MAX)),
                                       static_cast<int>(std::min<uint32_t>(ihdr.height, INT32_MAX)))))
     return PictureError::OutOfMemory;
-  if (!CompressedSizeCanHold(ihdr, size)) return PictureError::InvalidPicture;
+  if (!CompressedSizeCanHold(ihdr, size)) {
+    if (tooSmall) *tooSmall = true;
+    return PictureError::InvalidPicture;
+  }
   return MakePictureSurface(ihdr.width, ihdr.height, out);
+}
+
+uint32_t ReadBe32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// libspng hands out the last row as soon as it is inflated, before it
+// reads the checksum of the last IDAT chunk or the zlib stream's own check
+// value after the rows: a file damaged there would pass as whole. This
+// reads both: every IDAT chunk's checksum, and the joined image data
+// inflated to its end (into a scratch buffer), which checks its value.
+bool ImageDataEndsWhole(const uint8_t* data, std::size_t size) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  uint8_t scratch[16384];
+  int status = Z_OK;
+  bool seenIdat = false;
+  std::size_t at = 8;  // after the signature
+  while (status == Z_OK && at <= size && size - at >= 12) {
+    const std::size_t length = ReadBe32(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 12) break;
+    const bool idat = std::memcmp(type, "IDAT", 4) == 0;
+    if (!idat && seenIdat) break;  // the image data ends with its last IDAT
+    if (idat) {
+      seenIdat = true;
+      if (crc32(crc32(0, nullptr, 0), type, static_cast<uInt>(4 + length)) != ReadBe32(type + 4 + length)) break;
+      zs.next_in = const_cast<Bytef*>(type + 4);
+      zs.avail_in = static_cast<uInt>(length);
+      do {
+        zs.next_out = scratch;
+        zs.avail_out = sizeof scratch;
+        status = inflate(&zs, Z_NO_FLUSH);
+      } while (status == Z_OK && (zs.avail_in > 0 || zs.avail_out == 0));
+      if (status == Z_BUF_ERROR) status = Z_OK;  // this chunk used up, the stream goes on in the next
+    }
+    at += 12 + length;
+  }
+  inflateEnd(&zs);
+  return status == Z_STREAM_END;
 }
 
 // Every kind of PNG, row by row through libspng, each row turned into our
 // form while it is still in the cache.
-PictureError DecodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, PictureMode mode, Surface& out) {
+PictureError DecodeRows(spng_ctx* ctx, const uint8_t* data, std::size_t size, const spng_ihdr& ihdr, PictureMode mode,
+                        Surface& out) {
   const int width = out.Width();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   // 8-bit RGBA files are already in the bytes we want: read as they are
@@ -106,6 +152,7 @@ PictureError DecodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, PictureMode mode, 
     }
   } while (e == 0);
   if (e != SPNG_EOI) return Kind(e);
+  if (!ImageDataEndsWhole(data, size)) return PictureError::InvalidPicture;
   if (interlaced) {
     for (int y = 0; y < out.Height(); ++y) {
       SwapRedBlue(out.Row(y), width);
@@ -117,23 +164,23 @@ PictureError DecodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, PictureMode mode, 
 
 }  // namespace
 
-PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
+PictureError DecodePng(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out, bool* tooSmall) {
   std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
   if (!ctx) return PictureError::OutOfMemory;
   spng_ihdr ihdr{};
-  if (PictureError e = Open(ctx.get(), data, size, ihdr, out); e != PictureError::None) return e;
+  if (PictureError e = Open(ctx.get(), data, size, ihdr, out, tooSmall); e != PictureError::None) return e;
   if (TakesWholeDecode(ctx.get(), ihdr) &&
       DecodePngWhole(data, size, ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR ? 3 : 4, kMostChunkBytes, mode, out))
     return PictureError::None;
-  return DecodeRows(ctx.get(), ihdr, mode, out);
+  return DecodeRows(ctx.get(), data, size, ihdr, mode, out);
 }
 
 PictureError DecodePngRowByRow(const uint8_t* data, std::size_t size, PictureMode mode, Surface& out) {
   std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
   if (!ctx) return PictureError::OutOfMemory;
   spng_ihdr ihdr{};
-  if (PictureError e = Open(ctx.get(), data, size, ihdr, out); e != PictureError::None) return e;
-  return DecodeRows(ctx.get(), ihdr, mode, out);
+  if (PictureError e = Open(ctx.get(), data, size, ihdr, out, nullptr); e != PictureError::None) return e;
+  return DecodeRows(ctx.get(), data, size, ihdr, mode, out);
 }
 
 }  // namespace dw::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +17,15 @@
 #include "platform/pictures/PictureFormats.h"
 #include "platform/system/Log.h"
 #include "support/DrawingMemoryCap.h"
+#include "support/JpegFixtures.h"
 #include "support/PictureFixtures.h"
 #include "support/StuckFifo.h"
 #include "support/TempDir.h"
 
 namespace dw::platform {
 namespace {
+
+using test::EncodeJpeg;
 
 using test::Put16;
 using test::Put32;
@@ -239,40 +243,6 @@ TEST(PictureTest, EveryFailureSaysItsKindAndKeepsNothing) {
   EXPECT_STREQ(PictureErrorText(PictureError::OutOfMemory), "Out of memory");
 }
 
-// A w x h JPEG, red in its top half and blue below, of good quality.
-std::string EncodeJpeg(int w, int h) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr error{};
-  c.err = jpeg_std_error(&error);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-  while (c.next_scanline < c.image_height) {
-    const bool top = c.next_scanline < c.image_height / 2;
-    for (int x = 0; x < w; ++x) {
-      row[static_cast<size_t>(x) * 3] = top ? 255 : 0;
-      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(x * 255 / w);  // some detail to code
-      row[static_cast<size_t>(x) * 3 + 2] = top ? 0 : 255;
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<const char*>(out), size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
-}
-
 // The platform's log lines, caught for one test.
 class CaughtPlatformLog {
  public:
@@ -305,6 +275,275 @@ TEST(PictureTest, AJpegCutInHalfShowsItsTopWithOneWarningNamingTheFile) {
   EXPECT_LT(bottom & 0xFF, 200u);  // not the blue that was cut off
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0], "WARNING! LoadPicture: " + cut + " is cut short or damaged; the missing part is drawn grey");
+}
+
+// A JPEG of the given side, every pixel the same grey: the least a file
+// can spend on its blocks. Progressive and with tables made for the
+// picture when asked (a DC code may then take a single bit).
+std::string FlatJpeg(int side, bool progressive, bool optimised) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = c.image_height = static_cast<JDIMENSION>(side);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  if (progressive) jpeg_simple_progression(&c);
+  c.optimize_coding = optimised ? TRUE : FALSE;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(side), 128);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
+}
+
+// A small file never claims the drawing budget: a header saying more than
+// the file can hold is refused before the picture is allocated, with one
+// line naming the file. (A 43-byte GIF with a 16000 x 30000 screen took
+// 1.8 GB and seconds; a cut 64 x 64 JPEG whose header said 20000 x 20000
+// became a grey picture of that size.)
+TEST(PictureTest, AFileTooSmallForTheSizeItClaimsIsRefusedWithOneLine) {
+  test::TempDir dir;
+  std::string bigScreenGif = test::Gif({1}, 1, 1, {0xFF0000, 0x00FF00}, -1, 16000, 30000);
+  std::string hugeFrameGif = test::Gif({1, 1}, 2, 1, {0xFF0000, 0x00FF00}, -1);
+  hugeFrameGif.replace(6 + 7 + 12 + 5, 4, std::string("\x80\x3E\x30\x75", 4));  // the frame says 16000 x 30000
+  hugeFrameGif.replace(6, 4, std::string("\x80\x3E\x30\x75", 4));
+  const std::string palette = test::Palette({0xFF0000, 0x00FF00, 0x0000FF});
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"screen.gif", bigScreenGif},
+      {"frame.gif", hugeFrameGif},
+      {"cut.jpg", test::CutJpegClaiming(20000)},
+      {"small.png", test::Png({kRed}, 1, 1, 4000, 4000)},
+      {"runs.bmp", test::BmpFile(test::InfoHeader(4000, 4000, 8, 1, 0, 3) + palette, std::string("\x00\x01", 2))},
+  };
+  const std::size_t inUse = DrawingMemoryInUse();
+  for (const Case& c : cases) {
+    CaughtPlatformLog log;
+    const std::string path = dir.Write(c.name, c.bytes);
+    const auto load = LoadPicture(path, PictureMode::Alpha);
+    EXPECT_EQ(load.error, PictureError::InvalidPicture) << c.name;
+    EXPECT_TRUE(load.picture.Empty()) << c.name;
+    EXPECT_EQ(DrawingMemoryInUse(), inUse) << c.name;
+    // Loaded again, as a cover is at the next song: the line is not repeated.
+    EXPECT_EQ(LoadPicture(path, PictureMode::Alpha).error, PictureError::InvalidPicture) << c.name;
+    EXPECT_EQ(log.lines, std::vector<std::string>{"WARNING! LoadPicture: " + path +
+                                                  " is too small to hold the size its header claims; not drawn"})
+        << c.name;
+  }
+  EXPECT_LT(bigScreenGif.size(), 50u);
+}
+
+// The floor of a JPEG is one bit per block of its first component, which
+// even the flattest picture spends: a progressive file (whose AC bands are
+// coded in runs) with its own tables, two million pixels in a few
+// kilobytes, still decodes.
+TEST(PictureTest, TheFlattestJpegsStillDecode) {
+  for (const bool progressive : {false, true}) {
+    for (const bool optimised : {false, true}) {
+      const std::string jpeg = FlatJpeg(1440, progressive, optimised);
+      const auto load = Decode(jpeg, PictureMode::Alpha);
+      ASSERT_TRUE(load.Ok()) << progressive << optimised << " in " << jpeg.size() << " bytes";
+      EXPECT_FALSE(load.damaged);
+      EXPECT_EQ(load.picture.Width(), 1440);
+      EXPECT_NEAR(static_cast<int>(load.picture.Pixel(700, 700) & 0xFF), 128, 2);
+    }
+  }
+}
+
+// A w x h JPEG of 16 x 16 patches in a row, each of the given ink values
+// (C, M, Y, K), saved as CMYK or YCCK. With the Adobe marker the inks are
+// stored inverted, as print and photo tools write them.
+std::string CmykJpeg(const std::vector<std::array<uint8_t, 4>>& patches, bool adobe, bool ycck) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(16 * patches.size());
+  c.image_height = 16;
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  if (ycck) jpeg_set_colorspace(&c, JCS_YCCK);
+  c.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(c.image_width * 4);
+  for (std::size_t x = 0; x < c.image_width; ++x)
+    for (int k = 0; k < 4; ++k) {
+      const uint8_t ink = patches[x / 16][static_cast<size_t>(k)];
+      row[x * 4 + static_cast<size_t>(k)] = adobe ? static_cast<unsigned char>(255 - ink) : ink;
+    }
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
+}
+
+// Album covers saved from print tools are often CMYK: each patch comes out
+// as R = (255 - C)(255 - K) / 255, and likewise for G and B.
+TEST(PictureTest, CmykAndYcckJpegsDecodeToRgb) {
+  const std::vector<std::array<uint8_t, 4>> patches = {
+      {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 128, 255, 64}, {40, 200, 90, 150}, {0, 0, 0, 255}};
+  struct Case {
+    const char* name;
+    bool adobe, ycck;
+  };
+  for (const Case& c : {Case{"plain CMYK", false, false}, Case{"CMYK with the Adobe marker", true, false},
+                        Case{"YCCK", true, true}}) {
+    const auto load = Decode(CmykJpeg(patches, c.adobe, c.ycck), PictureMode::KeyColour);
+    ASSERT_TRUE(load.Ok()) << c.name;
+    EXPECT_FALSE(load.damaged) << c.name;
+    for (std::size_t k = 0; k < patches.size(); ++k) {
+      const auto& ink = patches[k];
+      const uint32_t pixel = load.picture.Pixel(static_cast<int>(16 * k + 8), 8);
+      EXPECT_EQ(pixel >> 24, 0xFFu) << c.name;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int expected = (255 - ink[static_cast<size_t>(channel)]) * (255 - ink[3]) / 255;
+        const int got = static_cast<int>((pixel >> (16 - 8 * channel)) & 0xFF);
+        EXPECT_NEAR(got, expected, 4) << c.name << " patch " << k << " channel " << channel;
+      }
+    }
+  }
+}
+
+// Only warnings that mean lost data mark a JPEG damaged: stray bytes before
+// a marker or an APPn segment the library frowns on leave the picture whole
+// and the log quiet; corrupt entropy-coded data does not.
+TEST(PictureTest, AnIntactJpegWithOddBytesIsNotCalledDamaged) {
+  test::TempDir dir;
+  const std::string jpeg = EncodeJpeg(64, 64);
+  const std::size_t tables = jpeg.find("\xFF\xC4");
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  ASSERT_NE(tables, std::string::npos);
+  // A JFIF header of version 3.0: the library knows 1.x only.
+  const std::string oddJfif = std::string("\xFF\xE0\x00\x10JFIF\x00\x03\x00\x00\x00\x01\x00\x01\x00\x00", 18);
+  // An Adobe segment naming a colour transform that does not exist.
+  const std::string oddAdobe = std::string("\xFF\xEE\x00\x0E" "Adobe\x00\x64\x00\x00\x00\x00\x07", 16);
+  // A restart marker in the middle of a scan that has no restart interval.
+  const std::size_t middle = scan + (jpeg.size() - scan) / 2;
+  const std::string corrupt = jpeg.substr(0, middle) + std::string("\xFF\xD0", 2) + jpeg.substr(middle);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+  };
+  const std::vector<Case> cases = {
+      {"stray.jpg", jpeg.substr(0, tables) + std::string("\x12\x34\x56", 3) + jpeg.substr(tables), false},
+      {"jfif.jpg", jpeg.substr(0, 2) + oddJfif + jpeg.substr(2), false},
+      {"adobe.jpg", jpeg.substr(0, 2) + oddAdobe + jpeg.substr(2), false},
+      {"corrupt.jpg", corrupt, true},
+  };
+  for (const Case& c : cases) {
+    CaughtPlatformLog log;
+    const std::string path = dir.Write(c.name, c.bytes);
+    const auto load = LoadPicture(path, PictureMode::KeyColour);
+    ASSERT_TRUE(load.Ok()) << c.name;
+    EXPECT_EQ(load.damaged, c.damaged) << c.name;
+    EXPECT_EQ(log.lines.size(), c.damaged ? 1u : 0u) << c.name;
+  }
+}
+
+// A grey PNG (which the library decodes row by row) of w x h, its rows in
+// one zlib stream, cut into IDAT chunks of at most idatBytes.
+std::string GreyPng(int w, int h, std::size_t idatBytes, bool badCheckValue) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < w; ++x) raw.push_back(static_cast<char>((x * 7 + y * 13) & 0xFF));
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  z.resize(size);
+  if (badCheckValue) z.back() = static_cast<char>(z.back() ^ 1);
+  std::string ihdr;
+  test::PutBe32(ihdr, static_cast<uint32_t>(w));
+  test::PutBe32(ihdr, static_cast<uint32_t>(h));
+  ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + test::PngChunk("IHDR", ihdr);
+  for (std::size_t at = 0; at < z.size(); at += idatBytes) png += test::PngChunk("IDAT", z.substr(at, idatBytes));
+  return png + test::PngChunk("IEND", "");
+}
+
+// A PNG damaged at the end of its image data (the last IDAT chunk's
+// checksum, the zlib stream's check value) is refused: the rows are all
+// there before those checks, so they used to be skipped.
+TEST(PictureTest, APngDamagedAtTheEndOfItsImageDataIsRefused) {
+  std::vector<uint32_t> px(32 * 24);
+  for (std::size_t k = 0; k < px.size(); ++k) px[k] = 0xFF000000u | static_cast<uint32_t>(k * 2654435761u >> 8);
+  const std::string stream = test::FilteredPngStream(px, 32, 24, 4, {0, 1, 2, 3, 4});
+  std::string badCheck = stream;
+  badCheck.back() = static_cast<char>(badCheck.back() ^ 1);
+  auto lastCrcChanged = [](std::string png) {
+    png[png.size() - 12 - 1] ^= 1;  // the last byte before IEND
+    return png;
+  };
+  struct Case {
+    const char* name;
+    std::string whole, damaged;
+  };
+  const std::vector<Case> cases = {
+      {"RGBA, last IDAT checksum", test::PngAround(stream, 32, 24, 4), lastCrcChanged(test::PngAround(stream, 32, 24, 4))},
+      {"RGBA in chunks, last IDAT checksum", test::PngAround(stream, 32, 24, 4, 100),
+       lastCrcChanged(test::PngAround(stream, 32, 24, 4, 100))},
+      {"RGBA, zlib check value", test::PngAround(stream, 32, 24, 4), test::PngAround(badCheck, 32, 24, 4)},
+      {"grey, last IDAT checksum", GreyPng(32, 24, 1 << 20, false), lastCrcChanged(GreyPng(32, 24, 1 << 20, false))},
+      {"grey in chunks, last IDAT checksum", GreyPng(32, 24, 50, false), lastCrcChanged(GreyPng(32, 24, 50, false))},
+      {"grey, zlib check value", GreyPng(32, 24, 1 << 20, false), GreyPng(32, 24, 1 << 20, true)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Decode(c.whole, PictureMode::Alpha).Ok()) << c.name;
+    const auto load = Decode(c.damaged, PictureMode::Alpha);
+    EXPECT_EQ(load.error, PictureError::InvalidPicture) << c.name;
+    EXPECT_TRUE(load.picture.Empty()) << c.name;
+  }
+}
+
+// An icon whose directory gives too small a byte count for its image is
+// read up to the end of the file: the image's own header gives its sizes.
+TEST(PictureTest, AnIconWhoseDirectoryUndercountsItsImageIsReadWhole) {
+  const std::vector<uint32_t> px = {kRed, kGreen, kBlue, kWhite};
+  for (const int type : {1, 2}) {
+    std::string icon = test::IconFile(type, {{{2, 2}, test::IconBitmap(px, 2, 2, 24, {0, 0, 0, 0})}});
+    icon.replace(6 + 8, 4, std::string("\x28\x00\x00\x00", 4));  // 40 bytes: the bitmap header alone
+    const auto load = Decode(icon, PictureMode::Alpha);
+    ASSERT_TRUE(load.Ok()) << type;
+    EXPECT_EQ(PixelsOf(load.picture), px) << type;
+  }
+}
+
+// A BMP whose data offset is the headers' size, pointing into its palette,
+// is read as other readers read it: the data after the palette.
+TEST(PictureTest, ABmpWhoseDataOffsetPointsAtItsPaletteReadsTheDataAfterIt) {
+  const std::string palette = test::Palette({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+  std::string bmp = test::BmpFile(test::InfoHeader(4, 1, 8, 0, 0, 4) + palette, std::string("\x03\x02\x01\x00", 4));
+  bmp.replace(10, 4, std::string("\x36\x00\x00\x00", 4));  // 14 + 40
+  const auto load = Decode(bmp, PictureMode::Alpha);
+  ASSERT_TRUE(load.Ok());
+  EXPECT_EQ(PixelsOf(load.picture), (std::vector<uint32_t>{kWhite, kBlue, kGreen, kRed}));
 }
 
 // A FIFO named as a picture is refused at once with one line; a folder
@@ -455,10 +694,45 @@ TEST(PictureTest, GifFramesSitOnTheirScreenInDisplayOrder) {
   offset.background = 0;
   EXPECT_EQ(PixelsOf(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::KeyColour).picture),
             (std::vector<uint32_t>{kKey, kKey, kKey, kKey, kWhite, kKey}));
-  // A frame reaching past its screen is damaged.
+  // A frame reaching past its screen grows the canvas to hold it.
   offset.left = 3;
-  EXPECT_EQ(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::Alpha).error,
-            PictureError::InvalidPicture);
+  offset.background = 2;
+  EXPECT_EQ(PixelsOf(Decode(test::Gif({3}, 1, 1, colours, -1, 3, 2, offset), PictureMode::Alpha).picture),
+            (std::vector<uint32_t>{kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kWhite}));
+}
+
+// Other viewers show the frame of a GIF whose screen is 0 x 0 or smaller
+// than the frame: the canvas takes the frame's size.
+TEST(PictureTest, AGifScreenSmallerThanItsFrameShowsTheFrame) {
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  std::vector<uint8_t> indices(40 * 30);
+  for (std::size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<uint8_t>((k % 40) * 4 / 40);
+  for (const uint32_t side : {0u, 10u}) {
+    std::string gif = test::Gif(indices, 40, 30, colours, -1);
+    gif.replace(6, 4, std::string{static_cast<char>(side), 0, static_cast<char>(side), 0});  // the screen's size
+    const auto load = Decode(gif, PictureMode::Alpha);
+    ASSERT_TRUE(load.Ok()) << side;
+    ASSERT_EQ(load.picture.Width(), 40) << side;
+    ASSERT_EQ(load.picture.Height(), 30) << side;
+    for (const auto& [x, colour] : {std::pair{0, kRed}, std::pair{12, kGreen}, std::pair{22, kBlue}, std::pair{39, kWhite}})
+      EXPECT_EQ(load.picture.Pixel(x, 29), colour) << side << " at " << x;
+  }
+}
+
+// A background index that is also the frame's transparent index leaves the
+// canvas around the frame see-through in the alpha form; the plain form
+// keeps it in the background colour.
+TEST(PictureTest, AGifBackgroundThatIsTheTransparentIndexIsSeeThrough) {
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  test::GifFrame offset;
+  offset.left = 1;
+  offset.top = 1;
+  offset.background = 2;
+  const std::string gif = test::Gif({3}, 1, 1, colours, 2, 3, 2, offset);
+  EXPECT_EQ(PixelsOf(Decode(gif, PictureMode::Alpha).picture),
+            (std::vector<uint32_t>{0, 0, 0, 0, kWhite, 0}));
+  EXPECT_EQ(PixelsOf(Decode(gif, PictureMode::KeyColour).picture),
+            (std::vector<uint32_t>{kBlue, kBlue, kBlue, kBlue, kWhite, kBlue}));
 }
 
 // The raw red, green and blue bytes ImageMagick reads from a file, or
