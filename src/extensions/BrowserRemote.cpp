@@ -64,11 +64,13 @@ std::string LoggableAddress(const std::string& address) {
 }
 
 // Without a browser program the web screen's buttons do nothing: the
-// first of them in a run says why.
+// first of them in a run says why, however often they are pressed. One
+// program, one loop thread: one flag.
+bool noBrowserLogged = false;
+
 void LogNoBrowserOnce() {
-  BrowserState& browser = app().browser;
-  if (browser.NoBrowserLogged) return;
-  browser.NoBrowserLogged = true;
+  if (noBrowserLogged) return;
+  noBrowserLogged = true;
   WriteDebugLog("WARNING! Browser: no web browser is set up; the setting browserpath in dw.ini names one");
 }
 

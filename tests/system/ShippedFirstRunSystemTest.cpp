@@ -2,8 +2,8 @@
 // (scripts/first-settings), in the real program, headless, driven by
 // touches and keys: the bottom bar names the station, not the paused song's
 // artist, and a satellite channel's artist once; the bar shows the player's
-// state; the Music and Playlist screens lead to the browser and say how
-// many songs the list holds; leaving a film gives the music back; Esc on
+// state; the Music and Playlist screens lead to the browser; leaving a
+// film gives the music back; Esc on
 // the main menu asks before the program closes; the web screen without a
 // browser says which setting names one and the log says so once; names show
 // as they are written.
@@ -178,21 +178,22 @@ TEST_F(ShippedFirstRunSystemTest, TheBottomBarShowsThePlayersState) {
   EXPECT_EQ(q.Stop(), 0);
 }
 
-// Songs in the music folder and an empty list: the Music screen says the
-// list is empty and its Browse button lists the music folder, where a song
-// chosen plays; the Playlist screen leads to the browser too.
+// Songs in the music folder and an empty list: Play on the Music screen
+// plays nothing, and its line and its Browse button lead to the browser,
+// which lists the music folder, where a song chosen plays; the Playlist
+// screen leads to the browser too.
 TEST_F(ShippedFirstRunSystemTest, AFirstPlayLeadsToTheBrowser) {
   Start({}, {"useid3", "showid3playlist"});
   Tap("menu.skin", "B_MUSIC");
   ASSERT_TRUE(ShippedScreenShown(p, "audio")) << p.LogText();
-  EXPECT_EQ(Info(ShippedLabelCode("audio_player.skin", "L_COUNT"), "Songs in the play list: 0"),
-            "Songs in the play list: 0");
-  auto frame = p.FrameWhen([&](const platform::Surface& f) {
-    return PixelsNear(f, *ShippedSkinItem("audio_player.skin", "L_COUNT"), kDimRgb, 30) > 50;
-  });
+  const std::optional<platform::Rect> hint = ShippedSkinItem("audio_player.skin", "L_HINT");
+  ASSERT_TRUE(hint) << "the Music screen says nothing of where music is chosen";
+  EXPECT_NE(ShippedLabelCode("audio_player.skin", "L_HINT").find("Browse"), std::string::npos);
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, *hint, kDimRgb, 30) > 50; });
   ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, *ShippedSkinItem("audio_player.skin", "L_COUNT"), kDimRgb, 30), 50) << "no count shown";
+  EXPECT_GT(PixelsNear(*frame, *hint, kDimRgb, 30), 50) << "the line is not shown";
   Tap("audio_player.skin", "B_PLAY");
+  std::this_thread::sleep_for(1s);
   EXPECT_EQ(Info("status", "STOP"), "STOP") << "an empty list plays nothing";
 
   Tap("audio_player.skin", "B_BROWSE");
@@ -206,15 +207,11 @@ TEST_F(ShippedFirstRunSystemTest, AFirstPlayLeadsToTheBrowser) {
   EXPECT_EQ(Info("dltext", "01 First.mp3").find("First"), 0u) << Info("dltext", "01 First.mp3");
   Tap("audio_browser.skin", "B_SELECT");
   EXPECT_EQ(Info("status", "PLAY"), "PLAY") << p.LogText();
-  EXPECT_EQ(Info(ShippedLabelCode("audio_player.skin", "L_COUNT"), "Songs in the play list: 3"),
-            "Songs in the play list: 3");
 
-  // The Playlist screen: its count and Browse.
+  // The Playlist screen, emptied: Browse leads to the browser.
   ASSERT_EQ(p.Send({"load;playlist.skin"}), 0);
   ASSERT_TRUE(ShippedScreenShown(p, "playlist")) << p.LogText();
-  EXPECT_EQ(Info(ShippedLabelCode("playlist.skin", "L_COUNT"), "Songs: 3"), "Songs: 3");
   Tap("playlist.skin", "B_CLEAR");
-  EXPECT_EQ(Info(ShippedLabelCode("playlist.skin", "L_COUNT"), "Songs: 0"), "Songs: 0");
   Tap("playlist.skin", "B_BROWSE");
   EXPECT_TRUE(ShippedScreenShown(p, "browser")) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});

@@ -1147,14 +1147,15 @@ def web_screen():
 
 
 def audio_screen():
-    # Browse beside List: with nothing in the play list, the way to choose music, and
-    # the list's size says when it is empty.
-    browse = Button("B_BROWSE", (320, 4, 112, 64), "load;audio_browser.skin", "folder", "Browse", icon_size=22,
+    # Browse beside List: with nothing in the play list, Play plays nothing, and the
+    # line between the times says where music is chosen (no code tells an empty list:
+    # "playlistcount" counts its one empty entry).
+    browse = Button("B_BROWSE", (332, 4, 104, 64), "load;audio_browser.skin", "folder", "Browse", icon_size=20,
                     caption_size=16)
     items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List"),
-                             title_width=168) + [
+                             title_width=184) + [
         browse,
-        Label("L_COUNT", (376, 262, 288, 28), L_DIM, 16, "=Songs in the play list: ||playlistcount", "center"),
+        Label("L_HINT", (376, 262, 288, 28), L_DIM, 16, "=Empty list? Browse chooses music.", "center"),
         Indicator("I_COVER", (24, 88, 216, 216), "albumart", "cover"),
         Label("L_TRACK", (256, 88, 448, 44), L_TEXT, 26, "trackname", "scroll-left", bold=True),
         Indicator("I_STATUS", (720, 88, 64, 64), "status", "picture"),
@@ -1198,12 +1199,11 @@ def browser_screen():
 
 
 def playlist_screen():
-    # Browse heads the column: an empty list is filled from the browser, and the
-    # count beside the title says when it is empty.
+    # Browse heads the column: an empty list is filled from the browser.
     items = sub_screen_frame("Playlist", title_button("B_CLEAR", "clearlist", "clear", "Clear"),
                              title_width=140) + [
         Idle(60),
-        Label("L_COUNT", (288, 22, 148, 28), L_DIM, 18, "=Songs: ||playlistcount", "right"),
+        Label("L_COUNT", (288, 22, 148, 28), L_DIM, 18, "tracknumber||= / ||playlistcount", "right"),
         PlayList((24, 84, 600, 312), size=20),
     ] + side_column([("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"), ("B_PLAY", "play", "play", "Play"),
                      ("B_REMOVE", "minus1", "minus", "Remove"), ("B_PGUP", "pgup", "up", "Page"),
