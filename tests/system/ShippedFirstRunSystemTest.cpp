@@ -77,6 +77,14 @@ class ShippedFirstRunSystemTest : public ::testing::Test {
     return out;
   }
 
+  // A label code's text now.
+  std::string Now(const std::string& code) {
+    std::string out;
+    if (p.Send({"--sdk", "GetInfo", code}, &out) != 0) return "dwsend failed";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+
   // What the shipped bottom bar's title label reads.
   std::string Bar(const std::string& wanted) { return Info(ShippedLabelCode("bottom_bar.inc", "L_NOWPLAYING"), wanted); }
 
@@ -117,19 +125,18 @@ TEST_F(ShippedFirstRunSystemTest, TheBottomBarNamesTheStationNotThePausedSongsAr
   ASSERT_TRUE(ShippedScreenShown(p, "sources")) << p.LogText();
   ASSERT_TRUE(TapShippedMenuItem(p, "sources.skin", "B_XM"));
   ASSERT_TRUE(ShippedScreenShown(p, "xm")) << p.LogText();
-  std::string title;
+  // The channel's song changes every 20 s: the artist and the bar are read
+  // together until both name the same song.
+  std::string artist, bar;
   ASSERT_TRUE(WaitFor(
       [&] {
-        title = Info("trackname", "");
-        return title.find(" / ") != std::string::npos;
+        artist = Now("tagartist");
+        bar = Bar(Now("trackname"));
+        return !artist.empty() && bar.find(artist) != std::string::npos && Now("tagartist") == artist;
       },
-      20s))
-      << title;
-  const std::string artist = Info("tagartist", title.substr(0, title.find(" / ")));
-  ASSERT_FALSE(artist.empty());
-  const std::string bar = Bar(title);
+      30s))
+      << bar << " / " << artist;
   EXPECT_EQ(bar.find(artist), bar.rfind(artist)) << bar << ": the artist shows once";
-  EXPECT_NE(bar.find(artist), std::string::npos) << bar;
   EXPECT_EQ(p.Stop(), 0);
 }
 
@@ -199,12 +206,12 @@ TEST_F(ShippedFirstRunSystemTest, AFirstPlayLeadsToTheBrowser) {
   Tap("audio_player.skin", "B_BROWSE");
   ASSERT_TRUE(ShippedScreenShown(p, "browser")) << p.LogText();
   EXPECT_EQ(Info("dlpath", p.File("music/")), p.File("music/"));
-  // The rows: the folder "Sub", then the three songs; a tap selects the
-  // first song, Play plays it.
+  // The rows: "..", the folder "Sub", then the three songs; a tap selects
+  // the first song, Play plays it.
   const platform::Rect list = *ShippedSkinItem("audio_browser.skin", "S_DL");
-  const std::string at = std::to_string(list.x + 200) + " " + std::to_string(list.y + 56 + 28);
+  const std::string at = std::to_string(list.x + 200) + " " + std::to_string(list.y + 2 * 56 + 28);
   ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
-  EXPECT_EQ(Info("dltext", "01 First.mp3").find("First"), 0u) << Info("dltext", "01 First.mp3");
+  EXPECT_EQ(Info("dltext", "01 First.mp3"), "01 First.mp3");
   Tap("audio_browser.skin", "B_SELECT");
   EXPECT_EQ(Info("status", "PLAY"), "PLAY") << p.LogText();
 
@@ -296,8 +303,9 @@ TEST_F(ShippedFirstRunSystemTest, NamesShowAsWritten) {
   Start({.tones = false}, {"noformat"});
   Tap("menu.skin", "B_BROWSE");
   ASSERT_TRUE(ShippedScreenShown(p, "browser")) << p.LogText();
+  // The rows: "..", then the folders "ABC abc" and "Sub".
   const platform::Rect list = *ShippedSkinItem("audio_browser.skin", "S_DL");
-  const std::string at = std::to_string(list.x + 200) + " " + std::to_string(list.y + 28);
+  const std::string at = std::to_string(list.x + 200) + " " + std::to_string(list.y + 56 + 28);
   ASSERT_EQ(p.Send({"--pace", "50", "--input", "down " + at, "--input", "up " + at}), 0);
   EXPECT_EQ(Info("dltext", "ABC abc"), "ABC abc");
   EXPECT_EQ(p.Stop(), 0);
