@@ -63,11 +63,25 @@ std::string LoggableAddress(const std::string& address) {
   return shown;
 }
 
+// Without a browser program the web screen's buttons do nothing: the
+// first of them in a run says why, however often they are pressed. One
+// program, one loop thread: one flag.
+bool noBrowserLogged = false;
+
+void LogNoBrowserOnce() {
+  if (noBrowserLogged) return;
+  noBrowserLogged = true;
+  WriteDebugLog("WARNING! Browser: no web browser is set up; the setting browserpath in dw.ini names one");
+}
+
 // Starts the browser program with the address as its one argument; false
 // when nothing could be started.
 bool StartBrowser(const std::string& address) {
   const std::string& path = app().shell.browserpath;
-  if (path.empty()) return false;
+  if (path.empty()) {
+    LogNoBrowserOnce();
+    return false;
+  }
   if (!BrowserAddressAllowed(address)) return false;
   ProgramLine line = ProgramFile(path);
   if (!address.empty()) line.argv.push_back(address);
@@ -201,6 +215,7 @@ void SendBrowserKeys(BrowserKey key) {
   // to whatever window is in front. A window announced over the bus gets
   // them itself: its being in front cannot be seen from here.
   const platform::WindowHandle window = BrowserWindow();
+  if (!window && app().shell.browserpath.empty()) LogNoBrowserOnce();
   appwindows::SetForeground(window);
   appwindows::TypeKeys(window ? window : appwindows::WindowList().Foreground(), keys);
 }

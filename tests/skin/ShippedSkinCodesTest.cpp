@@ -57,6 +57,18 @@ void AddSkinCommand(const std::string& chain, std::set<std::string>& words) {
 }
 
 void AddSkinLabelValue(const std::string& value, SkinCodes& codes) {
+  // A value chosen by a variable ("byvar;name;first<<second..."): each
+  // alternative is read in its turn.
+  if (text::ToLower(value).rfind("byvar;", 0) == 0) {
+    const size_t semicolon = value.find(';', 6);
+    const std::string choices = semicolon == std::string::npos ? std::string() : value.substr(semicolon + 1);
+    for (size_t from = 0; from <= choices.size();) {
+      const size_t end = std::min(choices.find("<<", from), choices.size());
+      AddSkinLabelValue(choices.substr(from, end - from), codes);
+      from = end + 2;
+    }
+    return;
+  }
   // A value of two alternatives ("code>>=fixed text", swapped by
   // "switchlabel"): each is read in its turn.
   if (const size_t swap = value.find(">>"); swap != std::string::npos) {

@@ -170,6 +170,21 @@ TEST_F(FirstSettingsTest, TheLoadedScreensAreBounded) {
   EXPECT_LE(app().shell.screenlimit, 12);
 }
 
+// A newcomer's first run: one spelling per title, the music back after a
+// film, and an exit that asks first; the program's own defaults stay.
+TEST_F(FirstSettingsTest, NamesStayAsWrittenMusicResumesAndTheExitAsksFirst) {
+  const ShellState defaults;
+  EXPECT_FALSE(defaults.noformat);
+  EXPECT_EQ(defaults.resumemusic, 0);
+  ASSERT_TRUE(WriteFirstSettings(false));
+  LoadLikeTheProgram();
+  EXPECT_TRUE(app().shell.noformat);
+  EXPECT_EQ(app().shell.resumemusic, 2);
+  EXPECT_EQ(app().shell.exitmode, "4");
+  // The exit screen that exit mode 4 shows ships with the skin.
+  EXPECT_TRUE(std::filesystem::exists(std::string(DW_SOURCE_DIR) + "/skins/default/exit_menu.skin"));
+}
+
 // Runs "first-settings --radio-for" on the program folder's dw.ini, with
 // devDir standing for /dev; its standard output, or "failed".
 std::string AddRadioLines(TempDir& dir, const std::string& devDir) {

@@ -106,7 +106,7 @@ inline std::string ShownShippedScreen(const platform::Surface& frame) {
                                "favs", "countries", "video", "vbrowser", "tv", "xm", "sirius", "satlists",
                                "sources", "phone", "contacts", "contact",
                                "calls", "sms", "smsin", "smsout", "smsnumber", "smsnumber2", "callin", "callout",
-                               "choosedial", "choosesave", "confirm"}) {
+                               "choosedial", "choosesave", "confirm", "exitmenu"}) {
       auto load = platform::LoadPicture(ShippedSkinSource() + prefix + "_off.png", platform::PictureMode::Alpha);
       if (load.Ok()) loaded.emplace(prefix, std::move(load.picture));
     }

@@ -50,6 +50,7 @@ struct Allowed {
 const Allowed kAllowed[] = {
     {"more.skin", "B_EXIT", "ends the program", false},
     {"settings.skin", "B_QUIT", "ends the program", false},
+    {"exit_menu.skin", "B_CLOSE", "ends the program", false},
     // An effect the tour cannot see.
     {"settings.skin", "B_SAY", "speaks, and the tour's sound goes to no output"},
     {"smsindetails.skin", "B_SPEAK", "reads the message out, and the tour's sound goes to no output"},
@@ -224,6 +225,8 @@ const Route kRoutes[] = {
     {"choose_save_number.skin", "calls.skin", "B_ADD"},
     {"confirm.skin", "sms.skin", "B_DELETE"},
     {"call_in.skin", "", "", "ring", "shown when a call comes in: the simulated phone rings"},
+    {"exit_menu.skin", "", "", "menu;exit_menu.skin",
+     "shown by the main menu's exit with exitmode=4: the tour's dw.ini keeps the exit that ends the program"},
 };
 // Shipped screen files the tour does not visit, and why.
 const std::map<std::string, std::string> kNotToured = {
@@ -257,7 +260,8 @@ struct Group {
 const Group kGroups[] = {
     {"Music", {"menu.skin", "audio_player.skin", "playlist.skin", "audio_browser.skin", "video_player.skin",
                "video_browser.skin", "settings.skin", "skin_browser.skin"}},
-    {"More", {"more.skin", "weather.skin", "wbrowser.skin", "pluginmgr.skin", "tv.skin", "osk.skin"}},
+    {"More", {"more.skin", "weather.skin", "wbrowser.skin", "pluginmgr.skin", "tv.skin", "osk.skin",
+              "exit_menu.skin"}},
     {"Radio", {"sources.skin", "radio_player.skin", "radio_menu_function.skin", "numosk.skin", "xm.skin",
                "xmfavlist.skin", "sirius.skin", "srfavlist.skin"}},
     {"Navigation", {"navigation.skin", "favorites.skin", "mappoint_gps_location.skin", "list.skin",

@@ -901,14 +901,19 @@ class AppArea:
     """An A line: the rectangle an outside program's window is laid over. The
     pictures show an empty well there, with a word on what comes."""
 
-    def __init__(self, rect_, caption):
-        self.rect, self.caption = rect_, caption
+    def __init__(self, rect_, caption, note=None):
+        self.rect, self.caption, self.note = rect_, caption, note
 
     def base(self):
         if self.caption is None:    # a hole over it shows what lies beneath instead
             return ""
         x, y, w, h = self.rect
-        return rrect(x + 8, y + 4, w - 16, h - 8, 10, WELL) + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
+        out = rrect(x + 8, y + 4, w - 16, h - 8, 10, WELL)
+        if not self.note:
+            return out + text(x + w / 2.0, y + h / 2.0, self.caption, 18, DIM)
+        # A second, smaller line below the caption.
+        return out + text(x + w / 2.0, y + h / 2.0 - 16, self.caption, 18, DIM) + \
+            text(x + w / 2.0, y + h / 2.0 + 16, self.note, 15, DIM)
 
     def lines(self):
         x, y, w, h = self.rect
@@ -982,12 +987,24 @@ class Screen:
         return [item for item in self.items if isinstance(item, Include)]
 
 
+# What the bottom bar names, chosen by the source (the "activesourceid" variable): a
+# song's title and artist; on the radios their own title alone (the frequency and
+# preset, the channel's artist and song), since "tagartist" there is still the
+# paused song's. Ids: 0 none yet, 1 HD Radio, 2 Radio, 3 XM, 4 Sirius, 5 Audio,
+# 6 Video, 7 DVD, 8 TV.
+SONG_TITLE = "trackname||= \u2013 ||tagartist"
+NOW_PLAYING = "byvar;activesourceid;" + "<<".join(
+    [SONG_TITLE, "trackname", "trackname", "trackname", "trackname", SONG_TITLE, SONG_TITLE, "trackname",
+     "trackname"])
+
 # The bottom bar of every screen but the keyboards: what plays, from where, and the volume.
 BOTTOM_BAR = Include("bottom_bar.inc", "the bottom bar: the playing source and track and the volume", [
     Deco(rect(0, 408, W, 72, BAR) + rect(0, 408, W, 1, PANEL_EDGE)),
     # 14 pt: the longest source name, "Sirius Radio", fits the width.
     Label("L_SOURCE", (16, 424, 112, 40), L_ACCENT, 14, "activesource", bold=True),
-    Label("L_NOWPLAYING", (136, 420, 376, 48), L_TEXT, 18, "trackname||= \u2013 ||tagartist", "scroll-left"),
+    # The player's state beside the title: a song that does not play shows STOP.
+    Indicator("I_PLAYSTATE", (136, 412, 64, 64), "status", "picture"),
+    Label("L_NOWPLAYING", (208, 420, 304, 48), L_TEXT, 18, NOW_PLAYING, "scroll-left"),
     Button("B_VOLDOWN", (520, 412, 64, 64), "vol-", "volminus", icon_size=30),
     Slider("S_VOLUME", (592, 430, 120, TRACK_H), (592, 412, 120, 64), "master", "fill_volume.png"),
     Button("B_VOLUP", (720, 412, 64, 64), "vol+", "volplus", icon_size=30),
@@ -1118,9 +1135,11 @@ def weather_screen():
 
 def web_screen():
     """The web browser's window over the left of the screen; back, forward and
-    scrolling down the right (held, Up and Down scroll line by line)."""
+    scrolling down the right (held, Up and Down scroll line by line). Under the
+    window, seen only while there is none, which setting names the browser."""
     items = sub_screen_frame("Web", title_button("B_ADDRESS", "weburl", "keypad", "Address")) + [
-        AppArea((0, 80, 632, 320), "The web browser shows here"),
+        AppArea((0, 80, 632, 320), "The web browser shows here",
+                "No browser set up? Set browserpath in dw.ini."),
     ] + side_column([("B_WEBBACK", "webback", "left", "Back"), ("B_WEBFORWARD", "webforward", "right", "Forward"),
                      ("B_WEBUP", "webup", "up", "Up"), ("B_WEBDOWN", "webdown", "down", "Down")])
     return Screen("wbrowser.skin", "web", "Web",
@@ -1128,7 +1147,15 @@ def web_screen():
 
 
 def audio_screen():
-    items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List")) + [
+    # Browse beside List: with nothing in the play list, Play plays nothing, and the
+    # line between the times says where music is chosen (no code tells an empty list:
+    # "playlistcount" counts its one empty entry).
+    browse = Button("B_BROWSE", (332, 4, 104, 64), "load;audio_browser.skin", "folder", "Browse", icon_size=20,
+                    caption_size=16)
+    items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List"),
+                             title_width=184) + [
+        browse,
+        Label("L_HINT", (376, 262, 288, 28), L_DIM, 16, "=Empty list? Browse chooses music.", "center"),
         Indicator("I_COVER", (24, 88, 216, 216), "albumart", "cover"),
         Label("L_TRACK", (256, 88, 448, 44), L_TEXT, 26, "trackname", "scroll-left", bold=True),
         Indicator("I_STATUS", (720, 88, 64, 64), "status", "picture"),
@@ -1172,13 +1199,15 @@ def browser_screen():
 
 
 def playlist_screen():
+    # Browse heads the column: an empty list is filled from the browser.
     items = sub_screen_frame("Playlist", title_button("B_CLEAR", "clearlist", "clear", "Clear"),
                              title_width=140) + [
         Idle(60),
         Label("L_COUNT", (288, 22, 148, 28), L_DIM, 18, "tracknumber||= / ||playlistcount", "right"),
         PlayList((24, 84, 600, 312), size=20),
-    ] + side_column([("B_PLAY", "play", "play", "Play"), ("B_REMOVE", "minus1", "minus", "Remove"),
-                     ("B_PGUP", "pgup", "up", "Page"), ("B_PGDN", "pgdown", "down", "Page")])
+    ] + side_column([("B_BROWSE", "load;audio_browser.skin", "folder", "Browse"), ("B_PLAY", "play", "play", "Play"),
+                     ("B_REMOVE", "minus1", "minus", "Remove"), ("B_PGUP", "pgup", "up", "Page"),
+                     ("B_PGDN", "pgdown", "down", "Page")], h=64, pitch=64)
     return Screen("playlist.skin", "playlist", "Playlist",
                   "play list: the entries to play, one to start, remove or page through", items)
 
@@ -2236,6 +2265,24 @@ def confirm_screen():
                   size=(CONFIRM_W, CONFIRM_H))
 
 
+EXIT_W, EXIT_H = 400, 200
+
+
+def exit_menu():
+    """The question before the program closes, shown over the main menu by its exit
+    (and by Esc) with the exit mode 4: Close ends the program, Cancel goes back to the
+    menu. No power-off: the program may run on a computer that is not the car's. Cancel
+    sends "main": from this screen "exit", "cancel" and "esc" would close the program."""
+    items = [Deco(rect(0, 0, EXIT_W, EXIT_H, ACCENT) + rect(2, 2, EXIT_W - 4, EXIT_H - 4, BAR)),
+             Label("L_TITLE", (20, 16, 360, 32), L_TEXT, 20, "=Close Dashwright?", "center", bold=True),
+             Label("L_TEXT", (20, 52, 360, 26), L_DIM, 16, "=Music and radio stop.", "center"),
+             Button("B_CLOSE", (16, 104, 176, 80), "quit", "power", "Close", icon_size=22, caption_size=17,
+                    primary=True),
+             Button("B_CANCEL", (208, 104, 176, 80), "main", "clear", "Cancel", icon_size=20, caption_size=17)]
+    return Screen("exit_menu.skin", "exitmenu", "Exit", "exit question: close the program or go back to the menu",
+                  items, size=(EXIT_W, EXIT_H))
+
+
 PHONE_SCREENS = [dial_screen, contacts_screen, contact_details_screen, calls_screen, sms_screen, sms_in_screen,
                  sms_out_screen, sms_number_screen, sms_number_pad_screen, call_in_screen, call_out_screen,
                  choose_dial_number_screen, choose_save_number_screen, confirm_screen]
@@ -2259,7 +2306,7 @@ SCREENS = [menu_screen, more_screen, weather_screen, web_screen, audio_screen, b
            radio_screen, radio_function_menu, settings_screen, skin_browser_screen, plugins_screen, osk_screen,
            numosk_screen]
 SCREENS += NAVIGATION_SCREENS
-SCREENS += [video_player_screen, video_browser_screen, tv_screen]
+SCREENS += [video_player_screen, video_browser_screen, tv_screen, exit_menu]
 SCREENS += SATELLITE_SCREENS
 SCREENS += PHONE_SCREENS
 

@@ -26,11 +26,14 @@ void LeaveVideoForm() {
 
 // Step 2: the video screen is left for a screen that is not part of video.
 void LeaveVideo(const std::string& newName) {
+  const bool resume = TakeResumeAfterVideo();
   if (!app().touchlist.VideoIsActive) return;
   PlayerState& p = app().player;
   if (!app().shell.usedualmon) {
     if (OneOf(newName, {"video_browser.skin", "video_player.skin", "mixer.skin", "dvd"})) return;
     LeaveVideoForm();
+    // The music the film stopped comes back now that the film has gone.
+    if (resume) Call(Neighbours().CheckResume);
     ShowScreenAgain(newName);
     return;
   }

@@ -1,5 +1,7 @@
 #include "playback/source/ScreenChangeParts.h"
 
+#include <utility>
+
 #include "command/words/ScreenChangeSteps.h"
 #include "screen/SkinForm.h"
 #include "shell/App.h"
@@ -45,9 +47,25 @@ void StopPlayer() {
   Call(Neighbours().StopTrack);
 }
 
+namespace {
+// A screen change asked for the music back while the film's form was still
+// up. One program, one loop thread, one screen change at a time: one flag,
+// cleared by the change that set it.
+bool resumeAfterVideo = false;
+}  // namespace
+
 void ResumeCheck(const std::string& oldTag) {
-  if (oldTag != "exit_menu.skin" && app().shell.resumemusic >= 2) Call(Neighbours().CheckResume);
+  if (oldTag == "exit_menu.skin" || app().shell.resumemusic < 2) return;
+  // The film still counts as the source until its form goes, later in this
+  // change: the check would find it and leave the music stopped.
+  if (app().touchlist.VideoIsActive) {
+    resumeAfterVideo = true;
+    return;
+  }
+  Call(Neighbours().CheckResume);
 }
+
+bool TakeResumeAfterVideo() { return std::exchange(resumeAfterVideo, false); }
 
 void ShowScreenAgain(std::string_view name) {
   if (SkinForm* screen = LoadedScreen(name)) Guard([&] { screen->ShowForm(nullptr, true); });

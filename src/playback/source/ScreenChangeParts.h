@@ -48,6 +48,9 @@ void StopPlayer();
 // Music resumes after a screen other than the exit menu, when resumemusic
 // is 2 or more.
 void ResumeCheck(const std::string& oldTag);
+// Whether a resume check of this screen change waits for the film's form
+// to go (ResumeCheck found it up); asking clears it.
+bool TakeResumeAfterVideo();
 
 // Shows the loaded screen of that name again, in front of what was just
 // hidden or unloaded.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // ---- Step 1 and the end: the snapshot window and the active source ----
 
@@ -53,6 +55,28 @@ TEST_F(ScreenChangeTest, TheActiveSourceIsWorkedOutEvenWhenAStepFails) {
   Enter(AddPlain("video_player.skin"), "menu.skin");
   EXPECT_FALSE(app().screen.frmMP.Loaded());
   EXPECT_EQ(calls.back(), "UpdateActiveSource");
+}
+
+// Leaving a film for the menu with resumemusic 2: the music's check waits
+// until the film's form has gone (the film would still count as the
+// source), then runs once; with the film kept on a video screen it does not.
+TEST_F(ScreenChangeTest, TheMusicComesBackOnceTheFilmHasGone) {
+  app().shell.resumemusic = 2;
+  for (const char* next : {"menu.skin", "video_browser.skin"}) {
+    SCOPED_TRACE(next);
+    app().touchlist.VideoIsActive = true;
+    app().screen.frmMP.Show();
+    const ScreenHandle video = AddPlain("video_player.skin");
+    calls.clear();
+    Leave(video, next);
+    EXPECT_THAT(calls, Not(Contains("CheckResume"))) << "checked while the film was up";
+    Enter(video, next);
+    const bool left = std::string(next) == "menu.skin";
+    EXPECT_EQ(app().touchlist.VideoIsActive, !left);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CheckResume"), left ? 1 : 0);
+    app().screen.frmMP.Unload();
+    app().touchlist.VideoIsActive = false;
+  }
 }
 
 // ---- Steps 2 to 4: video and the map left ----

@@ -99,7 +99,10 @@ TEST_F(ScreenChangeTest, TheNextScreenEndsTheOtherSourcesAndSavesStopsOrResumesT
     // The video screens bring the video form up behind them.
     const std::string name = c.name;
     EXPECT_EQ(app().screen.frmMP.Visible(), name == "video_player.skin" || name == "dvd");
+    // The form goes, and the film with it, as leaving the video screen does:
+    // a film still up would hold the next case's resume back.
     app().screen.frmMP.Unload();
+    app().touchlist.VideoIsActive = false;
   }
 }
 
@@ -449,7 +452,10 @@ TEST_F(ScreenChangeTest, BadNamesAndListsChangeNothingTheyShouldNot) {
   Leave(menu, "video_player.skin");
   EXPECT_THAT(calls, ElementsAre("SaveResume False False", "StopTrack"));
   EXPECT_TRUE(app().screen.frmMP.Visible());
-  // A screen that is gone is left without its own steps.
+  // A screen that is gone is left without its own steps (the film gone
+  // first, as the video screen's leaving ends it).
+  app().screen.frmMP.Unload();
+  app().touchlist.VideoIsActive = false;
   const ScreenHandle gone = AddPlain("osk.skin");
   UnloadScreen(gone);
   calls.clear();
