@@ -340,9 +340,22 @@ std::optional<int32_t> MpvPlayer::EntryAfterEnd() {
 
 // ---- playing ----
 
+bool MpvPlayer::SetProperty(const char* name, int format, void* data) {
+  if (!handle_) return false;
+  const auto as = static_cast<mpv_format>(format);
+  if (Opening()) return mpv_->set_property_async(handle_, 0, name, as, data) >= 0;
+  return mpv_->set_property(handle_, name, as, data) >= 0;
+}
+
+bool MpvPlayer::RunCommand(const char** args) {
+  if (!handle_) return false;
+  if (Opening()) return mpv_->command_async(handle_, 0, args) >= 0;
+  return mpv_->command(handle_, args) >= 0;
+}
+
 bool MpvPlayer::SetFlag(const char* name, bool on) {
   int flag = on ? 1 : 0;
-  return handle_ && mpv_->set_property_async(handle_, 0, name, MPV_FORMAT_FLAG, &flag) >= 0;
+  return SetProperty(name, MPV_FORMAT_FLAG, &flag);
 }
 
 // A line-input item ("line://" and its parameters) plays the ALSA capture
@@ -428,10 +441,8 @@ void MpvPlayer::Pause() {
 }
 
 void MpvPlayer::StopTrack() {
-  if (handle_) {
-    const char* stop[] = {"stop", nullptr};
-    mpv_->command_async(handle_, 0, stop);
-  }
+  const char* stop[] = {"stop", nullptr};
+  RunCommand(stop);
   state_ = State::Stopped;
   loaded_ = -1;
   entryId_ = -1;
@@ -506,7 +517,7 @@ int32_t MpvPlayer::GetTrackPosition() {
 void MpvPlayer::Seek(int32_t ms) {
   const std::string seconds = SecondsText(ms);
   const char* seek[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
-  mpv_->command_async(handle_, 0, seek);
+  RunCommand(seek);
   exactSeekSent_ = true;
   heldLanded_ = false;
 }
@@ -536,7 +547,7 @@ void MpvPlayer::GetResumeData(int32_t& index, int32_t& position) {
 void MpvPlayer::ApplyVolume() {
   if (!handle_) return;
   double percent = volume_ * 100.0 / 255.0;
-  mpv_->set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &percent);
+  SetProperty("volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 void MpvPlayer::SetVolume(int32_t volume) {
@@ -548,7 +559,7 @@ void MpvPlayer::ApplyEqualizer() {
   if (!handle_) return;
   const std::string chain = eqOn_ ? eq_.FilterChain() : std::string();
   const char* text = chain.c_str();
-  mpv_->set_property_async(handle_, 0, "af", MPV_FORMAT_STRING, &text);
+  SetProperty("af", MPV_FORMAT_STRING, &text);
 }
 
 void MpvPlayer::SetPreAmp(int32_t level) {

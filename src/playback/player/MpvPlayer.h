@@ -160,6 +160,11 @@ class MpvPlayer : public PlayerAdapter {
   void ApplyEqualizer();
   void ListChanged();
   void Warn(const std::string& text);
+  // Tells mpv at once while no file opens; while one does, asks without
+  // waiting (applied in turn once mpv is free). False without a handle or
+  // when mpv refuses.
+  bool SetProperty(const char* name, int format, void* data);  // format: an mpv_format
+  bool RunCommand(const char** args);
   bool SetFlag(const char* name, bool on);
 
   platform::EventLoop& loop_;
