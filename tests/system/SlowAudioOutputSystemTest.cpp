@@ -249,6 +249,10 @@ TEST_F(SlowAudioOutputSystem, AnOutputThatOpensAfterSecondsKeepsTheBusAnsweredAn
 
   PlayAndSettle(prober);
   reader.StartAfterHold();
+  // Stopped and started again while mpv still waits on the output.
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(p.Send({"stop"}), 0);
+  ASSERT_EQ(p.Send({"play"}), 0);
   // The song plays once the reader takes the sound: the output writes it.
   const auto until = std::chrono::steady_clock::now() + kHold + 20s;
   while (reader.Bytes() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);

@@ -192,6 +192,7 @@ void MpvPlayer::Shutdown() {
   loaded_ = -1;
   entryId_ = startedId_ = -1;
   awaitedLoad_ = 0;
+  mpvBusy_ = false;
   fileReady_ = false;
   heldMs_.reset();
   duration_ = 0;
@@ -227,6 +228,7 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
       break;
     case MPV_EVENT_PLAYBACK_RESTART:
       // The file has begun, or a seek has landed: positions are mpv's again.
+      if (startedId_ == newestLoadId_) mpvBusy_ = false;
       if (startedId_ == entryId_ && entryId_ >= 0) {
         fileReady_ = true;
         failuresInRow_ = 0;
@@ -250,6 +252,7 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
       break;
     case MPV_EVENT_END_FILE: {
       const auto* end = static_cast<const mpv_event_end_file*>(e.data);
+      if (end->playlist_entry_id == newestLoadId_) mpvBusy_ = false;
       if (end->playlist_entry_id != entryId_ || entryId_ < 0) break;  // a file the adapter replaced
       fileReady_ = false;
       const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
@@ -295,6 +298,13 @@ void MpvPlayer::OnTrackEnded(bool failed) {
 }
 
 void MpvPlayer::OnLoadAnswered(const mpv_event& e) {
+  const int64_t id = e.error < 0 ? -1 : LoadedEntryId(static_cast<const mpv_event_command*>(e.data)->result);
+  // The newest load keeps mpv busy until its file plays or ends, even when
+  // the adapter stopped it meanwhile.
+  if (e.reply_userdata == loadsAsked_) {
+    newestLoadId_ = id;
+    if (id < 0) mpvBusy_ = false;
+  }
   if (awaitedLoad_ == 0 || e.reply_userdata != awaitedLoad_) return;  // a load since replaced, or a stop
   awaitedLoad_ = 0;
   if (e.error < 0) {
@@ -304,13 +314,17 @@ void MpvPlayer::OnLoadAnswered(const mpv_event& e) {
     entryId_ = -1;
     return;
   }
-  // "loadfile" answers with the entry it added.
-  const mpv_node& answer = static_cast<const mpv_event_command*>(e.data)->result;
-  if (answer.format != MPV_FORMAT_NODE_MAP || !answer.u.list) return;
+  entryId_ = id;
+}
+
+// "loadfile" answers with the entry it added; -1 when it names none.
+int64_t MpvPlayer::LoadedEntryId(const mpv_node& answer) {
+  if (answer.format != MPV_FORMAT_NODE_MAP || !answer.u.list) return -1;
   for (int i = 0; i < answer.u.list->num; ++i)
     if (std::string_view(answer.u.list->keys[i]) == "playlist_entry_id" &&
         answer.u.list->values[i].format == MPV_FORMAT_INT64)
-      entryId_ = answer.u.list->values[i].u.int64;
+      return answer.u.list->values[i].u.int64;
+  return -1;
 }
 
 void MpvPlayer::StopForAudioOutput() {
@@ -343,13 +357,13 @@ std::optional<int32_t> MpvPlayer::EntryAfterEnd() {
 bool MpvPlayer::SetProperty(const char* name, int format, void* data) {
   if (!handle_) return false;
   const auto as = static_cast<mpv_format>(format);
-  if (Opening()) return mpv_->set_property_async(handle_, 0, name, as, data) >= 0;
+  if (mpvBusy_) return mpv_->set_property_async(handle_, 0, name, as, data) >= 0;
   return mpv_->set_property(handle_, name, as, data) >= 0;
 }
 
 bool MpvPlayer::RunCommand(const char** args) {
   if (!handle_) return false;
-  if (Opening()) return mpv_->command_async(handle_, 0, args) >= 0;
+  if (mpvBusy_) return mpv_->command_async(handle_, 0, args) >= 0;
   return mpv_->command(handle_, args) >= 0;
 }
 
@@ -403,6 +417,8 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
     return;
   }
   awaitedLoad_ = loadsAsked_;
+  newestLoadId_ = -1;
+  mpvBusy_ = true;
   loaded_ = index;
   entryId_ = -1;
   fileReady_ = false;

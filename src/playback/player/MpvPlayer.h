@@ -41,6 +41,7 @@ namespace dw::platform {
 struct MpvLibrary;
 }
 struct mpv_event;
+struct mpv_node;
 
 namespace dw {
 
@@ -143,6 +144,7 @@ class MpvPlayer : public PlayerAdapter {
   // mpv's answer to the load asked for last: the entry it names, or the
   // load's failure.
   void OnLoadAnswered(const mpv_event& event);
+  static int64_t LoadedEntryId(const mpv_node& answer);
   // The file mpv was asked to open has not begun playing yet: mpv may be
   // opening its output and answers nothing meanwhile.
   bool Opening() const { return loaded_ >= 0 && !fileReady_; }
@@ -160,9 +162,9 @@ class MpvPlayer : public PlayerAdapter {
   void ApplyEqualizer();
   void ListChanged();
   void Warn(const std::string& text);
-  // Tells mpv at once while no file opens; while one does, asks without
-  // waiting (applied in turn once mpv is free). False without a handle or
-  // when mpv refuses.
+  // Tells mpv at once while it opens no file; while it does (mpvBusy_),
+  // asks without waiting (applied in turn once mpv is free). False without
+  // a handle or when mpv refuses.
   bool SetProperty(const char* name, int format, void* data);  // format: an mpv_format
   bool RunCommand(const char** args);
   bool SetFlag(const char* name, bool on);
@@ -192,6 +194,10 @@ class MpvPlayer : public PlayerAdapter {
   int32_t failuresInRow_ = 0;  // files that would not play, one after the other
   uint64_t awaitedLoad_ = 0;   // the load whose answer names entryId_, 0 none
   uint64_t loadsAsked_ = 0;
+  // mpv may be opening a file (and its output) and answer nothing: from a
+  // load until that file plays or ends, a stop meanwhile notwithstanding.
+  bool mpvBusy_ = false;
+  int64_t newestLoadId_ = -1;  // the entry of the newest load, -1 until named
   // The audio output mpv was told ("ao" as read when the handle opened; ""
   // lets mpv try each it knows): the failure's text names it.
   std::string audioOutput_;
