@@ -3,6 +3,9 @@
 // the car): the window covers the screen, the main menu shows where it is
 // drawn and a click on a tile runs that tile's command. Runs only under its
 // own Xvfb of 1024 x 768 (the "sdl" labelled ctest entry); skips elsewhere.
+// And on a screen of the skin's own size under a window manager, started as
+// scripts/run starts it: the window takes the whole screen, bottom bar and
+// all (its own Xvfb of 800 x 480).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -54,14 +57,16 @@ bool WindowManagerRuns() {
   return RunTool({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"});
 }
 
-// Parameter: whether a window manager runs before the program starts.
-class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
+// The real program on the test's own X server, with or without a window manager.
+class ProgramUnderXvfb : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Starts the window manager when asked, then the program on the shipped
+  // skin; fullScreen sets DW_FULLSCREEN=1.
+  void Launch(bool windowManager, bool fullScreen) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs its own X server (ctest runs it under its own Xvfb)";
     if (!HasTool("import") || !HasTool("xdotool")) GTEST_SKIP() << "needs imagemagick and xdotool";
-    if (GetParam()) {
+    if (windowManager) {
       if (!HasTool("openbox") || !HasTool("xprop")) GTEST_SKIP() << "needs openbox and xprop";
       // The server resets whenever its last client leaves (each xprop here
       // is one): a window manager that connected in the middle of a reset
@@ -79,8 +84,9 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
     std::filesystem::create_directories(home / "Documents/Dashwright/Cache");
     std::filesystem::create_directories(home / "run");
     std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + home / "run",
-                                    "DW_DISPLAY=sdl", "DW_FULLSCREEN=1", std::string("DISPLAY=") + display,
+                                    "DW_DISPLAY=sdl", std::string("DISPLAY=") + display,
                                     "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"};
+    if (fullScreen) env.push_back("DW_FULLSCREEN=1");
     if (const char* auth = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + auth);
     std::string exe = std::string(DW_BINARY_DIR) + "/dashwright";
     std::vector<char*> a{exe.data(), nullptr}, e;
@@ -152,6 +158,19 @@ class FullScreenUnderXvfb : public ::testing::TestWithParam<bool> {
   pid_t wm = 0;
 };
 
+// Parameter: whether a window manager runs before the program starts.
+class FullScreenUnderXvfb : public ProgramUnderXvfb, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { Launch(GetParam(), true); }
+};
+
+// Under openbox on a screen of 800 x 480, the shipped skin's own size, with
+// no DW_FULLSCREEN.
+class ScreenSizedWindowUnderXvfb : public ProgramUnderXvfb {
+ protected:
+  void SetUp() override { Launch(true, false); }
+};
+
 // The main menu's tiles: design points inside each (the skin is drawn at its
 // design size from the top left corner of the screen). The Settings tile is
 // left out: the X pointer starts over it and lights it.
@@ -185,6 +204,22 @@ TEST_P(FullScreenUnderXvfb, TheExitTileOfTheMoreScreenEndsTheProgram) {
   ASSERT_TRUE(WaitUntilShown("more_off.png", kMorePoints)) << "no More screen";
   ASSERT_TRUE(RunTool(ClickAt(kExitTile)));
   EXPECT_TRUE(Ended(20s));
+}
+
+// Points of the bottom bar's volume buttons (the lower edges and the
+// glyphs) whose look differs from the rows 20 pixels above them: a window
+// pushed down under a title bar shows other pixels there, or none.
+const std::vector<std::pair<int, int>> kBottomBarPoints = {{552, 473}, {752, 473}, {540, 444}, {760, 444}};
+
+TEST_F(ScreenSizedWindowUnderXvfb, TheWindowTakesTheWholeScreenAndItsBottomBarShows) {
+  // The bar's points and the top left tile's, far from where the pointer
+  // starts (the screen's centre, which may light a tile).
+  std::vector<std::pair<int, int>> points = kBottomBarPoints;
+  points.push_back(kTileCentres.front());
+  platform::Surface screen;
+  EXPECT_TRUE(WaitUntilShown("menu_off.png", points, &screen)) << "the bottom bar is not on the screen";
+  EXPECT_EQ(screen.Width(), 800);
+  EXPECT_EQ(screen.Height(), 480);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreenUnderXvfb, ::testing::Bool(),

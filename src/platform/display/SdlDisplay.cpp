@@ -93,17 +93,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, bool fullscr
   std::unique_ptr<SdlDisplay> d(new SdlDisplay());
   // Full screen is the whole screen: the frame takes the screen's size, so
   // that one frame pixel is one screen pixel and a touch lands where it is
-  // shown.
-  if (fullscreen) {
-    SDL_DisplayMode mode{};
-    if (OpenedSdl().GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
-  }
+  // shown. A window of the screen's own size is that too: a window manager
+  // would otherwise push it down under its title bar and cut off its bottom.
+  SDL_DisplayMode mode{};
+  const bool screenKnown = OpenedSdl().GetDesktopDisplayMode(0, &mode) == 0;
+  if (screenKnown && mode.w == width && mode.h == height) fullscreen = true;
+  if (fullscreen && screenKnown) width = mode.w, height = mode.h;
   d->width_ = std::clamp(width, 1, 16384);
   d->height_ = std::clamp(height, 1, 16384);
-  // Without a window manager nobody carries out the full-screen request:
-  // the window is made borderless at the screen's corner and size, which
-  // is full screen with or without one.
-  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0;
+  // The window asks for no decorations: the screens draw their own title
+  // rows. Without a window manager nobody carries out the full-screen
+  // request: the window at the screen's corner and size is full screen
+  // with or without one.
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   const int x = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = fullscreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   d->window_ = OpenedSdl().CreateWindow("Dashwright", x, y, d->width_, d->height_, flags);

@@ -20,9 +20,10 @@ namespace dw::platform {
 
 class SdlDisplay : public Display {
  public:
-  // Frames of width x height, or of the screen's size when full-screen;
-  // nullptr, with a log line, when SDL cannot open a window; why then holds
-  // SDL's reason.
+  // Frames of width x height, or of the screen's size when full-screen; the
+  // window has no decorations, and one of the screen's own size is opened
+  // full-screen. nullptr, with a log line, when SDL cannot open a window; why
+  // then holds SDL's reason.
   static std::unique_ptr<SdlDisplay> Open(int width, int height, bool fullscreen, std::string* why = nullptr);
   ~SdlDisplay() override;
 

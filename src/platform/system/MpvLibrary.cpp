@@ -78,6 +78,9 @@ const MpvLibrary* OpenMpv() {
                   bind("mpv_get_property_string", api.get_property_string) && bind("mpv_free", api.free) &&
                   bind("mpv_free_node_contents", api.free_node_contents) && bind("mpv_command", api.command) &&
                   bind("mpv_command_node", api.command_node) &&
+                  bind("mpv_command_async", api.command_async) &&
+                  bind("mpv_command_node_async", api.command_node_async) &&
+                  bind("mpv_set_property_async", api.set_property_async) &&
                   bind("mpv_observe_property", api.observe_property) &&
                   bind("mpv_wait_event", api.wait_event) &&
                   bind("mpv_set_wakeup_callback", api.set_wakeup_callback) &&

@@ -25,6 +25,11 @@ struct MpvLibrary {
   decltype(&::mpv_free_node_contents) free_node_contents;
   decltype(&::mpv_command) command;
   decltype(&::mpv_command_node) command_node;
+  // Asked without waiting: mpv answers a synchronous call only between its
+  // own steps, and opening a file's sound output may take seconds.
+  decltype(&::mpv_command_async) command_async;
+  decltype(&::mpv_command_node_async) command_node_async;
+  decltype(&::mpv_set_property_async) set_property_async;
   decltype(&::mpv_observe_property) observe_property;
   decltype(&::mpv_wait_event) wait_event;
   decltype(&::mpv_set_wakeup_callback) set_wakeup_callback;

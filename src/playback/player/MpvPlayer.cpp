@@ -14,6 +14,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "draw/frmDimmer.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/player/MpvHandle.h"
@@ -78,6 +79,13 @@ bool MpvPlayer::OpenHandle() {
   mpv_->observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
   if (char* v = mpv_->get_property_string(h, "mpv-version")) {
     version_ = v;
+    mpv_->free(v);
+  }
+  // Read once here, while mpv opens nothing: when the output fails, mpv may
+  // still be busy trying it and would keep a read waiting.
+  audioOutput_.clear();
+  if (char* v = mpv_->get_property_string(h, "options/ao")) {
+    audioOutput_ = v;
     mpv_->free(v);
   }
   RememberVersion();
@@ -183,6 +191,8 @@ void MpvPlayer::Shutdown() {
   state_ = State::Stopped;
   loaded_ = -1;
   entryId_ = startedId_ = -1;
+  awaitedLoad_ = 0;
+  mpvBusy_ = false;
   fileReady_ = false;
   heldMs_.reset();
   duration_ = 0;
@@ -209,12 +219,16 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
         duration_ = p->format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(p->data) : 0;
       break;
     }
+    case MPV_EVENT_COMMAND_REPLY:
+      OnLoadAnswered(e);
+      break;
     case MPV_EVENT_START_FILE:
       startedId_ = static_cast<const mpv_event_start_file*>(e.data)->playlist_entry_id;
       if (startedId_ == entryId_) fileReady_ = false;
       break;
     case MPV_EVENT_PLAYBACK_RESTART:
       // The file has begun, or a seek has landed: positions are mpv's again.
+      if (startedId_ == newestLoadId_) mpvBusy_ = false;
       if (startedId_ == entryId_ && entryId_ >= 0) {
         fileReady_ = true;
         failuresInRow_ = 0;
@@ -238,10 +252,12 @@ void MpvPlayer::OnEvent(const mpv_event& e) {
       break;
     case MPV_EVENT_END_FILE: {
       const auto* end = static_cast<const mpv_event_end_file*>(e.data);
+      if (end->playlist_entry_id == newestLoadId_) mpvBusy_ = false;
       if (end->playlist_entry_id != entryId_ || entryId_ < 0) break;  // a file the adapter replaced
       fileReady_ = false;
       const bool failed = end->reason == MPV_END_FILE_REASON_ERROR;
       if (!failed && end->reason != MPV_END_FILE_REASON_EOF) break;
+      if (!failed) outputFailureShown_ = false;  // a song played to its end: an output opened
       if (failed && end->error == MPV_ERROR_AO_INIT_FAILED) {
         StopForAudioOutput();
         break;
@@ -281,17 +297,50 @@ void MpvPlayer::OnTrackEnded(bool failed) {
   LoadEntry(*next);
 }
 
-void MpvPlayer::StopForAudioOutput() {
-  std::string output;
-  if (char* v = mpv_->get_property_string(handle_, "options/ao")) {
-    output = v;
-    mpv_->free(v);
+void MpvPlayer::OnLoadAnswered(const mpv_event& e) {
+  const int64_t id = e.error < 0 ? -1 : LoadedEntryId(static_cast<const mpv_event_command*>(e.data)->result);
+  // The newest load keeps mpv busy until its file plays or ends, even when
+  // the adapter stopped it meanwhile.
+  if (e.reply_userdata == loadsAsked_) {
+    newestLoadId_ = id;
+    if (id < 0) mpvBusy_ = false;
   }
-  const std::string which =
-      output.empty() ? "no audio output opens (mpv tried each it knows)" : "the audio output \"" + output + "\" does not open";
-  Warn("ERROR: PLAYER: " + which + ", so nothing can play; choose one with ao= in mpv.conf");
+  if (awaitedLoad_ == 0 || e.reply_userdata != awaitedLoad_) return;  // a load since replaced, or a stop
+  awaitedLoad_ = 0;
+  if (e.error < 0) {
+    if (list_.Has(loaded_)) Warn("WARNING! PLAYER: cannot play: " + list_.Entries()[static_cast<size_t>(loaded_)].path);
+    state_ = State::Stopped;
+    loaded_ = -1;
+    entryId_ = -1;
+    return;
+  }
+  entryId_ = id;
+}
+
+// "loadfile" answers with the entry it added; -1 when it names none.
+int64_t MpvPlayer::LoadedEntryId(const mpv_node& answer) {
+  if (answer.format != MPV_FORMAT_NODE_MAP || !answer.u.list) return -1;
+  for (int i = 0; i < answer.u.list->num; ++i)
+    if (std::string_view(answer.u.list->keys[i]) == "playlist_entry_id" &&
+        answer.u.list->values[i].format == MPV_FORMAT_INT64)
+      return answer.u.list->values[i].u.int64;
+  return -1;
+}
+
+void MpvPlayer::StopForAudioOutput() {
+  const std::string which = audioOutput_.empty() ? "no audio output opens (mpv tried each it knows)"
+                                                 : "the audio output \"" + audioOutput_ + "\" does not open";
+  const std::string reason = which + ", so nothing can play; choose one with ao= in mpv.conf";
+  Warn("ERROR: PLAYER: " + reason);
   StopTrack();
   failuresInRow_ = 0;
+  if (outputFailureShown_) return;
+  outputFailureShown_ = true;
+  // Shown from the loop's next round, not from inside the drain of mpv's events.
+  std::weak_ptr<int> alive = alive_;
+  loop_.Post([alive, reason] {
+    if (alive.lock()) app().draw.Dimmer.ErrorScr("Dashwright player error!", "No sound output", reason, -1);
+  });
 }
 
 std::optional<int32_t> MpvPlayer::EntryAfterEnd() {
@@ -305,9 +354,22 @@ std::optional<int32_t> MpvPlayer::EntryAfterEnd() {
 
 // ---- playing ----
 
+bool MpvPlayer::SetProperty(const char* name, int format, void* data) {
+  if (!handle_) return false;
+  const auto as = static_cast<mpv_format>(format);
+  if (mpvBusy_) return mpv_->set_property_async(handle_, 0, name, as, data) >= 0;
+  return mpv_->set_property(handle_, name, as, data) >= 0;
+}
+
+bool MpvPlayer::RunCommand(const char** args) {
+  if (!handle_) return false;
+  if (mpvBusy_) return mpv_->command_async(handle_, 0, args) >= 0;
+  return mpv_->command(handle_, args) >= 0;
+}
+
 bool MpvPlayer::SetFlag(const char* name, bool on) {
   int flag = on ? 1 : 0;
-  return handle_ && mpv_->set_property(handle_, name, MPV_FORMAT_FLAG, &flag) >= 0;
+  return SetProperty(name, MPV_FORMAT_FLAG, &flag);
 }
 
 // A line-input item ("line://" and its parameters) plays the ALSA capture
@@ -344,22 +406,21 @@ void MpvPlayer::LoadEntry(int32_t index, std::optional<int32_t> startMs, bool ke
   mpv_node command;
   command.format = MPV_FORMAT_NODE_MAP;
   command.u.list = &map;
-  // The answer is taken and freed: asked for none, this libmpv allocates
-  // the answer of "loadfile" anyway and never frees it.
-  mpv_node answer;
-  const int loaded = mpv_->command_node(handle_, &command, &answer);
-  if (loaded >= 0) mpv_->free_node_contents(&answer);
-  if (loaded < 0) {
+  // Asked without waiting: the answer, naming the entry mpv added, comes
+  // back as an event before any event of that entry (OnLoadAnswered).
+  if (mpv_->command_node_async(handle_, ++loadsAsked_, &command) < 0) {
     Warn("WARNING! PLAYER: cannot play: " + path);
     state_ = State::Stopped;
     loaded_ = -1;
     entryId_ = -1;
+    awaitedLoad_ = 0;
     return;
   }
-  int64_t id = -1;
-  mpv_->get_property(handle_, "playlist/0/id", MPV_FORMAT_INT64, &id);
+  awaitedLoad_ = loadsAsked_;
+  newestLoadId_ = -1;
+  mpvBusy_ = true;
   loaded_ = index;
-  entryId_ = id;
+  entryId_ = -1;
   fileReady_ = false;
   exactSeekSent_ = false;
   heldMs_ = startMs;
@@ -396,13 +457,12 @@ void MpvPlayer::Pause() {
 }
 
 void MpvPlayer::StopTrack() {
-  if (handle_) {
-    const char* stop[] = {"stop", nullptr};
-    mpv_->command(handle_, stop);
-  }
+  const char* stop[] = {"stop", nullptr};
+  RunCommand(stop);
   state_ = State::Stopped;
   loaded_ = -1;
   entryId_ = -1;
+  awaitedLoad_ = 0;
   fileReady_ = false;
   heldMs_.reset();
   duration_ = 0;
@@ -466,14 +526,14 @@ int32_t MpvPlayer::MpvPosition() {
 int32_t MpvPlayer::GetTrackPosition() {
   if (!handle_ && !started_) return 0;
   if (heldMs_) return *heldMs_;
-  if (state_ == State::Stopped) return 0;
+  if (state_ == State::Stopped || Opening()) return 0;  // an opening file stands at its start
   return MpvPosition();
 }
 
 void MpvPlayer::Seek(int32_t ms) {
   const std::string seconds = SecondsText(ms);
   const char* seek[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
-  mpv_->command(handle_, seek);
+  RunCommand(seek);
   exactSeekSent_ = true;
   heldLanded_ = false;
 }
@@ -503,7 +563,7 @@ void MpvPlayer::GetResumeData(int32_t& index, int32_t& position) {
 void MpvPlayer::ApplyVolume() {
   if (!handle_) return;
   double percent = volume_ * 100.0 / 255.0;
-  mpv_->set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &percent);
+  SetProperty("volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 void MpvPlayer::SetVolume(int32_t volume) {
@@ -514,7 +574,8 @@ void MpvPlayer::SetVolume(int32_t volume) {
 void MpvPlayer::ApplyEqualizer() {
   if (!handle_) return;
   const std::string chain = eqOn_ ? eq_.FilterChain() : std::string();
-  mpv_->set_property_string(handle_, "af", chain.c_str());
+  const char* text = chain.c_str();
+  SetProperty("af", MPV_FORMAT_STRING, &text);
 }
 
 void MpvPlayer::SetPreAmp(int32_t level) {
@@ -630,7 +691,8 @@ void MpvPlayer::ExCMD(const std::string& command) {
 
 std::string MpvPlayer::Khz() {
   int64_t rate = 0;
-  if (!handle_ || state_ == State::Stopped ||
+  // An opening file has no rates yet.
+  if (!handle_ || state_ == State::Stopped || Opening() ||
       mpv_->get_property(handle_, "audio-params/samplerate", MPV_FORMAT_INT64, &rate) < 0)
     throw std::runtime_error("no sample rate");
   return std::to_string(std::llround(std::nearbyint(rate / 1000.0)));
@@ -638,7 +700,7 @@ std::string MpvPlayer::Khz() {
 
 std::string MpvPlayer::Kbps() {
   double bits = 0;
-  if (!handle_ || state_ == State::Stopped ||
+  if (!handle_ || state_ == State::Stopped || Opening() ||
       mpv_->get_property(handle_, "audio-bitrate", MPV_FORMAT_DOUBLE, &bits) < 0 || !std::isfinite(bits))
     throw std::runtime_error("no bit rate");
   return std::to_string(std::llround(std::nearbyint(bits / 1000.0)));

@@ -13,6 +13,13 @@
 // volume, equaliser, repeat, shuffle) never wait, and what they set is
 // applied when the handle opens.
 //
+// mpv answers a synchronous call only between its own steps, and opening a
+// file's sound output may take seconds (an output that waits on a server or
+// a device before it fails): the loop never waits on it. What the adapter
+// tells mpv is asked without waiting (the answer to a load, naming its
+// entry, comes back as an event), and while a file opens the adapter
+// answers from its own state what it would otherwise read from mpv.
+//
 // Threads: mpv calls back on a thread of its own. That callback only writes
 // to an eventfd the event loop watches; the loop then drains mpv's events
 // on its own thread and updates the cached state. Work that may run other
@@ -34,6 +41,7 @@ namespace dw::platform {
 struct MpvLibrary;
 }
 struct mpv_event;
+struct mpv_node;
 
 namespace dw {
 
@@ -130,8 +138,16 @@ class MpvPlayer : public PlayerAdapter {
   void OnEvent(const mpv_event& event);
   void OnTrackEnded(bool failed);
   // The audio output did not open: no file of the list can play, so the
-  // player stops where it is, with one line naming the output.
+  // player stops where it is, with one line naming the output, and the
+  // error screen says so once (again only after a song has played through).
   void StopForAudioOutput();
+  // mpv's answer to the load asked for last: the entry it names, or the
+  // load's failure.
+  void OnLoadAnswered(const mpv_event& event);
+  static int64_t LoadedEntryId(const mpv_node& answer);
+  // The file mpv was asked to open has not begun playing yet: mpv may be
+  // opening its output and answers nothing meanwhile.
+  bool Opening() const { return loaded_ >= 0 && !fileReady_; }
   // Loads entry index into mpv and plays it, from startMs when given;
   // keepPause leaves a paused player paused.
   void LoadEntry(int32_t index, std::optional<int32_t> startMs = std::nullopt, bool keepPause = false);
@@ -146,6 +162,11 @@ class MpvPlayer : public PlayerAdapter {
   void ApplyEqualizer();
   void ListChanged();
   void Warn(const std::string& text);
+  // Tells mpv at once while it opens no file; while it does (mpvBusy_),
+  // asks without waiting (applied in turn once mpv is free). False without
+  // a handle or when mpv refuses.
+  bool SetProperty(const char* name, int format, void* data);  // format: an mpv_format
+  bool RunCommand(const char** args);
   bool SetFlag(const char* name, bool on);
 
   platform::EventLoop& loop_;
@@ -171,6 +192,16 @@ class MpvPlayer : public PlayerAdapter {
   bool heldLanded_ = false;        // paused there; held until playing resumes
   double duration_ = 0;        // seconds, 0 when unknown
   int32_t failuresInRow_ = 0;  // files that would not play, one after the other
+  uint64_t awaitedLoad_ = 0;   // the load whose answer names entryId_, 0 none
+  uint64_t loadsAsked_ = 0;
+  // mpv may be opening a file (and its output) and answer nothing: from a
+  // load until that file plays or ends, a stop meanwhile notwithstanding.
+  bool mpvBusy_ = false;
+  int64_t newestLoadId_ = -1;  // the entry of the newest load, -1 until named
+  // The audio output mpv was told ("ao" as read when the handle opened; ""
+  // lets mpv try each it knows): the failure's text names it.
+  std::string audioOutput_;
+  bool outputFailureShown_ = false;  // the error screen said it; no song played through since
 
   int32_t volume_ = 255;
   Equalizer eq_;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <filesystem>
 
+#include "draw/frmDimmer.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/MpvFixture.h"
 #include "support/ProcessCounts.h"
@@ -311,6 +312,8 @@ TEST_F(MpvPlayerTest, ABrokenFileIsSkipped) {
 
 TEST_F(MpvPlayerTest, AnAudioOutputThatDoesNotOpenStopsThePlayerAtTheFirstFile) {
   dir.Write("mpv.conf", "ao=nosuchoutput\n");
+  std::vector<ErrorScrCall> screens;
+  app().draw.Dimmer.OnErrorScr = [&](const ErrorScrCall& call) { screens.push_back(call); };
   MpvPlayer& p = Start();
   for (const char* name : {"a.wav", "b.wav", "c.wav"}) p.AddItem(Wav(name, 3000));
   p.ExCMD("play");
@@ -320,6 +323,15 @@ TEST_F(MpvPlayerTest, AnAudioOutputThatDoesNotOpenStopsThePlayerAtTheFirstFile) 
   EXPECT_EQ(p.GetPlaylistPos(), 0) << "not skipped on through the list";
   EXPECT_EQ(LogCount("ERROR: PLAYER: the audio output \"nosuchoutput\" does not open"), 1u) << Log();
   EXPECT_EQ(LogCount("cannot play"), 0u) << Log();
+  ASSERT_EQ(screens.size(), 1u) << "the error screen says it";
+  EXPECT_NE(screens[0].Message.find("\"nosuchoutput\" does not open"), std::string::npos) << screens[0].Message;
+
+  // The next song logs again; the screen said it already.
+  p.ExCMD("next");
+  p.ExCMD("play");
+  ASSERT_TRUE(Until([&] { return LogCount("ERROR: PLAYER: ") > 1; })) << Log();
+  RunFor(500ms);
+  EXPECT_EQ(screens.size(), 1u) << "one error screen, not one a song";
 }
 
 TEST_F(MpvPlayerTest, AfterShutdownEveryMemberIsHarmless) {
