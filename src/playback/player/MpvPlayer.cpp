@@ -14,7 +14,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/player/MpvHandle.h"

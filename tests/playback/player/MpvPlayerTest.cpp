@@ -7,7 +7,7 @@
 #include <clocale>
 #include <filesystem>
 
-#include "draw/frmDimmer.h"
+#include "draw/DimmerWindow.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/MpvFixture.h"
 #include "support/ProcessCounts.h"
