@@ -157,7 +157,6 @@ class ManualExamplesSystemTest : public ::testing::Test {
   void Start() {
     ProgramLauncher::Options options;
     options.skin.clear();
-    options.busInput = false;
     options.env = {std::string("ALSA_CONFIG_PATH=") + std::getenv("ALSA_CONFIG_PATH")};
     ASSERT_TRUE(p.Start(options)) << p.LogText();
     ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();

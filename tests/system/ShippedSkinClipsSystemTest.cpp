@@ -142,8 +142,12 @@ TEST_F(ShippedSkinClipsSystemTest, TheXmListNameAndChannelRowsShowWhole) {
     EXPECT_FALSE(TextInColumn(*frame, x, name.y, name.y + name.h)) << "the list name is cut at x " << x;
   // Each row but the selected one (on its amber bar) ends 8 pixels short of the edge.
   for (int y = list.y; y < list.y + list.h; ++y) {
-    const uint32_t edge = frame->Pixel(list.x + 1, y);
-    if (((edge >> 16) & 0xFF) > 200 && (edge & 0xFF) < 100) continue;
+    int amber = 0;
+    for (int x = list.x; x < list.x + list.w; ++x) {
+      const uint32_t pixel = frame->Pixel(x, y);
+      amber += ((pixel >> 16) & 0xFF) > 200 && (pixel & 0xFF) < 100;
+    }
+    if (amber > list.w / 3) continue;
     EXPECT_FALSE(TextInRow(*frame, y, list.x + list.w - 8, list.x + list.w)) << "a row is cut at y " << y;
   }
 }
