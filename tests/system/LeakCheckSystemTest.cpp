@@ -23,7 +23,8 @@ TEST(LeakCheckSystemTest, AMemoryLeakIsReportedWhenTheProgramEnds) {
     SCOPED_TRACE(leaks ? "a plug-in leaks" : "nothing leaks");
     ProgramLauncher p;
     p.Prepare({});
-    PluginFolder plugins(p.File("Plugins"), p.DataFolder() + "/Plugins/");
+    // The plug-ins of the program's folder; their data in the profile (the home's documents).
+    PluginFolder plugins(p.File("Plugins"), p.Home() + "/Documents/Dashwright/Plugins/");
     plugins.Install("lossy.so");
     plugins.Answers("lossy", "leak lose=4321\n");
     ASSERT_TRUE(p.Start()) << p.LogText();
