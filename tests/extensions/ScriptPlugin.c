@@ -216,10 +216,9 @@ static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen,
   if (nap) sleep((unsigned)atoi(nap));
   const char *lose = script_find(p, "leak", given);
   if (lose) {
-    /* Through a volatile place, so that the compiler keeps the allocation. */
-    static void *volatile lost;
-    lost = malloc((size_t)atoi(lose));
-    lost = NULL;
+    /* Noted, so that the compiler keeps the allocation; then forgotten. */
+    void *lost = malloc((size_t)atoi(lose));
+    script_note(p, "lost", lost ? "1" : "0", NULL);
   }
   const char *run = script_find(p, "execute", given);
   if (run) p->host->execute(p->host, run, 0);
