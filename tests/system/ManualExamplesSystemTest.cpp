@@ -166,7 +166,8 @@ class ManualExamplesSystemTest : public ::testing::Test {
   // behind them is run.
   bool Settled(int mark) {
     const std::string command = "setvar;manualexample;" + std::to_string(mark);
-    return p.Send({"--sdk", "Execute", command}) == 0 && p.WaitForLog("Executing: " + command);
+    // A screen's first load takes a while on a loaded machine.
+    return p.Send({"--sdk", "Execute", command}) == 0 && p.WaitForLog("Executing: " + command, std::chrono::seconds(60));
   }
 
   AlsaTestDevice mixer;
