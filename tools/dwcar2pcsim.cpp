@@ -2,6 +2,7 @@
 // of car2pc.exe when dw.ini has car2pcsim=true beside usecar2pc=true.
 //
 //   dwcar2pcsim BUS DISPLAY FIFO
+//   dwcar2pcsim --help                prints the usage
 //
 // It is the window "DWCar2PC" on the bus at BUS, as the adapter program is.
 // The head unit's display: the last 200 texts the program sends it ("TI",
@@ -32,6 +33,8 @@ using dw::platform::BusPacket;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAdapterCaption = "DWCar2PC";
+constexpr const char* kUsage = "usage: dwcar2pcsim BUS DISPLAY FIFO\n"
+                               "       dwcar2pcsim --help\n";
 constexpr size_t kDisplayLines = 200;
 constexpr size_t kButtonLineBytes = 256;
 constexpr auto kDisplayWritePace = std::chrono::seconds(1);
@@ -140,8 +143,17 @@ int OpenButtonFifo(const std::string& path, int& keeper) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage
+              << "\nThe car adapter without a car: the window \"" << kAdapterCaption
+              << "\" on the bus at BUS. The head unit's\n"
+                 "display (the last texts the program sends it) is kept in the file DISPLAY; each line\n"
+                 "written to the FIFO is a button (\"TR 006\" is next). Dashwright starts it when dw.ini has\n"
+                 "car2pcsim=true beside usecar2pc=true; it ends when the program's bus closes.\n";
+    return 0;
+  }
   if (argc != 4) {
-    std::cerr << "usage: dwcar2pcsim BUS DISPLAY FIFO\n";
+    std::cerr << kUsage;
     return 2;
   }
   const std::string busPath = argv[1], fifoPath = argv[3];

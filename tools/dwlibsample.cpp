@@ -11,6 +11,8 @@
 //       under short names and writes OUT/iPod_Control/iTunes/iTunesDB as a
 //       device holds it, with the playlists "All" and one per genre; set
 //       `ipoddrive=I` and `drivemap=I=OUT` to browse it.
+//   dwlibsample --help
+//       prints the usage.
 //
 // Exit status: 0 written, 1 a file could not be written, 2 usage.
 #include <algorithm>
@@ -36,9 +38,25 @@ constexpr const char* kAudioExtensions[] = {".mp3", ".ogg", ".wma", ".flac", ".w
 // A music folder is walked this deep at most (links are not followed).
 constexpr int kDeepestMusicFolder = 32;
 
+constexpr const char* kLibSampleUsage = "usage: dwlibsample --library OUT MUSIC | --ipod OUT MUSIC\n"
+                                        "       dwlibsample --help\n";
+
 int LibSampleUsage(const std::string& why) {
-  std::cerr << "dwlibsample: " << why << "\nusage: dwlibsample --library OUT MUSIC | --ipod OUT MUSIC\n";
+  std::cerr << "dwlibsample: " << why << "\n" << kLibSampleUsage;
   return 2;
+}
+
+// Asked for, the usage is the answer: on standard output, and a good end.
+int LibSampleHelp() {
+  std::cout << kLibSampleUsage
+            << "\n"
+               "  --library OUT MUSIC  read the tags of every audio file under MUSIC and write\n"
+               "                       OUT/plugins/ml/main.dat and main.idx (set winamppath to OUT)\n"
+               "  --ipod OUT MUSIC     copy the audio files under MUSIC to OUT/iPod_Control/Music/F00/\n"
+               "                       and write OUT/iPod_Control/iTunes/iTunesDB (set ipoddrive=I and\n"
+               "                       drivemap=I=OUT)\n"
+               "Exit status: 0 written, 1 a file could not be written, 2 usage.\n";
+  return 0;
 }
 
 bool IsAudioFile(const fs::path& file) {
@@ -113,6 +131,7 @@ int WriteIpodSample(const fs::path& out, const std::vector<std::string>& files) 
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return LibSampleHelp();
   if (args.size() != 3 || (args[0] != "--library" && args[0] != "--ipod"))
     return LibSampleUsage("expected --library OUT MUSIC or --ipod OUT MUSIC");
   std::error_code ec;

@@ -17,6 +17,7 @@
 //                                                  numbers decimal; prints the result on
 //                                                  one line (GetInd: the screen name on
 //                                                  a second)
+//   dwsend --help                                  print the usage
 //   dwsend --input 'down X Y' [--input ...] [--pace MS]
 //                                                  pointer and key input (the program
 //                                                  must run with DW_BUS_INPUT=1):
@@ -57,12 +58,41 @@ constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr int kNoAnswer = 3;
 constexpr int kBusy = 4;
 
+constexpr const char* kUsage =
+    "usage: dwsend [--to TITLE] [--data N] [--raw] [--as CAPTION [--class C] --wait SECONDS]\n"
+    "              [--input 'down X Y' ...] [--pace MS] [--close] [TEXT]\n"
+    "       dwsend --sdk METHOD [ARG...]\n"
+    "       dwsend --help\n";
+
+// The options in a few words, for --help.
+constexpr const char* kOptions =
+    "\n"
+    "Talks to the running Dashwright over its local bus.\n"
+    "  TEXT                 a command for the window TITLE (default \"Dashwright\"), as a button runs it\n"
+    "  --to TITLE           the window the text is for\n"
+    "  --data N             the text's dwData (only 1 runs anything)\n"
+    "  --raw                send the text without its terminating zero\n"
+    "  --as CAPTION         be a window with that caption (--class its class) and print,\n"
+    "  --wait SECONDS         one a line, each text it receives and what is done to it\n"
+    "  --input 'ACTION'     pointer and key input (the program runs with DW_BUS_INPUT=1):\n"
+    "                         down|move|up X Y [BUTTON [SHIFT]], keydown|keyup CODE [SHIFT],\n"
+    "                         keypress CHARCODE, fscommand INDEX COMMAND [PARAMETER], frame\n"
+    "  --pace MS            the pause between two inputs\n"
+    "  --close              ask the program to close\n"
+    "  --sdk METHOD [ARG]   call the automation object (DWlog, Execute, GetInfo, GetInd, MixerCount,\n"
+    "                         MixerName, MixerVol, Errscrn) and print its result\n"
+    "Exit status: 0 answered, 1 no running copy, 2 usage, 3 no answer within 5 s, 4 busy or an error\n"
+    "answered by the automation object.\n";
+
 int Usage(const std::string& why) {
-  std::cerr << "dwsend: " << why << "\n"
-            << "usage: dwsend [--to TITLE] [--data N] [--raw] [--as CAPTION [--class C] --wait SECONDS]\n"
-            << "              [--input 'down X Y' ...] [--pace MS] [--close] [TEXT]\n"
-            << "       dwsend --sdk METHOD [ARG...]\n";
+  std::cerr << "dwsend: " << why << "\n" << kUsage;
   return 2;
+}
+
+// Asked for, the usage is the answer: on standard output, and a good end.
+int Help() {
+  std::cout << kUsage << kOptions;
+  return 0;
 }
 
 bool ParseInt(const std::string& s, long long low, long long high, long long& out) {
@@ -279,6 +309,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       inputs.push_back(packet);
+    } else if (a == "--help" || a == "-h") {
+      return Help();
     } else if (a == "--pace") {
       if (!value(v) || !ParseInt(v, 0, 60000, paceMs)) return Usage("--pace needs milliseconds (0 to 60000)");
     } else if (a == "--") {

@@ -11,6 +11,7 @@
 //                                    for, such as TIT2, TPE1, COMM), --remove
 //                                    takes the frame away; then the tag is
 //                                    written once, in the order given
+//   dwtag --help                     print the usage
 //
 // A tag that cannot be read whole or carried whole into the version 2.3 tag
 // written here (compressed or encrypted frames, version 2.2 tags and the
@@ -32,11 +33,30 @@ namespace {
 
 using dw::Id3v2Tag;
 
+constexpr const char* kUsage = "usage: dwtag FILE [--strip] [--set ID=TEXT ...] [--remove ID ...]\n"
+                               "       dwtag --help\n";
+
 int Usage(const std::string& why) {
-  std::cerr << "dwtag: " << why << "\n"
-            << "usage: dwtag FILE [--strip] [--set ID=TEXT ...] [--remove ID ...]\n";
+  std::cerr << "dwtag: " << why << "\n" << kUsage;
   return 2;
 }
+
+// Asked for, the usage is the answer: on standard output, and a good end.
+int Help() {
+  std::cout << kUsage
+            << "\n"
+               "Shows and edits the ID3v2 tag of an MP3 file.\n"
+               "  FILE alone          print each stored tag, one a line: \"ID text\"\n"
+               "  --strip             cut the tag that starts the file off it first\n"
+               "  --set ID=TEXT       give frame ID this one text\n"
+               "  --remove ID         take frame ID away\n"
+               "The edits are made in the order given and the tag is written once; a tag that cannot be\n"
+               "read whole is not written. Exit status: 0 done, 1 the file could not be opened or written,\n"
+               "2 usage, 3 --strip alone found no tag at the file's start.\n";
+  return 0;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // The stored text for a terminal: without its encoding byte, each run of
 // control characters (NULs between a comment's parts) one space.
@@ -117,11 +137,13 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 
   if (argc < 2) return Usage("no file given");
+  if (IsHelp(argv[1])) return Help();
   const std::string path = argv[1];
   bool strip = false;
   std::vector<Edit> edits;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (IsHelp(arg)) return Help();
     if (arg == "--strip") {
       strip = true;
     } else if ((arg == "--set" || arg == "--remove") && i + 1 < argc) {

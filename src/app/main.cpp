@@ -6,7 +6,9 @@
 // start-up and then shuts down (for checks without a screen); DW_FULLSCREEN=1
 // fills the screen.
 // --print-settings-file prints the dw.ini this user's run reads and ends
-// (scripts/run asks it where to write a first settings file).
+// (scripts/run asks it where to write a first settings file); --help prints
+// the usage and ends. Each is taken only as the sole argument: anything else
+// is the command line the start-up reads ("/2", "/Q").
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -93,6 +95,32 @@ int DumpDelayMs() {
   return static_cast<int>(seconds * 1000);
 }
 
+constexpr const char* kUsage =
+    "usage: dashwright [/2] [/Q]\n"
+    "       dashwright --print-settings-file\n"
+    "       dashwright --help\n"
+    "\n"
+    "  /2                     start although another copy runs (any case, anywhere on the line)\n"
+    "  /Q                     keep the loader box hidden while the program starts\n"
+    "  --print-settings-file  print the dw.ini this user's run reads, and end\n"
+    "  --help                 print this, and end\n"
+    "\n"
+    "Environment:\n"
+    "  DW_DISPLAY=sdl|headless  the display (sdl when one is reachable, else headless)\n"
+    "  DW_FULLSCREEN=1          fill the screen\n"
+    "  DW_DUMP_FRAME=FILE.png   write the composed frame there after the start-up, then end\n"
+    "  DW_DUMP_DELAY=SECONDS    how long after the start-up the frame is written (1 to 600)\n"
+    "  DW_BUS_INPUT=1           take pointer, key and frame input over the bus (dwsend --input)\n"
+    "  DW_FRAME_FILE=FILE.png   where a frame asked for over the bus is written\n"
+    "\n"
+    "Other programs talk to the running copy with dwsend (dwsend --help).\n";
+
+#if defined(DW_LSAN_SUPPRESSIONS)
+// The sanitizer build: its leak check (at the end of the process) leaves out
+// the leaks inside outside libraries that the file lists.
+extern "C" const char* __lsan_default_options() { return "suppressions=" DW_LSAN_SUPPRESSIONS; }
+#endif
+
 void SayHeadless(const char* dumpFile) {
   if (dumpFile && *dumpFile)
     std::fprintf(stderr, "Dashwright is running headless: it ends after writing %s (or on Ctrl+C)\n", dumpFile);
@@ -114,6 +142,10 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--print-settings-file") {
     dw::InitFileManager();
     std::printf("%s\n", dw::ConfigPath("dw.ini").c_str());
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
     return 0;
   }
   dw::SetCommandLine(dw::JoinCommandLine(argc, argv));

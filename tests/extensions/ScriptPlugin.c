@@ -22,6 +22,8 @@
  *   crash <code>=1, hang <code>=1   processcommand of code crashes or hangs
  *                               (crash also in returnlabel)
  *   sleep <code>=N              processcommand of code sleeps N seconds
+ *   leak <code>=N               processcommand of code allocates N bytes and
+ *                               loses them (a leak for the leak check to find)
  *   crash Initialize=1          Initialize crashes once it has read this
  * and "crashload=1" in "<stem>.script" crashes the library as it is loaded;
  * "noinfo=1" there makes dw_plugin_info answer NULL;
@@ -212,6 +214,12 @@ static int script_processcommand(void *self, dw_text *cmd, dw_screen_id *screen,
     for (;;) pause();
   const char *nap = script_find(p, "sleep", given);
   if (nap) sleep((unsigned)atoi(nap));
+  const char *lose = script_find(p, "leak", given);
+  if (lose) {
+    /* Noted, so that the compiler keeps the allocation; then forgotten. */
+    void *lost = malloc((size_t)atoi(lose));
+    script_note(p, "lost", lost ? "1" : "0", NULL);
+  }
   const char *run = script_find(p, "execute", given);
   if (run) p->host->execute(p->host, run, 0);
   run = script_find(p, "executewait", given);

@@ -96,8 +96,8 @@ TEST_F(WeatherScreenSystemTest, TheOfflineSampleShowsTheTemperatureTheSkyAndFive
   const std::string file = p.File("w.txt");
   EXPECT_EQ(p.WrittenWhen("writetofile;" + file + ";w_dnam||addtofile;" + file + ";w_tmp||addtofile;" + file +
                               ";w_4day_ppcp",
-                          "w.txt", 3, "Sample Town (offline sample) 7 C 0 %"),
-            "Sample Town (offline sample) 7 C 0 %");
+                          "w.txt", 3, "Sample Town (offline sample) 7\u00B0 C 0 %"),
+            "Sample Town (offline sample) 7\u00B0 C 0 %");
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
 }

@@ -2,7 +2,11 @@
 """Writes the map's position pointers to data/MAPPOINTERS: pointer.bmp (a
 round marker shown while standing still) and pointer0.bmp ... pointer350.bmp
 (an arrow heading 0, 10, ... 350 degrees, 0 north, clockwise). 32 x 32 pixels,
-24-bit BMP, magenta (the key colour) where the map shows through."""
+24-bit BMP, magenta (the key colour) where the map shows through.
+
+Usage: tools/nav/make_pointers.py [output folder]
+       tools/nav/make_pointers.py --help
+"""
 import math
 import os
 import struct
@@ -70,6 +74,9 @@ def still():
 
 
 def main():
+    if sys.argv[1:2] in (["--help"], ["-h"]):
+        print(__doc__.strip())
+        return
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "MAPPOINTERS")
     os.makedirs(out, exist_ok=True)

@@ -24,11 +24,15 @@ lat, lon) and "street" rows (street, name, then lat lon pairs, one point a
 field, "lat lon" with one space).
 
 Usage: tools/nav/make_track.py [repository folder]
+       tools/nav/make_track.py --help
 """
 import math
 import os
 import sys
 
+if sys.argv[1:2] in (["--help"], ["-h"]):
+    print(__doc__.strip())
+    sys.exit(0)
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 START_LAT = 39.7990

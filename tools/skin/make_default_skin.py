@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the shipped skin and writes its skin files.
 
-    python3 tools/skin/make_default_skin.py [output folder]
+    python3 tools/skin/make_default_skin.py [--preview FOLDER] [output folder]
+    python3 tools/skin/make_default_skin.py --help
 
 The output folder defaults to skins/default/ beside this script's project. Everything
 the skin holds comes from the screen descriptions below: one description per screen
@@ -1243,16 +1244,18 @@ def radio_screen():
     items = sub_screen_frame("Radio", title_button("B_FUNCTION", "function", "list", "Presets"),
                              title_width=280) + [
         panel(12, 80, 456, 116), panel(480, 80, 308, 36),
-        Label("L_BAND", (28, 98, 56, 30), L_ACCENT, 18, "fmam", bold=True),
-        Label("L_FREQ", (80, 82, 220, 62), L_TEXT, 40, "frequence", "right", bold=True),
-        Label("L_UNIT", (308, 104, 64, 30), L_DIM, 18, "mhzkhz"),
+        Label("L_BAND", (28, 92, 48, 30), L_ACCENT, 18, "fmam", bold=True),
+        Label("L_FREQ", (80, 78, 220, 56), L_TEXT, 40, "frequence", "right", bold=True),
+        Label("L_UNIT", (308, 97, 64, 30), L_DIM, 18, "mhzkhz"),
         # The signal meter only shows the level: a touch on it changes nothing.
         Label("L_SIGNALCAP", (384, 86, 72, 22), L_DIM, 14, "=Signal", "center"),
         Slider("S_SIGNAL", (384, 112, 72, TRACK_H), (380, 84, 80, 64), "rsignal", "fill_signal.png",
                METER_TIP, METER_TIP_W),
-        Label("L_RDSNAME", (28, 146, 280, 28), L_TEXT, 20, "rdsname", bold=True),
-        Label("L_PTY", (316, 148, 140, 26), L_ACCENT, 16, "pty", "right"),
-        Label("L_RDSTEXT", (28, 172, 428, 22), L_DIM, 14, "rdstext", "scroll-left"),
+        # Name and programme type on one line, the station's text on a line of its
+        # own below them (about 11 pixels apart), not on the name's baseline.
+        Label("L_RDSNAME", (28, 134, 280, 28), L_TEXT, 20, "rdsname", bold=True),
+        Label("L_PTY", (316, 136, 140, 26), L_ACCENT, 16, "pty", "right"),
+        Label("L_RDSTEXT", (28, 164, 428, 24), L_DIM, 14, "rdstext", "scroll-left"),
         # The preset tuned and its name above the list.
         Label("L_PRESET", (488, 84, 40, 28), L_ACCENT, 18, "preset", "right", bold=True),
         Label("L_STATION", (540, 84, 240, 28), L_TEXT, 18, "station", "scroll-left", bold=True),
@@ -1372,9 +1375,10 @@ def plugins_screen():
     """The plug-ins: a list of them, the chosen one's version, load type, description
     and whether it is on, and buttons that switch it on and off."""
     chosen = "$dlpluginname$"
-    items = sub_screen_frame("Plug-ins") + [
+    # The count ends 40 pixels short of the clock, so the two never read as one text.
+    items = sub_screen_frame("Plug-ins", title_width=248) + [
         Idle(60),
-        Label("L_COUNT", (440, 22, 152, 28), L_DIM, 18, "=Plug-ins: ||pluginmgr|count", "right"),
+        Label("L_COUNT", (400, 22, 160, 28), L_DIM, 18, "=Plug-ins: ||pluginmgr|count", "right"),
         Deco(rrect(20, 80, 608, 252, 10, WELL)),
         BrowserList((24, 84, 600, 244), mode=1, icon_size=48),
         panel(20, 336, 608, 68),
@@ -1852,12 +1856,15 @@ def satellite_screen(side):
     and tuning buttons beside it, the tuned channel's picture, number, name, genre and
     song on the right with the two signal meters, stepping, mute and the favourites
     lists below them. The title bar's extra button opens the sources menu."""
+    # The channel rows ("001.Channel 1 / Artist 1-1 / Song 1") take the whole
+    # left half at 16 points, so that they end inside the list (the lists draw no
+    # ellipsis); the list's buttons stand in a row below it.
     items = sub_screen_frame(side.title, title_button("B_SOURCES", "menu;sources.skin", "radio", "Sources")) + [
-        PlayList((24, 84, 360, 312), size=18),
-        stacked_button("B_TUNE", (396, 84, 88, 72), "tune", "keypad", "Tune"),
-        stacked_button("B_RECALL", (396, 164, 88, 72), "recall", "back", "Recall"),
-        stacked_button("B_NEWLIST", (396, 244, 88, 72), side.word("newlist"), "plus", "New list"),
-        stacked_button("B_DELLIST", (396, 324, 88, 72), side.word("dellist"), "clear", "Delete"),
+        PlayList((24, 84, 448, 240), size=16),
+        stacked_button("B_TUNE", (24, 336, 106, 64), "tune", "keypad", "Tune"),
+        stacked_button("B_RECALL", (138, 336, 106, 64), "recall", "back", "Recall"),
+        stacked_button("B_NEWLIST", (252, 336, 106, 64), side.word("newlist"), "plus", "New list"),
+        stacked_button("B_DELLIST", (366, 336, 106, 64), side.word("dellist"), "clear", "Delete"),
         ServiceCover("I_ART", (496, 84, 96, 96), "SIRIUS" if side is SIRIUS_SIDE else "XM"),
     ]
     if side is SIRIUS_SIDE:
@@ -1885,10 +1892,11 @@ def satellite_screen(side):
                        indicator=side.word("mute")),
         Button("B_NEXT", (696, 264, 88, 64), "next", "next", icon_size=28),
     ]
-    items += satellite_favourites_button(side, (496, 336, 88, 64))
+    # The list's name ("All channels") needs more than an 88-pixel button.
+    items += satellite_favourites_button(side, (496, 336, 120, 64))
     items += [
-        stacked_button("B_ADD", (596, 336, 88, 64), side.word("add1"), "star", "Add"),
-        stacked_button("B_REMOVE", (696, 336, 88, 64), side.word("minus1"), "minus", "Remove"),
+        stacked_button("B_ADD", (624, 336, 76, 64), side.word("add1"), "star", "Add"),
+        stacked_button("B_REMOVE", (708, 336, 76, 64), side.word("minus1"), "minus", "Remove"),
     ]
     return Screen(side.skin, side.picture, side.title,
                   "%s: the channels, the tuned channel's number, name, genre and song, the signal, "
@@ -2499,7 +2507,9 @@ def write_settings_files(out):
         fh.write(crlf(general))
     skin_ini = ["# Settings of the default skin. Every line also becomes a variable.",
                 "skinname=Dashwright Default",
-                "preload=audio_player.skin"]
+                "preload=audio_player.skin",
+                # A degree sign after every weather temperature ("7 C" reads "7° C").
+                "weatherdegrees=\u00b0"]
     with open(os.path.join(out, "skin.ini"), "wb") as fh:
         fh.write(crlf(skin_ini))
     # Files for the config folder: the run command and the screenshot tool copy them
@@ -2973,6 +2983,9 @@ def write_loader(out):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     argv = sys.argv[1:]
+    if argv and argv[0] in ("--help", "-h"):
+        print(__doc__.strip())
+        return
     preview = None
     if len(argv) >= 2 and argv[0] == "--preview":
         preview = os.path.abspath(argv[1])

@@ -2,6 +2,7 @@
 """Draws the weather pictures the weather screen's indicators show.
 
     python3 tools/skin/make_weather_icons.py [output folder]
+    python3 tools/skin/make_weather_icons.py --help
 
 The output folder defaults to weather/ in the project (CMake copies it beside the built
 program, and installs it beside the installed one: the program looks for
@@ -176,6 +177,9 @@ def draw(path, mvg):
 
 
 def main():
+    if sys.argv[1:2] in (["--help"], ["-h"]):
+        print(__doc__.strip())
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "weather"))
     os.makedirs(out, exist_ok=True)

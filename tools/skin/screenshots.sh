@@ -3,6 +3,7 @@
 # tagged tones playing, into docs/screenshots/<screen>.png.
 #
 #   tools/skin/screenshots.sh [build folder] [output folder]
+#   tools/skin/screenshots.sh --help
 #
 # Needs the built program (build/dashwright), dwlibsample and libhello.so, sox with its MP3 writer,
 # ffmpeg and ImageMagick. Each screen gets a headless run of its own in a throw-away
@@ -13,6 +14,11 @@
 # receivers; the navigation screens the demo drive.
 # Nothing reaches the desktop, the sound card or the user's settings.
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # This header, without its comment marks.
+  sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'
+  exit 0
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 out=${2:-$root/docs/screenshots}

@@ -11,7 +11,9 @@ std::optional<std::string> TypedCommands::Press(char32_t code) {
   }
   std::optional<std::string> command;
   if (keys_.size() > 2 && keys_.front() == U'"' && keys_.back() == U'"') command = Text();
-  if (code == U'"') keys_ = U"\"";
+  // One quote, filled in rather than copied from a literal: g++ 12 takes the
+  // copy of a literal into this string for an overlapping memcpy (-Wrestrict).
+  if (code == U'"') keys_.assign(1, U'"');
   return command;
 }
 

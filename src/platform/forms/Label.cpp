@@ -28,7 +28,7 @@ void Label::SetWordWrap(bool on) {
 
 void Label::Paint(Surface& target) const {
   if (!transparent_) FillRect(target, Bounds(), ArgbFromColour(BackColour()));
-  PaintText(target, Bounds(), caption_, TextStyle{Font(), ForeColour(), align_, wordWrap_});
+  PaintText(target, Bounds(), caption_, TextStyle{Font(), ForeColour(), align_, wordWrap_, std::nullopt});
 }
 
 }  // namespace dw::platform

@@ -99,7 +99,7 @@ void TextBox::SetRightToLeft(bool on) {
 
 void TextBox::Paint(Surface& target) const {
   FillRect(target, Bounds(), ArgbFromColour(BackColour()));
-  TextStyle style{Font(), ForeColour(), align_, multiLine_};
+  TextStyle style{Font(), ForeColour(), align_, multiLine_, std::nullopt};
   if (ShowsCaret()) style.caret = ByteOffset(text_, selStart_ + selLength_);
   PaintText(target, Bounds(), text_, style);
 }

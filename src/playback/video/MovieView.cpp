@@ -29,7 +29,7 @@ void MovieView::Clear() {
 
 void MovieView::FrameDrawn() { Owner().Refresh(Bounds()); }
 
-bool MovieView::Showing() const { return Visible() && Owner().Visible(); }
+bool MovieView::ReachesScreen() const { return Visible() && Owner().Visible(); }
 
 void MovieView::Paint(platform::Surface& target) const {
   const platform::Rect b = Bounds();

@@ -26,8 +26,8 @@ class MovieView : public platform::Control {
   // a frame was drawn into Picture().
   void FrameDrawn();
   // Whether what the control shows reaches the screen: it and its form are
-  // shown.
-  bool Showing() const;
+  // shown. (Not "Showing": that is Control's hook run as a control is shown.)
+  bool ReachesScreen() const;
 
   void SetBounds(int x, int y, int w, int h) override;
   void Paint(platform::Surface& target) const override;

@@ -223,7 +223,7 @@ void MpvMovieHandle::TakeEvents() {
 
 void MpvMovieHandle::RenderFrame() {
   MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing() && !view->Picture().Empty()) RenderInto(*view);
+  if (view && view->ReachesScreen() && !view->Picture().Empty()) RenderInto(*view);
   else SkipFrame();
 }
 
@@ -272,14 +272,14 @@ void MpvMovieHandle::SkipFrame() {
 void MpvMovieHandle::Redraw() {
   if (!IsOpen() || load_ != LoadState::Loaded) return;
   MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing() && !view->Picture().Empty()) RenderInto(*view);
+  if (view && view->ReachesScreen() && !view->Picture().Empty()) RenderInto(*view);
   else stale_ = true;
 }
 
 void MpvMovieHandle::RedrawIfShownAgain() {
   if (!stale_ || loading_) return;
   MovieView* view = view_ ? view_() : nullptr;
-  if (view && view->Showing()) Redraw();
+  if (view && view->ReachesScreen()) Redraw();
 }
 
 }  // namespace dw

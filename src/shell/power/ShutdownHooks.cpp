@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "command/Exec.h"
 #include "extensions/PluginManager.h"
 #include "navigation/serial/DevicePorts.h"
@@ -16,6 +20,19 @@
 #include "startup/Startup.h"
 
 namespace dw {
+
+namespace {
+
+// The process ends through _exit, which skips the leak check LeakSanitizer
+// runs at a normal exit: in a build with AddressSanitizer it runs here
+// instead, and a leak ends the process with the sanitizer's exit status.
+void CheckLeaksBeforeExit() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+}
+
+}  // namespace
 
 ShutdownHooks::ShutdownHooks() {
   Exec = [](const std::string& command, ScreenHandle screen) { dw::Exec(command, screen); };
@@ -61,7 +78,10 @@ ShutdownHooks::ShutdownHooks() {
   ClosePhoneLink = [] {};
   CopyFiles = [](const std::string& drive) { dw::CopyFiles(drive); };
   LoadLoader = [] { dw::LoadLoader(); };
-  EndProcess = [](int status) { ::_exit(status); };
+  EndProcess = [](int status) {
+    CheckLeaksBeforeExit();
+    ::_exit(status);
+  };
 }
 
 }  // namespace dw

@@ -343,6 +343,8 @@ TEST(MpvIpcLines, AnswersAreReadAndAnythingElseIsRefused) {
     std::optional<double> number;
     std::optional<std::string> text;
   };
+  // Kept for the whole table: a pointer into a temporary would dangle.
+  const std::string deep = std::string(200, '[') + "1" + std::string(200, ']');
   const Case cases[] = {
       {R"({"data":310.5,"request_id":4,"error":"success"})", true, 4, 310.5, std::nullopt},
       {R"({"data":"a \"b\" \u00e9","request_id":1,"error":"success"})", true, 1, std::nullopt, "a \"b\" \xC3\xA9"},
@@ -353,7 +355,7 @@ TEST(MpvIpcLines, AnswersAreReadAndAnythingElseIsRefused) {
       {R"({"data":1,"request_id":3)", false, {}, {}, {}},
       {R"({"data":1} trailing)", false, {}, {}, {}},
       {R"({"data":"unterminated)", false, {}, {}, {}},
-      {(std::string(200, '[') + "1" + std::string(200, ']')).c_str(), false, {}, {}, {}},
+      {deep.c_str(), false, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -88,7 +88,7 @@ class SatelliteRadioTest : public SatelliteChannelTest {
 // ---- Power-up ----
 
 TEST_F(SatelliteRadioTest, XMPowersUpStepByStepAndSendsItsWholeLineUp) {
-  radio().XMChannels = {{7, "old"}, {8, "older"}};
+  radio().XMChannels = {{.Number = 7, .Name = "old"}, {.Number = 8, .Name = "older"}};
   radio().XMCurrentTunedChannel = 9;
   XMPowerON();
   EXPECT_THAT(CallsOf(XM()), ElementsAre("SetOptions 0", "SetPort 1", "Open")) << "the rest waits for the events";
@@ -659,7 +659,7 @@ TEST_F(SatelliteRadioTest, ChannelMapAndSubscriptionReportsShowTheirScreensAndRe
   sirius->ShowPL = true;
   app().screen.CurScreen = "sirius.skin";
   radio().SRIsActive = true;
-  radio().SRChannels = {ChannelInfo{}, {1, "Channel 1"}};
+  radio().SRChannels = {ChannelInfo{}, {.Number = 1, .Name = "Channel 1"}};
   SR().ClearCalls();
   Say(SR(), Event(SatelliteEvent::ChannelMapUpdate, "100"));
   EXPECT_THAT(radio().SRChannels, ElementsAre(ChannelInfo{}));

@@ -209,7 +209,7 @@ TEST_F(FavouriteListsTest, RemovingTakesTheChannelFieldNeverTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.favs[1]);
     radio().XMFavs = c.favs;
-    ScreenHandle s = Service("xm.skin");
+    Service("xm.skin");  // the service's screen shows its list
     XMRemoveFavorite(c.channel);
     EXPECT_THAT(radio().XMFavs, ElementsAreArray(c.after));
   }
