@@ -130,7 +130,7 @@ void LoadExecTable(const std::string& Path) {
   }
   std::optional<ExecTableRows> rows = ReadRows(Path);
   if (!rows) return;
-  table.insert(table.end(), std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()));
+  for (ExecTableRow& row : *rows) table.push_back(std::move(row));
 }
 
 void LoadExecTables(const std::string& skinFolder) {
@@ -161,9 +161,14 @@ bool ApplyExecTable(std::string& text, std::string_view screenTag, RewriteCount&
   // value holding "||" or "$": the first row looks once.
   bool unsettled = true;
   int repeats = 0;
-  // By index: the table is read afresh for every row.
-  for (size_t i = 0; i < cs.ExecTable.size(); ++i) {
-    if (ApplyRow(cs.ExecTable[i], text, lower, test)) {
+  // By index: the table is read afresh for every row (read only, which
+  // keeps its index).
+  const ExecTableRows& table = cs.ExecTable;
+  for (size_t i = 0; i < table.size(); ++i) {
+    // While the text is settled, a row with another command changes
+    // nothing: the search goes straight to the next row with its command.
+    if (!unsettled && (i = table.NextWithCommand(lower, i)) >= table.size()) break;
+    if (ApplyRow(table[i], text, lower, test)) {
       if (!CountRewrite(rewrites)) {
         if (!std::exchange(rewrites.family->dropped, true) && DebugLogOn())
           WriteDebugLog("ERROR: Exec: the exec table keeps rewriting a command (" + std::to_string(rewrites.behind) +

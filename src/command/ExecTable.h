@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "command/CommandQueue.h"
+#include "command/ExecTableRows.h"
 
 namespace dw {
-
-struct ExecTableRow {
-  std::string Command;      // the text to match, lower-cased
-  std::string Replacement;  // the text to run instead, case kept
-  std::string Context;      // lower-cased and trimmed; "" applies always
-};
-using ExecTableRows = std::vector<ExecTableRow>;
 
 // One line of ExecTBL.INI: "command","replacement"[,context]. nullopt for
 // a line that is not used: a comment ("/" first), an empty replacement (the

@@ -50,7 +50,8 @@ class ScreenRefresh {
   void FindCover(int32_t position);
 
   // One label: its text set when it changed, then handed to the movies.
-  void RefreshLabel(SkinForm& s, int n);
+  // False when the screen is gone afterwards (s with it).
+  bool RefreshLabel(SkinForm& s, int n);
   // The code of a "byind;" tag for its indicator's state.
   std::string ChooseByIndicator(const std::string& tag) const;
   void PassToMovies(SkinForm& s, int n, const std::string& tag, const std::string& value);

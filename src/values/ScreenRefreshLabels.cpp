@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "draw/Flash.h"
 #include "screen/LabelControl.h"
@@ -53,35 +54,45 @@ void ScreenRefresh::Labels() {
   int count = 0;
   Step(kScreenRefreshLabelsStep, [&] { count = std::stoi(s->GetLabelCount()); });
   int n = 1;
+  bool stays = true;
   // Held by reference, the step's function needs no allocation per label.
-  auto one = [&] { RefreshLabel(*s, n); };
+  auto one = [&] { stays = RefreshLabel(*s, n); };
   for (; n <= count; ++n) {
-    Step(kScreenRefreshLabelsStep, std::ref(one));
-    // A code's resolution may have unloaded the screen.
+    stays = false;
+    if (Step(kScreenRefreshLabelsStep, std::ref(one)) && stays) continue;
+    // A code's resolution, or a step that failed on its way, may have
+    // unloaded the screen.
     s = handle_.Get();
     if (!s) return;
   }
 }
 
-void ScreenRefresh::RefreshLabel(SkinForm& s, int n) {
+bool ScreenRefresh::RefreshLabel(SkinForm& s, int n) {
+  static const std::string kNoFormat;
   LabelControl* label = s.ScrLbl(n);
   const std::string tag = label ? label->Tag : std::string();
+  const bool movies = s.SF.size() > 1;
   if (IsUnresolved(tag)) {
     PassToMovies(s, n, tag, tag);
-    return;
+    return !movies || !Gone();
   }
   std::string chosen;
   const bool byIndicator = StartsNoCase(tag, kByIndicator);
   if (byIndicator) chosen = ChooseByIndicator(tag);
   // The indicator's state and the code's resolution may unload the screen
   // (a plug-in, a command); outside the event loop it is freed at once.
-  if (byIndicator && Gone()) return;
-  std::string text = GetLabelText(byIndicator ? chosen : tag, s.GetTip(n));
-  if (Gone()) return;
+  if (byIndicator && Gone()) return false;
+  // The format is the screen's own text, not a copy: the resolution reads
+  // it before it runs anything that could unload the screen.
+  const std::vector<LabelItem>& items = s.LabelTable();
+  const std::string& format = static_cast<size_t>(n) < items.size() ? items[static_cast<size_t>(n)].Mode : kNoFormat;
+  std::string text = GetLabelText(byIndicator ? chosen : tag, format);
+  if (Gone()) return false;
   // An unchanged caption is not written, so its label is not drawn again.
   label = s.ScrLbl(n);
   if (label && text != label->Caption) label->SetCaption(text);
   PassToMovies(s, n, tag, text);
+  return !movies || !Gone();
 }
 
 std::string ScreenRefresh::ChooseByIndicator(const std::string& tag) const {

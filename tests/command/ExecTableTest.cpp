@@ -162,6 +162,32 @@ TEST_F(ExecTableTest, MatchingIsOnTheWholeText) {
   EXPECT_THAT(seen, ElementsAre("play;1", "pause"));
 }
 
+// The rows are found through an index of their commands: a chain of rows
+// spread over a long table is followed in table order, and every way of
+// changing the table after a match (a row added, a row's command edited, a
+// new table) is seen by the next command.
+TEST_F(ExecTableTest, RowsAreFoundInOrderAfterEveryChangeOfTheTable) {
+  Words({"end", "later", "edited", "fresh"});
+  ExecTableRows rows;
+  for (int i = 0; i < 500; ++i) rows.push_back({"filler" + std::to_string(i), "x", ""});
+  rows.push_back({"b", "end", ""});    // 500: before the row that makes "b"
+  rows.push_back({"a", "b", ""});      // 501
+  rows.push_back({"b", "c", ""});      // 502: after it
+  rows.push_back({"c", "end", ""});    // 503
+  app().command.ExecTable = rows;
+  Run("\"a\"");
+  app().command.ExecTable.push_back({"d", "later", ""});
+  Run("\"d\"");
+  app().command.ExecTable[0].Command = "e";
+  app().command.ExecTable[0].Replacement = "edited";
+  Run("\"e\"");
+  app().command.ExecTable = {{"f", "fresh", ""}};
+  Run("\"f\"");
+  Run("\"a\"");
+  EXPECT_THAT(seen, ElementsAre("end", "later", "edited", "fresh"));
+  EXPECT_THAT(unmatched, ElementsAre("a"));
+}
+
 TEST_F(ExecTableTest, ContextsOfSourcesScreensAndThePlayerState) {
   ScreenHandle player = AddScreen("audio_player.skin");
   bool xm = false, sr = false, fm = false, mm = false;

@@ -95,7 +95,11 @@ void Compositor::DrawBands(const std::vector<Layer>& layers, SurfaceView target,
     const int bottom = std::min(top + kBandRows, target.Height());
     if (background) FillRect(target, Rect{0, top, target.Width(), bottom - top}, *background);
     for (size_t k = 0; k < layers.size(); ++k) {
-      if (k + 1 < layers.size() && BlendsStraightOver(layers[k], layers[k + 1])) {
+      if (k + 2 < layers.size() && BlendsStraightOver(layers[k], layers[k + 1]) &&
+          BlendsOverBlend(layers[k + 1], layers[k + 2])) {
+        DrawRowsTwiceBlended(layers[k], layers[k + 1], layers[k + 2], target, originY, top, bottom);
+        k += 2;
+      } else if (k + 1 < layers.size() && BlendsStraightOver(layers[k], layers[k + 1])) {
         DrawRowsBlended(layers[k], layers[k + 1], target, originY, top, bottom);
         ++k;
       } else {
@@ -117,6 +121,19 @@ void Compositor::DrawRowsBlended(const Layer& below, const Layer& above, Surface
   for (int j = from; j < to; ++j)
     BlendConstantRowOver(target.Row(area.y + j - originY) + below.outX, above.image.Row(j), below.image.Row(j), area.w,
                          above.alpha);
+}
+
+bool Compositor::BlendsOverBlend(const Layer& mid, const Layer& top) {
+  return top.alpha < 255 && !top.clip && top.area == mid.area;
+}
+
+void Compositor::DrawRowsTwiceBlended(const Layer& below, const Layer& mid, const Layer& top, SurfaceView target,
+                                      int originY, int topRow, int bottom) {
+  const Rect& area = below.area;
+  const int from = std::max(topRow + originY, area.y) - area.y, to = std::min(bottom + originY, area.Bottom()) - area.y;
+  for (int j = from; j < to; ++j)
+    BlendTwoConstantRowsOver(target.Row(area.y + j - originY) + below.outX, below.image.Row(j), mid.image.Row(j),
+                             mid.alpha, top.image.Row(j), top.alpha, top.keyed, top.key, area.w);
 }
 
 bool Compositor::HidesBelow(const Form& form, const Rect& area) {

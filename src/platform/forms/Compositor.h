@@ -62,6 +62,11 @@ class Compositor {
   static bool BlendsStraightOver(const Layer& below, const Layer& above);
   static void DrawRowsBlended(const Layer& below, const Layer& above, SurfaceView target, int originY, int top,
                               int bottom);
+  // A second translucent form right over those two (a fade over the
+  // dimmed screen): both blends in one pass over the rows.
+  static bool BlendsOverBlend(const Layer& mid, const Layer& top);
+  static void DrawRowsTwiceBlended(const Layer& below, const Layer& mid, const Layer& top, SurfaceView target,
+                                   int originY, int topRow, int bottom);
 };
 
 }  // namespace dw::platform

@@ -81,6 +81,40 @@ __attribute__((target("avx2"))) int RowAvx2(uint32_t* out, const uint32_t* src, 
   return i;
 }
 
+// Eight pixels of s over d with the weight pair; the alpha bytes are left
+// as they come (the caller makes the result opaque once).
+__attribute__((target("avx2"))) inline __m256i Blend256(__m256i s, __m256i d, __m256i weights) {
+  const __m256i signs = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i ss = _mm256_xor_si256(s, signs), ds = _mm256_xor_si256(d, signs);
+  const __m256i lo = Mix256(_mm256_unpacklo_epi8(ss, ds), weights);
+  const __m256i hi = Mix256(_mm256_unpackhi_epi8(ss, ds), weights);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Both blends of BlendTwoConstantRowsOver, eight pixels at a time; the
+// middle result stays in a register, and only the last is made opaque (the
+// alpha byte of the middle one never reaches a colour byte). Keyed or not
+// is chosen once a row, not for every eight pixels.
+template <bool kKeyed>
+__attribute__((target("avx2"))) int TwoRowsAvx2(uint32_t* out, const uint32_t* under, const uint32_t* mid,
+                                                uint32_t midAlpha, const uint32_t* top, uint32_t topAlpha,
+                                                uint32_t key, int n) {
+  const __m256i midWeights = _mm256_set1_epi16(static_cast<short>(midAlpha | (255 - midAlpha) << 8));
+  const __m256i topWeights = _mm256_set1_epi16(static_cast<short>(topAlpha | (255 - topAlpha) << 8));
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), keys = _mm256_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i below = Blend256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mid + i)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i)), midWeights);
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+    __m256i r = Blend256(s, below, topWeights);
+    if constexpr (kKeyed) r = _mm256_blendv_epi8(r, below, _mm256_cmpeq_epi32(_mm256_and_si256(s, rgb), keys));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(r, opaque));
+  }
+  return i;
+}
+
 #endif
 
 void Row(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha, bool keyed, uint32_t key) {
@@ -103,6 +137,19 @@ void BlendConstantRowOver(uint32_t* out, const uint32_t* src, const uint32_t* un
 
 void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb) {
   Row(out, src, out, n, alpha, true, keyRgb & 0xFFFFFFu);
+}
+
+void BlendTwoConstantRowsOver(uint32_t* out, const uint32_t* under, const uint32_t* mid, uint32_t midAlpha,
+                              const uint32_t* top, uint32_t topAlpha, bool keyed, uint32_t keyRgb, int n) {
+  int done = 0;
+#ifdef DW_BLEND_X86
+  if (CpuHasAvx2())
+    done = keyed ? TwoRowsAvx2<true>(out, under, mid, midAlpha, top, topAlpha, keyRgb & 0xFFFFFFu, n)
+                 : TwoRowsAvx2<false>(out, under, mid, midAlpha, top, topAlpha, 0, n);
+#endif
+  // The rest (all of it without AVX2) in two passes over out.
+  Row(out + done, mid + done, under + done, n - done, midAlpha, false, 0);
+  Row(out + done, top + done, out + done, n - done, topAlpha, keyed, keyRgb & 0xFFFFFFu);
 }
 
 }  // namespace dw::platform

@@ -13,6 +13,13 @@ void BlendConstantRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha)
 // may be under. Saves copying an opaque form's row before blending over it.
 void BlendConstantRowOver(uint32_t* out, const uint32_t* src, const uint32_t* under, int n, uint32_t alpha);
 void BlendConstantKeyedRow(uint32_t* out, const uint32_t* src, int n, uint32_t alpha, uint32_t keyRgb);
+// Two translucent rows over a third in one pass (a screen under the dimmer
+// under a fade): mid blended over under at midAlpha, then top over that at
+// topAlpha, left out where top shows keyRgb when keyed. The same pixels as
+// BlendConstantRowOver followed by BlendConstantKeyedRow (or
+// BlendConstantRow), without storing and reading back the middle result.
+void BlendTwoConstantRowsOver(uint32_t* out, const uint32_t* under, const uint32_t* mid, uint32_t midAlpha,
+                              const uint32_t* top, uint32_t topAlpha, bool keyed, uint32_t keyRgb, int n);
 
 // One pixel the same way (the rows' tails, and forms cut by a region).
 constexpr uint32_t BlendConstantPixel(uint32_t src, uint32_t dst, uint32_t alpha) {

@@ -5,6 +5,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Shape.h"
+#include "platform/pixels/BlendRows.h"
 #include "support/HeadlessPlatform.h"
 
 namespace dw::platform {
@@ -39,6 +40,42 @@ TEST(Compose, KeyColouredPixelsShowTheFormBelow) {
   EXPECT_EQ(p.FrameRgb(50, 10), 0x0000FFu);  // blue from below
   keyed.ClearColourKey();
   EXPECT_EQ(p.FrameRgb(50, 10), 0xFF00FFu);
+}
+
+// A dimmer and a keyed fade over a screen, all of one size, are blended in
+// one pass; a fade over part of the screen in two. Either way every pixel
+// is the screen, dimmed, then faded over where the fade is not the key.
+TEST(Compose, ADimmerAndAKeyedFadeOverAScreenBlendAsTwoPassesWould) {
+  constexpr int kSize = 40;
+  const Rect parts[] = {Rect{0, 0, kSize, kSize}, Rect{5, 3, 30, 20}};
+  for (const Rect& fadeArea : parts) {
+    SCOPED_TRACE(fadeArea.w == kSize ? "the fade covers the screen" : "the fade covers a part");
+    HeadlessPlatform p(kSize, kSize);
+    Form& screen = p.MakeForm(Rect{0, 0, kSize, kSize}, kWhite);
+    Form& dimmer = p.MakeForm(Rect{0, 0, kSize, kSize}, kBlack);
+    Form& fade = p.MakeForm(fadeArea, kKey);
+    auto mixed = [](int x, int y, uint32_t k) {
+      return 0xFF000000u | (static_cast<uint32_t>(x) * 6151u + static_cast<uint32_t>(y) * 433u) * k;
+    };
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) screen.Picture().SetPixel(x, y, mixed(x, y, 2654435761u));
+    for (int y = 0; y < fadeArea.h; ++y)
+      for (int x = 0; x < fadeArea.w; ++x)
+        if ((x + y) % 3) fade.Picture().SetPixel(x, y, mixed(x, y, 40503u));
+    dimmer.SetOpacity(127);
+    fade.SetOpacity(130);
+    fade.SetColourKey(kKey);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        uint32_t want = BlendConstantPixel(0xFF000000u, screen.Picture().Pixel(x, y), 127);
+        if (fadeArea.Contains(x, y)) {
+          const uint32_t f = fade.Picture().Pixel(x - fadeArea.x, y - fadeArea.y);
+          if ((f & 0xFFFFFFu) != (ArgbFromColour(kKey) & 0xFFFFFFu)) want = BlendConstantPixel(f, want, 130);
+        }
+        ASSERT_EQ(p.FrameRgb(x, y), want & 0xFFFFFFu) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Compose, TopMostFormStaysAboveANormalOneBroughtToTheFront) {

@@ -1,7 +1,7 @@
 // The rows the compositor and the picture blends draw with: the wide paths
 // give what one pixel at a time gives, at every length (their tails too).
 // Translucent forms with and without a key colour, over the row itself or
-// over another row; source-over of premultiplied pictures as pixman gave it
+// over another row, and two of them over a row in one pass; source-over of premultiplied pictures as pixman gave it
 // before, whether a block of pixels is opaque, clear, translucent or mixed,
 // and for sources that are not validly premultiplied (the sums saturate).
 #include "platform/pixels/BlendRows.h"
@@ -40,6 +40,32 @@ TEST(BlendRows, WidePathsMatchThePixelRuleAtEveryLength) {
         ASSERT_EQ(over[i], plain[i]) << "over another row, alpha " << alpha << " n " << n << " at " << i;
         const uint32_t want = (src[i] & 0xFFFFFFu) == kKey ? dst[i] : BlendConstantPixel(src[i], dst[i], alpha);
         ASSERT_EQ(keyed[i], want) << "keyed, alpha " << alpha << " n " << n << " at " << i;
+      }
+    }
+  }
+  // Two translucent rows over a third in one pass (the dimmer and a fade
+  // over a screen): the pixels of the two passes it stands for, with the
+  // middle row's alpha bytes as they come, the top keyed or not.
+  for (uint32_t midAlpha : {0u, 127u, 255u}) {
+    for (uint32_t topAlpha : {0u, 1u, 130u, 254u}) {
+      for (int n : {0, 1, 7, 8, 9, 17, 800}) {
+        std::vector<uint32_t> under(static_cast<size_t>(n)), mid(static_cast<size_t>(n)), top(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+          under[i] = random() | 0xFF000000u;
+          mid[i] = random();
+          top[i] = i % 3 == 1 ? (random() & 0xFF000000u) | kKey : random();
+        }
+        for (bool keyed : {false, true}) {
+          std::vector<uint32_t> twoPasses(static_cast<size_t>(n)), onePass(static_cast<size_t>(n), 0x12345678u);
+          BlendConstantRowOver(twoPasses.data(), mid.data(), under.data(), n, midAlpha);
+          keyed ? BlendConstantKeyedRow(twoPasses.data(), top.data(), n, topAlpha, kKey)
+                : BlendConstantRow(twoPasses.data(), top.data(), n, topAlpha);
+          BlendTwoConstantRowsOver(onePass.data(), under.data(), mid.data(), midAlpha, top.data(), topAlpha, keyed,
+                                   kKey, n);
+          for (int i = 0; i < n; ++i)
+            ASSERT_EQ(onePass[i], twoPasses[i]) << "alphas " << midAlpha << "/" << topAlpha << " keyed " << keyed
+                                                << " n " << n << " at " << i;
+        }
       }
     }
   }
