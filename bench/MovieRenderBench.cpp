@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/forms/Form.h"
@@ -76,10 +77,13 @@ void BM_PlayingClip720pInto800x480(benchmark::State& state) {
   {
     dw::MpvMovie movie(runtime->Loop(), runtime->GetDesktop());
     movie.Filename = clip;
-    movie.openMovieWindow(static_cast<long long>(form.Handle().id), "child");
+    // The open waits 2 s for the first frame: a machine busy enough to
+    // miss that gets two more tries.
+    for (int tries = 0; tries < 3 && (tries == 0 || movie.Error != 0); ++tries)
+      movie.openMovieWindow(static_cast<long long>(form.Handle().id), "child");
     dw::MpvMovieHandle* player = movie.Player();
     if (movie.Error != 0 || !player) {
-      state.SkipWithError("the clip did not open");
+      state.SkipWithError(("the clip did not open (error " + std::to_string(movie.Error) + ")").c_str());
     } else {
       dw::platform::EventLoop& loop = runtime->Loop();
       dw::platform::Presenter& presenter = runtime->GetPresenter();

@@ -3,6 +3,7 @@
 // its descriptors and threads.
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -30,6 +31,18 @@ inline size_t ThreadsBornSince(const std::set<std::string>& before) {
   size_t born = 0;
   for (const std::string& id : ThreadIds()) born += before.count(id) == 0 ? 1 : 0;
   return born;
+}
+// Their names ("mpv/demux ao"), for a failure's message.
+inline std::string NamesOfThreadsBornSince(const std::set<std::string>& before) {
+  std::string names;
+  for (const std::string& id : ThreadIds()) {
+    if (before.count(id) != 0) continue;
+    std::ifstream comm("/proc/self/task/" + id + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    names += (names.empty() ? "" : ", ") + name;
+  }
+  return names;
 }
 
 }  // namespace dw::test

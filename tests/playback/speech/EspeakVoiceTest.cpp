@@ -136,8 +136,10 @@ TEST_F(EspeakVoiceTest, BadTextsAreSpokenAsFarAsTheyGoAndTheQueueIsBounded) {
 
 TEST_F(EspeakVoiceTest, EndingTheVoiceLeavesNoThreadBehind) {
   // The engine's own thread and mpv's library are the process's: made once.
+  // Loading both is the slow part of a first text: a machine busy with a
+  // whole-suite run beside it has taken more than 10 s for it.
   Make().Speak("warm up", 1);
-  ASSERT_TRUE(Until([&] { return !voice->Speaking(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(Until([&] { return !voice->Speaking(); }, std::chrono::seconds(60)));
   voice.reset();
   // The voices' own threads are those born after this: a thread of the
   // process that ends meanwhile is none of theirs.
@@ -149,7 +151,7 @@ TEST_F(EspeakVoiceTest, EndingTheVoiceLeavesNoThreadBehind) {
     voice.reset();
   }
   EXPECT_TRUE(Until([&] { return ThreadsBornSince(before) == 0; }, std::chrono::seconds(5)))
-      << ThreadsBornSince(before) << " threads left of the voices";
+      << ThreadsBornSince(before) << " threads left of the voices: " << NamesOfThreadsBornSince(before);
 }
 
 const platform::MpvLibrary* LibraryWithoutStreams() {
