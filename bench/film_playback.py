@@ -159,10 +159,10 @@ def run_mpv(work, display, clip, warm, seconds, screen):
     mpv = subprocess.Popen(["mpv", "--no-config", "--vo=x11", "--ao=null", "--geometry=800x480+0+0",
                             "--no-border", "--no-terminal", f"--input-ipc-server={ipc}", clip], env=env)
     try:
-        if not wait_for(lambda: os.path.exists(ipc), 10):
+        if not wait_for(lambda: os.path.exists(ipc), 60):
             sys.exit("mpv did not start")
-        link = wait_for(lambda: _try(lambda: MpvIpc(ipc)), 10)
-        wait_for(lambda: (link.get("time-pos") or 0) > 0.5, 10)
+        link = wait_for(lambda: _try(lambda: MpvIpc(ipc)), 60)
+        wait_for(lambda: (link.get("time-pos") or 0) > 0.5, 60)
         time.sleep(warm)
 
         def sample():
@@ -216,11 +216,11 @@ def run_program(work, display, build, clip, warm, seconds, screen):
                     return f.read()
             except OSError:
                 return ""
-        if not wait_for(lambda: "Leave Exec: False, menu.skin, ONSKINSTART" in log(), 20):
+        if not wait_for(lambda: "Leave Exec: False, menu.skin, ONSKINSTART" in log(), 90):
             sys.exit("the main menu did not show:\n" + log()[-3000:])
         # The Video tile's command: the video folder's films play.
         subprocess.run([os.path.join(build, "dwsend"), "load;video_player.skin"], env=env, check=True)
-        if not wait_for(lambda: "video_player.skin, \"ONSONGSTART\"" in log(), 20):
+        if not wait_for(lambda: "video_player.skin, \"ONSONGSTART\"" in log(), 90):
             sys.exit("the film did not start:\n" + log()[-3000:])
         time.sleep(warm)
         a = (time.monotonic(), cpu_seconds(program_run.pid), screen.count())
