@@ -100,7 +100,9 @@ class PresentedFrames:
             select.select([self.display.fileno()], [], [], 0.1)
             for _ in range(self.display.pending_events()):
                 event = self.display.next_event()
-                if not isinstance(event, xdamage.DamageNotify):
+                # The library registers a copy of the event's class: its
+                # name, not the class, tells the event.
+                if type(event).__name__ != "DamageNotify":
                     continue
                 with self.lock:
                     if self.last is None or (event.timestamp - self.last) % (1 << 32) >= 3:
