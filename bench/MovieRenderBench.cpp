@@ -1,19 +1,24 @@
-// One frame of a 1280 × 720 H.264 clip drawn by mpv's software renderer
-// into an 800 × 480 MovieView and composed into the display's frame, next
-// to a memcpy of the same 800 × 480 frame measured in the same run:
-// counters "ms_per_frame" and "ratio" = frame / memcpy. "first_ms" is the
-// first frame after a size change (mpv sets up its scaler again).
+// A playing 1280 × 720 H.264 clip, frame after frame, end to end: decoded
+// by libmpv, drawn by its software renderer into an 800 × 480 MovieView
+// (the program's pixels) and presented by the program's presenter on the
+// display this machine gives the program (Runtime::Open: SDL where a
+// display answers or DW_DISPLAY=sdl, else headless; the label says which).
+// mpv shows each frame as soon as it is decoded (untimed) and plays the
+// clip over and over, so a frame's time is the whole path's, not the clip's
+// pace. Next to each frame, in the same iteration, a memcpy of one 800 × 480
+// frame is timed: counters "ms_per_frame", "memcpy_ms" and "ratio" =
+// frame / memcpy. "first_ms" is the first frame after a size change (mpv
+// sets up its scaler again).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/display/FakeDisplayModes.h"
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/forms/Form.h"
-#include "platform/loop/SystemClock.h"
 #include "platform/Runtime.h"
 #include "playback/video/MpvMovie.h"
 #include "playback/video/MpvMovieHandle.h"
@@ -24,66 +29,97 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-double MemcpyMs(int width, int height, int rounds) {
-  std::vector<uint32_t> from(static_cast<size_t>(width) * height, 0xFF102030u);
-  std::vector<uint32_t> to(from.size());
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
+constexpr int kWidth = 800, kHeight = 480;
+
+// One frame's worth of pixels copied, the yardstick of each iteration.
+class FrameCopy {
+ public:
+  FrameCopy() : from_(static_cast<size_t>(kWidth) * kHeight, 0xFF102030u), to_(from_.size()) {}
+  double Ms() {
+    const auto start = Clock::now();
+    std::memcpy(to_.data(), from_.data(), from_.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
+    return ::Ms(Clock::now() - start).count();
   }
-  return Ms(std::chrono::steady_clock::now() - start).count() / rounds;
+
+ private:
+  std::vector<uint32_t> from_, to_;
+};
+
+void WriteMpvConf(const std::string& path) {
+  if (std::FILE* conf = std::fopen(path.c_str(), "wb")) {
+    // No sound card; every frame as soon as it is decoded; the clip again
+    // from its start at its end.
+    std::fputs("ao=null\nuntimed=yes\nloop-file=inf\n", conf);
+    std::fclose(conf);
+  }
 }
 
-void BM_MovieFrame720pInto800x480(benchmark::State& state) {
+void BM_PlayingClip720pInto800x480(benchmark::State& state) {
   dw::bench::ScratchFolder folder("dwbench-movie");
   const std::string clip = dw::test::HdTestClip(folder.Path() + "hd.mp4");
   if (clip.empty()) {
     state.SkipWithError("ffmpeg made no clip");
     return;
   }
-  std::FILE* conf = std::fopen((folder.Path() + "mpv.conf").c_str(), "wb");
-  if (conf) {
-    std::fputs("ao=null\n", conf);
-    std::fclose(conf);
-  }
+  WriteMpvConf(folder.Path() + "mpv.conf");
   dw::ResetApp();
   dw::InitFileManager(folder.Path(), folder.Path());
-  auto runtime = std::make_unique<dw::platform::Runtime>(
-      std::make_unique<dw::platform::SystemClock>(), std::make_unique<dw::platform::HeadlessDisplay>(800, 480),
-      std::make_unique<dw::platform::FakeDisplayModes>(dw::platform::DisplayMode{800, 480, 32, 60}));
+  auto runtime = dw::platform::Runtime::Open(kWidth, kHeight, false);
   dw::app().runtime = runtime.get();
   dw::platform::Form& form = runtime->GetDesktop().CreateForm("frmMP");
-  form.SetBounds(0, 0, 800, 480);
+  form.SetBounds(0, 0, kWidth, kHeight);
   form.Show();
   {
     dw::MpvMovie movie(runtime->Loop(), runtime->GetDesktop());
     movie.Filename = clip;
-    movie.openMovieWindow(static_cast<long long>(form.Handle().id), "child");
-    if (movie.Error != 0 || !movie.Player()) {
-      state.SkipWithError("the clip did not open");
+    // The open waits 2 s for the first frame: a machine busy enough to
+    // miss that gets two more tries.
+    for (int tries = 0; tries < 3 && (tries == 0 || movie.Error != 0); ++tries)
+      movie.openMovieWindow(static_cast<long long>(form.Handle().id), "child");
+    dw::MpvMovieHandle* player = movie.Player();
+    if (movie.Error != 0 || !player) {
+      state.SkipWithError(("the clip did not open (error " + std::to_string(movie.Error) + ")").c_str());
     } else {
+      dw::platform::EventLoop& loop = runtime->Loop();
+      dw::platform::Presenter& presenter = runtime->GetPresenter();
       // The first frame after a size change, then the steady cost.
-      movie.sizeLocateMovie(0, 0, 799, 480);
-      const auto first = std::chrono::steady_clock::now();
-      movie.sizeLocateMovie(0, 0, 800, 480);
-      const double firstMs = Ms(std::chrono::steady_clock::now() - first).count();
-      runtime->GetPresenter().PresentNow();
-      const double copy = MemcpyMs(800, 480, 200);
-      const auto start = std::chrono::steady_clock::now();
+      movie.sizeLocateMovie(0, 0, kWidth - 1, kHeight);
+      const auto first = Clock::now();
+      movie.sizeLocateMovie(0, 0, kWidth, kHeight);
+      const double firstMs = Ms(Clock::now() - first).count();
+      presenter.PresentNow();
+      movie.playMovie();
+      // The decoder's threads under way.
+      const int64_t started = player->FramesDrawn();
+      loop.RunUntil([&] { return player->FramesDrawn() >= started + 10; }, std::chrono::seconds(20));
+      FrameCopy copy;
+      double frameMs = 0, copyMs = 0;
+      const int64_t drawnBefore = player->FramesDrawn();
       for (auto _ : state) {
-        movie.Player()->Redraw();
-        runtime->GetPresenter().PresentNow();
+        const auto start = Clock::now();
+        const int64_t drawn = player->FramesDrawn();
+        if (!loop.RunUntil([&] { return player->FramesDrawn() > drawn; }, std::chrono::seconds(5))) {
+          state.SkipWithError("no new frame came within 5 s");
+          break;
+        }
+        presenter.PresentChanges();
+        frameMs += Ms(Clock::now() - start).count();
+        copyMs += copy.Ms();
       }
-      const double perFrame =
-          Ms(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
-      state.counters["ms_per_frame"] = perFrame;
-      state.counters["memcpy_ms"] = copy;
-      state.counters["ratio"] = perFrame / copy;
+      const double frames = static_cast<double>(player->FramesDrawn() - drawnBefore);
+      const double n = static_cast<double>(state.iterations());
+      state.counters["ms_per_frame"] = frameMs / n;
+      state.counters["memcpy_ms"] = copyMs / n;
+      state.counters["ratio"] = copyMs > 0 ? frameMs / copyMs : 0;
       state.counters["first_ms"] = firstMs;
+      state.counters["frames"] = frames;
+      state.counters["dropped"] = static_cast<double>(player->FramesDropped());
+      state.SetLabel("presented on the " + runtime->GetDisplay().Kind() + " display");
     }
     movie.closeMovie();
   }
@@ -93,4 +129,4 @@ void BM_MovieFrame720pInto800x480(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MovieFrame720pInto800x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayingClip720pInto800x480)->Unit(benchmark::kMillisecond);

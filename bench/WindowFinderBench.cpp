@@ -6,6 +6,12 @@
 // time over the floor's (1 = as fast; the goal is at most 3). Needs an X
 // server of its own: run it as `tests/support/with-xvfb.sh 1024x768x24 build/WindowFinderBench`;
 // without DISPLAY it reports an error and measures nothing.
+//
+// The windows and both connections are made once and kept for the whole
+// run: the benchmark library calls the function once per trial and per
+// repetition, and a server whose last client left resets (or, caught in
+// the middle of that, refuses the next connection), which failed a run
+// and left its repetitions with unequal counts.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,7 +92,7 @@ void BM_FindAppWindowOver200XWindows(benchmark::State& state) {
     state.SkipWithError("needs an X server of its own (xvfb-run -a)");
     return;
   }
-  OtherPrograms programs;
+  static const OtherPrograms programs;
   if (!programs.Ready()) {
     state.SkipWithError("the X server does not answer");
     return;
@@ -108,7 +114,6 @@ void BM_FindAppWindowOver200XWindows(benchmark::State& state) {
   state.counters["times_name_fetch"] = floorNs > 0 ? ns / floorNs : 0;
   state.SetItemsProcessed(state.iterations() * kWindows);
   dw::ResetApp();
-  dw::platform::XConnection::Close();
 }
 BENCHMARK(BM_FindAppWindowOver200XWindows)->Unit(benchmark::kMicrosecond);
 

@@ -1,26 +1,44 @@
 #!/usr/bin/env python3
 """Plays one 1280 x 720 H.264 clip on the video screen of the shipped skin and
 in the mpv program's own X11 output, one after the other on the same private
-Xvfb display, and prints each one's share of a core, frames shown a second and
-frames dropped over the same stretch of playing, then the program's CPU share
-as a ratio to mpv's (the goal: at most 1.2).
+Xvfb display, and prints for each, over the same stretch of playing, its share
+of a core, the frames it presented a second and the frames it missed, then
+the program's CPU share as a ratio to mpv's (the goal: at most 1.2).
 
-    bench/film_playback.py [build folder] [--seconds N]
+    bench/film_playback.py [build folder] [--seconds N] [--rounds N]
 
-Needs Xvfb, ffmpeg and mpv. Nothing reaches the desktop or the sound card:
-the display is a private Xvfb server, sound goes to mpv's null output.
+Presented frames are counted alike for both, by the X server: a damage
+object on the root window reports each change of what the screen shows, and
+changes less than 3 ms apart (one frame put in several rectangles) count as
+one frame. Missed frames are those the clip had for the stretch (30 a
+second) that were not presented; for mpv, the frames it says it dropped
+over the stretch are printed beside them.
+
+Needs Xvfb, ffmpeg, mpv and python3-xlib. Nothing reaches the desktop or the
+sound card: the display is a private Xvfb server, sound goes to mpv's null
+output.
 """
 import argparse
 import os
-import re
+import select
 import shutil
-import signal
 import socket
 import json
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+try:
+    from Xlib import display as xdisplay
+    from Xlib.ext import damage as xdamage
+except ImportError:
+    # python3-xlib is installed for the system's Python; another python3
+    # first on PATH hands over to it.
+    if os.path.exists("/usr/bin/python3") and os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    sys.exit("python3-xlib is not installed (scripts/deps installs it)")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -58,6 +76,51 @@ def start_xvfb(work):
     return xvfb, ":" + number.decode().strip()
 
 
+class PresentedFrames:
+    """Counts the frames that reach the screen of an X server, whoever draws
+    them: a damage object on the root window reports each change (at the
+    non-empty level), and is emptied again at once. Reports less than 3 ms
+    apart by the server's clock are one frame."""
+
+    def __init__(self, name):
+        self.display = xdisplay.Display(name)
+        # The server answers no other damage request before this one.
+        self.display.damage_query_version()
+        self.damage = self.display.screen().root.damage_create(xdamage.DamageReportNonEmpty)
+        self.display.sync()
+        self.frames = 0
+        self.last = None
+        self.lock = threading.Lock()
+        self.stopping = False
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while not self.stopping:
+            select.select([self.display.fileno()], [], [], 0.1)
+            for _ in range(self.display.pending_events()):
+                event = self.display.next_event()
+                # The library registers a copy of the event's class: its
+                # name, not the class, tells the event.
+                if type(event).__name__ != "DamageNotify":
+                    continue
+                with self.lock:
+                    if self.last is None or (event.timestamp - self.last) % (1 << 32) >= 3:
+                        self.frames += 1
+                    self.last = event.timestamp
+                self.display.damage_subtract(self.damage)
+                self.display.flush()
+
+    def count(self):
+        with self.lock:
+            return self.frames
+
+    def close(self):
+        self.stopping = True
+        self.thread.join()
+        self.display.close()
+
+
 def make_clip(path, seconds):
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                     f"testsrc2=size=1280x720:rate=30:duration={seconds}", "-c:v", "libx264", "-preset", "veryfast",
@@ -80,7 +143,15 @@ class MpvIpc:
                 return answer.get("data")
 
 
-def run_mpv(work, display, clip, warm, seconds):
+CLIP_FPS = 30
+
+
+def missed(seconds, presented):
+    """The clip's frames for a stretch that were not presented."""
+    return max(0, round(CLIP_FPS * seconds) - presented)
+
+
+def run_mpv(work, display, clip, warm, seconds, screen):
     """mpv's own X11 output at the size the program shows the film while it is
     measured: with the first settings the video screen hides its controls
     after 4 idle seconds (videoautohide, videohidetime), and the film then
@@ -90,22 +161,22 @@ def run_mpv(work, display, clip, warm, seconds):
     mpv = subprocess.Popen(["mpv", "--no-config", "--vo=x11", "--ao=null", "--geometry=800x480+0+0",
                             "--no-border", "--no-terminal", f"--input-ipc-server={ipc}", clip], env=env)
     try:
-        if not wait_for(lambda: os.path.exists(ipc), 10):
+        if not wait_for(lambda: os.path.exists(ipc), 60):
             sys.exit("mpv did not start")
-        link = wait_for(lambda: _try(lambda: MpvIpc(ipc)), 10)
-        wait_for(lambda: (link.get("time-pos") or 0) > 0.5, 10)
+        link = wait_for(lambda: _try(lambda: MpvIpc(ipc)), 60)
+        wait_for(lambda: (link.get("time-pos") or 0) > 0.5, 60)
         time.sleep(warm)
 
         def sample():
-            return (time.monotonic(), cpu_seconds(mpv.pid), link.get("estimated-frame-number") or 0,
+            return (time.monotonic(), cpu_seconds(mpv.pid), screen.count(),
                     (link.get("frame-drop-count") or 0) + (link.get("decoder-frame-drop-count") or 0))
 
         a = sample()
         time.sleep(seconds)
         b = sample()
         wall = b[0] - a[0]
-        dropped = b[3] - a[3]
-        return (b[1] - a[1]) / wall, (b[2] - a[2] - dropped) / wall, dropped
+        presented = b[2] - a[2]
+        return (b[1] - a[1]) / wall, presented / wall, missed(wall, presented), b[3] - a[3]
     finally:
         mpv.kill()
         mpv.wait()
@@ -118,7 +189,7 @@ def _try(make):
         return None
 
 
-def run_program(work, display, build, clip, warm, seconds):
+def run_program(work, display, build, clip, warm, seconds, screen):
     """The program on the shipped skin, its first settings, the clip in its video folder."""
     home = os.path.join(work, "home")
     videos = os.path.join(home, "Videos")
@@ -147,31 +218,26 @@ def run_program(work, display, build, clip, warm, seconds):
                     return f.read()
             except OSError:
                 return ""
-        if not wait_for(lambda: "Leave Exec: False, menu.skin, ONSKINSTART" in log(), 20):
+        if not wait_for(lambda: "Leave Exec: False, menu.skin, ONSKINSTART" in log(), 90):
             sys.exit("the main menu did not show:\n" + log()[-3000:])
         # The Video tile's command: the video folder's films play.
         subprocess.run([os.path.join(build, "dwsend"), "load;video_player.skin"], env=env, check=True)
-        if not wait_for(lambda: "video_player.skin, \"ONSONGSTART\"" in log(), 20):
+        if not wait_for(lambda: "video_player.skin, \"ONSONGSTART\"" in log(), 90):
             sys.exit("the film did not start:\n" + log()[-3000:])
-        started = time.monotonic()
         time.sleep(warm)
-        a = (time.monotonic(), cpu_seconds(program_run.pid))
+        a = (time.monotonic(), cpu_seconds(program_run.pid), screen.count())
         time.sleep(seconds)
-        b = (time.monotonic(), cpu_seconds(program_run.pid))
-        # The program's end closes the film, which says what it drew.
-        program_run.send_signal(signal.SIGTERM)
-        program_run.wait(10)
-        counts = re.search(r"Video: the film drew (\d+) frames, (\d+) dropped", log())
-        if not counts:
-            sys.exit("the program did not say what the film drew:\n" + log()[-3000:])
-        stopped = time.monotonic()
+        b = (time.monotonic(), cpu_seconds(program_run.pid), screen.count())
         renderer = "software" if "SDL's software renderer" in log() else "SDL's first choice"
-        # The film's frames are counted from its start to the stop: the
-        # rate is over that span.
-        shown = int(counts.group(1)) / (stopped - started)
-        return (b[1] - a[1]) / (b[0] - a[0]), shown, int(counts.group(2)), renderer
+        wall = b[0] - a[0]
+        presented = b[2] - a[2]
+        return (b[1] - a[1]) / wall, presented / wall, missed(wall, presented), renderer
     finally:
-        if program_run.poll() is None:
+        # Asked to end first, as a user's machine ends it.
+        program_run.terminate()
+        try:
+            program_run.wait(10)
+        except subprocess.TimeoutExpired:
             program_run.kill()
             program_run.wait()
 
@@ -180,7 +246,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("--seconds", type=float, default=20, help="the stretch measured a round (default 20)")
-    parser.add_argument("--rounds", type=int, default=3, help="rounds of the two, taking turns (default 3)")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds of the two, taking turns (default 5)")
     args = parser.parse_args()
     for tool in ("Xvfb", "ffmpeg", "mpv"):
         if not shutil.which(tool):
@@ -193,22 +259,28 @@ def main():
         clip = os.path.join(work, "clip720p.mp4")
         make_clip(clip, int(args.seconds + warm + 7))
         xvfb, display = start_xvfb(work)
+        screen = None
         try:
+            screen = PresentedFrames(display)
             # The two take turns, so that a change in the machine's load
             # falls on both.
             for turn in range(args.rounds):
                 folder = os.path.join(work, f"round{turn}")
                 os.makedirs(folder)
-                mpv = run_mpv(folder, display, clip, warm, args.seconds)
-                program = run_program(folder, display, os.path.abspath(args.build), clip, warm, args.seconds)
+                mpv = run_mpv(folder, display, clip, warm, args.seconds, screen)
+                program = run_program(folder, display, os.path.abspath(args.build), clip, warm, args.seconds, screen)
                 rows.append((mpv, program))
         finally:
+            if screen:
+                screen.close()
             xvfb.terminate()
             xvfb.wait()
-    print(f"clip 1280x720 H.264 30 fps, {args.seconds:.0f} s measured a round on Xvfb 800x480, {args.rounds} rounds")
+    print(f"clip 1280x720 H.264 {CLIP_FPS} fps, {args.seconds:.0f} s measured a round on Xvfb 800x480, "
+          f"{args.rounds} rounds; frames presented as the X server saw them, over the same stretch for both")
     for turn, (mpv, program) in enumerate(rows, 1):
-        print(f"round {turn}: mpv --vo=x11 cpu {100 * mpv[0]:5.1f} % of a core, shown {mpv[1]:5.1f}/s, dropped {mpv[2]};"
-              f" dashwright cpu {100 * program[0]:5.1f} %, shown {program[1]:5.1f}/s, dropped {program[2]}"
+        print(f"round {turn}: mpv --vo=x11 cpu {100 * mpv[0]:5.1f} % of a core, presented {mpv[1]:5.1f}/s,"
+              f" missed {mpv[2]} (mpv says dropped {mpv[3]});"
+              f" dashwright cpu {100 * program[0]:5.1f} %, presented {program[1]:5.1f}/s, missed {program[2]}"
               f" ({program[3]} presenter); ratio {program[0] / mpv[0]:.2f}")
     ratios = sorted(program[0] / mpv[0] for mpv, program in rows)
     print(f"ratio {ratios[len(ratios) // 2]:.2f} (median of {len(ratios)}; goal <= 1.2)")

@@ -272,6 +272,34 @@ class ProgramLauncher {
     return frame;
   }
 
+  // Waits (at most limit) until the program has settled after its start,
+  // for a test that takes a baseline of its memory, descriptors or time:
+  // it answers the bus (Start waited for that), has composed its first
+  // frame, and its player has opened mpv (a thread of mpv's runs), which it
+  // does once the library it loads on a thread of its own after the first
+  // screen is in: that load alone adds some 25 MB and a dozen descriptors.
+  bool WaitSettled(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    if (!Answers(end) || !Frame()) return false;
+    while (!RunsThreadOf("mpv/")) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+  // Whether one of the program's threads has a name starting with prefix.
+  bool RunsThreadOf(const std::string& prefix) const {
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      if (std::getline(comm, name) && name.starts_with(prefix)) return true;
+    }
+    return false;
+  }
+
   // What command (a "writetofile;file;…||addtofile;file;…" chain of `lines`
   // label lines) writes to file, its lines joined by " ", once it reads
   // wanted (asked again for at most 20 s); else what it read last.

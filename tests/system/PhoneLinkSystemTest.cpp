@@ -192,6 +192,9 @@ TEST_F(PhoneLinkSystemTest, APhoneProgramThatDropsEveryConnectionLeavesTheProgra
   ASSERT_TRUE(p.Start(Options("wait 700\nreset\n")));
   ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port));
   ASSERT_TRUE(WaitForLogCount("Phone link: connection lost: ", 1));
+  // The player's library, loaded after the start, opens descriptors of its
+  // own: the count is taken once it is in.
+  ASSERT_TRUE(p.WaitSettled()) << p.LogText();
   const size_t descriptors = OpenDescriptors(p.Pid()).size();
   const size_t messagesBefore = PhoneLog(0).size();
   // Three more connections, each logged by the phone program as its two
@@ -314,8 +317,10 @@ TEST_F(PhoneLinkSystemTest, AListenerOfAnotherUserOnThePortGetsNoByte) {
   ProgramLauncher::Options options = Options();
   port = std::to_string(foreign.Port());
   options.env.push_back("DW_PHONE_PORT=" + port);  // in place of the one Options chose
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(p.Start(options));
+  // Timed from the program's answer: a slow start on a busy machine is no
+  // slowness of the link's.
+  const auto started = std::chrono::steady_clock::now();
   const std::string why = "ERROR: Phone link: port " + port +
                           " is served by a program of another user (user id 65534); the link connects to it and "
                           "sends it nothing";
@@ -404,6 +409,9 @@ TEST_P(PhoneLinkMemoryTest, ALargeMessageLeavesNoMemoryBehind) {
   }
   ASSERT_NE(received.find("<ReInit/>"), std::string::npos) << received;
   EXPECT_TRUE(PhonePids().empty()) << "the test's listener is the phone program";
+  // "Before" is read once the start-up is over (the first frame drawn, the
+  // player's library in), so that it holds all but the message.
+  ASSERT_TRUE(p.WaitSettled()) << p.LogText();
   // A message through the whole path first, so that "before" holds what
   // handling one takes.
   ASSERT_TRUE(SendWithin60s(link, "<PhoneControl.NET><Operator>Before</Operator></PhoneControl.NET>\r"));

@@ -268,8 +268,10 @@ TEST_F(SimulatedPhoneSystemTest, ASecondCopyOnTheSamePortSaysWhyItHasNoLinkAndTh
   WritePhoneSkin(second.dir);
   std::filesystem::create_directories(second.File("lists"));
   std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", second.File(phoneName));
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(second.Start(options)) << second.LogText();
+  // Timed from the second copy's answer: a slow start on a busy machine is
+  // no slowness of the link's.
+  const auto started = std::chrono::steady_clock::now();
   const std::string why = "WARNING! Phone link: port " + port + " is served by another copy's phone program";
   EXPECT_TRUE(second.WaitForLog(why, seconds(15))) << second.LogText();
   EXPECT_LE(std::chrono::steady_clock::now() - started, seconds(12));

@@ -505,6 +505,14 @@ std::wstring PhoneSortKey(std::string_view text) {
   return key;
 }
 
+bool PhoneSortsByValue() { return CollationByCharacterValue(); }
+
+std::string PhoneValueKey(std::string_view text) {
+  std::string key;
+  key.resize(AppendValueKey(text, key, 0));
+  return key;
+}
+
 void SortContacts(std::vector<Contact>& list) { SortContacts(list, 0, LastIndex(list.size())); }
 void SortContacts(std::vector<Contact>& list, int32_t low, int32_t high) {
   SortRecords(list, low, high, [](const Contact& c) -> const std::string& { return c.Name; });

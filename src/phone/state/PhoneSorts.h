@@ -17,6 +17,13 @@ namespace dw {
 // The key that orders like the case-insensitive collation of the text:
 // compare two keys with "<".
 std::wstring PhoneSortKey(std::string_view text);
+// Whether the sorts key a text by its folded characters' values, in UTF-8
+// (the collation is C, POSIX or C.UTF-8, which orders by value alone),
+// rather than by the collation's wide keys above.
+bool PhoneSortsByValue();
+// That key: the folded text in UTF-8, compared byte by byte; it orders as
+// PhoneSortKey does under such a collation.
+std::string PhoneValueKey(std::string_view text);
 
 // Sorts list[low..high] by Name; a range outside the list (or low >= high)
 // leaves the list as it is.

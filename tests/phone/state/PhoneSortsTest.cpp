@@ -47,6 +47,25 @@ bool InKeyOrder(const std::vector<Contact>& list) {
   });
 }
 
+// Where the collation goes by the characters' values, the sort keys by the
+// folded text's bytes: they order every pair as the collation's keys do
+// (long ASCII runs, letters of two, three and four bytes, a NUL, bytes
+// that are not UTF-8).
+TEST_F(PhoneSortsTest, TheValueKeyOrdersAsTheCollationKeyWhereTheCollationGoesByValue) {
+  if (!PhoneSortsByValue()) GTEST_SKIP() << "this run's collation weighs letters";
+  const std::vector<std::string> names = {"",          "a",          "A",           "ab",
+                                          "Abcdefghijk", "abcdefghijK", "abcdefghij",  "\xC3\x96lf",
+                                          "\xC3\xB6lf",  "olf",        "\xE2\x82\xAC 5", "\xF0\x9F\x98\x80",
+                                          "z",         std::string("n\0x", 3), "\xFF\xFE", "\xC3\x28",
+                                          "\xE1\xBA\x9E", "\xC3\x9F"};
+  for (const std::string& a : names)
+    for (const std::string& b : names) {
+      SCOPED_TRACE(::testing::PrintToString(a) + " against " + ::testing::PrintToString(b));
+      EXPECT_EQ(PhoneValueKey(a) < PhoneValueKey(b), PhoneSortKey(a) < PhoneSortKey(b));
+      EXPECT_EQ(PhoneValueKey(a) == PhoneValueKey(b), PhoneSortKey(a) == PhoneSortKey(b));
+    }
+}
+
 TEST_F(PhoneSortsTest, ContactsSortByNameWithoutRegardToCaseAndMoveWhole) {
   std::vector<Contact> list = Contacts({"bob", "Alice", "alice"});
   SortContacts(list);

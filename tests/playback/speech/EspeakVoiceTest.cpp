@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -135,17 +136,22 @@ TEST_F(EspeakVoiceTest, BadTextsAreSpokenAsFarAsTheyGoAndTheQueueIsBounded) {
 
 TEST_F(EspeakVoiceTest, EndingTheVoiceLeavesNoThreadBehind) {
   // The engine's own thread and mpv's library are the process's: made once.
+  // Loading both is the slow part of a first text: a machine busy with a
+  // whole-suite run beside it has taken more than 10 s for it.
   Make().Speak("warm up", 1);
-  ASSERT_TRUE(Until([&] { return !voice->Speaking(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(Until([&] { return !voice->Speaking(); }, std::chrono::seconds(60)));
   voice.reset();
-  const size_t threads = ThreadCount();
+  // The voices' own threads are those born after this: a thread of the
+  // process that ends meanwhile is none of theirs.
+  const std::set<std::string> before = ThreadIds();
   for (int i = 0; i < 3; ++i) {
     Make().Speak("one two three four five six", 1);
     RunFor(std::chrono::milliseconds(200));  // in synthesis or playing
+    ASSERT_GT(ThreadsBornSince(before), 0u) << "the voice works on threads of its own";
     voice.reset();
   }
-  EXPECT_TRUE(Until([&] { return ThreadCount() == threads; }, std::chrono::seconds(5)))
-      << ThreadCount() << " threads, " << threads << " before";
+  EXPECT_TRUE(Until([&] { return ThreadsBornSince(before) == 0; }, std::chrono::seconds(5)))
+      << ThreadsBornSince(before) << " threads left of the voices: " << NamesOfThreadsBornSince(before);
 }
 
 const platform::MpvLibrary* LibraryWithoutStreams() {

@@ -9,6 +9,7 @@
 #include <mpv/render.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/pixels/DrawingMemory.h"
@@ -320,14 +321,15 @@ TEST_F(MovieModuleTest, WithoutTheRendererTheMoviePlayerWarnsOnceAndItsFormStays
 }
 
 using test::OpenDescriptorCount;
-using test::ThreadCount;
+using test::ThreadIds;
+using test::ThreadsBornSince;
 
 TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
   // The first open maps the library (and its loader's threads, if any).
   Open(silentRed_);
   movie->closeMovie();
   runtime->Loop().RunFor(50ms);
-  const size_t threads = ThreadCount();
+  const std::set<std::string> threads = ThreadIds();
   const size_t fds = OpenDescriptorCount();
   const size_t inUse = platform::DrawingMemoryInUse();
   for (int i = 0; i < 50; ++i) {
@@ -341,8 +343,8 @@ TEST_F(MovieModuleTest, FiftyOpensAndClosesLeaveNoThreadOrDescriptorBehind) {
   }
   // mpv's threads end a moment after their handle: a busy machine may take
   // longer than an idle one.
-  for (int waited = 0; ThreadCount() > threads && waited < 40; ++waited) runtime->Loop().RunFor(50ms);
-  EXPECT_LE(ThreadCount(), threads);
+  for (int waited = 0; ThreadsBornSince(threads) > 0 && waited < 40; ++waited) runtime->Loop().RunFor(50ms);
+  EXPECT_EQ(ThreadsBornSince(threads), 0u);
   EXPECT_EQ(OpenDescriptorCount(), fds);
   EXPECT_EQ(platform::DrawingMemoryInUse(), inUse);
 }
