@@ -127,30 +127,13 @@ std::optional<std::string> LibraryDatabase::ChainDamage(uint32_t first) const {
   return std::string("runs in a circle");
 }
 
-std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(std::optional<std::string_view> idx) const {
-  if (!data_.starts_with(kDatSignature)) return Damage{false, "does not begin as a library table does"};
-  if (auto why = ChainDamage(kFirstColumnField)) return Damage{false, "has a column table that " + *why};
-  if (!idx) return std::nullopt;
-  if (!idx->starts_with(kIdxSignature)) return Damage{true, "does not begin as a library index does"};
-  const size_t held = index_.empty() ? 0 : index_.size() - 1;
-  if (held < static_cast<size_t>(NDERecordCount))
-    return Damage{true, "is cut short: it counts " + std::to_string(NDERecordCount) + " entries and holds " +
-                            std::to_string(held)};
-  size_t outside = 0;
-  for (size_t k = 2; k <= held; ++k)
-    if (index_[k] <= kLastNonFieldOffset || !ByteReader(data_).Has(index_[k], kFieldHeaderBytes)) ++outside;
-  if (outside > 0)
-    return Damage{true, "places " + std::to_string(outside) + " of its " + std::to_string(held > 1 ? held - 1 : 0) +
-                            " records past the end of main.dat (" + std::to_string(data_.size()) +
-                            " bytes), which is cut short or not its own"};
-  size_t firstBroken = 0;
-  if (const size_t broken = CountBrokenChains(held, firstBroken); broken > 0)
-    return Damage{false, "has " + std::to_string(broken) + " records whose fields are damaged; the first " +
-                             ChainDamage(index_[firstBroken]).value_or("")};
-  return std::nullopt;
-}
+namespace {
 
-size_t LibraryDatabase::CountBrokenChains(size_t held, size_t& firstBroken) const {
+// How many records of index entries 2 to held that lie inside the data have
+// a chain of fields that does not end as ChainDamage wants it to (the first
+// of them by entry in firstBroken).
+size_t CountBrokenChains(std::string_view data, const std::vector<uint32_t>& index, size_t held,
+                         size_t& firstBroken) {
   // Each chain is a row of loads that each wait for the one before; several
   // chains walked side by side, a field of each in turn, keep the memory
   // busy instead of waiting on one load at a time. The checks are
@@ -161,13 +144,13 @@ size_t LibraryDatabase::CountBrokenChains(size_t held, size_t& firstBroken) cons
     uint32_t at;   // the field to look at next
     int walked;    // fields passed
   };
-  const ByteReader bytes(data_);
+  const ByteReader bytes(data);
   Lane lanes[kLanes];
   size_t nextEntry = 2;
   // The next record inside the data into lane; false when none is left.
   auto take = [&](Lane& lane) {
     for (; nextEntry <= held; ++nextEntry) {
-      const uint32_t at = index_[nextEntry];
+      const uint32_t at = index[nextEntry];
       if (at <= kLastNonFieldOffset || !bytes.Has(at, kFieldHeaderBytes)) continue;
       lane = Lane{nextEntry++, at, 0};
       return true;
@@ -182,7 +165,7 @@ size_t LibraryDatabase::CountBrokenChains(size_t held, size_t& firstBroken) cons
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
       bool ended = lane.at <= kLastNonFieldOffset, bad = false;
-      if (!ended && lane.walked == kMaxFieldsPerRecord) {
+      if (!ended && lane.walked == LibraryDatabase::kMaxFieldsPerRecord) {
         ended = bad = true;  // in a circle
       } else if (!ended) {
         const std::optional<uint32_t> size = bytes.U32LE(lane.at + kFieldSizeAt);
@@ -206,6 +189,32 @@ size_t LibraryDatabase::CountBrokenChains(size_t held, size_t& firstBroken) cons
   }
   return broken;
 }
+
+}  // namespace
+
+std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(std::optional<std::string_view> idx) const {
+  if (!data_.starts_with(kDatSignature)) return Damage{false, "does not begin as a library table does"};
+  if (auto why = ChainDamage(kFirstColumnField)) return Damage{false, "has a column table that " + *why};
+  if (!idx) return std::nullopt;
+  if (!idx->starts_with(kIdxSignature)) return Damage{true, "does not begin as a library index does"};
+  const size_t held = index_.empty() ? 0 : index_.size() - 1;
+  if (held < static_cast<size_t>(NDERecordCount))
+    return Damage{true, "is cut short: it counts " + std::to_string(NDERecordCount) + " entries and holds " +
+                            std::to_string(held)};
+  size_t outside = 0;
+  for (size_t k = 2; k <= held; ++k)
+    if (index_[k] <= kLastNonFieldOffset || !ByteReader(data_).Has(index_[k], kFieldHeaderBytes)) ++outside;
+  if (outside > 0)
+    return Damage{true, "places " + std::to_string(outside) + " of its " + std::to_string(held > 1 ? held - 1 : 0) +
+                            " records past the end of main.dat (" + std::to_string(data_.size()) +
+                            " bytes), which is cut short or not its own"};
+  size_t firstBroken = 0;
+  if (const size_t broken = CountBrokenChains(data_, index_, held, firstBroken); broken > 0)
+    return Damage{false, "has " + std::to_string(broken) + " records whose fields are damaged; the first " +
+                             ChainDamage(index_[firstBroken]).value_or("")};
+  return std::nullopt;
+}
+
 
 void LibraryDatabase::ReadColumns() {
   columns_.clear();

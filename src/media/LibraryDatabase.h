@@ -103,9 +103,6 @@ class LibraryDatabase {
   // How a chain of fields from first fails to end as it should ("runs past
   // the end of the data", "runs in a circle"); nullopt when it ends.
   std::optional<std::string> ChainDamage(uint32_t first) const;
-  // How many records inside the data have a chain that does not end (the
-  // first of them by index entry in firstBroken).
-  size_t CountBrokenChains(size_t held, size_t& firstBroken) const;
   std::optional<Damage> FindDamage(std::optional<std::string_view> idx) const;
 
   std::unique_ptr<char[]> bytes_;     // the whole of main.dat
