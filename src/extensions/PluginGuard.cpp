@@ -283,47 +283,59 @@ int& PluginCallNesting() {
 
 int PluginCallDepth() { return PluginCallNesting(); }
 
+// The record is written by the loop thread alone and read by the watchdog
+// and the crash handler. It is written as a sequence lock: the slot is set
+// to -1 first, then the fields, then the slot again with release order, so
+// a reader that finds the same slot and serial before and after reading the
+// fields has one call's record. On this machine these are plain stores: a
+// plug-in call costs no locked instruction and one clock read.
+namespace {
+void WriteCallRecord(int slot, int member, int64_t start, uint64_t serial) {
+  gCallSlot.store(-1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  gCallMember.store(member, std::memory_order_relaxed);
+  gCallStart.store(start, std::memory_order_relaxed);
+  gCallSerial.store(serial, std::memory_order_relaxed);
+  gCallSlot.store(slot, std::memory_order_release);
+}
+}  // namespace
+
 GuardedPluginCall::GuardedPluginCall(int slot, PluginCallMember member)
     : slot_(slot),
-      outerSlot_(gCallSlot.load()),
-      outerMember_(gCallMember.load()),
-      outerStart_(gCallStart.load()),
-      outerSerial_(gCallSerial.load()),
+      outerSlot_(gCallSlot.load(std::memory_order_relaxed)),
+      outerMember_(gCallMember.load(std::memory_order_relaxed)),
+      outerStart_(gCallStart.load(std::memory_order_relaxed)),
+      outerSerial_(gCallSerial.load(std::memory_order_relaxed)),
       serial_(0) {
   ++PluginCallNesting();
   if (slot_ < 0) return;
-  serial_ = ++gNextCallSerial;
-  // The slot goes last: the watchdog and the handler read it first.
-  gCallSlot = -1;
-  gCallMember = static_cast<int>(member);
-  gCallStart = PluginGuardNow();
-  gCallSerial = serial_;
-  gCallSlot = slot_;
+  serial_ = gNextCallSerial.load(std::memory_order_relaxed) + 1;
+  gNextCallSerial.store(serial_, std::memory_order_relaxed);
+  WriteCallRecord(slot_, static_cast<int>(member), PluginGuardNow(), serial_);
 }
 
 GuardedPluginCall::~GuardedPluginCall() {
   --PluginCallNesting();
   if (slot_ < 0) return;
-  const int member = gCallMember.load();
-  const int64_t start = gCallStart.load();
-  gCallSlot = -1;
-  gCallMember = outerMember_;
-  gCallStart = outerStart_;
-  gCallSerial = outerSerial_;
-  gCallSlot = outerSlot_;
-  if (gWarnedSerial.load() != serial_) return;
+  const int member = gCallMember.load(std::memory_order_relaxed);
+  const int64_t start = gCallStart.load(std::memory_order_relaxed);
+  WriteCallRecord(outerSlot_, outerMember_, outerStart_, outerSerial_);
+  if (gWarnedSerial.load(std::memory_order_acquire) != serial_) return;
   const int64_t seconds = (PluginGuardNow() - start) / 1'000'000'000;
   WriteDebugLog(std::string("Plugin Manager: ") + gGuardTexts[slot_].name + " returned from " +
                 GuardMemberText(member) + " after " + std::to_string(seconds) + " s");
 }
 
 void CheckPluginCall(int64_t nowNs) {
-  const int slot = gCallSlot.load();
+  const int slot = gCallSlot.load(std::memory_order_acquire);
   if (slot < 0 || slot >= kGuardSlotCount) return;
-  const int member = gCallMember.load();
-  const int64_t start = gCallStart.load();
-  const uint64_t serial = gCallSerial.load();
-  if (gCallSlot.load() != slot || gCallSerial.load() != serial) return;  // it changed while read
+  const int member = gCallMember.load(std::memory_order_relaxed);
+  const int64_t start = gCallStart.load(std::memory_order_relaxed);
+  const uint64_t serial = gCallSerial.load(std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  // It changed while read.
+  if (gCallSlot.load(std::memory_order_relaxed) != slot || gCallSerial.load(std::memory_order_relaxed) != serial)
+    return;
   const int64_t seconds = (nowNs - start) / 1'000'000'000;
   const int limit = gGuardLimitSeconds.load();
   if (limit > 0 && seconds >= limit) {
@@ -332,8 +344,8 @@ void CheckPluginCall(int64_t nowNs) {
     return;
   }
   const int warn = gGuardWarnSeconds.load();
-  if (warn <= 0 || seconds < warn || gWarnedSerial.load() == serial) return;
-  gWarnedSerial = serial;
+  if (warn <= 0 || seconds < warn || gWarnedSerial.load(std::memory_order_relaxed) == serial) return;
+  gWarnedSerial.store(serial, std::memory_order_release);
   // An ordinary debug log line, written with one write() of its own: the
   // loop thread, which owns the log, is the one that hangs.
   const std::time_t wallClock = std::time(nullptr);

@@ -32,7 +32,8 @@ class KeyedValues {
     Rehash(TableSizeFor(count));
   }
 
-  void Add(std::string item, std::string_view key) {
+  // The item is copied only when its key is new.
+  void Add(std::string_view item, std::string_view key) {
     if (TableSizeFor(ends_.size() + 1) > slots_.size()) Rehash(TableSizeFor(ends_.size() + 1));
     const size_t hash = std::hash<std::string_view>{}(key);
     const size_t mask = slots_.size() - 1;
@@ -43,7 +44,7 @@ class KeyedValues {
     ends_.push_back(keys_.size());
     hashes_.push_back(hash);
     slots_[slot] = static_cast<uint32_t>(ends_.size() - 1);
-    items_.push_back(std::move(item));
+    items_.emplace_back(item);
   }
   void AddUnkeyed(std::string item) { items_.push_back(std::move(item)); }
   std::vector<std::string> Take() { return std::move(items_); }
@@ -221,29 +222,31 @@ void ItunesDatabase::ToDrivePath(std::string& prefixedLocation) const {
 }
 
 template <typename Values>
-void ItunesDatabase::ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key) const {
+void ItunesDatabase::ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key,
+                                    std::string& value) const {
   std::optional<bool> lastBlank;
   ForEachObject(track, [&](uint8_t objectType, const Chunk& object) {
     if (objectType != type) return;
     // A location is read straight after its drive, "I:".
-    std::string value = type == kLocation ? DrivePrefix() : std::string();
+    value.clear();
+    if (type == kLocation) value.append(drive_).push_back(':');
     const size_t textAt = value.size();
     AppendObjectText(object, value);
     lastBlank = IsBlank(std::string_view(value).substr(textAt));
     if (*lastBlank) return;
     if (type == kLocation) ToDrivePath(value);
     WriteLibraryValueKey(value, type != kLocation, key);
-    values.Add(std::move(value), key);
+    values.Add(value, key);
   });
-  if (!lastBlank || *lastBlank) values.Add(std::string(kItunesUnknown), LibraryValueKey(kItunesUnknown, false));
+  if (!lastBlank || *lastBlank) values.Add(kItunesUnknown, LibraryValueKey(kItunesUnknown, false));
 }
 
 std::vector<std::string> ItunesDatabase::ListField(int16_t type, bool refine) const {
   KeyedValues values;
-  std::string key;
+  std::string key, value;
   if (refine) values.Reserve(set_.size() + 1);
   if (type == kAlbum && refine) values.AddUnkeyed(std::string(kItunesAllAlbums));
-  ForEachTrack(refine, [&](const Chunk& track) { ListTrackField(track, type, values, key); });
+  ForEachTrack(refine, [&](const Chunk& track) { ListTrackField(track, type, values, key, value); });
   return values.Take();
 }
 
@@ -256,14 +259,18 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
     // one look-up, not one pass over the list per track.
     joined = TracksWithIds(ReadTrackIds(value, data_.size() / kItunesMinHeader + 1));
   } else {
+    // One text buffer for every track's object.
+    std::string text;
     ForEachTrack(refine, [&](const Chunk& track) {
-      std::optional<std::string> found;
+      bool found = false;
       ForEachObject(track, [&](uint8_t objectType, const Chunk& object) {
         if (found || objectType != type) return;
-        std::string text = ObjectText(object);
-        if (!IsBlank(text)) found = std::move(text);
+        text.clear();
+        AppendObjectText(object, text);
+        found = !IsBlank(text);
       });
-      if (text::IEquals(found ? *found : kItunesUnknown, value)) joined.push_back(static_cast<uint32_t>(track.at));
+      if (text::IEquals(found ? std::string_view(text) : kItunesUnknown, value))
+        joined.push_back(static_cast<uint32_t>(track.at));
     });
   }
   const auto count = static_cast<int32_t>(joined.size());
@@ -344,12 +351,12 @@ std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) 
   set_.clear();
   KeyedValues locations;
   locations.Reserve(ids.size() + 1);
-  std::string key;
+  std::string key, location;
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
     if (!id || !std::binary_search(ids.begin(), ids.end(), *id)) return;
     set_.push_back(static_cast<uint32_t>(track.at));
-    ListTrackField(track, kLocation, locations, key);
+    ListTrackField(track, kLocation, locations, key, location);
   });
   if (set_.empty()) return {};
   return locations.Take();

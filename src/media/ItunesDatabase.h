@@ -97,9 +97,10 @@ class ItunesDatabase {
   template <typename Each>
   void ForEachObject(const Chunk& track, Each&& each) const;
   // Adds a track's text of one type to values (a location on its drive;
-  // "Unknown" when the track has none or its last is blank).
+  // "Unknown" when the track has none or its last is blank). key and value
+  // are the caller's buffers, kept from track to track.
   template <typename Values>
-  void ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key) const;
+  void ListTrackField(const Chunk& track, int16_t type, Values& values, std::string& key, std::string& value) const;
   std::string ObjectText(const Chunk& object) const;
   void AppendObjectText(const Chunk& object, std::string& out) const;
   // The offsets of the tracks whose id is one of the sorted ids, in track

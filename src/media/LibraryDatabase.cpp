@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "media/ByteReader.h"
@@ -71,7 +73,10 @@ std::string LibraryDatabase::FieldText(uint32_t at) const {
     decoded = tagtext::SingleByte(ansi);
   }
   const std::string_view trimmed = text::TrimSpaces(decoded);
-  return trimmed.empty() ? std::string(kUnknownValue) : std::string(trimmed);
+  if (trimmed.empty()) return std::string(kUnknownValue);
+  // Most texts have no spaces to trim: the decoded text itself is the answer.
+  if (trimmed.size() == decoded.size()) return decoded;
+  return std::string(trimmed);
 }
 
 std::optional<std::string> LibraryDatabase::ColumnText(uint32_t first, uint8_t column) const {
@@ -90,8 +95,15 @@ std::optional<uint8_t> LibraryDatabase::ColumnId(std::string_view name) const {
   return std::nullopt;
 }
 
-void LibraryDatabase::Load(std::string dat, const std::optional<std::string>& idx) {
-  data_ = std::move(dat);
+void LibraryDatabase::Load(std::string_view dat, std::optional<std::string_view> idx) {
+  auto copy = std::make_unique_for_overwrite<char[]>(dat.size());
+  std::copy(dat.begin(), dat.end(), copy.get());
+  Load(std::move(copy), dat.size(), idx);
+}
+
+void LibraryDatabase::Load(std::unique_ptr<char[]> dat, size_t size, std::optional<std::string_view> idx) {
+  bytes_ = std::move(dat);
+  data_ = std::string_view(bytes_.get(), bytes_ ? size : 0);
   ReadColumns();
   index_.clear();
   NDERecordCount = 0;
@@ -115,7 +127,72 @@ std::optional<std::string> LibraryDatabase::ChainDamage(uint32_t first) const {
   return std::string("runs in a circle");
 }
 
-std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(const std::optional<std::string>& idx) const {
+namespace {
+
+// How many records of index entries 2 to held that lie inside the data have
+// a chain of fields that does not end as ChainDamage wants it to (the first
+// of them by entry in firstBroken).
+size_t CountBrokenChains(std::string_view data, const std::vector<uint32_t>& index, size_t held,
+                         size_t& firstBroken) {
+  // Each chain is a row of loads that each wait for the one before; several
+  // chains walked side by side, a field of each in turn, keep the memory
+  // busy instead of waiting on one load at a time. The checks are
+  // ChainDamage's.
+  constexpr int kLanes = 8;
+  struct Lane {
+    size_t entry;  // in the index
+    uint32_t at;   // the field to look at next
+    int walked;    // fields passed
+  };
+  const ByteReader bytes(data);
+  Lane lanes[kLanes];
+  size_t nextEntry = 2;
+  // The next record inside the data into lane; false when none is left.
+  auto take = [&](Lane& lane) {
+    for (; nextEntry <= held; ++nextEntry) {
+      const uint32_t at = index[nextEntry];
+      if (at <= kLastNonFieldOffset || !bytes.Has(at, kFieldHeaderBytes)) continue;
+      lane = Lane{nextEntry++, at, 0};
+      return true;
+    }
+    return false;
+  };
+  int active = 0;
+  while (active < kLanes && take(lanes[active])) ++active;
+  size_t broken = 0;
+  firstBroken = SIZE_MAX;
+  while (active > 0) {
+    for (int i = 0; i < active;) {
+      Lane& lane = lanes[i];
+      bool ended = lane.at <= kLastNonFieldOffset, bad = false;
+      if (!ended && lane.walked == LibraryDatabase::kMaxFieldsPerRecord) {
+        ended = bad = true;  // in a circle
+      } else if (!ended) {
+        const std::optional<uint32_t> size = bytes.U32LE(lane.at + kFieldSizeAt);
+        if (!bytes.Has(lane.at, kFieldHeaderBytes) || !size || !bytes.Has(lane.at + kFieldHeaderBytes, *size)) {
+          ended = bad = true;  // past the end
+        } else {
+          lane.at = *bytes.U32LE(lane.at + kFieldNextAt);
+          ++lane.walked;
+        }
+      }
+      if (!ended) {
+        ++i;
+        continue;
+      }
+      if (bad) {
+        ++broken;
+        firstBroken = std::min(firstBroken, lane.entry);
+      }
+      if (!take(lane)) lane = lanes[--active];
+    }
+  }
+  return broken;
+}
+
+}  // namespace
+
+std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(std::optional<std::string_view> idx) const {
   if (!data_.starts_with(kDatSignature)) return Damage{false, "does not begin as a library table does"};
   if (auto why = ChainDamage(kFirstColumnField)) return Damage{false, "has a column table that " + *why};
   if (!idx) return std::nullopt;
@@ -124,24 +201,20 @@ std::optional<LibraryDatabase::Damage> LibraryDatabase::FindDamage(const std::op
   if (held < static_cast<size_t>(NDERecordCount))
     return Damage{true, "is cut short: it counts " + std::to_string(NDERecordCount) + " entries and holds " +
                             std::to_string(held)};
-  size_t outside = 0, broken = 0;
-  std::string firstBroken;
-  for (size_t k = 2; k <= held; ++k) {
-    if (index_[k] <= kLastNonFieldOffset || !ByteReader(data_).Has(index_[k], kFieldHeaderBytes)) {
-      ++outside;
-    } else if (auto why = ChainDamage(index_[k])) {
-      if (broken++ == 0) firstBroken = *why;
-    }
-  }
+  size_t outside = 0;
+  for (size_t k = 2; k <= held; ++k)
+    if (index_[k] <= kLastNonFieldOffset || !ByteReader(data_).Has(index_[k], kFieldHeaderBytes)) ++outside;
   if (outside > 0)
     return Damage{true, "places " + std::to_string(outside) + " of its " + std::to_string(held > 1 ? held - 1 : 0) +
                             " records past the end of main.dat (" + std::to_string(data_.size()) +
                             " bytes), which is cut short or not its own"};
-  if (broken > 0)
+  size_t firstBroken = 0;
+  if (const size_t broken = CountBrokenChains(data_, index_, held, firstBroken); broken > 0)
     return Damage{false, "has " + std::to_string(broken) + " records whose fields are damaged; the first " +
-                             firstBroken};
+                             ChainDamage(index_[firstBroken]).value_or("")};
   return std::nullopt;
 }
+
 
 void LibraryDatabase::ReadColumns() {
   columns_.clear();
@@ -162,6 +235,8 @@ void LibraryDatabase::ReadIndex(std::string_view idx) {
   NDERecordCount = std::max(n, 0);
   // Only the entries the file holds: a damaged count must not size memory.
   const uint64_t tableAt = kIndexTableStart + kIndexEntryBytes * static_cast<uint64_t>(NDERecordCount);
+  if (tableAt < idx.size())
+    index_.reserve(std::min<uint64_t>(static_cast<uint64_t>(NDERecordCount) + 1, (idx.size() - tableAt) / kIndexEntryBytes + 1));
   for (uint64_t k = 0; k <= static_cast<uint64_t>(NDERecordCount); ++k) {
     const uint64_t at = tableAt + kIndexEntryBytes * k;
     if (at > idx.size()) break;
@@ -192,12 +267,21 @@ std::vector<std::string> LibraryDatabase::ListValues(const std::string& column, 
   if (albums && refine) items.emplace_back(kAllAlbumsItem);
   const auto id = ColumnId(column);
   if (!id) return items;
-  std::unordered_set<std::string> keys;
+  // Keys are looked up by view and copied only when new.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> keys;
+  std::string key;
   ForEachRecord(refine, [&](uint32_t first) {
     // A song written without the field (an untagged one) lists as "Unknown",
     // as an empty field does, so that its songs can be reached.
-    std::string value = ColumnText(first, *id).value_or(std::string(kUnknownValue));
-    if (!keys.insert(LibraryValueKey(value, *id != 0)).second) return;
+    std::optional<std::string> text = ColumnText(first, *id);
+    std::string value = text ? std::move(*text) : std::string(kUnknownValue);
+    WriteLibraryValueKey(value, *id != 0, key);
+    if (keys.find(std::string_view(key)) != keys.end()) return;
+    keys.emplace(key);
     const std::optional<std::string> path = albums && *id != 0 ? ColumnText(first, 0) : std::nullopt;
     items.push_back(path ? *path + "\n" + value : std::move(value));
   });

@@ -11,6 +11,7 @@
 // are cut at the data's end.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,8 +35,11 @@ class LibraryDatabase {
   static constexpr int kMaxFieldsPerRecord = 256;
 
   // Replaces data, columns and record positions and empties the current set.
-  // idx nullopt: no index file, so no records.
-  void Load(std::string dat, const std::optional<std::string>& idx);
+  // idx nullopt: no index file, so no records. This one copies dat.
+  void Load(std::string_view dat, std::optional<std::string_view> idx);
+  // The same with main.dat's bytes as read (size of them), kept where they
+  // were read to.
+  void Load(std::unique_ptr<char[]> dat, size_t size, std::optional<std::string_view> idx);
 
   // The records within the current set (refine) or among all, whose column
   // holds value (case ignored). refine is turned off when the set is empty.
@@ -99,9 +103,10 @@ class LibraryDatabase {
   // How a chain of fields from first fails to end as it should ("runs past
   // the end of the data", "runs in a circle"); nullopt when it ends.
   std::optional<std::string> ChainDamage(uint32_t first) const;
-  std::optional<Damage> FindDamage(const std::optional<std::string>& idx) const;
+  std::optional<Damage> FindDamage(std::optional<std::string_view> idx) const;
 
-  std::string data_;                  // the whole of main.dat
+  std::unique_ptr<char[]> bytes_;     // the whole of main.dat
+  std::string_view data_;             // its bytes
   std::vector<std::string> columns_;  // names by column id
   std::vector<uint32_t> index_;       // the record positions main.idx holds
   std::vector<uint32_t> current_;     // the current set; empty when cleared

@@ -16,13 +16,13 @@ constexpr std::string_view kLibraryFolder = "plugins/ml";
 
 // A whole file's bytes, refused (one WARNING) when it is no ordinary file
 // or holds more than the library's limit, also by growing while read.
-std::optional<std::string> ReadLibraryBytes(const std::string& path) {
-  platform::RegularFileRead read = platform::ReadRegularFile(path, LibraryDatabase::kMaxDataBytes);
-  if (read.outcome == platform::RegularFileRead::Outcome::Read) return std::move(read.bytes);
+bool ReadLibraryBytes(const std::string& path, platform::RegularFileBytes& read) {
+  read = platform::ReadRegularFileBytes(path, LibraryDatabase::kMaxDataBytes);
+  if (read.outcome == platform::RegularFileRead::Outcome::Read) return true;
   if (read.outcome == platform::RegularFileRead::Outcome::Refused)
     WriteDebugLog("WARNING! media library " + path +
                   " is no ordinary file of at most 512 MiB that can be read: the library stays as it was");
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -55,13 +55,15 @@ void LoadLibraryDB() {
                   " bytes, more than the 512 MiB it may: the library stays as it was");
     return;
   }
-  auto bytes = ReadLibraryBytes(*dat);
-  if (!bytes) return;
-  std::optional<std::string> idx;
+  // main.dat is read straight into the memory the library keeps.
+  platform::RegularFileBytes bytes;
+  if (!ReadLibraryBytes(*dat, bytes)) return;
+  std::optional<std::string_view> idx;
   const auto idxFile = LibraryFile("Main.idx");
-  if (idxFile) idx = ReadLibraryBytes(*idxFile);
+  platform::RegularFileBytes idxBytes;
+  if (idxFile && ReadLibraryBytes(*idxFile, idxBytes)) idx.emplace(idxBytes.bytes.get(), idxBytes.size);
   LibraryDatabase& library = app().library.NDE;
-  library.Load(std::move(*bytes), idx);
+  library.Load(std::move(bytes.bytes), bytes.size, idx);
   // Read as far as it goes; the log says why rows may lack their titles.
   if (const auto& damage = library.LoadDamage())
     WriteDebugLog("WARNING! media library " + (damage->inIndex && idxFile ? *idxFile : *dat) + " " + damage->what +

@@ -4,8 +4,10 @@
 // them all. Style 5 is the night map.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "navigation/map/SimulatedMap.h"
 #include "platform/pixels/Blit.h"
@@ -88,7 +90,25 @@ bool LineMissesSurface(const platform::Surface& s, double x0, double y0, double 
          (y0 > s.Height() + m && y1 > s.Height() + m);
 }
 
-// A line of dots; the part of it off the surface is not walked.
+// A pixel coordinate rounded as std::lround rounds it (halves away from
+// zero), without a call: the walk rounds two of them a step. Exact for the
+// coordinates of a walk clipped near the surface, well within an int.
+int RoundPixel(double v) {
+  const auto whole = static_cast<int64_t>(v);  // toward zero
+  const double rest = v - static_cast<double>(whole);  // exact
+  return static_cast<int>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
+}
+
+// One row of a thick line: the pixels from `lo` to before `hi`.
+struct MapSpan {
+  int lo, hi;
+};
+
+// A thick line: the square of side `width` moved along it a pixel at a
+// step. The part of it off the surface is not walked. Each step moves the
+// square by at most a pixel, so on any row the squares make one span; every
+// row's span is gathered first and then filled once, instead of each pixel
+// being written by every square over it.
 void MapLine(platform::Surface& s, std::pair<double, double> a, std::pair<double, double> b, int width,
              uint32_t argb) {
   auto [x0, y0] = a;
@@ -108,9 +128,42 @@ void MapLine(platform::Surface& s, std::pair<double, double> a, std::pair<double
   if (!clip(-dx, x0 - lo) || !clip(dx, hiX - x0) || !clip(-dy, y0 - lo) || !clip(dy, hiY - y0)) return;
   const double sx = x0 + t0 * dx, sy = y0 + t0 * dy, ex = x0 + t1 * dx, ey = y0 + t1 * dy;
   const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy)))));
-  for (int i = 0; i <= steps; ++i) {
+  const int half = width / 2;
+  // The square's corner at a fraction t of the walk.
+  auto corner = [&](double t, double from, double to) { return RoundPixel(from + t * (to - from)) - half; };
+  const int firstY = corner(0.0, sy, ey), lastY = corner(1.0, sy, ey);
+  const int top = std::max(0, std::min(firstY, lastY));
+  const int bottom = std::min(s.Height(), std::max(firstY, lastY) + width);
+  if (top >= bottom) return;
+  thread_local std::vector<MapSpan> spans;
+  spans.assign(static_cast<size_t>(bottom - top), MapSpan{s.Width(), 0});
+  // The squares from corner row y, whose corners lie from xa to xb.
+  auto cover = [&](int y, int xa, int xb) {
+    for (int row = std::max(top, y); row < std::min(bottom, y + width); ++row) {
+      MapSpan& span = spans[static_cast<size_t>(row - top)];
+      span.lo = std::min(span.lo, xa);
+      span.hi = std::max(span.hi, xb + width);
+    }
+  };
+  // Steps whose squares share their top row are taken together.
+  int rowY = firstY, rowLo = corner(0.0, sx, ex), rowHi = rowLo;
+  for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
-    MapDot(s, sx + t * (ex - sx), sy + t * (ey - sy), width, argb);
+    const int x = corner(t, sx, ex), y = corner(t, sy, ey);
+    if (y != rowY) {
+      cover(rowY, rowLo, rowHi);
+      rowY = y;
+      rowLo = rowHi = x;
+    } else {
+      rowLo = std::min(rowLo, x);
+      rowHi = std::max(rowHi, x);
+    }
+  }
+  cover(rowY, rowLo, rowHi);
+  for (int row = top; row < bottom; ++row) {
+    const MapSpan& span = spans[static_cast<size_t>(row - top)];
+    const int xa = std::max(0, span.lo), xb = std::min(s.Width(), span.hi);
+    if (xa < xb) std::fill(s.Row(row) + xa, s.Row(row) + xb, argb);
   }
 }
 

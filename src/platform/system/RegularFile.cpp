@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
 namespace dw::platform {
@@ -115,6 +116,47 @@ RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
   }
   bytes.resize(done);
   result.bytes = std::move(bytes);
+  return result;
+}
+
+RegularFileBytes ReadRegularFileBytes(const std::string& path, size_t maxBytes) {
+  RegularFileBytes result;
+  const RegularFile file(path);
+  if (!file.IsOpen()) {
+    if (file.GetStatus() == RegularFile::Status::Missing) result.outcome = RegularFileRead::Outcome::Missing;
+    return result;
+  }
+  if (file.Size() > maxBytes) return result;
+  // As ReadRegularFile: the size and one byte of room, so the read that
+  // finds the end needs no more; a file that grows gets double the room,
+  // and one byte past the bound refuses it.
+  size_t room = static_cast<size_t>(file.Size()) + 1;
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  size_t done = 0;
+  for (;;) {
+    if (done == room) {
+      if (room > maxBytes) break;
+      const size_t grown = std::min(maxBytes + 1, done + std::max<size_t>(done, 4096));
+      auto larger = std::make_unique_for_overwrite<char[]>(grown);
+      std::copy(bytes.get(), bytes.get() + done, larger.get());
+      bytes = std::move(larger);
+      room = grown;
+    }
+    const ssize_t n = ::read(file.Fd(), bytes.get() + done, room - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (n == 0) {
+      result.outcome = RegularFileRead::Outcome::Read;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (result.outcome != RegularFileRead::Outcome::Read || done > maxBytes) {
+    result.outcome = RegularFileRead::Outcome::Refused;
+    return result;
+  }
+  result.bytes = std::move(bytes);
+  result.size = done;
   return result;
 }
 

@@ -6,6 +6,7 @@
 // refused before a byte is read.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace dw::platform {
@@ -68,6 +69,16 @@ struct RegularFileRead {
 // Opens through RegularFile and reads the file whole when it holds at most
 // maxBytes.
 RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes);
+
+// A whole file in memory of its own that is not zero-filled first: the read
+// writes each byte once, into the place where it is kept (a large file, read
+// again and again, costs no second pass over its bytes).
+struct RegularFileBytes {
+  RegularFileRead::Outcome outcome = RegularFileRead::Outcome::Refused;
+  std::unique_ptr<char[]> bytes;  // size bytes and maybe some room after them
+  size_t size = 0;
+};
+RegularFileBytes ReadRegularFileBytes(const std::string& path, size_t maxBytes);
 
 // An ordinary file that may be changed: its permission bits allow writing
 // for someone and the process may write it. False for a missing file.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -279,6 +281,41 @@ TEST_F(SimulatedMapTest, TheDrawnMapShowsStreetsRouteTurnAndPinsInDayOrNightColo
   platform::Surface night;
   map->Draw(night);
   EXPECT_LT(night.Pixel(5, 5) & 0xFF, land & 0xFF) << "the night map is darker";
+}
+
+// A street is drawn once per pixel as one span a row: at any angle it must
+// still be one unbroken band, no row missing and no hole within a row.
+TEST_F(SimulatedMapTest, AStreetAtAnyAngleIsOneUnbrokenBandAtLeastItsWidthAcross) {
+  for (int degrees = 0; degrees < 180; degrees += 15) {
+    SCOPED_TRACE(std::to_string(degrees) + " degrees");
+    const double r = degrees * 3.14159265358979 / 180.0, dx = 0.004 * std::cos(r), dy = 0.004 * std::sin(r);
+    const std::string table = "street,Slant," + std::to_string(40.005 - dy) + " " + std::to_string(-89.995 - dx) +
+                              "," + std::to_string(40.005 + dy) + " " + std::to_string(-89.995 + dx) + "\n";
+    SimulatedMap one(ReadMapPlaceTable(text::SplitLines(table), "slant.csv"));
+    one.NewMap(1);
+    one.Place(0, 40, 800, 440);
+    one.GoTo(*one.LocationAt(40.005, -89.995, 2.5));
+    platform::Surface frame;
+    one.Draw(frame);
+    const uint32_t land = frame.Pixel(0, 0);
+    int firstRow = -1, lastRow = -1, drawnRows = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+      int lo = frame.Width(), hi = -1, count = 0;
+      for (int x = 0; x < frame.Width(); ++x)
+        if (frame.Pixel(x, y) != land) lo = std::min(lo, x), hi = std::max(hi, x), ++count;
+      if (count == 0) continue;
+      if (firstRow < 0) firstRow = y;
+      lastRow = y;
+      ++drawnRows;
+      ASSERT_EQ(hi - lo + 1, count) << "a hole in row " << y;
+      // The edge is a square of 9 pixels moved along the street: every row
+      // it crosses holds at least one whole row of the square.
+      EXPECT_GE(count, 9) << "row " << y;
+    }
+    ASSERT_GE(firstRow, 0) << "the street is drawn";
+    EXPECT_EQ(drawnRows, lastRow - firstRow + 1) << "no row of the band is missing";
+    EXPECT_GE(lastRow - firstRow + 1, 9) << "even a level street is its width tall";
+  }
 }
 
 TEST_F(SimulatedMapTest, APinShowsItsSymbolPictureAroundItsPoint) {

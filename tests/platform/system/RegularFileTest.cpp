@@ -9,12 +9,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "support/StuckFifo.h"
 #include "support/TempDir.h"
 
 namespace dw::platform {
 namespace {
+
+std::string_view Held(const RegularFileBytes& read) { return std::string_view(read.bytes.get(), read.size); }
 
 TEST(RegularFileTest, OnlyAnOrdinaryFileOpensAndNothingWaits) {
   test::TempDir dir;
@@ -53,6 +56,10 @@ TEST(RegularFileTest, OnlyAnOrdinaryFileOpensAndNothingWaits) {
     const RegularFileRead read = ReadRegularFile(dir / c.name, 100);
     EXPECT_EQ(read.outcome, c.read);
     EXPECT_EQ(read.bytes, c.bytes);
+    // Read into memory of its own, not zero-filled first: the same answers.
+    const RegularFileBytes held = ReadRegularFileBytes(dir / c.name, 100);
+    EXPECT_EQ(held.outcome, c.read);
+    EXPECT_EQ(Held(held), c.bytes);
   }
   // Opened for writing, a FIFO is refused as well; a missing file is made.
   EXPECT_EQ(RegularFile(fifo.Path(), RegularFile::Access::ReadWriteCreate).GetStatus(), S::NotRegular);
@@ -94,10 +101,18 @@ TEST(RegularFileTest, ReadsAreCutAtTheEndAndTheBound) {
   EXPECT_EQ(file.ReadAt(10, 1), "");
   EXPECT_EQ(ReadRegularFile(dir / "ten", 10).outcome, RegularFileRead::Outcome::Read);
   EXPECT_EQ(ReadRegularFile(dir / "ten", 9).outcome, RegularFileRead::Outcome::Refused);
-  // A file of /proc says it is empty and is read whole all the same.
+  EXPECT_EQ(ReadRegularFileBytes(dir / "ten", 10).outcome, RegularFileRead::Outcome::Read);
+  EXPECT_EQ(ReadRegularFileBytes(dir / "ten", 9).outcome, RegularFileRead::Outcome::Refused);
+  // A file of /proc says it is empty and is read whole all the same, its
+  // room grown as it is read; past the bound it is refused.
   const RegularFileRead status = ReadRegularFile("/proc/self/status", 1 << 20);
   ASSERT_EQ(status.outcome, RegularFileRead::Outcome::Read);
   EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
+  const RegularFileBytes held = ReadRegularFileBytes("/proc/self/status", 1 << 20);
+  ASSERT_EQ(held.outcome, RegularFileRead::Outcome::Read);
+  EXPECT_TRUE(Held(held).starts_with("Name:"));
+  EXPECT_NE(Held(held).find("Pid:"), std::string::npos);
+  EXPECT_EQ(ReadRegularFileBytes("/proc/self/status", 64).outcome, RegularFileRead::Outcome::Refused);
 }
 
 }  // namespace
