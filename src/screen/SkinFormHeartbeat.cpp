@@ -500,9 +500,9 @@ class Heartbeat {
   // The navigation commands go with the current screen.
   static void RunOnCurrent(const std::string& command) {
     Step(kSkinFormHeartbeatStep, [&] {
-      const int slot = FindScreen(Screens().CurScreen);
-      if (slot < 0) throw std::out_of_range("no current screen");
-      Exec(command, Screens().Screens.at(static_cast<size_t>(slot)));
+      const ScreenHandle current = CurrentScreenHandle();
+      if (!current) throw std::out_of_range("no current screen");
+      Exec(command, current);
     });
   }
 

@@ -72,10 +72,9 @@ ListsCarried TakeLists(const SkinForm& old, bool keepPosition) {
   } else if (carried.custom) {
     // The items come from the current screen, which is the issuing one
     // whenever a screen reloads itself from its own button.
-    const int current = FindScreen(app().screen.CurScreen);
-    if (current < 0) return carried;
-    const SkinForm* shown = app().screen.Screens[static_cast<size_t>(current)].Get();
-    if (shown && shown->CL)
+    const SkinForm* shown = CurrentScreen();
+    if (!shown) return carried;
+    if (shown->CL)
       Step("reloadscreen", [&] {
         shown->CL->SaveList(CarriedListFile());
         carried.saved = true;

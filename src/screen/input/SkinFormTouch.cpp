@@ -77,9 +77,7 @@ std::string SkinForm::ButtonText(int i) const {
 
 void SkinForm::ShowCurrentScreenAgain() {
   Step("Form_MouseDown", [] {
-    const int slot = FindScreen(app().screen.CurScreen);
-    if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return;
-    if (SkinForm* current = app().screen.Screens[static_cast<size_t>(slot)].Get()) current->ShowForm(nullptr, true);
+    if (SkinForm* current = CurrentScreen()) current->ShowForm(nullptr, true);
   });
 }
 
