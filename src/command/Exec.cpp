@@ -196,7 +196,7 @@ class ExecCall {
   void NoteKeyboardCommand() {
     if (text::IStartsWith(text_, "osktocmd"))
       cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(9, text_.size()));
-    else if (StartsWithNoCase(text_, "numosktocmd"))
+    else if (text::IStartsWith(text_, "numosktocmd"))
       cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(12, text_.size()));
   }
 
@@ -233,7 +233,7 @@ class ExecCall {
         case 1: return Next::ExitPath;
         case 2: return Next::Drain;
         case 3:
-          text_ = cmdtext::Quoted(text_);
+          text_ = text::Quoted(text_);
           return Restart(Next::CommandStart);
         default: break;
       }
@@ -416,7 +416,7 @@ bool QueueFromPluginHandling(const std::string& Command) {
                     std::to_string(feeds.runs) + " of commands that feed themselves; it ends here");
     return true;
   }
-  std::string quoted = cmdtext::Quoted(Command);
+  std::string quoted = text::Quoted(Command);
   if (DebugLogOn()) WriteDebugLog("Queued: " + cmdtext::MaskWrapped(quoted));
   cs.CommandQueue.Add(std::move(quoted), handled);
   return true;
