@@ -251,8 +251,6 @@ void Dispatch(const SatelliteSide& side, const SatelliteEventArgs& args) {
 
 }  // namespace
 
-std::string_view SatelliteEventName(SatelliteEvent event) { return SatelliteEventText(event); }
-
 void SatellitePoweredOn(const SatelliteSide& side) {
   RadioState& r = app().radio;
   if (side.Sirius) {
