@@ -18,15 +18,6 @@
 namespace dw {
 namespace {
 
-// The screen FindScreen gives for the current screen; none when there is no
-// such slot (the step that needs it is then skipped).
-ScreenHandle CurrentScreen() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  const auto& screens = app().screen.Screens;
-  if (slot < 0 || static_cast<std::size_t>(slot) >= screens.size()) return {};
-  return screens[static_cast<std::size_t>(slot)];
-}
-
 // Tuner reports; true when the text was one (the call then ends).
 bool TunerReport(const std::string& Text) {
   RadioLink& radio = app().screen.Services.radio;
@@ -38,7 +29,7 @@ bool TunerReport(const std::string& Text) {
     // A frequency that does not fit the 16-bit value leaves it as it is.
     if (const std::optional<int16_t> freq = num::ToInt16(num::LeadingNumber(rest))) app().radio.RadioFreq = *freq;
     Step("COMReceive", [] {
-      const ScreenHandle screen = CurrentScreen();
+      const ScreenHandle screen = CurrentScreenHandle();
       if (screen && screen.Loaded() && app().screen.Hooks.UpdateScreen) app().screen.Hooks.UpdateScreen(*screen);
     });
     if (app().radio.RadioIsActive && radio.SelectCurrentPreset) Step("COMReceive", radio.SelectCurrentPreset);
@@ -98,7 +89,7 @@ void COMReceive(std::string& Text) {
   if (com.TimerOut && com.TimerOut->Enabled()) return;
 
   RunForOtherProgram([&] {
-    const ScreenHandle screen = CurrentScreen();
+    const ScreenHandle screen = CurrentScreenHandle();
     for (;;) {
       if (Text.size() >= 8 && text::IEquals(std::string_view(Text).substr(0, 8), "request;")) {
         const std::size_t bar = Text.find("||");

@@ -77,19 +77,10 @@ void StripWrapper(std::string& text) {
   text = last > first ? text.substr(first, last - first) : std::string();
 }
 
-std::string Quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  out += text;
-  out += '"';
-  return out;
-}
-
 void SplitChain(std::string& text, CommandQueue& queue, const RewriteCount& rewrites) {
   const size_t bar = text.find("||");
   if (bar == std::string::npos) return;
-  queue.AddFirst(Quoted(std::string_view(text).substr(bar + 2)), rewrites);
+  queue.AddFirst(text::Quoted(std::string_view(text).substr(bar + 2)), rewrites);
   text.resize(bar);
 }
 

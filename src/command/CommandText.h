@@ -15,9 +15,6 @@ namespace cmdtext {
 // one character (or none) stays as it is.
 void StripWrapper(std::string& text);
 
-// Wraps a text in double quotes, as the dispatcher queues its own texts.
-std::string Quoted(std::string_view text);
-
 // Cuts a chain at its first "||": the text keeps the part before it and the
 // part after it goes, in double quotes, in front of the queue so that it runs
 // next, carrying rewrites (the exec-table rewrites behind the text). Nothing

@@ -70,10 +70,6 @@ void SetHeartbeat(const ScreenHandle& screen, bool on) {
   if (f && f->TimerUpdate) Step("Exec", [&] { on ? f->TimerUpdate->Resume() : f->TimerUpdate->SetEnabled(false); });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
-}
-
 // Notes which plug-in handles which command for as long as it runs; a
 // handling inside another (a nested call) restores the outer one after.
 class PluginHandlingScope {
@@ -139,7 +135,7 @@ class ExecCall {
       text_ += '"';
     }
     const std::string_view afterFirst = std::string_view(text_).substr(cmdtext::FirstCharLength(text_));
-    if (!StartsWithNoCase(afterFirst, "on") && !StartsWithNoCase(afterFirst, "setlabel")) {
+    if (!text::IStartsWith(afterFirst, "on") && !text::IStartsWith(afterFirst, "setlabel")) {
       if (cs_.SeekBusy) {
         cs_.SeekBusy = false;
         if (app().runtime) Step("Exec", [] { app().runtime->Loop().DoEvents(); });
@@ -198,9 +194,9 @@ class ExecCall {
   // "osktocmd;..." and "numosktocmd;..." tell the keyboard's "enter" which
   // command to run with the typed text.
   void NoteKeyboardCommand() {
-    if (StartsWithNoCase(text_, "osktocmd"))
+    if (text::IStartsWith(text_, "osktocmd"))
       cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(9, text_.size()));
-    else if (StartsWithNoCase(text_, "numosktocmd"))
+    else if (text::IStartsWith(text_, "numosktocmd"))
       cs_.OSKTarget = "!" + text_.substr(std::min<size_t>(12, text_.size()));
   }
 
@@ -237,7 +233,7 @@ class ExecCall {
         case 1: return Next::ExitPath;
         case 2: return Next::Drain;
         case 3:
-          text_ = cmdtext::Quoted(text_);
+          text_ = text::Quoted(text_);
           return Restart(Next::CommandStart);
         default: break;
       }
@@ -420,7 +416,7 @@ bool QueueFromPluginHandling(const std::string& Command) {
                     std::to_string(feeds.runs) + " of commands that feed themselves; it ends here");
     return true;
   }
-  std::string quoted = cmdtext::Quoted(Command);
+  std::string quoted = text::Quoted(Command);
   if (DebugLogOn()) WriteDebugLog("Queued: " + cmdtext::MaskWrapped(quoted));
   cs.CommandQueue.Add(std::move(quoted), handled);
   return true;

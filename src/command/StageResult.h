@@ -13,10 +13,4 @@ enum class StageResult : int16_t {
   Restart = 4,   // rewritten into a wrapped text: from the command start
 };
 
-// A number from outside (a plug-in, an old handler): 1 to 4 as named, any
-// other value None.
-constexpr StageResult StageResultFrom(int value) {
-  return value >= 1 && value <= 4 ? static_cast<StageResult>(value) : StageResult::None;
-}
-
 }  // namespace dw

@@ -70,7 +70,6 @@ class GdiPlusGraphics : public platform::Object {
   platform::Hdc NativeGraphics() const { return target_; }
 
   void SetCompositingMode(int value) { compositing_ = value; }
-  int CompositingMode() const { return compositing_; }
 
   // The whole image scaled into (x, y, w, h) of the target. False when the
   // target or image is gone or the rectangle is empty.

@@ -102,9 +102,7 @@ void PlaceBrowser() {
   platform::Rect place;
   bool placed = false;
   Step(kBrowserStep, [&] {
-    const int slot = FindScreen(app().screen.CurScreen);
-    if (slot < 0) throw std::runtime_error("no current screen");
-    screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
+    screen = CurrentScreen();
     if (!screen) throw std::runtime_error("no current screen");
     place = AppWindowPlace(*screen);
     placed = true;

@@ -201,8 +201,6 @@ std::optional<std::string> ReadCrashFile(const std::string& path) {
 
 }  // namespace
 
-const char* PluginCallMemberName(PluginCallMember member) { return GuardMemberText(static_cast<int>(member)); }
-
 int PluginGuardSeconds(const std::string& text, int fallback) {
   const std::string_view trimmed = text::TrimSpaces(text);
   if (trimmed.empty() || trimmed.size() > 6) return fallback;

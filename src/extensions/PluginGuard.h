@@ -37,7 +37,6 @@ enum class PluginCallMember : uint8_t {
   SetSlider,
   Destroy,
 };
-const char* PluginCallMemberName(PluginCallMember member);
 
 struct PluginGuardSettings {
   std::string crashFile;  // "plugins-crashed" in the cache folder

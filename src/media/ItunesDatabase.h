@@ -41,7 +41,6 @@ class ItunesDatabase {
   // of the old data that no longer reads simply finds nothing). drive is the
   // letter put before the locations.
   void Load(std::string data, std::string drive);
-  void SetDrive(std::string drive) { drive_ = std::move(drive); }
 
   // The distinct values of a text type over every track, or over the set
   // (refine); a track without the text, or with it blank, gives "Unknown".

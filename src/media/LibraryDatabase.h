@@ -76,7 +76,6 @@ class LibraryDatabase {
   const std::vector<std::string>& Columns() const { return columns_; }
   const std::vector<uint32_t>& CurrentSet() const { return current_; }
   const std::vector<uint32_t>& Index() const { return index_; }
-  size_t DataSize() const { return data_.size(); }
 
  private:
   // One field of a record chain.

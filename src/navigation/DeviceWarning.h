@@ -22,7 +22,6 @@ class DeviceWarning {
   // Writes the count held back once its minute is over, so it does not wait
   // for the next warning like it; the device's poll calls it.
   void Tick(platform::SteadyTime now);
-  uint64_t HeldBack() const { return heldBack_; }
 
  private:
   std::string writer_;

@@ -41,7 +41,6 @@ class PhoneMessageFramer {
   // Room the buffer has taken: beyond a small reserve, never much more than
   // it holds once a large message went on or was dropped.
   std::size_t Room() const { return buffer_.capacity(); }
-  void SetCapForTest(std::size_t cap) { cap_ = cap; }
 
  private:
   // Skipping the rest of a dropped message; true once its end or the next

@@ -21,7 +21,6 @@ class PhoneMessageWarning {
   // is not left waiting for the next refused message; the link's timer calls
   // it every tick.
   void Tick(platform::SteadyTime now);
-  uint64_t HeldBack() const { return heldBack_; }
 
  private:
   bool written_ = false;

@@ -1,7 +1,8 @@
 #include "playback/FormatTime.h"
 
-#include <cstdio>
 #include <limits>
+
+#include "shell/Text.h"
 
 namespace dw {
 namespace {
@@ -11,13 +12,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return q;
-}
-
-// At least two digits, the sign in front: 5 -> "05", -1 -> "-01".
-std::string TwoDigits(int64_t v) {
-  char text[32];
-  std::snprintf(text, sizeof text, v < 0 ? "-%02lld" : "%02lld", static_cast<long long>(v < 0 ? -v : v));
-  return text;
 }
 
 }  // namespace
@@ -31,8 +25,8 @@ std::string FormatTime(int32_t seconds) {
   const int64_t minutes = FloorDiv(rest, 60);
   const int64_t secs = rest % 60;
   std::string out;
-  if (hours > 0) out = TwoDigits(hours) + ":";
-  return out + TwoDigits(minutes) + ":" + TwoDigits(secs);
+  if (hours > 0) out = text::AtLeastTwoDigits(hours) + ":";
+  return out + text::AtLeastTwoDigits(minutes) + ":" + text::AtLeastTwoDigits(secs);
 }
 
 }  // namespace dw

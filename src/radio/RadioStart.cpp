@@ -34,9 +34,7 @@ RadioHooks& Hooks() { return app().radio.Hooks; }
 // The current screen's heartbeat, held off while the radio starts.
 void CurrentHeartbeat(bool on) {
   Step(kRadioStartStep, [on] {
-    const int slot = FindScreen(app().screen.CurScreen);
-    if (slot < 0) return;
-    SkinForm* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
+    SkinForm* screen = CurrentScreen();
     if (screen && screen->TimerUpdate) screen->TimerUpdate->SetEnabled(on);
   });
 }

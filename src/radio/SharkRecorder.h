@@ -48,8 +48,6 @@ class SharkRecorder {
   bool Running() const { return fd_ >= 0; }
 
   const std::string& Path() const { return path_; }
-  uint32_t Rate() const { return rate_; }
-  uint64_t FramesWritten() const { return frames_; }
 
  private:
   SharkRecorder(platform::EventLoop& loop, _snd_pcm* pcm, int fd, std::string path, uint32_t rate,

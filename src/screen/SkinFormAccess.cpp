@@ -11,6 +11,7 @@
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
+#include "shell/Text.h"
 
 namespace dw {
 
@@ -26,8 +27,6 @@ auto ItemAt(Table& table, int i) -> decltype(&table[0]) {
   return &table[static_cast<size_t>(i)];
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // The alternatives of a text stored in double quotes swapped, still quoted;
 // nothing when its inner text holds no ">>".
 std::optional<std::string> SwapQuoted(std::string_view stored) {
@@ -35,7 +34,7 @@ std::optional<std::string> SwapQuoted(std::string_view stored) {
   if (!inner) return std::nullopt;
   auto swapped = items::SwapAlternatives(*inner);
   if (!swapped) return std::nullopt;
-  return Quoted(*swapped);
+  return text::Quoted(*swapped);
 }
 
 [[noreturn]] void NoItem(const char* member, int n) {
@@ -107,7 +106,7 @@ void SkinForm::SetLabel(int N, std::string NewCode) {
 void SkinForm::SetButton(int N, const std::string& NewCode) {
   ButtonItem* b = ItemAt(Buttons, N);
   if (!b) NoItem("SetButton", N);
-  b->Command = Quoted(NewCode);
+  b->Command = text::Quoted(NewCode);
 }
 
 LayerRef SkinForm::DCPic(int Index) const {

@@ -105,10 +105,6 @@ std::optional<int32_t> VariableNumber(std::string_view key) {
   return number ? num::ToInt32(*number) : std::nullopt;
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
-}
-
 // Characters 2 onwards of a press command: the text after its opening quote.
 std::string_view AfterFirst(std::string_view command) {
   return command.substr(cmdtext::FirstCharLength(command));
@@ -122,8 +118,8 @@ bool IsRepeatable(const std::string& PressedCommand) {
   std::string inner = PressedCommand;
   cmdtext::StripWrapper(inner);
   if (text::ToUpper(kRepeatList).find(text::ToUpper(inner + ",")) != std::string::npos) return true;
-  return StartsNoCase(PressedCommand, "\"preset") || StartsNoCase(PressedCommand, "\"fmpreset") ||
-         StartsNoCase(PressedCommand, "\"vol");
+  return text::IStartsWith(PressedCommand, "\"preset") || text::IStartsWith(PressedCommand, "\"fmpreset") ||
+         text::IStartsWith(PressedCommand, "\"vol");
 }
 
 // A 16-bit counter stops at its top instead of wrapping.
@@ -269,8 +265,8 @@ class Heartbeat {
       Run(f_.PressedCommand, true);
     }
     const std::string_view after = AfterFirst(f_.PressedCommand);
-    if (text::IEquals(after.substr(0, 6), "preset") || text::IEquals(after.substr(0, 6), "select") ||
-        text::IEquals(after.substr(0, 8), "fmpreset")) {
+    if (text::IStartsWith(after, "preset") || text::IStartsWith(after, "select") ||
+        text::IStartsWith(after, "fmpreset")) {
       Step(kSkinFormHeartbeatStep, [&] { f_.ForcedRelease(); });
       f_.PressedCommand.clear();
     }
@@ -504,9 +500,9 @@ class Heartbeat {
   // The navigation commands go with the current screen.
   static void RunOnCurrent(const std::string& command) {
     Step(kSkinFormHeartbeatStep, [&] {
-      const int slot = FindScreen(Screens().CurScreen);
-      if (slot < 0) throw std::out_of_range("no current screen");
-      Exec(command, Screens().Screens.at(static_cast<size_t>(slot)));
+      const ScreenHandle current = CurrentScreenHandle();
+      if (!current) throw std::out_of_range("no current screen");
+      Exec(command, current);
     });
   }
 

@@ -45,7 +45,7 @@ std::string SkinFile(std::string_view name) { return paths::ToSlashes(app().shel
 
 // A style line of step pictures ("vol*.bmp") exists when one of its
 // pictures does.
-bool SkinFileExists(std::string_view name) { return StepPicturesExist(SkinFile(name)); }
+bool StepPicturesInSkin(std::string_view name) { return StepPicturesExist(SkinFile(name)); }
 
 // A design value scaled to shown pixels and rounded, halves to even.
 std::optional<int32_t> ScaledWhole(double value, int32_t shown, int32_t design) {
@@ -144,7 +144,7 @@ void SkinForm::AddSldr(const std::string& t) {
   const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
   if (!style || *style > static_cast<double>(Styles.size() - 1)) return;
   // A numbered style whose picture is missing leaves the slider plain.
-  if (*style < 0 || (*style >= 1 && !SkinFileExists(Styles[static_cast<size_t>(*style)]))) {
+  if (*style < 0 || (*style >= 1 && !StepPicturesInSkin(Styles[static_cast<size_t>(*style)]))) {
     s.Style.clear();
     return;
   }

@@ -59,13 +59,6 @@ std::optional<int32_t> Fit(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// The current screen, none when no screen is current.
-SkinForm* CurrentScreen() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0 || static_cast<std::size_t>(slot) >= app().screen.Screens.size()) return nullptr;
-  return app().screen.Screens[static_cast<std::size_t>(slot)].Get();
-}
-
 bool TransparentVisu() { return text::ToLower(app().shell.Variables.Get("transparentvisu").value_or("")) == "true"; }
 
 // Moves and sizes a window to a rectangle given by 64-bit edges; false when

@@ -10,7 +10,7 @@ namespace dw {
 
 std::optional<ColourRead> ParseColour(std::string_view input, bool decimalComma) {
   std::string_view s = text::TrimSpaces(input);
-  if (s.size() >= 3 && text::IEquals(s.substr(0, 3), "rgb")) {
+  if (text::IStartsWith(s, "rgb")) {
     std::string_view hex = s.substr(3);
     if (hex.size() != 6) return std::nullopt;
     uint32_t v = 0;

@@ -134,6 +134,27 @@ std::string ToUpper(std::string_view s) {
 
 bool IEquals(std::string_view a, std::string_view b) { return ICompare(a, b) == 0 && a.size() == b.size(); }
 
+bool IStartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
+std::string AtLeastTwoDigits(int64_t n) {
+  // The magnitude in unsigned arithmetic, so that the smallest int64_t has one too.
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return n < 0 ? "-" + digits : digits;
+}
+
 int ICompare(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Text rules shared by every reader: UTF-8 inside, Windows-1252 fallback for
 // files that are not valid UTF-8, CR LF / CR / LF line ends, ASCII case folding.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,11 +41,18 @@ char ToUpperAscii(char c);
 std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);
 bool IEquals(std::string_view a, std::string_view b);
+// Whether text begins with prefix, ASCII case-folded; an empty prefix begins every text.
+bool IStartsWith(std::string_view text, std::string_view prefix);
 // <0, 0, >0 comparing ASCII case-folded.
 int ICompare(std::string_view a, std::string_view b);
 
 // Removes leading and trailing spaces (only spaces: tabs are text).
 std::string_view TrimSpaces(std::string_view s);
+
+// A text in double quotes, as the dispatcher queues its own texts.
+std::string Quoted(std::string_view text);
+// A whole number with at least two digits, the sign before them: 5 -> "05", -1 -> "-01".
+std::string AtLeastTwoDigits(int64_t n);
 
 // Number of characters (code points) in UTF-8 text.
 size_t CharCount(std::string_view utf8);

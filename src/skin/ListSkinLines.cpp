@@ -114,7 +114,7 @@ std::optional<int32_t> HexColour(std::string_view field) {
   return static_cast<int32_t>(value);
 }
 
-bool IsColourForm(std::string_view field) { return field.size() >= 3 && text::IEquals(field.substr(0, 3), "RGB"); }
+bool IsColourForm(std::string_view field) { return text::IStartsWith(field, "RGB"); }
 
 }  // namespace
 

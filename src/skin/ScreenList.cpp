@@ -38,6 +38,8 @@ ScreenHandle CurrentScreenHandle() {
   return screens[static_cast<size_t>(index)].Loaded() ? screens[static_cast<size_t>(index)] : ScreenHandle();
 }
 
+SkinForm* CurrentScreen() { return CurrentScreenHandle().Get(); }
+
 bool IsKeptLoaded(std::string_view name) { return ListHolds(app().shell.keeploaded, name); }
 
 int FindScreenToUnload(const ScreenHandle& issuing) {

@@ -20,6 +20,8 @@ int FindScreen(std::string_view name);
 // The current screen's handle; the empty handle when no loaded screen is
 // current.
 ScreenHandle CurrentScreenHandle();
+// The current screen's form; nullptr when no loaded screen is current.
+SkinForm* CurrentScreen();
 
 // True when name is on the keep-loaded list: whole entries, any case.
 bool IsKeptLoaded(std::string_view name);

@@ -10,7 +10,7 @@
 namespace dw {
 namespace {
 
-bool IsColourText(const std::string& b) { return b.size() >= 3 && text::IEquals(b.substr(0, 3), "rgb"); }
+bool IsColourText(const std::string& b) { return text::IStartsWith(b, "rgb"); }
 
 // The existing file b names (a full path, or relative to the working folder).
 std::optional<std::string> BackgroundFile(const std::string& b) {

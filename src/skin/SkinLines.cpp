@@ -26,15 +26,11 @@ namespace {
 constexpr size_t kSliderFields = 15;
 constexpr int32_t kSkinLinesLargestColour = 0xFFFFFF;
 
-bool StartsNoCase(std::string_view line, std::string_view code) {
-  return line.size() >= code.size() && text::IEquals(line.substr(0, code.size()), code);
-}
-
 SkinLineKind ClassifyI(std::string_view line) {
-  if (StartsNoCase(line, "IL") && SurfaceModeAllowed()) return SkinLineKind::ListLook;
-  if (StartsNoCase(line, "IMG")) return SkinLineKind::Picture;
-  if (StartsNoCase(line, "IDL")) return SkinLineKind::IdleTime;
-  if (StartsNoCase(line, "INC")) return SkinLineKind::Include;
+  if (text::IStartsWith(line, "IL") && SurfaceModeAllowed()) return SkinLineKind::ListLook;
+  if (text::IStartsWith(line, "IMG")) return SkinLineKind::Picture;
+  if (text::IStartsWith(line, "IDL")) return SkinLineKind::IdleTime;
+  if (text::IStartsWith(line, "INC")) return SkinLineKind::Include;
   return SkinLineKind::Indicator;
 }
 
@@ -76,7 +72,7 @@ SkinLineKind ClassifySkinLine(std::string_view line) {
     case 'B':
     case 'K': return SkinLineKind::Button;
     case 'L': return SkinLineKind::Label;
-    case 'N': return StartsNoCase(line, "NG") ? SkinLineKind::GestureZone : SkinLineKind::Comment;
+    case 'N': return text::IStartsWith(line, "NG") ? SkinLineKind::GestureZone : SkinLineKind::Comment;
     case 'A': return SkinLineKind::AppFrame;
     case 'Y': return SkinLineKind::Style;
     case 'S': return ClassifyS(line);

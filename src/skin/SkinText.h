@@ -55,7 +55,6 @@ class SkinText {
   // the growth bound a reference stays as written; the first time one
   // "ERROR: " line says so.
   void Define(std::string_view name, std::string value);
-  size_t MaxBytes() const { return maxBytes_; }
   // The first bound met, if any.
   std::optional<Grow> BoundMet() const { return bound_; }
 

@@ -49,9 +49,7 @@ bool EnvIsOne(const char* name) {
 // drives the simulated movie player as tests do.
 void MovieCommand(const platform::BusPacket& p) {
   platform::EventLoop::Scope scope(app().runtime->Loop());
-  const int slot = FindScreen(app().screen.CurScreen);
-  const auto& screens = app().screen.Screens;
-  SkinForm* screen = slot >= 0 && static_cast<size_t>(slot) < screens.size() ? screens[static_cast<size_t>(slot)].Get() : nullptr;
+  SkinForm* screen = CurrentScreen();
   Flash* movie = screen && p.x >= 1 && static_cast<size_t>(p.x) < screen->SF.size() ? screen->SF[static_cast<size_t>(p.x)] : nullptr;
   auto* player = movie ? dynamic_cast<platform::SimulatedMoviePlayer*>(movie->Player()) : nullptr;
   if (!player) {

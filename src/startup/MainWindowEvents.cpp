@@ -31,10 +31,10 @@ void ShowWindowOf(const std::string& spec, bool show) {
 }
 
 // The current screen; a step that needs one fails without it.
-SkinForm& CurrentScreen() {
-  const int index = FindScreen(app().screen.CurScreen);
-  if (index < 0) throw std::runtime_error("no current screen");
-  return *app().screen.Screens.at(static_cast<size_t>(index));
+SkinForm& CurrentScreenOrFail() {
+  SkinForm* screen = CurrentScreen();
+  if (!screen) throw std::runtime_error("no current screen");
+  return *screen;
 }
 
 // The screens whose outside player shows the pointer itself.
@@ -71,7 +71,7 @@ void MainWindowResized() {
 
 void MainWindowFocused() {
   const ShellState& shell = app().shell;
-  if (!IsVideoScreen(app().screen.CurScreen)) Step("frmCOM", [] { CurrentScreen().ShowForm(nullptr, true); });
+  if (!IsVideoScreen(app().screen.CurScreen)) Step("frmCOM", [] { CurrentScreenOrFail().ShowForm(nullptr, true); });
   else if (!shell.hidemouse) Step("frmCOM", ShowMouseCursor);
   Step("frmCOM", PlaceMainWindowOffDesktop);
 }
@@ -88,7 +88,7 @@ void MinimizeApplication() {
       screen->Window().Hide();
       app().com.HiddenScreens.push_back(screen->Tag);
     }
-    if (const std::string name = CurrentScreen().AppName; !name.empty()) ShowWindowOf(name, false);
+    if (const std::string name = CurrentScreenOrFail().AppName; !name.empty()) ShowWindowOf(name, false);
     if (shell.hidetaskbar) ShowWindowOf(kTaskbarWindow, true);
     if (shell.hidedesktop) ShowWindowOf(kDesktop, true);
     if (shell.hidemouse) UseArrowCursor("normal.cur");
@@ -107,7 +107,7 @@ void RestoreApplication() {
       app().screen.Screens.at(static_cast<size_t>(index))->Window().Show();
       hidden.pop_back();
     }
-    if (const std::string name = CurrentScreen().AppName; !name.empty()) ShowWindowOf(name, true);
+    if (const std::string name = CurrentScreenOrFail().AppName; !name.empty()) ShowWindowOf(name, true);
     if (shell.hidetaskbar) ShowWindowOf(kTaskbarWindow, false);
     if (shell.hidedesktop) ShowWindowOf(kDesktop, false);
     if (shell.hidemouse) UseArrowCursor("null.cur");

@@ -37,7 +37,8 @@ SkinForm& Screen(const IndicatorQuery& q) {
 
 std::string SkinPicture(std::string_view name) { return app().shell.skinpath + std::string(name); }
 
-bool SkinFileExists(const std::string& path) {
+// A file at path, its letters matched whatever their case.
+bool PathExistsAnyCase(const std::string& path) {
   const auto found = paths::Resolve(paths::ToSlashes(path));
   return found && paths::FileExists(*found);
 }
@@ -153,8 +154,8 @@ void WeatherIcon(IndicatorQuery& q) {
 void PlayerStatus(IndicatorQuery& q) {
   const auto& label = app().command.Hooks.LabelText;
   const std::string base = SkinPicture(label ? label("status", "") : std::string());
-  if (SkinFileExists(base + ".png")) q.result = base + ".png";
-  else if (SkinFileExists(base + ".gif")) q.result = base + ".gif";
+  if (PathExistsAnyCase(base + ".png")) q.result = base + ".png";
+  else if (PathExistsAnyCase(base + ".gif")) q.result = base + ".gif";
   else q.result.clear();
 }
 

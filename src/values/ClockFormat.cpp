@@ -78,15 +78,11 @@ size_t RunLength(std::string_view f, size_t i) {
   return n;
 }
 
-bool IStartsWith(std::string_view f, size_t i, std::string_view word) {
-  return f.size() - i >= word.size() && text::IEquals(f.substr(i, word.size()), word);
-}
-
 // An AM/PM placeholder at i: its length, 0 for none.
 size_t MarkerLength(std::string_view f, size_t i) {
-  if (IStartsWith(f, i, "am/pm")) return 5;
-  if (IStartsWith(f, i, "ampm")) return 4;
-  if (IStartsWith(f, i, "a/p")) return 3;
+  if (text::IStartsWith(f.substr(i), "am/pm")) return 5;
+  if (text::IStartsWith(f.substr(i), "ampm")) return 4;
+  if (text::IStartsWith(f.substr(i), "a/p")) return 3;
   return 0;
 }
 

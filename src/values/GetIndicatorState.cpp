@@ -106,7 +106,7 @@ void FileExists(IndicatorQuery& q) {
 }
 
 void Custom(IndicatorQuery& q) {
-  if (!q.code.starts_with("!") && !text::IEquals(q.code.substr(0, 6), "custom")) return;
+  if (!q.code.starts_with("!") && !text::IStartsWith(q.code, "custom")) return;
   if (indicatorValues().CustomIndicators.Has(q.lower)) q.result = "True";
 }
 
@@ -128,7 +128,7 @@ void PhidgetOutput(IndicatorQuery& q) {
 }
 
 void PluginManager(IndicatorQuery& q) {
-  if (!text::IEquals(q.code.substr(0, 10), "pluginmgr|")) return;
+  if (!text::IStartsWith(q.code, "pluginmgr|")) return;
   q.result = Ask(IndicatorStateServices().plugins.PluginIndicatorState, q.lower);
 }
 

@@ -34,12 +34,6 @@ std::optional<R> Read(const std::function<R()>& member) {
   return member();
 }
 
-SkinForm* CurrentScreen() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
 Value MixerVolume(int32_t line) {
   const auto& get = app().values.Sliders.GetSourceVolume;
   if (!get) return std::nullopt;

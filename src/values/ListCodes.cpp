@@ -15,19 +15,11 @@ namespace dw {
 
 namespace {
 
-// The screen whose name is CurScreen, whatever screen the label is on.
-const SkinForm* ScreenNamedCurScreen() {
-  const ScreenState& s = app().screen;
-  const int slot = FindScreen(s.CurScreen);
-  if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
-  return s.Screens[static_cast<size_t>(slot)].Get();
-}
-
 enum class Which { PL, DL, PB, CL, Focus };
 
 // The list a code reads, when the current screen shows it.
 const TouchList* ListOf(Which which) {
-  const SkinForm* screen = ScreenNamedCurScreen();
+  const SkinForm* screen = CurrentScreen();
   if (!screen) return nullptr;
   switch (which) {
     case Which::PL: return screen->ShowPL ? screen->PL : nullptr;

@@ -13,6 +13,7 @@
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
+#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 #include "values/LabelFamilies.h"
 #include "values/PlayingSource.h"
@@ -139,7 +140,7 @@ std::string PlaylistCount(const LabelPart&) {
 }
 
 std::string BrowserCount(const LabelPart&) {
-  const SkinForm* screen = itemargs::CurrentScreen();
+  const SkinForm* screen = CurrentScreen();
   if (!screen || !screen->ShowDL || !screen->DL) return Nothing();
   return std::to_string(screen->DL->Max());
 }

@@ -7,18 +7,11 @@
 #include "radio/ChannelInfo.h"
 #include "radio/Radio.h"
 #include "shell/App.h"
+#include "shell/Text.h"
 
 namespace dw {
 
 namespace {
-
-// At least two digits, the sign before them.
-std::string TwoDigits(int64_t n) {
-  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  std::string digits = std::to_string(magnitude);
-  if (digits.size() < 2) digits.insert(0, 1, '0');
-  return n < 0 ? "-" + digits : digits;
-}
 
 }  // namespace
 
@@ -39,6 +32,6 @@ const ChannelInfo& TunedChannel(bool xm, bool tunedCopy) {
 
 int64_t WholeSeconds(int64_t ms) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(ms) / 1000.0)); }
 
-std::string MinutesSeconds(int64_t seconds) { return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60); }
+std::string MinutesSeconds(int64_t seconds) { return text::AtLeastTwoDigits(seconds / 60) + ":" + text::AtLeastTwoDigits(seconds % 60); }
 
 }  // namespace dw

@@ -24,13 +24,9 @@ constexpr const char* kScreenRefreshLabelsStep = "UpdateScreen";
 constexpr std::string_view kByIndicator = "byind;";
 constexpr std::string_view kCustom = "custom";
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text::IEquals(text.substr(0, prefix.size()), prefix);
-}
-
 // "!" tags and the "custom" tags carry values the movies or plug-ins set;
 // the refresh leaves their captions alone.
-bool IsUnresolved(std::string_view tag) { return tag.starts_with('!') || StartsNoCase(tag, kCustom); }
+bool IsUnresolved(std::string_view tag) { return tag.starts_with('!') || text::IStartsWith(tag, kCustom); }
 
 // The custom list a movie value names; nullptr for any other value.
 TouchList* CustomList(const SkinForm& s, const std::string& lowerValue) {
@@ -77,7 +73,7 @@ bool ScreenRefresh::RefreshLabel(SkinForm& s, int n) {
     return !movies || !Gone();
   }
   std::string chosen;
-  const bool byIndicator = StartsNoCase(tag, kByIndicator);
+  const bool byIndicator = text::IStartsWith(tag, kByIndicator);
   if (byIndicator) chosen = ChooseByIndicator(tag);
   // The indicator's state and the code's resolution may unload the screen
   // (a plug-in, a command); outside the event loop it is freed at once.

@@ -20,13 +20,6 @@ std::string TagName(const SkinForm& screen, int n) {
   return tag;
 }
 
-SkinForm* CurrentScreen() {
-  const ScreenState& s = app().screen;
-  const int slot = FindScreen(s.CurScreen);
-  if (slot < 0 || static_cast<size_t>(slot) >= s.Screens.size()) return nullptr;
-  return s.Screens[static_cast<size_t>(slot)].Get();
-}
-
 }  // namespace
 
 void SetLabelByTag(const std::string& name, const std::string& text) {

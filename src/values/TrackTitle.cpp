@@ -15,6 +15,7 @@
 #include "shell/AppWindows.h"
 #include "shell/Helpers.h"
 #include "shell/Step.h"
+#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 #include "values/PlayingSource.h"
 
@@ -84,7 +85,7 @@ std::string FetchTitle(PlayerAdapter& player, int32_t index) {
 // The play list shows the title just fetched in its selected row, when
 // that row is the playing entry: another row's title may not be read yet.
 void ShowFetchedTitle(int32_t playing) {
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   if (!screen || !screen->ShowPL || !screen->PL) return;
   TouchList& list = *screen->PL;
   const int32_t row = list.Value();

@@ -218,7 +218,7 @@ TEST_F(ScreenWordsEndToEndTest, AScreenLoadedFromAMenuComesOverTheScreenTheMenuW
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Run("\"main\"", app().screen.Screens[static_cast<size_t>(FindScreen(app().screen.CurScreen))]);
+    Run("\"main\"", CurrentScreenHandle());
     ASSERT_EQ(app().screen.CurScreen, "menu.skin");
     if (c.fromTheMenu) {
       Run("\"menu;small.skin\"");

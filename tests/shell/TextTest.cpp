@@ -72,5 +72,32 @@ TEST(CaseFolding, AsciiOnly) {
   EXPECT_EQ(CharCount("\xC3\xA9l"), 2u);
 }
 
+TEST(CaseFolding, StartsWithIgnoresAsciiCaseOnly) {
+  EXPECT_TRUE(IStartsWith("OSKtoCmd;x", "osktocmd"));
+  EXPECT_TRUE(IStartsWith("IMG,1", "img"));
+  EXPECT_TRUE(IStartsWith("rgb", "RGB"));            // the whole text is the prefix
+  EXPECT_TRUE(IStartsWith("", ""));
+  EXPECT_FALSE(IStartsWith("rg", "rgb"));            // shorter than the prefix
+  EXPECT_FALSE(IStartsWith("xrgb", "rgb"));          // only at the start
+  EXPECT_FALSE(IStartsWith("\xC3\x89t", "\xC3\xA9"));  // non-ASCII letters are not folded
+}
+
+TEST(QuotedAndDigits, QuotesWrapTheTextAsItIs) {
+  EXPECT_EQ(Quoted("screen;main"), "\"screen;main\"");
+  EXPECT_EQ(Quoted(""), "\"\"");
+  EXPECT_EQ(Quoted("\"a\""), "\"\"a\"\"");
+}
+
+TEST(QuotedAndDigits, AtLeastTwoDigitsWithTheSignInFront) {
+  struct Case {
+    int64_t n;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "00"}, Case{5, "05"}, Case{10, "10"}, Case{123, "123"}, Case{-1, "-01"},
+                        Case{-42, "-42"}, Case{INT64_MIN, "-9223372036854775808"}}) {
+    EXPECT_EQ(AtLeastTwoDigits(c.n), c.text) << c.n;
+  }
+}
+
 }  // namespace
 }  // namespace dw::text

@@ -31,6 +31,7 @@
 #include "command/words/WindowWords.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
+#include "shell/Text.h"
 
 namespace dw {
 
@@ -148,7 +149,7 @@ StageResult UnknownVerbCommand(std::string& Cmd, ScreenHandle, bool&) {
   VariableStore& variables = app().shell.Variables;
   variables.Remove("commandinvalid");
   variables.Set("commandinvalid", Cmd);
-  app().command.CommandQueue.AddFirst(cmdtext::Quoted("ONCOMMANDINVALID"));
+  app().command.CommandQueue.AddFirst(text::Quoted("ONCOMMANDINVALID"));
   WriteDebugLog("Command not executed: " + cmdtext::MaskBare(Cmd));
   return StageResult::None;
 }

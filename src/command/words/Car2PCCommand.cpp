@@ -8,6 +8,7 @@
 #include "command/CommandText.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
+#include "shell/Text.h"
 
 namespace dw {
 namespace {
@@ -62,14 +63,14 @@ StageResult Car2PCCommand(std::string& Cmd, ScreenHandle, bool&) {
     if (Car2PCLineIs(line, "DS")) {
       // The adapter follows a display line with a track number 1 of its own.
       if (i + 1 < lines.size() && lines[i + 1] == "TR 001") lines[i + 1].clear();
-      queue.Add(cmdtext::Quoted(line));
+      queue.Add(text::Quoted(line));
     } else if (Car2PCLineIs(line, "TR")) {
       const double asked = num::LeadingNumber(std::string_view(line).substr(2));
-      queue.Add(cmdtext::Quoted(Car2PCTrackCommand(asked, trackNumber)));
+      queue.Add(text::Quoted(Car2PCTrackCommand(asked, trackNumber)));
       // A number past the 32-bit range still steps on, but is not kept.
       if (const std::optional<int32_t> whole = num::ToInt32(asked)) trackNumber = *whole;
     } else if (!Car2PCBlank(line)) {
-      queue.Add(cmdtext::Quoted(line));
+      queue.Add(text::Quoted(line));
     }
   }
   return StageResult::Done;

@@ -29,7 +29,7 @@ StageResult Choose(std::string_view verb, std::string& Cmd, const std::vector<st
                   "; nothing runs");
     return StageResult::Done;
   }
-  Cmd = cmdtext::Quoted(alternatives[static_cast<size_t>(*rounded)]);
+  Cmd = text::Quoted(alternatives[static_cast<size_t>(*rounded)]);
   return StageResult::Restart;
 }
 

@@ -6,6 +6,7 @@
 #include "screen/SkinForm.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 
@@ -26,7 +27,7 @@ StageResult ShowFlashCommand(std::string& Cmd, ScreenHandle, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
   const auto visible = itemargs::TruthValue(f, 2);
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   if (!n || !visible || !screen) return StageResult::None;
   if (*n < 1 || static_cast<size_t>(*n) >= screen->SF.size()) return StageResult::None;
   if (Flash* movie = screen->SF[static_cast<size_t>(*n)]) movie->SetVisible(*visible);

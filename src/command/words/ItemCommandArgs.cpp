@@ -42,6 +42,4 @@ SkinForm* LoadedScreen(std::string_view tag) {
   return s.Screens[static_cast<size_t>(slot)].Get();
 }
 
-SkinForm* CurrentScreen() { return LoadedScreen(app().screen.CurScreen); }
-
 }  // namespace dw::itemargs

@@ -33,8 +33,6 @@ std::optional<bool> TruthValue(const std::vector<std::string>& fields, size_t i)
 SkinForm* Issuing(const ScreenHandle& screen);
 // The loaded screen whose skin file name is exactly tag, else nullptr.
 SkinForm* LoadedScreen(std::string_view tag);
-// The screen shown now (CurScreen), else nullptr.
-SkinForm* CurrentScreen();
 
 }  // namespace itemargs
 }  // namespace dw

@@ -8,6 +8,7 @@
 #include "shell/Numbers.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 
@@ -70,7 +71,7 @@ StageResult ShowLabelCommand(std::string& Cmd, ScreenHandle, bool&) {
   const auto f = SplitFields(Cmd);
   const auto n = itemargs::ItemNumber(f, 1);
   const auto visible = itemargs::TruthValue(f, 2);
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   if (!n || !visible || !screen) return StageResult::None;
   if (LabelControl* label = screen->ScrLbl(*n)) label->SetVisible(*visible);
   return StageResult::None;

@@ -153,9 +153,8 @@ StageResult NavigateBack(std::string&, ScreenHandle Screen, bool&) {
 
 template <bool Down>
 StageResult FolderStep(std::string&, ScreenHandle, bool&) {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0) return StageResult::Done;
-  const ScreenHandle current = app().screen.Screens[static_cast<size_t>(slot)];
+  const ScreenHandle current = CurrentScreenHandle();
+  if (!current) return StageResult::Done;
   if (const auto& step = app().command.Hooks.NextMusicFolder) Step(kListWordStep, [&] { step(Down, current); });
   return StageResult::Done;
 }

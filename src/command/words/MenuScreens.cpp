@@ -150,7 +150,7 @@ StageResult MenuCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
   const std::vector<std::string> f = SplitFields(Cmd);
   if (f.size() > 2) SpeakText(f[2], false);
   if (MenuOnTop()) {
-    Cmd = cmdtext::Quoted("cancel||" + Cmd);
+    Cmd = text::Quoted("cancel||" + Cmd);
     return StageResult::Restart;
   }
   const std::string name = f.size() > 1 ? text::ToLower(f[1]) : std::string();

@@ -72,10 +72,9 @@ ListsCarried TakeLists(const SkinForm& old, bool keepPosition) {
   } else if (carried.custom) {
     // The items come from the current screen, which is the issuing one
     // whenever a screen reloads itself from its own button.
-    const int current = FindScreen(app().screen.CurScreen);
-    if (current < 0) return carried;
-    const SkinForm* shown = app().screen.Screens[static_cast<size_t>(current)].Get();
-    if (shown && shown->CL)
+    const SkinForm* shown = CurrentScreen();
+    if (!shown) return carried;
+    if (shown->CL)
       Step("reloadscreen", [&] {
         shown->CL->SaveList(CarriedListFile());
         carried.saved = true;
@@ -108,7 +107,8 @@ void DeleteCarriedList() {
   std::filesystem::remove(CarriedListFile(), ignored);
 }
 
-bool SkinFileExists(const std::string& name) {
+// A screen file of that name in the skin folder.
+bool ScreenFileInSkin(const std::string& name) {
   bool exists = false;
   Step("preloadscrns", [&] {
     const auto file = paths::Resolve(paths::Join(app().shell.skinpath, name));
@@ -183,7 +183,7 @@ StageResult PreloadCommand(std::string& Cmd, ScreenHandle Screen, bool&) {
 bool PreloadListedScreen(const std::string& Name, const ScreenHandle& issuing, const ScreenBuilder& build) {
   if (FindScreen(Name) != -1) return true;
   // Tested before room is made, so a missing file never costs a screen.
-  if (!SkinFileExists(Name)) return false;
+  if (!ScreenFileInSkin(Name)) return false;
   const int slot = PlaceScreen(Name, issuing, [&](SkinForm& screen) {
     return build ? build(Name, screen) : LoadFromSkinFolder(Name, screen, true);
   });

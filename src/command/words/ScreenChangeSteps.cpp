@@ -24,12 +24,9 @@ void BeforeScreenChange(ScreenHandle& oldScreen, const std::string& target) {
 }
 
 void AfterScreenChange(ScreenHandle& oldScreen, const std::string& target, bool resizeMenus) {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot >= 0) {
-    if (SkinForm* shown = app().screen.Screens[static_cast<size_t>(slot)].Get()) {
-      shown->IDLECount = 0;
-      shown->TIMECount = 0;
-    }
+  if (SkinForm* shown = CurrentScreen()) {
+    shown->IDLECount = 0;
+    shown->TIMECount = 0;
   }
   app().screen.IdleFaded = false;
   StepCall(kScreenChangeStepsStep, Hooks().AfterScreenChange, oldScreen, target, resizeMenus);

@@ -30,9 +30,7 @@ std::optional<int16_t> Field1Int16(const std::vector<std::string>& f) {
 // The level is shown only while the current screen can be seen and no
 // screen change is under way.
 void ApplyDimmer() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0) return;
-  SkinForm* current = app().screen.Screens[static_cast<size_t>(slot)].Get();
+  SkinForm* current = CurrentScreen();
   if (current && current->OnDesktop()) SetDimmerLevel(app().skin.dimmerlevel, false);
 }
 

@@ -157,7 +157,7 @@ int LoadScreenIntoList(const std::string& Name, bool Silent, const ScreenHandle&
 void QueueScreenChange() {
   CommandQueue& queue = app().command.CommandQueue;
   if (!queue.Empty() && text::ToUpper(queue.Item(0)).find(kScreenChange) != std::string::npos) return;
-  queue.AddFirst(cmdtext::Quoted(kScreenChange));
+  queue.AddFirst(text::Quoted(kScreenChange));
 }
 
 void RecordScreenHistory(const std::string& Name, const SkinForm& NewScreen, const std::string& Cmd) {

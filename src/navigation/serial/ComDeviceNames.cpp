@@ -10,7 +10,7 @@ namespace dw {
 
 std::string ComDevicePath(std::string_view name) {
   constexpr std::string_view kPortPrefix = "\\\\.\\COM";
-  if (name.size() <= kPortPrefix.size() || !text::IEquals(name.substr(0, kPortPrefix.size()), kPortPrefix))
+  if (name.size() <= kPortPrefix.size() || !text::IStartsWith(name, kPortPrefix))
     return std::string(name);
   const std::string_view digits = name.substr(kPortPrefix.size());
   int32_t port = 0;

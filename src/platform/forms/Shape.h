@@ -19,9 +19,7 @@ class Shape : public Control {
   uint32_t FillColour() const { return fill_; }
   void SetFillColour(uint32_t colour);
   // Border width 0 draws no border.
-  int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int width);
-  uint32_t BorderColour() const { return border_; }
   void SetBorderColour(uint32_t colour);
 
   // Rounded kinds round their corners with a radius of a sixth of the

@@ -40,7 +40,6 @@ class TextBox : public TextControl {
   bool Locked() const { return locked_; }
   void SetLocked(bool on) { locked_ = on; }
   // 0: no limit; in characters.
-  int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
 
   // Draws the back and the text, and the caret at the insertion point while

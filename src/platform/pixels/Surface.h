@@ -17,12 +17,9 @@
 namespace dw::platform {
 
 // System colours are written 0x00BBGGRR (red in the low byte); surfaces hold
-// 0xAARRGGBB. These convert between the two.
+// 0xAARRGGBB. This converts the first into the second.
 constexpr uint32_t ArgbFromColour(uint32_t bgr, uint8_t alpha = 255) {
   return (static_cast<uint32_t>(alpha) << 24) | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-constexpr uint32_t ColourFromArgb(uint32_t argb) {
-  return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
 }
 // The colour bytes of a surface pixel, alpha dropped (0x00RRGGBB).
 constexpr uint32_t RgbOf(uint32_t argb) { return argb & 0xFFFFFF; }

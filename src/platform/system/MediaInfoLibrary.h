@@ -24,7 +24,4 @@ struct MediaInfoLibrary {
 // the first attempt's outcome is kept. Safe to call from any thread.
 const MediaInfoLibrary* MediaInfo();
 
-// Why MediaInfo() answered null ("" while it has not, or after success).
-const std::string& MediaInfoLibraryError();
-
 }  // namespace dw::platform

@@ -15,6 +15,7 @@
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -157,7 +158,7 @@ void SearchFiles(const std::string& text) {
     WriteDebugLog("WARNING! searchfiles: a search is already running; \"" + text + "\" is not searched");
     return;
   }
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   TouchList* dl = screen && screen->ShowDL ? screen->DL : nullptr;
   if (!dl) return;
   const std::string type = dl->GetType(dl->Value()).substr(0, 2);

@@ -35,10 +35,6 @@ bool StepsAnotherSource() {
   return radio.RadioIsActive || radio.XMIsActive || radio.SRIsActive || app().touchlist.VideoIsActive;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view head) {
-  return text.size() >= head.size() && text::IEquals(text.substr(0, head.size()), head);
-}
-
 // The folder of the playing entry, ending in "/"; empty without one.
 std::string PlayingFolder() {
   std::string folder;
@@ -62,7 +58,7 @@ std::string ParentOfPlayingFolder(const std::string& playing, const std::string&
 size_t SiblingHolding(const std::string& playing, const std::string& parent, const std::vector<std::string>& names) {
   size_t at = 0;
   for (size_t i = 0; i < names.size(); ++i)
-    if (StartsWithNoCase(playing, parent + names[i] + "/")) at = i + 1;
+    if (text::IStartsWith(playing, parent + names[i] + "/")) at = i + 1;
   return at;
 }
 

@@ -61,7 +61,7 @@ StageResult PresetCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
     if (boost) RemoveLoudness();
     if (path) Step(kPresetCommandStep, [&] { SaveAudioPreset(*path); });
     if (boost) RestoreLoudness();
-    Cmd = cmdtext::Quoted("presetsaved");
+    Cmd = text::Quoted("presetsaved");
     return StageResult::Restart;
   }
 
@@ -71,7 +71,7 @@ StageResult PresetCommand(std::string& Cmd, ScreenHandle Screen, bool& Repeat) {
   if (path) Step(kPresetCommandStep, [&] { LoadAudioPreset(*path, mode); });
   if (aroundLoad) RestoreLoudness();
   if (SkinForm* screen = Screen.Get()) Step(kPresetCommandStep, [&] { screen->UpdateSliders(); });
-  Cmd = cmdtext::Quoted("presetloaded");
+  Cmd = text::Quoted("presetloaded");
   return StageResult::Restart;
 }
 

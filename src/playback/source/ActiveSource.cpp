@@ -9,6 +9,7 @@
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "shell/Text.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 
@@ -31,7 +32,7 @@ constexpr std::array<std::string_view, 9> kNames = {
 // The current screen's skin file name in lower case; "" when no screen is
 // shown under CurScreen.
 std::string CurrentScreenName() {
-  const SkinForm* screen = itemargs::CurrentScreen();
+  const SkinForm* screen = CurrentScreen();
   return screen ? text::ToLower(screen->Tag) : std::string();
 }
 

@@ -12,6 +12,7 @@
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
+#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -22,7 +23,7 @@ constexpr size_t kMaxFavoritesListBytes = size_t{16} << 20;
 constexpr std::string_view kFavoriteFieldSeparator = "||";
 
 TouchList* FavoritesBrowserList() {
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   return screen && screen->ShowDL ? screen->DL : nullptr;
 }
 

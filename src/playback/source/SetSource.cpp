@@ -15,6 +15,7 @@
 #include "shell/Step.h"
 #include "shell/StepCall.h"
 #include "shell/Text.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 
@@ -103,7 +104,7 @@ bool ToAudio() {
 }
 
 void ShowCurrentScreenAgain() {
-  SkinForm* screen = itemargs::CurrentScreen();
+  SkinForm* screen = CurrentScreen();
   if (screen) Step(kSetSourceStep, [&] { screen->ShowForm(nullptr, true); });
 }
 

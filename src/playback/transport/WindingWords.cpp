@@ -8,6 +8,7 @@
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
+#include "shell/Text.h"
 
 namespace dw {
 namespace {
@@ -43,7 +44,7 @@ StageResult StopWinding(const ScreenHandle& Screen, const char* step, double abo
   if (SkinForm* form = Screen.Get()) form->StopRepeat();
   if (!step) return StageResult::Done;
   const double held = duration<double>(Now() - app().player.SeekStartTime).count();
-  if (held > above && held < below) app().command.CommandQueue.Add(cmdtext::Quoted(step));
+  if (held > above && held < below) app().command.CommandQueue.Add(text::Quoted(step));
   return StageResult::Done;
 }
 

@@ -29,12 +29,11 @@ constexpr const char* kOldPlayerName = "mplayerc.exe";
 // The window's frame lies this far outside the video rectangle.
 constexpr int kPlayerEdge = 2;
 
-std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 std::string OutsideClock(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   const long long whole = static_cast<long long>(std::min(seconds, 1e12));
-  return TwoDigits(whole / 3600) + ":" + TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
+  return text::AtLeastTwoDigits(whole / 3600) + ":" + text::AtLeastTwoDigits(whole / 60 % 60) + ":" +
+         text::AtLeastTwoDigits(whole % 60);
 }
 
 // A socket at path that nobody listens on any more is removed; anything

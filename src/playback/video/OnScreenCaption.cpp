@@ -44,12 +44,6 @@ void StepCaptionPointer(bool show) {
                   std::to_string(kCaptionPointerRequests) + " requests");
 }
 
-SkinForm* CaptionCurrentScreen() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
 bool CaptionOverVideoScreen() { return app().screen.CurScreen == kCaptionVideoScreen; }
 
 // Input on the caption counts as input on the screen beneath it.
@@ -143,7 +137,7 @@ void OnScreenCaption::HideTick() {
 
 void OnScreenCaption::Touched() {
   if (!app().shell.hidemouse) StepCaptionPointer(true);
-  if (SkinForm* screen = CaptionCurrentScreen()) {
+  if (SkinForm* screen = CurrentScreen()) {
     screen->Window().Show();
     Step(kCaptionStep, [&] { screen->ShowForm(nullptr, true); });
     screen->Window().SetTopMost(true);
@@ -151,7 +145,7 @@ void OnScreenCaption::Touched() {
   if (Backdrop.FullScreen && Backdrop.FullScreen()) app().shell.videoautohide = false;
   ResetCaptionOwnerIdle(Backdrop);
   if (!CaptionOverVideoScreen()) {
-    SkinForm* screen = CaptionCurrentScreen();
+    SkinForm* screen = CurrentScreen();
     if (screen && app().screen.Hooks.UpdateScreen) Step(kCaptionStep, [&] { app().screen.Hooks.UpdateScreen(*screen); });
   }
   Unload();
@@ -160,7 +154,7 @@ void OnScreenCaption::Touched() {
 
 void OnScreenCaption::Form_KeyDown(int& KeyCode, int Shift) {
   ResetCaptionOwnerIdle(Backdrop);
-  if (SkinForm* screen = CaptionCurrentScreen()) Step(kCaptionStep, [&] { screen->Form_KeyDown(KeyCode, Shift); });
+  if (SkinForm* screen = CurrentScreen()) Step(kCaptionStep, [&] { screen->Form_KeyDown(KeyCode, Shift); });
 }
 
 }  // namespace dw

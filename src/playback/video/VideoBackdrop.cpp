@@ -24,12 +24,6 @@ constexpr std::string_view kBackdropStep = "frmBack";
 constexpr int kBackdropTimerMs = 100;
 constexpr int kBackdropPointerSteps = 1000;
 
-SkinForm* BackdropCurrentScreen() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
 SkinForm* BackdropMainMenu() { return app().screen.Screens.empty() ? nullptr : app().screen.Screens.front().Get(); }
 
 bool OnOutsideDvdScreen() {
@@ -105,7 +99,7 @@ void VideoBackdrop::TimerUpdate_Timer() {
   const int x = static_cast<int>(std::lround(runtime.CursorX()));
   const int y = static_cast<int>(std::lround(runtime.CursorY()));
   app().screen.CursorPos = CursorPoint{x, y};
-  SkinForm* screen = BackdropCurrentScreen();
+  SkinForm* screen = CurrentScreen();
   const SkinForm* menu = BackdropMainMenu();
   // The pointer moved away from where the full-screen step parked it.
   if (screen && !screen->Window().Visible() && SC == 0 && (x > 0 || y > 0)) {
@@ -150,7 +144,7 @@ void VideoBackdrop::FullScreenStep() {
     if (!app().shell.hidemouse) BackdropPointer(true);
     return;
   }
-  if (SkinForm* screen = BackdropCurrentScreen()) screen->Window().Hide();
+  if (SkinForm* screen = CurrentScreen()) screen->Window().Hide();
   if (const SkinForm* menu = BackdropMainMenu()) {
     int32_t x = menu->PosX, y = menu->PosY, w = menu->W, h = menu->H;
     const platform::Form* form = Window();
@@ -163,7 +157,7 @@ void VideoBackdrop::FullScreenStep() {
 
 void VideoBackdrop::Form_KeyDown(int& KeyCode, int Shift) {
   SC = 0;
-  if (SkinForm* screen = BackdropCurrentScreen()) screen->Form_KeyDown(KeyCode, Shift);
+  if (SkinForm* screen = CurrentScreen()) screen->Form_KeyDown(KeyCode, Shift);
 }
 
 // Typed commands are queued; unlike the video form, the pointer stays as it is.

@@ -57,9 +57,6 @@ enum class SatelliteEvent : int {
 };
 inline constexpr int kSatelliteEventCount = 19;
 
-// The event's suffix as the controls name it ("RadioReady").
-std::string_view SatelliteEventName(SatelliteEvent event);
-
 // One event with its arguments; what an event does not carry stays 0 or
 // empty. Text is the Message, ChannelData, SongInfo, progress or
 // percentage; Channel the CurrentTunedChannel or ChannelNumber (Long),

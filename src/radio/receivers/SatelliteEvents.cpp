@@ -159,9 +159,7 @@ void SubscriptionChange() {
 
 // The current screen's play list, when it shows one.
 void ClearCurrentPlayList() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0) return;
-  SkinForm* screen = app().screen.Screens.at(static_cast<size_t>(slot)).Get();
+  SkinForm* screen = CurrentScreen();
   if (screen && screen->PL) screen->PL->Clear();
 }
 
@@ -252,8 +250,6 @@ void Dispatch(const SatelliteSide& side, const SatelliteEventArgs& args) {
 }
 
 }  // namespace
-
-std::string_view SatelliteEventName(SatelliteEvent event) { return SatelliteEventText(event); }
 
 void SatellitePoweredOn(const SatelliteSide& side) {
   RadioState& r = app().radio;

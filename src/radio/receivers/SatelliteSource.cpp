@@ -22,6 +22,7 @@
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
 #include "shell/Step.h"
+#include "skin/ScreenList.h"
 
 namespace dw {
 namespace {
@@ -143,7 +144,7 @@ std::string SatelliteArtPath(const SatelliteSide& side, int16_t channel) {
 // The current screen shows the channel's picture, unless it is one that
 // keeps its own; with no current screen nothing is drawn.
 void ShowChannelPicture(const SatelliteSide& side, int32_t channel) {
-  SkinForm* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreen();
   if (!screen) return;
   const auto& keeping = kScreensKeepingTheirPicture;
   if (std::find(keeping.begin(), keeping.end(), screen->Tag) != keeping.end()) return;

@@ -11,6 +11,7 @@
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Step.h"
+#include "skin/ScreenList.h"
 #include "touchlist/TouchList.h"
 
 namespace dw {
@@ -22,7 +23,7 @@ constexpr std::string_view kChannelListStep = "XMFillChannelList";
 // tick of that screen sees a half-filled list.
 void SatelliteListHeartbeat(bool on) {
   Step(kChannelListStep, [on] {
-    SkinForm* screen = CurrentScreenForm();
+    SkinForm* screen = CurrentScreen();
     if (screen && screen->TimerUpdate) screen->TimerUpdate->SetEnabled(on);
   });
 }
@@ -67,7 +68,7 @@ void SearchChannelList(const ChannelSide& side) {
 }
 
 void ShowFavouriteListNames(const ChannelSide& side) {
-  SkinForm* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreen();
   if (!screen || !screen->ShowDL || !screen->DL) return;
   TouchList& chooser = *screen->DL;
   const std::vector<std::string>& favs = SideFavs(side);

@@ -22,14 +22,8 @@ std::string_view FirstThreeCharacters(std::string_view text) {
 
 }  // namespace
 
-SkinForm* CurrentScreenForm() {
-  const int slot = FindScreen(app().screen.CurScreen);
-  if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return nullptr;
-  return app().screen.Screens[static_cast<size_t>(slot)].Get();
-}
-
 TouchList* CurrentChannelList() {
-  SkinForm* screen = CurrentScreenForm();
+  SkinForm* screen = CurrentScreen();
   if (!screen || !screen->ShowPL) return nullptr;
   return screen->PL;
 }

@@ -10,9 +10,6 @@ namespace dw {
 class TouchList;
 class SkinForm;
 
-// The loaded screen CurScreen names; nullptr when none is.
-SkinForm* CurrentScreenForm();
-
 // The current screen's channel list while it shows one, whatever screen it
 // is; nullptr otherwise.
 TouchList* CurrentChannelList();

@@ -26,8 +26,6 @@ namespace {
 constexpr int kDownLayer = 1;
 constexpr std::string_view kPressEvent = "ONBTNPRESS||";
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 // Characters 2 to 7 of a command read "SLIDER": a slider's touch area.
 bool IsSliderCommand(const std::string& upper) { return upper.size() >= 7 && upper.compare(1, 6, "SLIDER") == 0; }
 
@@ -72,14 +70,12 @@ std::string SkinForm::ButtonText(int i) const {
   const ButtonItem& b = Buttons[static_cast<size_t>(i)];
   const bool key = text::CharCount(b.Command) == 3 && b.NormalChar != 0 && b.ShiftedChar != 0;
   if (!key) return b.Command;
-  return Quoted(CharacterOf(app().command.ShiftState > 0 ? b.ShiftedChar : b.NormalChar));
+  return text::Quoted(CharacterOf(app().command.ShiftState > 0 ? b.ShiftedChar : b.NormalChar));
 }
 
 void SkinForm::ShowCurrentScreenAgain() {
   Step("Form_MouseDown", [] {
-    const int slot = FindScreen(app().screen.CurScreen);
-    if (slot < 0 || static_cast<size_t>(slot) >= app().screen.Screens.size()) return;
-    if (SkinForm* current = app().screen.Screens[static_cast<size_t>(slot)].Get()) current->ShowForm(nullptr, true);
+    if (SkinForm* current = CurrentScreen()) current->ShowForm(nullptr, true);
   });
 }
 
@@ -164,16 +160,16 @@ void SkinForm::TouchLabel(int l) {
     LabelItem& item = Labels[static_cast<size_t>(l)];
     if (item.Mode.find(">>") != std::string::npos)
       if (auto inner = items::Unquoted(item.Mode))
-        if (auto mode = items::SwapAlternatives(*inner)) item.Mode = Quoted(*mode);
+        if (auto mode = items::SwapAlternatives(*inner)) item.Mode = text::Quoted(*mode);
   } else if (const std::string word = FocusWord(tag); !word.empty()) {
-    Step("Form_MouseDown", [&] { Exec(Quoted(word), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(word), self_); });
     // Held, the word repeats with the heartbeat like a repeatable button.
-    PressedCommand = Quoted(word);
+    PressedCommand = text::Quoted(word);
   } else if (text::ToLower(label.Code.substr(std::min<size_t>(1, label.Code.size()), 5)) == "exec;") {
     const std::string body = label.Code.size() > 6 ? label.Code.substr(6) : std::string();
     const size_t chain = body.find("||");
     const std::string command = chain != std::string::npos ? body.substr(0, chain) : body.substr(0, body.empty() ? 0 : body.size() - 1);
-    Step("Form_MouseDown", [&] { Exec(Quoted(command), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(command), self_); });
   }
 }
 
@@ -213,7 +209,7 @@ void SkinForm::TouchIndicator(int k) {
   else if (code == "cdmute") muteLine(services.MixerCDLine);
   else if (code == "mastermute") mute(app().shell.mastervolmap);
   else if (code == "repeat" || code == "shuffle" || code == "shufflevideo")
-    Step("Form_MouseDown", [&] { Exec(Quoted(code), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(code), self_); });
   else if (code == "winamppreampmute" || code == "toggleeq") toggle(services.ToggleEQEnabled);
   // The speech switch: spoken output on or off for the rest of the run.
   else if (code == "voice") app().shell.voice = !app().shell.voice;
@@ -222,7 +218,7 @@ void SkinForm::TouchIndicator(int k) {
   else if (code == "autoeq") toggle(services.ToggleAutoEQ);
   // A plug-in's on/off switch switches the plug-in it shows.
   else if (code.starts_with(kPluginSwitch))
-    Step("Form_MouseDown", [&] { Exec(Quoted("pluginmgr;toggle|" + bare->substr(kPluginSwitch.size())), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted("pluginmgr;toggle|" + bare->substr(kPluginSwitch.size())), self_); });
 
   // "vol", one separator and a mixer source name.
   if (code.starts_with("vol") && services.FindSource) {

@@ -13,6 +13,7 @@
 #include "radio/Radio.h"
 #include "radio/satellite/ChannelListItems.h"
 #include "radio/satellite/SatelliteChannels.h"
+#include "skin/ScreenList.h"
 #include "support/SatelliteChannelFixture.h"
 
 namespace dw::test {
@@ -123,7 +124,7 @@ TEST_F(ChannelTableTest, TheShownRowsFollowTheSortAsChannelsArrive) {
   // Shown as the screen shows it: the rows laid out as labels.
   list.MakeTransparent(0, 0);
   list.SetVisible(true);
-  CurrentScreenForm()->Window().Show();
+  CurrentScreen()->Window().Show();
   ASSERT_TRUE(list.View.LaidOut);
   ASSERT_GE(list.View.LastRow, 3);
   for (const int channel : {7, 2, 12, 1}) {
