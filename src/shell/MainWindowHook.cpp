@@ -74,6 +74,10 @@ void OnCopyData(const CopyDataStruct& header) {
   COMReceive(text);
 }
 
+bool IsOwnTitle(std::string_view title) {
+  return text::IEquals(title, kMainWindowCaption) || (app().com.RelayMade && text::IEquals(title, kRelayCaption));
+}
+
 void SendCopyData(const std::string& title, const std::string& text) {
   if (text.empty()) return;
   CopyDataStruct message{1, text};

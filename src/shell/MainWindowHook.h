@@ -66,6 +66,10 @@ void ReceiveBusCopyData(const platform::BusPacket& packet, uint64_t peer = 0);
 // Texts sent to title reach handler from now on (the title in any case).
 void RouteTitle(std::string_view title, TitleHandler handler);
 
+// "Dashwright", or "Trailhound" while the relay exists (any letter case):
+// the titles whose texts reach the main window.
+bool IsOwnTitle(std::string_view title);
+
 // The bus socket of this user: RuntimeFolder() & "bus"; "" without a
 // private runtime folder.
 std::string BusSocketPath();
