@@ -406,6 +406,15 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
     loaded.insert(name);
     EXPECT_EQ(other->Tag, name);
     EXPECT_EQ(other->IDLESet, idle.count(name) ? 60 : 0);
+    if (name == "exit_menu.skin") {
+      // The exit screen closes the program or goes back to the menu; a key
+      // that cancels, escapes or exits on it would end the program.
+      EXPECT_LT(other->Window().Width(), 800);
+      EXPECT_THAT(Commands(*other), IsSupersetOf({"\"quit\"", "\"main\""}));
+      for (const char* closing : {"\"cancel\"", "\"esc\"", "\"exit\""})
+        EXPECT_THAT(Commands(*other), Not(Contains(closing)));
+      continue;
+    }
     if (menus.count(name) || exitMenus.count(name)) {
       EXPECT_LT(other->Window().Width(), 800);
       EXPECT_THAT(Commands(*other), IsSupersetOf({exitMenus.count(name) ? "\"exit\"" : "\"cancel\""}));
@@ -443,7 +452,8 @@ TEST_F(ShippedSkinTest, EveryScreenOfTheDefaultSkinLoadsWithoutAComplaint) {
                                            "contacts.skin", "contactdetails.skin", "calls.skin", "sms.skin",
                                            "smsindetails.skin", "smsoutdetails.skin", "smsnumber.skin",
                                            "smsnumber2.skin", "call_in.skin", "call_out.skin",
-                                           "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin"}));
+                                           "choose_dial_number.skin", "choose_save_number.skin", "confirm.skin",
+                                           "exit_menu.skin"}));
   EXPECT_THAT(Commands(screen()), IsSupersetOf({"\"vol-\"", "\"vol+\""}));  // the menu has the bottom bar too
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(LogStarting("ERROR"), Names{});

@@ -179,6 +179,20 @@ TEST_F(ShippedFirstRunSystemTest, TheBottomBarShowsThePlayersState) {
   options.skin.clear();
   ASSERT_TRUE(q.Start(options)) << q.LogText();
   ASSERT_TRUE(WaitFor([&] { return !q.LogStarting("ERROR: PLAYER: ").empty(); }, 20s)) << q.LogText();
+  // The error screen names the missing output once; a touch closes it and
+  // the bar is seen again.
+  EXPECT_EQ(q.WrittenWhen("writetofile;labels.txt;status", "labels.txt", 1, "STOP"), "STOP");
+  auto errorTitle = [](const platform::Surface& f) {  // its yellow title, found nowhere else
+    for (int y = 0; y < f.Height(); ++y)
+      for (int x = 0; x < f.Width(); ++x) {
+        const uint32_t c = f.Pixel(x, y);
+        if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 60) return true;
+      }
+    return false;
+  };
+  const auto shown = q.FrameWhen(errorTitle);
+  ASSERT_TRUE(shown && errorTitle(*shown)) << "no error screen";
+  ASSERT_EQ(q.Send({"--input", "down 400 240", "--input", "up 400 240"}), 0);
   auto failed = q.FrameWhen([&](const platform::Surface& f) { return pixels(f) == stop; });
   ASSERT_TRUE(failed);
   EXPECT_EQ(pixels(*failed), stop) << "the bar does not read STOP";
