@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace dw::platform {
@@ -80,83 +81,87 @@ std::string RegularFile::ReadAt(uint64_t offset, size_t count) const {
   return out;
 }
 
+namespace {
+
+// Reads an open file to its end. reserve(room, done) gives room bytes of
+// memory that keep the first done bytes read, and answers where they start.
+// The first room is the size and one byte, so the read that finds the end
+// needs no more (a small file costs no page); a file that grows while it is
+// read gets double the room, and one byte past the bound refuses it, so a
+// file is never taken for less than it holds. A file of /proc says 0 and
+// holds more, so the size is only a first guess. The bytes read, or nothing
+// when the read failed or the file holds more than maxBytes.
+template <typename Reserve>
+std::optional<size_t> ReadToEnd(const RegularFile& file, size_t maxBytes, Reserve reserve) {
+  size_t room = static_cast<size_t>(file.Size()) + 1;
+  char* at = reserve(room, 0);
+  size_t done = 0;
+  for (;;) {
+    if (done == room) {
+      if (room > maxBytes) return std::nullopt;
+      room = std::min(maxBytes + 1, done + std::max<size_t>(done, 4096));
+      at = reserve(room, done);
+    }
+    const ssize_t n = ::read(file.Fd(), at + done, room - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return done;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// The outcome of a whole-file read that found no file to read, or one over
+// the bound; nothing when the open file may be read.
+std::optional<RegularFileRead::Outcome> RefusedBeforeReading(const RegularFile& file, size_t maxBytes) {
+  if (!file.IsOpen()) {
+    return file.GetStatus() == RegularFile::Status::Missing ? RegularFileRead::Outcome::Missing
+                                                            : RegularFileRead::Outcome::Refused;
+  }
+  if (file.Size() > maxBytes) return RegularFileRead::Outcome::Refused;
+  return std::nullopt;
+}
+
+}  // namespace
+
 RegularFileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
   RegularFileRead result;
   const RegularFile file(path);
-  if (!file.IsOpen()) {
-    if (file.GetStatus() == RegularFile::Status::Missing) result.outcome = RegularFileRead::Outcome::Missing;
+  if (const auto refused = RefusedBeforeReading(file, maxBytes)) {
+    result.outcome = *refused;
     return result;
   }
-  // A file of /proc says 0 and holds more, so the size is only a first guess.
-  if (file.Size() > maxBytes) return result;
   std::string bytes;
-  size_t done = 0;
-  // The file may grow while it is read: one byte past the bound refuses it,
-  // so a file is never taken for less than it holds. The first room is the
-  // size and one byte, so the read that finds the end needs no more room
-  // (a small file no longer costs a page); past it the room doubles.
-  for (;;) {
-    if (done == bytes.size()) {
-      if (bytes.size() > maxBytes) break;
-      const size_t room = bytes.empty() ? static_cast<size_t>(file.Size()) + 1 : done + std::max<size_t>(done, 4096);
-      bytes.resize(std::min(maxBytes + 1, room));
-    }
-    const ssize_t n = ::read(file.Fd(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      result.outcome = RegularFileRead::Outcome::Read;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (result.outcome != RegularFileRead::Outcome::Read || done > maxBytes) {
-    result.outcome = RegularFileRead::Outcome::Refused;
-    return result;
-  }
-  bytes.resize(done);
+  const auto size = ReadToEnd(file, maxBytes, [&bytes](size_t room, size_t) {
+    bytes.resize(room);
+    return bytes.data();
+  });
+  if (!size) return result;
+  bytes.resize(*size);
   result.bytes = std::move(bytes);
+  result.outcome = RegularFileRead::Outcome::Read;
   return result;
 }
 
 RegularFileBytes ReadRegularFileBytes(const std::string& path, size_t maxBytes) {
   RegularFileBytes result;
   const RegularFile file(path);
-  if (!file.IsOpen()) {
-    if (file.GetStatus() == RegularFile::Status::Missing) result.outcome = RegularFileRead::Outcome::Missing;
+  if (const auto refused = RefusedBeforeReading(file, maxBytes)) {
+    result.outcome = *refused;
     return result;
   }
-  if (file.Size() > maxBytes) return result;
-  // As ReadRegularFile: the size and one byte of room, so the read that
-  // finds the end needs no more; a file that grows gets double the room,
-  // and one byte past the bound refuses it.
-  size_t room = static_cast<size_t>(file.Size()) + 1;
-  auto bytes = std::make_unique_for_overwrite<char[]>(room);
-  size_t done = 0;
-  for (;;) {
-    if (done == room) {
-      if (room > maxBytes) break;
-      const size_t grown = std::min(maxBytes + 1, done + std::max<size_t>(done, 4096));
-      auto larger = std::make_unique_for_overwrite<char[]>(grown);
-      std::copy(bytes.get(), bytes.get() + done, larger.get());
-      bytes = std::move(larger);
-      room = grown;
-    }
-    const ssize_t n = ::read(file.Fd(), bytes.get() + done, room - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      result.outcome = RegularFileRead::Outcome::Read;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (result.outcome != RegularFileRead::Outcome::Read || done > maxBytes) {
-    result.outcome = RegularFileRead::Outcome::Refused;
-    return result;
-  }
+  // Memory that is not zero-filled first: each byte is written once, by the
+  // read, into the place where it is kept.
+  std::unique_ptr<char[]> bytes;
+  const auto size = ReadToEnd(file, maxBytes, [&bytes](size_t room, size_t done) {
+    auto larger = std::make_unique_for_overwrite<char[]>(room);
+    if (done > 0) std::copy(bytes.get(), bytes.get() + done, larger.get());
+    bytes = std::move(larger);
+    return bytes.get();
+  });
+  if (!size) return result;
   result.bytes = std::move(bytes);
-  result.size = done;
+  result.size = *size;
+  result.outcome = RegularFileRead::Outcome::Read;
   return result;
 }
 
