@@ -262,8 +262,8 @@ TEST_F(ShippedFirstRunSystemTest, LeavingAFilmGivesTheMusicBack) {
   EXPECT_EQ(p.Stop(), 0);
 }
 
-// Esc on the main menu shows the exit screen; Cancel goes back to the menu
-// and the program runs on; Close ends it.
+// Esc on the main menu shows the exit screen; Cancel or a second Esc goes
+// back to the menu and the program runs on; Close ends it.
 TEST_F(ShippedFirstRunSystemTest, OneEscDoesNotEndTheProgram) {
   Start({.tones = false}, {"exitmode"});
   Key(27);
@@ -273,6 +273,13 @@ TEST_F(ShippedFirstRunSystemTest, OneEscDoesNotEndTheProgram) {
   ASSERT_TRUE(TapShippedMenuItem(p, "exit_menu.skin", "B_CANCEL"));
   ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
   EXPECT_FALSE(p.Ended(1s));
+  Key(27);
+  ASSERT_TRUE(ShippedScreenShown(p, "exitmenu")) << p.LogText();
+  // Esc on the exit screen is the cancel word with that screen current: it
+  // steps back to the menu as from any other screen.
+  Key(27);
+  ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();
+  EXPECT_FALSE(p.Ended(1s)) << "Esc on the exit screen closed the program";
   Key(27);
   ASSERT_TRUE(ShippedScreenShown(p, "exitmenu")) << p.LogText();
   ASSERT_TRUE(TapShippedMenuItem(p, "exit_menu.skin", "B_CLOSE"));
