@@ -1,11 +1,14 @@
 #pragma once
 // Short sounds ("playsound;") played beside the music: a second libmpv
 // handle, audio only and set up like the music player's, made when the
-// first sound is asked for. A sound starts and the call returns at once; a
-// new sound takes the place of one still playing.
+// first sound is asked for. A sound starts and the call returns at once,
+// without waiting on mpv even while it opens an output; a new sound takes
+// the place of one still playing.
 //
 // Threads: as with the music player, mpv's callback only writes to an
 // eventfd; the event loop drains the handle's events on its own thread.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,12 +40,17 @@ class SoundPlayer {
  private:
   bool Open();
   void Drain();
+  // mpv's answer to load id: a refusal is logged with the file's name.
+  void Answered(uint64_t id, int error);
 
   platform::EventLoop& loop_;
   WatchedMpv mpv_;
   int started_ = 0;
   int loaded_ = 0;
   int ended_ = 0;
+  // Load ids start at 1; 0 is a command whose answer nobody reads.
+  uint64_t nextLoad_ = 1;
+  std::deque<std::pair<uint64_t, std::string>> loading_;
 };
 
 // The full path of an ordinary file the program may read, for a path as

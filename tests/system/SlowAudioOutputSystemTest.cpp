@@ -307,5 +307,36 @@ TEST_F(SlowAudioOutputSystem, AnOutputThatFailsAfterSecondsKeepsTheBusAnsweredAn
   EXPECT_EQ(p.Stop(), 0);
 }
 
+// The program's short sounds ("playsound;") go through a player of their
+// own on the same output: a sound asked for while the one before still
+// waits on the output starts without the bus waiting.
+TEST_F(SlowAudioOutputSystem, SoundsAskedForWhileTheOutputWaitsKeepTheBusAnswered) {
+  SilentSoundServer server(p.File("pulse.sock"));
+  StartWith("ao=pulse\npulse-host=unix:" + p.File("pulse.sock") + "\n");
+  const std::string sound = p.dir.Write("sounds/beep.wav", WavBytes(4000));
+  BusProber prober(p.BusPath());
+  ASSERT_TRUE(prober.Connected());
+
+  ASSERT_EQ(p.Send({"playsound;" + sound}), 0);
+  ASSERT_TRUE(p.WaitForLog("Executing: playsound;" + sound)) << p.LogText();
+  ASSERT_TRUE(prober.AskOnce());
+  prober.Start();
+  // The first sound's output is waiting on the server now; more sounds and
+  // a stop come while it waits.
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (server.Connections() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+  ASSERT_GE(server.Connections(), 1) << "the sound's output never reached the server";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(p.Send({"playsound;" + sound}), 0);
+    std::this_thread::sleep_for(300ms);
+  }
+  std::this_thread::sleep_for(kHold);
+  prober.Stop();
+  EXPECT_EQ(prober.Unanswered(), 0);
+  EXPECT_GT(prober.Answered(), 10) << "too few calls to cover the wait";
+  EXPECT_LT(prober.Slowest(), kAnswerBound) << "the bus waited on the sound player: " << prober.SlowestCall();
+  EXPECT_EQ(p.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -116,7 +116,10 @@ void SpeechStreamPlayer::StartNext() {
     waiting_.pop_front();
     const std::string uri = std::string(kSpeechUriPrefix) + std::to_string(id);
     const char* load[] = {"loadfile", uri.c_str(), "replace", nullptr};
-    if (mpv_.mpv->command(mpv_.handle, load) >= 0) {
+    // Asked without waiting: mpv answers only between its own steps, and a
+    // voice still opening its output may hold it for seconds. A refusal
+    // comes back as the load's answer, named by the stream's id.
+    if (mpv_.mpv->command_async(mpv_.handle, id, load) >= 0) {
       playing_ = true;
       playingId_ = id;
       return;
@@ -147,6 +150,8 @@ void SpeechStreamPlayer::Pump() {
     mpv_event* e = mpv_.mpv->wait_event(mpv_.handle, 0);
     if (e->event_id == MPV_EVENT_NONE) return;
     if (e->event_id == MPV_EVENT_END_FILE) Ended();
+    // A load refused ends nothing that played: the stream counts as ended.
+    if (e->event_id == MPV_EVENT_COMMAND_REPLY && e->error < 0 && playing_ && e->reply_userdata == playingId_) Ended();
   }
   WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));  // more are waiting
 }
