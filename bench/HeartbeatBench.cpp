@@ -12,7 +12,7 @@
 #include "platform/loop/FakeClock.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "support/HeadlessBench.h"
 
@@ -21,8 +21,8 @@ namespace dw {
 // Holds a button down as a touch-down leaves it.
 struct HeartbeatTestAccess {
   static void Press(SkinForm& f, const std::string& command) {
-    f.PressedCommand = command;
-    f.TouchActive = true;
+    f.parts_->PressedCommand = command;
+    f.parts_->TouchActive = true;
   }
 };
 

@@ -8,7 +8,7 @@
 #include "platform/forms/Form.h"
 #include "screen/ItemFields.h"
 #include "screen/ItemIndexError.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
@@ -44,36 +44,36 @@ std::optional<std::string> SwapQuoted(std::string_view stored) {
 }  // namespace
 
 std::string SkinForm::GetTag(int N) const {
-  const auto* c = ItemAt(LabelControls, N);
+  const auto* c = ItemAt(parts_->LabelControls, N);
   return c && *c ? (*c)->Tag : std::string();
 }
 
 std::string SkinForm::GetCaption(int N) const {
-  const auto* c = ItemAt(LabelControls, N);
+  const auto* c = ItemAt(parts_->LabelControls, N);
   return c && *c ? (*c)->Caption : std::string();
 }
 
 std::string SkinForm::GetTip(int N) const {
-  const LabelItem* l = ItemAt(Labels, N);
+  const LabelItem* l = ItemAt(parts_->Labels, N);
   return l ? l->Mode : std::string();
 }
 
-std::string SkinForm::GetLabelCount() const { return std::to_string(LabelControls.size() - 1); }
+std::string SkinForm::GetLabelCount() const { return std::to_string(parts_->LabelControls.size() - 1); }
 
-std::string SkinForm::GetButtonCount() const { return std::to_string(Buttons.size() - 1); }
+std::string SkinForm::GetButtonCount() const { return std::to_string(parts_->Buttons.size() - 1); }
 
 void SkinForm::SetCaption(int N, std::string s) {
   if (LabelControl* c = ScrLbl(N)) c->SetCaption(std::move(s));
 }
 
 std::string SkinForm::GetLabelID(int N) const {
-  const LabelItem* l = ItemAt(Labels, N);
+  const LabelItem* l = ItemAt(parts_->Labels, N);
   if (!l) NoItem("GetLabelID", N);
   return l->Id;
 }
 
 std::string SkinForm::GetButtonID(int N) const {
-  const ButtonItem* b = ItemAt(Buttons, N);
+  const ButtonItem* b = ItemAt(parts_->Buttons, N);
   if (!b) NoItem("GetButtonID", N);
   return b->Id;
 }
@@ -84,14 +84,14 @@ void SkinForm::SwitchLabel(int N) {
   auto tag = items::SwapAlternatives(c->Tag);
   if (!tag) return;
   c->Tag = std::move(*tag);
-  if (LabelItem* l = ItemAt(Labels, N))
+  if (LabelItem* l = ItemAt(parts_->Labels, N))
     if (auto mode = SwapQuoted(l->Mode)) l->Mode = std::move(*mode);
   // The label shows its new value at once.
   if (app().screen.Hooks.UpdateScreen) app().screen.Hooks.UpdateScreen(*this);
 }
 
 void SkinForm::SwitchButton(int N) {
-  ButtonItem* b = ItemAt(Buttons, N);
+  ButtonItem* b = ItemAt(parts_->Buttons, N);
   if (!b) return;
   // Only what a later press runs changes; the picture stays.
   if (auto command = SwapQuoted(b->Command)) b->Command = std::move(*command);
@@ -104,7 +104,7 @@ void SkinForm::SetLabel(int N, std::string NewCode) {
 }
 
 void SkinForm::SetButton(int N, const std::string& NewCode) {
-  ButtonItem* b = ItemAt(Buttons, N);
+  ButtonItem* b = ItemAt(parts_->Buttons, N);
   if (!b) NoItem("SetButton", N);
   b->Command = text::Quoted(NewCode);
 }
@@ -112,7 +112,7 @@ void SkinForm::SetButton(int N, const std::string& NewCode) {
 LayerRef SkinForm::DCPic(int Index) const {
   if (app().shell.fastmode <= 0) {
     if (Index < 0 || Index >= kLayers) NoItem("DCPic", Index);
-    return LayerRef::OfBitmap(Layers[static_cast<size_t>(Index)].get());
+    return LayerRef::OfBitmap(parts_->Layers[static_cast<size_t>(Index)].get());
   }
   if (Index == 4) return LayerRef::OfWindow(window_, hDC());
   platform::PictureBox* box = Pic(Index);
@@ -122,28 +122,28 @@ LayerRef SkinForm::DCPic(int Index) const {
 
 void SkinForm::DCPic(int Index, std::shared_ptr<MemoryBitmap> picture) {
   if (Index < 0 || Index >= kLayers) NoItem("DCPic", Index);
-  Layers[static_cast<size_t>(Index)] = std::move(picture);
+  parts_->Layers[static_cast<size_t>(Index)] = std::move(picture);
 }
 
 void SkinForm::PNG(int Layer, bool PNGFlag) {
   if (Layer < 0 || Layer >= kPNGLayers) NoItem("PNG", Layer);
-  LayerIsPNG[static_cast<size_t>(Layer)] = PNGFlag ? -1 : 0;
+  parts_->LayerIsPNG[static_cast<size_t>(Layer)] = PNGFlag ? -1 : 0;
 }
 
 bool SkinForm::IsPNG(int Layer) const {
-  return Layer >= 0 && Layer < kPNGLayers && LayerIsPNG[static_cast<size_t>(Layer)] != 0;
+  return Layer >= 0 && Layer < kPNGLayers && parts_->LayerIsPNG[static_cast<size_t>(Layer)] != 0;
 }
 
 LabelControl* SkinForm::ScrLbl(int N) {
-  auto* c = ItemAt(LabelControls, N);
+  auto* c = ItemAt(parts_->LabelControls, N);
   return c ? c->get() : nullptr;
 }
 
 void SkinForm::Redraw(int32_t lX, int32_t lY, int32_t lW, int32_t lH) {
   // With plain memory bitmaps the composed layer may be a picture of its
   // own; then the rectangle is copied onto the window's surface.
-  if (app().shell.fastmode == 0 && Layers[4]) {
-    const platform::Surface* from = platform::DeviceContext::SurfaceOf(Layers[4]->HDC());
+  if (app().shell.fastmode == 0 && parts_->Layers[4]) {
+    const platform::Surface* from = platform::DeviceContext::SurfaceOf(parts_->Layers[4]->HDC());
     platform::Surface& to = window_->Picture();
     if (from && from != &to) platform::Copy(to, lX, lY, *from, platform::Rect::Make(lX, lY, lW, lH));
   }

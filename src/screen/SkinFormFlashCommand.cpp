@@ -11,7 +11,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/Runtime.h"
 #include "screen/ItemFields.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -54,33 +54,34 @@ std::string Joined(const std::vector<std::string>& items) {
 }  // namespace
 
 void SkinForm::MovieFlashCommand(int Index, std::string& CommandName, std::string& Parameter) {
+  Parts& parts = *parts_;
   CommandName = Unescaped(std::move(CommandName));
-  if (AnswerMovie(Index, text::ToLower(CommandName), Parameter)) return;
+  if (parts.AnswerMovie(Index, text::ToLower(CommandName), Parameter)) return;
 
   const std::string how = text::ToLower(Parameter);
   if (how == "asrepeat") CommandName = "!" + CommandName;
   if (how == "buttondown") {
     // Held like a skin button: the heartbeat repeats a repeatable command.
-    RepeatTicks = 0;
-    TouchActive = true;
-    PressedCommand = InQuotes(CommandName);
+    parts.RepeatTicks = 0;
+    parts.TouchActive = true;
+    parts.PressedCommand = InQuotes(CommandName);
     return;
   }
   if (how == "buttonup") {
-    TouchActive = false;
+    parts.TouchActive = false;
     // Once the heartbeat has begun repeating, the release runs nothing more.
-    if (RepeatTicks < kRepeatTick && !PressedCommand.empty()) {
-      const std::string pressed = PressedCommand;
+    if (parts.RepeatTicks < kRepeatTick && !parts.PressedCommand.empty()) {
+      const std::string pressed = parts.PressedCommand;
       Step(kStep, [&] { Exec(pressed, self_); });
     }
-    PressedCommand.clear();
-    RepeatTicks = 0;
+    parts.PressedCommand.clear();
+    parts.RepeatTicks = 0;
     return;
   }
   app().command.CommandQueue.Add(InQuotes(CommandName));
 }
 
-bool SkinForm::AnswerMovie(int Index, const std::string& command, const std::string& Parameter) {
+bool SkinForm::Parts::AnswerMovie(int Index, const std::string& command, const std::string& Parameter) {
   auto reply = [&](const std::string& name, auto value) {
     // The answer goes to the asking movie only.
     if (Flash* movie = Movie(Index)) Step(kStep, [&] { movie->SetVar(name, value()); });
@@ -90,20 +91,20 @@ bool SkinForm::AnswerMovie(int Index, const std::string& command, const std::str
   auto position = [&](TouchList* list) {
     return [list] { return list ? std::to_string(int64_t{list->Value()} + 1) : std::string(); };
   };
-  if (command == "getpl") return reply("CUSTOMPL", items(PL));
-  if (command == "getdl") return reply("CUSTOMDL", items(DL));
-  if (command == "getpb") return reply("CUSTOMPB", items(PB));
-  if (command == "getcl") return reply("CUSTOMCL", items(CL));
-  if (command == "getplpos") return reply("PLPOS", position(PL));
-  if (command == "getdlpos") return reply("DLPOS", position(DL));
-  if (command == "getpbpos") return reply("PBPOS", position(PB));
-  if (command == "getclpos") return reply("CLPOS", position(CL));
+  if (command == "getpl") return reply("CUSTOMPL", items(owner.PL));
+  if (command == "getdl") return reply("CUSTOMDL", items(owner.DL));
+  if (command == "getpb") return reply("CUSTOMPB", items(owner.PB));
+  if (command == "getcl") return reply("CUSTOMCL", items(owner.CL));
+  if (command == "getplpos") return reply("PLPOS", position(owner.PL));
+  if (command == "getdlpos") return reply("DLPOS", position(owner.DL));
+  if (command == "getpbpos") return reply("PBPOS", position(owner.PB));
+  if (command == "getclpos") return reply("CLPOS", position(owner.CL));
   if (command == "getvols") return reply("MIXERVOLS", [] { return app().mixer.MixerVols; });
   if (command == "getplpaths") return reply("PLPATHS", [] { return Joined(app().player.PlaylistPaths); });
   if (command == "getind") {
     return reply(text::ToUpper(Parameter), [&] {
       const auto& state = app().screen.Hooks.GetIndicatorState;
-      return state ? state(Parameter, self_) : std::string();
+      return state ? state(Parameter, owner.self_) : std::string();
     });
   }
   if (command == "getlabel") {
@@ -119,7 +120,7 @@ bool SkinForm::AnswerMovie(int Index, const std::string& command, const std::str
   return false;
 }
 
-void SkinForm::WaitExec() {
+void SkinForm::Parts::WaitExec() {
   // Beneath a running dispatcher the queue cannot drain before this returns.
   if (app().command.Busy || !app().runtime) return;
   platform::EventLoop& loop = app().runtime->Loop();

@@ -24,7 +24,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/Runtime.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/AppWindows.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
@@ -133,7 +133,7 @@ void Increment(int16_t& counter) {
 // continue-on-error guard: a failing call costs only its own step.
 class Heartbeat {
  public:
-  explicit Heartbeat(SkinForm& screen) : f_(screen), self_(screen.Handle()) {}
+  explicit Heartbeat(SkinForm& screen) : f_(screen), p_(*screen.parts_), self_(screen.Handle()) {}
 
   void Tick() {
     if (Resting()) return;
@@ -248,45 +248,45 @@ class Heartbeat {
     if (app().shell.lazytag && f_.ShowDL) Step(kSkinFormHeartbeatStep, [&] { f_.DL_Scrolled(); });
   }
 
-  bool PressHeld() const { return text::CharCount(f_.PressedCommand) > 3; }
+  bool PressHeld() const { return text::CharCount(p_.PressedCommand) > 3; }
 
   void CountRepeat() {
-    if (PressHeld() && f_.TouchActive && IsRepeatable(f_.PressedCommand)) Increment(f_.RepeatTicks);
+    if (PressHeld() && p_.TouchActive && IsRepeatable(p_.PressedCommand)) Increment(p_.RepeatTicks);
   }
 
   // From the third tick a held repeatable command runs once per tick; a
   // preset or select command runs once and ends the press.
   void Repeat() {
-    if (!PressHeld() || f_.RepeatTicks < kHeartbeatRepeatTick) return;
-    if (text::IEquals(AfterFirst(f_.PressedCommand).substr(0, 6), "SLIDER")) {
-      const int repeat = f_.RepeatTicks > kHeartbeatRepeatTick ? 1 : 0;
-      Step(kSkinFormHeartbeatStep, [&] { f_.SetSlider(repeat, 0); });
+    if (!PressHeld() || p_.RepeatTicks < kHeartbeatRepeatTick) return;
+    if (text::IEquals(AfterFirst(p_.PressedCommand).substr(0, 6), "SLIDER")) {
+      const int repeat = p_.RepeatTicks > kHeartbeatRepeatTick ? 1 : 0;
+      Step(kSkinFormHeartbeatStep, [&] { p_.SetSlider(repeat, 0); });
     } else {
-      Run(f_.PressedCommand, true);
+      Run(p_.PressedCommand, true);
     }
-    const std::string_view after = AfterFirst(f_.PressedCommand);
+    const std::string_view after = AfterFirst(p_.PressedCommand);
     if (text::IStartsWith(after, "preset") || text::IStartsWith(after, "select") ||
         text::IStartsWith(after, "fmpreset")) {
       Step(kSkinFormHeartbeatStep, [&] { f_.ForcedRelease(); });
-      f_.PressedCommand.clear();
+      p_.PressedCommand.clear();
     }
-    f_.RepeatTicks = kHeartbeatRepeatTick;
+    p_.RepeatTicks = kHeartbeatRepeatTick;
   }
 
   // On the tenth tick a pending hold text runs after "ONBTNHOLD" and the
   // press ends without its press text.
   void Hold() {
-    if (f_.HoldCommand.empty()) return;
-    if (f_.TouchActive) Increment(f_.HoldTicks);
-    if (f_.HoldTicks < kHoldTick) return;
-    std::string inner = f_.HoldCommand;
+    if (p_.HoldCommand.empty()) return;
+    if (p_.TouchActive) Increment(p_.HoldTicks);
+    if (p_.HoldTicks < kHoldTick) return;
+    std::string inner = p_.HoldCommand;
     cmdtext::StripWrapper(inner);
-    f_.HoldCommand = "\"ONBTNHOLD||" + inner + "\"";
-    Run(f_.HoldCommand);
-    f_.HoldCommand.clear();
+    p_.HoldCommand = "\"ONBTNHOLD||" + inner + "\"";
+    Run(p_.HoldCommand);
+    p_.HoldCommand.clear();
     Step(kSkinFormHeartbeatStep, [&] { f_.ForcedRelease(); });
-    f_.PressedCommand.clear();
-    f_.HoldTicks = kHoldTick;
+    p_.PressedCommand.clear();
+    p_.HoldTicks = kHoldTick;
   }
 
   // A change of the work area moves the visualisation between embedded and
@@ -327,8 +327,8 @@ class Heartbeat {
       case 7: UsbRadio(radio); break;
       default: break;
     }
-    if (app().radio.RDSPTY != f_.Beat.LastSeenPTY) {
-      f_.Beat.LastSeenPTY = app().radio.RDSPTY;
+    if (app().radio.RDSPTY != p_.Beat.LastSeenPTY) {
+      p_.Beat.LastSeenPTY = app().radio.RDSPTY;
       StepCall(kSkinFormHeartbeatStep, radio.RefreshRadioDisplay);
     }
     if (app().radio.PTYSeekPending) {
@@ -353,13 +353,13 @@ class Heartbeat {
   }
 
   void Refresh() {
-    if (Now() - f_.Beat.LastRefreshTime < milliseconds(100) * RefreshTenths()) return;
+    if (Now() - p_.Beat.LastRefreshTime < milliseconds(100) * RefreshTenths()) return;
     if (const auto& update = Screens().Hooks.UpdateScreen) Step(kSkinFormHeartbeatStep, [&] { update(f_); });
-    f_.Beat.LastRefreshTime = Now();
+    p_.Beat.LastRefreshTime = Now();
   }
 
   void SecondOrFrequency() {
-    if (Now() - f_.Beat.LastSecondTime >= std::chrono::seconds(1))
+    if (Now() - p_.Beat.LastSecondTime >= std::chrono::seconds(1))
       OnceASecond();
     else
       FrequencyLabel();
@@ -367,7 +367,7 @@ class Heartbeat {
 
   void OnceASecond() {
     Scan();
-    f_.Beat.LastSecondTime = Now();
+    p_.Beat.LastSecondTime = Now();
     SettleFrequency();
     CountIdle();
     CountTimer();
@@ -375,7 +375,7 @@ class Heartbeat {
 
   void Scan() {
     if (app().radio.ScanCounter < 0) return;
-    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++app().radio.ScanCounter;
+    if (p_.Beat.LastSeenFrequency == app().radio.RadioFreq || !app().command.PresetSearch) ++app().radio.ScanCounter;
     if (app().radio.ScanCounter < app().shell.scansecs) return;
     app().radio.ScanCounter = 0;
     Run("\"next\"");
@@ -386,9 +386,9 @@ class Heartbeat {
   void SettleFrequency() {
     if (!RadioIsActive() || app().shell.radiomode == 5) return;
     RadioLink& radio = Services().radio;
-    if (f_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
+    if (p_.Beat.LastSeenFrequency != app().radio.RadioFreq) {
       StepCall(kSkinFormHeartbeatStep, radio.SelectCurrentPreset);
-      f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
+      p_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     } else if (!app().command.PresetSearch && !app().shell.allowallfreqs && app().radio.RadioFreq > 1710 &&
                app().radio.RadioFreq % 20 != 10) {
       StepCall(kSkinFormHeartbeatStep, app().radio.SeekUpward ? radio.RadioFineUp : radio.RadioFineDown, false);
@@ -416,9 +416,9 @@ class Heartbeat {
 
   void FrequencyLabel() {
     RadioLink& radio = Services().radio;
-    if (f_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
+    if (p_.Beat.LastSeenFrequency == app().radio.RadioFreq) return;
     StepCall(kSkinFormHeartbeatStep, Services().refresh.SetLabelByTag, "frequence", FrequencyText(app().radio.RadioFreq));
-    if (!app().command.PresetSearch) f_.Beat.LastSeenFrequency = app().radio.RadioFreq;
+    if (!app().command.PresetSearch) p_.Beat.LastSeenFrequency = app().radio.RadioFreq;
     StepCall(kSkinFormHeartbeatStep, radio.SelectCurrentPreset);
   }
 
@@ -524,6 +524,8 @@ class Heartbeat {
   }
 
   SkinForm& f_;
+  // The screen's press state and heartbeat gates.
+  SkinForm::Parts& p_;
   ScreenHandle self_;
 };
 

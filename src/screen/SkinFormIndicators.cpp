@@ -15,7 +15,7 @@
 #include "platform/Runtime.h"
 #include "screen/IndicatorGates.h"
 #include "screen/ItemFields.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -109,6 +109,7 @@ std::optional<FitRect> FitPicture(const IndicatorItem& ind, double pw, double ph
 }  // namespace
 
 void SkinForm::UpdateIndicators() {
+  Parts& parts = *parts_;
   if (!app().runtime) return;
   const platform::SteadyTime now = app().runtime->Loop().Now();
   IndicatorGate& gate = IndicatorGateOf(self_);
@@ -118,43 +119,45 @@ void SkinForm::UpdateIndicators() {
   const bool blinkPhase = gate.BlinkPhase;
   if (Tag != app().screen.CurScreen) return;
 
-  for (size_t k = 1; k < Indicators.size(); ++k) {
-    std::string code = BareCode(Indicators[k]);
+  for (size_t k = 1; k < parts.Indicators.size(); ++k) {
+    std::string code = BareCode(parts.Indicators[k]);
     int layer = -1;
     if (code.ends_with(":b")) {
       code.resize(code.size() - 2);
-      if (Indicators[k].State == "True") layer = blinkPhase ? kIndicatorEmptyLayer : kOnLayer;
+      if (parts.Indicators[k].State == "True") layer = blinkPhase ? kIndicatorEmptyLayer : kOnLayer;
     }
     std::optional<std::string> state;
     const auto& hook = app().screen.Hooks.GetIndicatorState;
     if (hook) Step(kUpdateStep, [&] { state = hook(code, self_); });
     // The state's own call may have drawn into the layers, never resized the table.
-    if (k >= Indicators.size()) break;
-    if (state && *state != Indicators[k].State) {
-      Indicators[k].State = *state;
+    if (k >= parts.Indicators.size()) break;
+    if (state && *state != parts.Indicators[k].State) {
+      parts.Indicators[k].State = *state;
       const std::string shown = ShownPart(*state);
       if (shown != "False" && shown != "True" && !IsDateOrTimeText(shown))
         Step(kUpdateStep, [&] { DrawInd(code, shown); });
       layer = shown == "False" ? kIndicatorEmptyLayer : kOnLayer;
     }
-    if (layer >= 0) ShowIndicatorLayer(*this, Indicators[k], layer, code);
+    if (layer >= 0) ShowIndicatorLayer(*this, parts.Indicators[k], layer, code);
   }
 }
 
 std::string SkinForm::GetIndState(const std::string& s) const {
+  const Parts& parts = *parts_;
   const std::string wanted = "\"" + s + "\"";
   std::string state;
-  for (size_t k = 1; k < Indicators.size(); ++k)
-    if (text::ToLower(Indicators[k].Code) == wanted) state = Indicators[k].State;
+  for (size_t k = 1; k < parts.Indicators.size(); ++k)
+    if (text::ToLower(parts.Indicators[k].Code) == wanted) state = parts.Indicators[k].State;
   return state;
 }
 
 void SkinForm::DrawInd(const std::string& s, const std::string& Fname, bool /*force*/) {
+  Parts& parts = *parts_;
   const std::string wanted = "\"" + s + "\"";
   const bool gdiPlus = app().shell.fastmode == -1;
-  for (size_t k = 1; k < Indicators.size(); ++k) {
-    if (text::ToLower(Indicators[k].Code) != wanted) continue;
-    const IndicatorItem ind = Indicators[k];
+  for (size_t k = 1; k < parts.Indicators.size(); ++k) {
+    if (text::ToLower(parts.Indicators[k].Code) != wanted) continue;
+    const IndicatorItem ind = parts.Indicators[k];
     if (OW == 0 || OH == 0) continue;
     const double fx = static_cast<double>(W) / OW, fy = static_cast<double>(H) / OH;
     // The fade-out of the old picture (fadeimages, ":f") waits for the fade

@@ -11,7 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "screen/ItemFields.h"
 #include "screen/StepPictureFiles.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -57,7 +57,7 @@ std::optional<int32_t> ScaledWhole(double value, int32_t shown, int32_t design) 
 
 void SkinForm::AddBtn(const std::string& t) {
   const Fields f = items::SplitFields(t);
-  ButtonItem& b = Buttons.emplace_back();
+  ButtonItem& b = parts_->Buttons.emplace_back();
   b.Id = LowerCode(f);
   ReadRect(b, f, 1);
   const auto code = Field(f, 0);
@@ -90,7 +90,7 @@ void SkinForm::Addlbl(std::string& t) {
     else if (t[i] == ',' && !quoted) t[i] = '\0';
   }
   const Fields f = items::SplitFields(t, '\0');
-  LabelItem& l = Labels.emplace_back();
+  LabelItem& l = parts_->Labels.emplace_back();
   l.Id = LowerCode(f);
   ReadRect(l, f, 1);
   if (auto v = items::ColourOf(Field(f, 5), Field(f, 6), Field(f, 7))) l.Colour = *v;
@@ -107,20 +107,21 @@ void SkinForm::Addlbl(std::string& t) {
   if (auto v = items::Trimmed(Field(f, 11))) l.Mode = *v;
 }
 
-void SkinForm::AddStyle(const std::string& t) { Styles.push_back(t); }
+void SkinForm::AddStyle(const std::string& t) { parts_->Styles.push_back(t); }
 
 void SkinForm::AddSldr(const std::string& t) {
+  Parts& parts = *parts_;
   const Fields f = items::SplitFields(t);
-  const size_t n = Sliders.size();  // the new slider's number
-  Sliders.emplace_back();
+  const size_t n = parts.Sliders.size();  // the new slider's number
+  parts.Sliders.emplace_back();
 
   // The slider's touch area is a button that drives slider n.
-  ButtonItem& b = Buttons.emplace_back();
+  ButtonItem& b = parts.Buttons.emplace_back();
   ReadRect(b, f, 5);
   b.Command = "\"SLIDER\"";
   b.SecondText = std::to_string(n);
 
-  SliderItem& s = Sliders[n];
+  SliderItem& s = parts.Sliders[n];
   ReadRect(s, f, 1);
   if (auto v = items::Trimmed(Field(f, 9))) s.Vertical = text::ToUpper(*v) == "V";
   if (auto v = Field(f, 10)) s.Style = std::string(*v);
@@ -137,24 +138,24 @@ void SkinForm::AddSldr(const std::string& t) {
     int32_t width = -1, height = -1;
     thumb->FromFile(SkinFile(*name), width, height);
   }
-  if (SliderThumbPics.size() <= n) SliderThumbPics.resize(n + 1);
-  SliderThumbPics[n] = std::move(thumb);
+  if (parts.SliderThumbPics.size() <= n) parts.SliderThumbPics.resize(n + 1);
+  parts.SliderThumbPics[n] = std::move(thumb);
 
   // A style number past the styles given keeps its text and gets no slot.
   const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
-  if (!style || *style > static_cast<double>(Styles.size() - 1)) return;
+  if (!style || *style > static_cast<double>(parts.Styles.size() - 1)) return;
   // A numbered style whose picture is missing leaves the slider plain.
-  if (*style < 0 || (*style >= 1 && !StepPicturesInSkin(Styles[static_cast<size_t>(*style)]))) {
+  if (*style < 0 || (*style >= 1 && !StepPicturesInSkin(parts.Styles[static_cast<size_t>(*style)]))) {
     s.Style.clear();
     return;
   }
   // Its picture is made when the slider is first drawn.
-  if (SliderStylePics.size() <= n) SliderStylePics.resize(n + 1);
+  if (parts.SliderStylePics.size() <= n) parts.SliderStylePics.resize(n + 1);
 }
 
 void SkinForm::AddInd(const std::string& t) {
   const Fields f = items::SplitFields(t);
-  IndicatorItem& ind = Indicators.emplace_back();
+  IndicatorItem& ind = parts_->Indicators.emplace_back();
   ReadRect(ind, f, 1);
   if (auto field = Field(f, 5)) {
     std::string code(*field);
@@ -193,16 +194,17 @@ void SkinForm::AddFlash(const std::string& t) {
 }
 
 void SkinForm::AddTextbox(const std::string& t) {
+  Parts& parts = *parts_;
   const Fields f = items::SplitFields(t);
   platform::TextBox* box = txt[0];
-  if (FirstTextboxUsed) {
+  if (parts.FirstTextboxUsed) {
     box = &window_->Add<platform::TextBox>("txt", static_cast<int>(txt.size()));
     box->SetMultiLine(true);
     box->SetVisible(false);
-    BindTextboxFocus(*box);
+    parts.BindTextboxFocus(*box);
     txt.push_back(box);
   }
-  FirstTextboxUsed = true;
+  parts.FirstTextboxUsed = true;
 
   // The place reads each field's leading number and keeps fractions until
   // the window rounds them to whole pixels.

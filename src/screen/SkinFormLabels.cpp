@@ -13,7 +13,7 @@
 #include "platform/forms/TimerControl.h"
 #include "screen/ItemFields.h"
 #include "screen/ScreenShow.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -80,7 +80,7 @@ dw::ScrollLabel& SkinForm::NewScrollingLabel(int i) {
 
 void SkinForm::DoLabels() {
   ScreenShow show(*this);
-  for (size_t i = 1; i < Labels.size(); ++i) {
+  for (size_t i = 1; i < parts_->Labels.size(); ++i) {
     // A screen of many thousand labels must not hold off Ctrl+C or SIGTERM:
     // the shutdown starts at the next label instead of after the last.
     if (platform::StopRequested()) break;
@@ -91,7 +91,7 @@ void SkinForm::DoLabels() {
 }
 
 void ScreenShow::MakeLabel(int i) {
-  LabelItem& item = s_.Labels[static_cast<size_t>(i)];
+  LabelItem& item = s_.parts_->Labels[static_cast<size_t>(i)];
   LabelControl& record = s_.MakeLabelControl(i);
   const bool scrolling = StartsWith(text::ToLower(item.Mode), "\"scroll");
 

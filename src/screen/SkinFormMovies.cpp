@@ -4,7 +4,7 @@
 #include "draw/Flash.h"
 #include "platform/forms/Form.h"
 #include "screen/input/IndexedPointerEvents.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 
 namespace dw {
 
@@ -22,23 +22,23 @@ Flash& SkinForm::NewMovie() {
   return movie;
 }
 
-Flash* SkinForm::Movie(int Index) const {
-  if (Index < 1 || static_cast<size_t>(Index) >= SF.size()) return nullptr;
-  return SF[static_cast<size_t>(Index)];
+Flash* SkinForm::Parts::Movie(int Index) const {
+  if (Index < 1 || static_cast<size_t>(Index) >= owner.SF.size()) return nullptr;
+  return owner.SF[static_cast<size_t>(Index)];
 }
 
 void SkinForm::MovieMouseDown(int Index, int Button, int Shift, float X, float Y) {
-  if (const Flash* movie = Movie(Index))
+  if (const Flash* movie = parts_->Movie(Index))
     Form_MouseDown(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }
 
 void SkinForm::MovieMouseMove(int Index, int Button, int Shift, float X, float Y) {
-  if (const Flash* movie = Movie(Index))
+  if (const Flash* movie = parts_->Movie(Index))
     Form_MouseMove(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }
 
 void SkinForm::MovieMouseUp(int Index, int Button, int Shift, float X, float Y) {
-  if (const Flash* movie = Movie(Index))
+  if (const Flash* movie = parts_->Movie(Index))
     Form_MouseUp(Button, Shift, static_cast<float>(movie->Left() + X), static_cast<float>(movie->Top() + Y));
 }
 

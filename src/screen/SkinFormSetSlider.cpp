@@ -10,7 +10,7 @@
 #include "draw/MemoryBitmap.h"
 #include "platform/forms/Form.h"
 #include "platform/Runtime.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -78,26 +78,26 @@ void StepVolume(int32_t line, bool down) {
 
 }  // namespace
 
-void SkinForm::SetSlider(int Repeat, int Mode) {
+void SkinForm::Parts::SetSlider(int Repeat, int Mode) {
   // A touch area whose number names no slider moves nothing.
-  const int n = CurrSlide;
+  const int n = owner.CurrSlide;
   if (n < 1 || static_cast<size_t>(n) >= Sliders.size()) return;
   const bool vertical = Sliders[static_cast<size_t>(n)].Vertical;
-  const MemoryBitmap* thumb = SliderThumbPic(n);
+  const MemoryBitmap* thumb = owner.SliderThumbPic(n);
   if (!thumb) return;
   const int32_t thumbLeft = thumb->Left, thumbTop = thumb->Top;
   const double thumbWidth = thumb->Width(), thumbHeight = thumb->Height();
 
-  Step(kSetSliderStep, [&] { HandleIdle("SetSlider"); });
+  Step(kSetSliderStep, [&] { owner.HandleIdle("SetSlider"); });
   CursorPoint& cursor = app().screen.CursorPos;
   if (app().runtime) {
     cursor.X = platform::ClampToInt(static_cast<int64_t>(num::ToInt32(app().runtime->CursorX()).value_or(cursor.X)));
     cursor.Y = platform::ClampToInt(static_cast<int64_t>(num::ToInt32(app().runtime->CursorY()).value_or(cursor.Y)));
   }
-  const bool same = Repeat != 0 && LastSlider == CurrSlide;
-  LastSlider = CurrSlide;
+  const bool same = Repeat != 0 && LastSlider == owner.CurrSlide;
+  LastSlider = owner.CurrSlide;
 
-  const int64_t windowLeft = Window().Left(), windowTop = Window().Top();
+  const int64_t windowLeft = owner.Window().Left(), windowTop = owner.Window().Top();
   if (Mode == 1 || Mode == 2) {
     // A virtual pointer beside the thumb: right of it or on its top edge
     // for a step up, left of it or below its top edge for a step down.
@@ -152,11 +152,11 @@ void SkinForm::SetSlider(int Repeat, int Mode) {
 
   // The refresh draws the slider at its new value; without an installed
   // refresh the sliders are drawn here.
-  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kSetSliderStep, [&] { update(*this); });
-  else Step(kSetSliderStep, [&] { UpdateSliders(); });
+  if (const auto& update = app().screen.Hooks.UpdateScreen) Step(kSetSliderStep, [&] { update(owner); });
+  else Step(kSetSliderStep, [&] { owner.UpdateSliders(); });
 }
 
-void SkinForm::ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track) {
+void SkinForm::Parts::ApplySliderCode(const std::string& code, int32_t v, double p, bool down, const SliderTrack& track) {
   SliderServices& services = app().values.Sliders;
   PlayerAdapter* player = app().player.Player.get();
   const int16_t master = app().shell.mastervolmap;
@@ -194,7 +194,7 @@ void SkinForm::ApplySliderCode(const std::string& code, int32_t v, double p, boo
     if (!services.SeekMPC || !offset || !length || *length == 0) return;
     if (const auto percent = num::ToInt32(*offset * 100 / *length)) services.SeekMPC(std::clamp(*percent, 0, 100));
   } else if (IsListCode(code)) {
-    TouchList* list = ShownList(*this, code);
+    TouchList* list = ShownList(owner, code);
     const auto start = track.Start(), length = track.Length();
     if (!list || !start || !length || *length == 0) return;
     if (const auto item = num::ToInt32((p - *start) * list->Max() / *length)) list->SetValue(*item);

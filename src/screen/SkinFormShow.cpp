@@ -18,7 +18,7 @@
 #include "playback/source/SourceScreens.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -134,6 +134,7 @@ void ScreenShow::RefreshScreen() {
 }
 
 void SkinForm::ShowForm(platform::Form* Parent, bool SelCurrent) {
+  Parts& parts = *parts_;
   // A screen whose load never finished is never shown.
   if (Tag.empty()) {
     UnloadScreen(self_);
@@ -141,8 +142,8 @@ void SkinForm::ShowForm(platform::Form* Parent, bool SelCurrent) {
   }
   IDLECount = 0;
   app().screen.IdleFaded = false;
-  const bool first = !ShownBefore;
-  ShownBefore = true;
+  const bool first = !parts.ShownBefore;
+  parts.ShownBefore = true;
   const auto& settings = app().shell;
   ScreenShow show(*this);
 
@@ -172,10 +173,10 @@ void SkinForm::ShowForm(platform::Form* Parent, bool SelCurrent) {
   // screen is shown.
   (void)Parent;
   window_->Show();
-  Step(kSkinFormShowStep, [&] { FocusTextboxOnShow(); });
+  Step(kSkinFormShowStep, [&] { parts.FocusTextboxOnShow(); });
   if (app().runtime) ShowTime = app().runtime->GetClock().Now();
-  HoldTicks = 0;
-  HoldCommand.clear();
+  parts.HoldTicks = 0;
+  parts.HoldCommand.clear();
   show.RefreshScreen();
   if (AppName == "MilkDrop") Step(kSkinFormShowStep, [&] { PlaceAppWindow(*this); });
 }

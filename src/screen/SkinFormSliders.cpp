@@ -10,7 +10,7 @@
 #include "platform/pixels/Blend.h"
 #include "platform/pixels/DeviceContext.h"
 #include "screen/StepPictureFiles.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Paths.h"
@@ -42,33 +42,36 @@ int32_t Extent(std::optional<int32_t> v) { return v && *v > 0 ? *v : 0; }
 
 }  // namespace
 
-SliderTrack SkinForm::Track(int n) const { return SliderTrack(Sliders[static_cast<size_t>(n)], W, OW, H, OH); }
+SliderTrack SkinForm::Parts::Track(int n) const {
+  return SliderTrack(Sliders[static_cast<size_t>(n)], owner.W, owner.OW, owner.H, owner.OH);
+}
 
-std::string SkinForm::SliderCode(int n) const {
+std::string SkinForm::Parts::SliderCode(int n) const {
   const std::string& code = Sliders[static_cast<size_t>(n)].Code;
   return code.size() < 2 ? std::string() : text::ToLower(code.substr(1, code.size() - 2));
 }
 
-int SkinForm::FocusedSlider() const {
+int SkinForm::Parts::FocusedSlider() const {
   if (FocusIndex < 1 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return 0;
   const auto n = num::ToInt32(num::LeadingNumber(Buttons[static_cast<size_t>(FocusIndex)].SecondText));
   return n.value_or(0);
 }
 
 void SkinForm::UpdateSliders() {
+  Parts& parts = *parts_;
   if (Tag != app().screen.CurScreen) return;
   if (const auto& read = app().values.Sliders.ReadMixer) Step(kSkinFormSlidersStep, read);
-  for (size_t i = 1; i < Sliders.size(); ++i) {
+  for (size_t i = 1; i < parts.Sliders.size(); ++i) {
     const int n = static_cast<int>(i);
-    const std::string code = SliderCode(n);
+    const std::string code = parts.SliderCode(n);
     SliderReading reading;
-    Step(kSkinFormSlidersStep, [&] { reading = ReadSliderValue(code, Sliders[i].Vertical); });
-    if (i >= Sliders.size()) break;
+    Step(kSkinFormSlidersStep, [&] { reading = ReadSliderValue(code, parts.Sliders[i].Vertical); });
+    if (i >= parts.Sliders.size()) break;
     const int32_t v = reading.value;
-    if (v != Sliders[i].LastValue || reading.noMixer != Sliders[i].NoMixer) {
-      Sliders[i].NoMixer = reading.noMixer;
-      PaintSlider(n, v);
-      Sliders[i].LastValue = v;
+    if (v != parts.Sliders[i].LastValue || reading.noMixer != parts.Sliders[i].NoMixer) {
+      parts.Sliders[i].NoMixer = reading.noMixer;
+      parts.PaintSlider(n, v);
+      parts.Sliders[i].LastValue = v;
     }
     const std::string name = text::ToUpper(code), value = std::to_string(v);
     for (size_t m = 1; m < SF.size(); ++m)
@@ -76,7 +79,7 @@ void SkinForm::UpdateSliders() {
   }
 }
 
-void SkinForm::PaintSlider(int n, int32_t v) {
+void SkinForm::Parts::PaintSlider(int n, int32_t v) {
   const auto rect = Track(n).Pixels();
   if (!rect) return;
   Step(kSkinFormSlidersStep, [&] { DrawSliderBackground(n); });
@@ -87,32 +90,32 @@ void SkinForm::PaintSlider(int n, int32_t v) {
     Step(kSkinFormSlidersStep, [&] { DrawSliderThumb(n, v); });
   }
   app().screen.WorkRect = *rect;
-  Step(kSkinFormSlidersStep, [&] { Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
+  Step(kSkinFormSlidersStep, [&] { owner.Redraw(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top); });
 }
 
 // The focused slider shows the lit layer behind it, any other the base.
-void SkinForm::DrawSliderBackground(int n) {
+void SkinForm::Parts::DrawSliderBackground(int n) {
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   const int layer = FocusedSlider() == n ? kSliderOnLayer : kEmptyLayer;
-  const auto sx = static_cast<float>(static_cast<double>(W) / OW);
-  const auto sy = static_cast<float>(static_cast<double>(H) / OH);
-  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  const auto sx = static_cast<float>(static_cast<double>(owner.W) / owner.OW);
+  const auto sy = static_cast<float>(static_cast<double>(owner.H) / owner.OH);
+  const platform::Hdc out = owner.DCPic(kOutLayer).HDC();
   // A PNG layer is transparent where it has no look: the base goes first.
-  if (layer == kSliderOnLayer && IsPNG(kSliderOnLayer))
-    DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
-  DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, DCPic(layer).HDC(), sx, sy, kBlitCopy);
+  if (layer == kSliderOnLayer && owner.IsPNG(kSliderOnLayer))
+    DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, owner.DCPic(kEmptyLayer).HDC(), sx, sy, kBlitCopy);
+  DrawImagePart(out, s.Left, s.Top, s.Width, s.Height, owner.DCPic(layer).HDC(), sx, sy, kBlitCopy);
 }
 
 // The disabled look: the empty track, neither fill nor thumb, half dark.
-void SkinForm::DrawSliderDisabled(int n) {
+void SkinForm::Parts::DrawSliderDisabled(int n) {
   const auto rect = Track(n).Pixels();
-  platform::Surface* out = platform::DeviceContext::SurfaceOf(DCPic(kOutLayer).HDC());
+  platform::Surface* out = platform::DeviceContext::SurfaceOf(owner.DCPic(kOutLayer).HDC());
   if (!rect || !out) return;
   platform::BlendFillRect(*out, platform::Rect::Make(rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top),
                           kDisabledShade);
 }
 
-void SkinForm::DrawSliderStyle(int n, int32_t v) {
+void SkinForm::Parts::DrawSliderStyle(int n, int32_t v) {
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   if (s.Style.empty() || static_cast<size_t>(n) >= SliderStylePics.size()) return;
   const auto style = num::RoundHalfEven(num::LeadingNumber(s.Style));
@@ -149,13 +152,13 @@ void SkinForm::DrawSliderStyle(int n, int32_t v) {
   }
   const auto rect = Track(n).Pixels();
   if (!rect || !pic->HasPicture) return;
-  DrawBitmap(DCPic(kOutLayer).HDC(), rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top, *pic,
+  DrawBitmap(owner.DCPic(kOutLayer).HDC(), rect->Left, rect->Top, rect->Right - rect->Left, rect->Bottom - rect->Top, *pic,
              kBlitKeyColour);
 }
 
 // The thumb's length along the track is its size as written; its breadth is
 // the track's, scaled.
-void SkinForm::DrawSliderThumb(int n, int32_t v) {
+void SkinForm::Parts::DrawSliderThumb(int n, int32_t v) {
   if (static_cast<size_t>(n) >= SliderThumbPics.size() || !SliderThumbPics[static_cast<size_t>(n)]) return;
   const SliderItem& s = Sliders[static_cast<size_t>(n)];
   MemoryBitmap& thumb = *SliderThumbPics[static_cast<size_t>(n)];
@@ -166,7 +169,7 @@ void SkinForm::DrawSliderThumb(int n, int32_t v) {
   if (s.Vertical) thumb.Top = *place;
   else thumb.Left = *place;
   if (!thumb.HasPicture) return;
-  const platform::Hdc out = DCPic(kOutLayer).HDC();
+  const platform::Hdc out = owner.DCPic(kOutLayer).HDC();
   if (s.Vertical) DrawBitmap(out, thumb.Left, thumb.Top, *breadth, s.ThumbSize, thumb, kBlitKeyColour);
   else DrawBitmap(out, thumb.Left, thumb.Top, s.ThumbSize, *breadth, thumb, kBlitKeyColour);
 }

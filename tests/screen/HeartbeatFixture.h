@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/CommandFixture.h"
+#include "screen/SkinFormParts.h"
 #include "shell/SettingsReader.h"
 
 namespace dw {
@@ -15,19 +16,19 @@ namespace dw {
 // Sets the press state as a touch-down and a release leave it.
 struct HeartbeatTestAccess {
   static void Press(SkinForm& f, const std::string& command, const std::string& hold = "") {
-    f.PressedCommand = command;
-    f.HoldCommand = hold;
-    f.HoldTicks = 0;
-    f.RepeatTicks = 0;
-    f.TouchActive = true;
+    f.parts_->PressedCommand = command;
+    f.parts_->HoldCommand = hold;
+    f.parts_->HoldTicks = 0;
+    f.parts_->RepeatTicks = 0;
+    f.parts_->TouchActive = true;
   }
   static void Release(SkinForm& f) {
-    f.PressedCommand.clear();
-    f.HoldCommand.clear();
-    f.RepeatTicks = 0;
-    f.TouchActive = false;
+    f.parts_->PressedCommand.clear();
+    f.parts_->HoldCommand.clear();
+    f.parts_->RepeatTicks = 0;
+    f.parts_->TouchActive = false;
   }
-  static const std::string& PressedCommand(const SkinForm& f) { return f.PressedCommand; }
+  static const std::string& PressedCommand(const SkinForm& f) { return f.parts_->PressedCommand; }
 };
 
 namespace test {

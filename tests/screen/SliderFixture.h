@@ -4,6 +4,7 @@
 // slider lines made from a few numbers.
 #include <string>
 
+#include "screen/SkinFormParts.h"
 #include "screen/TouchFixture.h"
 #include "support/PictureFixtures.h"
 
@@ -11,7 +12,7 @@ namespace dw {
 
 // SetSlider as the focus keys call it.
 struct SliderTestAccess {
-  static void SetSlider(SkinForm& f, int repeat, int mode) { f.SetSlider(repeat, mode); }
+  static void SetSlider(SkinForm& f, int repeat, int mode) { f.parts_->SetSlider(repeat, mode); }
 };
 
 namespace test {

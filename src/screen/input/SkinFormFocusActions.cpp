@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "command/Exec.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Step.h"
 #include "touchlist/TouchList.h"
@@ -24,38 +24,39 @@ constexpr const char* kSliderCommand = "\"SLIDER\"";
 
 void SkinForm::CtrlUp() {
   Step("CtrlUp", [&] { HandleIdle("CtrlUp"); });
-  StepFocused(2, -1);
+  parts_->StepFocused(2, -1);
 }
 
 void SkinForm::CtrlDown() {
   Step("CtrlDown", [&] { HandleIdle("CtrlDown"); });
-  StepFocused(1, 1);
+  parts_->StepFocused(1, 1);
 }
 
-void SkinForm::StepFocused(int sliderMode, int listStep) {
+void SkinForm::Parts::StepFocused(int sliderMode, int listStep) {
   const bool button = FocusIndex >= 1 && FocusIndex <= ButtonCount();
   if (button && Buttons[static_cast<size_t>(FocusIndex)].Command == kSliderCommand) {
     Step("SetSlider", [&] { SetSlider(0, sliderMode); });
     return;
   }
-  if (FocusIndex == 0 || FocusIndex > ButtonCount() || !CurrControl) return;
-  TouchList& list = *CurrControl;
+  if (FocusIndex == 0 || FocusIndex > ButtonCount() || !owner.CurrControl) return;
+  TouchList& list = *owner.CurrControl;
   const int64_t to = std::clamp<int64_t>(int64_t{list.Value()} + listStep, INT32_MIN, INT32_MAX);
   Step("CtrlUpDown", [&] { list.SetValue(static_cast<int32_t>(to)); });
 }
 
 void SkinForm::CtrlExec() {
+  Parts& parts = *parts_;
   // Idle ends quietly: no "IDLEEND" event.
   IDLECount = 0;
   app().screen.IdleFaded = false;
-  if (FocusIndex >= 1 && FocusIndex <= ButtonCount()) {
+  if (parts.FocusIndex >= 1 && parts.FocusIndex <= parts.ButtonCount()) {
     // The command as stored: no press event, no pressed look, and a
     // keyboard key's command rather than its character.
-    std::string command = Buttons[static_cast<size_t>(FocusIndex)].Command;
+    std::string command = parts.Buttons[static_cast<size_t>(parts.FocusIndex)].Command;
     Step("CtrlExec", [&] { Exec(std::move(command), Handle()); });
-  } else if (FocusIndex == kPL) {
+  } else if (parts.FocusIndex == kPL) {
     Step("CtrlExec", [&] { if (PL) PL_DBLClick(PL->Value()); });
-  } else if (FocusIndex == kDL) {
+  } else if (parts.FocusIndex == kDL) {
     Step("CtrlExec", [&] { if (DL) DL_DBLClick(DL->Value()); });
   }
 }

@@ -13,7 +13,7 @@
 #include "command/KeyTable.h"
 #include "platform/Runtime.h"
 #include "platform/forms/TextBox.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/DebugLog.h"
 #include "shell/Step.h"
@@ -40,7 +40,7 @@ bool IsQuotedText(const std::string& s) {
 void SkinForm::Form_KeyDown(int& KeyCode, int Shift) {
   // Not an idle-ending reason: a key resets the count but ends no idle phase.
   Step("Form_KeyDown", [&] { HandleIdle("Form_KeyDown"); });
-  KeyHandled = false;
+  parts_->KeyHandled = false;
   const int64_t code = int64_t{Shift} * 1000 + KeyCode;
   if (Tag == kVideoScreen) app().screen.frmMP.SC = 0;
   if (code < INT32_MIN || code > INT32_MAX) return;
@@ -48,7 +48,7 @@ void SkinForm::Form_KeyDown(int& KeyCode, int Shift) {
   if (!command) return;
   // Exec lets other input run meanwhile; the key counts as handled after it.
   Step("Form_KeyDown", [&] { Exec(std::move(*command), Handle()); });
-  KeyHandled = true;
+  parts_->KeyHandled = true;
   if (text::ToLower(app().shell.leavemousealone) == "true") return;
   // Out of the way, just below the screen, so it lights no button.
   if (platform::Runtime* runtime = app().runtime)
@@ -56,51 +56,54 @@ void SkinForm::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void SkinForm::Form_KeyPress(int& KeyAscii) {
+  Parts& parts = *parts_;
   Step("Form_KeyPress", [&] { HandleIdle("Form_KeyPress"); });
   // The character of a bound key, and Enter, never reach the typed text.
-  if (KeyAscii == kEnter || KeyHandled) {
+  if (KeyAscii == kEnter || parts.KeyHandled) {
     KeyAscii = 0;
     return;
   }
   if (Tag != app().screen.CurScreen || app().touchlist.VideoIsActive) return;
   // Collection starts at a double quote; other characters are ignored.
-  if (KeyAscii != kQuote && !TypedText.starts_with('"')) return;
+  if (KeyAscii != kQuote && !parts.TypedText.starts_with('"')) return;
   if (KeyAscii > 0 && KeyAscii <= kLastCollected) {
-    if (TypedText.size() + 2 > kMaxTypedBytes) {
+    if (parts.TypedText.size() + 2 > kMaxTypedBytes) {
       // The text itself is typed input and stays out of the log.
       WriteDebugLog("Typed command dropped: no closing quote within " + std::to_string(kMaxTypedBytes) + " bytes");
-      TypedText.clear();
+      parts.TypedText.clear();
       return;
     }
-    text::AppendUtf8(TypedText, static_cast<char32_t>(KeyAscii));
+    text::AppendUtf8(parts.TypedText, static_cast<char32_t>(KeyAscii));
   }
-  if (IsQuotedText(TypedText)) {
+  if (IsQuotedText(parts.TypedText)) {
     // The heartbeat runs it; Exec takes the quotes off.
-    app().command.CommandQueue.Add(std::move(TypedText));
-    TypedText.clear();
+    app().command.CommandQueue.Add(std::move(parts.TypedText));
+    parts.TypedText.clear();
   }
 }
 
 void SkinForm::TextboxGotFocus(int Index) { LastTextbox = static_cast<int16_t>(std::clamp(Index, 0, int{INT16_MAX})); }
 
-void SkinForm::BindTextboxFocus(platform::TextBox& box) {
-  const ScreenHandle h = self_;
+void SkinForm::Parts::BindTextboxFocus(platform::TextBox& box) {
+  const ScreenHandle h = owner.self_;
   const int index = box.Index();
   box.OnGotFocus = [h, index] {
     if (SkinForm* f = h.Get()) f->TextboxGotFocus(index);
   };
 }
 
-void SkinForm::FocusTextboxOnShow() {
+void SkinForm::Parts::FocusTextboxOnShow() {
   // Only the screen that takes the keys; an overlay shown beside it keeps
   // its hands off them.
-  if (!window_->HasFocus() || window_->FocusedControl()) return;
+  if (!owner.window_->HasFocus() || owner.window_->FocusedControl()) return;
   auto usable = [](const platform::TextBox* b) { return b && b->Visible() && b->Enabled(); };
+  const std::vector<platform::TextBox*>& boxes = owner.txt;
+  const int16_t last = owner.LastTextbox;
   platform::TextBox* box = nullptr;
-  if (LastTextbox >= 0 && static_cast<size_t>(LastTextbox) < txt.size() && usable(txt[static_cast<size_t>(LastTextbox)]))
-    box = txt[static_cast<size_t>(LastTextbox)];
-  for (size_t i = 0; !box && i < txt.size(); ++i)
-    if (usable(txt[i])) box = txt[i];
+  if (last >= 0 && static_cast<size_t>(last) < boxes.size() && usable(boxes[static_cast<size_t>(last)]))
+    box = boxes[static_cast<size_t>(last)];
+  for (size_t i = 0; !box && i < boxes.size(); ++i)
+    if (usable(boxes[i])) box = boxes[i];
   if (box) box->SetFocus();
 }
 

@@ -12,7 +12,7 @@
 #include "platform/Runtime.h"
 #include "screen/input/IndexedPointerEvents.h"
 #include "screen/ItemFields.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
 #include "shell/Step.h"
@@ -48,90 +48,94 @@ std::string FocusWord(const std::string& tagLower) {
 }  // namespace
 
 SkinForm::PressState SkinForm::Press() const {
-  return PressState{PressedCommand, FocusIndex, TouchActive, RepeatTicks, HoldCommand, HoldTicks};
+  const Parts& parts = *parts_;
+  return PressState{parts.PressedCommand, parts.FocusIndex, parts.TouchActive,
+                    parts.RepeatTicks, parts.HoldCommand, parts.HoldTicks};
 }
 
 // Ends a held button's repeat; the hold command and its count stay, and
 // without TouchActive the hold stops counting.
 void SkinForm::StopRepeat() {
-  TouchActive = false;
-  PressedCommand.clear();
-  RepeatTicks = 0;
+  Parts& parts = *parts_;
+  parts.TouchActive = false;
+  parts.PressedCommand.clear();
+  parts.RepeatTicks = 0;
 }
 
-bool SkinForm::InWheel(float X, float Y) const {
-  if (!ShowTW || !TW) return false;
+bool SkinForm::Parts::InWheel(float X, float Y) const {
+  if (!owner.ShowTW || !owner.TW) return false;
   // Its right edge is inside, its bottom edge is not.
-  const platform::Rect b = TW->Bounds();
+  const platform::Rect b = owner.TW->Bounds();
   return b.x <= X && X <= static_cast<float>(b.Right64()) && b.y <= Y && Y < static_cast<float>(b.Bottom64());
 }
 
-std::string SkinForm::ButtonText(int i) const {
+std::string SkinForm::Parts::ButtonText(int i) const {
   const ButtonItem& b = Buttons[static_cast<size_t>(i)];
   const bool key = text::CharCount(b.Command) == 3 && b.NormalChar != 0 && b.ShiftedChar != 0;
   if (!key) return b.Command;
   return text::Quoted(CharacterOf(app().command.ShiftState > 0 ? b.ShiftedChar : b.NormalChar));
 }
 
-void SkinForm::ShowCurrentScreenAgain() {
+void SkinForm::Parts::ShowCurrentScreenAgain() {
   Step("Form_MouseDown", [] {
     if (SkinForm* current = CurrentScreen()) current->ShowForm(nullptr, true);
   });
 }
 
 void SkinForm::Form_MouseDown(int Button, int Shift, float X, float Y) {
+  Parts& parts = *parts_;
   if (Button > 1) return;  // the right and middle buttons do nothing
   Step("Form_MouseDown", [&] { HandleIdle("Form_MouseDown"); });
   if (!AppName.empty() && !AppWindow.empty())
     if (const auto& place = app().screen.Touch.PlaceBehindApp)
       Step("Form_MouseDown", [&] { place(hWnd(), AppName); });
   if (Tag != app().screen.CurScreen) {
-    ShowCurrentScreenAgain();
+    parts.ShowCurrentScreenAgain();
     return;
   }
 
-  PressedCommand.clear();
-  for (size_t i = 1; i < Buttons.size(); ++i) {
-    if (!InButton(static_cast<int>(i), X, Y)) continue;
-    PressButton(static_cast<int>(i));
+  parts.PressedCommand.clear();
+  for (size_t i = 1; i < parts.Buttons.size(); ++i) {
+    if (!parts.InButton(static_cast<int>(i), X, Y)) continue;
+    parts.PressButton(static_cast<int>(i));
     break;
   }
-  if (InWheel(X, Y))
+  if (parts.InWheel(X, Y))
     Step("Form_MouseDown", [&] { TW->MouseDown(Button, Shift, X - static_cast<float>(TW->Bounds().x), Y - static_cast<float>(TW->Bounds().y)); });
-  if (PressedCommand.empty()) {
-    for (size_t l = 1; l < Labels.size(); ++l) {
-      const LabelItem& label = Labels[l];
-      if (!Holds(label.Left, label.Top, label.Width, label.Height, X, Y)) continue;
-      TouchLabel(static_cast<int>(l));
+  if (parts.PressedCommand.empty()) {
+    for (size_t l = 1; l < parts.Labels.size(); ++l) {
+      const LabelItem& label = parts.Labels[l];
+      if (!parts.Holds(label.Left, label.Top, label.Width, label.Height, X, Y)) continue;
+      parts.TouchLabel(static_cast<int>(l));
       break;
     }
   }
-  if (PressedCommand.empty()) {
-    for (size_t k = 1; k < Indicators.size(); ++k) {
-      const IndicatorItem& ind = Indicators[k];
-      if (!Holds(ind.Left, ind.Top, ind.Width, ind.Height, X, Y)) continue;
-      TouchIndicator(static_cast<int>(k));
+  if (parts.PressedCommand.empty()) {
+    for (size_t k = 1; k < parts.Indicators.size(); ++k) {
+      const IndicatorItem& ind = parts.Indicators[k];
+      if (!parts.Holds(ind.Left, ind.Top, ind.Width, ind.Height, X, Y)) continue;
+      parts.TouchIndicator(static_cast<int>(k));
       break;
     }
-    PressedCommand.clear();
+    parts.PressedCommand.clear();
   }
   // Set last: a heartbeat tick that runs while a command above waits counts
   // nothing for this touch yet.
-  RepeatTicks = 0;
-  TouchActive = true;
+  parts.RepeatTicks = 0;
+  parts.TouchActive = true;
 }
 
-void SkinForm::PressButton(int i) {
+void SkinForm::Parts::PressButton(int i) {
   const ButtonItem b = Buttons[static_cast<size_t>(i)];
   PressedCommand = text::ToUpper(b.Command);
   if (b.SecondText.starts_with("&")) {
-    Step("Form_MouseDown", [&] { Exec(b.SecondText, self_); });
+    Step("Form_MouseDown", [&] { Exec(b.SecondText, owner.self_); });
   } else {
     HoldCommand = b.SecondText.starts_with("@") ? text::ToUpper(b.SecondText) : std::string();
     HoldTicks = 0;
   }
   if (IsSliderCommand(PressedCommand)) {
-    if (auto n = num::ToInt16(num::LeadingNumber(b.SecondText))) CurrSlide = *n;
+    if (auto n = num::ToInt16(num::LeadingNumber(b.SecondText))) owner.CurrSlide = *n;
     Step("Form_MouseDown", [&] { PaintHighlightLook(i); });
   } else {
     Step("Form_MouseDown", [&] { PaintButtonLayer(i, kDownLayer); });
@@ -140,7 +144,7 @@ void SkinForm::PressButton(int i) {
   Step("Form_MouseDown", [&] { RedrawButton(i, true); });
 }
 
-void SkinForm::TouchLabel(int l) {
+void SkinForm::Parts::TouchLabel(int l) {
   const LabelItem label = Labels[static_cast<size_t>(l)];
   if (text::ToLower(label.Code.substr(std::min<size_t>(1, label.Code.size()), 4)) == "temp") {
     // The sensor digit stands before the closing quote.
@@ -148,7 +152,7 @@ void SkinForm::TouchLabel(int l) {
     if (n && *n >= 1 && *n <= 4) app().shell.TempSensorCelsius[static_cast<size_t>(*n)] ^= true;
     return;
   }
-  LabelControl* control = ScrLbl(l);
+  LabelControl* control = owner.ScrLbl(l);
   if (!control) return;
   const std::string tag = text::ToLower(control->Tag);
   if (tag == "remainingtracktime") {
@@ -162,14 +166,14 @@ void SkinForm::TouchLabel(int l) {
       if (auto inner = items::Unquoted(item.Mode))
         if (auto mode = items::SwapAlternatives(*inner)) item.Mode = text::Quoted(*mode);
   } else if (const std::string word = FocusWord(tag); !word.empty()) {
-    Step("Form_MouseDown", [&] { Exec(text::Quoted(word), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(word), owner.self_); });
     // Held, the word repeats with the heartbeat like a repeatable button.
     PressedCommand = text::Quoted(word);
   } else if (text::ToLower(label.Code.substr(std::min<size_t>(1, label.Code.size()), 5)) == "exec;") {
     const std::string body = label.Code.size() > 6 ? label.Code.substr(6) : std::string();
     const size_t chain = body.find("||");
     const std::string command = chain != std::string::npos ? body.substr(0, chain) : body.substr(0, body.empty() ? 0 : body.size() - 1);
-    Step("Form_MouseDown", [&] { Exec(text::Quoted(command), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(command), owner.self_); });
   }
 }
 
@@ -177,7 +181,7 @@ void SkinForm::TouchLabel(int l) {
 // before the plug-in's name.
 constexpr std::string_view kPluginSwitch = "pluginmgr|enabled|";
 
-void SkinForm::TouchIndicator(int k) {
+void SkinForm::Parts::TouchIndicator(int k) {
   const auto bare = items::Unquoted(Indicators[static_cast<size_t>(k)].Code);
   std::string code = text::ToLower(bare.value_or(""));
   if (code.ends_with(":b")) code.resize(code.size() - 2);
@@ -209,7 +213,7 @@ void SkinForm::TouchIndicator(int k) {
   else if (code == "cdmute") muteLine(services.MixerCDLine);
   else if (code == "mastermute") mute(app().shell.mastervolmap);
   else if (code == "repeat" || code == "shuffle" || code == "shufflevideo")
-    Step("Form_MouseDown", [&] { Exec(text::Quoted(code), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted(code), owner.self_); });
   else if (code == "winamppreampmute" || code == "toggleeq") toggle(services.ToggleEQEnabled);
   // The speech switch: spoken output on or off for the rest of the run.
   else if (code == "voice") app().shell.voice = !app().shell.voice;
@@ -218,7 +222,7 @@ void SkinForm::TouchIndicator(int k) {
   else if (code == "autoeq") toggle(services.ToggleAutoEQ);
   // A plug-in's on/off switch switches the plug-in it shows.
   else if (code.starts_with(kPluginSwitch))
-    Step("Form_MouseDown", [&] { Exec(text::Quoted("pluginmgr;toggle|" + bare->substr(kPluginSwitch.size())), self_); });
+    Step("Form_MouseDown", [&] { Exec(text::Quoted("pluginmgr;toggle|" + bare->substr(kPluginSwitch.size())), owner.self_); });
 
   // "vol", one separator and a mixer source name.
   if (code.starts_with("vol") && services.FindSource) {
@@ -229,20 +233,23 @@ void SkinForm::TouchIndicator(int k) {
   PressedCommand.clear();
 }
 
-void SkinForm::Form_MouseUp(int Button, int Shift, float X, float Y) { Release(Button, Shift, X, Y, false); }
+void SkinForm::Form_MouseUp(int Button, int Shift, float X, float Y) { parts_->Release(Button, Shift, X, Y, false); }
 
 // The heartbeat ends a press that has done its work: the button is painted
 // back and the press ends, but nothing runs, wherever the button lies.
-void SkinForm::ForcedRelease() { Release(0, 0, 0, 0, true); }
+void SkinForm::ForcedRelease() { parts_->Release(0, 0, 0, 0, true); }
 
-void SkinForm::Release(int Button, int Shift, float X, float Y, bool Forced) {
+void SkinForm::Parts::Release(int Button, int Shift, float X, float Y, bool Forced) {
   if (Button >= 2) return;
-  Step("Form_MouseUp", [&] { HandleIdle("Form_MouseUp"); });
+  Step("Form_MouseUp", [&] { owner.HandleIdle("Form_MouseUp"); });
   std::string pressText;
   const std::string pressed = PressedCommand;
-  if (Tag == app().screen.CurScreen) {
+  if (owner.Tag == app().screen.CurScreen) {
     if (InWheel(X, Y) && pressed.empty()) {
-      Step("Form_MouseUp", [&] { TW->MouseUp(Button, Shift, X - static_cast<float>(TW->Bounds().x), Y - static_cast<float>(TW->Bounds().y)); });
+      Step("Form_MouseUp", [&] {
+        TouchWheel& wheel = *owner.TW;
+        wheel.MouseUp(Button, Shift, X - static_cast<float>(wheel.Bounds().x), Y - static_cast<float>(wheel.Bounds().y));
+      });
     } else if (!pressed.empty() && !IsSliderCommand(pressed)) {
       // Every button with this command is painted back; the last one the
       // finger is still on gives the press text.
@@ -272,15 +279,16 @@ void SkinForm::Release(int Button, int Shift, float X, float Y, bool Forced) {
   // A drawn gesture cancels the button press.
   const GestureOverlay* gesture = app().draw.GestureWindow.get();
   if (app().shell.usegestures && gesture && gesture->Visible() && gesture->Valid()) pressText.clear();
-  if (!pressText.empty()) Step("Form_MouseUp", [&] { Exec(pressText, self_); });
+  if (!pressText.empty()) Step("Form_MouseUp", [&] { Exec(pressText, owner.self_); });
   if (app().shell.hidemouse && app().runtime)
-    Step("Form_MouseUp", [&] { app().runtime->SetCursorPos(0, PosY + H + 1); });
+    Step("Form_MouseUp", [&] { app().runtime->SetCursorPos(0, owner.PosY + owner.H + 1); });
 }
 
 void SkinForm::Form_DblClick() {
+  Parts& parts = *parts_;
   Step("Form_DblClick", [&] { HandleIdle("Form_DblClick"); });
   if (Tag != app().screen.CurScreen) {
-    ShowCurrentScreenAgain();
+    parts.ShowCurrentScreenAgain();
     return;
   }
   if (!app().runtime) return;
@@ -292,18 +300,18 @@ void SkinForm::Form_DblClick() {
   // it again, as the first did: a quick second tap on Mute gives the sound
   // back.
   bool onButton = false;
-  for (size_t i = 1; i < Buttons.size() && !onButton; ++i) onButton = InButton(static_cast<int>(i), x, y);
-  for (size_t k = 1; k < Indicators.size() && !onButton; ++k) {
-    const IndicatorItem& ind = Indicators[k];
-    if (!Holds(ind.Left, ind.Top, ind.Width, ind.Height, x, y)) continue;
-    TouchIndicator(static_cast<int>(k));
-    PressedCommand.clear();
+  for (size_t i = 1; i < parts.Buttons.size() && !onButton; ++i) onButton = parts.InButton(static_cast<int>(i), x, y);
+  for (size_t k = 1; k < parts.Indicators.size() && !onButton; ++k) {
+    const IndicatorItem& ind = parts.Indicators[k];
+    if (!parts.Holds(ind.Left, ind.Top, ind.Width, ind.Height, x, y)) continue;
+    parts.TouchIndicator(static_cast<int>(k));
+    parts.PressedCommand.clear();
     return;
   }
-  if (FocusIndex <= 0 || static_cast<size_t>(FocusIndex) >= Buttons.size()) return;
-  if (!InButton(FocusIndex, x, y)) return;
+  if (parts.FocusIndex <= 0 || static_cast<size_t>(parts.FocusIndex) >= parts.Buttons.size()) return;
+  if (!parts.InButton(parts.FocusIndex, x, y)) return;
   // The second tap runs the command itself: no event, no painting.
-  const std::string command = ButtonText(FocusIndex);
+  const std::string command = parts.ButtonText(parts.FocusIndex);
   Step("Form_DblClick", [&] { Exec(command, self_); });
 }
 

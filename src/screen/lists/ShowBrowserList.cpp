@@ -8,7 +8,7 @@
 #include "extensions/PluginManager.h"
 #include "playback/playlist/Playlist.h"
 #include "screen/ScreenShow.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Numbers.h"
@@ -125,7 +125,7 @@ void ScreenShow::SetUpBrowserList() {
   Step(kStep, [&] { dl.MakeTransparent(dl.Bounds().x, dl.Bounds().y); });
   dl.SetVisible(true);
   if (dl.Value() >= 1) dl.CenterList();
-  s_.FocusIndex = -2;
+  s_.parts_->FocusIndex = -2;
 }
 
 void ScreenShow::FollowSong() {

@@ -12,7 +12,7 @@
 #include "playback/tv/TvMode.h"
 #include "radio/Radio.h"
 #include "screen/ScreenShow.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "shell/Helpers.h"
 #include "shell/Step.h"
@@ -52,7 +52,7 @@ void ScreenShow::ShowPlayList(bool first, bool selCurrent) {
     LinkWheel(*pl, 0);
     pl->SetVisible(true);
     app().player.PlaylistStale = true;
-    s_.FocusIndex = -1;
+    s_.parts_->FocusIndex = -1;
   }
   if (s_.Tag == "tv.skin") Step(kShowPlayListStep, [&] { TVEnter(s_); });
   if (s_.Tag == "radio_player.skin" || radio.RadioIsActive) Step(kShowPlayListStep, [] {

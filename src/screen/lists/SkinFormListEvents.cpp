@@ -6,7 +6,7 @@
 
 #include "phone/PhoneList.h"
 #include "screen/lists/ListEventSteps.h"
-#include "screen/SkinForm.h"
+#include "screen/SkinFormParts.h"
 #include "shell/App.h"
 #include "touchlist/TouchList.h"
 
@@ -62,13 +62,14 @@ constexpr NumberLabel kNumberLabels[] = {
 
 }  // namespace
 
-void SkinForm::BindListEvents() {
+void SkinForm::Parts::BindListEvents() {
   using F = SkinForm;
-  Bind(PL, self_, {&F::PL_MouseDown, &F::PL_Click, &F::PL_DBLClick, &F::PL_SelClick, &F::PL_Scrolled, &F::PL_Flick});
-  Bind(DL, self_, {&F::DL_MouseDown, &F::DL_Click, &F::DL_DBLClick, &F::DL_SelClick, &F::DL_Scrolled, &F::DL_Flick});
+  const ScreenHandle h = owner.self_;
+  Bind(owner.PL, h, {&F::PL_MouseDown, &F::PL_Click, &F::PL_DBLClick, &F::PL_SelClick, &F::PL_Scrolled, &F::PL_Flick});
+  Bind(owner.DL, h, {&F::DL_MouseDown, &F::DL_Click, &F::DL_DBLClick, &F::DL_SelClick, &F::DL_Scrolled, &F::DL_Flick});
   // The phone list has no selected-row tap and no scroll handling.
-  Bind(PB, self_, {&F::PB_MouseDown, &F::PB_Click, &F::PB_DBLClick, nullptr, nullptr, &F::PB_Flick});
-  Bind(CL, self_, {&F::CL_MouseDown, &F::CL_Click, &F::CL_DBLClick, &F::CL_SelClick, &F::CL_Scrolled, &F::CL_Flick});
+  Bind(owner.PB, h, {&F::PB_MouseDown, &F::PB_Click, &F::PB_DBLClick, nullptr, nullptr, &F::PB_Flick});
+  Bind(owner.CL, h, {&F::CL_MouseDown, &F::CL_Click, &F::CL_DBLClick, &F::CL_SelClick, &F::CL_Scrolled, &F::CL_Flick});
 }
 
 // ---- Play list: the plain cells ----
