@@ -5,6 +5,10 @@
 // lead nowhere, the player's sound to mpv's null output. Nothing reaches the
 // developer's desktop or session.
 //
+// The phone link's port is one of the launcher's own (DW_PHONE_PORT), on
+// which nothing listens: a phone program the user runs on the default port
+// is never taken for the program's. A test of the phone names its own.
+//
 // Two layouts, as a user's machine has them:
 //  - ProgramFolder: the program linked into the scratch folder beside a
 //    dw.ini ("Legacy": settings, debug.txt and caches in that folder);
@@ -39,6 +43,7 @@
 #include "platform/bus/BusClient.h"
 #include "platform/pictures/Picture.h"
 #include "support/Processes.h"
+#include "support/SocketPeer.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -181,11 +186,19 @@ class ProgramLauncher {
             "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
             "PATH=/usr/bin:/bin",
-            "LANG=C.UTF-8"};
+            "LANG=C.UTF-8",
+            "DW_PHONE_PORT=" + std::to_string(phonePort_)};
     // The test's ALSA configuration too: the program's mixer then finds the
     // test's device, or none, never this machine's sound card.
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ALSA_CONFIG_PATH"})
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    return env;
+  }
+
+  // The same, with more entries, each in place of one of the same name.
+  std::vector<std::string> Environment(const std::vector<std::string>& more) const {
+    std::vector<std::string> env = Environment();
+    for (const std::string& entry : more) SetEnv(env, entry);
     return env;
   }
 
@@ -386,6 +399,7 @@ class ProgramLauncher {
     }
   }
 
+  const int phonePort_ = ClosedLoopbackPort();
   Layout layout_ = Layout::ProgramFolder;
   bool prepared_ = false;
   pid_t pid_ = -1;

@@ -167,11 +167,7 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   std::error_code ec;
   std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName), ec);
   if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName));
-  const std::vector<std::string> phoneEnv = [&] {
-    std::vector<std::string> env = p.Environment();
-    env.insert(env.end(), options.env.begin(), options.env.end());
-    return env;
-  }();
+  const std::vector<std::string> phoneEnv = p.Environment(options.env);
 
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port)) << p.LogText();

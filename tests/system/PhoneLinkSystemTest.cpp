@@ -98,9 +98,7 @@ class PhoneLinkSystemTest : public ::testing::Test {
   // A dwphone of the test's own, as a user may have started it before the
   // program; it talks on the test's port and logs to the test's log.
   pid_t StartOwnPhone() {
-    std::vector<std::string> env = p.Environment();
-    env.push_back("DW_PHONE_PORT=" + port);
-    env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+    const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
     const pid_t pid = Spawn({p.File(phoneName)}, env);
     if (pid > 0) ownPhones.push_back(pid);
     return pid;

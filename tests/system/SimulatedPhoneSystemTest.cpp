@@ -451,9 +451,7 @@ TEST_F(SimulatedPhoneSystemTest, ThePhoneLostAndBackAndItsProgramKilledAndStarte
   ASSERT_EQ(::kill(phones[0], SIGKILL), 0);
   EXPECT_TRUE(WaitProbe("INDICATOR;phone_connected_rozed", "OFF", seconds(10)));
   const size_t starts = std::ranges::count(PhoneLog(), std::string("<PhoneControl.NET><ReInit/></PhoneControl.NET>\\r"));
-  std::vector<std::string> env = p.Environment();
-  env.push_back("DW_PHONE_PORT=" + port);
-  env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+  const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
   const pid_t again = Spawn({p.File(phoneName), "-remote"}, env);
   ASSERT_GT(again, 0);
   ownPhones.push_back(again);
@@ -486,9 +484,7 @@ TEST_F(SimulatedPhoneSystemTest, AContactAddedWhileThePhoneProgramIsDownIsStillT
   const std::string phoneBook = "sent: <PhoneBook id=\"" + std::string(dwphone::kPhoneBookId) + "\">";
   const size_t booksSent =
       std::ranges::count_if(PhoneLog(), [&](const std::string& l) { return l.starts_with(phoneBook); });
-  std::vector<std::string> env = p.Environment();
-  env.push_back("DW_PHONE_PORT=" + port);
-  env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+  const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
   const pid_t again = Spawn({p.File(phoneName), "-remote"}, env);
   ASSERT_GT(again, 0);
   ownPhones.push_back(again);
