@@ -449,21 +449,24 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
     return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000 &&
            PixelsNear(f, kStatusRow, 0x111419, 4) < 16000;
   }));
-  const auto before = timedFrame();
-  ASSERT_TRUE(before);
+  auto previous = timedFrame();
+  ASSERT_TRUE(previous);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
-  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
-  // The new scale shows: as no slide of the map the drive made meanwhile.
+  // The new scale shows between two frames taken one after the other: as
+  // no slide of the map the drive made between them. Each frame is looked
+  // at beside the one before it, so the reach stays that of a moment.
   std::optional<TimedFrame> zoomed;
   double rescaled = 0;
   for (const auto end = std::chrono::steady_clock::now() + Patience(); !zoomed && std::chrono::steady_clock::now() < end;) {
     auto frame = timedFrame();
     ASSERT_TRUE(frame);
-    if ((rescaled = slid(*before, *frame)) > 0.02) zoomed = std::move(frame);
+    if ((rescaled = slid(*previous, *frame)) > 0.02) zoomed = std::move(frame);
+    else previous = std::move(frame);
     // Frames asked for back to back would keep the program writing
     // pictures instead of drawing the map.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
   ASSERT_TRUE(zoomed) << "the zoom shows no other scale: " << rescaled;
   // Six frames a second or more apart, past the moment the overlay hides.
   TimedFrame last = std::move(*zoomed);

@@ -27,6 +27,7 @@
 #include "shell/Text.h"
 #include "support/ChildState.h"
 #include "support/ForeignListener.h"
+#include "support/Patience.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
@@ -322,7 +323,7 @@ TEST_F(PhoneLinkSystemTest, AListenerOfAnotherUserOnThePortGetsNoByte) {
   const std::string why = "ERROR: Phone link: port " + port +
                           " is served by a program of another user (user id 65534); the link connects to it and "
                           "sends it nothing";
-  ASSERT_TRUE(p.WaitForLog(why, std::chrono::seconds(20))) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog(why, Patience())) << p.LogText();
   EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   // Attempts go on every half second: after some more of them, still
   // nothing reached it, and the one line stays the only one.
@@ -419,7 +420,7 @@ TEST_P(PhoneLinkMemoryTest, ALargeMessageLeavesNoMemoryBehind) {
 
   ASSERT_TRUE(SendWithin60s(link, GetParam().Text()));
   ASSERT_TRUE(SendWithin60s(link, "<PhoneControl.NET><Operator>After</Operator></PhoneControl.NET>\r"));
-  if (*GetParam().line) ASSERT_TRUE(p.WaitForLog(GetParam().line, std::chrono::seconds(60))) << p.LogText();
+  if (*GetParam().line) ASSERT_TRUE(p.WaitForLog(GetParam().line, Patience())) << p.LogText();
   ASSERT_EQ(OperatorOnceItIs("After", std::chrono::seconds(60)), "After");
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   long after = ResidentKilobytes(p.Pid());

@@ -30,11 +30,16 @@ class SpeechSystemTest : public ::testing::Test {
     p.dir.Write("wa/winamp.m3u", song + "\r\n");
   }
 
-  // The player's volume as another program asks for it.
+  // The player's volume as another program asks for it: asked again until
+  // an answer comes (a busy machine may answer after the two seconds one
+  // ask listens).
   std::string PlayerVolume() {
     std::string out;
-    p.Send({"--as", "P", "--wait", "2", "request;P;vol:player"}, &out);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    WaitFor([&] {
+      p.Send({"--as", "P", "--wait", "2", "request;P;vol:player"}, &out);
+      while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+      return !out.empty();
+    });
     return out;
   }
   // The volume once it reads wanted, asked every 50 ms for at most limit.
