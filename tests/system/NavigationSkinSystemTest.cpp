@@ -449,19 +449,18 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
     return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000 &&
            PixelsNear(f, kStatusRow, 0x111419, 4) < 16000;
   }));
-  auto previous = timedFrame();
+  const auto previous = timedFrame();
   ASSERT_TRUE(previous);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
-  // The new scale shows between two frames taken one after the other: as
-  // no slide of the map the drive made between them. Each frame is looked
-  // at beside the one before it, so the reach stays that of a moment.
+  // The new scale shows in the frames after the tap (the program takes the
+  // tap before the frame's request): as no slide of the map the drive could
+  // make. A wider reach would find the new scale a near fit too.
   std::optional<TimedFrame> zoomed;
   double rescaled = 0;
   for (const auto end = std::chrono::steady_clock::now() + Patience(); !zoomed && std::chrono::steady_clock::now() < end;) {
     auto frame = timedFrame();
     ASSERT_TRUE(frame);
-    if ((rescaled = slid(*previous, *frame)) > 0.02) zoomed = std::move(frame);
-    else previous = std::move(frame);
+    if ((rescaled = SlidMismatch(previous->frame, frame->frame, kMapArea, kReach)) > 0.02) zoomed = std::move(frame);
     // Frames asked for back to back would keep the program writing
     // pictures instead of drawing the map.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

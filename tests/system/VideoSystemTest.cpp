@@ -66,7 +66,11 @@ TEST(VideoSystem, TheVideoScreenPlaysTheFirstMovieThroughItsHole) {
   ASSERT_TRUE(p.Start(options));
 
   EXPECT_EQ(p.Send({"load;video_player.skin"}), 0);
-  const auto frame = p.FrameWhen([](const platform::Surface& f) { return IsVideoRed(f.Pixel(260, 180)); });
+  // The screen as it settles: the film in the hole and the video screen's
+  // own picture composed over the rest (a frame taken while the screen
+  // loads may show the form alone).
+  const auto frame = p.FrameWhen(
+      [](const platform::Surface& f) { return IsVideoRed(f.Pixel(260, 180)) && !IsVideoRed(f.Pixel(600, 400)); });
   ASSERT_TRUE(frame.has_value());
   EXPECT_TRUE(IsVideoRed(frame->Pixel(260, 180))) << std::hex << frame->Pixel(260, 180) << "\n"
                                                     << p.dir.Read("debug.txt");
