@@ -468,15 +468,22 @@ TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
   ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
   ASSERT_TRUE(zoomed) << "the zoom shows no other scale: " << rescaled;
   // Six frames a second or more apart, past the moment the overlay hides.
-  TimedFrame last = std::move(*zoomed);
+  // They are taken first and compared afterwards, which takes long: the
+  // time between two frames is then the drive's alone.
+  std::vector<TimedFrame> frames;
+  frames.push_back(std::move(*zoomed));
   for (int second = 1; second <= 6; ++second) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     auto later = timedFrame();
     ASSERT_TRUE(later);
-    EXPECT_LT(slid(last, *later), rescaled / 4)
+    frames.push_back(std::move(*later));
+  }
+  for (size_t second = 1; second < frames.size(); ++second) {
+    const TimedFrame& last = frames[second - 1];
+    const TimedFrame& later = frames[second];
+    EXPECT_LT(slid(last, later), rescaled / 4)
         << "after " << second << " s the map is at another scale; the frames came "
-        << std::chrono::duration<double>(later->came - last.asked).count() << " s apart";
-    last = std::move(*later);
+        << std::chrono::duration<double>(later.came - last.asked).count() << " s apart";
   }
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);
