@@ -189,6 +189,13 @@ def _try(make):
         return None
 
 
+def unused_port():
+    """A loopback port nothing listens on now."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
 def run_program(work, display, build, clip, warm, seconds, screen):
     """The program on the shipped skin, its first settings, the clip in its video folder."""
     home = os.path.join(work, "home")
@@ -197,8 +204,10 @@ def run_program(work, display, build, clip, warm, seconds, screen):
     shutil.copy(clip, videos)
     run = os.path.join(work, "run")
     os.makedirs(run, mode=0o700)
+    # The simulated phone of the first settings on a port of the run's own:
+    # a phone program the user runs on the default port is left alone.
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=run,
-               DISPLAY=display)
+               DISPLAY=display, DW_PHONE_PORT=str(unused_port()))
     env.pop("DW_DISPLAY", None)
     program = os.path.join(build, "dashwright")
     ini = subprocess.run([program, "--print-settings-file"], env=env, capture_output=True, text=True,

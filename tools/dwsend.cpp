@@ -29,7 +29,7 @@
 //                                                  frame
 //
 // Exit status: 0 every packet was answered, 1 no running copy, 2 usage or a
-// text too long for one packet, 3 no answer within 5 s (or the program
+// text too long for one packet, 3 no answer within 30 s (or the program
 // closed the connection), 4 busy: the program serves as many programs as
 // it can (none of them idle) and refused this one, or the automation
 // object answered an error ("error N: text" on stderr).
@@ -52,7 +52,9 @@ using dw::platform::BusClient;
 using dw::platform::BusInputAction;
 using dw::platform::BusPacket;
 
-constexpr auto kAnswerWait = std::chrono::seconds(5);
+// The program answers a packet as soon as its loop reads it; a machine
+// whose every core is busy has kept it from that for over 5 s.
+constexpr auto kAnswerWait = std::chrono::seconds(30);
 
 // Exit statuses past the usage error.
 constexpr int kNoAnswer = 3;
@@ -81,7 +83,7 @@ constexpr const char* kOptions =
     "  --close              ask the program to close\n"
     "  --sdk METHOD [ARG]   call the automation object (DWlog, Execute, GetInfo, GetInd, MixerCount,\n"
     "                         MixerName, MixerVol, Errscrn) and print its result\n"
-    "Exit status: 0 answered, 1 no running copy, 2 usage, 3 no answer within 5 s, 4 busy or an error\n"
+    "Exit status: 0 answered, 1 no running copy, 2 usage, 3 no answer within 30 s, 4 busy or an error\n"
     "answered by the automation object.\n";
 
 int Usage(const std::string& why) {
@@ -354,7 +356,7 @@ int main(int argc, char** argv) {
       case BusClient::Result::Busy:
         std::cerr << "dwsend: busy: Dashwright serves as many programs as it can; try again later\n";
         return kBusy;
-      case BusClient::Result::TimedOut: std::cerr << "dwsend: no answer within 5 s\n"; return kNoAnswer;
+      case BusClient::Result::TimedOut: std::cerr << "dwsend: no answer within 30 s\n"; return kNoAnswer;
       case BusClient::Result::Closed: break;
     }
     std::cerr << "dwsend: the program closed the connection\n";

@@ -99,6 +99,10 @@ class PhoneLinkTest : public PhoneStateTest {
     PhoneLinkHooks& hooks = app().phone.Link.Hooks;
     hooks.OnPhoneMessage = [this](const std::string& m) { messages.push_back(m); };
     hooks.EndAwaitedSends = [this] { ++sendsEnded; };
+    // A port of the test's own, on which nothing listens: a phone program
+    // the user runs on the default port is never found nor talked to. A
+    // test that needs a listener or another port sets its own over this.
+    UseLinkPort(ClosedLoopbackPort());
   }
   void TearDown() override {
     for (pid_t pid : std::exchange(ownSpawns, {})) {
@@ -150,20 +154,26 @@ class PhoneLinkTest : public PhoneStateTest {
     return path;
   }
 
+  // The port the link is told to use (DW_PHONE_PORT). The link takes its
+  // port at its start; a look for the program before it (FindPhoneProgram)
+  // must see this one, not the default port, which another program on this
+  // machine may hold.
+  void UseLinkPort(int number) {
+    port = std::to_string(number);
+    portEnv.reset();  // the variable as it was before the test, put back first
+    portEnv = std::make_unique<ScopedEnv>("DW_PHONE_PORT", port.c_str());
+    app().phone.Link.Port = number;
+  }
+
   // A listening socket of the test's own on a free port, the port the link
-  // is told to use (DW_PHONE_PORT): listener and port.
+  // is told to use: listener and port.
   void ListenOnLinkPort() {
     listener = ListenOnPort(0);
     fds.push_back(listener);
     sockaddr_in a{};
     socklen_t len = sizeof a;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    port = std::to_string(ntohs(a.sin_port));
-    portEnv = std::make_unique<ScopedEnv>("DW_PHONE_PORT", port.c_str());
-    // The link takes its port at its start; a look for the program before
-    // it (FindPhoneProgram) must see this one, not the default port, which
-    // another program on this machine may hold.
-    app().phone.Link.Port = ntohs(a.sin_port);
+    UseLinkPort(ntohs(a.sin_port));
   }
 
   // The link running against a phone program that is already there, on a

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -79,8 +80,7 @@ inline std::vector<pid_t> ChildrenOf(pid_t parent, const std::string& onlyState 
 inline std::vector<pid_t> ZombieChildren() { return ChildrenOf(::getpid(), "Z"); }
 
 // Polls until done answers true or limit has passed (real time).
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = Patience()) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;

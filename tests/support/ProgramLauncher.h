@@ -5,6 +5,10 @@
 // lead nowhere, the player's sound to mpv's null output. Nothing reaches the
 // developer's desktop or session.
 //
+// The phone link's port is one of the launcher's own (DW_PHONE_PORT), on
+// which nothing listens: a phone program the user runs on the default port
+// is never taken for the program's. A test of the phone names its own.
+//
 // Two layouts, as a user's machine has them:
 //  - ProgramFolder: the program linked into the scratch folder beside a
 //    dw.ini ("Legacy": settings, debug.txt and caches in that folder);
@@ -38,7 +42,9 @@
 
 #include "platform/bus/BusClient.h"
 #include "platform/pictures/Picture.h"
+#include "support/Patience.h"
 #include "support/Processes.h"
+#include "support/SocketPeer.h"
 #include "support/TempDir.h"
 
 namespace dw::test {
@@ -118,7 +124,7 @@ class ProgramLauncher {
   // Starts the program and waits (at most limit) until its bus answers,
   // which it does from the main menu on.
   bool Start() { return Start(Options()); }
-  bool Start(const Options& options, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  bool Start(const Options& options, std::chrono::milliseconds limit = Patience()) {
     if (!Launch(options)) return false;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -181,7 +187,8 @@ class ProgramLauncher {
             "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-such-bus",
             "PATH=/usr/bin:/bin",
-            "LANG=C.UTF-8"};
+            "LANG=C.UTF-8",
+            "DW_PHONE_PORT=" + std::to_string(phonePort_)};
     // The test's ALSA configuration too: the program's mixer then finds the
     // test's device, or none, never this machine's sound card.
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ALSA_CONFIG_PATH"})
@@ -189,15 +196,23 @@ class ProgramLauncher {
     return env;
   }
 
+  // The same, with more entries, each in place of one of the same name.
+  std::vector<std::string> Environment(const std::vector<std::string>& more) const {
+    std::vector<std::string> env = Environment();
+    for (const std::string& entry : more) SetEnv(env, entry);
+    return env;
+  }
+
   // Runs dwsend with args; its exit status (-1 when it did not end within
-  // 30 s). Its standard output goes to *out when given.
+  // a minute: it ends once the program has taken the packet). Its standard
+  // output goes to *out when given.
   int Send(const std::vector<std::string>& args, std::string* out = nullptr) {
     std::vector<std::string> a = {std::string(DW_BINARY_DIR) + "/dwsend"};
     a.insert(a.end(), args.begin(), args.end());
     const pid_t pid = Spawn(a, Environment(), dir / "dwsend.out", dir / "dwsend.err");
     if (pid <= 0) return -1;
     bool ended = false;
-    const int status = WaitExit(pid, std::chrono::seconds(30), &ended);
+    const int status = WaitExit(pid, Patience(), &ended);
     if (!ended) {
       ::kill(pid, SIGKILL);
       WaitExit(pid, std::chrono::seconds(10));
@@ -234,7 +249,7 @@ class ProgramLauncher {
     return out;
   }
   // Waits until a log text equals line (at most limit).
-  bool WaitForLog(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+  bool WaitForLog(const std::string& line, std::chrono::milliseconds limit = Patience()) const {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       for (auto& l : Log())
@@ -250,7 +265,7 @@ class ProgramLauncher {
     if (Send({"--input", "frame"}) != 0) return std::nullopt;
     // Input is answered before it runs: the file appears (whole, it is
     // renamed into place) a moment later.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     while (!std::filesystem::exists(dir / "frame.png") && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto load = platform::LoadPicture(dir / "frame.png", platform::PictureMode::Alpha);
@@ -259,11 +274,11 @@ class ProgramLauncher {
   }
 
   // The frame once check holds for it (asked again every `every` for at
-  // most 20 s), else the last frame taken.
+  // most a minute), else the last frame taken.
   std::optional<platform::Surface> FrameWhen(const std::function<bool(const platform::Surface&)>& check,
                                              std::chrono::milliseconds every = std::chrono::milliseconds(100)) {
     std::optional<platform::Surface> frame;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     do {
       frame = Frame();
       if (frame && check(*frame)) break;
@@ -302,11 +317,11 @@ class ProgramLauncher {
 
   // What command (a "writetofile;file;…||addtofile;file;…" chain of `lines`
   // label lines) writes to file, its lines joined by " ", once it reads
-  // wanted (asked again for at most 20 s); else what it read last.
+  // wanted (asked again for at most a minute); else what it read last.
   std::string WrittenWhen(const std::string& command, const std::string& file, size_t lines,
                           const std::string& wanted) {
     std::string text;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     do {
       std::filesystem::remove(dir / file);
       text.clear();
@@ -338,7 +353,7 @@ class ProgramLauncher {
 
   // Asks the program to close and waits for its exit status; a program
   // that does not end within limit is killed (-1).
-  int Stop(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  int Stop(std::chrono::milliseconds limit = Patience()) {
     if (pid_ <= 0 || status_) return -1;
     Send({"--close"});
     const int status = WaitForExit(limit);
@@ -386,6 +401,7 @@ class ProgramLauncher {
     }
   }
 
+  const int phonePort_ = ClosedLoopbackPort();
   Layout layout_ = Layout::ProgramFolder;
   bool prepared_ = false;
   pid_t pid_ = -1;

@@ -41,9 +41,11 @@ inline std::string TourShippedScreens(ProgramLauncher& p, const std::string& ski
 }
 
 // The "key=value" line (with its CR LF) of the first dw.ini that
-// scripts/first-settings writes, "" when it sets no such key.
+// scripts/first-settings writes for a newcomer (a home of its own, so the
+// user's own folders do not show), "" when it sets no such key.
 inline std::string FirstSettingsLine(const std::string& key) {
-  const std::string command = std::string(DW_SOURCE_DIR) + "/scripts/first-settings " + DW_SOURCE_DIR;
+  const TempDir home;
+  const std::string command = "HOME='" + home.Path() + "' " + DW_SOURCE_DIR + "/scripts/first-settings " + DW_SOURCE_DIR;
   FILE* out = ::popen(command.c_str(), "r");
   if (!out) return "";
   std::string found;

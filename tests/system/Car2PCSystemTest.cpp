@@ -20,6 +20,7 @@
 
 #include "support/AudioFiles.h"
 #include "support/ChildState.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -80,7 +81,7 @@ class Car2PCSystemTest : public ::testing::Test {
     const int fd = ::open(Fifo().c_str(), O_WRONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0) << "no reader on " << Fifo();
     size_t done = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     while (done < bytes.size() && std::chrono::steady_clock::now() < end) {
       const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += static_cast<size_t>(n);
@@ -123,15 +124,15 @@ TEST_F(Car2PCSystemTest, TheSimulatorShowsTheDisplayAndItsButtonsStepThePlayer) 
   ASSERT_TRUE(WaitFor([&] { return ::lstat(Fifo().c_str(), &st) == 0; }));
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_TRUE(WaitFor([&] { return Display().find("TR\t1\n") != std::string::npos; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return Display().find("TR\t1\n") != std::string::npos; }, Patience()))
       << Display();
   // The time follows the track in a line of its own.
-  EXPECT_TRUE(WaitFor([&] { return Display().find("\nTM\t") != std::string::npos; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return Display().find("\nTM\t") != std::string::npos; }, Patience()))
       << Display();
 
   Press("TR 999\n");
   EXPECT_EQ(Position("2 PLAY"), "2 PLAY") << p.LogText();
-  EXPECT_TRUE(WaitFor([&] { return Display().find("TR\t2\n") != std::string::npos; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return Display().find("TR\t2\n") != std::string::npos; }, Patience()))
       << Display();
 
   // A line far too long and one of NUL bytes: one warning, and the buttons work on.
@@ -145,8 +146,7 @@ TEST_F(Car2PCSystemTest, TheSimulatorShowsTheDisplayAndItsButtonsStepThePlayer) 
 
   // The simulator ends with the program's bus and takes its FIFO along.
   EXPECT_EQ(p.Stop(), 0);
-  EXPECT_TRUE(WaitFor([&] { return ::kill(simulator_, 0) != 0 || ProcStatus(simulator_, "State").starts_with("Z"); },
-                      std::chrono::seconds(2)));
+  EXPECT_TRUE(WaitFor([&] { return ::kill(simulator_, 0) != 0 || ProcStatus(simulator_, "State").starts_with("Z"); }));
   EXPECT_FALSE(std::filesystem::exists(Fifo()));
 }
 
@@ -171,13 +171,15 @@ TEST_F(Car2PCSystemTest, TheSettingsChooseWhichAdapterStarts) {
     if (c.script) WriteScript(launcher.dir, "car2pc.exe", "echo ran >> \"" + launcher.File("marker") + "\"");
     ASSERT_TRUE(launcher.Start(options)) << launcher.LogText();
     std::vector<pid_t> simulators;
-    // The start-up is done once the bus answers; give a started child time to run.
+    // The start-up is done once the bus answers; give a started child time
+    // to run: until it shows when one is due (a busy machine starts it
+    // late), 5 s when none may come.
     WaitFor(
         [&] {
           simulators = Car2PCSimulatorsOf(launcher.Pid());
           return !simulators.empty() || (c.scriptRuns > 0 && launcher.dir.Read("marker") == "ran\n");
         },
-        std::chrono::seconds(5));
+        c.simulator || c.scriptRuns > 0 ? Patience() : std::chrono::milliseconds(5000));
     const std::string marker = launcher.dir.Read("marker");
     EXPECT_EQ(std::count(marker.begin(), marker.end(), '\n'), c.scriptRuns) << marker;
     EXPECT_EQ(simulators.size(), c.simulator ? 1u : 0u);

@@ -46,13 +46,9 @@ size_t CountOccurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Waits (at most 20 s) until the file holds the text.
+// Waits (at most a minute) until the file holds the text.
 bool ListFileHolds(const ProgramLauncher& p, const std::string& name, const std::string& part) {
-  for (int i = 0; i < 1000; ++i) {
-    if (p.dir.Read(name).find(part) != std::string::npos) return true;
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-  return false;
+  return WaitFor([&] { return p.dir.Read(name).find(part) != std::string::npos; });
 }
 
 class ContactEditingSystemTest : public ::testing::Test {
@@ -100,13 +96,15 @@ TEST_F(ContactEditingSystemTest, AContactSavedIsInItsFileAtOnceAndSurvivesAKill)
   ASSERT_TRUE(ListFileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>")) << p.dir.Read("INTERNALPB.XML");
   EXPECT_NE(p.dir.Read("INTERNALPB.XML").find("<Name>Zoe</Name>"), std::string::npos);
   ASSERT_TRUE(p.Signal(SIGKILL));
-  ASSERT_TRUE(p.Ended(std::chrono::seconds(10)));
+  ASSERT_TRUE(p.Ended(Patience()));
 
   ASSERT_TRUE(p.Start(options));
   ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;contacts.skin")) << p.LogText();
   // The list is sorted by name: the fill selects the new contact's row.
-  EXPECT_EQ(ActiveContact(), "active_contact_rozed||Abe\n");
+  std::string shown;
+  WaitFor([&] { return (shown = ActiveContact()) == "active_contact_rozed||Abe\n"; });
+  EXPECT_EQ(shown, "active_contact_rozed||Abe\n");
   const std::string log = p.dir.Read("debug.txt");
   EXPECT_EQ(log.find("Abe"), std::string::npos) << "names are never logged";
 }
@@ -167,16 +165,11 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   std::error_code ec;
   std::filesystem::create_hard_link(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName), ec);
   if (ec) std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/dwphone", p.File(phoneName));
-  const std::vector<std::string> phoneEnv = [&] {
-    std::vector<std::string> env = p.Environment();
-    env.insert(env.end(), options.env.begin(), options.env.end());
-    return env;
-  }();
+  const std::vector<std::string> phoneEnv = p.Environment(options.env);
 
   ASSERT_TRUE(p.Start(options));
   ASSERT_TRUE(p.WaitForLog("Phone link: connected to 127.0.0.1:" + port)) << p.LogText();
-  for (int i = 0; i < 1500 && CountOccurrences(p.dir.Read("phone.log"), "<ReInit/>") < 1; ++i)
-    std::this_thread::sleep_for(milliseconds(20));
+  WaitFor([&] { return CountOccurrences(p.dir.Read("phone.log"), "<ReInit/>") >= 1; });
   AddContact("Abe");
   ASSERT_TRUE(ListFileHolds(p, "INTERNALPB.XML", "<Name>Abe</Name>"));
 
@@ -193,7 +186,7 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   // The link logs one connection a minute; the phone program logs every
   // connection's first message.
   const auto connections = [&] { return CountOccurrences(p.dir.Read("phone.log"), "<ReInit/>"); };
-  for (int i = 0; i < 1500 && connections() < 2; ++i) std::this_thread::sleep_for(milliseconds(20));
+  WaitFor([&] { return connections() >= 2; });
   ASSERT_GE(connections(), 2u) << p.dir.Read("phone.log") << p.LogText();
 
   // The close ends the phone program (it runs the file "phocopath" names);
@@ -201,25 +194,23 @@ TEST_F(ContactEditingSystemTest, AContactAddedSurvivesTheLinkLostClosedAndResume
   // so its coming back shows the book arrived on the new connection.
   ASSERT_EQ(p.Send({"close_rozed"}), 0);
   bool ended = false;
-  WaitExit(again, milliseconds(10000), &ended);
+  WaitExit(again, Patience(), &ended);
   ASSERT_TRUE(ended) << p.LogText();
   phones.clear();
   std::filesystem::remove(p.File("PHONEPB.XML"));
   ASSERT_EQ(p.Send({"resume_rozed"}), 0);
-  for (int i = 0; i < 1500 && connections() < 3; ++i) std::this_thread::sleep_for(milliseconds(20));
+  WaitFor([&] { return connections() >= 3; });
   ASSERT_GE(connections(), 3u) << p.dir.Read("phone.log") << p.LogText();
   // The phone's book shown fills as it arrives.
   ASSERT_EQ(p.Send({"load;contacts.skin"}), 0);
   ASSERT_EQ(p.Send({"showphonelist"}), 0);
   std::string shown;
-  for (int i = 0; i < 100 && shown != "active_contact_rozed||Pia\n"; ++i) {
-    std::this_thread::sleep_for(milliseconds(200));
-    shown = ActiveContact();
-  }
+  WaitFor([&] { return (shown = ActiveContact()) == "active_contact_rozed||Pia\n"; });
   ASSERT_EQ(shown, "active_contact_rozed||Pia\n") << p.LogText();
 
   ASSERT_EQ(p.Send({"showinternallist"}), 0);
-  EXPECT_EQ(ActiveContact(), "active_contact_rozed||Abe\n");
+  WaitFor([&] { return (shown = ActiveContact()) == "active_contact_rozed||Abe\n"; });
+  EXPECT_EQ(shown, "active_contact_rozed||Abe\n");
   std::string book = p.dir.Read("INTERNALPB.XML");
   EXPECT_EQ(CountOccurrences(book, "<Name>Abe</Name>"), 1u) << book;
   EXPECT_EQ(CountOccurrences(book, "<Name>Zoe</Name>"), 1u) << book;

@@ -71,7 +71,7 @@ class DefaultSkinSystemTest : public ::testing::Test {
   std::string ReadValue(const std::string& code) {
     std::filesystem::remove(p.File("value.txt"));
     if (p.Send({"writetofile;" + p.File("value.txt") + ";" + code}) != 0) return {};
-    if (!WaitFor([&] { return std::filesystem::exists(p.File("value.txt")); }, std::chrono::seconds(5))) return {};
+    if (!WaitFor([&] { return std::filesystem::exists(p.File("value.txt")); }, Patience())) return {};
     std::string value = p.dir.Read("value.txt");
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     return value;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/pictures/Picture.h"
+#include "support/Patience.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -71,7 +72,7 @@ class ProgramUnderXvfb : public ::testing::Test {
       // The server resets whenever its last client leaves (each xprop here
       // is one): a window manager that connected in the middle of a reset
       // gives up at once, so one that ended is started again.
-      const auto until = std::chrono::steady_clock::now() + 30s;
+      const auto until = std::chrono::steady_clock::now() + test::Patience();
       while (!WindowManagerRuns() && std::chrono::steady_clock::now() < until) {
         if (wm <= 0 || waitpid(wm, nullptr, WNOHANG) == wm) wm = Start({"openbox", "--sm-disable"});
         ASSERT_GT(wm, 0);
@@ -142,7 +143,7 @@ class ProgramUnderXvfb : public ::testing::Test {
     const auto look = platform::LoadPicture(std::string(DW_SOURCE_DIR) + "/skins/default/" + picture,
                                             platform::PictureMode::Alpha);
     if (!look.Ok()) return false;
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + test::Patience();
     while (std::chrono::steady_clock::now() < until) {
       platform::Surface screen = Capture();
       const bool shown = Shows(screen, look.picture, points);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/pictures/Picture.h"
+#include "support/Patience.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"
 
@@ -66,11 +67,11 @@ class KeysFullScreenUnderXvfb : public ::testing::Test {
     return tool > 0 && test::WaitExit(tool, 30s) == 0;
   }
 
-  // Waits (at most 30 s) until the screen shows button one and button two
+  // Waits (at most a minute) until the screen shows button one and button two
   // (centres (50, 40) and (150, 40)) in these colours.
   bool WaitForButtons(uint32_t one, uint32_t two) {
     const std::string file = home / "screen.png";
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + test::Patience();
     while (std::chrono::steady_clock::now() < until) {
       std::filesystem::remove(file);
       if (Tool({"import", "-window", "root", file})) {
@@ -84,9 +85,9 @@ class KeysFullScreenUnderXvfb : public ::testing::Test {
     return false;
   }
 
-  // Waits (at most 30 s) for a debug log text, the date stamp left out.
+  // Waits (at most a minute) for a debug log text, the date stamp left out.
   bool WaitForLog(const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + test::Patience();
     while (std::chrono::steady_clock::now() < until) {
       std::ifstream log(home / "Documents/Dashwright/debug.txt");
       for (std::string line; std::getline(log, line);) {

@@ -20,6 +20,7 @@
 
 #include "support/AlsaTestDevice.h"
 #include "support/ChildState.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -167,7 +168,7 @@ class ManualExamplesSystemTest : public ::testing::Test {
   bool Settled(int mark) {
     const std::string command = "setvar;manualexample;" + std::to_string(mark);
     // A screen's first load takes a while on a loaded machine.
-    return p.Send({"--sdk", "Execute", command}) == 0 && p.WaitForLog("Executing: " + command, std::chrono::seconds(60));
+    return p.Send({"--sdk", "Execute", command}) == 0 && p.WaitForLog("Executing: " + command, Patience());
   }
 
   AlsaTestDevice mixer;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "platform/pictures/Picture.h"
 #include "support/ChildState.h"
+#include "support/Patience.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
@@ -100,7 +102,7 @@ class NavigationSkinSystemTest : public ::testing::Test {
   std::string Value(const std::string& code) {
     fs::remove(p.File("nav-value.txt"));
     if (p.Send({"writetofile;" + p.File("nav-value.txt") + ";" + code}) != 0) return {};
-    if (!WaitFor([&] { return fs::exists(p.File("nav-value.txt")); }, std::chrono::seconds(5))) return {};
+    if (!WaitFor([&] { return fs::exists(p.File("nav-value.txt")); }, Patience())) return {};
     std::string value = p.dir.Read("nav-value.txt");
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     return value;
@@ -345,9 +347,9 @@ TEST_F(NavigationSkinSystemTest, TheStatusRowStaysInViewUnderTheOverlay) {
   });
   ASSERT_TRUE(first);
   ASSERT_GT(PixelsNear(*first, zoom, kNavTextRgb), 20) << "the overlay is not shown";
-  // Two seconds on, with the overlay still shown.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const auto later = p.Frame();
+  // The drive's next fix, with the overlay still shown (it hides after
+  // idle seconds the program counts).
+  const auto later = p.FrameWhen([&](const platform::Surface& f) { return !SameIn(*first, f, kStatusRow); });
   ASSERT_TRUE(later);
   EXPECT_FALSE(SameIn(*first, *later, kStatusRow)) << "the status row does not follow the drive";
   EXPECT_GT(PixelsNear(*later, zoom, kNavTextRgb), 20) << "the overlay hid meanwhile";
@@ -393,61 +395,95 @@ TEST_F(NavigationSkinSystemTest, ThePaneShowsAndAZoomByHandHoldsItsScale) {
 // moved by the offset (up to `reach` pixels each way) that fits best: the
 // map slides under the car, and at one scale a slide is all that changes.
 double SlidMismatch(const platform::Surface& a, const platform::Surface& b, platform::Rect area, int reach) {
-  double best = 1;
+  int all = 0;
+  for (int y = area.y + reach; y < area.y + area.h - reach; y += 3)
+    for (int x = area.x + reach; x < area.x + area.w - reach; x += 3) ++all;
+  if (all == 0) return 1;
+  // An offset is given up once it differs more than the best so far: the
+  // wider reach of frames far apart stays quick.
+  int best = all;
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
-      int differ = 0, all = 0;
-      for (int y = area.y + reach; y < area.y + area.h - reach; y += 3)
-        for (int x = area.x + reach; x < area.x + area.w - reach; x += 3, ++all)
+      int differ = 0;
+      for (int y = area.y + reach; y < area.y + area.h - reach && differ < best; y += 3)
+        for (int x = area.x + reach; x < area.x + area.w - reach; x += 3)
           differ += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x + dx, y + dy) & 0xFFFFFF);
-      best = std::min(best, static_cast<double>(differ) / all);
+      best = std::min(best, differ);
     }
-  return best;
+  return static_cast<double>(best) / all;
 }
 
+// A frame and when it was asked for and came: the program's replay of the
+// drive hands out its fixes by the real clock, a second each (catching up
+// when it was kept waiting), so the time between two frames bounds how far
+// the drive slid the map between them.
+struct TimedFrame {
+  platform::Surface frame;
+  std::chrono::steady_clock::time_point asked, came;
+};
+
 // A zoom by hand holds its scale while the car drives on: each frame, a
-// second after the one before, is that map slid along, never the map at
-// another scale, which the zoom by speed would set again.
+// second or more after the one before, is that map slid along (as far as
+// the drive can have gone between the two), never the map at another
+// scale, which the zoom by speed would set again within a second.
 TEST_F(NavigationSkinSystemTest, AfterZoomInTheScaleHoldsForFiveSeconds) {
   Start();
   ASSERT_EQ(p.Send({"load;mappoint_gps.skin"}), 0);
   const platform::Rect zoom = Item("mappoint_gps.skin", "B_ZOOMIN");
+  const auto timedFrame = [&]() -> std::optional<TimedFrame> {
+    const auto asked = std::chrono::steady_clock::now();
+    auto frame = p.Frame();
+    if (!frame) return std::nullopt;
+    return TimedFrame{std::move(*frame), asked, std::chrono::steady_clock::now()};
+  };
+  // The map slides less than this many pixels in 1.25 s of the drive; two
+  // frames further apart are looked at over a reach as much wider.
+  constexpr int kReach = 16;
+  const auto slid = [&](const TimedFrame& a, const TimedFrame& b) {
+    const double apart = std::chrono::duration<double>(b.came - a.asked).count();
+    const int reach = static_cast<int>(std::ceil(kReach * std::max(1.0, apart / 1.25)));
+    return SlidMismatch(a.frame, b.frame, kMapArea, std::min(reach, kMapArea.h / 3));
+  };
   // The car drives: the replay's first fix fills the status row.
-  const auto before = p.FrameWhen([&](const platform::Surface& f) {
+  ASSERT_TRUE(p.FrameWhen([&](const platform::Surface& f) {
     return PixelsNear(f, zoom, kNavTextRgb) > 20 && MapPixels(f) > 10000 &&
            PixelsNear(f, kStatusRow, 0x111419, 4) < 16000;
-  });
-  ASSERT_TRUE(before);
+  }));
+  const auto previous = timedFrame();
+  ASSERT_TRUE(previous);
   ASSERT_TRUE(Tap("mappoint_gps.skin", "B_ZOOMIN"));
-  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
-  // The new scale shows at once; the drive alone slides the map too little
-  // in two seconds to count as one.
-  // The frames are taken first and compared afterwards, which takes long.
-  constexpr int kReach = 16;
-  std::vector<platform::Surface> frames;
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-       std::chrono::steady_clock::now() < end;) {
-    auto frame = p.Frame();
+  // The new scale shows in the frames after the tap (the program takes the
+  // tap before the frame's request): as no slide of the map the drive could
+  // make. A wider reach would find the new scale a near fit too.
+  std::optional<TimedFrame> zoomed;
+  double rescaled = 0;
+  for (const auto end = std::chrono::steady_clock::now() + Patience(); !zoomed && std::chrono::steady_clock::now() < end;) {
+    auto frame = timedFrame();
     ASSERT_TRUE(frame);
-    frames.push_back(std::move(*frame));
+    if ((rescaled = SlidMismatch(previous->frame, frame->frame, kMapArea, kReach)) > 0.02) zoomed = std::move(frame);
     // Frames asked for back to back would keep the program writing
     // pictures instead of drawing the map.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  std::optional<platform::Surface> zoomed;
-  double rescaled = 0;
-  for (size_t i = 0; i < frames.size() && !zoomed; ++i)
-    if ((rescaled = SlidMismatch(*before, frames[i], kMapArea, kReach)) > 0.02) zoomed = frames[i];
+  ASSERT_TRUE(p.WaitForLog("Executing: zoom+")) << p.LogText();
   ASSERT_TRUE(zoomed) << "the zoom shows no other scale: " << rescaled;
-  platform::Surface last = *zoomed;
-  // Six frames a second apart, past the moment the overlay hides.
+  // Six frames a second or more apart, past the moment the overlay hides.
+  // They are taken first and compared afterwards, which takes long: the
+  // time between two frames is then the drive's alone.
+  std::vector<TimedFrame> frames;
+  frames.push_back(std::move(*zoomed));
   for (int second = 1; second <= 6; ++second) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto later = p.Frame();
+    auto later = timedFrame();
     ASSERT_TRUE(later);
-    const double slid = SlidMismatch(last, *later, kMapArea, kReach);
-    EXPECT_LT(slid, rescaled / 4) << "after " << second << " s the map is at another scale";
-    last = *later;
+    frames.push_back(std::move(*later));
+  }
+  for (size_t second = 1; second < frames.size(); ++second) {
+    const TimedFrame& last = frames[second - 1];
+    const TimedFrame& later = frames[second];
+    EXPECT_LT(slid(last, later), rescaled / 4)
+        << "after " << second << " s the map is at another scale; the frames came "
+        << std::chrono::duration<double>(later.came - last.asked).count() << " s apart";
   }
   EXPECT_THAT(p.LogStarting("ERROR: "), IsEmpty());
   EXPECT_EQ(p.Stop(), 0);

@@ -13,6 +13,7 @@
 
 #include "platform/pictures/BmpWriter.h"
 #include "platform/pixels/Surface.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -33,10 +34,14 @@ TEST(OutsidePlayerBadPeerSystem, TheLabelsReadZeroWithOneWarningAndTheProgramAns
     std::ofstream(p.CacheFolder() + "/video.ini", std::ios::binary) << "00:00:10\r\n";
     ASSERT_TRUE(p.Start(options)) << p.dir.Read("stderr.txt") << p.dir.Read("debug.txt");
     ASSERT_EQ(p.Send({"load;video_player.skin"}), 0);
-    // Some seconds of a bad player (the video screen waits up to 5 s for it first): every request is answered at once.
+    // Some seconds of a bad player (the video screen waits up to 5 s for it
+    // first), and on until the program has said what is wrong with it (a
+    // busy machine says it later): every request is answered at once.
+    const auto warned = [&] { return p.LogText().find("WARNING! Video: the player's socket") != std::string::npos; };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto limit = std::chrono::steady_clock::now() + Patience();
     int answered = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    while (std::chrono::steady_clock::now() < end || (!warned() && std::chrono::steady_clock::now() < limit)) {
       EXPECT_EQ(p.WrittenWhen("writetofile;t.txt;currenttracktime", "t.txt", 1, "00:00:00"), "00:00:00");
       ++answered;
     }

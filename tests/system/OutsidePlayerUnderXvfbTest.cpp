@@ -24,6 +24,7 @@
 
 #include "platform/pictures/BmpWriter.h"
 #include "platform/pixels/Surface.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/VideoFiles.h"
 
@@ -141,7 +142,7 @@ class OutsidePlayerUnderXvfb : public ::testing::Test {
   bool StartAndPlay() {
     if (!p.Start(options)) return false;
     if (p.Send({"load;video_player.skin"}) != 0) return false;
-    if (!WaitUntil([&] { return MpvNumber(socket, "duration").value_or(0) > 0; }, 20s)) return false;
+    if (!WaitUntil([&] { return MpvNumber(socket, "duration").value_or(0) > 0; }, Patience())) return false;
     mpvPid = static_cast<pid_t>(MpvNumber(socket, "pid").value_or(-1));
     return mpvPid > 0;
   }
@@ -168,7 +169,7 @@ TEST_F(OutsidePlayerUnderXvfb, MpvLiesOverTheVideoWindowSeeksOverItsSocketAndQui
         windows = MpvWindows();
         return windows.size() == 1 && windows[0].x == 98 && windows[0].y == 58;
       },
-      10s));
+      Patience()));
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].x, 98);
   EXPECT_EQ(windows[0].y, 58);
@@ -184,12 +185,12 @@ TEST_F(OutsidePlayerUnderXvfb, MpvLiesOverTheVideoWindowSeeksOverItsSocketAndQui
         at = MpvNumber(socket, "time-pos");
         return at && *at > 1.7 && *at < 2.3;
       },
-      5s))
+      Patience()))
       << (at ? *at : -1);
 
   // Back to the main menu: the video form unloads and mpv quits.
   EXPECT_EQ(p.Send({"exit"}), 0);
-  EXPECT_TRUE(WaitUntil([&] { return !MpvRuns(); }, 2s)) << "mpv still runs after the video screen was left";
+  EXPECT_TRUE(WaitUntil([&] { return !MpvRuns(); }, Patience())) << "mpv still runs after the video screen was left";
 }
 
 TEST_F(OutsidePlayerUnderXvfb, ASocketLeftByAKilledRunDoesNotStopTheNextStart) {
@@ -197,8 +198,8 @@ TEST_F(OutsidePlayerUnderXvfb, ASocketLeftByAKilledRunDoesNotStopTheNextStart) {
   // Both die at once: mpv's socket stays behind.
   ::kill(mpvPid, SIGKILL);
   p.Signal(SIGKILL);
-  ASSERT_TRUE(p.Ended(std::chrono::seconds(10)));
-  ASSERT_TRUE(WaitUntil([&] { return !MpvRuns(); }, 5s));
+  ASSERT_TRUE(p.Ended(Patience()));
+  ASSERT_TRUE(WaitUntil([&] { return !MpvRuns(); }, Patience()));
   ASSERT_TRUE(std::filesystem::exists(socket));
   mpvPid = -1;
   EXPECT_TRUE(StartAndPlay()) << p.dir.Read("debug.txt");

@@ -27,6 +27,7 @@
 #include "shell/Text.h"
 #include "support/ChildState.h"
 #include "support/ForeignListener.h"
+#include "support/Patience.h"
 #include "support/Processes.h"
 #include "support/ProgramLauncher.h"
 #include "support/SocketPeer.h"
@@ -98,9 +99,7 @@ class PhoneLinkSystemTest : public ::testing::Test {
   // A dwphone of the test's own, as a user may have started it before the
   // program; it talks on the test's port and logs to the test's log.
   pid_t StartOwnPhone() {
-    std::vector<std::string> env = p.Environment();
-    env.push_back("DW_PHONE_PORT=" + port);
-    env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+    const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
     const pid_t pid = Spawn({p.File(phoneName)}, env);
     if (pid > 0) ownPhones.push_back(pid);
     return pid;
@@ -324,7 +323,7 @@ TEST_F(PhoneLinkSystemTest, AListenerOfAnotherUserOnThePortGetsNoByte) {
   const std::string why = "ERROR: Phone link: port " + port +
                           " is served by a program of another user (user id 65534); the link connects to it and "
                           "sends it nothing";
-  ASSERT_TRUE(p.WaitForLog(why, std::chrono::seconds(20))) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog(why, Patience())) << p.LogText();
   EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   // Attempts go on every half second: after some more of them, still
   // nothing reached it, and the one line stays the only one.
@@ -421,7 +420,7 @@ TEST_P(PhoneLinkMemoryTest, ALargeMessageLeavesNoMemoryBehind) {
 
   ASSERT_TRUE(SendWithin60s(link, GetParam().Text()));
   ASSERT_TRUE(SendWithin60s(link, "<PhoneControl.NET><Operator>After</Operator></PhoneControl.NET>\r"));
-  if (*GetParam().line) ASSERT_TRUE(p.WaitForLog(GetParam().line, std::chrono::seconds(60))) << p.LogText();
+  if (*GetParam().line) ASSERT_TRUE(p.WaitForLog(GetParam().line, Patience())) << p.LogText();
   ASSERT_EQ(OperatorOnceItIs("After", std::chrono::seconds(60)), "After");
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   long after = ResidentKilobytes(p.Pid());

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -21,7 +22,7 @@ using namespace std::chrono_literals;
 std::string Frequency(ProgramLauncher& p) {
   std::filesystem::remove(p.File("value.txt"));
   if (p.Send({"writetofile;" + p.File("value.txt") + ";trackname"}) != 0) return {};
-  const auto end = std::chrono::steady_clock::now() + 20s;
+  const auto end = std::chrono::steady_clock::now() + Patience();
   while (!std::filesystem::exists(p.File("value.txt")) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(20ms);
   std::string text = p.dir.Read("value.txt");
@@ -52,9 +53,10 @@ TEST(RadioSystem, AWordSentDuringTheRadioCardsSeekRunsAfterIt) {
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(p.Send({"tuneup"}), 0);
   ASSERT_TRUE(p.WaitForLog("Queued: \"tuneup\"")) << p.LogText();
-  // The seek passes the mono station and ends on the band's end; then the
-  // 1 MHz step up comes round to the bottom of the band.
-  ASSERT_TRUE(p.WaitForLog("Executing: tuneup", 30s)) << p.LogText();
+  // The seek passes the mono station and ends on the band's end (some 20 s
+  // of steps, longer on a busy machine); then the 1 MHz step up comes round
+  // to the bottom of the band.
+  ASSERT_TRUE(p.WaitForLog("Executing: tuneup", Patience(120s))) << p.LogText();
   EXPECT_EQ(Frequency(p), "87.5") << p.LogText();
   EXPECT_EQ(p.Stop(), 0);
 }

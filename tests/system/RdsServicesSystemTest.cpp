@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedSkin.h"
 
@@ -67,8 +68,8 @@ TEST(RdsServicesSystem, TheCodeAndAlternativesLearnedReachRcacheWhenTheRadioStop
                     " 10110 \r\n10110,Alpha,&H0000\r\n", false);
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
-  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's code &HD3A", 30s)) << p.LogText();
-  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", 30s));
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's code &HD3A", Patience())) << p.LogText();
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", Patience()));
   // The music player stops the radio, which saves its presets.
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
@@ -91,7 +92,7 @@ TEST(RdsServicesSystem, APresetOnASilentFrequencyLearnsNoAlternativesOfTheStatio
                     "9510|90|1|0D3B|BRAVO FM|Bravo|10|1|0|9870|0\r\n",
                     " 10110 \r\n10110,Alpha,&H0000\r\n8990,Silent,&H0000\r\n9510,Bravo,&H0000\r\n", false);
   ASSERT_EQ(p.Send({"radio"}), 0);
-  ASSERT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", 30s))
+  ASSERT_TRUE(p.WaitForLog("PollRDS: preset 1 learned the station's alternative frequencies ,10450", Patience()))
       << p.LogText();
   ASSERT_EQ(p.Send({"presetup"}), 0);
   EXPECT_THAT(AskUntil(p, "frequence", "frequence||89.90"), HasSubstr("frequence||89.90"));
@@ -100,7 +101,7 @@ TEST(RdsServicesSystem, APresetOnASilentFrequencyLearnsNoAlternativesOfTheStatio
   EXPECT_FALSE(p.WaitForLog("PollRDS: preset 2 learned the station's alternative frequencies ,10450", 3s));
   // The next station's own are learned as before.
   ASSERT_EQ(p.Send({"presetup"}), 0);
-  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 3 learned the station's alternative frequencies ,9870", 30s))
+  EXPECT_TRUE(p.WaitForLog("PollRDS: preset 3 learned the station's alternative frequencies ,9870", Patience()))
       << p.LogText();
   ASSERT_EQ(p.Send({"load;audio_player.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;audio_player.skin"));
@@ -125,7 +126,7 @@ TEST(RdsServicesSystem, PoorReceptionFollowsTheStationToItsAlternativeOnTheRadio
   ASSERT_EQ(p.Send({"radio"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: radio"));
   ASSERT_EQ(p.Send({"af"}), 0);
-  ASSERT_TRUE(p.WaitForLog("PollRDS: the station moves from 10110 to 10450", 30s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("PollRDS: the station moves from 10110 to 10450", Patience())) << p.LogText();
   EXPECT_THAT(AskUntil(p, "frequence", "frequence||104.50"), HasSubstr("frequence||104.50"));
   EXPECT_THAT(Ask(p, "INDICATOR;af"), HasSubstr("INDICATOR||af||ON"));
   EXPECT_EQ(p.Stop(), 0);
@@ -147,7 +148,7 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
   ASSERT_EQ(p.Send({"play"}), 0);
   ASSERT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
 
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", Patience())) << p.LogText();
   ASSERT_TRUE(p.WaitForLog("Executing: RADIO"));
   // The hand-over writes resume.ini while it runs: under load the file may
   // come a little after the log line.
@@ -157,7 +158,7 @@ TEST(RdsServicesSystem, AnAnnouncementInterruptsTheMusicAndTheMusicPlaysOnAfter)
     std::this_thread::sleep_for(50ms);
   EXPECT_EQ(resume.substr(0, 3), "0\r\n") << "the first tone's place kept";
 
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", Patience())) << p.LogText();
   EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
   EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
   EXPECT_TRUE(ShippedScreenShown(p, "audio")) << "the screen the announcement took the driver from\n" << p.LogText();
@@ -176,12 +177,12 @@ TEST(RdsServicesSystem, AScreenChosenDuringTheAnnouncementStaysShownAfterIt) {
   ASSERT_EQ(p.Send({"play"}), 0);
   ASSERT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
 
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", 25s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: a traffic announcement: the radio is shown", Patience())) << p.LogText();
   ASSERT_TRUE(ShippedScreenShown(p, "radio")) << p.LogText();
   // The driver goes to the More screen while the announcement lasts.
   ASSERT_EQ(p.Send({"load;more.skin"}), 0);
   ASSERT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();
-  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", 15s)) << p.LogText();
+  ASSERT_TRUE(p.WaitForLog("CheckTrafficAnnouncement: the announcement is over: back to what played", Patience())) << p.LogText();
   EXPECT_THAT(AskUntil(p, "status", "status||PLAY"), HasSubstr("status||PLAY")) << p.LogText();
   EXPECT_THAT(AskUntil(p, "activesource", "activesource||Audio"), HasSubstr("activesource||Audio")) << p.LogText();
   EXPECT_TRUE(ShippedScreenShown(p, "more")) << p.LogText();

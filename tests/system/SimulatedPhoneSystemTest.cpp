@@ -21,6 +21,7 @@
 
 #include "dwphone/SamplePhoneData.h"
 #include "shell/Text.h"
+#include "support/Patience.h"
 #include "support/PhoneListRows.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLauncher.h"
@@ -273,7 +274,7 @@ TEST_F(SimulatedPhoneSystemTest, ASecondCopyOnTheSamePortSaysWhyItHasNoLinkAndTh
   // no slowness of the link's.
   const auto started = std::chrono::steady_clock::now();
   const std::string why = "WARNING! Phone link: port " + port + " is served by another copy's phone program";
-  EXPECT_TRUE(second.WaitForLog(why, seconds(15))) << second.LogText();
+  EXPECT_TRUE(second.WaitForLog(why, Patience())) << second.LogText();
   EXPECT_LE(std::chrono::steady_clock::now() - started, seconds(12));
   EXPECT_EQ(second.LogStarting("WARNING! Phone link: "), std::vector<std::string>{why});
   EXPECT_TRUE(second.LogStarting("Phone link: started ").empty()) << "no phone program of its own on a taken port";
@@ -375,7 +376,7 @@ TEST_F(SimulatedPhoneSystemTest, ReloadShowsItIsLoadingAndAsksAgainWhenNoAnswerC
   ASSERT_EQ(p.Send({"reload"}), 0);
   EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls (loading)");
   ASSERT_EQ(p.Send({"reload"}), 0);
-  EXPECT_TRUE(p.WaitForLog("Phone link: the call lists did not come in 5 s; Reload asks again", seconds(8)))
+  EXPECT_TRUE(p.WaitForLog("Phone link: the call lists did not come in 5 s; Reload asks again", Patience()))
       << p.LogText();
   EXPECT_EQ(Probe("inlist_rozed"), "Missed Calls");
   EXPECT_THAT(p.LogText(), Not(HasSubstr("no answer to the request"))) << "asked once while it could still come";
@@ -451,9 +452,7 @@ TEST_F(SimulatedPhoneSystemTest, ThePhoneLostAndBackAndItsProgramKilledAndStarte
   ASSERT_EQ(::kill(phones[0], SIGKILL), 0);
   EXPECT_TRUE(WaitProbe("INDICATOR;phone_connected_rozed", "OFF", seconds(10)));
   const size_t starts = std::ranges::count(PhoneLog(), std::string("<PhoneControl.NET><ReInit/></PhoneControl.NET>\\r"));
-  std::vector<std::string> env = p.Environment();
-  env.push_back("DW_PHONE_PORT=" + port);
-  env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+  const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
   const pid_t again = Spawn({p.File(phoneName), "-remote"}, env);
   ASSERT_GT(again, 0);
   ownPhones.push_back(again);
@@ -486,9 +485,7 @@ TEST_F(SimulatedPhoneSystemTest, AContactAddedWhileThePhoneProgramIsDownIsStillT
   const std::string phoneBook = "sent: <PhoneBook id=\"" + std::string(dwphone::kPhoneBookId) + "\">";
   const size_t booksSent =
       std::ranges::count_if(PhoneLog(), [&](const std::string& l) { return l.starts_with(phoneBook); });
-  std::vector<std::string> env = p.Environment();
-  env.push_back("DW_PHONE_PORT=" + port);
-  env.push_back("DWPHONE_LOG=" + p.File("phone.log"));
+  const std::vector<std::string> env = p.Environment({"DW_PHONE_PORT=" + port, "DWPHONE_LOG=" + p.File("phone.log")});
   const pid_t again = Spawn({p.File(phoneName), "-remote"}, env);
   ASSERT_GT(again, 0);
   ownPhones.push_back(again);

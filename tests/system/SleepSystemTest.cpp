@@ -17,6 +17,7 @@
 
 #include "support/FakeLogind.h"
 #include "support/LogindProgram.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -95,7 +96,7 @@ TEST_F(SleepSystemTest, TheSleepNoticesRunThePreparationAndTheResumeOnceEach) {
 TEST_F(SleepSystemTest, StandbyAsksForOneSuspendWhoseNoticesPrepareAndResumeOnce) {
   StartWithLogind();
   EXPECT_EQ(program.Send({"standby"}), 0);
-  ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", 30s)) << logind.Log();
+  ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", Patience())) << logind.Log();
   EXPECT_THAT(logind.LogStarting("Suspend"), ElementsAre("Suspend interactive=false"));
   EXPECT_TRUE(logind.WaitForLog("sleep: every delay inhibitor closed")) << logind.Log();
   EXPECT_EQ(Count("PrepareForHibernate: (Start)"), 1u);
@@ -112,7 +113,7 @@ TEST_F(SleepSystemTest, ARefusedSuspendIsLoggedAndTheProgramWakesAtOnce) {
   StartWithLogind();
   ASSERT_TRUE(logind.Refuse("Suspend"));
   EXPECT_EQ(program.Send({"standby"}), 0);
-  ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", 30s));
+  ASSERT_TRUE(program.WaitForLog("ResumeFromHibernate: (End Sub)", Patience()));
   EXPECT_THAT(program.LogStarting("ERROR: standby: Suspend was refused: "), ::testing::SizeIs(1));
   EXPECT_THAT(logind.LogStarting("emit PrepareForSleep"), IsEmpty());
 }

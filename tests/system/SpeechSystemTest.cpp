@@ -13,6 +13,7 @@
 
 #include "support/AudioFiles.h"
 #include "support/ChildState.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -29,11 +30,16 @@ class SpeechSystemTest : public ::testing::Test {
     p.dir.Write("wa/winamp.m3u", song + "\r\n");
   }
 
-  // The player's volume as another program asks for it.
+  // The player's volume as another program asks for it: asked again until
+  // an answer comes (a busy machine may answer after the two seconds one
+  // ask listens).
   std::string PlayerVolume() {
     std::string out;
-    p.Send({"--as", "P", "--wait", "2", "request;P;vol:player"}, &out);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    WaitFor([&] {
+      p.Send({"--as", "P", "--wait", "2", "request;P;vol:player"}, &out);
+      while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+      return !out.empty();
+    });
     return out;
   }
   // The volume once it reads wanted, asked every 50 ms for at most limit.
@@ -71,11 +77,14 @@ TEST_F(SpeechSystemTest, SayLowersTheMusicAndTheVolumeComesBackOnceItIsHeard) {
   ASSERT_TRUE(before.starts_with("vol:player||")) << before;
   ASSERT_NE(before, "vol:player||0") << "a volume to lower";
 
-  ASSERT_EQ(p.Send({"say;hello there"}), 0);
-  EXPECT_EQ(VolumeWhen("vol:player||0", 5s), "vol:player||0") << p.LogText();
-  EXPECT_EQ(VolumeWhen(before, 10s), before) << p.LogText();
-  ExpectOnlyTheCommandTraceHolds("say;hello there");
-  EXPECT_FALSE(p.LogStarting("Executing: say;hello there").empty());
+  // A text of some seconds: the music stays low while it is heard, however
+  // late a busy machine lets the test ask.
+  const std::string say = "say;hello there, this is a longer sentence, spoken slowly enough to be heard";
+  ASSERT_EQ(p.Send({say}), 0);
+  EXPECT_EQ(VolumeWhen("vol:player||0", Patience()), "vol:player||0") << p.LogText();
+  EXPECT_EQ(VolumeWhen(before, Patience()), before) << p.LogText();
+  ExpectOnlyTheCommandTraceHolds(say);
+  EXPECT_FALSE(p.LogStarting("Executing: " + say).empty());
   EXPECT_TRUE(p.LogStarting("WARNING! Speech").empty()) << p.LogText();
 
   // Bad texts and a flood of them: the program keeps answering.
@@ -113,11 +122,11 @@ TEST_F(SpeechSystemTest, WithoutTheEnginesDataThereIsNoVoiceAndTheMusicStillCome
   EXPECT_TRUE(p.LogStarting("WARNING! Speech").empty()) << p.LogText();
   ASSERT_EQ(p.Send({"say;hello there"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: say;hello there")) << p.LogText();
-  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("WARNING! Speech: no speech").empty(); }, 20s)) << p.LogText();
+  ASSERT_TRUE(WaitFor([&] { return !p.LogStarting("WARNING! Speech: no speech").empty(); })) << p.LogText();
   ASSERT_EQ(p.Send({"say;and again"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: say;and again")) << p.LogText();
   EXPECT_EQ(p.LogStarting("WARNING! Speech: no speech").size(), 1u) << "tried once " << p.LogText();
-  EXPECT_EQ(VolumeWhen(before, 10s), before) << "the heartbeat finds nothing spoken " << p.LogText();
+  EXPECT_EQ(VolumeWhen(before, Patience()), before) << "the heartbeat finds nothing spoken " << p.LogText();
   const auto quit = std::chrono::steady_clock::now();
   EXPECT_EQ(p.Stop(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - quit, 4s) << "no voice: the shutdown does not wait";

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/AudioFiles.h"
+#include "support/ChildState.h"
 #include "support/ProgramLauncher.h"
 
 namespace dw::test {
@@ -26,15 +27,6 @@ uint32_t Rgb(const platform::Surface& frame, int x, int y) { return frame.Pixel(
 // place, 200,20 and 160 wide.
 bool ShowsPattern(const platform::Surface& f) {
   return Rgb(f, 205, 25) == 0xC0C0C0u && Rgb(f, 200 + 160 * 6 / 8 + 5, 25) == 0x0000C0u;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 TEST(TvSystem, TheTvScreenShowsTheViewerPlaysTheChannelsAndGivesTheMusicBack) {

@@ -15,6 +15,7 @@
 #include "platform/pictures/BmpWriter.h"
 #include "platform/pixels/Surface.h"
 #include "shell/Text.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/VideoFiles.h"
 
@@ -60,10 +61,10 @@ class VideoListSystemTest : public ::testing::Test {
     ASSERT_EQ(p.Send({"--input", "down " + at, "--input", "up " + at, "--pace", "50"}), 0);
   }
   // The label code's text once it reads `wanted` (any case), asked again
-  // for at most 20 s; else as last read.
+  // for at most a minute; else as last read.
   std::string LabelWhen(const std::string& code, const std::string& wanted) {
     std::string shown;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     while (std::chrono::steady_clock::now() < end) {
       std::filesystem::remove(p.File("label.txt"));
       if (p.Send({"writetofile;label.txt;" + code}) == 0) {
@@ -77,10 +78,10 @@ class VideoListSystemTest : public ::testing::Test {
     }
     return shown;
   }
-  // videos.m3u once it reads `wanted`, waiting at most 20 s; else as last read.
+  // videos.m3u once it reads `wanted`, waiting at most a minute; else as last read.
   std::string VideoListWhen(const std::string& wanted) {
     std::string read;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + Patience();
     const std::string list = p.CacheFolder() + "/videos.m3u";
     while ((read = text::ReadBytes(list).value_or("")) != wanted && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

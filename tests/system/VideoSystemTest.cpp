@@ -14,6 +14,7 @@
 
 #include "platform/pictures/BmpWriter.h"
 #include "platform/pixels/Surface.h"
+#include "support/Patience.h"
 #include "support/ProgramLauncher.h"
 #include "support/VideoFiles.h"
 
@@ -37,11 +38,11 @@ bool IsVideoRed(uint32_t argb) {
   return r > 200 && g < 60 && b < 60;
 }
 
-// A label's text as "writetofile" writes it; "" when nothing came within 5 s.
+// A label's text as "writetofile" writes it; "" when nothing came within a minute.
 std::string VideoLabelText(ProgramLauncher& p, const std::string& code) {
   std::filesystem::remove(p.File("label.txt"));
   if (p.Send({"writetofile;label.txt;" + code}) != 0) return {};
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto end = std::chrono::steady_clock::now() + Patience();
   std::string text;
   while (text.empty() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -65,7 +66,11 @@ TEST(VideoSystem, TheVideoScreenPlaysTheFirstMovieThroughItsHole) {
   ASSERT_TRUE(p.Start(options));
 
   EXPECT_EQ(p.Send({"load;video_player.skin"}), 0);
-  const auto frame = p.FrameWhen([](const platform::Surface& f) { return IsVideoRed(f.Pixel(260, 180)); });
+  // The screen as it settles: the film in the hole and the video screen's
+  // own picture composed over the rest (a frame taken while the screen
+  // loads may show the form alone).
+  const auto frame = p.FrameWhen(
+      [](const platform::Surface& f) { return IsVideoRed(f.Pixel(260, 180)) && !IsVideoRed(f.Pixel(600, 400)); });
   ASSERT_TRUE(frame.has_value());
   EXPECT_TRUE(IsVideoRed(frame->Pixel(260, 180))) << std::hex << frame->Pixel(260, 180) << "\n"
                                                     << p.dir.Read("debug.txt");
@@ -73,9 +78,15 @@ TEST(VideoSystem, TheVideoScreenPlaysTheFirstMovieThroughItsHole) {
   EXPECT_FALSE(IsVideoRed(frame->Pixel(600, 400)));
 
   EXPECT_EQ(p.WrittenWhen("writetofile;v.txt;status", "v.txt", 1, "PLAY"), "PLAY");
+  // The position moves: the label shows another second of the film, as
+  // soon as the player has played on (a busy machine gives it less time).
   const std::string first = VideoLabelText(p, "currenttracktime");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-  const std::string later = VideoLabelText(p, "currenttracktime");
+  std::string later = first;
+  for (const auto end = std::chrono::steady_clock::now() + Patience();
+       later == first && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    later = VideoLabelText(p, "currenttracktime");
+  }
   EXPECT_NE(first, later) << "the position moves";
   EXPECT_EQ(later.size(), 5u) << later;
 
@@ -83,7 +94,7 @@ TEST(VideoSystem, TheVideoScreenPlaysTheFirstMovieThroughItsHole) {
   EXPECT_EQ(p.Send({"load;menu.skin"}), 0);
   ASSERT_TRUE(p.WaitForLog("Executing: load;menu.skin"));
   const std::string resume = p.CacheFolder() + "/video.ini";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + Patience();
   while (!std::filesystem::exists(resume) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(std::filesystem::exists(resume));

@@ -32,7 +32,13 @@ class MpvMovie : public MovieModule {
   // The picture control of the form last opened into, else null.
   MovieView* View() const;
 
-  static constexpr std::chrono::milliseconds kLoadWait{2000};
+  // A film loads and shows its first frame in a tenth of a second on an
+  // idle machine; one whose every core is busy (a build beside the
+  // program) has taken over 2 s, and a bound that short failed the open of
+  // a good film there. A file that cannot be played fails at once; only a
+  // load that hangs (a stalled network folder) waits this long, the loop
+  // pumping meanwhile.
+  static constexpr std::chrono::milliseconds kLoadWait{10000};
 
  protected:
   // Closes what was open, then loads the file paused into a MovieView in

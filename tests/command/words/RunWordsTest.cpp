@@ -34,14 +34,17 @@ class RunWords : public test::WindowScene<test::CommandTest> {
     WindowScene::SetUp();
     before = std::filesystem::current_path();
     progs.Write("folder/x", "");
-    // Writes its working folder to $1 after 0.3 s.
-    slow = test::WriteScript(progs, "bin/slow", "sleep 0.3\npwd > \"$1\"");
+    // Writes its working folder to $1 once the test lets it go (Let): what
+    // the word does before the program ends never races it.
+    slow = test::WriteScript(progs, "bin/slow",
+                             "while [ ! -e '" + progs / "go" + "' ]; do sleep 0.02; done\npwd > \"$1\"");
     menu->Window().Show();
     Hooks().SpeakText = [this](const std::string& text, bool duck) {
       spoken.push_back(text + (duck ? " duck" : ""));
     };
   }
   void TearDown() override {
+    Let();  // a slow program a failed test left waiting ends too
     test::WaitFor([] {
       app().runtime->Loop().DoEvents();
       return ProgramChildren().Count() == 0;
@@ -52,6 +55,13 @@ class RunWords : public test::WindowScene<test::CommandTest> {
   std::vector<std::string> ShellLines() const { return LogStarting("Shell: "); }
   std::string Out() const { return progs / "out.txt"; }
   bool Written() const { return std::filesystem::exists(Out()); }
+  // The slow program may write and end.
+  void Let() { progs.Write("go", ""); }
+  // The next slow program waits again.
+  void Hold() {
+    std::filesystem::remove(progs / "go");
+    std::filesystem::remove(Out());
+  }
 
   test::TempDir progs;
   std::string slow;
@@ -73,12 +83,17 @@ TEST_F(RunWords, TheProgramsFieldsReachItLiterallyAndTheLogShowsTheLine) {
 TEST_F(RunWords, RunReturnsAtOnceRunWAfterTheEndInTheProgramsFolder) {
   Command("run;" + slow + "|" + Out());
   EXPECT_FALSE(Written());
+  Let();
   ASSERT_TRUE(test::WaitFor([&] { return Written() && !progs.Read("out.txt").empty(); }));
-  std::filesystem::remove(Out());
+  Hold();
 
+  // The program goes on only once the loop has run during the wait.
   int ticks = 0;
   platform::Timer timer(platform.Loop(), 100);
-  timer.SetOnTimer([&] { ++ticks; });
+  timer.SetOnTimer([&] {
+    ++ticks;
+    Let();
+  });
   Command("runw;" + slow + "|" + Out());
   ASSERT_TRUE(Written());
   EXPECT_GT(ticks, 0);
@@ -89,8 +104,11 @@ TEST_F(RunWords, RunReturnsAtOnceRunWAfterTheEndInTheProgramsFolder) {
 TEST_F(RunWords, RunQWWaitsOnlyWithoutAWindowName) {
   Command("runqw;" + slow + "|" + Out() + ";No Such Window");
   EXPECT_FALSE(Written());
+  Let();
   ASSERT_TRUE(test::WaitFor([&] { return Written(); }));
-  std::filesystem::remove(Out());
+  Hold();
+  platform::Timer let(platform.Loop(), 100);
+  let.SetOnTimer([&] { Let(); });
   Command("runqw;" + slow + "|" + Out());
   EXPECT_TRUE(Written());
   EXPECT_EQ(ShellLines().size(), 2u);
@@ -102,6 +120,7 @@ TEST_F(RunWords, ABangHidesTheScreenWhileTheProgramRuns) {
   timer.SetOnTimer([&] {
     seen.push_back(std::string(menu->Window().Visible() ? "shown" : "hidden") +
                    (menu->Window().Enabled() ? " enabled" : " disabled"));
+    Let();  // once the screen was seen while the program runs
   });
   Command("runw;!" + slow + "|" + Out());
   EXPECT_TRUE(Written());

@@ -6,6 +6,7 @@
 
 #include "playback/MpvFixture.h"
 #include "support/AlsaTestDevice.h"
+#include "support/Patience.h"
 
 namespace dw::test {
 namespace lineinmpv {
@@ -41,7 +42,11 @@ TEST_F(LineInMpvTest, TheLineInputPlaysFromTheCaptureDeviceTheSettingNames) {
 }
 
 TEST_F(LineInMpvTest, ACaptureDeviceThatIsNotThereEndsThePlaying) {
-  EXPECT_EQ(PlayLineIn("nosuchdevice"), "STOPPED");
+  PlayLineIn("nosuchdevice");
+  // The device's failure reaches the player when mpv gets to it: later on
+  // a busy machine.
+  Until([&] { return player->Status() == "STOPPED"; }, Patience());
+  EXPECT_EQ(player->Status(), "STOPPED");
 }
 
 }  // namespace lineinmpv

@@ -21,6 +21,7 @@
 #include "playback/video/MpvMovie.h"
 #include "shell/App.h"
 #include "shell/FileManager.h"
+#include "support/Patience.h"
 #include "support/TempDir.h"
 #include "support/VideoFiles.h"
 
@@ -98,7 +99,7 @@ class BasicMovieFixture : public TestBase {
   bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     return runtime->Loop().RunUntil(done, limit);
   }
-  bool FrameTurnsRed(int x, int y, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+  bool FrameTurnsRed(int x, int y, std::chrono::milliseconds limit = test::Patience()) {
     return Until([&] { return IsRed(FrameRgb(x, y)); }, limit);
   }
 

@@ -6,6 +6,8 @@
 // a movie that is closed or was never opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "platform/loop/FakeClock.h"
 #include "playback/video/MovieFixture.h"
 #include "support/FakeMovie.h"
+#include "support/Patience.h"
 #include "support/TextCount.h"
 
 namespace dw {
@@ -192,16 +195,24 @@ TEST_P(MovieMembers, TheWideClipStopsPausesPlaysAndMovesWithinItsLength) {
        "Stopped", false, true},
   };
   constexpr auto kSettle = 300ms;
+  // How far a playing film may have gone since its step: the fake clock's
+  // moves, or the real time passed for libmpv (a film plays no faster, and
+  // a busy machine may keep the test waiting longer than it asked).
+  const auto played = [](std::chrono::steady_clock::time_point since, std::chrono::milliseconds moved) {
+    return std::max(moved,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since));
+  };
   long at = 0;
   for (const WideClipStep& step : steps) {
     SCOPED_TRACE(step.what);
+    const auto acted = std::chrono::steady_clock::now();
     const long expected = step.act(*this, *subject, at);
     EXPECT_EQ(subject->Error != 0, step.errorSet) << subject->Error;
     EXPECT_EQ(subject->Played(), step.played);
-    ExpectStandsAt(*subject, step.status, expected, 0ms);
+    ExpectStandsAt(*subject, step.status, expected, played(acted, 0ms));
     // Once mpv has made the move, the movie still stands (or plays on) there.
     Pass(kSettle);
-    ExpectStandsAt(*subject, step.status, expected, kSettle);
+    ExpectStandsAt(*subject, step.status, expected, played(acted, kSettle));
     at = subject->getPositionInMS();
   }
   EXPECT_EQ(test::Occurrences(Log(), "WARNING! Movie: position "), 3u) << "each refused move says so\n" << Log();
@@ -229,11 +240,11 @@ TEST_P(MovieMembers, AMoviePlayedToItsEndReadsStoppedWithItsPositionAtItsLength)
   EXPECT_EQ(subject->getFormatLength(), "00:03");
   subject->playMovie();
   EXPECT_TRUE(subject->Played());
-  ASSERT_TRUE(LetPlay([&] { return subject->getPositionInMS() >= 300; }, 2s));
+  ASSERT_TRUE(LetPlay([&] { return subject->getPositionInMS() >= 300; }, test::Patience()));
   EXPECT_TRUE(subject->isMoviePlaying());
   long second = 2;
   subject->setPositionTo(second);
-  ASSERT_TRUE(LetPlay([&] { return subject->IsMovieStoped(); }, 3s)) << subject->getPositionInMS();
+  ASSERT_TRUE(LetPlay([&] { return subject->IsMovieStoped(); }, test::Patience())) << subject->getPositionInMS();
 
   EXPECT_EQ(subject->getStatus(), "Stopped");
   EXPECT_FALSE(subject->isMoviePlaying());
@@ -278,7 +289,7 @@ TEST_P(MovieMembers, ThePictureSizeIsTheClipsAndASoundFileHasNone) {
           return false;
         }
       },
-      2s))
+      test::Patience()))
       << "the picture is back";
 
   subject->Width = subject->Height = 0;

@@ -18,6 +18,7 @@
 #include "playback/video/MovieView.h"
 #include "playback/video/MpvMovieHandle.h"
 #include "support/DrawingMemoryCap.h"
+#include "support/Patience.h"
 #include "support/ProcessCounts.h"
 #include "support/TextCount.h"
 
@@ -78,14 +79,17 @@ TEST_F(MovieModuleTest, AHiddenFormConsumesFramesUnseenAndShowsThePictureWhenSho
   const int64_t drawn = player.FramesDrawn();
   const int64_t skipped = player.FramesSkipped();
   const double position = player.Position();
-  runtime->Loop().RunFor(800ms);
+  // Until the film has played on and its frames were taken (the player's
+  // own position and count, however slowly a busy machine runs it).
+  EXPECT_TRUE(Until([&] { return player.Position() > position + 0.3 && player.FramesSkipped() > skipped + 5; },
+                    test::Patience()));
   EXPECT_GT(player.Position(), position + 0.3) << "the movie goes on";
   EXPECT_GT(player.FramesSkipped(), skipped + 5) << "its frames are taken";
   EXPECT_EQ(player.FramesDrawn(), drawn);
   EXPECT_EQ(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u) << "no pixel written";
 
   form->Show();
-  EXPECT_TRUE(FrameTurnsRed(80, 60, 1s));
+  EXPECT_TRUE(FrameTurnsRed(80, 60));
 }
 
 TEST_F(MovieModuleTest, APausedMovieHiddenAndShownAgainIsDrawnAgain) {
@@ -95,7 +99,7 @@ TEST_F(MovieModuleTest, APausedMovieHiddenAndShownAgainIsDrawnAgain) {
   movie->sizeLocateMovie(0, 0, 100, 100);  // a black picture of the new size while hidden
   runtime->Loop().RunFor(100ms);
   form->Show();
-  EXPECT_TRUE(FrameTurnsRed(50, 50, 1s)) << "no new frame comes while paused: the current one is drawn";
+  EXPECT_TRUE(FrameTurnsRed(50, 50)) << "no new frame comes while paused: the current one is drawn";
 }
 
 TEST_F(MovieModuleTest, ANameWithQuotesSeparatorsBlanksNewlinesOrLettersBeyondAsciiOpensAndPlays) {
@@ -230,10 +234,12 @@ TEST_F(MovieModuleTest, WhilePlayingTheLoopSpendsLittleTimeRendering) {
   movie->sizeLocateMovie(0, 0, 320, 240);
   movie->playMovie();
   MpvMovieHandle& player = *movie->Player();
-  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 0; }, 2s));
+  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 0; }, test::Patience()));
   const auto rendering = player.RenderTime();
   const int64_t drawn = player.FramesDrawn();
-  runtime->Loop().RunFor(1s);
+  // A second of the film, by its own position.
+  const double position = player.Position();
+  ASSERT_TRUE(Until([&] { return player.Position() >= position + 1.0; }, test::Patience()));
   EXPECT_GT(player.FramesDrawn(), drawn + 12) << "about 25 frames a second are drawn";
   EXPECT_LT(player.RenderTime() - rendering, 300ms);
 }
@@ -243,15 +249,19 @@ TEST_F(MovieModuleTest, WithThePictureOffNoFrameIsDrawnAndTheSoundPlaysOnAndWith
   ASSERT_EQ(movie->Error, 0) << Log();
   movie->playMovie();
   MpvMovieHandle& player = *movie->Player();
-  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 2; }, 2s));
+  ASSERT_TRUE(Until([&] { return player.FramesDrawn() > 2; }, test::Patience()));
   movie->setVideoOff();
   EXPECT_EQ(movie->Error, 0);
-  runtime->Loop().RunFor(200ms);  // a frame already on its way may still land
+  // A frame already on its way may still land: the film plays on for a
+  // fifth of a second (its own position) before the count is taken.
+  const long off = movie->getPositionInMS();
+  ASSERT_TRUE(Until([&] { return movie->getPositionInMS() > off + 200; }, test::Patience()));
   const int64_t drawn = player.FramesDrawn();
   // A mark no frame of the clip holds: any frame drawn wipes it.
   movie->View()->Picture().Fill(0xFF00FF00u);
   const long position = movie->getPositionInMS();
-  runtime->Loop().RunFor(600ms);
+  // Over the next 0.6 s of the film.
+  EXPECT_TRUE(Until([&] { return movie->getPositionInMS() > position + 600; }, test::Patience()));
   EXPECT_EQ(player.FramesDrawn(), drawn);
   EXPECT_EQ(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u) << "no pixel written";
   EXPECT_GT(movie->getPositionInMS(), position + 300) << "the movie goes on";
@@ -259,7 +269,7 @@ TEST_F(MovieModuleTest, WithThePictureOffNoFrameIsDrawnAndTheSoundPlaysOnAndWith
 
   movie->setVideoOn();
   EXPECT_EQ(movie->Error, 0);
-  EXPECT_TRUE(Until([&] { return player.FramesDrawn() > drawn + 5; }, 2s)) << "frames again";
+  EXPECT_TRUE(Until([&] { return player.FramesDrawn() > drawn + 5; }, test::Patience())) << "frames again";
   EXPECT_NE(movie->View()->Picture().Pixel(80, 60), 0xFF00FF00u);
 }
 
