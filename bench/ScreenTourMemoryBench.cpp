@@ -19,32 +19,23 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
-#include "support/AudioFiles.h"
 #include "support/FirstRunProgram.h"
+#include "support/ProcStatus.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedScreenTour.h"
-#include "support/VideoFiles.h"
 
 namespace {
 
 // A figure of /proc/<pid>/status in bytes (key "VmRSS:", "RssAnon:"), 0
 // when it cannot be read.
-double StatusBytes(pid_t pid, const std::string& wanted) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string key; status >> key;) {
-    if (key == wanted) {
-      double kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-  }
-  return 0;
+double StatusBytes(pid_t pid, const std::string& key) {
+  const long kb = dw::test::StatusFigure(pid, key);
+  return kb > 0 ? kb * 1024.0 : 0;
 }
 
 double LoadAverage() {
@@ -115,36 +106,7 @@ void Tour(benchmark::State& state, const BeforeTour& before) {
 void TourOfEveryScreen(benchmark::State& state) { Tour(state, nullptr); }
 BENCHMARK(TourOfEveryScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Sends command and waits for the program to have run it; false when it
-// did not.
-bool Run(dw::test::ProgramLauncher& p, const std::string& command) {
-  return p.Send({command}) == 0 && p.WaitForLog("Executing: " + command) &&
-         p.Answers(std::chrono::steady_clock::now() + std::chrono::seconds(30));
-}
-
-// A song from the music folder, then a film from the video folder, each
-// for some seconds; the film stopped and its screen left, the music stopped.
-std::string PlaySongAndFilm(dw::test::ProgramLauncher& p) {
-  const std::string song = dw::test::FirstRunMusicFolder(p) + "/Song.ogg";
-  const std::string film = dw::test::FirstRunVideoFolder(p) + "/Film.mp4";
-  if (!std::filesystem::exists(song) && !dw::test::SoxTone(song, 60)) return "sox made no song";
-  if (!std::filesystem::exists(film) && dw::test::LavfiClip(film, "testsrc2=s=1280x720:r=30", 60, true).empty())
-    return "ffmpeg made no film";
-  const std::string list = p.File("song.m3u");
-  std::ofstream(list, std::ios::binary) << song << "\r\n";
-  if (!Run(p, "loadlist;" + list)) return "the song did not play";
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  if (!Run(p, "load;video_player.skin")) return "the film did not play";
-  std::this_thread::sleep_for(std::chrono::seconds(10));
-  for (const char* command : {"stop", "exit"})
-    if (!Run(p, command)) return std::string("the video screen did not run ") + command;
-  // Leaving the film gives the music back (first dw.ini): stop it too.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  if (!Run(p, "stop")) return "the music did not stop";
-  return "";
-}
-
-void TourAfterASongAndAFilm(benchmark::State& state) { Tour(state, PlaySongAndFilm); }
+void TourAfterASongAndAFilm(benchmark::State& state) { Tour(state, dw::test::PlaySongAndFilm); }
 BENCHMARK(TourAfterASongAndAFilm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
