@@ -59,6 +59,18 @@ inline std::optional<ProgramLauncher::Options> FirstRunOptions(ProgramLauncher& 
   return options;
 }
 
+// Starts p as on a first run and waits until it has settled (WaitSettled)
+// and the devices' first readings are in, for a test that takes a
+// baseline; false when it did not start or settle.
+inline bool StartSettledFirstRun(ProgramLauncher& p) {
+  auto options = FirstRunOptions(p);
+  if (!options) return false;
+  options->busInput = true;  // the settled program's first frame is asked for
+  if (!p.Start(*options) || !p.WaitSettled()) return false;
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  return true;
+}
+
 // Sends command over the bus and waits until the program has run it and
 // answers again; false when it did not.
 inline bool RunCommand(ProgramLauncher& p, const std::string& command) {

@@ -34,12 +34,7 @@ int FilmTestMpvCores(pid_t pid) {
 
 TEST(FilmMemorySystemTest, AfterAFilmAndASongTheMemoryIsBackWithinTwiceTheFreshMenus) {
   ProgramLauncher p;
-  auto options = FirstRunOptions(p);
-  ASSERT_TRUE(options);
-  options->busInput = true;  // the settled program's first frame is asked for
-  ASSERT_TRUE(p.Start(*options)) << p.LogText();
-  ASSERT_TRUE(p.WaitSettled()) << p.LogText();
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  ASSERT_TRUE(StartSettledFirstRun(p)) << p.LogText();
   const long fresh = StatusFigure(p.Pid(), "RssAnon:");
   const int musicCores = FilmTestMpvCores(p.Pid());
   ASSERT_GT(fresh, 0);

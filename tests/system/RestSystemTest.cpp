@@ -34,13 +34,7 @@ class RestSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kRestStrace)) GTEST_SKIP() << "no strace";
-    auto options = FirstRunOptions(p);
-    ASSERT_TRUE(options);
-    options->busInput = true;  // the settled program's first frame is asked for
-    ASSERT_TRUE(p.Start(*options)) << p.LogText();
-    ASSERT_TRUE(p.WaitSettled()) << p.LogText();
-    // The library, the pictures and the devices' first readings settle.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(StartSettledFirstRun(p)) << p.LogText();
   }
 
   // strace attached to the program for kRestWatch with these options; its
