@@ -1,4 +1,7 @@
-// The real program at rest on the shipped skin, headless, nothing playing:
+// The real program at rest as a newcomer first starts it (scripts/start with
+// the first dw.ini of scripts/first-settings: the shipped skin, the screen
+// limit, the replayed GPS drive, the sensor boards, the simulated map, phone
+// and tuner), headless, nothing playing:
 // the CPU time the whole process (every thread) spends over 20 s, against
 // the wall time of the same period. Three rests: the fresh main menu; the
 // menu after every other shipped screen was shown once (what a screen leaves
@@ -13,7 +16,9 @@
 // nanoseconds (/proc/<pid>/task/*/schedstat), wake-ups the sum of their
 // voluntary context switches. Counters: cpu_per_wall (0.005 is the goal),
 // x_goal (cpu_per_wall / 0.005: 1 or less meets it), percent_of_core,
-// wakeups_per_s, threads. The time column
+// wakeups_per_s, main_wakeups_per_s (the loop's thread alone), threads,
+// load_1min (the machine's load average as the rest ended, as uptime shows
+// it). Eight rounds and their median: --benchmark_repetitions=8. The time column
 // holds the CPU time spent over the rest.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FirstRunProgram.h"
 #include "support/ProgramLauncher.h"
 #include "support/ShippedScreenTour.h"
 
@@ -42,8 +48,17 @@ std::string ShippedSkin() { return std::string(DW_SOURCE_DIR) + "/skins/default"
 struct ProcessUse {
   double cpuNs = 0;
   double switches = 0;
+  double mainSwitches = 0;
   int threads = 0;
 };
+
+// The machine's load over the last minute (/proc/loadavg), -1 unread.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
 
 ProcessUse Read(pid_t pid) {
   ProcessUse use;
@@ -58,6 +73,7 @@ ProcessUse Read(pid_t pid) {
       if (key == "voluntary_ctxt_switches:") {
         double n = 0;
         if (status >> n) use.switches += n;
+        if (task.path().filename() == std::to_string(pid)) use.mainSwitches = n;
       }
     }
     ++use.threads;
@@ -68,17 +84,17 @@ ProcessUse Read(pid_t pid) {
 // What happens between the start and the rest; false when it failed.
 using BeforeRest = std::function<bool(dw::test::ProgramLauncher&, benchmark::State&)>;
 
-// The program started on the shipped skin (ini lines added), prepared by
-// before, then timed at rest.
-void Rest(benchmark::State& state, const std::string& ini, const BeforeRest& before) {
+// The program started as on a first run, prepared by before, then timed at
+// rest.
+void Rest(benchmark::State& state, const BeforeRest& before) {
   dw::test::ProgramLauncher launcher;
-  dw::test::ProgramLauncher::Options options;
-  options.layout = dw::test::ProgramLauncher::Layout::Home;
-  options.skin = ShippedSkin();
-  options.busInput = false;
-  options.ini = ini;
+  const auto options = dw::test::FirstRunOptions(launcher);
+  if (!options) {
+    state.SkipWithError("scripts/first-settings failed");
+    return;
+  }
   for (auto _ : state) {
-    if (!launcher.Start(options)) {
+    if (!launcher.Start(*options)) {
       state.SkipWithError("the program did not show its main menu");
       return;
     }
@@ -99,7 +115,9 @@ void Rest(benchmark::State& state, const std::string& ini, const BeforeRest& bef
     state.counters["percent_of_core"] = 100.0 * cpuNs / wallNs;
     state.counters["x_goal"] = (cpuNs / wallNs) / kGoalCpuPerWall;
     state.counters["wakeups_per_s"] = (end.switches - start.switches) / (wallNs / 1e9);
+    state.counters["main_wakeups_per_s"] = (end.mainSwitches - start.mainSwitches) / (wallNs / 1e9);
     state.counters["threads"] = end.threads;
+    state.counters["load_1min"] = LoadAverage();
     launcher.Stop();
   }
 }
@@ -117,14 +135,14 @@ BeforeRest Load(std::vector<std::string> screens) {
   };
 }
 
-void MainMenuAtRest(benchmark::State& state) { Rest(state, "", nullptr); }
+void MainMenuAtRest(benchmark::State& state) { Rest(state, nullptr); }
 BENCHMARK(MainMenuAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-// The menu again after every other shipped screen was shown once, with the
-// first dw.ini's screen limit (goal: 0.5 % of a core and at most 20
+// The menu again after every other shipped screen was shown once, within
+// the first dw.ini's screen limit (goal: 0.5 % of a core and at most 20
 // wake-ups a second, as fresh).
 void MenuAtRestAfterEveryScreen(benchmark::State& state) {
-  Rest(state, dw::test::FirstSettingsLine("screenlimit"), [](dw::test::ProgramLauncher& p, benchmark::State& st) {
+  Rest(state, [](dw::test::ProgramLauncher& p, benchmark::State& st) {
     const std::string failed = dw::test::TourShippedScreens(p, ShippedSkin());
     if (!failed.empty()) st.SkipWithError(("the tour stopped at " + failed).c_str());
     return failed.empty();
@@ -136,7 +154,7 @@ BENCHMARK(MenuAtRestAfterEveryScreen)->Unit(benchmark::kMillisecond)->Iterations
 // the menu (goal: 0.5 % of a core; its wake-ups are the heartbeat's and
 // what its moving labels draw).
 void RadioScreenAtRest(benchmark::State& state) {
-  Rest(state, "radiomode=2\r\nradiodevice=sim\r\n", Load({"playlist.skin", "menu.skin", "radio_player.skin"}));
+  Rest(state, Load({"playlist.skin", "menu.skin", "radio_player.skin"}));
 }
 BENCHMARK(RadioScreenAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

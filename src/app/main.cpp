@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   // stop signal reaches the main thread's handler and nothing else.
   dw::platform::BlockStopSignals();
   dw::platform::KeepFreedPictureMemory();
+  dw::platform::ShareMemoryPools();
   std::setlocale(LC_TIME, "");
   std::setlocale(LC_COLLATE, "");
   if (argc == 2 && std::string(argv[1]) == "--print-settings-file") {

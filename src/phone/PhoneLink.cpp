@@ -44,6 +44,10 @@ constexpr int16_t kPhoneConnectTries = 11;
 constexpr int kPhoneStartingTickMs = 1000;
 constexpr int kPhoneConnectTickMs = 500;
 constexpr int kPhoneRunningTickMs = 1000;
+// While the link leaves the port to another copy's phone program it looks
+// again this seldom: each look reads the kernel's whole socket table, which
+// on a busy machine cost more than all else the program did at rest.
+constexpr int kPhoneYieldedTickMs = 15000;
 // Trying this long without a link that lasts gets one line saying why.
 constexpr auto kLinkDownWarnAfter = std::chrono::seconds(10);
 // A connection the phone program drops sooner than this was not taken.
@@ -421,7 +425,7 @@ void StepConnect() {
     SetFreshSocket();
     phone.PhoneLinkTries = 0;
   }
-  SetLinkTimer(kPhoneConnectTickMs);
+  SetLinkTimer(Link().YieldedToOther ? kPhoneYieldedTickMs : kPhoneConnectTickMs);
 }
 
 void StepRunning() {

@@ -177,15 +177,22 @@ std::string ConfigPath(std::string_view name) { return Under(ConfigFolder(), nam
 std::string CachePath(std::string_view name) { return Under(CacheFolder(), name); }
 std::string ProfileFilePath(std::string_view name) { return Under(Files().ProfilePath, name); }
 
-std::string WinampPlaylistPath() {
+PlaylistFilePlaces WinampPlaylistPlaces() {
   std::string appData = GetSpecialFolder(CSIDL_APPDATA);
   if (appData.empty()) appData = WithoutTrailingSlashes(Files().mypath);
-  if (auto found = paths::Resolve(appData + "/winamp/winamp.m3u"); found && IsOrdinaryFile(*found))
-    return *found;
+  PlaylistFilePlaces places;
+  places.own = appData + "/winamp/winamp.m3u";
   const ShellState& s = app().shell;
   // Without a player folder the list lives with the other caches.
-  if (s.winamppath.empty()) return CachePath("winamp.m3u");
-  return paths::MapDrive(s.winamppath, s.drivemap) + "winamp.m3u";
+  places.fallback =
+      s.winamppath.empty() ? CachePath("winamp.m3u") : paths::MapDrive(s.winamppath, s.drivemap) + "winamp.m3u";
+  return places;
+}
+
+std::string WinampPlaylistPath() {
+  PlaylistFilePlaces places = WinampPlaylistPlaces();
+  if (auto found = paths::Resolve(places.own); found && IsOrdinaryFile(*found)) return *found;
+  return std::move(places.fallback);
 }
 
 void SetFolderVariables() {

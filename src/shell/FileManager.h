@@ -52,6 +52,15 @@ std::string CacheFolder();
 // cache folder's winamp.m3u when `winamppath` is empty. Asks the file system
 // on every call.
 std::string WinampPlaylistPath();
+// The two places WinampPlaylistPath chooses between, as the settings name
+// them (nothing is looked up): the application-data one, and the one taken
+// when that file does not exist.
+struct PlaylistFilePlaces {
+  std::string own;
+  std::string fallback;
+  bool operator==(const PlaylistFilePlaces&) const = default;
+};
+PlaylistFilePlaces WinampPlaylistPlaces();
 
 // Sets "dwpath", "dwdatapath", "dwconfigpath" and "dwcachepath" in
 // Variables to the four folders (the start-up does this right after

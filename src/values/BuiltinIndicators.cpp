@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/forms/TextBox.h"
+#include "platform/system/FolderWatch.h"
 #include "screen/SkinForm.h"
 #include "shell/App.h"
 #include "shell/Numbers.h"
@@ -151,12 +152,45 @@ void WeatherIcon(IndicatorQuery& q) {
 
 // ---- Player and mixer ----
 
+// The player's state lamp is asked for on every indicator refresh, many
+// times a second: which picture a state has is kept for the skin folder
+// until an entry of that folder changes.
+struct StatusPictures {
+  std::string folder;
+  std::unordered_map<std::string, std::string> picture;
+  platform::FolderWatch watch;
+  // The folder is watched: without a watch every question looks again.
+  bool watching = false;
+};
+
+// base.png or base.gif as the file system has it, "" when neither is there.
+std::string FindStatusPicture(const std::string& base) {
+  if (PathExistsAnyCase(base + ".png")) return base + ".png";
+  if (PathExistsAnyCase(base + ".gif")) return base + ".gif";
+  return {};
+}
+
+std::string StatusPicture(const std::string& base) {
+  static StatusPictures known;
+  const std::string& folder = app().shell.skinpath;
+  if (folder != known.folder) {
+    known.folder = folder;
+    known.picture.clear();
+    known.watch.Clear();
+    const auto found = paths::Resolve(paths::ToSlashes(folder));
+    known.watching = found && known.watch.Add(*found);
+  } else if (known.watching && !known.watch.TakeChanges().empty()) {
+    known.picture.clear();
+  }
+  if (!known.watching) return FindStatusPicture(base);
+  const auto it = known.picture.find(base);
+  if (it != known.picture.end()) return it->second;
+  return known.picture[base] = FindStatusPicture(base);
+}
+
 void PlayerStatus(IndicatorQuery& q) {
   const auto& label = app().command.Hooks.LabelText;
-  const std::string base = SkinPicture(label ? label("status", "") : std::string());
-  if (PathExistsAnyCase(base + ".png")) q.result = base + ".png";
-  else if (PathExistsAnyCase(base + ".gif")) q.result = base + ".gif";
-  else q.result.clear();
+  q.result = StatusPicture(SkinPicture(label ? label("status", "") : std::string()));
 }
 
 void EqualiserOff(IndicatorQuery& q) { TrueWhen(q, !Ask(Services().player.EQEnabled)); }

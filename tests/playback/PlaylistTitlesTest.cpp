@@ -413,5 +413,35 @@ TEST_F(PlaylistTitles, TheCopyFollowsTheListFileWhileThePlayerRuns) {
   EXPECT_EQ(Paths(), (Lines{"/m/a.mp3", "/m/b.mp3"}));
 }
 
+// The file's place is kept between ticks: a list file that appears later
+// in the application-data folder (its folder made then, in another case),
+// goes again, or one a changed "winamppath" names is followed all the same.
+TEST_F(PlaylistTitles, TheCopyFollowsTheListFileWhereverItAppearsLater) {
+  player->listSupport = false;
+  bool hide = true;
+  player->start(hide);
+  // Each file has a time of its own, as files written apart have.
+  SetFileTime(WritePlaylistFile("/m/cache.mp3\n"), 1'800'000'000, 100);
+  ASSERT_TRUE(FollowPlaylistFile());
+  EXPECT_EQ(Paths(), Lines{"/m/cache.mp3"});
+  EXPECT_FALSE(FollowPlaylistFile()) << "unchanged";
+
+  std::filesystem::create_directories(dir / "appdata/Winamp");
+  const std::string own = dir.Write("appdata/Winamp/WINAMP.M3U", "/m/own.mp3\n");
+  SetFileTime(own, 1'800'000'000, 200);
+  ASSERT_TRUE(FollowPlaylistFile()) << "the application-data folder's file comes first";
+  EXPECT_EQ(Paths(), Lines{"/m/own.mp3"});
+
+  std::filesystem::remove(own);
+  ASSERT_TRUE(FollowPlaylistFile()) << "without it the cached one is the list again";
+  EXPECT_EQ(Paths(), Lines{"/m/cache.mp3"});
+
+  std::filesystem::create_directories(dir / "elsewhere");
+  SetFileTime(dir.Write("elsewhere/winamp.m3u", "/m/elsewhere.mp3\n"), 1'800'000'000, 300);
+  app().shell.winamppath = dir / "elsewhere/";
+  ASSERT_TRUE(FollowPlaylistFile()) << "the setting names another folder";
+  EXPECT_EQ(Paths(), Lines{"/m/elsewhere.mp3"});
+}
+
 }  // namespace
 }  // namespace dw

@@ -23,8 +23,8 @@
 namespace dw::test {
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 240;
+constexpr int kSatelliteSkinWidth = 400;
+constexpr int kSatelliteSkinHeight = 240;
 
 size_t PlaceOf(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<size_t>(std::find(log.begin(), log.end(), line) - log.begin());
@@ -39,7 +39,9 @@ class SatelliteSourceSystemTest : public ::testing::Test {
     p.dir.Write("skin/general.ini", "originalwidth=400\r\noriginalheight=240\r\nshowwidth=400\r\nshowheight=240\r\n"
                                     "xposition=0\r\nyposition=0\r\n");
     for (const char* name : {"base.bmp", "off.bmp", "on.bmp", "down.bmp"})
-      p.dir.Write(std::string("skin/") + name, Bmp24(std::vector<uint32_t>(kWidth * kHeight, 0x808080), kWidth, kHeight));
+      p.dir.Write(std::string("skin/") + name,
+                  Bmp24(std::vector<uint32_t>(kSatelliteSkinWidth * kSatelliteSkinHeight, 0x808080),
+                        kSatelliteSkinWidth, kSatelliteSkinHeight));
     const std::string header = "DASHWRIGHT SKIN\r\nSKINNAME=XM\r\nbase.bmp,off.bmp,on.bmp,down.bmp\r\n";
     p.dir.Write("skin/menu.skin", header);
     p.dir.Write("skin/xm.skin",

@@ -21,12 +21,12 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-uint32_t Rgb(const platform::Surface& frame, int x, int y) { return frame.Pixel(x, y) & 0xFFFFFFu; }
+uint32_t TvFrameRgb(const platform::Surface& frame, int x, int y) { return frame.Pixel(x, y) & 0xFFFFFFu; }
 
 // The pattern's first bar (grey-white) and seventh (blue) at the A line's
 // place, 200,20 and 160 wide.
 bool ShowsPattern(const platform::Surface& f) {
-  return Rgb(f, 205, 25) == 0xC0C0C0u && Rgb(f, 200 + 160 * 6 / 8 + 5, 25) == 0x0000C0u;
+  return TvFrameRgb(f, 205, 25) == 0xC0C0C0u && TvFrameRgb(f, 200 + 160 * 6 / 8 + 5, 25) == 0x0000C0u;
 }
 
 TEST(TvSystem, TheTvScreenShowsTheViewerPlaysTheChannelsAndGivesTheMusicBack) {

@@ -348,7 +348,9 @@ void MapTimerUpdate() {
   bool goesOn = true;
   TimerStep([&] { goesOn = UpdateMapAndRoute(); });
   if (goesOn) CountIdleTick();
-  TimerStep(RepaintMapWindow);
+  // The guidance above goes on behind other screens; the picture is drawn
+  // only while the map shows (showing it again draws it afresh).
+  if (TimerForm().Shown) TimerStep(RepaintMapWindow);
 }
 
 }  // namespace dw

@@ -63,12 +63,20 @@ EventLoop::SourceId EventLoop::AddSource(std::function<void()> pump) {
 
 void EventLoop::RemoveSource(SourceId id) { sources_.erase(id); }
 
-void EventLoop::DoEvents() {
+void EventLoop::DoEvents() { RunRound(true); }
+
+void EventLoop::RunRound(bool lookAtDescriptors) {
   Scope scope(*this);
   PumpSources();
-  PollDescriptors(0);
+  if (lookAtDescriptors) PollDescriptors(0);
   RunPosted();
   FireDueTimers();
+}
+
+bool EventLoop::WaitedOnDescriptors() {
+  const bool waited = waitedOnDescriptors_;
+  waitedOnDescriptors_ = false;
+  return waited;
 }
 
 void EventLoop::PumpSources() {
@@ -185,12 +193,16 @@ bool EventLoop::NextTimerDue(SteadyTime& due) const {
 }
 
 void EventLoop::WaitUntil(SteadyTime due) {
+  waitedOnDescriptors_ = false;
   if (!posted_.empty() || !deferred_.empty()) return;
   auto wait = due - clock_.Now();
   if (!sources_.empty() && wait > kSourceSlice) wait = kSourceSlice;
   if (wait <= std::chrono::nanoseconds::zero()) return;
   if (clock_.Blocks()) {
     PollDescriptors(CeilMillis(wait));
+    // That poll ran what was ready: the round that follows need not look
+    // again, and what turns ready meanwhile is seen by the next wait's poll.
+    waitedOnDescriptors_ = !watches_.empty();
     return;
   }
   // A clock that tests move: look at the descriptors without blocking, and
@@ -221,7 +233,7 @@ void EventLoop::PumpFor(std::chrono::nanoseconds total, std::chrono::nanoseconds
 void EventLoop::RunFor(std::chrono::nanoseconds d) {
   const SteadyTime end = clock_.Now() + d;
   for (;;) {
-    DoEvents();
+    RunRound(!WaitedOnDescriptors());
     if (clock_.Now() >= end) return;
     SteadyTime due = end;
     if (NextTimerDue(due)) due = std::min(due, end);
@@ -232,7 +244,7 @@ void EventLoop::RunFor(std::chrono::nanoseconds d) {
 bool EventLoop::RunUntil(const std::function<bool()>& done, std::chrono::nanoseconds limit) {
   const SteadyTime end = clock_.Now() + limit;
   for (;;) {
-    DoEvents();
+    RunRound(!WaitedOnDescriptors());
     if (done()) return true;
     if (clock_.Now() >= end) return false;
     SteadyTime due = end;
@@ -245,7 +257,7 @@ void EventLoop::Run() {
   quit_ = false;
   while (!quit_) {
     roundBusy_ = false;
-    DoEvents();
+    RunRound(!WaitedOnDescriptors());
     if (quit_) break;
     RunIdleTask();
     if (quit_) break;

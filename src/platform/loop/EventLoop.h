@@ -98,6 +98,11 @@ class EventLoop {
     bool running = false;
   };
 
+  // One round: sources, descriptors when asked (a wait that just polled
+  // them has run what was ready), posted events, due timers.
+  void RunRound(bool lookAtDescriptors);
+  // Whether the last wait blocked in poll() on the descriptors; clears it.
+  bool WaitedOnDescriptors();
   void PumpSources();
   void PollDescriptors(int timeoutMs);
   void RunPosted();
@@ -122,6 +127,8 @@ class EventLoop {
   std::deque<IdleTask> idle_;
   // Something ran in this round: a ready descriptor, a posted event or a timer.
   bool roundBusy_ = false;
+  // The last wait polled the descriptors (one poll a wake-up, not two).
+  bool waitedOnDescriptors_ = false;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;
   bool quit_ = false;

@@ -12,6 +12,8 @@ void KeepFreedPictureMemory() {
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
+void ShareMemoryPools() { mallopt(M_ARENA_MAX, 2); }
+
 void GiveBackFreedMemory() { malloc_trim(0); }
 
 }  // namespace dw::platform

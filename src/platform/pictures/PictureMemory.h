@@ -8,6 +8,13 @@ namespace dw::platform {
 
 void KeepFreedPictureMemory();
 
+// Every thread allocates from one of two pools, not from one of its own:
+// a film's player runs a score of decoding threads, and what each one's
+// pool keeps after the film is closed cannot be given back while a few of
+// its blocks live on (the program held three times its fresh memory after
+// a film). Called once at start, before any thread is made.
+void ShareMemoryPools();
+
 // Gives the freed memory back to the system (whole free pages anywhere in
 // the heap, not only at its top): for after an unloaded screen's layers
 // were freed, so that a bound on loaded screens bounds the memory too.

@@ -16,14 +16,14 @@
 namespace dw::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TraceClock = std::chrono::steady_clock;
 
 constexpr auto kShortest = std::chrono::microseconds(100);
 
 struct Entry {
   std::string name;
-  Clock::time_point start;
-  Clock::duration length{};
+  TraceClock::time_point start;
+  TraceClock::duration length{};
   int depth = 0;
   bool mark = false;
 };
@@ -54,7 +54,7 @@ void ToStderr(std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cas
 
 struct Recorder {
   bool on = false;
-  Clock::time_point origin = Clock::now();
+  TraceClock::time_point origin = TraceClock::now();
   double execToOrigin = -1;
   std::thread::id owner = std::this_thread::get_id();
   std::vector<Entry> entries;
@@ -71,7 +71,7 @@ struct Recorder {
 
   void Print(std::string_view line) const { (sink ? sink : ToStderr)(line); }
 
-  static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+  static double Ms(TraceClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
   void PrintAll(std::string_view endPoint) const {
     char line[512];
@@ -114,7 +114,7 @@ struct Recorder {
       largest += line;
     }
     Print(largest);
-    std::snprintf(line, sizeof line, "%9.3f            %.*s", Ms(Clock::now() - origin), static_cast<int>(endPoint.size()),
+    std::snprintf(line, sizeof line, "%9.3f            %.*s", Ms(TraceClock::now() - origin), static_cast<int>(endPoint.size()),
                   endPoint.data());
     Print(line);
   }
@@ -133,7 +133,7 @@ StartupTrace::Span::Span(std::string_view name) {
   Recorder& r = Rec();
   if (!r.Records()) return;
   index_ = static_cast<int>(r.entries.size());
-  r.entries.push_back(Entry{std::string(name), Clock::now(), {}, r.depth, false});
+  r.entries.push_back(Entry{std::string(name), TraceClock::now(), {}, r.depth, false});
   ++r.depth;
 }
 
@@ -142,14 +142,14 @@ StartupTrace::Span::~Span() {
   Recorder& r = Rec();
   // Finish came in between (or a test reset): nothing to close.
   if (!r.Records() || index_ >= static_cast<int>(r.entries.size())) return;
-  r.entries[static_cast<std::size_t>(index_)].length = Clock::now() - r.entries[static_cast<std::size_t>(index_)].start;
+  r.entries[static_cast<std::size_t>(index_)].length = TraceClock::now() - r.entries[static_cast<std::size_t>(index_)].start;
   --r.depth;
 }
 
 void StartupTrace::Mark(std::string_view what) {
   Recorder& r = Rec();
   if (!r.Records()) return;
-  r.entries.push_back(Entry{std::string(what), Clock::now(), {}, r.depth, true});
+  r.entries.push_back(Entry{std::string(what), TraceClock::now(), {}, r.depth, true});
 }
 
 void StartupTrace::Finish(std::string_view endPoint) {
@@ -165,7 +165,7 @@ void StartupTrace::ResetForTest(bool on, Sink sink) {
   Recorder& r = Rec();
   r.on = on;
   r.sink = sink;
-  r.origin = Clock::now();
+  r.origin = TraceClock::now();
   r.execToOrigin = -1;
   r.owner = std::this_thread::get_id();
   r.entries.clear();

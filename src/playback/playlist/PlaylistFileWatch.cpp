@@ -1,17 +1,105 @@
 #include "playback/playlist/PlaylistFileWatch.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/system/FileTime.h"
+#include "platform/system/FolderWatch.h"
 #include "playback/playlist/Playlist.h"
 #include "shell/App.h"
+#include "shell/DebugLog.h"
 #include "shell/FileManager.h"
 #include "shell/Paths.h"
+#include "shell/Text.h"
 
 namespace dw {
 
-bool FollowPlaylistFile() {
+namespace {
+
+// What the last look-up of the play list file found. The refresh asks once
+// a second; a case-blind walk of two places each time would open, stat and
+// read folders at rest, so the answer is kept until the settings name other
+// places or a watched folder on the way to either place changes.
+struct PlaylistFileAnswer {
+  bool known = false;
+  PlaylistFilePlaces places;
+  // The file's modification time; nullopt while there is no such file.
+  std::optional<int64_t> time;
+  // The names along both places, lower case: a change of another entry in
+  // a watched folder does not touch the answer.
+  std::vector<std::string> names;
+  platform::FolderWatch watch;
+  bool toldNoWatch = false;
+};
+
+PlaylistFileAnswer& Answer() {
+  static PlaylistFileAnswer answer;
+  return answer;
+}
+
+void AddNames(std::vector<std::string>& names, const std::string& place) {
+  const std::string lower = text::ToLower(place);
+  for (const std::string_view part : text::SplitAt(lower, '/'))
+    if (!part.empty()) names.emplace_back(part);
+}
+
+// Watches the deepest folder on the way to place that exists: the file's
+// own folder, or the one in which a missing folder of the way would appear.
+void WatchPlace(platform::FolderWatch& watch, const std::string& place) {
+  std::string folder = place.substr(0, place.rfind('/'));
+  while (!folder.empty()) {
+    if (const auto found = paths::Resolve(folder); found && paths::FolderExists(*found)) {
+      watch.Add(*found);
+      return;
+    }
+    const size_t cut = folder.rfind('/');
+    if (cut == std::string::npos) return;
+    folder.resize(cut);
+  }
+}
+
+void LookUp(PlaylistFileAnswer& a, const PlaylistFilePlaces& places) {
+  a.known = true;
+  a.places = places;
+  a.names.clear();
+  AddNames(a.names, places.own);
+  AddNames(a.names, places.fallback);
+  // The watches come first: a change during the look-up is seen next time.
+  a.watch.Clear();
+  WatchPlace(a.watch, places.own);
+  WatchPlace(a.watch, places.fallback);
   const auto file = paths::Resolve(WinampPlaylistPath());
-  if (!file || !paths::FileExists(*file)) return false;
-  const auto time = platform::ModificationTimeNs(*file);
+  a.time = file && paths::FileExists(*file) ? platform::ModificationTimeNs(*file) : std::nullopt;
+}
+
+bool AnswerTouched(PlaylistFileAnswer& a) {
+  for (const std::string& name : a.watch.TakeChanges())
+    if (name.empty() || std::find(a.names.begin(), a.names.end(), text::ToLower(name)) != a.names.end()) return true;
+  return false;
+}
+
+// The play list file's modification time, nullopt when there is none.
+std::optional<int64_t> PlaylistFileTimeNow() {
+  PlaylistFileAnswer& a = Answer();
+  const PlaylistFilePlaces places = WinampPlaylistPlaces();
+  if (!a.watch.Works()) {
+    if (!a.toldNoWatch)
+      WriteDebugLog("WARNING! The play list file cannot be watched (no inotify); it is looked for once a second");
+    a.toldNoWatch = true;
+    LookUp(a, places);
+  } else if (!a.known || places != a.places || AnswerTouched(a)) {
+    LookUp(a, places);
+  }
+  return a.time;
+}
+
+}  // namespace
+
+bool FollowPlaylistFile() {
+  const std::optional<int64_t> time = PlaylistFileTimeNow();
   PlayerState& p = app().player;
   if (!time || *time == p.PlaylistFileTime) return false;
   const RadioState& radio = app().radio;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/pictures/PictureMemory.h"
 #include "platform/system/MpvLibrary.h"
 #include "playback/video/MovieView.h"
 
@@ -65,8 +66,12 @@ void MpvMovieHandle::Close() {
   // The renderer goes before the handle it draws for.
   if (ctx_) render_->render_context_free(ctx_);
   ctx_ = nullptr;
+  const bool wasOpen = mpv_.handle != nullptr;
   CloseWatchedMpv(loop_, mpv_);
   load_ = LoadState::None;
+  // The film's decoder threads have ended and their frames are freed: what
+  // they took goes back to the system now, not when the heap next shrinks.
+  if (wasOpen) platform::GiveBackFreedMemory();
 }
 
 int MpvMovieHandle::Load(const std::string& path, std::chrono::milliseconds limit) {

@@ -94,9 +94,20 @@ void SimulatedRadioDevice::Load() {
 }
 
 void SimulatedRadioDevice::ReloadWhenChanged() {
-  const platform::SteadyTime now = Now();
-  if (lastCheck_ && now - *lastCheck_ < std::chrono::seconds(1)) return;
-  lastCheck_ = now;
+  if (watching_) {
+    const std::string name = std::filesystem::path(path_).filename().string();
+    bool touched = false;
+    for (const std::string& changed : folderWatch_.TakeChanges())
+      touched = touched || changed.empty() || changed == name;
+    if (!touched) return;
+  } else {
+    const platform::SteadyTime now = Now();
+    if (lastCheck_ && now - *lastCheck_ < std::chrono::seconds(1)) return;
+    lastCheck_ = now;
+    // Watched from now on, before the look below: a change meanwhile is
+    // seen at the next call.
+    if (!path_.empty()) watching_ = folderWatch_.Add(std::filesystem::path(path_).parent_path().string());
+  }
   std::error_code ec;
   const bool exists = !path_.empty() && std::filesystem::is_regular_file(path_, ec);
   if (!exists) {

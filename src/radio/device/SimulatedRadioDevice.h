@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/loop/Clock.h"
+#include "platform/system/FolderWatch.h"
 #include "radio/device/RadioDevice.h"
 #include "radio/device/RadioSimFile.h"
 
@@ -75,6 +76,10 @@ class SimulatedRadioDevice : public RadioDevice {
   RdsBlocks onBlocks_;
   RadioSimTable table_;
   std::optional<platform::SteadyTime> lastCheck_;
+  // The station file's folder, watched: the file is looked at again only
+  // when an entry of that name changed (without a watch, once a second).
+  platform::FolderWatch folderWatch_;
+  bool watching_ = false;
   std::optional<std::filesystem::file_time_type> fileTime_;
   std::uintmax_t fileSize_ = 0;
   bool fileSeen_ = false;

@@ -8,9 +8,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/loop/FakeClock.h"
+#include "platform/loop/SystemClock.h"
 #include "platform/loop/Timer.h"
 
 namespace dw::platform {
@@ -283,6 +285,49 @@ TEST_F(EventLoopTest, AClosedDescriptorIsDroppedNotSpunOn) {
   loop.DoEvents();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(loop.WatchFd(-1, POLLIN, [](short) {}), 0u);
+}
+
+// On the real clock the loop's wait polls the descriptors and the round
+// after it does not poll again: what turns ready in between, even from a
+// handler of that wait, is still served, in time, and timers keep their
+// order.
+TEST(EventLoopRealClockTest, ADescriptorReadyAfterAWaitIsServedAndTimersKeepTheirOrder) {
+  SystemClock clock;
+  EventLoop loop(clock);
+  int first[2], second[2];
+  ASSERT_EQ(::pipe(first), 0);
+  ASSERT_EQ(::pipe(second), 0);
+  std::string trace;
+  const auto drain = [](int fd) {
+    char buf[16];
+    return ::read(fd, buf, sizeof buf) > 0;
+  };
+  // The first pipe's handler makes the second one ready.
+  loop.WatchFd(first[0], POLLIN, [&](short) {
+    if (drain(first[0])) trace += "first,";
+    ASSERT_EQ(::write(second[1], "y", 1), 1);
+  });
+  loop.WatchFd(second[0], POLLIN, [&](short) {
+    if (drain(second[0])) trace += "second,";
+  });
+  Timer early(loop, 300), late(loop, 400);
+  early.SetOnTimer([&] {
+    early.SetEnabled(false);
+    trace += "early,";
+  });
+  late.SetOnTimer([&] {
+    late.SetEnabled(false);
+    trace += "late,";
+  });
+  std::thread writer([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(::write(first[1], "x", 1), 1);
+  });
+  const bool done = loop.RunUntil([&] { return trace.ends_with("late,"); }, std::chrono::seconds(5));
+  writer.join();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(trace, "first,second,early,late,");
+  for (const int fd : {first[0], first[1], second[0], second[1]}) ::close(fd);
 }
 
 TEST_F(EventLoopTest, DeferredWorkRunsWhenTheOutermostHandlerReturns) {
