@@ -1,10 +1,10 @@
 #include "media/ItunesDatabase.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 
 #include "media/ByteReader.h"
+#include "media/KeyedValues.h"
 #include "media/LibraryValueText.h"
 #include "media/TagText.h"
 #include "shell/Text.h"
@@ -20,62 +20,6 @@ constexpr size_t kItunesTextAfterHeader = 16;
 constexpr size_t kItunesEntryTrackIdAt = 24;
 constexpr std::string_view kItunesUnknown = "Unknown";
 constexpr std::string_view kItunesAllAlbums = "-- All Albums --";
-
-// An ordered list whose items are unique by key. The keys lie end to end in
-// one buffer and an open-addressed table holds their numbers, so a list of
-// thousands of locations costs no allocation per key.
-class KeyedValues {
- public:
-  void Reserve(size_t count) {
-    items_.reserve(count);
-    ends_.reserve(count);
-    Rehash(TableSizeFor(count));
-  }
-
-  // The item is copied only when its key is new.
-  void Add(std::string_view item, std::string_view key) {
-    if (TableSizeFor(ends_.size() + 1) > slots_.size()) Rehash(TableSizeFor(ends_.size() + 1));
-    const size_t hash = std::hash<std::string_view>{}(key);
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask)
-      if (hashes_[slots_[slot]] == hash && Key(slots_[slot]) == key) return;
-    keys_.append(key);
-    ends_.push_back(keys_.size());
-    hashes_.push_back(hash);
-    slots_[slot] = static_cast<uint32_t>(ends_.size() - 1);
-    items_.emplace_back(item);
-  }
-  void AddUnkeyed(std::string item) { items_.push_back(std::move(item)); }
-  std::vector<std::string> Take() { return std::move(items_); }
-
- private:
-  static constexpr uint32_t kEmptySlot = UINT32_MAX;
-
-  // At most half the table is used, so a probe ends soon.
-  static size_t TableSizeFor(size_t count) { return std::bit_ceil(std::max<size_t>(16, count * 2)); }
-
-  void Rehash(size_t size) {
-    if (size <= slots_.size()) return;
-    slots_.assign(size, kEmptySlot);
-    for (uint32_t n = 0; n < ends_.size(); ++n) {
-      size_t slot = hashes_[n] & (size - 1);
-      while (slots_[slot] != kEmptySlot) slot = (slot + 1) & (size - 1);
-      slots_[slot] = n;
-    }
-  }
-
-  std::string_view Key(size_t n) const {
-    const size_t begin = n == 0 ? 0 : ends_[n - 1];
-    return std::string_view(keys_).substr(begin, ends_[n] - begin);
-  }
-
-  std::vector<std::string> items_;
-  std::string keys_;
-  std::vector<size_t> ends_;
-  std::vector<size_t> hashes_;
-  std::vector<uint32_t> slots_;
-};
 
 bool IsBlank(std::string_view text) { return text::TrimSpaces(text).empty(); }
 

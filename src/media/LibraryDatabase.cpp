@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstring>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <unordered_set>
 
 #include "media/ByteReader.h"
+#include "media/KeyedValues.h"
 #include "media/LibraryValueText.h"
 #include "media/TagText.h"
 #include "shell/Text.h"
@@ -276,30 +276,24 @@ int32_t LibraryDatabase::FilterRecords(const std::string& column, const std::str
 }
 
 std::vector<std::string> LibraryDatabase::ListValues(const std::string& column, bool refine) const {
-  std::vector<std::string> items;
   const bool albums = column == "album";
-  if (albums && refine) items.emplace_back(kAllAlbumsItem);
+  KeyedValues values;
+  if (albums && refine) values.AddUnkeyed(std::string(kAllAlbumsItem));
   const auto id = ColumnId(column);
-  if (!id) return items;
-  // Keys are looked up by view and copied only when new.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-  std::unordered_set<std::string, KeyHash, std::equal_to<>> keys;
+  if (!id) return values.Take();
   std::string key;
   ForEachRecord(refine, [&](uint32_t first) {
     // A song written without the field (an untagged one) lists as "Unknown",
     // as an empty field does, so that its songs can be reached.
-    std::optional<std::string> text = ColumnText(first, *id);
-    std::string value = text ? std::move(*text) : std::string(kUnknownValue);
+    const std::optional<std::string> text = ColumnText(first, *id);
+    const std::string_view value = text ? std::string_view(*text) : kUnknownValue;
     WriteLibraryValueKey(value, *id != 0, key);
-    if (keys.find(std::string_view(key)) != keys.end()) return;
-    keys.emplace(key);
+    if (values.Has(key)) return;
     const std::optional<std::string> path = albums && *id != 0 ? ColumnText(first, 0) : std::nullopt;
-    items.push_back(path ? *path + "\n" + value : std::move(value));
+    if (path) values.Add(*path + "\n" + std::string(value), key);
+    else values.Add(value, key);
   });
-  return items;
+  return values.Take();
 }
 
 std::vector<std::string> LibraryDatabase::SearchRecords(const std::string& text, bool& refine) const {
