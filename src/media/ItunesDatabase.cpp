@@ -29,6 +29,27 @@ void SortTrackIds(std::vector<uint32_t>& ids) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
+// A set of track ids (sorted, each once) asked once for every track: a bit
+// an id when the ids are dense enough for the bits to take little more room
+// than the ids, as a playlist's mostly are, else a binary search.
+class TrackIdSet {
+ public:
+  explicit TrackIdSet(const std::vector<uint32_t>& sortedIds) : ids_(sortedIds) {
+    if (!ids_.empty() && ids_.back() / 64 <= 4 * ids_.size() + 1024) {
+      bits_.assign(ids_.back() / 64 + 1, 0);
+      for (uint32_t id : ids_) bits_[id / 64] |= uint64_t{1} << (id % 64);
+    }
+  }
+  bool Contains(uint32_t id) const {
+    if (!bits_.empty()) return id / 64 < bits_.size() && (bits_[id / 64] >> (id % 64) & 1) != 0;
+    return std::binary_search(ids_.begin(), ids_.end(), id);
+  }
+
+ private:
+  const std::vector<uint32_t>& ids_;
+  std::vector<uint64_t> bits_;
+};
+
 // The decimal track ids of a playlist's id list, sorted; words that are no
 // number of 32 bits are passed over. At most `limit` different ids are kept
 // (more cannot match more tracks than there are).
@@ -162,7 +183,11 @@ std::string ItunesDatabase::DrivePath(std::string_view location) const {
 std::string ItunesDatabase::DrivePrefix() const { return drive_ + ":"; }
 
 void ItunesDatabase::ToDrivePath(std::string& prefixedLocation) const {
-  std::replace(prefixedLocation.begin() + static_cast<std::ptrdiff_t>(drive_.size()) + 1, prefixedLocation.end(), ':', '\\');
+  // A location has a few separators in tens of characters: each is found
+  // by a search that looks at many bytes a step.
+  for (size_t at = prefixedLocation.find(':', drive_.size() + 1); at != std::string::npos;
+       at = prefixedLocation.find(':', at + 1))
+    prefixedLocation[at] = '\\';
 }
 
 template <typename Values>
@@ -225,9 +250,10 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
 std::vector<uint32_t> ItunesDatabase::TracksWithIds(const std::vector<uint32_t>& sortedIds) const {
   std::vector<uint32_t> found;
   const ByteReader bytes(data_);
+  const TrackIdSet wanted(sortedIds);
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-    if (id && std::binary_search(sortedIds.begin(), sortedIds.end(), *id)) found.push_back(static_cast<uint32_t>(track.at));
+    if (id && wanted.Contains(*id)) found.push_back(static_cast<uint32_t>(track.at));
   });
   return found;
 }
@@ -296,9 +322,10 @@ std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) 
   KeyedValues locations;
   locations.Reserve(ids.size() + 1);
   std::string key, location;
+  const TrackIdSet wanted(ids);
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-    if (!id || !std::binary_search(ids.begin(), ids.end(), *id)) return;
+    if (!id || !wanted.Contains(*id)) return;
     set_.push_back(static_cast<uint32_t>(track.at));
     ListTrackField(track, kLocation, locations, key, location);
   });
