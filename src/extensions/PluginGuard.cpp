@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,9 +213,14 @@ int PluginGuardSeconds(const std::string& text, int fallback) {
   return value;
 }
 
+// The coarse monotonic clock: the watchdog counts whole seconds, so a few
+// milliseconds of resolution lose nothing, and it is read from memory the
+// kernel keeps, where the fine clock asks the time source on every call (on
+// a virtual machine that is most of a plug-in call's own cost).
 int64_t PluginGuardNow() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 void StartPluginGuard(const PluginGuardSettings& settings) {

@@ -86,9 +86,11 @@ class GuardedPluginCall {
 // count each): 0 when no plug-in code is on the stack.
 int PluginCallDepth();
 
-// One watchdog look at the record at that steady-clock time (nanoseconds):
-// warns once per call past the warning time, raises SIGABRT past the limit.
+// One watchdog look at the record at that time of PluginGuardNow's clock
+// (nanoseconds): warns once per call past the warning time, raises SIGABRT
+// past the limit.
 void CheckPluginCall(int64_t nowNs);
+// The guard's clock: monotonic, to a few milliseconds.
 int64_t PluginGuardNow();
 
 // What the last runs' crashes left: files that crashed while loading or

@@ -22,6 +22,14 @@ namespace {
 class PluginTextSlot {
  public:
   explicit PluginTextSlot(const std::string& initial) : text_(initial) { Point(); }
+  // The caller's text read by the plug-in in place, without a copy; only for
+  // a text that nothing the plug-in may set off can change during the call.
+  // Setting it gives the slot a text of its own as ever.
+  struct Borrowed {};
+  PluginTextSlot(const std::string& given, Borrowed) {
+    ref_.value = given.c_str();
+    ref_.host_slot = this;
+  }
   PluginTextSlot(const PluginTextSlot&) = delete;
   PluginTextSlot& operator=(const PluginTextSlot&) = delete;
 
@@ -209,7 +217,9 @@ std::string PluginHost::returnlabel(int index, std::string& code, std::string& f
   const PluginObject* object = Object(index);
   auto member = object ? DW_PLUGIN_MEMBER(object->Table(), returnlabel) : nullptr;
   if (!member) return {};
-  PluginTextSlot codeSlot(code), formatSlot(format), answer({});
+  // A label's part and format are the label text's own, which no command
+  // reaches: they are lent, as every plug-in is asked every part.
+  PluginTextSlot codeSlot(code, PluginTextSlot::Borrowed{}), formatSlot(format, PluginTextSlot::Borrowed{}), answer({});
   GuardedPluginCall call(object->GuardSlot(), PluginCallMember::returnlabel);
   if (member(object->Instance(), codeSlot.Ref(), formatSlot.Ref(), answer.Ref()) != 0) return {};
   codeSlot.GiveBack(code);

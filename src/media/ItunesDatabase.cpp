@@ -1,10 +1,10 @@
 #include "media/ItunesDatabase.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 
 #include "media/ByteReader.h"
+#include "media/KeyedValues.h"
 #include "media/LibraryValueText.h"
 #include "media/TagText.h"
 #include "shell/Text.h"
@@ -21,62 +21,6 @@ constexpr size_t kItunesEntryTrackIdAt = 24;
 constexpr std::string_view kItunesUnknown = "Unknown";
 constexpr std::string_view kItunesAllAlbums = "-- All Albums --";
 
-// An ordered list whose items are unique by key. The keys lie end to end in
-// one buffer and an open-addressed table holds their numbers, so a list of
-// thousands of locations costs no allocation per key.
-class KeyedValues {
- public:
-  void Reserve(size_t count) {
-    items_.reserve(count);
-    ends_.reserve(count);
-    Rehash(TableSizeFor(count));
-  }
-
-  // The item is copied only when its key is new.
-  void Add(std::string_view item, std::string_view key) {
-    if (TableSizeFor(ends_.size() + 1) > slots_.size()) Rehash(TableSizeFor(ends_.size() + 1));
-    const size_t hash = std::hash<std::string_view>{}(key);
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask)
-      if (hashes_[slots_[slot]] == hash && Key(slots_[slot]) == key) return;
-    keys_.append(key);
-    ends_.push_back(keys_.size());
-    hashes_.push_back(hash);
-    slots_[slot] = static_cast<uint32_t>(ends_.size() - 1);
-    items_.emplace_back(item);
-  }
-  void AddUnkeyed(std::string item) { items_.push_back(std::move(item)); }
-  std::vector<std::string> Take() { return std::move(items_); }
-
- private:
-  static constexpr uint32_t kEmptySlot = UINT32_MAX;
-
-  // At most half the table is used, so a probe ends soon.
-  static size_t TableSizeFor(size_t count) { return std::bit_ceil(std::max<size_t>(16, count * 2)); }
-
-  void Rehash(size_t size) {
-    if (size <= slots_.size()) return;
-    slots_.assign(size, kEmptySlot);
-    for (uint32_t n = 0; n < ends_.size(); ++n) {
-      size_t slot = hashes_[n] & (size - 1);
-      while (slots_[slot] != kEmptySlot) slot = (slot + 1) & (size - 1);
-      slots_[slot] = n;
-    }
-  }
-
-  std::string_view Key(size_t n) const {
-    const size_t begin = n == 0 ? 0 : ends_[n - 1];
-    return std::string_view(keys_).substr(begin, ends_[n] - begin);
-  }
-
-  std::vector<std::string> items_;
-  std::string keys_;
-  std::vector<size_t> ends_;
-  std::vector<size_t> hashes_;
-  std::vector<uint32_t> slots_;
-};
-
 bool IsBlank(std::string_view text) { return text::TrimSpaces(text).empty(); }
 
 // Sorted, each id once: looked up by binary search.
@@ -84,6 +28,27 @@ void SortTrackIds(std::vector<uint32_t>& ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
+
+// A set of track ids (sorted, each once) asked once for every track: a bit
+// an id when the ids are dense enough for the bits to take little more room
+// than the ids, as a playlist's mostly are, else a binary search.
+class TrackIdSet {
+ public:
+  explicit TrackIdSet(const std::vector<uint32_t>& sortedIds) : ids_(sortedIds) {
+    if (!ids_.empty() && ids_.back() / 64 <= 4 * ids_.size() + 1024) {
+      bits_.assign(ids_.back() / 64 + 1, 0);
+      for (uint32_t id : ids_) bits_[id / 64] |= uint64_t{1} << (id % 64);
+    }
+  }
+  bool Contains(uint32_t id) const {
+    if (!bits_.empty()) return id / 64 < bits_.size() && (bits_[id / 64] >> (id % 64) & 1) != 0;
+    return std::binary_search(ids_.begin(), ids_.end(), id);
+  }
+
+ private:
+  const std::vector<uint32_t>& ids_;
+  std::vector<uint64_t> bits_;
+};
 
 // The decimal track ids of a playlist's id list, sorted; words that are no
 // number of 32 bits are passed over. At most `limit` different ids are kept
@@ -218,7 +183,11 @@ std::string ItunesDatabase::DrivePath(std::string_view location) const {
 std::string ItunesDatabase::DrivePrefix() const { return drive_ + ":"; }
 
 void ItunesDatabase::ToDrivePath(std::string& prefixedLocation) const {
-  std::replace(prefixedLocation.begin() + static_cast<std::ptrdiff_t>(drive_.size()) + 1, prefixedLocation.end(), ':', '\\');
+  // A location has a few separators in tens of characters: each is found
+  // by a search that looks at many bytes a step.
+  for (size_t at = prefixedLocation.find(':', drive_.size() + 1); at != std::string::npos;
+       at = prefixedLocation.find(':', at + 1))
+    prefixedLocation[at] = '\\';
 }
 
 template <typename Values>
@@ -281,9 +250,10 @@ int32_t ItunesDatabase::FilterTracks(int16_t type, const std::string& value, boo
 std::vector<uint32_t> ItunesDatabase::TracksWithIds(const std::vector<uint32_t>& sortedIds) const {
   std::vector<uint32_t> found;
   const ByteReader bytes(data_);
+  const TrackIdSet wanted(sortedIds);
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-    if (id && std::binary_search(sortedIds.begin(), sortedIds.end(), *id)) found.push_back(static_cast<uint32_t>(track.at));
+    if (id && wanted.Contains(*id)) found.push_back(static_cast<uint32_t>(track.at));
   });
   return found;
 }
@@ -352,9 +322,10 @@ std::vector<std::string> ItunesDatabase::ListPlaylists(const std::string& name) 
   KeyedValues locations;
   locations.Reserve(ids.size() + 1);
   std::string key, location;
+  const TrackIdSet wanted(ids);
   ForEachTrack(false, [&](const Chunk& track) {
     const auto id = bytes.U32LE(track.at + kItunesTrackIdAt);
-    if (!id || !std::binary_search(ids.begin(), ids.end(), *id)) return;
+    if (!id || !wanted.Contains(*id)) return;
     set_.push_back(static_cast<uint32_t>(track.at));
     ListTrackField(track, kLocation, locations, key, location);
   });

@@ -1,12 +1,14 @@
 #include "media/LibraryDatabase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <unordered_set>
 
 #include "media/ByteReader.h"
+#include "media/KeyedValues.h"
 #include "media/LibraryValueText.h"
 #include "media/TagText.h"
 #include "shell/Text.h"
@@ -129,6 +131,15 @@ std::optional<std::string> LibraryDatabase::ChainDamage(uint32_t first) const {
 
 namespace {
 
+// The little-endian number of four bytes the caller has checked are there,
+// read as one load.
+uint32_t ChainU32(const char* at) {
+  uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
+  return value;
+}
+
 // How many records of index entries 2 to held that lie inside the data have
 // a chain of fields that does not end as ChainDamage wants it to (the first
 // of them by entry in firstBroken).
@@ -137,21 +148,27 @@ size_t CountBrokenChains(std::string_view data, const std::vector<uint32_t>& ind
   // Each chain is a row of loads that each wait for the one before; several
   // chains walked side by side, a field of each in turn, keep the memory
   // busy instead of waiting on one load at a time. The checks are
-  // ChainDamage's.
+  // ChainDamage's, made on plain offsets: a field's header must lie inside
+  // the data and its bytes after it. Every record of a library is walked
+  // here, so a step is a few compares and two loads.
   constexpr int kLanes = 8;
   struct Lane {
     size_t entry;  // in the index
     uint32_t at;   // the field to look at next
     int walked;    // fields passed
   };
-  const ByteReader bytes(data);
+  const uint64_t size = data.size();
+  // Beyond this offset no field's header fits (none at all in a shorter data).
+  const uint64_t lastHeader = size >= kFieldHeaderBytes ? size - kFieldHeaderBytes : 0;
+  const bool anyHeader = size >= kFieldHeaderBytes;
+  const char* const base = data.data();
   Lane lanes[kLanes];
   size_t nextEntry = 2;
   // The next record inside the data into lane; false when none is left.
   auto take = [&](Lane& lane) {
     for (; nextEntry <= held; ++nextEntry) {
       const uint32_t at = index[nextEntry];
-      if (at <= kLastNonFieldOffset || !bytes.Has(at, kFieldHeaderBytes)) continue;
+      if (at <= kLastNonFieldOffset || !anyHeader || at > lastHeader) continue;
       lane = Lane{nextEntry++, at, 0};
       return true;
     }
@@ -164,21 +181,18 @@ size_t CountBrokenChains(std::string_view data, const std::vector<uint32_t>& ind
   while (active > 0) {
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
-      bool ended = lane.at <= kLastNonFieldOffset, bad = false;
-      if (!ended && lane.walked == LibraryDatabase::kMaxFieldsPerRecord) {
-        ended = bad = true;  // in a circle
-      } else if (!ended) {
-        const std::optional<uint32_t> size = bytes.U32LE(lane.at + kFieldSizeAt);
-        if (!bytes.Has(lane.at, kFieldHeaderBytes) || !size || !bytes.Has(lane.at + kFieldHeaderBytes, *size)) {
-          ended = bad = true;  // past the end
-        } else {
-          lane.at = *bytes.U32LE(lane.at + kFieldNextAt);
-          ++lane.walked;
-        }
-      }
+      const uint32_t at = lane.at;
+      bool ended = at <= kLastNonFieldOffset, bad = false;
       if (!ended) {
-        ++i;
-        continue;
+        if (lane.walked == LibraryDatabase::kMaxFieldsPerRecord || !anyHeader || at > lastHeader ||
+            ChainU32(base + at + kFieldSizeAt) > lastHeader - at) {
+          ended = bad = true;  // in a circle, or past the end
+        } else {
+          lane.at = ChainU32(base + at + kFieldNextAt);
+          ++lane.walked;
+          ++i;
+          continue;
+        }
       }
       if (bad) {
         ++broken;
@@ -262,30 +276,24 @@ int32_t LibraryDatabase::FilterRecords(const std::string& column, const std::str
 }
 
 std::vector<std::string> LibraryDatabase::ListValues(const std::string& column, bool refine) const {
-  std::vector<std::string> items;
   const bool albums = column == "album";
-  if (albums && refine) items.emplace_back(kAllAlbumsItem);
+  KeyedValues values;
+  if (albums && refine) values.AddUnkeyed(std::string(kAllAlbumsItem));
   const auto id = ColumnId(column);
-  if (!id) return items;
-  // Keys are looked up by view and copied only when new.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-  std::unordered_set<std::string, KeyHash, std::equal_to<>> keys;
+  if (!id) return values.Take();
   std::string key;
   ForEachRecord(refine, [&](uint32_t first) {
     // A song written without the field (an untagged one) lists as "Unknown",
     // as an empty field does, so that its songs can be reached.
-    std::optional<std::string> text = ColumnText(first, *id);
-    std::string value = text ? std::move(*text) : std::string(kUnknownValue);
+    const std::optional<std::string> text = ColumnText(first, *id);
+    const std::string_view value = text ? std::string_view(*text) : kUnknownValue;
     WriteLibraryValueKey(value, *id != 0, key);
-    if (keys.find(std::string_view(key)) != keys.end()) return;
-    keys.emplace(key);
+    if (values.Has(key)) return;
     const std::optional<std::string> path = albums && *id != 0 ? ColumnText(first, 0) : std::nullopt;
-    items.push_back(path ? *path + "\n" + value : std::move(value));
+    if (path) values.Add(*path + "\n" + std::string(value), key);
+    else values.Add(value, key);
   });
-  return items;
+  return values.Take();
 }
 
 std::vector<std::string> LibraryDatabase::SearchRecords(const std::string& text, bool& refine) const {

@@ -12,15 +12,19 @@ std::string LibraryValueKey(std::string_view value, bool stripRemark) {
 }
 
 void WriteLibraryValueKey(std::string_view value, bool stripRemark, std::string& key) {
-  std::string stripped;
+  // The remark is passed over in place: the key is written from the text
+  // before it and the text after it, with no copy of the value between.
+  std::string_view after;
   if (stripRemark) {
-    stripped = StripParentheses(value);
-    value = stripped;
+    const auto [before, rest] = SplitAroundParentheses(value);
+    value = before;
+    after = rest;
   }
-  key.resize(value.size());
+  key.resize(value.size() + after.size());
   size_t length = 0;
-  for (char c : value)
-    if (c != ' ') key[length++] = text::ToLowerAscii(c);
+  for (std::string_view piece : {value, after})
+    for (char c : piece)
+      if (c != ' ') key[length++] = text::ToLowerAscii(c);
   key.resize(length);
 }
 

@@ -18,11 +18,17 @@ size_t FindWithinLimit(std::string_view text, char c) {
 
 }  // namespace
 
-std::string StripParentheses(std::string_view text) {
+std::pair<std::string_view, std::string_view> SplitAroundParentheses(std::string_view text) {
   const size_t open = FindWithinLimit(text, '(');
+  if (open == std::string_view::npos) return {text, {}};
   const size_t close = FindWithinLimit(text, ')');
-  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return std::string(text);
-  return std::string(text.substr(0, open)) + std::string(text.substr(close + 1));
+  if (close == std::string_view::npos || open > close) return {text, {}};
+  return {text.substr(0, open), text.substr(close + 1)};
+}
+
+std::string StripParentheses(std::string_view text) {
+  const auto [before, after] = SplitAroundParentheses(text);
+  return std::string(before) + std::string(after);
 }
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 // "Best Of (Live)" can be told to be the same value.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dw {
 
@@ -11,5 +12,8 @@ namespace dw {
 // Otherwise the text unchanged. A bracket beyond the 32767th character
 // counts as absent.
 std::string StripParentheses(std::string_view text);
+// The same as the text before the cut and the text after it (empty when
+// nothing is cut), without a copy.
+std::pair<std::string_view, std::string_view> SplitAroundParentheses(std::string_view text);
 
 }  // namespace dw

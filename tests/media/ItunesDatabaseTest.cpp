@@ -92,6 +92,9 @@ TEST_F(ItunesDatabaseTest, TrackIdListsMatchWholeNumbersOnly) {
       {" 1 23 21", {}},
       {"x12 12y 99999999999 -2 7", {"Delta"}},  // words that are no 32-bit number are passed over
       {"", {}},
+      // Ids too far apart to be kept as bits are searched for instead.
+      {"4000000000 12", {"Alpha"}},
+      {"4294967295 7 123", {"Beta", "Delta"}},
   };
   for (const Case& c : cases) {
     db.ClearTrackSet();

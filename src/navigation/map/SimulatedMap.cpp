@@ -173,11 +173,15 @@ GeoPoint SimulatedMap::PointAt(double x, double y) const {
           centre_.lon + (x - width_ / 2.0) * kmPerPixel / kmPerLon};
 }
 
-std::pair<double, double> SimulatedMap::PixelAt(GeoPoint p) const {
-  const double pixelsPerKm = std::max(1, width_) / altitude_;
-  const double kmPerLon = kSimMapKmPerDegree * std::cos(centre_.lat * std::numbers::pi / 180.0);
-  return {width_ / 2.0 + (p.lon - centre_.lon) * kmPerLon * pixelsPerKm,
-          height_ / 2.0 - (p.lat - centre_.lat) * kSimMapKmPerDegree * pixelsPerKm};
+SimulatedMap::PixelScale SimulatedMap::Scale() const {
+  return {std::max(1, width_) / altitude_, kSimMapKmPerDegree * std::cos(centre_.lat * std::numbers::pi / 180.0)};
+}
+
+std::pair<double, double> SimulatedMap::PixelAt(GeoPoint p) const { return PixelAt(p, Scale()); }
+
+std::pair<double, double> SimulatedMap::PixelAt(GeoPoint p, const PixelScale& scale) const {
+  return {width_ / 2.0 + (p.lon - centre_.lon) * scale.kmPerLon * scale.pixelsPerKm,
+          height_ / 2.0 - (p.lat - centre_.lat) * kSimMapKmPerDegree * scale.pixelsPerKm};
 }
 
 std::pair<int32_t, int32_t> SimulatedMap::PixelOf(const MapLocation& place) {

@@ -166,6 +166,12 @@ class SimulatedMap : public MapControl, public ActiveMap {
   std::pair<double, double> PixelAt(GeoPoint p) const;
 
  private:
+  // What PixelAt scales by, worked out once for a frame's thousand points.
+  struct PixelScale {
+    double pixelsPerKm, kmPerLon;
+  };
+  PixelScale Scale() const;
+  std::pair<double, double> PixelAt(GeoPoint p, const PixelScale& scale) const;
   void RequireOpen() const;
   std::shared_ptr<const SimulatedLocation> PlaceLocation(const MapPlaceRow& row) const;
   void StartMap(int32_t region);

@@ -99,16 +99,33 @@ int RoundPixel(double v) {
   return static_cast<int>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
 }
 
-// One row of a thick line: the pixels from `lo` to before `hi`.
-struct MapSpan {
-  int lo, hi;
+// Pixels xa to before xb of a row. Eight are written at a time, a count the
+// compiler makes into wide stores: a level street's row is hundreds long.
+void FillSpan(uint32_t* row, int xa, int xb, uint32_t argb) {
+  uint32_t* at = row + xa;
+  size_t left = static_cast<size_t>(xb - xa);
+  for (; left >= 8; left -= 8, at += 8)
+    for (int k = 0; k < 8; ++k) at[k] = argb;
+  for (; left > 0; --left) *at++ = argb;
+}
+
+// The corners, from first to last, of the squares whose top row is one row.
+struct MapCornerRun {
+  int lo = 0, hi = -1;  // hi < lo: no square has its top on the row
 };
 
 // A thick line: the square of side `width` moved along it a pixel at a
 // step. The part of it off the surface is not walked. Each step moves the
-// square by at most a pixel, so on any row the squares make one span; every
-// row's span is gathered first and then filled once, instead of each pixel
-// being written by every square over it.
+// square by at most a pixel, and both corner coordinates only ever grow or
+// only ever shrink along the walk, so:
+//  - the steps whose squares share their top row are a run, whose corners
+//    lie between its first and its last; along a level line that run is
+//    found from where the line crosses the row's edge, not walked a step at
+//    a time;
+//  - a row of pixels is covered by the squares whose top lies in the
+//    `width` rows up to it, and their leftmost and rightmost corners are
+//    those of the first and last of those rows, so each row's span comes
+//    from two runs and is filled once.
 void MapLine(platform::Surface& s, std::pair<double, double> a, std::pair<double, double> b, int width,
              uint32_t argb) {
   auto [x0, y0] = a;
@@ -129,41 +146,53 @@ void MapLine(platform::Surface& s, std::pair<double, double> a, std::pair<double
   const double sx = x0 + t0 * dx, sy = y0 + t0 * dy, ex = x0 + t1 * dx, ey = y0 + t1 * dy;
   const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(ex - sx), std::fabs(ey - sy)))));
   const int half = width / 2;
-  // The square's corner at a fraction t of the walk.
-  auto corner = [&](double t, double from, double to) { return RoundPixel(from + t * (to - from)) - half; };
-  const int firstY = corner(0.0, sy, ey), lastY = corner(1.0, sy, ey);
-  const int top = std::max(0, std::min(firstY, lastY));
-  const int bottom = std::min(s.Height(), std::max(firstY, lastY) + width);
-  if (top >= bottom) return;
-  thread_local std::vector<MapSpan> spans;
-  spans.assign(static_cast<size_t>(bottom - top), MapSpan{s.Width(), 0});
-  // The squares from corner row y, whose corners lie from xa to xb.
-  auto cover = [&](int y, int xa, int xb) {
-    for (int row = std::max(top, y); row < std::min(bottom, y + width); ++row) {
-      MapSpan& span = spans[static_cast<size_t>(row - top)];
-      span.lo = std::min(span.lo, xa);
-      span.hi = std::max(span.hi, xb + width);
-    }
-  };
-  // Steps whose squares share their top row are taken together.
-  int rowY = firstY, rowLo = corner(0.0, sx, ex), rowHi = rowLo;
-  for (int i = 1; i <= steps; ++i) {
+  // The square's corner at step i of the walk.
+  auto corner = [&](int i, double from, double to) {
     const double t = static_cast<double>(i) / steps;
-    const int x = corner(t, sx, ex), y = corner(t, sy, ey);
-    if (y != rowY) {
-      cover(rowY, rowLo, rowHi);
-      rowY = y;
-      rowLo = rowHi = x;
-    } else {
-      rowLo = std::min(rowLo, x);
-      rowHi = std::max(rowHi, x);
+    return RoundPixel(from + t * (to - from)) - half;
+  };
+  const int firstY = corner(0, sy, ey), lastY = corner(steps, sy, ey);
+  const int minY = std::min(firstY, lastY), maxY = std::max(firstY, lastY);
+  const int top = std::max(0, minY);
+  const int bottom = std::min(s.Height(), maxY + width);
+  if (top >= bottom) return;
+  thread_local std::vector<MapCornerRun> runs;
+  runs.assign(static_cast<size_t>(maxY - minY + 1), MapCornerRun{});
+  const bool level = std::fabs(ey - sy) < std::fabs(ex - sx);
+  const double towardLast = ey > sy ? 0.5 : -0.5;
+  // Each corner is worked out once: the row of the step after a run is the
+  // next run's row, and a run of one step has one corner.
+  int y = firstY;
+  for (int i = 0; i <= steps;) {
+    int end = i;
+    if (level) {
+      // The step where the line leaves the row's pixel, near enough; the
+      // walk below settles it exactly.
+      const double guess =
+          ey == sy ? steps : std::floor((y + half + towardLast - sy) / (ey - sy) * steps);
+      end = guess >= steps ? steps : guess <= i ? i : static_cast<int>(guess);
+      while (end > i && corner(end, sy, ey) != y) --end;
     }
+    int nextY = y;
+    while (end < steps && (nextY = corner(end + 1, sy, ey)) == y) ++end;
+    const int xa = corner(i, sx, ex), xb = end == i ? xa : corner(end, sx, ex);
+    runs[static_cast<size_t>(y - minY)] = MapCornerRun{std::min(xa, xb), std::max(xa, xb)};
+    i = end + 1;
+    y = nextY;
   }
-  cover(rowY, rowLo, rowHi);
+  // Rounding can leave a row with no square's top on it where a steep line
+  // crosses zero: the first and last rows with one are taken instead.
+  auto empty = [&](int y) { return runs[static_cast<size_t>(y - minY)].hi < runs[static_cast<size_t>(y - minY)].lo; };
   for (int row = top; row < bottom; ++row) {
-    const MapSpan& span = spans[static_cast<size_t>(row - top)];
-    const int xa = std::max(0, span.lo), xb = std::min(s.Width(), span.hi);
-    if (xa < xb) std::fill(s.Row(row) + xa, s.Row(row) + xb, argb);
+    int from = std::max(minY, row - width + 1), to = std::min(maxY, row);
+    while (from <= to && empty(from)) ++from;
+    while (from <= to && empty(to)) --to;
+    if (from > to) continue;
+    const MapCornerRun& first = runs[static_cast<size_t>(from - minY)];
+    const MapCornerRun& last = runs[static_cast<size_t>(to - minY)];
+    const int xa = std::max(0, std::min(first.lo, last.lo));
+    const int xb = std::min(s.Width(), std::max(first.hi, last.hi) + width);
+    if (xa < xb) FillSpan(s.Row(row), xa, xb, argb);
   }
 }
 
@@ -185,28 +214,29 @@ void SimulatedMap::Draw(platform::Surface& into) const {
   const MapPalette& pal = style_ == 5 ? kNightMap : kDayMap;
   into.Fill(pal.land);
   if (!open_ || width_ <= 0 || height_ <= 0) return;
+  const PixelScale scale = Scale();
 
   for (const MapStreetRow& street : world_.streets)
     for (size_t i = 1; i < street.points.size(); ++i)
-      MapLine(into, PixelAt(street.points[i - 1]), PixelAt(street.points[i]), 9, pal.streetEdge);
+      MapLine(into, PixelAt(street.points[i - 1], scale), PixelAt(street.points[i], scale), 9, pal.streetEdge);
   for (const MapStreetRow& street : world_.streets)
     for (size_t i = 1; i < street.points.size(); ++i)
-      MapLine(into, PixelAt(street.points[i - 1]), PixelAt(street.points[i]), 6, pal.street);
+      MapLine(into, PixelAt(street.points[i - 1], scale), PixelAt(street.points[i], scale), 6, pal.street);
   for (const MapPlaceRow& place : world_.places) {
-    const auto [x, y] = PixelAt(place.at);
+    const auto [x, y] = PixelAt(place.at, scale);
     MapDot(into, x, y, 7, pal.place);
   }
 
   const auto& waypoints = route_->Waypoints;
   for (size_t i = 1; i < waypoints.size(); ++i)
-    MapLine(into, PixelAt(waypoints[i - 1].at), PixelAt(waypoints[i].at), 5, pal.route);
+    MapLine(into, PixelAt(waypoints[i - 1].at, scale), PixelAt(waypoints[i].at, scale), 5, pal.route);
 
   // The next direction: the selected one, else the first after the departure.
   const auto& directions = route_->Directions;
   const int32_t selected = route_->SelectedDirection();
   const size_t next = selected >= 1 ? static_cast<size_t>(selected - 1) : 1;
   if (next < directions.size()) {
-    const auto at = PixelAt(directions[next].at);
+    const auto at = PixelAt(directions[next].at, scale);
     MapDot(into, at.first, at.second, 13, pal.turn);
     if (next + 1 < waypoints.size())
       TurnArrow(into, at, BearingDegrees(waypoints[next].at, waypoints[next + 1].at), pal.turn);
@@ -214,11 +244,11 @@ void SimulatedMap::Draw(platform::Surface& into) const {
 
   if (route_->DirectionsInfo())
     for (size_t i = 0; i < directions.size(); ++i)
-      DirectionNote(into, PixelAt(directions[i].at), static_cast<int>(i + 1), directions[i].instruction, pal);
+      DirectionNote(into, PixelAt(directions[i].at, scale), static_cast<int>(i + 1), directions[i].instruction, pal);
 
   for (const auto& pin : pins_) {
     if (pin->Deleted) continue;
-    const auto [x, y] = PixelAt(pin->At);
+    const auto [x, y] = PixelAt(pin->At, scale);
     const size_t symbol = static_cast<size_t>(std::max<int16_t>(0, pin->Symbol));
     if (symbol >= 1 && symbol <= symbols_.size()) {
       const platform::Surface& pic = symbols_[symbol - 1];

@@ -318,6 +318,65 @@ TEST_F(SimulatedMapTest, AStreetAtAnyAngleIsOneUnbrokenBandAtLeastItsWidthAcross
   }
 }
 
+// A street is its square moved along it a pixel at a step, the edge's (9
+// pixels) under the street's own (6). Each row is filled once from runs of
+// steps worked out per row; the pixels must be exactly those the squares
+// stamped one by one cover, at every angle, steep or level, and at slopes
+// that cross a row only after hundreds of steps.
+TEST_F(SimulatedMapTest, AStreetCoversExactlyThePixelsOfItsSquareStampedAtEveryStep) {
+  // Square of side `width` at every step of the walk from a to b.
+  auto stamped = [](std::pair<double, double> a, std::pair<double, double> b, int width, int w, int h) {
+    std::vector<bool> covered(static_cast<size_t>(w * h), false);
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))));
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const int x0 = static_cast<int>(std::lround(a.first + t * dx)) - width / 2;
+      const int y0 = static_cast<int>(std::lround(a.second + t * dy)) - width / 2;
+      for (int y = std::max(0, y0); y < std::min(h, y0 + width); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x0 + width); ++x) covered[static_cast<size_t>(y * w + x)] = true;
+    }
+    return covered;
+  };
+  struct Slant {
+    double degrees, length;  // length in thousandths of a degree
+  };
+  const Slant slants[] = {{0, 4},  {0.3, 4}, {2, 4},  {13, 3},  {30, 4},  {45, 4},   {61, 2},  {80, 4},
+                          {89.7, 3}, {90, 4}, {104, 4}, {135, 4}, {151, 1}, {178.5, 4}, {200, 3}, {300, 2}};
+  for (const Slant& slant : slants) {
+    SCOPED_TRACE(std::to_string(slant.degrees) + " degrees");
+    const double r = slant.degrees * 3.14159265358979 / 180.0;
+    const double dlat = slant.length / 1000 * std::sin(r) / 2, dlon = slant.length / 1000 * std::cos(r) / 2;
+    const GeoPoint from{40.005 - dlat, -89.995 - dlon}, to{40.005 + dlat, -89.995 + dlon};
+    const std::string table = "street,Slant," + std::to_string(from.lat) + " " + std::to_string(from.lon) + "," +
+                              std::to_string(to.lat) + " " + std::to_string(to.lon) + "\n";
+    SimulatedMap one(ReadMapPlaceTable(text::SplitLines(table), "slant.csv"));
+    one.NewMap(1);
+    one.Place(0, 40, 800, 440);
+    one.GoTo(*one.LocationAt(40.005, -89.995, 2.5));
+    platform::Surface frame;
+    one.Draw(frame);
+    const auto& street = one.World().streets.at(0).points;
+    const auto a = one.PixelAt(street.at(0)), b = one.PixelAt(street.at(1));
+    const std::vector<bool> edge = stamped(a, b, 9, frame.Width(), frame.Height());
+    const std::vector<bool> inner = stamped(a, b, 6, frame.Width(), frame.Height());
+    const uint32_t land = frame.Pixel(0, 0);
+    const uint32_t middle = frame.Pixel(static_cast<int>(std::lround((a.first + b.first) / 2)),
+                                        static_cast<int>(std::lround((a.second + b.second) / 2)));
+    ASSERT_NE(middle, land) << "the street is drawn";
+    int wrong = 0;
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) {
+        const size_t at = static_cast<size_t>(y * frame.Width() + x);
+        const uint32_t pixel = frame.Pixel(x, y);
+        // The street's colour, else the edge's (neither land nor street), else land.
+        const bool right = inner[at] ? pixel == middle : edge[at] ? pixel != land && pixel != middle : pixel == land;
+        if (!right && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(SimulatedMapTest, APinShowsItsSymbolPictureAroundItsPoint) {
   platform::Surface arrow(9, 9, 0xFFFF00FF);
   for (int y = 2; y < 7; ++y)
