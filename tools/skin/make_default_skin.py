@@ -1324,7 +1324,15 @@ def video_player_screen():
     hole cover the same rectangle, so the video form's picture shows through; the
     position slider and the transport buttons lie in the strip below it."""
     items = sub_screen_frame("Video", title_button("B_FILMS", "load;video_browser.skin", "film", "Films"),
-                             bottom_bar=False, title_code="trackname") + [
+                             bottom_bar=False, title_code="trackname")
+    # With no film in the list the picture stays black and the title empty: the line
+    # under the title says where a film is chosen (no code tells an empty video list,
+    # and the hole shows the video form, not the screen, so the line cannot lie there).
+    for item in items:
+        if isinstance(item, Label) and item.ident == "L_TITLE":
+            item.rect = (144, 6, item.rect[2], 36)
+    items += [
+        Label("L_HINT", (144, 44, 288, 22), L_DIM, 14, "=No film? Films chooses one.", "left"),
         Deco(rect(0, VIDEO_STRIP_Y, W, H - VIDEO_STRIP_Y, BAR) + rect(0, VIDEO_STRIP_Y, W, 1, PANEL_EDGE)),
         AppArea(VIDEO_AREA, None),
         CutOut(VIDEO_AREA),
