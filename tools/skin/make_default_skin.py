@@ -736,7 +736,9 @@ def audio_screen():
     items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List"),
                              title_width=184) + [
         browse,
-        Label("L_HINT", (376, 262, 288, 28), L_DIM, 16, "=Empty list? Browse chooses music.", "center"),
+        # 14 pt over 360 px: the line at 16 pt in 288 px lost both its ends. Its box reaches
+        # into the times' boxes but not their texts ("00:00:00" at most).
+        Label("L_HINT", (340, 262, 360, 28), L_DIM, 14, "=Empty list? Browse chooses music.", "center"),
         Indicator("I_COVER", (24, 88, 216, 216), "albumart", "cover"),
         Label("L_TRACK", (256, 88, 448, 44), L_TEXT, 26, "trackname", "scroll-left", bold=True),
         Indicator("I_STATUS", (720, 88, 64, 64), "status", "picture"),
