@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/bus/BusClient.h"
@@ -74,7 +75,34 @@ class ProgramLauncher {
   ProgramLauncher(const ProgramLauncher&) = delete;
   ProgramLauncher& operator=(const ProgramLauncher&) = delete;
   // A program still running when the test ends is killed, never left behind.
-  ~ProgramLauncher() { Kill(); }
+  ~ProgramLauncher() {
+    Kill();
+    PassOnSanitizerReport();
+  }
+
+  // Told the sanitizer report a program of a sanitizer build left in its
+  // stderr (a leak found at its end, a memory fault, undefined behaviour):
+  // the tests fail on it (support/SanitizerReportCheck.cpp); in a program
+  // that sets nothing, such as a benchmark, it goes unheard.
+  static std::function<void(const std::string& report)>& SanitizerReportHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+  }
+  // The run under way (or, before the first, the next) is meant to leave a
+  // report: the leak check's own test.
+  void ExpectSanitizerReport() { reportExpected_ = true; }
+  // The sanitizer's report in the program's stderr, from its first line
+  // (at most 8 KiB); empty when there is none.
+  std::string SanitizerReport() const {
+    const std::string err = dir.Read("stderr.txt");
+    size_t first = std::string::npos;
+    for (const char* start : {"ERROR: LeakSanitizer", "ERROR: AddressSanitizer", "runtime error:"})
+      first = std::min(first, err.find(start));
+    if (first == std::string::npos) return {};
+    first = err.rfind('\n', first);
+    first = first == std::string::npos ? 0 : first + 1;
+    return err.substr(first, 8192);
+  }
 
   std::string Folder() const { return dir.Path(); }
   std::string File(const std::string& name) const { return dir / name; }
@@ -152,6 +180,7 @@ class ProgramLauncher {
   bool Launch(const Options& options) {
     Prepare(options);
     Kill();  // one program at a time: one still running is ended first
+    PassOnSanitizerReport();  // the last run's stderr is written over
     std::vector<std::string> env = Environment();
     if (options.busInput) SetEnv(env, "DW_BUS_INPUT=1");
     for (const std::string& entry : options.env) SetEnv(env, entry);
@@ -400,12 +429,18 @@ class ProgramLauncher {
       Ended(std::chrono::seconds(10));
     }
   }
+  void PassOnSanitizerReport() {
+    if (pid_ <= 0 || std::exchange(reportExpected_, false)) return;
+    const std::string report = SanitizerReport();
+    if (!report.empty() && SanitizerReportHook()) SanitizerReportHook()(report);
+  }
 
   const int phonePort_ = ClosedLoopbackPort();
   Layout layout_ = Layout::ProgramFolder;
   bool prepared_ = false;
   pid_t pid_ = -1;
   std::optional<int> status_;
+  bool reportExpected_ = false;
 };
 
 }  // namespace dw::test

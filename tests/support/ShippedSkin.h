@@ -153,6 +153,21 @@ inline std::optional<platform::Rect> ShippedSkinItem(const std::string& skinFile
   return std::nullopt;
 }
 
+// The shipped skin's dim text (hints, times, secondary lines).
+inline constexpr uint32_t kShippedDimRgb = 0x8D97A5;
+
+// The value code (the 11th field, without its quotes) of a label of the shipped skin.
+inline std::string ShippedLabelCode(const std::string& skinFile, const std::string& ident) {
+  for (const std::string& line : ShippedSkinLines(skinFile)) {
+    if (!line.starts_with(ident + ",")) continue;
+    size_t at = 0;
+    for (int field = 0; field < 10 && at != std::string::npos; ++field) at = line.find(',', at + 1);
+    if (at == std::string::npos || at + 2 >= line.size() || line[at + 1] != '"') return {};
+    return line.substr(at + 2, line.find('"', at + 2) - at - 2);
+  }
+  return {};
+}
+
 // The rectangles of every item line of a kind ('L' labels, 'B' buttons).
 inline std::vector<platform::Rect> ShippedSkinItems(const std::string& skinFile, char kind) {
   std::vector<platform::Rect> rects;

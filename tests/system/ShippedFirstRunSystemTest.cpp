@@ -29,21 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kDimRgb = 0x8D97A5;
 constexpr const char* kTwoStations = "8790|80|1\r\n10110|90|1|D303|ALPHA FM|Alpha FM - the hits|10\r\n";
 constexpr const char* kSatellites = "xmport=1\r\nxmsimulated=true\r\nsrport=2\r\nsrsimulated=true\r\n";
-
-// The value code (the 11th field, without its quotes) of a label of the shipped skin.
-std::string ShippedLabelCode(const std::string& skinFile, const std::string& ident) {
-  for (const std::string& line : ShippedSkinLines(skinFile)) {
-    if (!line.starts_with(ident + ",")) continue;
-    size_t at = 0;
-    for (int field = 0; field < 10 && at != std::string::npos; ++field) at = line.find(',', at + 1);
-    if (at == std::string::npos || at + 2 >= line.size() || line[at + 1] != '"') return {};
-    return line.substr(at + 2, line.find('"', at + 2) - at - 2);
-  }
-  return {};
-}
 
 class ShippedFirstRunSystemTest : public ::testing::Test {
  protected:
@@ -210,9 +197,9 @@ TEST_F(ShippedFirstRunSystemTest, AFirstPlayLeadsToTheBrowser) {
   const std::optional<platform::Rect> hint = ShippedSkinItem("audio_player.skin", "L_HINT");
   ASSERT_TRUE(hint) << "the Music screen says nothing of where music is chosen";
   EXPECT_NE(ShippedLabelCode("audio_player.skin", "L_HINT").find("Browse"), std::string::npos);
-  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, *hint, kDimRgb, 30) > 50; });
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, *hint, kShippedDimRgb, 30) > 50; });
   ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, *hint, kDimRgb, 30), 50) << "the line is not shown";
+  EXPECT_GT(PixelsNear(*frame, *hint, kShippedDimRgb, 30), 50) << "the line is not shown";
   Tap("audio_player.skin", "B_PLAY");
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(Info("status", "STOP"), "STOP") << "an empty list plays nothing";
@@ -302,9 +289,9 @@ TEST_F(ShippedFirstRunSystemTest, TheWebScreenSaysWhenNoBrowserIsSetUp) {
   ASSERT_TRUE(ShippedScreenShown(p, "web")) << p.LogText();
   // The note's line under the caption, in the browser's rectangle.
   const platform::Rect note{8, 254, 616, 10};
-  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, note, kDimRgb, 30) > 150; });
+  auto frame = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, note, kShippedDimRgb, 30) > 150; });
   ASSERT_TRUE(frame);
-  EXPECT_GT(PixelsNear(*frame, note, kDimRgb, 30), 150) << "no word on the missing browser";
+  EXPECT_GT(PixelsNear(*frame, note, kShippedDimRgb, 30), 150) << "no word on the missing browser";
   for (const char* button : {"B_WEBBACK", "B_WEBFORWARD", "B_WEBUP", "B_WEBDOWN"}) Tap("wbrowser.skin", button);
   Tap("wbrowser.skin", "B_HOME");
   ASSERT_TRUE(ShippedScreenShown(p, "menu")) << p.LogText();

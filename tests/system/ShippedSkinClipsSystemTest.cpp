@@ -1,8 +1,8 @@
 // What a driver reads on the shipped skin's frames, in the real program,
 // headless: texts that must stand apart do (the plug-ins count and the
 // clock, the RDS station name and text), texts that must be read whole are
-// (the XM list name, the channel rows), and the weather's temperatures carry
-// their degree sign.
+// (the XM list name, the channel rows, the lines of an empty music or video
+// list), and the weather's temperatures carry their degree sign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/pixels/Rect.h"
 #include "platform/pixels/Surface.h"
@@ -149,6 +150,31 @@ TEST_F(ShippedSkinClipsSystemTest, TheXmListNameAndChannelRowsShowWhole) {
     }
     if (amber > list.w / 3) continue;
     EXPECT_FALSE(TextInRow(*frame, y, list.x + list.w - 8, list.x + list.w)) << "a row is cut at y " << y;
+  }
+}
+
+// The lines that say where music or a film is chosen while there is none
+// show whole: no text in the last two columns of their box (a centred line
+// in the first two either), where a line wider than its box is cut.
+TEST_F(ShippedSkinClipsSystemTest, TheEmptyListLinesShowWhole) {
+  struct Line {
+    const char* file;
+    const char* command;
+    const char* screen;
+    bool centred;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const Line& line : {Line{"audio_player.skin", "load;audio_player.skin", "audio", true},
+                           Line{"video_player.skin", "load;video_player.skin", "video", false}}) {
+    SCOPED_TRACE(line.file);
+    ASSERT_NO_FATAL_FAILURE(Open(line.command, line.screen));
+    const Rect box = Item(line.file, "L_HINT");
+    const int top = box.y, bottom = box.y + box.h, right = box.x + box.w;
+    const auto frame = p.FrameWhen([&](const Surface& f) { return TextInColumn(f, box.x + box.w / 2, top, bottom); });
+    ASSERT_TRUE(frame) << "the line does not show";
+    std::vector<int> edges = {right - 2, right - 1};
+    if (line.centred) edges.insert(edges.end(), {box.x, box.x + 1});
+    for (int x : edges) EXPECT_FALSE(TextInColumn(*frame, x, top, bottom)) << "the line is cut at x " << x;
   }
 }
 

@@ -3,7 +3,8 @@
 // folder through the screen's hole, the film browser chooses a film and goes
 // back to it, zoom shows its caption, hidden controls give the film the
 // whole display and a tap brings them back, the position slider seeks,
-// "stop" and "exit" end it. Bad input still shows the screens.
+// "stop" and "exit" end it. Bad input still shows the screens, and with no
+// film they say so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,6 +303,16 @@ TEST_P(ShippedVideoBadInputTest, TheScreensStillShowWithoutAnError) {
   Start(c.name == std::string("missing") ? p.File("no-such-folder") : films);
   ASSERT_TRUE(Tap("menu.skin", "B_VIDEO"));
   ASSERT_TRUE(StripShown(true)) << p.LogText();
+  // The picture stays black and the title empty: the line under the title
+  // says that there is no film and that Films chooses one.
+  const std::optional<platform::Rect> hint = ShippedSkinItem("video_player.skin", "L_HINT");
+  ASSERT_TRUE(hint) << "the video screen says nothing of a missing film";
+  const std::string said = ShippedLabelCode("video_player.skin", "L_HINT");
+  EXPECT_NE(said.find("No film"), std::string::npos) << said;
+  EXPECT_NE(said.find("Films"), std::string::npos) << said;
+  auto shown = p.FrameWhen([&](const platform::Surface& f) { return PixelsNear(f, *hint, kShippedDimRgb, 30) > 50; });
+  ASSERT_TRUE(shown);
+  EXPECT_GT(PixelsNear(*shown, *hint, kShippedDimRgb, 30), 50) << "the line is not shown";
   ASSERT_TRUE(Tap("video_player.skin", "B_FILMS"));
   ASSERT_TRUE(ShippedScreenShown(p, "vbrowser")) << p.LogText();
   ASSERT_TRUE(Tap("video_browser.skin", "B_NOWSHOWING"));

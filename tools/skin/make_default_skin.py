@@ -736,7 +736,9 @@ def audio_screen():
     items = sub_screen_frame("Now Playing", title_button("B_LIST", "load;playlist.skin", "list", "List"),
                              title_width=184) + [
         browse,
-        Label("L_HINT", (376, 262, 288, 28), L_DIM, 16, "=Empty list? Browse chooses music.", "center"),
+        # 14 pt over 360 px: the line at 16 pt in 288 px lost both its ends. Its box reaches
+        # into the times' boxes but not their texts ("00:00:00" at most).
+        Label("L_HINT", (340, 262, 360, 28), L_DIM, 14, "=Empty list? Browse chooses music.", "center"),
         Indicator("I_COVER", (24, 88, 216, 216), "albumart", "cover"),
         Label("L_TRACK", (256, 88, 448, 44), L_TEXT, 26, "trackname", "scroll-left", bold=True),
         Indicator("I_STATUS", (720, 88, 64, 64), "status", "picture"),
@@ -1324,7 +1326,15 @@ def video_player_screen():
     hole cover the same rectangle, so the video form's picture shows through; the
     position slider and the transport buttons lie in the strip below it."""
     items = sub_screen_frame("Video", title_button("B_FILMS", "load;video_browser.skin", "film", "Films"),
-                             bottom_bar=False, title_code="trackname") + [
+                             bottom_bar=False, title_code="trackname")
+    # With no film in the list the picture stays black and the title empty: the line
+    # under the title says where a film is chosen (no code tells an empty video list,
+    # and the hole shows the video form, not the screen, so the line cannot lie there).
+    for item in items:
+        if isinstance(item, Label) and item.ident == "L_TITLE":
+            item.rect = (144, 6, item.rect[2], 36)
+    items += [
+        Label("L_HINT", (144, 44, 288, 22), L_DIM, 14, "=No film? Films chooses one.", "left"),
         Deco(rect(0, VIDEO_STRIP_Y, W, H - VIDEO_STRIP_Y, BAR) + rect(0, VIDEO_STRIP_Y, W, 1, PANEL_EDGE)),
         AppArea(VIDEO_AREA, None),
         CutOut(VIDEO_AREA),

@@ -99,7 +99,9 @@ shoot() {  # screen file, picture name
 
 shoot menu.skin menu
 shoot more.skin more
-shoot weather.skin weather
+# The weather sample is read once the screen shows: its texts wait for the
+# next refresh, later than a second on a busy machine.
+dump_delay=3 shoot weather.skin weather
 shoot wbrowser.skin web
 shoot audio_player.skin audio_player
 shoot playlist.skin playlist
