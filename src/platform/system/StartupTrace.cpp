@@ -133,11 +133,14 @@ struct Recorder {
     Print(line);
     // A page touched first costs a fault (tens of microseconds on a
     // virtual machine): large fresh buffers show here.
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
+    rusage all{}, own{};
+    ::getrusage(RUSAGE_SELF, &all);
+    ::getrusage(RUSAGE_THREAD, &own);
     std::snprintf(line, sizeof line,
-                  "  since exec: processor time %.1f ms on this thread, %.1f ms on all threads; %ld page faults",
-                  ThreadCpuMs(), CpuMs(CLOCK_PROCESS_CPUTIME_ID), usage.ru_minflt + usage.ru_majflt);
+                  "  since exec: processor time %.1f ms on this thread, %.1f ms on all threads; page faults %ld on "
+                  "this thread, %ld on all",
+                  ThreadCpuMs(), CpuMs(CLOCK_PROCESS_CPUTIME_ID), own.ru_minflt + own.ru_majflt,
+                  all.ru_minflt + all.ru_majflt);
     Print(line);
   }
 };

@@ -96,7 +96,7 @@ TEST_F(StartupTraceTest, PrintsStepsInTheOrderTheyBeganNestedOnesIndentedAndTheL
   // The whole process's processor time at the end point: at least the
   // settings step's, and the page faults counted.
   EXPECT_EQ(out[9].rfind("  since exec: processor time ", 0), 0u) << out[9];
-  EXPECT_NE(out[9].find(" page faults"), std::string::npos) << out[9];
+  EXPECT_NE(out[9].find("; page faults "), std::string::npos) << out[9];
 
   // Once finished it is off: nothing more is recorded or printed.
   EXPECT_FALSE(StartupTrace::On());
