@@ -2,16 +2,29 @@
 // on every tick), each set against a yardstick measured in the same run:
 //  - GetTrackPosition reads mpv every call: against one bare
 //    mpv_get_property of "time-pos" (counter "ratio").
-//  - GetPlaylistPos and Status answer from the adapter's own state, which
-//    its commands and mpv's events keep. "Cached": the answer alone, against
+//  - GetPlaylistPos and Status never ask mpv: the adapter keeps both in its
+//    own state, which it changes as it tells mpv (a pause, a file loaded)
+//    and which mpv's events correct. "Cached": the answer alone, against
 //    the least a held answer costs (a copy of a held value of the same type,
-//    read through a pointer the compiler cannot follow); "cold": the answer
-//    right after the adapter changed it through mpv (a pause or play, a move
-//    to the next song) and the loop drained what mpv said, against the same
-//    change made and drained on a bare mpv handle and the answer held
-//    (counter "ratio" in both): an answer that reached mpv again would add a
-//    round trip to mpv's thread. bare_read_ns is the bare read of "time-pos"
-//    for scale.
+//    read through a pointer the compiler cannot follow). "Cold": the answer
+//    right after a change, so what keeping the state costs: the adapter's
+//    change through mpv (a pause or play, a move to the next song), the
+//    loop's turn that drains what mpv said and the answer, against a bare
+//    handle told the same with the same calls (synchronous or not, as the
+//    adapter makes them) and drained by an event loop of its own in the
+//    same way (only when mpv's wake-up says something is queued), the
+//    answer held. Counter "ratio" in both; bare_read_ns is the bare read of
+//    "time-pos" for scale.
+//    Until 18 December the cold yardstick asked mpv_wait_event after every
+//    change, which costs tens of microseconds on a busy machine with nothing
+//    queued, and waited for loadfile's reply (mpv_command), where the
+//    adapter's loop drains only once woken and queues the file without
+//    waiting: the adapter then seemed 0.46 (song) and 0.19 (pause) of mpv's
+//    own cost, with the yardstick doing work the adapter never does. Told
+//    alike, a pause costs what mpv's own does (0.82 to 1.19, load 37 to 51)
+//    and a move to the next song 1.28 to 1.44: the adapter also builds the
+//    load as a map with its options and watches the file's duration, so a
+//    new file brings its loop one event more to drain.
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
 #include <unistd.h>
@@ -113,49 +126,59 @@ class PausedPlayer {
   std::unique_ptr<dw::MpvPlayer> player_;
 };
 
-// A bare handle set up as the adapter's is, holding the first file paused:
-// the yardstick of the cold answers does on it what the adapter does.
+// A bare handle set up and watched as the adapter's is, holding the first
+// file paused: the yardstick of the cold answers tells it what the adapter
+// tells mpv, with the same calls, and its loop drains it the same way.
 class BareMpv {
  public:
   explicit BareMpv(const std::string& file) {
-    handle_ = dw::OpenMpvHandle(&mpv_);
-    if (!handle_) return;
+    if (!dw::OpenWatchedMpv(loop_, [this] { Drain(); }, mpv_)) return;
     Load(file);
-    for (int i = 0; i < 500 && Duration() <= 0; ++i) {
-      Drain();
-      usleep(10000);
-    }
+    for (int i = 0; i < 500 && Duration() <= 0; ++i) loop_.RunFor(std::chrono::milliseconds(10));
     SetPause(true);
+    loop_.RunFor(std::chrono::milliseconds(100));
   }
-  ~BareMpv() {
-    if (handle_) mpv_->terminate_destroy(handle_);
-  }
-  bool Ready() const { return handle_ != nullptr; }
+  ~BareMpv() { dw::CloseWatchedMpv(loop_, mpv_); }
+  bool Ready() const { return mpv_.handle != nullptr; }
+  // The adapter's rule: at once while no file opens, without waiting while
+  // one does.
   void SetPause(bool on) {
     int flag = on ? 1 : 0;
-    mpv_->set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    if (opening_) mpv_.mpv->set_property_async(mpv_.handle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    else mpv_.mpv->set_property(mpv_.handle, "pause", MPV_FORMAT_FLAG, &flag);
   }
+  // Queued without waiting for mpv's reply, as the adapter loads a file.
   void Load(const std::string& file) {
     const char* args[] = {"loadfile", file.c_str(), "replace", nullptr};
-    mpv_->command(handle_, args);
+    if (mpv_.mpv->command_async(mpv_.handle, 0, args) >= 0) opening_ = true;
   }
-  // What mpv has said, taken as the adapter's loop takes it.
-  void Drain() {
-    for (int i = 0; i < 256; ++i)
-      if (mpv_->wait_event(handle_, 0)->event_id == MPV_EVENT_NONE) return;
-  }
+  // One turn of the loop: mpv's events are drained only when it woke it.
+  void Turn() { loop_.DoEvents(); }
+  void Settle(std::chrono::milliseconds d) { loop_.RunFor(d); }
 
  private:
+  void Drain() {
+    dw::ClearWake(mpv_.wakeFd);
+    for (int i = 0; i < 256; ++i) {
+      const mpv_event* e = mpv_.mpv->wait_event(mpv_.handle, 0);
+      if (e->event_id == MPV_EVENT_NONE) return;
+      if (e->event_id == MPV_EVENT_START_FILE || e->event_id == MPV_EVENT_END_FILE) opening_ = false;
+    }
+    dw::WakeLoop(reinterpret_cast<void*>(static_cast<intptr_t>(mpv_.wakeFd)));  // more are waiting
+  }
   double Duration() {
     double d = 0;
-    mpv_->get_property(handle_, "duration", MPV_FORMAT_DOUBLE, &d);
+    mpv_.mpv->get_property(mpv_.handle, "duration", MPV_FORMAT_DOUBLE, &d);
     return d;
   }
-  const dw::platform::MpvLibrary* mpv_ = nullptr;
-  mpv_handle* handle_ = nullptr;
+  dw::platform::SystemClock clock_;
+  dw::platform::EventLoop loop_{clock_};
+  dw::WatchedMpv mpv_;
+  bool opening_ = false;
 };
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kSettle = std::chrono::milliseconds(5);
 double Ns(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); }
 
 // Nanoseconds per call of fn over n calls.
@@ -233,7 +256,11 @@ void RunCached(benchmark::State& state, Answer answer, Held held) {
 }
 
 // The adapter's change through mpv, the loop's drain and its answer, step
-// after step, against the same on a bare handle; the two take turns.
+// after step, against the same on a bare handle; the two take turns. Each
+// change finds both settled, as a press would (untimed, both loops run a
+// while): changes back to back, thousands a second, pile loads up in mpv
+// until the adapter, told of files that ended unplayed, stops, and then a
+// move to the next song never reaches mpv.
 void RunCold(benchmark::State& state, const std::function<void(PausedPlayer&, int)>& ours,
              const std::function<void(BareMpv&, PausedPlayer&, int)>& yardstick) {
   PausedPlayer paused;
@@ -262,6 +289,14 @@ void RunCold(benchmark::State& state, const std::function<void(PausedPlayer&, in
           yardstickNs += Ns(t0, Clock::now());
         });
     ++step;
+    state.PauseTiming();
+    paused.Loop().RunFor(kSettle);
+    bare.Settle(kSettle);
+    state.ResumeTiming();
+  }
+  if (paused.Player().Status() == "STOPPED") {
+    state.SkipWithError("the player stopped: the changes no longer reached mpv");
+    return;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ns"] = oursNs / n;
@@ -296,7 +331,7 @@ void BM_Status_Cold(benchmark::State& s) {
       [](BareMpv& bare, PausedPlayer&, int step) {
         static const std::string kAnswers[] = {"PLAYING", "PAUSED"};
         bare.SetPause(step % 2 != 0);
-        bare.Drain();
+        bare.Turn();
         benchmark::DoNotOptimize(Held(kAnswers[step % 2]));
       });
 }
@@ -316,7 +351,7 @@ void BM_GetPlaylistPos_Cold(benchmark::State& s) {
         const int32_t index = step % 2 == 0 ? 1 : 0;
         bare.SetPause(false);
         bare.Load(paused.File(index));
-        bare.Drain();
+        bare.Turn();
         benchmark::DoNotOptimize(Held(index));
       });
 }
@@ -326,5 +361,6 @@ void BM_GetPlaylistPos_Cold(benchmark::State& s) {
 BENCHMARK(BM_GetTrackPosition);
 BENCHMARK(BM_GetPlaylistPos_Cached);
 BENCHMARK(BM_Status_Cached);
-BENCHMARK(BM_GetPlaylistPos_Cold);
-BENCHMARK(BM_Status_Cold);
+// Each step waits a settling while untimed: a fixed count keeps the run short.
+BENCHMARK(BM_GetPlaylistPos_Cold)->Iterations(400);
+BENCHMARK(BM_Status_Cold)->Iterations(400);

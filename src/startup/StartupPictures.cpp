@@ -29,19 +29,40 @@ std::vector<std::string> StartupSkinFiles(const std::string& skinFolder, const s
 }
 
 StartupPictures::StartupPictures(const std::string& skinFolder, int16_t fastmode,
-                                 const std::vector<std::string>& preload) {
+                                 const std::vector<std::string>& preload)
+    : skinFolder_(skinFolder) {
   if (fastmode != -1) return;
-  for (const std::string& skinFile : StartupSkinFiles(skinFolder, preload))
-    if (auto names = SkinPictureNames(skinFolder, skinFile))
-      for (std::string& file : AlphaLayerFiles(skinFolder, skinFile, *names))
-        if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(std::move(file));
-  prefetch_ = std::make_unique<platform::PicturePrefetch>(files_, platform::PictureMode::Alpha);
+  std::vector<std::string> skinFiles = StartupSkinFiles(skinFolder, preload);
+  preloadFiles_.assign(skinFiles.begin() + 1, skinFiles.end());
+  skinFiles.resize(1);
+  menuPrefetch_ = Decode(skinFiles);
 }
 
-StartupPictures::~StartupPictures() = default;
+StartupPictures::~StartupPictures() {
+  preloadPrefetch_.reset();
+  menuPrefetch_.reset();
+}
+
+void StartupPictures::DecodePreloads() {
+  if (!menuPrefetch_ || preloadPrefetch_) return;
+  preloadPrefetch_ = Decode(preloadFiles_);
+}
+
+std::unique_ptr<platform::PicturePrefetch> StartupPictures::Decode(const std::vector<std::string>& skinFiles) {
+  std::vector<std::string> files;
+  for (const std::string& skinFile : skinFiles)
+    if (auto names = SkinPictureNames(skinFolder_, skinFile))
+      for (std::string& file : AlphaLayerFiles(skinFolder_, skinFile, *names))
+        if (std::find(files_.begin(), files_.end(), file) == files_.end()) {
+          files.push_back(file);
+          files_.push_back(std::move(file));
+        }
+  return std::make_unique<platform::PicturePrefetch>(files, platform::PictureMode::Alpha);
+}
 
 void StartupPictures::Finish() {
-  if (prefetch_) prefetch_->Finish();
+  if (menuPrefetch_) menuPrefetch_->Finish();
+  if (preloadPrefetch_) preloadPrefetch_->Finish();
 }
 
 }  // namespace dw

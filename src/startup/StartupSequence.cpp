@@ -400,6 +400,9 @@ class StartupSequence {
       pictures_.reset();
       return;
     }
+    // The menu has taken its pictures: the workers decode the preloaded
+    // screens' beside the rest of the start-up.
+    if (pictures_) pictures_->DecodePreloads();
     LeaveForAfterFirstFrame("Preload", [files, pictures = std::move(pictures_)]() mutable {
       for (const std::string& entry : files) {
         if (platform::StopRequested()) break;

@@ -55,11 +55,15 @@ TEST_F(StartupPicturesTest, TheScreensTakeTheLayersDecodedAhead) {
 
   for (int16_t fastmode : {0, 1, -2}) EXPECT_TRUE(StartupPictures(skinFolder, fastmode, preload).Files().empty());
 
+  // The menu's layers at once, the preloaded screens' when asked for.
   StartupPictures ahead(skinFolder, -1, preload);
   Names want;
-  for (const char* name : {"m_base.png", "m_off.png", "m_down.png", "m_on.png", "a_base.png", "a_down.png",
-                           "a_on.png"})
-    want.push_back(skinFolder + name);
+  for (const char* name : {"m_base.png", "m_off.png", "m_down.png", "m_on.png"}) want.push_back(skinFolder + name);
+  EXPECT_EQ(ahead.Files(), want);
+  ahead.DecodePreloads();
+  for (const char* name : {"a_base.png", "a_down.png", "a_on.png"}) want.push_back(skinFolder + name);
+  EXPECT_EQ(ahead.Files(), want);
+  ahead.DecodePreloads();  // once
   EXPECT_EQ(ahead.Files(), want);
   ahead.Finish();
   // Painted over since: a screen showing the first colours took the

@@ -1,5 +1,6 @@
 #include "platform/system/StartupTrace.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -20,10 +21,22 @@ using TraceClock = std::chrono::steady_clock;
 
 constexpr auto kShortest = std::chrono::microseconds(100);
 
+// Processor time of the calling thread (or of the whole process) in
+// milliseconds: beside the wall time it tells work from waiting (for a
+// worker, a lock or, on a busy machine, a free core).
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  if (::clock_gettime(clock, &t) != 0) return 0;
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
 struct Entry {
   std::string name;
   TraceClock::time_point start;
   TraceClock::duration length{};
+  double cpuStart = 0;
+  double cpu = 0;
   int depth = 0;
   bool mark = false;
 };
@@ -75,7 +88,7 @@ struct Recorder {
 
   void PrintAll(std::string_view endPoint) const {
     char line[512];
-    Print("start-up steps (ms since main; duration; nested steps indented):");
+    Print("start-up steps (ms since main; duration; processor time of the step's thread; nested steps indented):");
     if (execToOrigin >= 0) {
       std::snprintf(line, sizeof line, "  exec to main: about %.0f ms (the kernel's 10 ms ticks)", execToOrigin);
       Print(line);
@@ -90,10 +103,11 @@ struct Recorder {
       }
       const std::string indent(static_cast<std::size_t>(2 * e.depth), ' ');
       if (e.mark)
-        std::snprintf(line, sizeof line, "%9.3f            %s* %s", Ms(e.start - origin), indent.c_str(), e.name.c_str());
-      else
-        std::snprintf(line, sizeof line, "%9.3f %9.3f  %s%s", Ms(e.start - origin), Ms(e.length), indent.c_str(),
+        std::snprintf(line, sizeof line, "%9.3f                      %s* %s", Ms(e.start - origin), indent.c_str(),
                       e.name.c_str());
+      else
+        std::snprintf(line, sizeof line, "%9.3f %9.3f %9.3f  %s%s", Ms(e.start - origin), Ms(e.length), e.cpu,
+                      indent.c_str(), e.name.c_str());
       Print(line);
     }
     if (hidden) {
@@ -114,8 +128,19 @@ struct Recorder {
       largest += line;
     }
     Print(largest);
-    std::snprintf(line, sizeof line, "%9.3f            %.*s", Ms(TraceClock::now() - origin), static_cast<int>(endPoint.size()),
-                  endPoint.data());
+    std::snprintf(line, sizeof line, "%9.3f                      %.*s", Ms(TraceClock::now() - origin),
+                  static_cast<int>(endPoint.size()), endPoint.data());
+    Print(line);
+    // A page touched first costs a fault (tens of microseconds on a
+    // virtual machine): large fresh buffers show here.
+    rusage all{}, own{};
+    ::getrusage(RUSAGE_SELF, &all);
+    ::getrusage(RUSAGE_THREAD, &own);
+    std::snprintf(line, sizeof line,
+                  "  since exec: processor time %.1f ms on this thread, %.1f ms on all threads; page faults %ld on "
+                  "this thread, %ld on all",
+                  ThreadCpuMs(), CpuMs(CLOCK_PROCESS_CPUTIME_ID), own.ru_minflt + own.ru_majflt,
+                  all.ru_minflt + all.ru_majflt);
     Print(line);
   }
 };
@@ -133,7 +158,7 @@ StartupTrace::Span::Span(std::string_view name) {
   Recorder& r = Rec();
   if (!r.Records()) return;
   index_ = static_cast<int>(r.entries.size());
-  r.entries.push_back(Entry{std::string(name), TraceClock::now(), {}, r.depth, false});
+  r.entries.push_back(Entry{std::string(name), TraceClock::now(), {}, ThreadCpuMs(), 0, r.depth, false});
   ++r.depth;
 }
 
@@ -142,14 +167,16 @@ StartupTrace::Span::~Span() {
   Recorder& r = Rec();
   // Finish came in between (or a test reset): nothing to close.
   if (!r.Records() || index_ >= static_cast<int>(r.entries.size())) return;
-  r.entries[static_cast<std::size_t>(index_)].length = TraceClock::now() - r.entries[static_cast<std::size_t>(index_)].start;
+  Entry& e = r.entries[static_cast<std::size_t>(index_)];
+  e.length = TraceClock::now() - e.start;
+  e.cpu = ThreadCpuMs() - e.cpuStart;
   --r.depth;
 }
 
 void StartupTrace::Mark(std::string_view what) {
   Recorder& r = Rec();
   if (!r.Records()) return;
-  r.entries.push_back(Entry{std::string(what), TraceClock::now(), {}, r.depth, true});
+  r.entries.push_back(Entry{std::string(what), TraceClock::now(), {}, 0, 0, r.depth, true});
 }
 
 void StartupTrace::Finish(std::string_view endPoint) {

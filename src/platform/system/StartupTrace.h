@@ -3,8 +3,10 @@
 // DW_TRACE_START=1 in the environment every traced step is recorded on the
 // monotonic clock and, when the first frame has been shown (Finish), printed
 // to stderr in the order the steps began: its start since the process
-// started, its duration, nested steps indented below their parent. Without
-// the variable a span costs one load of a flag.
+// started, its duration and its thread's processor time in it (work apart
+// from waiting), nested steps indented below their parent; then the
+// processor time and page faults of the process so far. Without the
+// variable a span costs one load of a flag.
 //
 //   { StartupTrace::Span span("LoadSettings"); LoadSettings(); }
 //   ...
