@@ -318,10 +318,11 @@ TEST_P(ShippedVideoBadInputTest, TheScreensStillShowWithoutAnError) {
   ASSERT_TRUE(Tap("video_browser.skin", "B_NOWSHOWING"));
   ASSERT_TRUE(StripShown(true)) << p.LogText();
   if (c.brokenFilm) EXPECT_EQ(p.LogStarting("MCI Open Error: ").size(), 1u) << p.LogText();
-  // Nothing plays: the status says so, and the list's warning is the only
-  // line each try leaves.
+  // Nothing plays: the status says so. A film that did not open is still
+  // played, and the log says that play failed; with no film at all there
+  // is nothing to play.
   EXPECT_EQ(Value("status", "STOP"), "STOP") << p.LogText();
-  EXPECT_EQ(p.LogStarting("MCI Play Error"), std::vector<std::string>{}) << p.LogText();
+  EXPECT_EQ(p.LogStarting("MCI Play Error: ").empty(), !c.brokenFilm) << p.LogText();
   EXPECT_EQ(p.LogStarting("ERROR: "), std::vector<std::string>{});
   EXPECT_EQ(p.Stop(), 0);
 }

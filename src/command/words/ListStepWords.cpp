@@ -38,7 +38,7 @@ void StepBuiltInPlayer(const ScreenHandle& Screen, bool down) {
     mp.MovieNumber = *number;
   });
   Step(kListStepWordsStep, [&] { mp.LoadMovie(); });
-  mp.PlayOpenedMovie();
+  mp.PlayMovie();
   mp.SC = 0;
   transport::ScreenToFront(Screen);
   app().player.VideoFolderStep = false;

@@ -66,7 +66,7 @@ void PlayVideoList(const std::string& file) {
     VideoForm& mp = app().screen.frmMP;
     mp.MovieNumber = 1;
     Step(kPlaylistFilesStep, [&] { mp.LoadMovie(); });
-    mp.PlayOpenedMovie();
+    mp.PlayMovie();
     return;
   }
   // The outside player gets our options and the list.

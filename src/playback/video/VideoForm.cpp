@@ -422,8 +422,8 @@ void VideoForm::ControlsHidden() {
   SC = static_cast<int16_t>(std::min<int>(app().shell.videohidetime + 1, INT16_MAX));
 }
 
-void VideoForm::PlayOpenedMovie() {
-  if (Movie && movieOpened_) Step(kVideoFormStep, [&] { Movie->playMovie(); });
+void VideoForm::PlayMovie() {
+  if (Movie) Step(kVideoFormStep, [&] { Movie->playMovie(); });
 }
 
 // A resume position in seconds: under eight characters it reads as
@@ -451,7 +451,7 @@ void VideoForm::ResumeMPC(const std::string& t) {
   }
   {
     long second = VideoResumeSeconds(t);
-    if (Movie && movieOpened_) {
+    if (Movie) {
       Step(kVideoFormStep, [&] { Movie->setPositionTo(second); });
       Step(kVideoFormStep, [&] { Movie->playMovie(); });
     }

@@ -134,9 +134,10 @@ class VideoForm {
   // Continues the movie at the position text t ("hh:mm:ss", "mm:ss"); any
   // other text plays from the number it begins with, "OVER" from the start.
   void ResumeMPC(const std::string& t);
-  // Plays the built-in player's movie when one opened; a list without a
-  // playable movie said so once already, so nothing more is logged.
-  void PlayOpenedMovie();
+  // Plays the built-in player's movie. When none opened (an empty list, or
+  // none of its movies plays) the play fails and its "MCI Play Error: "
+  // line follows the list's own warning; the status stays STOP.
+  void PlayMovie();
   // Moves to PerCent of the movie's length (kept within 0 to 100).
   void SeekMPC(int32_t PerCent);
   // Opens line MovieNumber of videos.m3u in the built-in player (not yet

@@ -134,7 +134,7 @@ void VideoListStart(const std::string& file, bool hasLines) {
   if (!video.Loaded() || !hasLines) return;
   video.MovieNumber = 1;
   Step(kVideoListStep, [&] { video.LoadMovie(); });
-  video.PlayOpenedMovie();
+  video.PlayMovie();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using namespace std::chrono_literals;
 
 class VideoFormTest : public VideoFormFixture {};
@@ -194,9 +195,9 @@ TEST_F(VideoFormTest, AListOfMoviesThatDoNotOpenIsTriedOneRoundWithOneWarning) {
 }
 
 // With nothing that plays (an empty list, or none of its movies opens) the
-// status reads "STOP", and resuming or stepping logs no failed play after
-// the list's own warning.
-TEST_F(VideoFormTest, WithNoPlayableMovieTheStatusIsStopAndPlayingLogsNoError) {
+// status reads "STOP", and resuming logs the failed play after the list's
+// own warning.
+TEST_F(VideoFormTest, WithNoPlayableMovieTheStatusIsStopAndPlayingLogsTheFailedPlay) {
   for (const char* list : {"", "x.avi\r\ny.avi\r\n"}) {
     SCOPED_TRACE(list);
     Enter(list);
@@ -204,7 +205,7 @@ TEST_F(VideoFormTest, WithNoPlayableMovieTheStatusIsStopAndPlayingLogsNoError) {
     Exec("\"down\"", video);
     Run(1500ms);
     EXPECT_EQ(form().Status, "STOP");
-    EXPECT_THAT(LogStarting("MCI Play Error"), IsEmpty());
+    EXPECT_THAT(LogStarting("MCI Play Error"), Not(IsEmpty()));
   }
 }
 
