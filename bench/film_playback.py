@@ -227,7 +227,14 @@ def run_program(work, display, build, clip, warm, seconds, screen):
                     return f.read()
             except OSError:
                 return ""
-        if not wait_for(lambda: "Leave Exec: False, menu.skin, ONSKINSTART" in log(), 90):
+        # The start's first round of the queue ends with the last word it
+        # took: ONSKINSTART, or ONSOURCECHANGE when the first dw.ini's
+        # resumemusic queued that after it.
+        def menu_shown():
+            text = log()
+            start = text.find('Que Exec: True, menu.skin, "ONSKINSTART"')
+            return start >= 0 and "Leave Exec: False, menu.skin, " in text[start:]
+        if not wait_for(menu_shown, 90):
             sys.exit("the main menu did not show:\n" + log()[-3000:])
         # The Video tile's command: the video folder's films play.
         subprocess.run([os.path.join(build, "dwsend"), "load;video_player.skin"], env=env, check=True)
