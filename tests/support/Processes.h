@@ -19,8 +19,11 @@ namespace dw::test {
 // stderr go to the given files ("" keeps /dev/null). The pid, or -1.
 // heldFd, when given, is held by the child as its descriptor 3 (a listening
 // socket it then shares with the test).
+// With ownGroup the child leads a process group of its own, so that what
+// it starts can be ended with it (EndGroup).
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   const std::string& outFile = "", const std::string& errFile = "", int heldFd = -1) {
+                   const std::string& outFile = "", const std::string& errFile = "", int heldFd = -1,
+                   bool ownGroup = false) {
   std::vector<std::string> a = args, e = env;
   std::vector<char*> av, ev;
   for (auto& s : a) av.push_back(s.data());
@@ -40,7 +43,8 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  if (ownGroup) posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | (ownGroup ? POSIX_SPAWN_SETPGROUP : 0));
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, av[0], &actions, &attr, av.data(), ev.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -74,9 +74,12 @@ class ProgramLauncher {
   ProgramLauncher() { ::chmod(dir.Path().c_str(), 0700); }
   ProgramLauncher(const ProgramLauncher&) = delete;
   ProgramLauncher& operator=(const ProgramLauncher&) = delete;
-  // A program still running when the test ends is killed, never left behind.
+  // A program still running when the test ends is killed, never left behind,
+  // and so is what it started and left running (a program killed by the
+  // test cannot end its phone program).
   ~ProgramLauncher() {
     Kill();
+    if (pid_ > 0) ::kill(-pid_, SIGKILL);
     PassOnSanitizerReport();
   }
 
@@ -190,7 +193,9 @@ class ProgramLauncher {
     std::vector<std::string> args = {program};
     args.insert(args.end(), options.args.begin(), options.args.end());
     status_.reset();
-    pid_ = Spawn(args, env, dir / "stdout.txt", dir / "stderr.txt");
+    // A group of its own: what the program starts (the phone program of the
+    // first dw.ini, a "run;" program) goes with it when the test ends.
+    pid_ = Spawn(args, env, dir / "stdout.txt", dir / "stderr.txt", -1, true);
     return pid_ > 0;
   }
 
