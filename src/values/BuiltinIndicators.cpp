@@ -179,7 +179,7 @@ std::string StatusPicture(const std::string& base) {
     known.watch.Clear();
     const auto found = paths::Resolve(paths::ToSlashes(folder));
     known.watching = found && known.watch.Add(*found);
-  } else if (known.watching && !known.watch.TakeChanges().empty()) {
+  } else if (known.watching && known.watch.TakeChangeOf({})) {
     known.picture.clear();
   }
   if (!known.watching) return FindStatusPicture(base);

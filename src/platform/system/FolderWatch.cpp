@@ -62,4 +62,16 @@ std::vector<std::string> FolderWatch::TakeChanges() {
   return names;
 }
 
+bool FolderWatch::TakeChangeOf(const std::vector<std::string>& names, bool anyCase) {
+  bool touched = false;
+  for (std::string changed : TakeChanges()) {
+    if (anyCase)
+      for (char& c : changed)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    touched = touched || changed.empty() || names.empty() ||
+              std::find(names.begin(), names.end(), changed) != names.end();
+  }
+  return touched;
+}
+
 }  // namespace dw::platform

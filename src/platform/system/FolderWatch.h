@@ -28,6 +28,10 @@ class FolderWatch {
   // or for changes the kernel could not queue, after which anything may
   // have changed.
   std::vector<std::string> TakeChanges();
+  // Takes the changes and tells whether one may touch an entry named in
+  // names (ASCII letters compared in lower case when anyCase, names then
+  // given in lower case), a watched folder itself, or, for no names, anything.
+  bool TakeChangeOf(const std::vector<std::string>& names, bool anyCase = false);
 
  private:
   int fd_ = -1;

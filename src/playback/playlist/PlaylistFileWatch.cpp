@@ -1,6 +1,5 @@
 #include "playback/playlist/PlaylistFileWatch.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,12 +74,6 @@ void LookUp(PlaylistFileAnswer& a, const PlaylistFilePlaces& places) {
   a.time = file && paths::FileExists(*file) ? platform::ModificationTimeNs(*file) : std::nullopt;
 }
 
-bool AnswerTouched(PlaylistFileAnswer& a) {
-  for (const std::string& name : a.watch.TakeChanges())
-    if (name.empty() || std::find(a.names.begin(), a.names.end(), text::ToLower(name)) != a.names.end()) return true;
-  return false;
-}
-
 // The play list file's modification time, nullopt when there is none.
 std::optional<int64_t> PlaylistFileTimeNow() {
   PlaylistFileAnswer& a = Answer();
@@ -90,7 +83,7 @@ std::optional<int64_t> PlaylistFileTimeNow() {
       WriteDebugLog("WARNING! The play list file cannot be watched (no inotify); it is looked for once a second");
     a.toldNoWatch = true;
     LookUp(a, places);
-  } else if (!a.known || places != a.places || AnswerTouched(a)) {
+  } else if (!a.known || places != a.places || a.watch.TakeChangeOf(a.names, true)) {
     LookUp(a, places);
   }
   return a.time;

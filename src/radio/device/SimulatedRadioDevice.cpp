@@ -95,11 +95,7 @@ void SimulatedRadioDevice::Load() {
 
 void SimulatedRadioDevice::ReloadWhenChanged() {
   if (watching_) {
-    const std::string name = std::filesystem::path(path_).filename().string();
-    bool touched = false;
-    for (const std::string& changed : folderWatch_.TakeChanges())
-      touched = touched || changed.empty() || changed == name;
-    if (!touched) return;
+    if (!folderWatch_.TakeChangeOf({std::filesystem::path(path_).filename().string()})) return;
   } else {
     const platform::SteadyTime now = Now();
     if (lastCheck_ && now - *lastCheck_ < std::chrono::seconds(1)) return;
